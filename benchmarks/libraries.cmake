@@ -1,0 +1,2 @@
+# Libraries the benchmark program measures; one line per layer.
+target_link_libraries(dyno_benchmarks PRIVATE dyno_runtime)

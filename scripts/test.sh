@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test twice: in an optimised
+# build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The benchmark program is built (not run) so that it keeps compiling.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+"$repo_root/scripts/install-deps.sh"
+
+build_and_test() {  # <build dir> <cmake options...>
+  local dir=$1; shift
+  cmake -S "$repo_root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+}
+
+build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
+                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+echo "All tests passed (optimised and sanitizer builds)."
