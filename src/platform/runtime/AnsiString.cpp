@@ -1,15 +1,31 @@
 #include "platform/runtime/AnsiString.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
+
+#include "platform/runtime/CLocale.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/ResourceStrings.h"
+#include "platform/runtime/StringUtils.h"
+#include "platform/runtime/SysUtils.h"
 
 namespace {
 
+// printf in the C locale, whatever the process locale is (Qt may set another).
+class CNumericScope {
+public:
+    CNumericScope() : previous_(uselocale(fw::detail::CLocale())) {}
+    ~CNumericScope() { uselocale(previous_); }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    locale_t previous_;
+};
+
 std::string vformat(const char* format, va_list args) {
+    if (!format) return {};
+    CNumericScope cLocale;
     va_list copy;
     va_copy(copy, args);
     const int needed = std::vsnprintf(nullptr, 0, format, copy);
@@ -20,16 +36,9 @@ std::string vformat(const char* format, va_list args) {
     return out;
 }
 
-std::string shortestDouble(double value) {
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    return buf;
-}
-
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+[[noreturn]] void RaiseRange() { throw ERangeError(SRangeError); }
 
 }  // namespace
 
@@ -39,20 +48,29 @@ AnsiString::AnsiString(long value) : bytes_(std::to_string(value)) {}
 AnsiString::AnsiString(unsigned long value) : bytes_(std::to_string(value)) {}
 AnsiString::AnsiString(long long value) : bytes_(std::to_string(value)) {}
 AnsiString::AnsiString(unsigned long long value) : bytes_(std::to_string(value)) {}
-AnsiString::AnsiString(double value) : bytes_(shortestDouble(value)) {}
+AnsiString::AnsiString(double value) : bytes_(FloatToStr(value).bytes_) {}
+
+AnsiString AnsiString::StringOfChar(char c, int count) {
+    return AnsiString(std::string(static_cast<std::size_t>(count > 0 ? count : 0), c));
+}
 
 char AnsiString::operator[](int index) const {
-    if (index < 1 || index > Length()) throw std::out_of_range("AnsiString index out of range");
+    if (index < 1 || index > Length()) RaiseRange();
     return bytes_[static_cast<std::size_t>(index - 1)];
 }
 
 char& AnsiString::operator[](int index) {
-    if (index < 1 || index > Length()) throw std::out_of_range("AnsiString index out of range");
+    if (index < 1 || index > Length()) RaiseRange();
     return bytes_[static_cast<std::size_t>(index - 1)];
 }
 
 AnsiString AnsiString::SubString(int index, int count) const {
-    if (index < 1) { count += index - 1; index = 1; }
+    if (index < 1) {
+        // clip the part before the text; long arithmetic so huge counts cannot overflow
+        const long long rest = static_cast<long long>(count) + index - 1;
+        count = rest > 0 ? static_cast<int>(rest) : 0;
+        index = 1;
+    }
     if (count <= 0 || index > Length()) return {};
     return AnsiString(bytes_.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
 }
@@ -61,6 +79,16 @@ int AnsiString::Pos(const AnsiString& sub) const {
     if (sub.IsEmpty()) return 0;
     const auto at = bytes_.find(sub.bytes_);
     return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+int AnsiString::LastDelimiter(const AnsiString& delimiters) const {
+    const auto at = bytes_.find_last_of(delimiters.bytes_);
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+bool AnsiString::IsDelimiter(const AnsiString& delimiters, int index) const {
+    if (index < 1 || index > Length()) return false;
+    return delimiters.bytes_.find(bytes_[static_cast<std::size_t>(index - 1)]) != std::string::npos;
 }
 
 AnsiString& AnsiString::Insert(const AnsiString& text, int index) {
@@ -95,40 +123,14 @@ AnsiString AnsiString::TrimRight() const {
     return AnsiString(bytes_.substr(0, n));
 }
 
-AnsiString AnsiString::UpperCase() const {
-    std::string out = bytes_;
-    for (char& c : out) if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return AnsiString(std::move(out));
-}
+AnsiString AnsiString::UpperCase() const { return AnsiUpperCase(*this); }
+AnsiString AnsiString::LowerCase() const { return AnsiLowerCase(*this); }
+int AnsiString::AnsiCompare(const AnsiString& other) const { return AnsiCompareStr(*this, other); }
+int AnsiString::AnsiCompareIC(const AnsiString& other) const { return AnsiCompareText(*this, other); }
 
-AnsiString AnsiString::LowerCase() const {
-    std::string out = bytes_;
-    for (char& c : out) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return AnsiString(std::move(out));
-}
-
-int AnsiString::ToInt() const {
-    const std::string t = Trim().bytes_;
-    char* end = nullptr;
-    errno = 0;
-    const long v = t.empty() ? 0 : std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        throw std::invalid_argument("'" + bytes_ + "' is not a valid integer value");
-    return static_cast<int>(v);
-}
-
-int AnsiString::ToIntDef(int fallback) const {
-    try { return ToInt(); } catch (const std::invalid_argument&) { return fallback; }
-}
-
-double AnsiString::ToDouble() const {
-    const std::string t = Trim().bytes_;
-    char* end = nullptr;
-    const double v = t.empty() ? 0 : std::strtod(t.c_str(), &end);
-    if (t.empty() || *end != '\0')
-        throw std::invalid_argument("'" + bytes_ + "' is not a valid floating point value");
-    return v;
-}
+int AnsiString::ToInt() const { return StrToInt(*this); }
+int AnsiString::ToIntDef(int fallback) const { return StrToIntDef(*this, fallback); }
+double AnsiString::ToDouble() const { return StrToFloat(*this); }
 
 AnsiString& AnsiString::sprintf(const char* format, ...) {
     va_list args;

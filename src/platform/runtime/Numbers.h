@@ -1,0 +1,29 @@
+#pragma once
+// Rounding and truncation of floating-point values, with defined results where a
+// plain C++ conversion would be undefined (NaN, infinity, out of range).
+//
+// Out-of-range results follow the processor's "integer indefinite" convention the
+// program was written on: the most negative value of the target type
+// (INT32_MIN for 32 bits, -32768 for 16 bits, INT64_MIN for 64 bits).
+#include <cstdint>
+
+// Nearest integer, ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+std::int64_t Round(double X);
+// Toward zero.
+std::int64_t Trunc(double X);
+// Integer part (toward zero) and fractional part (sign of X) as doubles.
+double Int(double X);
+double Frac(double X);
+// Largest integer <= X and smallest integer >= X, as 32-bit values.
+int Floor(double X);
+int Ceil(double X);
+
+// The guarded double -> integer conversions every other unit uses.
+std::int32_t TruncToInt(double X);
+std::int16_t TruncToInt16(double X);
+std::int64_t TruncToInt64(double X);
+std::int32_t RoundToInt(double X);  // ties to even, then as TruncToInt
+
+inline constexpr std::int32_t kIndefiniteInt32 = INT32_MIN;
+inline constexpr std::int16_t kIndefiniteInt16 = INT16_MIN;
+inline constexpr std::int64_t kIndefiniteInt64 = INT64_MIN;
