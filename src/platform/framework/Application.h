@@ -1,0 +1,104 @@
+#pragma once
+// The application object: start-up, the windows, the event loop, message boxes
+// and the display of errors that escape an event handler.
+//
+//     Application->Initialize();
+//     Application->SetTitle("zidaradide");
+//     Application->CreateForm(Form1);   // the first form becomes the main form
+//     Application->Run();               // until the main form closes
+//
+// Exceptions thrown by an event handler that Qt called never travel through Qt's
+// event loop: the framework catches them at the boundary and hands them to
+// HandleException, which shows them in a message box (or calls OnException).
+#include <functional>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Forms.h"
+
+class QApplication;
+
+using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Starts the window system when nothing has yet (no high-dpi scaling, C number
+    // formatting afterwards). The program passes its arguments; without them the
+    // program's path stands in.
+    void Initialize();
+    void Initialize(int& argc, char** argv);
+
+    const AnsiString& Title() const { return title_; }
+    void SetTitle(const AnsiString& value);
+    // The full path of the running program.
+    AnsiString ExeName() const;
+
+    // Makes a window owned by the application. Reference is set before the window's
+    // constructor runs, so its OnCreate may already use it; the first form made here
+    // becomes the main form.
+    template <class F>
+    void CreateForm(F*& Reference) {
+        static_assert(std::is_base_of_v<TCustomForm, F>, "CreateForm makes forms");
+        void* memory = ::operator new(sizeof(F));
+        Reference = static_cast<F*>(memory);
+        try {
+            ::new (memory) F(this);
+        } catch (...) {
+            Reference = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        FormCreated(Reference);
+    }
+    TCustomForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and processes events until Terminate (closing the main form
+    // terminates); then destroys the application's forms.
+    void Run();
+    // Processes the events waiting now, then brings pending drawing to the screen.
+    void ProcessMessages();
+    // Waits for events and processes them.
+    void HandleMessage();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Call from inside a catch block: EAbort is dropped silently, anything else goes to
+    // OnException when assigned, else to ShowException.
+    void HandleException(TObject* Sender);
+    // Shows the error's message (with a closing full stop) in an error box titled with
+    // the application title.
+    void ShowException(Exception* E);
+    TExceptionEvent OnException;
+
+    // A message box (flags MB_OK, MB_YESNO, ... | MB_ICON...); returns IDOK, IDYES, ...
+    int MessageBox(const AnsiString& Text, const AnsiString& Caption = AnsiString(),
+                   int Flags = MB_OK);
+
+    // Destroys every form the application owns (OnDestroy first), while the window
+    // system still runs.
+    void DestroyForms();
+
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value);
+
+private:
+    void FormCreated(TCustomForm* form);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    AnsiString title_;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool showHint_ = true;
+    void* runLoop_ = nullptr;  // the QEventLoop of Run
+    std::unique_ptr<QApplication> ownApp_;
+    int argc_ = 0;
+    char* argv_[2] = {nullptr, nullptr};
+    std::string argv0_;
+};
+
+extern TApplication* const Application;

@@ -1,0 +1,477 @@
+#pragma once
+// The visual component bases every window and widget stands on.
+//
+// TControl        - a rectangle on a parent: bounds, visibility, colour, font, text,
+//                   alignment, mouse events, painting requests.
+// TGraphicControl - a control without a window of its own (paint box, image, shape,
+//                   label, gauges): it paints onto its parent's surface, so whatever the
+//                   parent and the controls beneath it drew shows through where it does
+//                   not paint. Its Canvas draws straight into the parent's surface,
+//                   clipped to the control's bounds.
+// TWinControl     - a control with a window (a Qt widget the control owns): child
+//                   controls, keyboard focus and key events. Built with the plain
+//                   constructor it gets a surface widget: an RGB32 image that keeps
+//                   everything drawn on it and that the widget copies to the screen.
+//                   Controls that wrap a ready-made Qt widget (button, edit, ...) pass it
+//                   to the protected constructor; see docs/architecture.md.
+// TCustomControl  - a windowed control that paints itself (Paint) on its own Canvas.
+//
+// Painting: Invalidate asks for a repaint when the event loop next runs, Repaint and
+// Refresh repaint at once, Update carries out a pending repaint now. Drawing on any
+// canvas reaches the screen by itself (see platform/framework/Flush.h).
+//
+// Ownership: a control's Qt widget belongs to the control; a windowed control
+// destroys its child controls before its widget goes, so Qt never deletes a widget
+// that a control still owns.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/framework/VirtualKeys.h"
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Font.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Set.h"
+#include "platform/runtime/SysUtils.h"
+#include "platform/runtime/Types.h"
+
+class QWidget;
+class QImage;
+class TCanvas;
+class TWinControl;
+class TCustomForm;
+namespace fw::detail {
+struct ControlAccess;
+class SurfaceWidget;
+}  // namespace fw::detail
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = Set<TShiftStateFlag>;
+
+// What a control is and how the framework treats it.
+enum TControlStyleFlag {
+    csAcceptsControls,  // other controls may be placed on it
+    csCaptureMouse,     // keeps the mouse from a press until the release
+    csDesignInteractive,
+    csClickEvents,      // a press and release inside it is a Click
+    csFramed,
+    csSetCaption,       // the name doubles as caption while the caption was not set
+    csOpaque,           // paints every pixel: a repaint need not repaint the parent first
+    csDoubleClicks,     // a second press in quick succession is a DblClick
+    csFixedWidth,
+    csFixedHeight,
+    csNoDesignVisible,
+    csReplicatable,
+    csNoStdEvents,      // mouse and key events do not reach the On... handlers
+    csDisplayDragImage,
+    csReflector,
+    csActionClient,
+    csMenuEvents
+};
+using TControlStyle = Set<TControlStyleFlag>;
+
+// What a control is doing right now.
+enum TControlStateFlag {
+    csLButtonDown,  // the left button went down on it and is still held
+    csClicked,      // a press that may become a Click
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,    // it is painting a copy of itself (for a control above it)
+    csCustomPaint,
+    csDestroyingHandle,
+    csDocking
+};
+using TControlState = Set<TControlStateFlag>;
+
+// Mouse pointer shapes: the standard ones are negative, 0 is the control's default,
+// positive ids name pointers the program registers in Screen->Cursors.
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+constexpr TCursor crSize = crSizeAll;
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+
+// A request the control cannot carry out in its present state (no parent window, ...).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    // --- Parent ---
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* AParent);
+
+    // --- Bounds (in the parent's client coordinates; a form's are on the screen) ---
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int value);
+    void SetTop(int value);
+    void SetWidth(int value);
+    void SetHeight(int value);
+    // Every bounds change passes through here; widgets override it to snap their size.
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
+    void SetBoundsRect(const TRect& r);
+    int ClientWidth() const { return ClientRect().Right; }
+    int ClientHeight() const { return ClientRect().Bottom; }
+    void SetClientWidth(int value);
+    void SetClientHeight(int value);
+    virtual void SetClientSize(int AWidth, int AHeight);
+    // (0, 0, client width, client height).
+    virtual TRect ClientRect() const;
+    // Screen position of the client area's top-left corner.
+    virtual TPoint ClientOrigin() const;
+    TPoint ClientToScreen(const TPoint& point) const;
+    TPoint ScreenToClient(const TPoint& point) const;
+
+    // --- Visibility and state ---
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    void Show();
+    void Hide();
+    // Visible, and every parent up to the window visible too.
+    virtual bool Showing() const;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+
+    // --- Appearance ---
+    TColor Color() const { return color_; }
+    void SetColor(TColor value);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool value);
+    // The control's font; changing it (SetName, SetSize, ...) notifies the control and
+    // the children that follow its font.
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* value);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool value);
+    AnsiString Caption() const { return GetText(); }
+    void SetCaption(const AnsiString& value) { SetText(value); }
+    AnsiString Text() const { return GetText(); }
+    void SetText(const AnsiString& value);
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(const AnsiString& value);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool value);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool value);
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign value);
+    bool AutoSize() const { return autoSize_; }
+    virtual void SetAutoSize(bool value);
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor value);
+    TControlStyle ControlStyle() const { return controlStyle_; }
+    void SetControlStyle(TControlStyle value) { controlStyle_ = value; }
+    TControlState ControlState() const { return controlState_; }
+    void SetControlState(TControlState value) { controlState_ = value; }
+    void SetName(const AnsiString& value) override;
+
+    // --- Painting ---
+    // Asks for a repaint when the event loop next runs.
+    virtual void Invalidate();
+    // Repaints now (Refresh is the same).
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    // Carries out a pending repaint now.
+    virtual void Update();
+
+    // --- Z-order among the parent's children ---
+    void BringToFront();
+    void SendToBack();
+
+    // Runs OnClick (a button also sets its form's ModalResult first).
+    virtual void Click();
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+    TNotifyEvent OnResize;
+
+protected:
+    virtual AnsiString GetText() const { return text_; }
+    void Loaded() override;
+
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Runs OnMouseWheel, then OnMouseWheelDown/Up; true when a handler took it.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    // Runs OnResize after the size changed.
+    virtual void Resize();
+
+    // Notifications, one per change (each runs after the new value is stored; overrides
+    // call the inherited one).
+    virtual void CMTextChanged();
+    virtual void CMFontChanged();
+    virtual void CMColorChanged();
+    virtual void CMEnabledChanged();
+    virtual void CMVisibleChanged();
+    virtual void CMShowHintChanged();
+    virtual void CMMouseEnter();
+    virtual void CMMouseLeave();
+    // The parent's font or colour changed (sent to children that follow it).
+    virtual void CMParentFontChanged();
+    virtual void CMParentColorChanged();
+    virtual void CMCursorChanged();
+    // The bounds changed from old to the present ones.
+    virtual void BoundsChanged(const TRect& old);
+
+    // The parent's surface (of the parent window) under this control, or null.
+    TWinControl* SurfaceOwner() const;
+    // Repaints this control's area of the parent's surface now: opaque controls paint
+    // themselves and the controls above them, others the parent's whole area too.
+    void RepaintOnParent();
+
+private:
+    friend class TWinControl;
+    friend class TGraphicControl;
+    friend struct fw::detail::ControlAccess;
+
+    void FontObjectChanged();
+    void HandleMousePress(TMouseButton button, TShiftState shift, int x, int y, bool isDouble);
+    void HandleMouseRelease(TMouseButton button, TShiftState shift, int x, int y);
+    void HandleMouseMove(TShiftState shift, int x, int y);
+    void HandleWheel(TShiftState shift, int delta, TPoint screenPos);
+    void ChangeBounds(int left, int top, int width, int height);
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TColor color_ = clWindow;
+    bool parentColor_ = false;
+    std::unique_ptr<TFont> font_;
+    bool parentFont_ = true;
+    bool applyingParentFont_ = false;
+    bool textSet_ = false;
+    AnsiString hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TAlign align_ = alNone;
+    bool autoSize_ = false;
+    TCursor cursor_ = crDefault;
+    TControlStyle controlStyle_;
+    TControlState controlState_;
+
+protected:
+    // The stored text (Caption/Text); GetText returns it unless a widget holds the text.
+    AnsiString text_;
+};
+
+// A control without a window: it paints on its parent's surface.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+
+protected:
+    // Draws straight into the parent's surface, in this control's client coordinates,
+    // clipped to its bounds. Raises EInvalidOperation while the control has no parent.
+    // Controls that offer it publish it (TPaintBox).
+    TCanvas* Canvas();
+    // Paints the control on Canvas. The parent calls it when it repaints the area.
+    virtual void Paint();
+    void BoundsChanged(const TRect& old) override;
+    void CMFontChanged() override;
+
+private:
+    friend class TWinControl;
+    friend struct fw::detail::ControlAccess;
+
+    // Paints the part of the control that lies in area (parent client coordinates).
+    void PaintOn(const TRect& area);
+    // Points the canvas at the parent's surface again (after a move, resize, new parent
+    // or a new surface image).
+    void RetargetCanvas();
+
+    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<QImage> view_;
+    TWinControl* viewParent_ = nullptr;
+    unsigned viewGeneration_ = 0;
+};
+
+// A control with a window of its own.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    // --- Children (graphic controls first, then windowed ones, each in z-order) ---
+    int ControlCount() const;
+    TControl* Controls(int index) const;
+    bool ContainsControl(TControl* control) const;
+    // The topmost visible child under pos (client coordinates), or null.
+    TControl* ControlAtPos(const TPoint& pos, bool allowDisabled = false) const;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+
+    // --- Alignment of the children ---
+    void DisableAlign();
+    void EnableAlign();
+    void Realign();
+
+    // --- Keyboard focus ---
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool value);
+    int TabOrder() const;
+    void SetTabOrder(int value);
+
+    // --- Painting ---
+    void Invalidate() override;
+    void Repaint() override;
+    void Update() override;
+    // Asks for a repaint of part of the client area when the event loop next runs.
+    void InvalidateRect(const TRect& r);
+    bool Showing() const override;
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    TPoint ClientOrigin() const override;
+
+    // The Qt widget of this control (for the framework and for tests that drive it).
+    QWidget* Widget() const { return widget_; }
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+protected:
+    // A control on a ready-made Qt widget; the control takes ownership of it.
+    TWinControl(TComponent* AOwner, QWidget* widget);
+
+    // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    // Whether the control handles this key itself (Return in a memo, arrows in a grid),
+    // so that the form does not treat it as a dialog key (default or cancel button).
+    virtual bool WantsKey(WORD Key, TShiftState Shift) const;
+    virtual void DoEnter();
+    virtual void DoExit();
+
+    // Lays out the aligned children in rect (the client area at first).
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+
+    // The canvas on this control's surface; null for wrapped Qt widgets.
+    TCanvas* SurfaceCanvas();
+    // Surface painting: erase the background with Color (unless csOpaque), PaintWindow,
+    // then the graphic children in z-order. Each step is clipped to area.
+    virtual void PaintWindow(const TRect& area);
+    void PaintControls(const TRect& area, TControl* first);
+
+    void Loaded() override;
+    void CMFontChanged() override;
+    void CMColorChanged() override;
+    void CMEnabledChanged() override;
+    void CMVisibleChanged() override;
+    void CMShowHintChanged() override;
+    void CMCursorChanged() override;
+    void BoundsChanged(const TRect& old) override;
+    // Applies the control's font and colour to a wrapped Qt widget.
+    virtual void ApplyWidgetFont();
+    virtual void ApplyWidgetColor();
+
+    // Destroys every child control (the window's contents) now.
+    void DestroyChildren();
+
+private:
+    friend class TControl;
+    friend class TGraphicControl;
+    friend class TCustomForm;
+    friend struct fw::detail::ControlAccess;
+    friend class fw::detail::SurfaceWidget;
+
+    void AttachWidget(QWidget* widget);
+    void RequestAlign();
+    void AlignNow();
+    void ApplyTabOrder();
+    void PaintSurface(const TRect& area);
+    void RegenerateInvalid();
+    void SurfaceResized();
+
+    QWidget* widget_ = nullptr;
+    fw::detail::SurfaceWidget* surface_ = nullptr;  // the widget when it is a surface
+    std::vector<TControl*> graphicChildren_;
+    std::vector<TWinControl*> windowedChildren_;
+    std::unique_ptr<TCanvas> surfaceCanvas_;
+    bool tabStop_ = false;
+    int alignDisabled_ = 0;
+    bool aligning_ = false;
+    bool alignPending_ = false;
+    bool destroyingChildren_ = false;
+};
+
+// A windowed control that paints itself on its own Canvas.
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+
+    TCanvas* Canvas() { return SurfaceCanvas(); }
+
+protected:
+    // Paints the control; runs inside a repaint with the canvas clipped to the area.
+    virtual void Paint();
+    void PaintWindow(const TRect& area) override;
+};
+
+// The form a control sits on (null when it is on none).
+TCustomForm* GetParentForm(const TControl* control);

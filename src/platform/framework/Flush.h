@@ -1,0 +1,7 @@
+#pragma once
+// Immediate drawing reaches the screen by itself: every canvas reports the area it
+// changed, and the window layer copies that area to the screen at most once every
+// 16 ms while a long loop keeps drawing, once more when the event loop next runs,
+// and whenever the program waits (Sleep, ProcessMessages, hardware waits).
+// FlushScreen pushes everything pending to the screen now.
+void FlushScreen();

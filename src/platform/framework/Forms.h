@@ -1,0 +1,180 @@
+#pragma once
+// Windows of the program.
+//
+// Every window is a class derived from TForm whose constructor builds its contents in
+// code, inside the loading bracket:
+//
+//     TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
+//         BeginLoading();
+//         SetName("Form5");  SetCaption("Print settings");  SetClientWidth(400); ...
+//         fontbutton = new TButton(this);          // owned by the form, state Loading
+//         fontbutton->SetName("fontbutton");
+//         fontbutton->SetParent(this);
+//         fontbutton->SetBounds(16, 16, 120, 25);
+//         fontbutton->SetCaption("Change printfont");
+//         fontbutton->OnClick = [this](TObject* s) { fontbuttonClick(s); };
+//         ...
+//         OnCreate = [this](TObject* s) { FormCreate(s); };
+//         EndLoading();   // Loaded() once per component, then OnCreate
+//     }
+//
+// Stored properties are set in declaration order; EndLoading calls Loaded() on every
+// component (owned ones first) and then the form's OnCreate. Application->CreateForm
+// makes a window and records it as the main form when it is the first.
+//
+// A form keeps everything drawn on its Canvas (an image the size of its client
+// area); OnPaint draws into that image when the form repaints.
+#include "platform/framework/Controls.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = Set<TBorderIcon>;
+
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+// Result of a modal window or box (the same numbers as the message-box answers).
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    // The form's drawing surface: everything drawn stays until drawn over.
+    TCanvas* Canvas() { return SurfaceCanvas(); }
+
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons value);
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition value);
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle value);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState value);
+    // The form sees key events before the focused control and can swallow them.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool value) { keyPreview_ = value; }
+    int PixelsPerInch() const { return 96; }
+
+    // The control that has (or gets, when the form is shown) the keyboard focus.
+    TWinControl* ActiveControl() const;
+    void SetActiveControl(TWinControl* control);
+    // The window is the active one of the application.
+    bool Active() const;
+    bool Modal() const { return modalLevel_ > 0; }
+
+    TModalResult ModalResult() const { return modalResult_; }
+    // Setting a result other than mrNone ends ShowModal.
+    void SetModalResult(TModalResult value);
+
+    // Shows the window in front and waits until the window system shows it.
+    void Show();
+    // Shows the window modally and returns its ModalResult when it closes. In tests the
+    // answer comes from the queue of fw::ModalAnswers.
+    TModalResult ShowModal();
+    // Asks OnCloseQuery, then OnClose decides: hide (the default), free, minimise or
+    // nothing. Closing the main form ends the application; closing a modal form sets
+    // ModalResult to mrCancel.
+    void Close();
+    // True when the form and OnCloseQuery agree to close.
+    virtual bool CloseQuery();
+    // Destroys the form once the event loop runs again (safe from its own handlers).
+    void Release();
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    TPoint ClientOrigin() const override;
+    bool Showing() const override;
+    bool CanFocus() const override;
+    void SetFocus() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnPaint;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    // Runs OnPaint (the canvas is clipped to the area being repainted).
+    virtual void Paint();
+    void PaintWindow(const TRect& area) override;
+    // Loading is complete: the form runs OnCreate.
+    void Loaded() override;
+    virtual void DoCreate();
+    virtual void DoDestroy();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    void CMVisibleChanged() override;
+    void CMTextChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TApplication;
+    friend struct fw::detail::ControlAccess;
+
+    void ApplyWindowFlags();
+    void PlaceOnShow();
+    void WaitUntilExposed();
+    TModalResult RunModalLoop();
+    void CloseModal();
+    // Return and Escape: the default or cancel button; true when one took the key.
+    bool DialogKey(WORD key, TWinControl* focused);
+    void ActivationChanged(bool active);
+
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = {biSystemMenu, biMinimize, biMaximize};
+    TPosition position_ = poDesigned;
+    TFormStyle formStyle_ = fsNormal;
+    TWindowState windowState_ = wsNormal;
+    bool keyPreview_ = false;
+    TModalResult modalResult_ = mrNone;
+    int modalLevel_ = 0;
+    void* modalLoop_ = nullptr;  // the QEventLoop of the running ShowModal
+    TWinControl* activeControl_ = nullptr;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool placed_ = false;
+    bool wasActive_ = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};

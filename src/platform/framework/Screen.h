@@ -1,0 +1,49 @@
+#pragma once
+// The screen: its size, resolution, the global mouse pointer and the pointer table,
+// and the list of the program's windows.
+//
+//     Screen->SetCursor(crHourGlass);   ...   Screen->SetCursor(crDefault);
+//     Screen->SetCursors(1, CreateCursorFromFile("hand.png", 4, 2));
+#include <vector>
+
+#include "platform/framework/Controls.h"
+
+// A pointer shape in the table (null stands for the default arrow).
+struct TCursorShape;
+using HCURSOR = TCursorShape*;
+
+// A pointer from an image file (PNG, BMP, ...) with its hot spot; null when the file
+// cannot be read. The shape lives until the program ends.
+HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY);
+
+class TScreen : public TComponent {
+public:
+    TScreen();
+
+    // The pointer shown over every window; crDefault lets each control show its own.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor value);
+    // The pointer table: the standard shapes under their negative ids, the program's own
+    // under positive ids.
+    HCURSOR Cursors(TCursor id) const;
+    void SetCursors(TCursor id, HCURSOR shape);
+
+    int PixelsPerInch() const { return 96; }
+    int Width() const;
+    int Height() const;
+
+    int FormCount() const { return static_cast<int>(forms_.size()); }
+    TCustomForm* Forms(int index) const;
+    TCustomForm* ActiveForm() const;
+    TWinControl* ActiveControl() const;
+
+private:
+    friend class TCustomForm;
+    void AddForm(TCustomForm* form);
+    void RemoveForm(TCustomForm* form);
+
+    TCursor cursor_ = crDefault;
+    std::vector<TCustomForm*> forms_;
+};
+
+extern TScreen* const Screen;
