@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <ostream>
 
 #include "platform/runtime/CLocale.h"
 #include "platform/runtime/Conversions.h"
@@ -155,3 +156,5 @@ AnsiString AnsiString::Format(const char* format, ...) {
     va_end(args);
     return out;
 }
+
+std::ostream& operator<<(std::ostream& out, const AnsiString& text) { return out << text.str(); }

@@ -4,6 +4,7 @@
 // (Cp1252.h). Bytes are compared as unsigned values; any byte, NUL included, may
 // be held.
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -99,3 +100,6 @@ public:
 private:
     std::string bytes_;
 };
+
+// Writes the bytes as they are (for logs and test messages).
+std::ostream& operator<<(std::ostream& out, const AnsiString& text);
