@@ -1,0 +1,86 @@
+#pragma once
+// Reading an existing archive for the two libraries: the end record, the central
+// directory and each entry's local header, with every length, count and offset
+// checked against the size of the file before it is used.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ziplibs/ZipFormat.h"
+
+namespace ziplib {
+
+// Random-access bytes: an archive file or a memory block.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Reads exactly n bytes at offset; false when they are not all there.
+    virtual bool Read(std::uint64_t offset, void* dst, std::size_t n) const = 0;
+};
+
+class FileSource : public ByteSource {
+public:
+    FileSource() = default;
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    // False with errno set when the file cannot be opened.
+    bool Open(const std::string& path);
+    std::uint64_t Size() const override { return size_; }
+    bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    MemorySource(const void* data, std::size_t size)
+        : data_(static_cast<const unsigned char*>(data)), size_(size) {}
+    std::uint64_t Size() const override { return size_; }
+    bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
+
+private:
+    const unsigned char* data_;
+    std::size_t size_;
+};
+
+struct ArchiveEntry {
+    zipfmt::CentralHeader header;
+    std::string name;      // as stored (bytes), '/' separators
+    std::string extra;
+    std::string comment;
+    std::uint64_t localOffset = 0;  // position of the local header in the file
+};
+
+struct ArchiveDirectory {
+    std::vector<ArchiveEntry> entries;
+    std::string comment;
+    std::uint64_t centralStart = 0;   // position of the central directory in the file
+    std::uint64_t endRecordPos = 0;
+};
+
+struct ArchiveError {
+    int errorClass = 0;  // zipabi::ZipLibError
+    std::string text;
+};
+
+// Reads the directory; false with a reason when the archive is damaged, spanned,
+// beyond the plain format's limits or not a zip archive at all.
+bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, ArchiveError& error);
+
+// Where an entry's data lie: checks the entry's local header against the file.
+struct EntryExtent {
+    std::uint64_t dataStart = 0;    // first byte of the (possibly encrypted) data
+    std::uint64_t recordEnd = 0;    // end of the data and of a data descriptor
+};
+bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const ArchiveEntry& entry,
+                 EntryExtent& extent, ArchiveError& error);
+
+// Locates the end record in the last 64 KiB + 22 bytes of the source; returns its
+// position, or -1 when there is none. Scans each candidate position once.
+std::int64_t FindEndRecord(const ByteSource& source);
+
+}  // namespace ziplib

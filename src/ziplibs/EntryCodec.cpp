@@ -1,0 +1,232 @@
+#include "ziplibs/EntryCodec.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace ziplib {
+
+namespace {
+constexpr std::size_t kBlock = 64 * 1024;
+}
+
+FileInput::~FileInput() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool FileInput::Open(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd_ >= 0;
+}
+
+bool FileInput::Rewind() { return lseek(fd_, 0, SEEK_SET) == 0; }
+
+long FileInput::Read(void* dst, std::size_t n) {
+    for (;;) {
+        ssize_t got = read(fd_, dst, n);
+        if (got < 0 && errno == EINTR) continue;
+        return static_cast<long>(got);
+    }
+}
+
+long MemoryInput::Read(void* dst, std::size_t n) {
+    std::size_t take = std::min(n, size_ - position_);
+    if (take) std::memcpy(dst, data_ + position_, take);
+    position_ += take;
+    return static_cast<long>(take);
+}
+
+CodecStatus MeasureInput(EntryInput& input, std::uint32_t& crc, std::uint64_t& size) {
+    if (!input.Rewind()) return CodecStatus::ReadError;
+    std::vector<unsigned char> buf(kBlock);
+    crc = 0;
+    size = 0;
+    for (;;) {
+        long got = input.Read(buf.data(), buf.size());
+        if (got < 0) return CodecStatus::ReadError;
+        if (got == 0) break;
+        crc = zipfmt::Crc32(crc, buf.data(), static_cast<std::size_t>(got));
+        size += static_cast<std::uint64_t>(got);
+    }
+    return input.Rewind() ? CodecStatus::Ok : CodecStatus::ReadError;
+}
+
+namespace {
+
+// Writes to the archive, encrypting on the way when a cipher is set.
+class EncryptingOutput {
+public:
+    EncryptingOutput(ArchiveWriter& out, std::optional<TraditionalCipher>& cipher)
+        : out_(out), cipher_(cipher) {}
+    bool Write(unsigned char* data, std::size_t n) {
+        if (cipher_)
+            for (std::size_t i = 0; i < n; ++i) data[i] = cipher_->Encrypt(data[i]);
+        written_ += n;
+        return out_.Write(data, n);
+    }
+    std::uint64_t Written() const { return written_; }
+
+private:
+    ArchiveWriter& out_;
+    std::optional<TraditionalCipher>& cipher_;
+    std::uint64_t written_ = 0;
+};
+
+struct Deflater {
+    z_stream z{};
+    bool open = false;
+    ~Deflater() {
+        if (open) deflateEnd(&z);
+    }
+};
+
+}  // namespace
+
+CodecStatus EncodeEntry(EntryInput& input, ArchiveWriter& out, int level,
+                        const std::optional<std::string>& password, std::uint32_t knownCrc,
+                        const ProgressFunc& progress, EncodeResult& result) {
+    result = EncodeResult{};
+    if (!input.Rewind()) return CodecStatus::ReadError;
+    std::optional<TraditionalCipher> cipher;
+    EncryptingOutput sink(out, cipher);
+    if (password) {
+        cipher.emplace(*password);
+        unsigned char header[TraditionalCipher::kHeaderSize];
+        std::random_device random;
+        for (int i = 0; i < TraditionalCipher::kHeaderSize - 1; ++i)
+            header[i] = static_cast<unsigned char>(random());
+        header[TraditionalCipher::kHeaderSize - 1] = static_cast<unsigned char>(knownCrc >> 24);
+        if (!sink.Write(header, sizeof header)) return CodecStatus::WriteError;
+    }
+    Deflater deflater;
+    if (level >= 0) {
+        if (deflateInit2(&deflater.z, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
+            return CodecStatus::WriteError;
+        deflater.open = true;
+    }
+    std::vector<unsigned char> in(kBlock), packed(kBlock + 1024);
+    bool finished = false;
+    while (!finished) {
+        long got = input.Read(in.data(), in.size());
+        if (got < 0) return CodecStatus::ReadError;
+        finished = got == 0;
+        result.crc = zipfmt::Crc32(result.crc, in.data(), static_cast<std::size_t>(got));
+        result.uncompressedSize += static_cast<std::uint64_t>(got);
+        if (result.uncompressedSize > 0xFFFFFFFEull) return CodecStatus::TooLarge;
+        if (!deflater.open) {
+            if (got > 0 && !sink.Write(in.data(), static_cast<std::size_t>(got)))
+                return CodecStatus::WriteError;
+        } else {
+            deflater.z.next_in = in.data();
+            deflater.z.avail_in = static_cast<uInt>(got);
+            int rc;
+            do {
+                deflater.z.next_out = packed.data();
+                deflater.z.avail_out = static_cast<uInt>(packed.size());
+                rc = deflate(&deflater.z, finished ? Z_FINISH : Z_NO_FLUSH);
+                if (rc == Z_STREAM_ERROR) return CodecStatus::WriteError;
+                std::size_t produced = packed.size() - deflater.z.avail_out;
+                if (produced && !sink.Write(packed.data(), produced)) return CodecStatus::WriteError;
+            } while (deflater.z.avail_out == 0 || (finished && rc != Z_STREAM_END));
+        }
+        if (got > 0 && progress && !progress(static_cast<std::uint64_t>(got)))
+            return CodecStatus::Stopped;
+    }
+    result.compressedSize = sink.Written();
+    if (result.compressedSize > 0xFFFFFFFEull) return CodecStatus::TooLarge;
+    return CodecStatus::Ok;
+}
+
+std::optional<TraditionalCipher> OpenEncrypted(const ByteSource& source, std::uint64_t dataStart,
+                                               const zipfmt::CentralHeader& header,
+                                               const std::string& password) {
+    unsigned char head[TraditionalCipher::kHeaderSize];
+    if (header.compressedSize < sizeof head || !source.Read(dataStart, head, sizeof head))
+        return std::nullopt;
+    TraditionalCipher cipher(password);
+    unsigned char last = 0;
+    for (unsigned char b : head) last = cipher.Decrypt(b);
+    unsigned char check = (header.flags & zipfmt::kFlagDataDescriptor)
+                              ? static_cast<unsigned char>(header.dosDateTime >> 8)
+                              : static_cast<unsigned char>(header.crc32 >> 24);
+    if (last != check) return std::nullopt;
+    return cipher;
+}
+
+namespace {
+struct Inflater {
+    z_stream z{};
+    bool open = false;
+    ~Inflater() {
+        if (open) inflateEnd(&z);
+    }
+};
+}  // namespace
+
+CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
+                        std::uint64_t compressedSize, std::uint16_t method,
+                        TraditionalCipher* cipher, std::uint64_t sizeLimit, const SinkFunc& sink,
+                        const ProgressFunc& progress, DecodeResult& result) {
+    result = DecodeResult{};
+    Inflater inflater;
+    if (method == zipfmt::kMethodDeflated) {
+        if (inflateInit2(&inflater.z, -MAX_WBITS) != Z_OK) return CodecStatus::DataError;
+        inflater.open = true;
+    }
+    auto deliver = [&](const unsigned char* data, std::size_t n) {
+        if (n > sizeLimit - result.size) return CodecStatus::DataError;
+        result.crc = zipfmt::Crc32(result.crc, data, n);
+        result.size += n;
+        return sink(data, n) ? CodecStatus::Ok : CodecStatus::WriteError;
+    };
+    std::vector<unsigned char> in(kBlock), out(4 * kBlock);
+    std::uint64_t position = dataStart, remaining = compressedSize;
+    bool streamEnd = !inflater.open;
+    while (remaining > 0) {
+        std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, in.size()));
+        if (!source.Read(position, in.data(), take)) return CodecStatus::ReadError;
+        position += take;
+        remaining -= take;
+        if (cipher)
+            for (std::size_t i = 0; i < take; ++i) in[i] = cipher->Decrypt(in[i]);
+        if (!inflater.open) {
+            if (CodecStatus s = deliver(in.data(), take); s != CodecStatus::Ok) return s;
+        } else if (!streamEnd) {
+            inflater.z.next_in = in.data();
+            inflater.z.avail_in = static_cast<uInt>(take);
+            while (inflater.z.avail_in > 0 && !streamEnd) {
+                inflater.z.next_out = out.data();
+                inflater.z.avail_out = static_cast<uInt>(out.size());
+                int rc = inflate(&inflater.z, Z_NO_FLUSH);
+                if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return CodecStatus::DataError;
+                std::size_t produced = out.size() - inflater.z.avail_out;
+                if (CodecStatus s = deliver(out.data(), produced); s != CodecStatus::Ok) return s;
+                streamEnd = rc == Z_STREAM_END;
+                if (rc == Z_BUF_ERROR && produced == 0) break;
+            }
+        }
+        if (progress && !progress(take)) return CodecStatus::Stopped;
+    }
+    // Output still held back by the inflater once all input was given.
+    while (inflater.open && !streamEnd) {
+        inflater.z.next_in = nullptr;
+        inflater.z.avail_in = 0;
+        inflater.z.next_out = out.data();
+        inflater.z.avail_out = static_cast<uInt>(out.size());
+        int rc = inflate(&inflater.z, Z_FINISH);
+        std::size_t produced = out.size() - inflater.z.avail_out;
+        if (CodecStatus s = deliver(out.data(), produced); s != CodecStatus::Ok) return s;
+        if (rc == Z_STREAM_END) break;
+        if (produced == 0) return CodecStatus::DataError;  // compressed data end too early
+    }
+    return CodecStatus::Ok;
+}
+
+}  // namespace ziplib

@@ -1,0 +1,249 @@
+#include "ziplibs/FileOps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ziplib {
+
+namespace {
+constexpr std::size_t kWriteBuffer = 256 * 1024;
+
+bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t done = write(fd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+}  // namespace
+
+ArchiveWriter::~ArchiveWriter() { Discard(); }
+
+bool ArchiveWriter::CreateTemporary(const std::string& directory, const std::string& stem) {
+    std::string pattern = JoinPath(directory, "." + stem + ".XXXXXX");
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = mkstemp(name.data());
+    if (fd_ < 0) return Fail(errno);
+    path_ = name.data();
+    buffer_.reserve(kWriteBuffer);
+    return true;
+}
+
+bool ArchiveWriter::Fail(int err) {
+    if (error_ == 0) error_ = err ? err : EIO;
+    return false;
+}
+
+bool ArchiveWriter::Flush() {
+    if (error_) return false;
+    if (!buffer_.empty() && !WriteAll(fd_, buffer_.data(), buffer_.size())) return Fail(errno);
+    flushed_ += buffer_.size();
+    buffer_.clear();
+    return true;
+}
+
+bool ArchiveWriter::Write(const void* data, std::size_t n) {
+    if (error_ || fd_ < 0) return Fail(EBADF);
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (buffer_.size() + n > kWriteBuffer) {
+        if (!Flush()) return false;
+        if (n >= kWriteBuffer) {
+            if (!WriteAll(fd_, p, n)) return Fail(errno);
+            flushed_ += n;
+            position_ += n;
+            return true;
+        }
+    }
+    buffer_.insert(buffer_.end(), p, p + n);
+    position_ += n;
+    return true;
+}
+
+bool ArchiveWriter::Patch(std::uint64_t offset, const void* data, std::size_t n) {
+    if (offset + n > position_) return Fail(EINVAL);
+    if (!Flush()) return false;
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        ssize_t done = pwrite(fd_, p, n, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return Fail(errno);
+        p += done;
+        n -= static_cast<std::size_t>(done);
+        offset += static_cast<std::uint64_t>(done);
+    }
+    return true;
+}
+
+bool ArchiveWriter::RewindTo(std::uint64_t offset) {
+    if (offset > position_) return Fail(EINVAL);
+    if (!Flush()) return false;
+    if (ftruncate(fd_, static_cast<off_t>(offset)) != 0) return Fail(errno);
+    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(errno);
+    position_ = flushed_ = offset;
+    return true;
+}
+
+bool ArchiveWriter::Close() {
+    if (fd_ < 0) return error_ == 0;
+    bool ok = Flush();
+    if (ok && fsync(fd_) != 0) ok = Fail(errno);
+    if (close(fd_) != 0 && ok) ok = Fail(errno);
+    fd_ = -1;
+    return ok && error_ == 0;
+}
+
+void ArchiveWriter::Discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!path_.empty()) unlink(path_.c_str());
+    path_.clear();
+}
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+namespace {
+
+int CopyFileContents(const std::string& source, int dstFd) {
+    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    std::vector<unsigned char> buf(kWriteBuffer);
+    int err = 0;
+    for (;;) {
+        ssize_t got = read(in, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) { err = errno; break; }
+        if (got == 0) break;
+        if (!WriteAll(dstFd, buf.data(), static_cast<std::size_t>(got))) { err = errno; break; }
+    }
+    close(in);
+    if (!err && fsync(dstFd) != 0) err = errno;
+    return err;
+}
+
+}  // namespace
+
+int ReplaceFile(const std::string& source, const std::string& target) {
+    if (rename(source.c_str(), target.c_str()) == 0) return 0;
+    if (errno != EXDEV) return errno;
+    // Different file systems: copy beside the target first, then rename there.
+    std::string pattern = JoinPath(DirectoryOf(target), "." + FileNameOf(target) + ".XXXXXX");
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return errno;
+    int err = CopyFileContents(source, fd);
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(name.data(), target.c_str()) != 0) err = errno;
+    if (err) {
+        unlink(name.data());
+        return err;
+    }
+    unlink(source.c_str());
+    return 0;
+}
+
+namespace {
+
+std::string TrashDirectory() {
+    const char* data = getenv("XDG_DATA_HOME");
+    if (data && *data) return JoinPath(data, "Trash");
+    const char* home = getenv("HOME");
+    if (!home || !*home) return {};
+    return JoinPath(home, ".local/share/Trash");
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result = resolved;
+    free(resolved);
+    return result;
+}
+
+bool MoveToTrash(const std::string& path) {
+    std::string trash = TrashDirectory();
+    if (trash.empty()) return false;
+    std::string files = JoinPath(trash, "files"), info = JoinPath(trash, "info");
+    mkdir(trash.c_str(), 0700);
+    mkdir(files.c_str(), 0700);
+    mkdir(info.c_str(), 0700);
+    std::string absolute = AbsolutePath(path), base = FileNameOf(absolute);
+    for (int n = 0; n < 1000; ++n) {
+        std::string name = n == 0 ? base : base + "." + std::to_string(n);
+        std::string infoPath = JoinPath(info, name + ".trashinfo");
+        int fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        char stamp[32];
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+        std::string text = "[Trash Info]\nPath=" + absolute + "\nDeletionDate=" + stamp + "\n";
+        bool written = WriteAll(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        close(fd);
+        if (written && rename(path.c_str(), JoinPath(files, name).c_str()) == 0) return true;
+        unlink(infoPath.c_str());
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+int RemoveFile(const std::string& path, bool allowUndo) {
+    if (allowUndo && MoveToTrash(path)) return 0;
+    return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+bool SetModificationTime(const std::string& path, std::time_t t) {
+    struct timespec times[2];
+    times[0].tv_sec = t;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+unsigned DefaultFileMode() {
+    // The umask can only be read by setting it; /proc shows it without a change.
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 022;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+        return 0666 & ~mask;
+    }
+    return 0644;
+}
+
+}  // namespace ziplib

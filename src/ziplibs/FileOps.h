@@ -1,0 +1,63 @@
+#pragma once
+// File-system work of the two libraries: a buffered archive writer that can patch
+// and rewind, temporary files beside their target, replacing a file in one step,
+// removing files (to the trash when undo is wanted) and time stamps.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace ziplib {
+
+// Writes an archive sequentially through a buffer. Errors stick: after the first
+// failed write every call fails and Error() holds the errno.
+class ArchiveWriter {
+public:
+    ArchiveWriter() = default;
+    ~ArchiveWriter();
+    ArchiveWriter(const ArchiveWriter&) = delete;
+    ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+    // Creates a new temporary file in directory (mode 0600) and writes into it.
+    bool CreateTemporary(const std::string& directory, const std::string& stem);
+    const std::string& Path() const { return path_; }
+    std::uint64_t Position() const { return position_; }
+    bool Write(const void* data, std::size_t n);
+    // Overwrites bytes already written (at offset < Position()).
+    bool Patch(std::uint64_t offset, const void* data, std::size_t n);
+    // Drops everything from offset on; Position() becomes offset.
+    bool RewindTo(std::uint64_t offset);
+    // Flushes and closes; false when anything failed.
+    bool Close();
+    // Forgets the file after it was moved elsewhere: it is no longer removed.
+    void Release() { path_.clear(); }
+    // Closes (if open) and removes the file.
+    void Discard();
+    int Error() const { return error_; }
+
+private:
+    bool Flush();
+    bool Fail(int err);
+    int fd_ = -1;
+    std::string path_;
+    std::vector<unsigned char> buffer_;
+    std::uint64_t position_ = 0;
+    std::uint64_t flushed_ = 0;
+    int error_ = 0;
+};
+
+std::string DirectoryOf(const std::string& path);      // "." for a bare name
+std::string FileNameOf(const std::string& path);
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// Moves source over target in one step. When they are on different file systems the
+// source is first copied beside the target. Returns 0 or an errno.
+int ReplaceFile(const std::string& source, const std::string& target);
+// Removes a file; with allowUndo it goes into the user's trash (freedesktop layout)
+// when the trash is on the same file system, else it is deleted. Returns 0 or errno.
+int RemoveFile(const std::string& path, bool allowUndo);
+bool SetModificationTime(const std::string& path, std::time_t t);
+// Permissions of a newly created file: 0666 less the process's umask.
+unsigned DefaultFileMode();
+
+}  // namespace ziplib

@@ -1,0 +1,669 @@
+#include "ziplibs/PackArchive.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ziplibs/ArchiveReader.h"
+#include "ziplibs/CallbackChannel.h"
+#include "ziplibs/EntryCodec.h"
+#include "ziplibs/FileOps.h"
+#include "ziplibs/LibraryEntry.h"
+#include "ziplibs/TextRules.h"
+#include "ziplibs/ZipFormat.h"
+
+namespace ziplib {
+
+using namespace zipabi;
+using namespace zipfmt;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One file (or memory block) to be written as an entry.
+struct Candidate {
+    std::string diskPath;          // empty for the memory block or a directory entry
+    std::string name;              // entry name, '/' separators
+    std::uint32_t dosTime = 0;
+    std::uint64_t size = 0;
+    std::uint32_t externalAttributes = 0;
+    bool isDirectory = false;
+    bool encrypt = false;
+    std::string password;
+};
+
+// An entry of the archive being written, for its central directory.
+struct WrittenEntry {
+    CentralHeader header;
+    std::string name, extra, comment;
+};
+
+std::string Slashes(std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
+
+std::string Text(const char* p) { return p ? std::string(p) : std::string(); }
+
+std::uint32_t UnixAttributes(mode_t mode, bool directory) {
+    std::uint32_t dos = directory ? 0x10 : 0x20;
+    if (!(mode & S_IWUSR)) dos |= 0x01;
+    return (static_cast<std::uint32_t>(mode & 0xFFFF) << 16) | dos;
+}
+
+// Name of an entry: relative, normalised, '/' separators, no "." or ".." parts.
+std::string EntryNameFrom(const std::string& path) {
+    std::string result;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != "." && part != "..") {
+            if (!result.empty()) result += '/';
+            result += part;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+bool IsHidden(const std::string& fileName) { return !fileName.empty() && fileName[0] == '.'; }
+
+// The work of one add operation.
+class Packer {
+public:
+    Packer(ZipParams& p, CallbackChannel& ch) : p_(p), ch_(ch) {}
+
+    int Add();
+    int Delete();
+    int BufferToBuffer();
+
+private:
+    bool OpenOldArchive(bool mustExist);
+    void CollectFiles();
+    void ExpandSpec(const ZipFileSpecEntry& spec);
+    void AddFound(const std::string& diskPath, const std::string& nameDir, const std::string& fileName,
+                  const ZipFileSpecEntry& spec, const struct stat& st);
+    void Walk(const std::string& diskDir, const std::string& nameDir, const std::string& pattern,
+              bool recurse, const ZipFileSpecEntry& spec);
+    void CollectMemoryBlock();
+    void AddDirectoryEntries();
+    bool Excluded(const std::string& name) const;
+    void ApplyDateAndUpdateRules();
+    void ResolvePasswords();
+    const ArchiveEntry* OldEntry(const std::string& name) const;
+    bool StoreBySuffix(const std::string& name) const;
+
+    bool BeginTemporary();
+    bool CopyOldEntry(const ArchiveEntry& entry);
+    bool WriteCandidate(const Candidate& c, const ArchiveEntry* replaced);
+    bool FinishArchive(const std::string& comment);
+    bool Fail(int errorClass, const std::string& text, int systemError = 0);
+    std::string StoredName(std::string name) const;
+
+    ZipParams& p_;
+    CallbackChannel& ch_;
+    std::string archive_;
+    FileSource oldSource_;
+    ArchiveDirectory old_;
+    bool haveOld_ = false;
+    std::vector<Candidate> candidates_;
+    ArchiveWriter out_;
+    std::vector<WrittenEntry> written_;
+    bool askNoMorePasswords_ = false;
+    std::uint32_t newestTime_ = 0;
+};
+
+bool Packer::Fail(int errorClass, const std::string& text, int systemError) {
+    ch_.Message(errorClass, text, systemError);
+    return false;
+}
+
+std::string Packer::StoredName(std::string name) const {
+    if (p_.CodePage == ziptext::kCodePageOem) ziptext::AnsiToOem(name);
+    return name;
+}
+
+bool Packer::OpenOldArchive(bool mustExist) {
+    struct stat st {};
+    if (stat(archive_.c_str(), &st) != 0) {
+        if (!mustExist && errno == ENOENT) return true;
+        return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
+    }
+    if (!S_ISREG(st.st_mode)) return Fail(kErrOpen, archive_ + " is not a file");
+    if (st.st_size == 0 && !mustExist) return true;  // an empty file becomes the new archive
+    if (!oldSource_.Open(archive_))
+        return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
+    ArchiveError error;
+    if (!ReadArchiveDirectory(oldSource_, old_, error))
+        return Fail(error.errorClass, archive_ + ": " + error.text + "; the archive was left as it was");
+    haveOld_ = true;
+    return true;
+}
+
+const ArchiveEntry* Packer::OldEntry(const std::string& name) const {
+    for (const ArchiveEntry& e : old_.entries)
+        if (ziptext::SameEntryName(e.name, name)) return &e;
+    return nullptr;
+}
+
+bool Packer::Excluded(const std::string& name) const {
+    for (int i = 0; i < p_.ExcludeCount && p_.ExcludeSpecs; ++i) {
+        std::string pattern = Slashes(Text(p_.ExcludeSpecs[i]));
+        if (pattern.empty()) continue;
+        if (ziptext::MatchWildcard(pattern, name) || ziptext::MatchWildcard(pattern, FileNameOf(name)))
+            return true;
+    }
+    return false;
+}
+
+void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
+                      const std::string& fileName, const ZipFileSpecEntry& spec,
+                      const struct stat& st) {
+    Candidate c;
+    c.diskPath = diskPath;
+    c.name = p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName));
+    if (c.name.empty() || Excluded(c.name)) return;
+    for (const Candidate& other : candidates_)
+        if (ziptext::SameEntryName(other.name, c.name)) return;  // named twice: first one wins
+    c.dosTime = DosDateTimeFromTime(st.st_mtime);
+    c.size = static_cast<std::uint64_t>(st.st_size);
+    c.externalAttributes = UnixAttributes(st.st_mode, false);
+    c.encrypt = spec.Encrypt != 0;
+    c.password = Text(spec.Password);
+    candidates_.push_back(std::move(c));
+}
+
+void Packer::Walk(const std::string& diskDir, const std::string& nameDir, const std::string& pattern,
+                  bool recurse, const ZipFileSpecEntry& spec) {
+    std::error_code ec;
+    std::vector<std::string> files, dirs;
+    for (fs::directory_iterator it(diskDir.empty() ? "." : diskDir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string fileName = it->path().filename().string();
+        if (IsHidden(fileName) && !p_.HiddenFiles) continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) {
+            if (ziptext::MatchWildcard(pattern, fileName)) files.push_back(fileName);
+        } else if (recurse && it->is_directory(typeError) && !it->is_symlink(typeError)) {
+            dirs.push_back(fileName);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(dirs.begin(), dirs.end());
+    for (const std::string& f : files) {
+        std::string path = JoinPath(diskDir, f);
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0) AddFound(path, nameDir, f, spec, st);
+    }
+    for (const std::string& d : dirs)
+        Walk(JoinPath(diskDir, d), JoinPath(nameDir, d), pattern, recurse, spec);
+}
+
+void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
+    std::string text = Slashes(Text(spec.FileSpec));
+    if (text.empty()) return;
+    std::string root = Slashes(Text(spec.RootDir));
+    bool absolute = text[0] == '/';
+    std::string diskPath = absolute || root.empty() ? text : JoinPath(root, text);
+    std::string nameDir = absolute ? text.substr(1) : text;  // names keep the spec's relative path
+    std::size_t before = candidates_.size();
+    bool recurse = spec.Recurse != 0;
+    std::string fileName = FileNameOf(diskPath);
+    struct stat st {};
+    if (!ziptext::HasWildcard(fileName) && stat(diskPath.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            AddFound(diskPath, DirectoryOf(nameDir) == "." ? "" : DirectoryOf(nameDir), fileName, spec, st);
+        } else if (S_ISDIR(st.st_mode)) {
+            Walk(diskPath, nameDir, "*", recurse, spec);
+        }
+    } else if (ziptext::HasWildcard(fileName)) {
+        std::string dir = DirectoryOf(diskPath), dirName = DirectoryOf(nameDir);
+        if (diskPath.find('/') == std::string::npos) dir.clear();
+        if (nameDir.find('/') == std::string::npos) dirName.clear();
+        Walk(dir, dirName, fileName, recurse, spec);
+    }
+    if (candidates_.size() == before)
+        ch_.Message(kErrNothing, "no file matches " + Text(spec.FileSpec));
+}
+
+void Packer::CollectFiles() {
+    for (int i = 0; i < p_.SpecCount && p_.Specs; ++i) ExpandSpec(p_.Specs[i]);
+}
+
+void Packer::CollectMemoryBlock() {
+    if (p_.SpecCount < 1 || !p_.Specs || !p_.Specs[0].FileSpec) return;
+    Candidate c;
+    std::string name = Slashes(p_.Specs[0].FileSpec);
+    c.name = p_.JunkDirNames ? FileNameOf(name) : EntryNameFrom(name);
+    if (c.name.empty()) return;
+    c.dosTime = p_.StreamFileDate ? p_.StreamFileDate : DosDateTimeFromTime(std::time(nullptr));
+    c.size = p_.InStreamSize;
+    mode_t mode = (p_.StreamFileAttr & 0x01) ? 0100444 : 0100644;
+    c.externalAttributes = (static_cast<std::uint32_t>(mode) << 16) | (p_.StreamFileAttr & 0xFF);
+    c.encrypt = p_.Specs[0].Encrypt != 0;
+    c.password = Text(p_.Specs[0].Password);
+    candidates_.push_back(std::move(c));
+}
+
+void Packer::AddDirectoryEntries() {
+    std::vector<Candidate> dirs;
+    auto known = [&](const std::string& name) {
+        if (OldEntry(name)) return true;
+        for (const Candidate& c : candidates_)
+            if (ziptext::SameEntryName(c.name, name)) return true;
+        for (const Candidate& c : dirs)
+            if (ziptext::SameEntryName(c.name, name)) return true;
+        return false;
+    };
+    for (const Candidate& c : candidates_) {
+        for (std::size_t slash = c.name.find('/'); slash != std::string::npos;
+             slash = c.name.find('/', slash + 1)) {
+            std::string dirName = c.name.substr(0, slash + 1);
+            if (known(dirName)) continue;
+            Candidate d;
+            d.name = dirName;
+            d.isDirectory = true;
+            d.dosTime = c.dosTime;
+            d.externalAttributes = UnixAttributes(040755, true);
+            dirs.push_back(std::move(d));
+        }
+    }
+    candidates_.insert(candidates_.begin(), dirs.begin(), dirs.end());
+}
+
+void Packer::ApplyDateAndUpdateRules() {
+    std::uint32_t since = p_.UseDate ? DosDateTimeFromMmddyy(p_.Date) : 0;
+    std::vector<Candidate> kept;
+    for (Candidate& c : candidates_) {
+        if (since && c.dosTime < since) continue;
+        const ArchiveEntry* e = OldEntry(c.name);
+        bool newer = e && c.dosTime > e->header.dosDateTime;
+        if (p_.Update && e && !newer) continue;
+        if (p_.Freshen && !p_.Update && !newer) continue;
+        kept.push_back(std::move(c));
+    }
+    candidates_ = std::move(kept);
+}
+
+void Packer::ResolvePasswords() {
+    std::vector<Candidate> kept;
+    for (Candidate& c : candidates_) {
+        if (c.encrypt && !c.isDirectory) {
+            if (c.password.empty()) c.password = Text(p_.Password);
+            if (c.password.empty() && !askNoMorePasswords_) {
+                CallbackChannel::PasswordAnswer a = ch_.AskPassword(true, 1);
+                askNoMorePasswords_ = a.askNoMore;
+                c.password = a.password;
+            }
+            if (c.password.empty()) {
+                ch_.Message(kErrPassword, "no password given for " + c.name + "; not added");
+                continue;
+            }
+        }
+        kept.push_back(std::move(c));
+    }
+    candidates_ = std::move(kept);
+}
+
+bool Packer::StoreBySuffix(const std::string& name) const {
+    std::string list = Text(p_.StoreSuffixes);
+    std::string fileName = FileNameOf(name);
+    auto dot = fileName.find_last_of('.');
+    if (list.empty() || dot == std::string::npos) return false;
+    std::string extension = fileName.substr(dot);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        std::string suffix = list.substr(start, end - start);
+        if (!suffix.empty() && suffix[0] != '.') suffix.insert(0, ".");
+        if (suffix.size() > 1 && ziptext::SameEntryName(suffix, extension)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool Packer::BeginTemporary() {
+    std::string dir = Text(p_.TempDir);
+    if (dir.empty()) dir = DirectoryOf(archive_);
+    if (!out_.CreateTemporary(dir, FileNameOf(archive_) + ".tmp"))
+        return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
+                                   std::strerror(out_.Error()), out_.Error());
+    return true;
+}
+
+bool Packer::CopyOldEntry(const ArchiveEntry& entry) {
+    EntryExtent extent;
+    ArchiveError error;
+    if (!LocateEntry(oldSource_, old_, entry, extent, error))
+        return Fail(error.errorClass, archive_ + ": " + error.text + "; the archive was left as it was");
+    WrittenEntry w{entry.header, entry.name, entry.extra, entry.comment};
+    w.header.localHeaderOffset = static_cast<std::uint32_t>(out_.Position());
+    if (out_.Position() > 0xFFFFFFFFull) return Fail(kErrTooLarge, "archive would exceed 4 GiB");
+    std::vector<unsigned char> buf(256 * 1024);
+    for (std::uint64_t pos = entry.localOffset; pos < extent.recordEnd;) {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), extent.recordEnd - pos));
+        if (!oldSource_.Read(pos, buf.data(), n))
+            return Fail(kErrArchive, archive_ + ": cannot read the entry " + entry.name);
+        if (!out_.Write(buf.data(), n)) break;
+        pos += n;
+    }
+    written_.push_back(std::move(w));
+    return true;
+}
+
+bool Packer::WriteCandidate(const Candidate& c, const ArchiveEntry* replaced) {
+    WrittenEntry w;
+    w.name = StoredName(c.name);
+    if (replaced) w.comment = replaced->comment;
+    if (!c.isDirectory) {
+        if (auto renamed = ch_.NewName(c.name)) {
+            std::string name = EntryNameFrom(Slashes(*renamed));
+            if (!name.empty()) w.name = StoredName(name);
+        }
+        if (auto comment = ch_.FileComment(c.name, w.comment)) w.comment = *comment;
+    }
+    if (w.name.size() > 0xFFFF || w.comment.size() > 0xFFFF)
+        return Fail(kErrName, "entry name or comment too long: " + c.name);
+    ch_.NewFile(c.name, c.size);
+    if (ch_.Stopped()) return false;
+
+    CentralHeader& h = w.header;
+    h.dosDateTime = c.dosTime;
+    h.externalAttributes = c.externalAttributes;
+    h.nameLength = static_cast<std::uint16_t>(w.name.size());
+    h.commentLength = static_cast<std::uint16_t>(w.comment.size());
+    if (out_.Position() > 0xFFFFFFFFull) return Fail(kErrTooLarge, "archive would exceed 4 GiB");
+    h.localHeaderOffset = static_cast<std::uint32_t>(out_.Position());
+    std::optional<std::string> password;
+    if (c.encrypt && !c.isDirectory) password = c.password;
+
+    std::unique_ptr<EntryInput> input;
+    if (c.isDirectory) {
+        input = std::make_unique<MemoryInput>(nullptr, 0);
+    } else if (c.diskPath.empty()) {
+        input = std::make_unique<MemoryInput>(p_.InStream, p_.InStreamSize);
+    } else {
+        auto file = std::make_unique<FileInput>();
+        if (!file->Open(c.diskPath)) {
+            ch_.Message(kErrOpen, "cannot open " + c.diskPath + ": " + std::strerror(errno), errno);
+            return true;  // the file is skipped, the archive goes on
+        }
+        input = std::move(file);
+    }
+    std::uint32_t knownCrc = 0;
+    if (password) {
+        std::uint64_t size = 0;
+        if (MeasureInput(*input, knownCrc, size) != CodecStatus::Ok)
+            return Fail(kErrOpen, "cannot read " + c.diskPath, errno);
+    }
+    bool stored = c.isDirectory || c.size == 0 || p_.Level <= 0 || StoreBySuffix(c.name);
+    LocalHeader local;
+    local.flags = password ? kFlagEncrypted : 0;
+    local.dosDateTime = c.dosTime;
+    local.nameLength = h.nameLength;
+    unsigned char raw[kLocalHeaderSize];
+    std::uint64_t headerPos = out_.Position();
+
+    auto progress = [this](std::uint64_t n) {
+        ch_.BytesDone(n);
+        return !ch_.Stopped();
+    };
+    EncodeResult result;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        local.method = stored ? kMethodStored : kMethodDeflated;
+        local.versionNeeded = (stored && !password) ? 10 : 20;
+        EncodeLocalHeader(local, raw);
+        if (!out_.RewindTo(headerPos) || !out_.Write(raw, sizeof raw) ||
+            !out_.Write(w.name.data(), w.name.size()))
+            break;
+        CodecStatus s = EncodeEntry(*input, out_, stored ? -1 : p_.Level, password, knownCrc, progress, result);
+        if (s == CodecStatus::Stopped) return false;
+        if (s == CodecStatus::ReadError)
+            return Fail(kErrOpen, "cannot read " + c.diskPath + ": " + std::strerror(errno), errno);
+        if (s == CodecStatus::TooLarge) return Fail(kErrTooLarge, c.name + " is larger than 4 GiB");
+        if (s != CodecStatus::Ok) break;  // write errors are reported when the archive is closed
+        std::uint64_t payload = result.compressedSize - (password ? TraditionalCipher::kHeaderSize : 0);
+        if (stored || payload < result.uncompressedSize) break;
+        stored = true;  // deflate did not pay: write the data as they are
+    }
+    local.crc32 = result.crc;
+    local.compressedSize = static_cast<std::uint32_t>(result.compressedSize);
+    local.uncompressedSize = static_cast<std::uint32_t>(result.uncompressedSize);
+    EncodeLocalHeader(local, raw);
+    out_.Patch(headerPos, raw, sizeof raw);
+
+    h.versionNeeded = local.versionNeeded;
+    h.flags = local.flags;
+    h.method = local.method;
+    h.crc32 = local.crc32;
+    h.compressedSize = local.compressedSize;
+    h.uncompressedSize = local.uncompressedSize;
+    newestTime_ = std::max(newestTime_, c.dosTime);
+    if (p_.Verbose) {
+        int percent = result.uncompressedSize
+                          ? static_cast<int>(100 - (100 * result.compressedSize) / result.uncompressedSize)
+                          : 0;
+        ch_.Info("  adding: " + c.name + (stored ? " (stored 0%)" : " (deflated " + std::to_string(percent) + "%)"));
+    }
+    written_.push_back(std::move(w));
+    return true;
+}
+
+bool Packer::FinishArchive(const std::string& comment) {
+    if (written_.size() > 0xFFFF) return Fail(kErrTooLarge, "more than 65535 entries");
+    std::uint64_t centralStart = out_.Position();
+    for (const WrittenEntry& w : written_) {
+        unsigned char raw[kCentralHeaderSize];
+        CentralHeader h = w.header;
+        h.nameLength = static_cast<std::uint16_t>(w.name.size());
+        h.extraLength = static_cast<std::uint16_t>(w.extra.size());
+        h.commentLength = static_cast<std::uint16_t>(w.comment.size());
+        EncodeCentralHeader(h, raw);
+        out_.Write(raw, sizeof raw);
+        out_.Write(w.name.data(), w.name.size());
+        out_.Write(w.extra.data(), w.extra.size());
+        out_.Write(w.comment.data(), w.comment.size());
+    }
+    std::uint64_t centralSize = out_.Position() - centralStart;
+    if (out_.Position() > 0xFFFFFFFFull) return Fail(kErrTooLarge, "archive would exceed 4 GiB");
+    EndRecord end;
+    end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(written_.size());
+    end.centralSize = static_cast<std::uint32_t>(centralSize);
+    end.centralOffset = static_cast<std::uint32_t>(centralStart);
+    std::string text = comment.substr(0, kMaxCommentLength);
+    end.commentLength = static_cast<std::uint16_t>(text.size());
+    unsigned char raw[kEndRecordSize];
+    EncodeEndRecord(end, raw);
+    out_.Write(raw, sizeof raw);
+    out_.Write(text.data(), text.size());
+    std::string tempPath = out_.Path();
+    if (!out_.Close()) {
+        int err = out_.Error();
+        out_.Discard();
+        return Fail(kErrWrite, "cannot write the archive " + archive_ + ": " + std::strerror(err) +
+                                   "; the archive was left as it was", err);
+    }
+    struct stat st {};
+    mode_t mode = stat(archive_.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+    chmod(tempPath.c_str(), mode);
+    if (int err = ReplaceFile(tempPath, archive_); err != 0) {
+        unlink(tempPath.c_str());
+        return Fail(kErrWrite, "cannot replace the archive " + archive_ + ": " + std::strerror(err), err);
+    }
+    out_.Release();
+    if (p_.LatestTime && newestTime_) SetModificationTime(archive_, TimeFromDosDateTime(newestTime_));
+    return true;
+}
+
+int Packer::Add() {
+    archive_ = Text(p_.ArchivePath);
+    if (archive_.empty()) return Fail(kErrParams, "no archive name given"), 0;
+    if (!OpenOldArchive(false)) return 0;
+    if (p_.UseInStream) CollectMemoryBlock();
+    else CollectFiles();
+    ApplyDateAndUpdateRules();
+    if (!p_.NoDirEntries && !p_.JunkDirNames) AddDirectoryEntries();
+    ResolvePasswords();
+    std::size_t fileCount = 0;
+    std::uint64_t totalBytes = 0;
+    for (const Candidate& c : candidates_)
+        if (!c.isDirectory) ++fileCount, totalBytes += c.size;
+    if (fileCount == 0) {
+        ch_.Message(kErrNothing, "nothing to add to " + archive_);
+        return 0;
+    }
+    ch_.TotalFiles(fileCount);
+    ch_.TotalBytes(totalBytes);
+    if (!BeginTemporary()) return 0;
+
+    std::vector<bool> used(candidates_.size(), false);
+    int added = 0;
+    auto writeOne = [&](std::size_t i, const ArchiveEntry* replaced) {
+        used[i] = true;
+        std::size_t before = written_.size();
+        if (!WriteCandidate(candidates_[i], replaced)) return false;
+        if (written_.size() > before && !candidates_[i].isDirectory) ++added;
+        return true;
+    };
+    bool ok = true;
+    for (const ArchiveEntry& e : old_.entries) {
+        std::size_t match = candidates_.size();
+        for (std::size_t i = 0; i < candidates_.size() && match == candidates_.size(); ++i)
+            if (!used[i] && ziptext::SameEntryName(candidates_[i].name, e.name)) match = i;
+        ok = match < candidates_.size() ? writeOne(match, &e) : CopyOldEntry(e);
+        if (!ok) break;
+    }
+    for (std::size_t i = 0; ok && i < candidates_.size(); ++i)
+        if (!used[i]) ok = writeOne(i, nullptr);
+    if (ok && ch_.Stopped()) ok = false;
+    if (!ok) {
+        out_.Discard();
+        if (ch_.Stopped()) ch_.Message(kErrStopped, "stopped on request; the archive was left as it was");
+        return 0;
+    }
+    if (added == 0) {
+        out_.Discard();
+        ch_.Message(kErrNothing, "nothing was added to " + archive_);
+        return 0;
+    }
+    std::string comment = p_.ArchiveComment ? std::string(p_.ArchiveComment) : old_.comment;
+    if (!FinishArchive(comment)) return 0;
+    if (p_.Move) {
+        for (const Candidate& c : candidates_)
+            if (!c.diskPath.empty())
+                if (int err = RemoveFile(c.diskPath, p_.AllowUndo != 0); err != 0)
+                    ch_.Message(kErrWrite, "cannot remove " + c.diskPath + ": " + std::strerror(err), err);
+    }
+    return added;
+}
+
+int Packer::Delete() {
+    archive_ = Text(p_.ArchivePath);
+    if (archive_.empty()) return Fail(kErrParams, "no archive name given"), 0;
+    if (!OpenOldArchive(true)) return 0;
+    std::vector<bool> remove(old_.entries.size(), false);
+    int removed = 0;
+    for (std::size_t i = 0; i < old_.entries.size(); ++i) {
+        const ArchiveEntry& e = old_.entries[i];
+        std::string shown = e.name;
+        if (ziptext::NamesAreOem(p_.CodePage, e.header.hostSystem, e.header.specVersion))
+            ziptext::OemToAnsi(shown);
+        for (int s = 0; s < p_.SpecCount && p_.Specs; ++s) {
+            std::string pattern = Slashes(Text(p_.Specs[s].FileSpec));
+            if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) {
+                remove[i] = true;
+                break;
+            }
+        }
+        if (remove[i]) ++removed;
+    }
+    if (removed == 0) {
+        ch_.Message(kErrNothing, "no entry of " + archive_ + " matches; nothing deleted");
+        return 0;
+    }
+    ch_.TotalFiles(static_cast<std::uint64_t>(removed));
+    if (!BeginTemporary()) return 0;
+    for (std::size_t i = 0; i < old_.entries.size(); ++i) {
+        if (remove[i]) {
+            ch_.NewFile(old_.entries[i].name, old_.entries[i].header.uncompressedSize);
+            if (p_.Verbose) ch_.Info("deleting: " + old_.entries[i].name);
+        } else if (!CopyOldEntry(old_.entries[i])) {
+            out_.Discard();
+            return 0;
+        }
+        if (ch_.Stopped()) {
+            out_.Discard();
+            ch_.Message(kErrStopped, "stopped on request; the archive was left as it was");
+            return 0;
+        }
+    }
+    std::string comment = p_.ArchiveComment ? std::string(p_.ArchiveComment) : old_.comment;
+    return FinishArchive(comment) ? removed : 0;
+}
+
+int Packer::BufferToBuffer() {
+    if (!p_.InStream || !p_.OutStream || p_.OutStreamSize < kStreamHeaderSize)
+        return Fail(kErrParams, "stream buffers missing"), 0;
+    const auto* in = static_cast<const unsigned char*>(p_.InStream);
+    auto* out = static_cast<unsigned char*>(p_.OutStream);
+    std::uint32_t capacity = p_.OutStreamSize - kStreamHeaderSize;
+    p_.OutStreamSize = 0;
+    ch_.TotalFiles(1);
+    ch_.TotalBytes(p_.InStreamSize);
+    ch_.NewFile("", p_.InStreamSize);
+    std::uint32_t crc = Crc32(0, in, p_.InStreamSize);
+    unsigned char method = kMethodStored;
+    std::uint32_t written = 0;
+    if (p_.Level > 0 && p_.InStreamSize > 0) {
+        z_stream z{};
+        if (deflateInit2(&z, std::clamp(p_.Level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK) {
+            z.next_in = const_cast<Bytef*>(in);
+            z.avail_in = p_.InStreamSize;
+            z.next_out = out + kStreamHeaderSize;
+            z.avail_out = capacity;
+            int rc = deflate(&z, Z_FINISH);  // stops at the end of the buffer: never past it
+            if (rc == Z_STREAM_END && z.total_out < p_.InStreamSize) {
+                method = kMethodDeflated;
+                written = static_cast<std::uint32_t>(z.total_out);
+            }
+            deflateEnd(&z);
+        }
+    }
+    if (method == kMethodStored) {
+        if (p_.InStreamSize > capacity) return Fail(kErrParams, "output buffer too small"), 0;
+        if (p_.InStreamSize) std::memmove(out + kStreamHeaderSize, in, p_.InStreamSize);
+        written = p_.InStreamSize;
+    }
+    ch_.BytesDone(p_.InStreamSize);
+    if (ch_.Stopped()) return Fail(kErrStopped, "stopped on request"), 0;
+    out[0] = method;
+    out[1] = kStreamHeaderMarker;
+    Put32(out + 2, crc);
+    p_.OutStreamSize = written + kStreamHeaderSize;
+    return 1;
+}
+
+}  // namespace
+
+int PackExec(ZipParams& params, std::atomic<bool>& stopRequest) {
+    return RunOperation(params, true, stopRequest, [](ZipParams& p, CallbackChannel& channel) {
+        Packer packer(p, channel);
+        if (p.DeleteEntries) return packer.Delete();
+        if (p.UseInStream && p.UseOutStream) return packer.BufferToBuffer();
+        return packer.Add();
+    });
+}
+
+}  // namespace ziplib

@@ -1,0 +1,355 @@
+#include "ziplibs/UnpackArchive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "ziplibs/ArchiveReader.h"
+#include "ziplibs/CallbackChannel.h"
+#include "ziplibs/EntryCodec.h"
+#include "ziplibs/FileOps.h"
+#include "ziplibs/LibraryEntry.h"
+#include "ziplibs/TextRules.h"
+#include "ziplibs/ZipFormat.h"
+
+namespace ziplib {
+
+using namespace zipabi;
+using namespace zipfmt;
+
+std::optional<std::string> SafeRelativePath(std::string_view entryName) {
+    std::string name(entryName);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.find('\0') != std::string::npos) return std::nullopt;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        name.erase(0, 2);
+    std::string result;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string_view part(name.data() + start, end - start);
+        if (part == "..") return std::nullopt;
+        if (!part.empty() && part != ".") {
+            if (!result.empty()) result += '/';
+            result += part;
+        }
+        start = end + 1;
+    }
+    if (result.empty()) return std::nullopt;
+    return result;
+}
+
+namespace {
+
+std::string Text(const char* p) { return p ? std::string(p) : std::string(); }
+
+class Unpacker {
+public:
+    Unpacker(UnzipParams& p, CallbackChannel& ch) : p_(p), ch_(ch) {}
+    int ExtractFiles();
+    int ExtractToBuffer();
+    int BufferToBuffer();
+
+private:
+    bool OpenArchive();
+    std::string ShownName(const ArchiveEntry& e) const;
+    bool Selected(const std::string& shown) const;
+    bool ExtractOne(std::size_t index);
+    bool Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why);
+    std::optional<TraditionalCipher> Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
+                                            const std::string& shown);
+    bool MakeDirectories(const std::string& relativeDir);
+    CodecStatus Decode(const ArchiveEntry& e, const EntryExtent& extent, TraditionalCipher* cipher,
+                       std::uint64_t limit, const SinkFunc& sink, DecodeResult& result);
+    bool Fail(int errorClass, const std::string& text, int systemError = 0) {
+        ch_.Message(errorClass, text, systemError);
+        return false;
+    }
+
+    UnzipParams& p_;
+    CallbackChannel& ch_;
+    std::string archive_, base_;
+    FileSource source_;
+    ArchiveDirectory dir_;
+    bool askNoMorePasswords_ = false;
+    std::string lastGoodPassword_;
+};
+
+bool Unpacker::OpenArchive() {
+    archive_ = Text(p_.ArchivePath);
+    if (archive_.empty()) return Fail(kErrParams, "no archive name given");
+    if (!source_.Open(archive_))
+        return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
+    ArchiveError error;
+    if (!ReadArchiveDirectory(source_, dir_, error)) return Fail(error.errorClass, archive_ + ": " + error.text);
+    return true;
+}
+
+std::string Unpacker::ShownName(const ArchiveEntry& e) const {
+    std::string shown = e.name;
+    if (ziptext::NamesAreOem(p_.CodePage, e.header.hostSystem, e.header.specVersion))
+        ziptext::OemToAnsi(shown);
+    return shown;
+}
+
+bool Unpacker::Selected(const std::string& shown) const {
+    if (p_.SpecCount <= 0 || !p_.Specs) return true;
+    for (int i = 0; i < p_.SpecCount; ++i) {
+        std::string pattern = Text(p_.Specs[i].FileSpec);
+        if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) return true;
+    }
+    return false;
+}
+
+bool Unpacker::Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why) {
+    if (!why.empty()) ch_.Message(errorClass, why);
+    ch_.Skipped(name, type, errorClass);
+    return false;
+}
+
+std::optional<TraditionalCipher> Unpacker::Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
+                                                  const std::string& shown) {
+    for (const std::string& known : {Text(p_.Password), lastGoodPassword_})
+        if (!known.empty())
+            if (auto cipher = OpenEncrypted(source_, dataStart, e.header, known)) return cipher;
+    int allowed = static_cast<int>(std::min<std::uint32_t>(p_.PasswordReqCount, 15));
+    for (int attempt = 0; attempt < allowed && !askNoMorePasswords_ && !ch_.Stopped(); ++attempt) {
+        CallbackChannel::PasswordAnswer a = ch_.AskPassword(false, allowed - attempt);
+        askNoMorePasswords_ = a.askNoMore;
+        if (a.password.empty()) break;
+        if (auto cipher = OpenEncrypted(source_, dataStart, e.header, a.password)) {
+            lastGoodPassword_ = a.password;
+            return cipher;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Unpacker::MakeDirectories(const std::string& relativeDir) {
+    std::string path = base_;
+    std::size_t start = 0;
+    while (start < relativeDir.size()) {
+        std::size_t end = relativeDir.find('/', start);
+        if (end == std::string::npos) end = relativeDir.size();
+        path = JoinPath(path, relativeDir.substr(start, end - start));
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;  // a file or a link where a directory belongs
+        } else if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+CodecStatus Unpacker::Decode(const ArchiveEntry& e, const EntryExtent& extent, TraditionalCipher* cipher,
+                             std::uint64_t limit, const SinkFunc& sink, DecodeResult& result) {
+    std::uint64_t skip = cipher ? TraditionalCipher::kHeaderSize : 0;
+    auto progress = [this](std::uint64_t n) {
+        ch_.BytesDone(n);
+        return !ch_.Stopped();
+    };
+    return DecodeEntry(source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
+                       cipher, limit, sink, progress, result);
+}
+
+bool Unpacker::ExtractOne(std::size_t index) {
+    const ArchiveEntry& e = dir_.entries[index];
+    std::string shown = ShownName(e);
+    bool isDirectory = !shown.empty() && (shown.back() == '/' || shown.back() == '\\');
+    std::optional<std::string> safe = SafeRelativePath(shown);
+    if (!safe) return Skip(shown, stUnsafeName, kErrName, "unsafe entry name skipped: " + shown);
+    if (isDirectory) {
+        if (p_.DirNames && !p_.Test && !MakeDirectories(*safe))
+            return Fail(kErrWrite, "cannot create the directory " + *safe);
+        return false;
+    }
+    std::string relative = p_.DirNames ? *safe : FileNameOf(*safe);
+    std::string target = JoinPath(base_, relative);
+
+    if (!p_.Test) {
+        struct stat st {};
+        bool exists = lstat(target.c_str(), &st) == 0;
+        if (exists && S_ISDIR(st.st_mode))
+            return Skip(shown, stGeneralExtractError, kErrWrite, target + " is a directory");
+        bool older = exists && DosDateTimeFromTime(st.st_mtime) < e.header.dosDateTime;
+        bool byDate = p_.Update || p_.Freshen;
+        if (p_.Freshen && !p_.Update && !exists) return Skip(shown, stOnFreshen, kErrNone, "");
+        if (byDate && exists && !older) return Skip(shown, stNoOverwrite, kErrNone, "");
+        if (exists && !byDate && !ch_.FileExists(static_cast<int>(index), older, p_.OverWrite != 0))
+            return Skip(shown, stFileExists, kErrNone, "");
+    }
+    if (e.header.method != kMethodStored && e.header.method != kMethodDeflated)
+        return Skip(shown, stCompressionUnknown, kErrMethod,
+                    shown + ": compression method " + std::to_string(e.header.method) + " not supported");
+    EntryExtent extent;
+    ArchiveError error;
+    if (!LocateEntry(source_, dir_, e, extent, error))
+        return Skip(shown, stGeneralExtractError, error.errorClass, archive_ + ": " + error.text);
+    std::optional<TraditionalCipher> cipher;
+    if (e.header.flags & kFlagEncrypted) {
+        cipher = Unlock(e, extent.dataStart, shown);
+        if (!cipher) return Skip(shown, stBadPassword, kErrPassword, shown + ": no or a wrong password");
+    }
+    ch_.NewFile(shown, e.header.uncompressedSize);
+    if (ch_.Stopped()) return false;
+
+    ArchiveWriter out;
+    if (!p_.Test) {
+        std::string parent = DirectoryOf(relative);
+        if (relative.find('/') != std::string::npos && !MakeDirectories(parent))
+            return Skip(shown, stGeneralExtractError, kErrWrite, "cannot create the directory of " + target);
+        if (!out.CreateTemporary(DirectoryOf(target), FileNameOf(target)))
+            return Skip(shown, stGeneralExtractError, kErrWrite,
+                        "cannot create " + target + ": " + std::strerror(out.Error()));
+    }
+    SinkFunc sink = [&](const unsigned char* data, std::size_t n) { return p_.Test || out.Write(data, n); };
+    DecodeResult result;
+    CodecStatus s = Decode(e, extent, cipher ? &*cipher : nullptr, e.header.uncompressedSize, sink, result);
+    if (s == CodecStatus::Stopped) return false;
+    if (s == CodecStatus::WriteError)
+        return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target + ": " + std::strerror(out.Error()));
+    if (s == CodecStatus::ReadError) return Skip(shown, stGeneralExtractError, kErrArchive, archive_ + ": cannot read " + shown);
+    bool intact = s == CodecStatus::Ok && result.size == e.header.uncompressedSize && result.crc == e.header.crc32;
+    if (!intact) {
+        int answer = ch_.CrcError(result.crc, e.header.crc32);
+        if (p_.Test || answer != 1 || s != CodecStatus::Ok)
+            return Skip(shown, stCrcError, kErrCrc, shown + ": data damaged (CRC or size does not match)");
+    }
+    if (p_.Test) {
+        if (p_.Verbose) ch_.Info("testing: " + shown + "  OK");
+        return true;
+    }
+    std::string temp = out.Path();
+    if (!out.Close()) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
+    mode_t mode = DefaultFileMode();
+    if (e.header.hostSystem == kHostUnix && (e.header.externalAttributes >> 16) != 0)
+        mode = (e.header.externalAttributes >> 16) & 0777;
+    chmod(temp.c_str(), mode);
+    SetModificationTime(temp, TimeFromDosDateTime(e.header.dosDateTime));
+    if (int err = ReplaceFile(temp, target); err != 0) {
+        unlink(temp.c_str());
+        return Skip(shown, stGeneralExtractError, kErrWrite, "cannot create " + target + ": " + std::strerror(err));
+    }
+    out.Release();
+    if (p_.Verbose) ch_.Info("extracting: " + relative);
+    return true;
+}
+
+int Unpacker::ExtractFiles() {
+    if (!OpenArchive()) return 0;
+    base_ = Text(p_.BaseDir);
+    if (base_.empty()) base_ = ".";
+    std::vector<std::size_t> chosen;
+    std::uint64_t totalBytes = 0;
+    for (std::size_t i = 0; i < dir_.entries.size(); ++i)
+        if (Selected(ShownName(dir_.entries[i]))) {
+            chosen.push_back(i);
+            totalBytes += dir_.entries[i].header.uncompressedSize;
+        }
+    if (chosen.empty()) {
+        ch_.Message(kErrNothing, "no entry of " + archive_ + " matches");
+        return 0;
+    }
+    ch_.TotalFiles(chosen.size());
+    ch_.TotalBytes(totalBytes);
+    int count = 0;
+    for (std::size_t index : chosen) {
+        if (ExtractOne(index)) ++count;
+        if (ch_.Stopped()) {
+            ch_.Message(kErrStopped, "stopped on request");
+            break;
+        }
+    }
+    return count;
+}
+
+int Unpacker::ExtractToBuffer() {
+    if (!OpenArchive()) return 0;
+    if (p_.SpecCount < 1 || !p_.Specs || !p_.Specs[0].FileSpec || !p_.OutStream)
+        return Fail(kErrParams, "no entry or output buffer given"), 0;
+    std::string wanted = p_.Specs[0].FileSpec;
+    const ArchiveEntry* found = nullptr;
+    for (const ArchiveEntry& e : dir_.entries)
+        if (ziptext::SameEntryName(ShownName(e), wanted)) { found = &e; break; }
+    if (!found) return Fail(kErrNothing, "no entry " + wanted + " in " + archive_), 0;
+    const ArchiveEntry& e = *found;
+    if (e.header.uncompressedSize > p_.OutStreamSize)
+        return Fail(kErrParams, wanted + " is larger than the output buffer"), 0;
+    if (e.header.method != kMethodStored && e.header.method != kMethodDeflated)
+        return Fail(kErrMethod, wanted + ": compression method not supported"), 0;
+    EntryExtent extent;
+    ArchiveError error;
+    if (!LocateEntry(source_, dir_, e, extent, error)) return Fail(error.errorClass, archive_ + ": " + error.text), 0;
+    std::optional<TraditionalCipher> cipher;
+    if (e.header.flags & kFlagEncrypted) {
+        cipher = Unlock(e, extent.dataStart, wanted);
+        if (!cipher) return Fail(kErrPassword, wanted + ": no or a wrong password"), 0;
+    }
+    ch_.TotalFiles(1);
+    ch_.TotalBytes(e.header.uncompressedSize);
+    ch_.NewFile(wanted, e.header.uncompressedSize);
+    auto* out = static_cast<unsigned char*>(p_.OutStream);
+    std::uint64_t filled = 0;
+    SinkFunc sink = [&](const unsigned char* data, std::size_t n) {
+        std::memcpy(out + filled, data, n);  // DecodeEntry keeps the total within the limit
+        filled += n;
+        return true;
+    };
+    DecodeResult result;
+    CodecStatus s = Decode(e, extent, cipher ? &*cipher : nullptr, e.header.uncompressedSize, sink, result);
+    if (s == CodecStatus::Stopped) return Fail(kErrStopped, "stopped on request"), 0;
+    if (s != CodecStatus::Ok || result.size != e.header.uncompressedSize || result.crc != e.header.crc32)
+        return Fail(kErrCrc, wanted + ": data damaged (CRC or size does not match)"), 0;
+    return 1;
+}
+
+int Unpacker::BufferToBuffer() {
+    if (!p_.InStream || !p_.OutStream || p_.InStreamSize < kStreamHeaderSize)
+        return Fail(kErrParams, "stream buffers missing or too short"), 0;
+    const auto* in = static_cast<const unsigned char*>(p_.InStream);
+    unsigned char method = in[0];
+    if (in[1] != kStreamHeaderMarker || (method != kMethodStored && method != kMethodDeflated))
+        return Fail(kErrArchive, "the input is not a packed stream"), 0;
+    MemorySource source(in + kStreamHeaderSize, p_.InStreamSize - kStreamHeaderSize);
+    auto* out = static_cast<unsigned char*>(p_.OutStream);
+    std::uint64_t filled = 0;
+    SinkFunc sink = [&](const unsigned char* data, std::size_t n) {
+        std::memcpy(out + filled, data, n);
+        filled += n;
+        return true;
+    };
+    ch_.TotalFiles(1);
+    ch_.NewFile("", p_.OutStreamSize);
+    DecodeResult result;
+    auto progress = [this](std::uint64_t n) {
+        ch_.BytesDone(n);
+        return !ch_.Stopped();
+    };
+    CodecStatus s = DecodeEntry(source, 0, source.Size(), method, nullptr, p_.OutStreamSize, sink, progress, result);
+    if (s == CodecStatus::Stopped) return Fail(kErrStopped, "stopped on request"), 0;
+    if (s != CodecStatus::Ok || result.size != p_.OutStreamSize || result.crc != Get32(in + 2))
+        return Fail(kErrCrc, "packed stream damaged (CRC or size does not match)"), 0;
+    return 1;
+}
+
+}  // namespace
+
+int UnpackExec(UnzipParams& params, std::atomic<bool>& stopRequest) {
+    return RunOperation(params, false, stopRequest, [](UnzipParams& p, CallbackChannel& channel) {
+        Unpacker unpacker(p, channel);
+        if (p.UseInStream && p.UseOutStream) return unpacker.BufferToBuffer();
+        if (p.UseOutStream) return unpacker.ExtractToBuffer();
+        return unpacker.ExtractFiles();
+    });
+}
+
+}  // namespace ziplib

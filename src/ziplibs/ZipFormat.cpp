@@ -1,0 +1,159 @@
+#include "ziplibs/ZipFormat.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace zipfmt {
+
+EndRecord DecodeEndRecord(const unsigned char* p) {
+    EndRecord r;
+    r.diskNumber = Get16(p + 4);
+    r.centralDisk = Get16(p + 6);
+    r.entriesOnDisk = Get16(p + 8);
+    r.totalEntries = Get16(p + 10);
+    r.centralSize = Get32(p + 12);
+    r.centralOffset = Get32(p + 16);
+    r.commentLength = Get16(p + 20);
+    return r;
+}
+
+void EncodeEndRecord(const EndRecord& r, unsigned char* p) {
+    Put32(p, kEndRecordSig);
+    Put16(p + 4, r.diskNumber);
+    Put16(p + 6, r.centralDisk);
+    Put16(p + 8, r.entriesOnDisk);
+    Put16(p + 10, r.totalEntries);
+    Put32(p + 12, r.centralSize);
+    Put32(p + 16, r.centralOffset);
+    Put16(p + 20, r.commentLength);
+}
+
+CentralHeader DecodeCentralHeader(const unsigned char* p) {
+    CentralHeader h;
+    h.specVersion = p[4];
+    h.hostSystem = p[5];
+    h.versionNeeded = Get16(p + 6);
+    h.flags = Get16(p + 8);
+    h.method = Get16(p + 10);
+    h.dosDateTime = Get32(p + 12);
+    h.crc32 = Get32(p + 16);
+    h.compressedSize = Get32(p + 20);
+    h.uncompressedSize = Get32(p + 24);
+    h.nameLength = Get16(p + 28);
+    h.extraLength = Get16(p + 30);
+    h.commentLength = Get16(p + 32);
+    h.diskNumberStart = Get16(p + 34);
+    h.internalAttributes = Get16(p + 36);
+    h.externalAttributes = Get32(p + 38);
+    h.localHeaderOffset = Get32(p + 42);
+    return h;
+}
+
+void EncodeCentralHeader(const CentralHeader& h, unsigned char* p) {
+    Put32(p, kCentralHeaderSig);
+    p[4] = h.specVersion;
+    p[5] = h.hostSystem;
+    Put16(p + 6, h.versionNeeded);
+    Put16(p + 8, h.flags);
+    Put16(p + 10, h.method);
+    Put32(p + 12, h.dosDateTime);
+    Put32(p + 16, h.crc32);
+    Put32(p + 20, h.compressedSize);
+    Put32(p + 24, h.uncompressedSize);
+    Put16(p + 28, h.nameLength);
+    Put16(p + 30, h.extraLength);
+    Put16(p + 32, h.commentLength);
+    Put16(p + 34, h.diskNumberStart);
+    Put16(p + 36, h.internalAttributes);
+    Put32(p + 38, h.externalAttributes);
+    Put32(p + 42, h.localHeaderOffset);
+}
+
+LocalHeader DecodeLocalHeader(const unsigned char* p) {
+    LocalHeader h;
+    h.versionNeeded = Get16(p + 4);
+    h.flags = Get16(p + 6);
+    h.method = Get16(p + 8);
+    h.dosDateTime = Get32(p + 10);
+    h.crc32 = Get32(p + 14);
+    h.compressedSize = Get32(p + 18);
+    h.uncompressedSize = Get32(p + 22);
+    h.nameLength = Get16(p + 26);
+    h.extraLength = Get16(p + 28);
+    return h;
+}
+
+void EncodeLocalHeader(const LocalHeader& h, unsigned char* p) {
+    Put32(p, kLocalHeaderSig);
+    Put16(p + 4, h.versionNeeded);
+    Put16(p + 6, h.flags);
+    Put16(p + 8, h.method);
+    Put32(p + 10, h.dosDateTime);
+    Put32(p + 14, h.crc32);
+    Put32(p + 18, h.compressedSize);
+    Put32(p + 22, h.uncompressedSize);
+    Put16(p + 26, h.nameLength);
+    Put16(p + 28, h.extraLength);
+}
+
+std::uint32_t DosDateTimeFromTime(std::time_t t) {
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return (1u << 21) | (1u << 16);  // 1980-01-01
+    int year = std::clamp(tm.tm_year + 1900, 1980, 2107);
+    if (year != tm.tm_year + 1900) {  // outside the DOS range: clamp to its ends
+        return year == 1980 ? ((1u << 21) | (1u << 16))
+                            : ((127u << 25) | (12u << 21) | (31u << 16) | (23u << 11) |
+                               (59u << 5) | 29u);
+    }
+    std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) |
+                         (static_cast<std::uint32_t>(tm.tm_mon + 1) << 5) |
+                         static_cast<std::uint32_t>(tm.tm_mday);
+    std::uint32_t time = (static_cast<std::uint32_t>(tm.tm_hour) << 11) |
+                         (static_cast<std::uint32_t>(tm.tm_min) << 5) |
+                         static_cast<std::uint32_t>(tm.tm_sec / 2);
+    return (date << 16) | time;
+}
+
+std::time_t TimeFromDosDateTime(std::uint32_t dos) {
+    std::tm tm{};
+    std::uint32_t date = dos >> 16, time = dos & 0xFFFF;
+    tm.tm_year = static_cast<int>((date >> 9) & 0x7F) + 80;
+    tm.tm_mon = std::clamp(static_cast<int>((date >> 5) & 0x0F), 1, 12) - 1;
+    tm.tm_mday = std::clamp(static_cast<int>(date & 0x1F), 1, 31);
+    tm.tm_hour = std::min(static_cast<int>((time >> 11) & 0x1F), 23);
+    tm.tm_min = std::min(static_cast<int>((time >> 5) & 0x3F), 59);
+    tm.tm_sec = std::min(static_cast<int>(time & 0x1F) * 2, 59);
+    tm.tm_isdst = -1;
+    return mktime(&tm);
+}
+
+std::uint32_t DosDateTimeFromMmddyy(std::string_view text) {
+    if (text.size() < 6) return 0;
+    int digits[6];
+    for (int i = 0; i < 6; ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        digits[i] = text[i] - '0';
+    }
+    int month = digits[0] * 10 + digits[1];
+    int day = digits[2] * 10 + digits[3];
+    int yy = digits[4] * 10 + digits[5];
+    if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    int year = yy < 80 ? 2000 + yy : 1900 + yy;
+    std::uint32_t date = (static_cast<std::uint32_t>(year - 1980) << 9) |
+                         (static_cast<std::uint32_t>(month) << 5) | static_cast<std::uint32_t>(day);
+    return date << 16;
+}
+
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t length) {
+    const auto* p = static_cast<const Bytef*>(data);
+    while (length > 0) {
+        uInt n = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+        crc = static_cast<std::uint32_t>(crc32(crc, p, n));
+        p += n;
+        length -= n;
+    }
+    return crc;
+}
+
+}  // namespace zipfmt

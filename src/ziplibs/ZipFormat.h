@@ -1,0 +1,107 @@
+#pragma once
+// Byte layouts of the zip format's records (little-endian) and the DOS time stamps
+// they carry. Shared by the two libraries and the component's directory reader.
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace zipfmt {
+
+inline constexpr std::uint32_t kLocalHeaderSig = 0x04034B50;
+inline constexpr std::uint32_t kCentralHeaderSig = 0x02014B50;
+inline constexpr std::uint32_t kEndRecordSig = 0x06054B50;
+inline constexpr std::uint32_t kDataDescriptorSig = 0x08074B50;
+inline constexpr std::uint32_t kZip64LocatorSig = 0x07064B50;
+
+inline constexpr std::size_t kLocalHeaderSize = 30;
+inline constexpr std::size_t kCentralHeaderSize = 46;
+inline constexpr std::size_t kEndRecordSize = 22;
+inline constexpr std::size_t kMaxCommentLength = 0xFFFF;
+
+inline constexpr std::uint16_t kMethodStored = 0;
+inline constexpr std::uint16_t kMethodDeflated = 8;
+inline constexpr std::uint16_t kFlagEncrypted = 0x0001;
+inline constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
+inline constexpr std::uint16_t kFlagUtf8 = 0x0800;
+
+inline constexpr std::uint8_t kHostMsDos = 0;
+inline constexpr std::uint8_t kHostUnix = 3;
+inline constexpr std::uint8_t kSpecVersion = 20;  // 2.0: deflate, traditional encryption
+
+inline std::uint16_t Get16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t Get32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void Put16(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void Put32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// End of central directory record (without its comment).
+struct EndRecord {
+    std::uint16_t diskNumber = 0;
+    std::uint16_t centralDisk = 0;
+    std::uint16_t entriesOnDisk = 0;
+    std::uint16_t totalEntries = 0;
+    std::uint32_t centralSize = 0;
+    std::uint32_t centralOffset = 0;
+    std::uint16_t commentLength = 0;
+};
+EndRecord DecodeEndRecord(const unsigned char* p);  // p: 22 bytes, signature included
+void EncodeEndRecord(const EndRecord& r, unsigned char* p);
+
+// Central directory file header: the 42 bytes after the signature, in file order.
+struct CentralHeader {
+    std::uint8_t specVersion = kSpecVersion;
+    std::uint8_t hostSystem = kHostUnix;
+    std::uint16_t versionNeeded = 20;
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    std::uint32_t dosDateTime = 0;  // time in the low, date in the high 16 bits
+    std::uint32_t crc32 = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint16_t nameLength = 0;
+    std::uint16_t extraLength = 0;
+    std::uint16_t commentLength = 0;
+    std::uint16_t diskNumberStart = 0;
+    std::uint16_t internalAttributes = 0;
+    std::uint32_t externalAttributes = 0;
+    std::uint32_t localHeaderOffset = 0;
+};
+CentralHeader DecodeCentralHeader(const unsigned char* p);  // p: 46 bytes, signature included
+void EncodeCentralHeader(const CentralHeader& h, unsigned char* p);
+
+// Local file header fields that a reader needs.
+struct LocalHeader {
+    std::uint16_t versionNeeded = 20;
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    std::uint32_t dosDateTime = 0;
+    std::uint32_t crc32 = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t uncompressedSize = 0;
+    std::uint16_t nameLength = 0;
+    std::uint16_t extraLength = 0;
+};
+LocalHeader DecodeLocalHeader(const unsigned char* p);  // p: 30 bytes, signature included
+void EncodeLocalHeader(const LocalHeader& h, unsigned char* p);
+
+// DOS time stamps (local time, 2-second steps, years 1980-2107).
+std::uint32_t DosDateTimeFromTime(std::time_t t);
+std::time_t TimeFromDosDateTime(std::uint32_t dos);
+// "mmddyy" -> DOS date-time of that day's midnight; 0 when the text is not a date.
+std::uint32_t DosDateTimeFromMmddyy(std::string_view text);
+
+// CRC-32 of the zip format (zlib's).
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t length);
+
+}  // namespace zipfmt

@@ -1,0 +1,225 @@
+#pragma once
+// Test helpers shared by the zip library and zip component tests: a scratch
+// directory, file helpers, outside zip tools, and a builder of archives byte by byte
+// (for archives that are damaged on purpose).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ziplibs/ZipFormat.h"
+
+namespace ziptest {
+
+namespace fs = std::filesystem;
+
+inline std::string ProgramDirectory() {
+    return fs::read_symlink("/proc/self/exe").parent_path().string();
+}
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "ziptest.XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = name.data();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline bool Exists(const std::string& path) { return fs::exists(path); }
+
+// Sets a file's modification time (seconds since the epoch).
+inline void SetMTime(const std::string& path, std::time_t t) {
+    struct timespec times[2] = {{t, 0}, {t, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+inline std::string TextData(std::size_t size, unsigned seed = 1) {
+    std::string s;
+    std::mt19937 rng(seed);
+    while (s.size() < size) s += "sample " + std::to_string(rng() % 1000) + " rpm, ";
+    s.resize(size);
+    return s;
+}
+
+inline std::string RandomData(std::size_t size, unsigned seed = 2) {
+    std::string s(size, '\0');
+    std::mt19937 rng(seed);
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+// A test-file member of the kind the program saves: mostly small integers and doubles.
+inline std::string TestFileMember(std::size_t size) {
+    std::string s;
+    s.reserve(size);
+    std::mt19937 rng(7);
+    double value = 0;
+    while (s.size() < size) {
+        value += (rng() % 200) * 0.01;
+        std::int16_t word = static_cast<std::int16_t>(rng() % 40);
+        s.append(reinterpret_cast<const char*>(&value), sizeof value);
+        s.append(reinterpret_cast<const char*>(&word), sizeof word);
+        s.append(2, '\0');
+    }
+    s.resize(size);
+    return s;
+}
+
+// Runs a shell command; returns its exit status and (optionally) its output.
+inline int RunCommand(const std::string& command, std::string* output = nullptr) {
+    std::string full = command + " 2>&1";
+    FILE* pipe = popen(full.c_str(), "r");
+    if (!pipe) return -1;
+    char buf[4096];
+    std::string text;
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
+    int status = pclose(pipe);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// `unzip -t` of Debian's unzip: 0 when every entry tests OK.
+inline int UnzipTest(const std::string& archive, std::string* output = nullptr,
+                     const std::string& password = "") {
+    std::string pw = password.empty() ? "" : " -P " + Quote(password);
+    return RunCommand("unzip -t" + pw + " " + Quote(archive), output);
+}
+
+// Python's zipfile: prints "name size crc" per entry after reading every entry.
+inline int PythonList(const std::string& archive, std::string* output,
+                      const std::string& password = "") {
+    std::string script =
+        "import sys, zipfile, zlib\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "pw = sys.argv[2].encode() if len(sys.argv) > 2 else None\n"
+        "for i in z.infolist():\n"
+        "    data = z.read(i, pwd=pw)\n"
+        "    print(i.filename, len(data), '%08x' % (zlib.crc32(data) & 0xffffffff))\n";
+    std::string path = fs::temp_directory_path() / ("ziptest_list_" + std::to_string(getpid()) + ".py");
+    WriteFile(path, script);
+    int rc = RunCommand("python3 " + Quote(path) + " " + Quote(archive) +
+                     (password.empty() ? "" : " " + Quote(password)),
+                 output);
+    fs::remove(path);
+    return rc;
+}
+
+inline std::string CrcHex(const std::string& data) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", zipfmt::Crc32(0, data.data(), data.size()));
+    return buf;
+}
+
+// Builds a stored-only archive byte by byte, with hooks to damage it.
+class ArchiveBuilder {
+public:
+    struct Entry {
+        std::string name, data, comment;
+        zipfmt::CentralHeader header;
+    };
+    void Add(const std::string& name, const std::string& data) {
+        Entry e;
+        e.name = name;
+        e.data = data;
+        e.header.method = zipfmt::kMethodStored;
+        e.header.versionNeeded = 10;
+        e.header.dosDateTime = (44u << 25) | (1u << 21) | (1u << 16);  // 2024-01-01
+        e.header.crc32 = zipfmt::Crc32(0, data.data(), data.size());
+        e.header.compressedSize = e.header.uncompressedSize = static_cast<std::uint32_t>(data.size());
+        e.header.nameLength = static_cast<std::uint16_t>(name.size());
+        e.header.externalAttributes = 0100644u << 16;
+        entries.push_back(e);
+    }
+    // Builds the archive; central-directory offsets and the end record can be changed
+    // afterwards through the returned positions.
+    std::string Build(const std::string& prefix = "", const std::string& comment = "") {
+        std::string out = prefix;
+        for (Entry& e : entries) {
+            e.header.localHeaderOffset = static_cast<std::uint32_t>(out.size() - prefix.size());
+            zipfmt::LocalHeader l;
+            l.versionNeeded = e.header.versionNeeded;
+            l.flags = e.header.flags;
+            l.method = e.header.method;
+            l.dosDateTime = e.header.dosDateTime;
+            l.crc32 = e.header.crc32;
+            l.compressedSize = e.header.compressedSize;
+            l.uncompressedSize = e.header.uncompressedSize;
+            l.nameLength = static_cast<std::uint16_t>(e.name.size());
+            unsigned char raw[zipfmt::kLocalHeaderSize];
+            zipfmt::EncodeLocalHeader(l, raw);
+            out.append(reinterpret_cast<char*>(raw), sizeof raw);
+            out += e.name + e.data;
+        }
+        centralStart = out.size();
+        for (const Entry& e : entries) {
+            unsigned char raw[zipfmt::kCentralHeaderSize];
+            zipfmt::CentralHeader h = e.header;
+            h.commentLength = static_cast<std::uint16_t>(e.comment.size());
+            zipfmt::EncodeCentralHeader(h, raw);
+            out.append(reinterpret_cast<char*>(raw), sizeof raw);
+            out += e.name + e.comment;
+        }
+        zipfmt::EndRecord end;
+        end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(entries.size());
+        end.centralSize = static_cast<std::uint32_t>(out.size() - centralStart);
+        end.centralOffset = static_cast<std::uint32_t>(centralStart - prefix.size());
+        end.commentLength = static_cast<std::uint16_t>(comment.size());
+        unsigned char raw[zipfmt::kEndRecordSize];
+        zipfmt::EncodeEndRecord(end, raw);
+        endRecord = out.size();
+        out.append(reinterpret_cast<char*>(raw), sizeof raw);
+        out += comment;
+        return out;
+    }
+    std::vector<Entry> entries;
+    std::size_t centralStart = 0;  // position of the central directory in the result
+    std::size_t endRecord = 0;     // position of the end record in the result
+};
+
+inline void Poke16(std::string& bytes, std::size_t at, std::uint16_t v) {
+    zipfmt::Put16(reinterpret_cast<unsigned char*>(&bytes[at]), v);
+}
+inline void Poke32(std::string& bytes, std::size_t at, std::uint32_t v) {
+    zipfmt::Put32(reinterpret_cast<unsigned char*>(&bytes[at]), v);
+}
+
+}  // namespace ziptest
