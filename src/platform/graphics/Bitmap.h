@@ -1,0 +1,71 @@
+#pragma once
+// TBitmap: a picture of its own pixels (an RGB32 image) with a canvas to draw on.
+//
+// A new bitmap is empty (0 x 0); growing it keeps the old pixels at the top left and
+// fills the new area white. A monochrome bitmap holds only black and white pixels:
+// switching to monochrome turns the pixels of the canvas's background (brush) colour
+// white and all others black; switching back turns black into the canvas's text
+// (font) colour and white into its background colour. Drawn with Transparent set,
+// the pixels of TransparentColor are left out (by default the colour of the bottom-
+// left pixel). Files and streams are in the BMP format (our own codec).
+#include <cstdint>
+#include <memory>
+
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Graphic.h"
+
+class QImage;
+
+enum TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TGraphic {
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+
+    bool Empty() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetWidth(int value) override;
+    void SetHeight(int value) override;
+    void SetSize(int width, int height);
+
+    bool Monochrome() const { return monochrome_; }
+    void SetMonochrome(bool value);
+
+    // tmAuto: the bottom-left pixel's colour; tmFixed: the colour set. Setting
+    // clDefault returns to tmAuto.
+    TColor TransparentColor() const;
+    void SetTransparentColor(TColor value);
+    TTransparentMode TransparentMode() const { return transparentMode_; }
+    void SetTransparentMode(TTransparentMode value);
+
+    // Row of 32-bit pixels 0xFFRRGGBB for bulk reading and writing; after writing,
+    // report the area with Canvas()->NotifyPainted. EInvalidGraphicOperation when the
+    // row is outside the bitmap.
+    std::uint32_t* ScanLine(int row);
+    const std::uint32_t* ScanLine(int row) const;
+
+    // The pixels (for the drawing layer and the controls that show the bitmap).
+    QImage* Image() const { return image_.get(); }
+
+    // Copies another bitmap (pixels, monochrome flag, transparency), draws another
+    // kind of picture onto a bitmap of its size, or empties the bitmap (nullptr).
+    void Assign(TPersistent* Source) override;
+
+    std::size_t LoadFromBytes(std::span<const std::uint8_t> data) override;
+    std::vector<std::uint8_t> SaveToBytes() const override;
+    void Draw(TCanvas* canvas, const TRect& rect) override;
+
+private:
+    void Resize(int width, int height);
+    void Replace(const QImage& image, bool monochrome);
+
+    std::unique_ptr<QImage> image_;
+    std::unique_ptr<TCanvas> canvas_;
+    bool monochrome_ = false;
+    TTransparentMode transparentMode_ = tmAuto;
+    TColor transparentColor_ = clDefault;
+};

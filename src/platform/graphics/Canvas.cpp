@@ -1,0 +1,734 @@
+#include "platform/graphics/Canvas.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/graphics/CanvasPrivate.h"
+#include "platform/graphics/GraphicsErrors.h"
+#include "platform/runtime/Cp1252.h"
+
+namespace fw::detail {
+
+QString ToQString(const AnsiString& text) {
+    return QString::fromStdU16String(Cp1252ToUtf16(text.str()));
+}
+
+TRect IntersectRects(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+    if (r.IsEmpty()) return {0, 0, 0, 0};
+    return r;
+}
+
+TRect UnionRects(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
+TRect NormalizedRect(int x1, int y1, int x2, int y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+TRect OffsetRect(const TRect& r, int dx, int dy) {
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+CanvasPainter::CanvasPainter(TCanvas& canvas) {
+    if (QPainter* device = CanvasAccess::DevicePainter(canvas)) {
+        painter_ = device;
+        painter_->save();
+        painter_->resetTransform();
+        painter_->setClipping(false);
+    } else {
+        own_.emplace(CanvasAccess::Image(canvas));
+        painter_ = &*own_;
+    }
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, !canvas.Monochrome());
+    if (CanvasAccess::HasClip(canvas)) painter_->setClipRect(ToQRect(CanvasAccess::DeviceClip(canvas)));
+    const TPoint origin = canvas.Origin();
+    painter_->translate(origin.x, origin.y);
+}
+
+CanvasPainter::~CanvasPainter() {
+    if (own_) own_->end();
+    else painter_->restore();
+}
+
+namespace {
+
+// The platform's 8 x 8 hatch patterns: true where the hatch line lies.
+bool HatchBit(TBrushStyle style, int x, int y) {
+    const int cx = x & 7;
+    const int cy = y & 7;
+    switch (style) {
+        case bsHorizontal: return cy == 7;
+        case bsVertical: return cx == 7;
+        case bsFDiagonal: return cx == cy;
+        case bsBDiagonal: return cx == 7 - cy;
+        case bsCross: return cx == 7 || cy == 7;
+        case bsDiagCross: return cx == cy || cx == 7 - cy;
+        default: return true;
+    }
+}
+
+Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
+    switch (style) {
+        case bsSolid: return Qt::SolidPattern;
+        case bsClear: return Qt::NoBrush;
+        case bsHorizontal: return Qt::HorPattern;
+        case bsVertical: return Qt::VerPattern;
+        case bsFDiagonal: return Qt::FDiagPattern;
+        case bsBDiagonal: return Qt::BDiagPattern;
+        case bsCross: return Qt::CrossPattern;
+        case bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+// R2_ code (1..16) of a pen mode.
+int BinaryOpOf(TPenMode mode) {
+    switch (mode) {
+        case pmBlack: return 1;
+        case pmNotMerge: return 2;
+        case pmMaskNotPen: return 3;
+        case pmNotCopy: return 4;
+        case pmMaskPenNot: return 5;
+        case pmNot: return 6;
+        case pmXor: return 7;
+        case pmNotMask: return 8;
+        case pmMask: return 9;
+        case pmNotXor: return 10;
+        case pmNop: return 11;
+        case pmMergeNotPen: return 12;
+        case pmCopy: return 13;
+        case pmMergePenNot: return 14;
+        case pmMerge: return 15;
+        case pmWhite: return 16;
+    }
+    return 13;
+}
+
+}  // namespace
+
+PixelBuffer CanvasAccess::Buffer(TCanvas& c) {
+    PixelBuffer buf;
+    QImage* image = c.image_;
+    buf.bits = reinterpret_cast<std::uint32_t*>(image->bits());
+    buf.stride = static_cast<int>(image->bytesPerLine() / 4);
+    buf.width = image->width();
+    buf.height = image->height();
+    buf.clip = c.DeviceClip();
+    return buf;
+}
+
+QPen CanvasAccess::PainterPen(const TCanvas& c) {
+    const TPen* pen = c.Pen();
+    if (pen->Style() == psClear) return QPen(Qt::NoPen);
+    const int width = std::max(1, pen->Width());
+    QPen qpen(ToQColor(c.DevicePixel(pen->Color())));
+    if (width > 1) {
+        qpen.setWidth(width);
+        qpen.setCapStyle(Qt::RoundCap);
+        qpen.setJoinStyle(Qt::RoundJoin);
+        return qpen;
+    }
+    // One device pixel (a hairline on the printer).
+    qpen.setWidth(0);
+    qpen.setCapStyle(Qt::FlatCap);
+    qpen.setJoinStyle(Qt::MiterJoin);
+    const DashPattern dash = DashPatternFor(pen->Style());
+    if (dash.runs) {
+        QList<qreal> runs;
+        for (int i = 0; i < dash.count; ++i) runs << dash.runs[i];
+        qpen.setDashPattern(runs);
+    }
+    return qpen;
+}
+
+QBrush CanvasAccess::PainterBrush(const TCanvas& c) {
+    const TBrush* brush = c.Brush();
+    return QBrush(ToQColor(c.DevicePixel(brush->Color())), QtBrushStyle(brush->Style()));
+}
+
+bool CanvasAccess::ApplyPenMode(const TCanvas& c, QPainter& p) {
+    using CM = QPainter::CompositionMode;
+    CM mode = QPainter::CompositionMode_SourceOver;
+    switch (c.Pen()->Mode()) {
+        case pmNop: return false;
+        case pmCopy:
+        case pmBlack:
+        case pmWhite: mode = QPainter::CompositionMode_SourceOver; break;
+        case pmNot: mode = QPainter::RasterOp_NotDestination; break;
+        case pmNotCopy: mode = QPainter::RasterOp_NotSource; break;
+        case pmMergePenNot: mode = QPainter::RasterOp_SourceOrNotDestination; break;
+        case pmMaskPenNot: mode = QPainter::RasterOp_SourceAndNotDestination; break;
+        case pmMergeNotPen: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+        case pmMaskNotPen: mode = QPainter::RasterOp_NotSourceAndDestination; break;
+        case pmMerge: mode = QPainter::RasterOp_SourceOrDestination; break;
+        case pmNotMerge: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+        case pmMask: mode = QPainter::RasterOp_SourceAndDestination; break;
+        case pmNotMask: mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
+        case pmXor: mode = QPainter::RasterOp_SourceXorDestination; break;
+        case pmNotXor: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    }
+    p.setCompositionMode(static_cast<CM>(mode));
+    if (c.Pen()->Mode() == pmBlack || c.Pen()->Mode() == pmWhite) {
+        const QColor fixed = c.Pen()->Mode() == pmBlack ? QColor(Qt::black) : QColor(Qt::white);
+        QPen pen = p.pen();
+        pen.setColor(fixed);
+        p.setPen(pen);
+        QBrush brush = p.brush();
+        brush.setColor(fixed);
+        p.setBrush(brush);
+    }
+    return true;
+}
+
+void CanvasAccess::MakeOpaque(TCanvas& c, const TRect& deviceRect) {
+    if (!c.image_) return;
+    const TRect r = IntersectRects(deviceRect, {0, 0, c.image_->width(), c.image_->height()});
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(c.image_->scanLine(y));
+        for (int x = r.Left; x < r.Right; ++x) row[x] |= 0xFF000000u;
+    }
+}
+
+}  // namespace fw::detail
+
+using namespace fw::detail;
+
+namespace {
+
+// Everything a figure needs to paint its pen and brush on an image.
+struct FigureInks {
+    Ink pen;
+    Ink gap;  // background of dashed pen gaps
+    Ink brush;
+    Ink background;  // background between hatch lines
+    bool penVisible = false;
+    bool dashed = false;
+    bool gapsOpaque = false;
+    bool brushVisible = false;
+    TBrushStyle brushStyle = bsSolid;
+    bool backgroundOpaque = false;
+    int penWidth = 1;
+    bool insideFrame = false;
+};
+
+struct CanvasFigures {
+    static FigureInks Inks(const TCanvas& c) {
+        FigureInks inks;
+        const TPen* pen = c.Pen();
+        const std::uint8_t rop = TernaryIndexOfBinary(BinaryOpOf(pen->Mode()));
+        inks.pen = {CanvasAccess::DevicePixel(c, pen->Color()), rop};
+        inks.gap = {CanvasAccess::DevicePixel(c, c.BkColor()), rop};
+        inks.brush = {CanvasAccess::DevicePixel(c, c.Brush()->Color()), rop};
+        inks.background = inks.gap;
+        inks.penVisible = pen->Style() != psClear && pen->Mode() != pmNop;
+        inks.penWidth = std::max(1, pen->Width());
+        inks.dashed = inks.penWidth == 1 && DashPatternFor(pen->Style()).runs != nullptr;
+        inks.gapsOpaque = c.BkMode() == OPAQUE;
+        inks.brushStyle = c.Brush()->Style();
+        inks.brushVisible = inks.brushStyle != bsClear && pen->Mode() != pmNop;
+        inks.backgroundOpaque = c.BkMode() == OPAQUE;
+        inks.insideFrame = pen->Style() == psInsideFrame;
+        return inks;
+    }
+
+    // Paints the fill spans with the brush (hatches pixel by pixel).
+    static void PaintFill(const PixelBuffer& buf, const SpanSet& fill, const FigureInks& inks);
+};
+
+void CanvasFigures::PaintFill(const PixelBuffer& buf, const SpanSet& fill, const FigureInks& inks) {
+    if (!inks.brushVisible) return;
+    if (inks.brushStyle == bsSolid) {
+        fill.Paint(buf, inks.brush);
+        return;
+    }
+    const TRect box = IntersectRects(fill.Bounds(), buf.clip);
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x) {
+            if (!fill.Contains(x, y)) continue;
+            if (HatchBit(inks.brushStyle, x, y)) Plot(buf, x, y, inks.brush);
+            else if (inks.backgroundOpaque) Plot(buf, x, y, inks.background);
+        }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+TCanvas::TCanvas()
+    : pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()), font_(std::make_unique<TFont>()) {
+    pen_->OnChange = [this](TObject* sender) { ToolChanged(sender); };
+    brush_->OnChange = [this](TObject* sender) { ToolChanged(sender); };
+    font_->OnChange = [this](TObject* sender) { ToolChanged(sender); };
+    textColor_ = font_->Color();
+    bkColor_ = brush_->Color();
+}
+
+TCanvas::TCanvas(QImage* image) : TCanvas() { SetImage(image); }
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::ToolChanged(TObject* sender) {
+    if (sender == font_.get()) {
+        textColor_ = font_->Color();
+        textCache_.reset();
+    } else if (sender == brush_.get()) {
+        bkColor_ = brush_->Color();
+        bkMode_ = brush_->Style() == bsSolid ? OPAQUE : TRANSPARENT;
+    }
+}
+
+void TCanvas::SetImage(QImage* image) {
+    if (image && image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied)
+        throw EInvalidGraphicOperation("A canvas draws only into 32-bit images");
+    painter_ = nullptr;
+    printer_ = false;
+    image_ = image;
+    deviceWidth_ = image ? image->width() : 0;
+    deviceHeight_ = image ? image->height() : 0;
+    if (dpiY_ != ScreenPixelsPerInch) {
+        dpiX_ = dpiY_ = ScreenPixelsPerInch;
+        font_->SetPixelsPerInch(ScreenPixelsPerInch);
+    }
+    hasClip_ = false;
+    origin_ = {0, 0};
+    saved_.clear();
+    textCache_.reset();
+}
+
+void TCanvas::AttachDevice(QPainter* painter, int width, int height, int dpiX, int dpiY, bool printer) {
+    image_ = nullptr;
+    painter_ = painter;
+    printer_ = printer;
+    deviceWidth_ = width;
+    deviceHeight_ = height;
+    dpiX_ = dpiX > 0 ? dpiX : ScreenPixelsPerInch;
+    dpiY_ = dpiY > 0 ? dpiY : ScreenPixelsPerInch;
+    font_->SetPixelsPerInch(dpiY_);
+    hasClip_ = false;
+    origin_ = {0, 0};
+    saved_.clear();
+    penPos_ = {0, 0};
+    dashPosition_ = 0;
+    textCache_.reset();
+}
+
+void TCanvas::DetachDevice() {
+    painter_ = nullptr;
+    textCache_.reset();
+}
+
+int TCanvas::DeviceWidth() const { return HandleAllocated() ? deviceWidth_ : 0; }
+int TCanvas::DeviceHeight() const { return HandleAllocated() ? deviceHeight_ : 0; }
+
+void TCanvas::RequireTarget() const {
+    if (!HandleAllocated()) throw EInvalidGraphicOperation("Canvas does not allow drawing");
+}
+
+void TCanvas::Changing() {
+    if (OnChanging) OnChanging(this);
+}
+
+void TCanvas::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TCanvas::Painted(TRect deviceRect) {
+    if (!image_ || !OnPainted) return;
+    if (deviceRect.Left < 0) deviceRect.Left = 0;
+    if (deviceRect.Top < 0) deviceRect.Top = 0;
+    if (deviceRect.Right > deviceWidth_) deviceRect.Right = deviceWidth_;
+    if (deviceRect.Bottom > deviceHeight_) deviceRect.Bottom = deviceHeight_;
+    if (deviceRect.IsEmpty()) return;
+    OnPainted(deviceRect);
+}
+
+void TCanvas::NotifyPainted(const TRect& deviceRect) {
+    Painted(deviceRect);
+    Changed();
+}
+
+TRect TCanvas::DeviceClip() const {
+    const TRect surface{0, 0, deviceWidth_, deviceHeight_};
+    return hasClip_ ? IntersectRects(surface, clip_) : surface;
+}
+
+std::uint32_t TCanvas::DevicePixel(TColor color) const {
+    const std::uint32_t pixel = PixelOf(color);
+    return monochrome_ ? MonochromePixel(pixel) : pixel;
+}
+
+void TCanvas::SetPenPos(TPoint value) {
+    penPos_ = value;
+    dashPosition_ = 0;
+}
+
+// ---------------------------------------------------------------- clip and state
+
+TRect TCanvas::ClipRect() const {
+    if (!HandleAllocated()) return {0, 0, 0, 0};
+    return OffsetRect(DeviceClip(), -origin_.x, -origin_.y);
+}
+
+void TCanvas::SetClipRect(const TRect& rect) {
+    clip_ = OffsetRect(rect, origin_.x, origin_.y);
+    hasClip_ = true;
+    textCache_.reset();
+}
+
+void TCanvas::IntersectClipRect(const TRect& rect) {
+    const TRect device = OffsetRect(rect, origin_.x, origin_.y);
+    clip_ = hasClip_ ? IntersectRects(clip_, device) : device;
+    hasClip_ = true;
+}
+
+void TCanvas::ResetClipRect() { hasClip_ = false; }
+
+int TCanvas::SaveState() {
+    saved_.push_back({hasClip_, clip_, origin_, textColor_, bkColor_, bkMode_, textAlign_, polyFillMode_});
+    return static_cast<int>(saved_.size());
+}
+
+bool TCanvas::RestoreState(int id) {
+    const int count = static_cast<int>(saved_.size());
+    const int index = id < 0 ? count + id : id - 1;
+    if (index < 0 || index >= count) return false;
+    const SavedState s = saved_[static_cast<std::size_t>(index)];
+    saved_.resize(static_cast<std::size_t>(index));
+    hasClip_ = s.hasClip;
+    clip_ = s.clip;
+    origin_ = s.origin;
+    textColor_ = s.textColor;
+    bkColor_ = s.bkColor;
+    bkMode_ = s.bkMode;
+    textAlign_ = s.textAlign;
+    polyFillMode_ = s.polyFillMode;
+    return true;
+}
+
+// ---------------------------------------------------------------- lines
+
+namespace {
+
+// Draws a 1-pixel line (end pixel left out), dashed when the pen says so. Returns the
+// device box it may have touched.
+TRect RasterThinLine(const PixelBuffer& buf, const FigureInks& inks, TPoint a, TPoint b, int& dashPosition,
+                     int penStyle) {
+    DashPattern dash = DashPatternFor(penStyle);
+    dash.position = dashPosition;
+    if (!inks.dashed) {
+        WalkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { Plot(buf, x, y, inks.pen); });
+    } else {
+        WalkLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
+            if (dash.Step()) Plot(buf, x, y, inks.pen);
+            else if (inks.gapsOpaque) Plot(buf, x, y, inks.gap);
+        });
+        dashPosition = dash.position;
+    }
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+}
+
+// The pixels of a wide pen along a path of device points.
+SpanSet WidePath(const TPoint* points, int count, bool closed, int width) {
+    SpanSet spans;
+    if (count == 1) AddWideSegment(spans, points[0], points[0], width);
+    for (int i = 0; i + 1 < count; ++i) AddWideSegment(spans, points[i], points[i + 1], width);
+    if (closed && count > 2) AddWideSegment(spans, points[count - 1], points[0], width);
+    spans.Normalize();
+    return spans;
+}
+
+std::vector<TPoint> DevicePoints(std::span<const TPoint> points, TPoint origin) {
+    std::vector<TPoint> device(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) device[i] = {points[i].x + origin.x, points[i].y + origin.y};
+    return device;
+}
+
+QPolygon ToQPolygon(std::span<const TPoint> points) {
+    QPolygon polygon;
+    for (const TPoint& pt : points) polygon << QPoint(pt.x, pt.y);
+    return polygon;
+}
+
+// The pixels of a 1-pixel closed outline, each once.
+SpanSet ThinOutline(const TPoint* points, int count) {
+    SpanSet spans;
+    for (int i = 0; i < count; ++i) {
+        const TPoint a = points[i];
+        const TPoint b = points[(i + 1) % count];
+        WalkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { spans.Add(y, x, x + 1); });
+    }
+    spans.Normalize();
+    return spans;
+}
+
+}  // namespace
+
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = {x, y};
+    dashPosition_ = 0;
+}
+
+void TCanvas::StrokePath(std::span<const TPoint> points, int& dashPosition) {
+    if (image_) {
+        const FigureInks inks = CanvasFigures::Inks(*this);
+        if (!inks.penVisible) return;
+        const PixelBuffer buf = CanvasAccess::Buffer(*this);
+        TRect touched;
+        if (inks.penWidth == 1) {
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                touched = UnionRects(touched, RasterThinLine(buf, inks, ToDevice(points[i].x, points[i].y),
+                                                             ToDevice(points[i + 1].x, points[i + 1].y),
+                                                             dashPosition, pen_->Style()));
+        } else {
+            const std::vector<TPoint> device = DevicePoints(points, origin_);
+            const SpanSet spans = WidePath(device.data(), static_cast<int>(device.size()), false, inks.penWidth);
+            spans.Paint(buf, inks.pen);
+            touched = spans.Bounds();
+        }
+        Painted(IntersectRects(touched, buf.clip));
+    } else {
+        CanvasPainter p(*this);
+        p->setPen(CanvasAccess::PainterPen(*this));
+        if (CanvasAccess::ApplyPenMode(*this, *p)) p->drawPolyline(ToQPolygon(points));
+    }
+}
+
+void TCanvas::LineTo(int x, int y) {
+    RequireTarget();
+    Changing();
+    const TPoint ends[2] = {penPos_, {x, y}};
+    StrokePath(ends, dashPosition_);
+    penPos_ = {x, y};
+    Changed();
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points) {
+    RequireTarget();
+    if (points.empty()) return;
+    Changing();
+    int dash = 0;
+    StrokePath(points, dash);
+    Changed();
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points) {
+    RequireTarget();
+    if (points.size() < 2) return;
+    Changing();
+    const std::vector<TPoint> device = DevicePoints(points, origin_);
+    const int count = static_cast<int>(device.size());
+    if (image_) {
+        const FigureInks inks = CanvasFigures::Inks(*this);
+        const PixelBuffer buf = CanvasAccess::Buffer(*this);
+        SpanSet fill;
+        if (inks.brushVisible) {
+            AddPolygonFill(fill, device.data(), count, polyFillMode_ == WINDING);
+            fill.Normalize();
+        }
+        TRect touched = fill.Bounds();
+        if (inks.penVisible && inks.penWidth > 1) {
+            const SpanSet outline = WidePath(device.data(), count, true, inks.penWidth);
+            fill.Subtract(outline);
+            CanvasFigures::PaintFill(buf, fill, inks);
+            outline.Paint(buf, inks.pen);
+            touched = UnionRects(touched, outline.Bounds());
+        } else if (inks.penVisible) {
+            fill.Subtract(ThinOutline(device.data(), count));
+            CanvasFigures::PaintFill(buf, fill, inks);
+            int dash = 0;
+            for (int i = 0; i < count; ++i)
+                touched = UnionRects(touched, RasterThinLine(buf, inks, device[static_cast<std::size_t>(i)],
+                                                             device[static_cast<std::size_t>((i + 1) % count)],
+                                                             dash, pen_->Style()));
+        } else {
+            CanvasFigures::PaintFill(buf, fill, inks);
+        }
+        Painted(IntersectRects(touched, buf.clip));
+    } else {
+        CanvasPainter p(*this);
+        p->setPen(CanvasAccess::PainterPen(*this));
+        p->setBrush(CanvasAccess::PainterBrush(*this));
+        if (CanvasAccess::ApplyPenMode(*this, *p)) {
+            p->drawPolygon(ToQPolygon(points), polyFillMode_ == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        }
+    }
+    Changed();
+}
+
+// ---------------------------------------------------------------- rectangles
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    RequireTarget();
+    Changing();
+    const TRect logical = NormalizedRect(x1, y1, x2, y2);
+    const TRect r = OffsetRect(logical, origin_.x, origin_.y);
+    if (r.IsEmpty()) {
+        Changed();
+        return;
+    }
+    if (image_) {
+        const FigureInks inks = CanvasFigures::Inks(*this);
+        const PixelBuffer buf = CanvasAccess::Buffer(*this);
+        SpanSet fill;
+        SpanSet frame;
+        if (!inks.penVisible) {
+            // Without a pen the platform fills one pixel less each way.
+            for (int y = r.Top; y < r.Bottom - 1; ++y) fill.Add(y, r.Left, r.Right - 1);
+        } else if (inks.penWidth == 1) {
+            for (int y = r.Top + 1; y < r.Bottom - 1; ++y) fill.Add(y, r.Left + 1, r.Right - 1);
+        } else {
+            const int w = inks.penWidth;
+            const int inLeft = inks.insideFrame ? w / 2 : 0;
+            const int inRight = inks.insideFrame ? (w - 1) / 2 : 0;
+            const TPoint corners[4] = {{r.Left + inLeft, r.Top + inLeft},
+                                       {r.Right - 1 - inRight, r.Top + inLeft},
+                                       {r.Right - 1 - inRight, r.Bottom - 1 - inRight},
+                                       {r.Left + inLeft, r.Bottom - 1 - inRight}};
+            frame = WidePath(corners, 4, true, w);
+            for (int y = r.Top; y < r.Bottom; ++y) fill.Add(y, r.Left, r.Right);
+            fill.Subtract(frame);
+        }
+        CanvasFigures::PaintFill(buf, fill, inks);
+        TRect touched = fill.Bounds();
+        if (inks.penVisible && inks.penWidth == 1) {
+            // Frame through the edge pixels, each pixel once.
+            const TPoint corners[4] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                                       {r.Left, r.Bottom - 1}};
+            const bool thin = r.Width() <= 2 || r.Height() <= 2;
+            if (inks.dashed && !thin) {
+                int dash = 0;
+                for (int i = 0; i < 4; ++i)
+                    RasterThinLine(buf, inks, corners[i], corners[(i + 1) % 4], dash, pen_->Style());
+            } else {
+                ThinOutline(corners, 4).Paint(buf, inks.pen);
+            }
+            touched = UnionRects(touched, r);
+        } else if (inks.penVisible) {
+            frame.Paint(buf, inks.pen);
+            touched = UnionRects(touched, frame.Bounds());
+        }
+        Painted(IntersectRects(touched, buf.clip));
+    } else {
+        CanvasPainter p(*this);
+        const QPen pen = CanvasAccess::PainterPen(*this);
+        p->setPen(pen);
+        p->setBrush(CanvasAccess::PainterBrush(*this));
+        if (CanvasAccess::ApplyPenMode(*this, *p)) {
+            const int w = pen.style() == Qt::NoPen ? 0 : std::max(1, pen_->Width());
+            QRectF box(logical.Left, logical.Top, logical.Width(), logical.Height());
+            if (w <= 1) box.adjust(0, 0, -1, -1);  // outline through the edge pixels
+            else if (pen_->Style() == psInsideFrame) box.adjust(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
+            else box.adjust(0, 0, -1, -1);
+            p->drawRect(box);
+        }
+    }
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    RequireTarget();
+    if (rect.IsEmpty() || brush_->Style() == bsClear) return;
+    Changing();
+    if (image_) {
+        const TRect r = OffsetRect(rect, origin_.x, origin_.y);
+        const PixelBuffer buf = CanvasAccess::Buffer(*this);
+        FigureInks inks = CanvasFigures::Inks(*this);
+        inks.brush.rop = 0xF0;  // the brush paints, whatever the pen mode
+        inks.background.rop = 0xF0;
+        inks.brushVisible = true;
+        SpanSet fill;
+        for (int y = r.Top; y < r.Bottom; ++y) fill.Add(y, r.Left, r.Right);
+        CanvasFigures::PaintFill(buf, fill, inks);
+        Painted(IntersectRects(r, buf.clip));
+    } else {
+        CanvasPainter p(*this);
+        p->fillRect(ToQRect(rect), CanvasAccess::PainterBrush(*this));
+    }
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    if (rect.IsEmpty()) return;
+    // Four one-pixel bands along the edges.
+    FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1});
+    if (rect.Height() > 1) FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+    if (rect.Height() > 2) {
+        FillRect({rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1});
+        if (rect.Width() > 1) FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
+    }
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect) {
+    RequireTarget();
+    if (rect.IsEmpty() || !image_) return;  // an inversion has no meaning on paper
+    Changing();
+    const TRect r = OffsetRect(rect, origin_.x, origin_.y);
+    const PixelBuffer buf = CanvasAccess::Buffer(*this);
+    const Ink invert{0x00FFFFFFu, 0x5A};  // pattern XOR destination
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0) Plot(buf, x, y, invert);
+    };
+    for (int x = r.Left; x < r.Right; ++x) {
+        dot(x, r.Top);
+        if (r.Height() > 1) dot(x, r.Bottom - 1);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        dot(r.Left, y);
+        if (r.Width() > 1) dot(r.Right - 1, y);
+    }
+    Painted(IntersectRects(r, buf.clip));
+    Changed();
+}
+
+// ---------------------------------------------------------------- pixels
+
+TColor TCanvas::Pixels(int x, int y) const {
+    if (!image_) return -1;
+    const TPoint d = ToDevice(x, y);
+    if (!DeviceClip().Contains(d)) return -1;
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image_->constScanLine(d.y));
+    return ColorOfPixel(row[d.x]);
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+    RequireTarget();
+    Changing();
+    const TPoint d = ToDevice(x, y);
+    if (image_) {
+        if (d.x >= 0 && d.y >= 0 && d.x < deviceWidth_ && d.y < deviceHeight_ &&
+            (!hasClip_ || clip_.Contains(d))) {
+            reinterpret_cast<std::uint32_t*>(image_->scanLine(d.y))[d.x] = DevicePixel(color);
+            if (OnPainted) OnPainted({d.x, d.y, d.x + 1, d.y + 1});
+        }
+    } else {
+        CanvasPainter p(*this);
+        p->fillRect(QRect(x, y, 1, 1), ToQColor(DevicePixel(color)));
+    }
+    Changed();
+}
+
+// ---------------------------------------------------------------- locking
+
+void TCanvas::Lock() {
+    lock_.lock();
+    ++lockCount_;
+}
+
+bool TCanvas::TryLock() {
+    if (!lock_.try_lock()) return false;
+    ++lockCount_;
+    return true;
+}
+
+void TCanvas::Unlock() {
+    --lockCount_;
+    lock_.unlock();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// Inside of TCanvas shared by its source files (includes Qt; not for users of the canvas).
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Raster.h"
+
+namespace fw::detail {
+
+inline QColor ToQColor(std::uint32_t pixel) { return QColor::fromRgb(pixel | 0xFF000000u); }
+inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+inline TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+QString ToQString(const AnsiString& text);
+
+TRect IntersectRects(const TRect& a, const TRect& b);
+TRect UnionRects(const TRect& a, const TRect& b);
+TRect NormalizedRect(int x1, int y1, int x2, int y2);
+TRect OffsetRect(const TRect& r, int dx, int dy);
+
+// Pixel value (0xFFRRGGBB) of a colour as stored in an RGB32 image.
+inline std::uint32_t PixelOf(TColor color) {
+    const COLORREF c = ColorToPixel(color);
+    return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
+}
+inline TColor ColorOfPixel(std::uint32_t pixel) {
+    return static_cast<TColor>(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+}
+inline std::uint32_t MonochromePixel(std::uint32_t pixel) {
+    const unsigned sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+    return sum >= 384 ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+// Font and metrics of the canvas font on its surface, rebuilt when the font changes.
+struct CanvasTextCache {
+    QFont font;
+    QFontMetricsF metrics{QFont()};
+};
+
+// An open painter set up for one operation: on an image a painter of its own, on a
+// device the owner's painter with its state saved. Clip and origin are applied.
+class CanvasPainter {
+public:
+    explicit CanvasPainter(TCanvas& canvas);
+    ~CanvasPainter();
+    CanvasPainter(const CanvasPainter&) = delete;
+    CanvasPainter& operator=(const CanvasPainter&) = delete;
+    QPainter& operator*() { return *painter_; }
+    QPainter* operator->() { return painter_; }
+
+private:
+    std::optional<QPainter> own_;
+    QPainter* painter_ = nullptr;
+};
+
+struct CanvasAccess {
+    static PixelBuffer Buffer(TCanvas& c);
+    static const QFont& Font(const TCanvas& c);
+    static const QFontMetricsF& Metrics(const TCanvas& c);
+    static void InvalidateText(const TCanvas& c) { c.textCache_.reset(); }
+    static std::uint32_t DevicePixel(const TCanvas& c, TColor color) { return c.DevicePixel(color); }
+    static TRect DeviceClip(const TCanvas& c) { return c.DeviceClip(); }
+    static TPoint ToDevice(const TCanvas& c, int x, int y) { return c.ToDevice(x, y); }
+    static void Changing(TCanvas& c) { c.Changing(); }
+    static void Changed(TCanvas& c) { c.Changed(); }
+    static void Painted(TCanvas& c, const TRect& deviceRect) { c.Painted(deviceRect); }
+    static void RequireTarget(const TCanvas& c) { c.RequireTarget(); }
+    static QImage* Image(const TCanvas& c) { return c.image_; }
+    static QPainter* DevicePainter(const TCanvas& c) { return c.painter_; }
+    static int DpiY(const TCanvas& c) { return c.dpiY_; }
+    static bool HasClip(const TCanvas& c) { return c.hasClip_; }
+
+    // Pen of the painter paths (curves, printer figures) and the brush.
+    static QPen PainterPen(const TCanvas& c);
+    static QBrush PainterBrush(const TCanvas& c);
+    // Sets the composition mode for the pen mode; false when nothing is to be drawn.
+    static bool ApplyPenMode(const TCanvas& c, QPainter& p);
+    // After a painter raster operation on an RGB32 image: alpha back to opaque.
+    static void MakeOpaque(TCanvas& c, const TRect& deviceRect);
+};
+
+// Copies the source canvas's rectangle into dest of the destination (scaled), leaving
+// out the source pixels of the key colour (0xRRGGBB) - or painting replacement there.
+void CopyKeyed(TCanvas& dest, const TRect& destRect, TCanvas& source, const TRect& sourceRect,
+               std::uint32_t key, std::optional<std::uint32_t> replacement);
+
+}  // namespace fw::detail

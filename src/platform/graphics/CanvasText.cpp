@@ -1,0 +1,299 @@
+// Text output of TCanvas: TextOut, TextRect, DrawText and the font metrics.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QFontInfo>
+#include <QTransform>
+
+#include "platform/graphics/CanvasPrivate.h"
+#include "platform/graphics/GraphicsMath.h"
+
+using namespace fw::detail;
+
+namespace fw::detail {
+
+namespace {
+
+QFont BuildFont(const TFont& font, int deviceDpi, bool monochrome, const QPaintDevice* device) {
+    QFont f(ToQString(FontFamilyFor(font.Name())));
+    const bool fixed = font.Pitch() == fpFixed;
+    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    f.setFixedPitch(fixed);
+    f.setBold(font.Style().Contains(fsBold));
+    f.setItalic(font.Style().Contains(fsItalic));
+    f.setUnderline(font.Style().Contains(fsUnderline));
+    f.setStrikeOut(font.Style().Contains(fsStrikeOut));
+    f.setKerning(false);
+    if (monochrome) f.setStyleStrategy(QFont::NoAntialias);
+    int height = font.Height();
+    if (height == 0) height = -MulDiv(8, font.PixelsPerInch(), 72);
+    const int pixels = std::max(1, MulDiv(std::abs(height), deviceDpi, font.PixelsPerInch()));
+    f.setPixelSize(pixels);
+    if (height > 0) {
+        // A positive height is the whole cell: scale the character size to fit it.
+        const QFontMetricsF m(f, device);
+        const double cell = m.ascent() + m.descent();
+        if (cell > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * pixels / cell))));
+    }
+    return f;
+}
+
+const QPaintDevice* MetricsDevice(const TCanvas& c) {
+    if (QImage* image = CanvasAccess::Image(c)) return image;
+    if (QPainter* p = CanvasAccess::DevicePainter(c)) return p->device();
+    return nullptr;
+}
+
+}  // namespace
+
+const QFont& CanvasAccess::Font(const TCanvas& c) {
+    if (!c.textCache_) {
+        auto cache = std::make_unique<CanvasTextCache>();
+        const QPaintDevice* device = MetricsDevice(c);
+        cache->font = BuildFont(*c.Font(), c.dpiY_, c.Monochrome(), device);
+        cache->metrics = QFontMetricsF(cache->font, device);
+        c.textCache_ = std::move(cache);
+    }
+    return c.textCache_->font;
+}
+
+const QFontMetricsF& CanvasAccess::Metrics(const TCanvas& c) {
+    Font(c);
+    return c.textCache_->metrics;
+}
+
+}  // namespace fw::detail
+
+namespace {
+
+int Ascent(const QFontMetricsF& m) { return static_cast<int>(std::lround(m.ascent())); }
+int CellHeight(const QFontMetricsF& m) {
+    return Ascent(m) + static_cast<int>(std::lround(m.descent()));
+}
+int Advance(const QFontMetricsF& m, const QString& s) {
+    return s.isEmpty() ? 0 : static_cast<int>(std::lround(m.horizontalAdvance(s)));
+}
+
+// One line of text whose cell's top-left lies at offset (dx, dy) from the reference
+// point ref (logical coordinates); the font's orientation turns it round ref.
+struct TextLine {
+    QString text;
+    TPoint ref;
+    int dx = 0;
+    int dy = 0;
+    int width = 0;
+    int underline = -1;  // index of the character underlined by a '&' prefix
+};
+
+// Paints the line; returns the device rectangle it may have touched.
+TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueCell) {
+    const QFontMetricsF& m = CanvasAccess::Metrics(canvas);
+    const int ascent = Ascent(m);
+    const int height = CellHeight(m);
+    p.save();
+    p.translate(line.ref.x, line.ref.y);
+    const double angle = canvas.Font()->Orientation() / 10.0;
+    if (angle != 0) p.rotate(-angle);
+    const QRectF cell(line.dx, line.dy, line.width, height);
+    if (opaqueCell) p.fillRect(cell, ToQColor(CanvasAccess::DevicePixel(canvas, canvas.BkColor())));
+    const QColor color = ToQColor(CanvasAccess::DevicePixel(canvas, canvas.TextColor()));
+    p.setFont(CanvasAccess::Font(canvas));
+    p.setPen(color);
+    const QPointF baseline(line.dx, line.dy + ascent);
+    p.drawText(baseline, line.text);
+    if (line.underline >= 0 && line.underline < line.text.size()) {
+        const double x = line.dx + m.horizontalAdvance(line.text.left(line.underline));
+        const double w = m.horizontalAdvance(line.text.mid(line.underline, 1));
+        const double thickness = std::max(1.0, std::round(m.lineWidth()));
+        p.fillRect(QRectF(x, baseline.y() + std::max(1.0, std::round(m.underlinePos())), w, thickness), color);
+    }
+    QRectF ink = cell.united(m.boundingRect(line.text).translated(baseline));
+    ink.adjust(-1, -1, 1, 1);
+    const QRect device = p.transform().mapRect(ink).toAlignedRect();
+    p.restore();
+    const TPoint origin = canvas.Origin();
+    return OffsetRect(ToTRect(device), origin.x, origin.y);
+}
+
+// Reference-point offsets of a text cell for the canvas's TextAlign.
+void AlignCell(unsigned align, int width, const QFontMetricsF& m, int& dx, int& dy) {
+    switch (align & (TA_CENTER | TA_RIGHT)) {
+        case TA_CENTER: dx = -width / 2; break;
+        case TA_RIGHT: dx = -width; break;
+        default: dx = 0; break;
+    }
+    switch (align & TA_BASELINE) {
+        case TA_BASELINE: dy = -Ascent(m); break;
+        case TA_BOTTOM: dy = -CellHeight(m); break;
+        default: dy = 0; break;
+    }
+}
+
+// Removes '&' prefixes: "&&" is one '&', "&x" underlines x.
+QString StripPrefix(const QString& text, int& underline) {
+    QString out;
+    underline = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != QLatin1Char('&')) underline = static_cast<int>(out.size());
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+QString ExpandTabs(const QString& text, const QFontMetricsF& m) {
+    if (!text.contains(QLatin1Char('\t'))) return text;
+    // Tab stops every eight average character widths.
+    const double stop = 8 * m.averageCharWidth();
+    const double space = std::max(1.0, m.horizontalAdvance(QLatin1Char(' ')));
+    QString out;
+    for (QChar ch : text) {
+        if (ch != QLatin1Char('\t')) {
+            out += ch;
+            continue;
+        }
+        const double at = m.horizontalAdvance(out);
+        const double next = (std::floor(at / stop) + 1) * stop;
+        const int spaces = std::max(1, static_cast<int>(std::lround((next - at) / space)));
+        out += QString(spaces, QLatin1Char(' '));
+    }
+    return out;
+}
+
+// Breaks a paragraph into lines no wider than width, at spaces where possible.
+std::vector<QString> WrapWords(const QString& paragraph, const QFontMetricsF& m, int width) {
+    std::vector<QString> lines;
+    QString line;
+    const QStringList words = paragraph.split(QLatin1Char(' '));
+    for (int i = 0; i < words.size(); ++i) {
+        const QString candidate = line.isEmpty() && i == 0 ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (!line.isEmpty() && Advance(m, candidate) > width) {
+            lines.push_back(line);
+            line = words[i];
+        } else {
+            line = candidate;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+int TCanvas::TextWidth(const AnsiString& text) const {
+    return Advance(CanvasAccess::Metrics(*this), ToQString(text));
+}
+
+int TCanvas::TextHeight(const AnsiString&) const { return CellHeight(CanvasAccess::Metrics(*this)); }
+
+int TCanvas::TextAscent() const { return Ascent(CanvasAccess::Metrics(*this)); }
+
+int TCanvas::TextExternalLeading() const {
+    return static_cast<int>(std::lround(std::max(0.0, CanvasAccess::Metrics(*this).leading())));
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text) {
+    RequireTarget();
+    Changing();
+    TextLine line;
+    line.text = ToQString(text);
+    line.ref = (textAlign_ & TA_UPDATECP) ? penPos_ : TPoint{x, y};
+    const QFontMetricsF& m = CanvasAccess::Metrics(*this);
+    line.width = Advance(m, line.text);
+    AlignCell(textAlign_, line.width, m, line.dx, line.dy);
+    TRect touched;
+    {
+        CanvasPainter p(*this);
+        touched = PaintLine(*this, *p, line, bkMode_ == OPAQUE);
+    }
+    Painted(IntersectRects(touched, DeviceClip()));
+    penPos_ = {line.ref.x + line.width, line.ref.y};
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) {
+    RequireTarget();
+    Changing();
+    TextLine line;
+    line.text = ToQString(text);
+    line.ref = {x, y};
+    const QFontMetricsF& m = CanvasAccess::Metrics(*this);
+    line.width = Advance(m, line.text);
+    AlignCell(textAlign_, line.width, m, line.dx, line.dy);
+    const TRect deviceRect = OffsetRect(rect, origin_.x, origin_.y);
+    {
+        CanvasPainter p(*this);
+        p->setClipRect(ToQRect(rect), Qt::IntersectClip);
+        if (brush_->Style() != bsClear) p->fillRect(ToQRect(rect), ToQColor(DevicePixel(bkColor_)));
+        PaintLine(*this, *p, line, bkMode_ == OPAQUE);
+    }
+    Painted(IntersectRects(deviceRect, DeviceClip()));
+    Changed();
+}
+
+int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
+    const QFontMetricsF& m = CanvasAccess::Metrics(*this);
+    const int lineHeight = CellHeight(m);
+    const bool single = (flags & DT_SINGLELINE) != 0;
+
+    // Lines with their prefix underline.
+    std::vector<TextLine> lines;
+    QString all = ToQString(text);
+    if (single) all.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    else all.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = single ? QStringList{all} : all.split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        int underline = -1;
+        QString clean = (flags & DT_NOPREFIX) ? paragraph : StripPrefix(paragraph, underline);
+        if (flags & DT_EXPANDTABS) clean = ExpandTabs(clean, m);
+        std::vector<QString> pieces;
+        if ((flags & DT_WORDBREAK) && !single) pieces = WrapWords(clean, m, rect.Width());
+        else pieces.push_back(clean);
+        int consumed = 0;
+        for (QString& piece : pieces) {
+            TextLine line;
+            if ((flags & DT_END_ELLIPSIS) && Advance(m, piece) > rect.Width())
+                piece = m.elidedText(piece, Qt::ElideRight, rect.Width());
+            line.text = piece;
+            line.width = Advance(m, piece);
+            if (underline >= consumed && underline < consumed + piece.size()) line.underline = underline - consumed;
+            consumed += static_cast<int>(piece.size()) + 1;
+            lines.push_back(line);
+        }
+    }
+
+    int widest = 0;
+    for (const TextLine& line : lines) widest = std::max(widest, line.width);
+    const int total = lineHeight * static_cast<int>(lines.size());
+    if (flags & DT_CALCRECT) {
+        rect.Right = rect.Left + widest;
+        rect.Bottom = rect.Top + total;
+        return total;
+    }
+
+    RequireTarget();
+    Changing();
+    int top = rect.Top;
+    if (single && (flags & DT_VCENTER)) top = rect.Top + (rect.Height() - lineHeight) / 2;
+    else if (single && (flags & DT_BOTTOM)) top = rect.Bottom - lineHeight;
+    TRect touched;
+    {
+        CanvasPainter p(*this);
+        if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(rect), Qt::IntersectClip);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            TextLine& line = lines[i];
+            int left = rect.Left;
+            if (flags & DT_CENTER) left = rect.Left + (rect.Width() - line.width) / 2;
+            else if (flags & DT_RIGHT) left = rect.Right - line.width;
+            line.ref = {left, top + static_cast<int>(i) * lineHeight};
+            touched = UnionRects(touched, PaintLine(*this, *p, line, bkMode_ == OPAQUE));
+        }
+    }
+    if (!(flags & DT_NOCLIP)) touched = IntersectRects(touched, OffsetRect(rect, origin_.x, origin_.y));
+    Painted(IntersectRects(touched, DeviceClip()));
+    Changed();
+    return (top - rect.Top) + total;
+}

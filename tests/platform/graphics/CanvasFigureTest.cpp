@@ -1,0 +1,334 @@
+// Pixel rules of lines, rectangles, polygons and pixels on a screen image.
+#include <cstdint>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "CanvasTestSupport.h"
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    TPoint from;
+    TPoint to;
+    int expectedPixels;
+    TPoint lastDrawn;
+    TPoint endLeftOut;
+};
+
+class LineRule : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRule, LeavesOutTheEndPixel) {
+    const LineCase& c = GetParam();
+    ImageCanvas ic(40, 40);
+    ic.canvas->Pen()->SetColor(clRed);
+    ic.canvas->MoveTo(c.from.x, c.from.y);
+    ic.canvas->LineTo(c.to.x, c.to.y);
+    EXPECT_EQ(ic.Count(clRed), c.expectedPixels);
+    EXPECT_EQ(ic.At(c.from.x, c.from.y), clRed);
+    EXPECT_EQ(ic.At(c.lastDrawn.x, c.lastDrawn.y), clRed);
+    EXPECT_EQ(ic.At(c.endLeftOut.x, c.endLeftOut.y), clWhite);
+    EXPECT_EQ(ic.canvas->PenPos(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineRule,
+    ::testing::Values(LineCase{"right", {0, 0}, {10, 0}, 10, {9, 0}, {10, 0}},
+                      LineCase{"left", {10, 5}, {0, 5}, 10, {1, 5}, {0, 5}},
+                      LineCase{"down", {3, 2}, {3, 12}, 10, {3, 11}, {3, 12}},
+                      LineCase{"diagonal", {0, 0}, {8, 8}, 8, {7, 7}, {8, 8}},
+                      LineCase{"steep", {5, 0}, {7, 20}, 20, {7, 19}, {7, 20}},
+                      LineCase{"shallow back", {30, 10}, {0, 13}, 30, {1, 13}, {0, 13}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST(CanvasLines, PolylineJoinsSegmentsAndKeepsThePenPosition) {
+    ImageCanvas ic(20, 20);
+    ic.canvas->Pen()->SetColor(clBlue);
+    ic.canvas->MoveTo(15, 15);
+    ic.canvas->Polyline({{0, 0}, {5, 0}, {5, 5}});
+    EXPECT_EQ(ic.Picture(clBlue, {0, 0, 7, 7}),
+              "######.\n"
+              ".....#.\n"
+              ".....#.\n"
+              ".....#.\n"
+              ".....#.\n"
+              ".......\n"
+              ".......\n");
+    EXPECT_EQ(ic.canvas->PenPos(), (TPoint{15, 15}));
+}
+
+TEST(CanvasLines, WidePenDrawsSolidWithRoundEnds) {
+    ImageCanvas ic(40, 40);
+    ic.canvas->Pen()->SetColor(clBlack);
+    ic.canvas->Pen()->SetWidth(3);
+    ic.canvas->MoveTo(10, 20);
+    ic.canvas->LineTo(30, 20);
+    // Three rows thick, reaching one pixel beyond each end.
+    EXPECT_EQ(ic.InkBox(clWhite), (TRect{9, 19, 32, 22}));
+    EXPECT_EQ(ic.Count(clBlack, {10, 19, 31, 22}), 21 * 3);
+    // Round ends reach one pixel past both end points.
+    EXPECT_EQ(ic.At(9, 20), clBlack);
+    EXPECT_EQ(ic.At(31, 20), clBlack);
+
+    ImageCanvas even(40, 40);
+    even.canvas->Pen()->SetWidth(2);
+    even.canvas->MoveTo(5, 10);
+    even.canvas->LineTo(5, 30);
+    const TRect box = even.InkBox(clWhite);
+    EXPECT_EQ(box.Width(), 2);
+}
+
+TEST(CanvasLines, DashedPenFillsGapsWithTheBrushOnlyWhenSolid) {
+    ImageCanvas ic(60, 4);
+    ic.canvas->Brush()->SetColor(clYellow);
+    ic.canvas->Pen()->SetStyle(psDash);
+    ic.canvas->MoveTo(0, 1);
+    ic.canvas->LineTo(48, 1);
+    // 18 on, 6 off, twice.
+    EXPECT_EQ(ic.Count(clBlack, {0, 1, 48, 2}), 36);
+    EXPECT_EQ(ic.Count(clYellow, {0, 1, 48, 2}), 12);
+    EXPECT_EQ(ic.At(17, 1), clBlack);
+    EXPECT_EQ(ic.At(18, 1), clYellow);
+    EXPECT_EQ(ic.At(24, 1), clBlack);
+
+    ic.canvas->Brush()->SetStyle(bsClear);
+    ic.canvas->Pen()->SetStyle(psDot);
+    ic.canvas->MoveTo(0, 2);
+    ic.canvas->LineTo(12, 2);
+    EXPECT_EQ(ic.Picture(clBlack, {0, 2, 12, 3}), "###...###...\n");
+    EXPECT_EQ(ic.Count(clWhite, {0, 2, 12, 3}), 6);
+}
+
+TEST(CanvasRectangles, RectangleCoversLeftToRightMinusOneWithItsFrame) {
+    ImageCanvas ic(20, 20, clBlack);
+    ic.canvas->Pen()->SetColor(clRed);
+    ic.canvas->Brush()->SetColor(clLime);
+    ic.canvas->Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(ic.InkBox(clBlack), (TRect{0, 0, 10, 10}));
+    EXPECT_EQ(ic.Count(clRed), 36);   // the frame: 4 * 10 - 4
+    EXPECT_EQ(ic.Count(clLime), 64);  // 8 x 8 inside
+    EXPECT_EQ(ic.At(9, 9), clRed);
+    EXPECT_EQ(ic.At(10, 10), clBlack);
+}
+
+TEST(CanvasRectangles, CornersInAnyOrderGiveTheSameRectangle) {
+    ImageCanvas a(20, 20);
+    ImageCanvas b(20, 20);
+    a.canvas->Rectangle(2, 3, 12, 15);
+    b.canvas->Rectangle(12, 15, 2, 3);
+    EXPECT_EQ(a.image, b.image);
+}
+
+TEST(CanvasRectangles, ClearPenFillsOnePixelLessAndClearBrushLeavesTheInside) {
+    ImageCanvas ic(20, 20, clBlack);
+    ic.canvas->Pen()->SetStyle(psClear);
+    ic.canvas->Brush()->SetColor(clWhite);
+    ic.canvas->Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(ic.InkBox(clBlack), (TRect{0, 0, 9, 9}));
+
+    ImageCanvas frame(20, 20, clBlack);
+    frame.canvas->Pen()->SetColor(clRed);
+    frame.canvas->Brush()->SetStyle(bsClear);
+    frame.canvas->Rectangle(0, 0, 10, 10);
+    EXPECT_EQ(frame.Count(clRed), 36);
+    EXPECT_EQ(frame.Count(clBlack, {1, 1, 9, 9}), 64);
+}
+
+TEST(CanvasRectangles, WidePenFrameIsCentredOrInside) {
+    ImageCanvas centred(40, 40);
+    centred.canvas->Pen()->SetWidth(3);
+    centred.canvas->Brush()->SetStyle(bsClear);
+    centred.canvas->Rectangle(10, 10, 30, 30);
+    EXPECT_EQ(centred.InkBox(clWhite), (TRect{9, 9, 31, 31}));
+    EXPECT_EQ(centred.Count(clBlack, {12, 12, 28, 28}), 0);
+    EXPECT_EQ(centred.At(11, 20), clBlack);
+    EXPECT_EQ(centred.At(12, 20), clWhite);
+
+    ImageCanvas inside(40, 40);
+    inside.canvas->Pen()->SetWidth(3);
+    inside.canvas->Pen()->SetStyle(psInsideFrame);
+    inside.canvas->Brush()->SetStyle(bsClear);
+    inside.canvas->Rectangle(10, 10, 30, 30);
+    const TRect box = inside.InkBox(clWhite);
+    EXPECT_GE(box.Left, 10);
+    EXPECT_GE(box.Top, 10);
+    EXPECT_LE(box.Right, 30);
+    EXPECT_LE(box.Bottom, 30);
+    EXPECT_EQ(inside.At(12, 20), clBlack);
+    EXPECT_EQ(inside.At(27, 20), clBlack);
+    EXPECT_EQ(inside.At(13, 20), clWhite);
+}
+
+TEST(CanvasRectangles, FillRectAndFrameRectUseTheBrushOnly) {
+    ImageCanvas ic(20, 20);
+    ic.canvas->Brush()->SetColor(clNavy);
+    ic.canvas->Pen()->SetMode(pmXor);  // ignored by both
+    ic.canvas->FillRect({2, 2, 6, 5});
+    EXPECT_EQ(ic.Count(clNavy), 12);
+    ic.canvas->Brush()->SetColor(clRed);
+    ic.canvas->FrameRect({10, 10, 15, 14});
+    EXPECT_EQ(ic.Count(clRed), 14);
+    EXPECT_EQ(ic.At(12, 12), clWhite);
+    ic.canvas->FillRect({8, 8, 4, 4});  // inverted: nothing
+    EXPECT_EQ(ic.Count(clNavy), 12);
+}
+
+// A five-pointed star drawn in one stroke crosses itself; the pentagon in its middle
+// is enclosed twice.
+const TPoint kStar[] = {{50, 5}, {79, 95}, {2, 39}, {98, 39}, {21, 95}};
+
+TEST(CanvasPolygons, AlternateRuleLeavesTheStarsCentreUnfilled) {
+    ImageCanvas ic(100, 100);
+    ic.canvas->Pen()->SetStyle(psClear);
+    ic.canvas->Brush()->SetColor(clRed);
+    ic.canvas->Polygon(kStar);
+    EXPECT_EQ(ic.At(50, 55), clWhite);  // centre
+    EXPECT_EQ(ic.At(50, 15), clRed);    // top spike
+    EXPECT_EQ(ic.At(12, 42), clRed);    // left spike
+    EXPECT_EQ(ic.At(5, 90), clWhite);   // outside
+
+    ic.canvas->SetPolyFillMode(WINDING);
+    ic.canvas->Polygon(kStar);
+    EXPECT_EQ(ic.At(50, 55), clRed);
+}
+
+TEST(CanvasPolygons, FillCoversLeftEdgesAndLeavesRightEdgesAndOutlineClosesTheFigure) {
+    ImageCanvas ic(20, 20);
+    ic.canvas->Pen()->SetStyle(psClear);
+    ic.canvas->Brush()->SetColor(clGreen);
+    ic.canvas->Polygon({{2, 2}, {12, 2}, {12, 8}, {2, 8}});
+    EXPECT_EQ(ic.InkBox(clWhite), (TRect{2, 2, 12, 8}));
+
+    ImageCanvas outlined(20, 20);
+    outlined.canvas->Pen()->SetColor(clRed);
+    outlined.canvas->Brush()->SetColor(clGreen);
+    outlined.canvas->Polygon({{2, 2}, {12, 2}, {12, 8}, {2, 8}});
+    EXPECT_EQ(outlined.InkBox(clWhite), (TRect{2, 2, 13, 9}));
+    EXPECT_EQ(outlined.Count(clRed), 32);
+    EXPECT_EQ(outlined.Count(clGreen), 9 * 5);
+}
+
+QImage Noise(int width, int height, unsigned seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+    return image;
+}
+
+TEST(CanvasPenModes, XorFiguresDrawnTwiceRestoreTheImage) {
+    QImage image = Noise(120, 90, 7);
+    const QImage before = image.copy();
+    TCanvas canvas(&image);
+    canvas.Pen()->SetMode(pmXor);
+    canvas.Pen()->SetColor(clWhite);
+    canvas.Brush()->SetStyle(bsClear);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int width : {1, 3, 4}) {
+            canvas.Pen()->SetWidth(width);
+            canvas.MoveTo(5, 5);
+            canvas.LineTo(110, 70);
+            canvas.MoveTo(60, 85);
+            canvas.LineTo(62, 3);
+            canvas.Polyline({{10, 80}, {40, 20}, {70, 80}, {100, 20}});
+            canvas.Rectangle(20, 30, 90, 60);
+        }
+        canvas.Pen()->SetWidth(1);
+        canvas.Pen()->SetStyle(psDot);
+        canvas.MoveTo(0, 45);
+        canvas.LineTo(119, 44);
+        canvas.Pen()->SetStyle(psSolid);
+    }
+    EXPECT_EQ(image, before);
+    canvas.Pen()->SetMode(pmNot);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(50, 50);
+    EXPECT_NE(image, before);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(50, 50);
+    EXPECT_EQ(image, before);
+}
+
+TEST(CanvasPenModes, NotModeInvertsWhateverThePenColour) {
+    ImageCanvas ic(10, 3, clRed);
+    ic.canvas->Pen()->SetMode(pmNot);
+    ic.canvas->Pen()->SetColor(clBlue);
+    ic.canvas->MoveTo(0, 1);
+    ic.canvas->LineTo(10, 1);
+    EXPECT_EQ(ic.At(4, 1), clAqua);
+    EXPECT_EQ(ic.At(4, 0), clRed);
+}
+
+TEST(CanvasPixels, SetAndReadWithinTheSurfaceAndClip) {
+    ImageCanvas ic(10, 10);
+    ic.canvas->SetPixels(3, 4, clPurple);
+    EXPECT_EQ(ic.canvas->Pixels(3, 4), clPurple);
+    EXPECT_EQ(ic.At(3, 4), clPurple);
+    ic.canvas->SetPixels(-1, 4, clRed);  // outside: nothing, no error
+    ic.canvas->SetPixels(10, 0, clRed);
+    EXPECT_EQ(ic.Count(clRed), 0);
+    EXPECT_EQ(ic.canvas->Pixels(10, 0), -1);
+    ic.canvas->SetClipRect({0, 0, 5, 5});
+    ic.canvas->SetPixels(7, 7, clRed);
+    EXPECT_EQ(ic.Count(clRed), 0);
+    EXPECT_EQ(ic.canvas->Pixels(7, 7), -1);
+    ic.canvas->SetPixels(1, 1, clBtnFace);  // system colours become their RGB value
+    EXPECT_EQ(ic.At(1, 1), ColorToRGB(clBtnFace));
+}
+
+TEST(CanvasGeometry, OriginMovesAndClipBoundsEveryFigure) {
+    ImageCanvas ic(30, 30);
+    ic.canvas->SetOrigin({10, 5});
+    ic.canvas->SetClipRect({0, 0, 8, 8});
+    EXPECT_EQ(ic.canvas->ClipRect(), (TRect{0, 0, 8, 8}));
+    ic.canvas->Brush()->SetColor(clRed);
+    ic.canvas->Pen()->SetColor(clRed);
+    ic.canvas->Rectangle(-5, -5, 20, 20);
+    EXPECT_EQ(ic.InkBox(clWhite), (TRect{10, 5, 18, 13}));
+    ic.canvas->MoveTo(-20, 2);
+    ic.canvas->LineTo(40, 2);
+    EXPECT_EQ(ic.InkBox(clWhite), (TRect{10, 5, 18, 13}));
+
+    const int saved = ic.canvas->SaveState();
+    ic.canvas->SetOrigin({0, 0});
+    ic.canvas->ResetClipRect();
+    ic.canvas->SetPixels(0, 0, clBlue);
+    EXPECT_EQ(ic.At(0, 0), clBlue);
+    EXPECT_TRUE(ic.canvas->RestoreState(saved));
+    EXPECT_EQ(ic.canvas->Origin(), (TPoint{10, 5}));
+    EXPECT_EQ(ic.canvas->ClipRect(), (TRect{0, 0, 8, 8}));
+    EXPECT_FALSE(ic.canvas->RestoreState(saved));
+}
+
+TEST(CanvasGeometry, DrawingWithoutASurfaceIsRefused) {
+    TCanvas canvas;
+    EXPECT_FALSE(canvas.HandleAllocated());
+    EXPECT_THROW(canvas.LineTo(5, 5), Exception);
+    EXPECT_THROW(canvas.TextOut(0, 0, "x"), Exception);
+    EXPECT_EQ(canvas.Pixels(0, 0), -1);
+}
+
+TEST(CanvasTools, ClearBrushTakesItsColourAsSolidAndDeviceStateFollowsTheTools) {
+    ImageCanvas ic(10, 10);
+    TBrush* brush = ic.canvas->Brush();
+    brush->SetStyle(bsClear);
+    EXPECT_EQ(ic.canvas->BkMode(), TRANSPARENT);
+    brush->SetColor(clRed);
+    EXPECT_EQ(brush->Style(), bsSolid);
+    EXPECT_EQ(ic.canvas->BkMode(), OPAQUE);
+    EXPECT_EQ(ic.canvas->BkColor(), clRed);
+    ic.canvas->SetBkColor(clWhite);
+    ic.canvas->Font()->SetColor(clGreen);
+    EXPECT_EQ(ic.canvas->TextColor(), clGreen);
+    ic.canvas->SetTextColor(clBlack);
+    EXPECT_EQ(ic.canvas->TextColor(), clBlack);
+    EXPECT_EQ(ic.canvas->BkColor(), clWhite);
+}
+
+}  // namespace
