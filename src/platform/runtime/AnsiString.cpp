@@ -50,6 +50,7 @@ AnsiString::AnsiString(unsigned long value) : bytes_(std::to_string(value)) {}
 AnsiString::AnsiString(long long value) : bytes_(std::to_string(value)) {}
 AnsiString::AnsiString(unsigned long long value) : bytes_(std::to_string(value)) {}
 AnsiString::AnsiString(double value) : bytes_(FloatToStr(value).bytes_) {}
+AnsiString::AnsiString(long double value) : bytes_(FloatToStr(value).bytes_) {}
 
 AnsiString AnsiString::StringOfChar(char c, int count) {
     return AnsiString(std::string(static_cast<std::size_t>(count > 0 ? count : 0), c));

@@ -23,6 +23,7 @@ public:
     AnsiString(long long value);
     AnsiString(unsigned long long value);
     AnsiString(double value);  // FloatToStr: general format, 15 significant digits
+    AnsiString(long double value);
 
     // A text of count copies of c (empty for count <= 0).
     static AnsiString StringOfChar(char c, int count);

@@ -74,6 +74,8 @@ TEST(AnsiString, NumbersBecomeTextAndBack) {
     EXPECT_EQ(AnsiString(4.5), "4.5");
     EXPECT_EQ(AnsiString(0.1), "0.1");
     EXPECT_EQ(AnsiString(1e20), "1E20");
+    EXPECT_EQ(AnsiString(2.5L), "2.5");
+    EXPECT_EQ(AnsiString(0.25f), "0.25");
     EXPECT_EQ(AnsiString(" 17").ToInt(), 17);
     EXPECT_EQ(AnsiString("x").ToIntDef(-1), -1);
     EXPECT_DOUBLE_EQ(AnsiString("4,5").ToDouble(), 4.5);
