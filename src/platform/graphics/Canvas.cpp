@@ -285,7 +285,7 @@ void TCanvas::ToolChanged(TObject* sender) {
 }
 
 void TCanvas::SetImage(QImage* image) {
-    if (image && image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
+    if (image && !image->isNull() && image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32 &&
         image->format() != QImage::Format_ARGB32_Premultiplied)
         throw EInvalidGraphicOperation("A canvas draws only into 32-bit images");
     painter_ = nullptr;

@@ -40,7 +40,7 @@ QFont BuildFont(const TFont& font, int deviceDpi, bool monochrome, const QPaintD
 }
 
 const QPaintDevice* MetricsDevice(const TCanvas& c) {
-    if (QImage* image = CanvasAccess::Image(c)) return image;
+    if (QImage* image = CanvasAccess::Image(c)) return image->isNull() ? nullptr : image;
     if (QPainter* p = CanvasAccess::DevicePainter(c)) return p->device();
     return nullptr;
 }
@@ -197,6 +197,7 @@ int TCanvas::TextExternalLeading() const {
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     RequireTarget();
+    if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
     Changing();
     TextLine line;
     line.text = ToQString(text);
@@ -216,6 +217,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) {
     RequireTarget();
+    if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
     Changing();
     TextLine line;
     line.text = ToQString(text);
@@ -275,6 +277,7 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
     }
 
     RequireTarget();
+    if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return total;
     Changing();
     int top = rect.Top;
     if (single && (flags & DT_VCENTER)) top = rect.Top + (rect.Height() - lineHeight) / 2;

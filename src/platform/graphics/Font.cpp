@@ -1,7 +1,5 @@
 #include "platform/graphics/Font.h"
 
-#include <cmath>
-
 #include "platform/graphics/GraphicsMath.h"
 
 namespace {
@@ -40,6 +38,15 @@ constexpr FamilyMapping kFamilies[] = {
     {"Lucida Console", "DejaVu Sans Mono"},
     {"Consolas", "DejaVu Sans Mono"},
 };
+
+// The height of a font moved from one resolution to another at the same physical
+// size: a height that is a whole point size stays that point size exactly.
+int RescaleHeight(int height, int fromPpi, int toPpi) {
+    if (fromPpi == toPpi) return height;
+    const int points = -fw::detail::MulDiv(height, 72, fromPpi);
+    if (-fw::detail::MulDiv(points, fromPpi, 72) == height) return -fw::detail::MulDiv(points, toPpi, 72);
+    return fw::detail::MulDiv(height, toPpi, fromPpi);
+}
 
 }  // namespace
 
@@ -92,7 +99,7 @@ void TFont::SetCharset(TFontCharset value) {
 
 void TFont::SetPixelsPerInch(int value) {
     if (value <= 0 || value == pixelsPerInch_) return;
-    height_ = fw::detail::MulDiv(height_, value, pixelsPerInch_);
+    height_ = RescaleHeight(height_, pixelsPerInch_, value);
     pixelsPerInch_ = value;
     Changed();
 }
@@ -107,7 +114,7 @@ void TFont::Assign(TPersistent* Source) {
     if (auto* font = dynamic_cast<TFont*>(Source)) {
         if (font == this) return;
         name_ = font->name_;
-        height_ = fw::detail::MulDiv(font->height_, pixelsPerInch_, font->pixelsPerInch_);
+        height_ = RescaleHeight(font->height_, font->pixelsPerInch_, pixelsPerInch_);
         color_ = font->color_;
         style_ = font->style_;
         pitch_ = font->pitch_;

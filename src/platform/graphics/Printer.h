@@ -1,0 +1,94 @@
+#pragma once
+// TPrinter: print jobs on the same canvas code as the screen.
+//
+// By default a job becomes a PDF file (A4, 600 dots per inch, 5 mm margins): the file
+// named by SetOutputFileName, or else "<Title>.pdf" in the output folder (the folder
+// set with SetOutputFolder, else the environment variable DYNO_PRINT_DIR, else the
+// user's documents folder), with " (2)", " (3)", ... added when such a file exists.
+// The file is written beside its final name and renamed into place at EndDoc, so an
+// aborted or failed job leaves no half-written file. SetPrinterName (the print
+// dialog's choice) sends jobs to a printer of the system instead; an empty name
+// returns to PDF files.
+//
+// Page sizes and the canvas are in device pixels of the printable area; the canvas
+// font keeps its point size (Size) at the device's resolution. One painter lives from
+// BeginDoc to EndDoc.
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Canvas.h"
+
+enum TPrinterOrientation { poPortrait, poLandscape };
+
+class TPrinter : public TObject {
+public:
+    TPrinter();
+    ~TPrinter() override;
+
+    const AnsiString& Title() const { return title_; }
+    void SetTitle(const AnsiString& value) { title_ = value; }
+
+    // Starts a job (EPrinter when one is running or the output cannot be opened).
+    void BeginDoc();
+    // Finishes the job and delivers the document (EPrinter when not printing or when
+    // the document cannot be written).
+    void EndDoc();
+    // Ends the job and throws the document away.
+    void Abort();
+    // Starts a new page (EPrinter when not printing).
+    void NewPage();
+    bool Printing() const { return job_ != nullptr; }
+    bool Aborted() const { return aborted_; }
+    // The page being printed, from 1.
+    int PageNumber() const { return pageNumber_; }
+
+    // Printable area of a page in device pixels.
+    int PageWidth() const;
+    int PageHeight() const;
+    // Device resolution in dots per inch.
+    int Resolution() const;
+    // Resolution of PDF output (72..2400; not while printing).
+    void SetResolution(int dpi);
+    TPrinterOrientation Orientation() const { return orientation_; }
+    // Not while printing.
+    void SetOrientation(TPrinterOrientation value);
+    int Copies() const { return copies_; }
+    void SetCopies(int value) { copies_ = value < 1 ? 1 : value; }
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+
+    // --- Where the document goes.
+    // A printer of the system, or "" for PDF files. EPrinter for an unknown printer.
+    const AnsiString& PrinterName() const { return printerName_; }
+    void SetPrinterName(const AnsiString& name);
+    // The printers of the system.
+    static std::vector<AnsiString> SystemPrinters();
+    // The PDF file of the next jobs; "" names them after the title in OutputFolder.
+    const AnsiString& OutputFileName() const { return outputFileName_; }
+    void SetOutputFileName(const AnsiString& path) { outputFileName_ = path; }
+    static AnsiString OutputFolder();
+    static void SetOutputFolder(const AnsiString& folder);
+    // The PDF file the last finished job wrote ("" after a job to a printer).
+    const AnsiString& LastDocument() const { return lastDocument_; }
+
+private:
+    struct Job;
+    void RequirePrinting(const char* what) const;
+    void RequireIdle(const char* what) const;
+    void AttachIdleCanvas();
+
+    AnsiString title_;
+    AnsiString printerName_;
+    AnsiString outputFileName_;
+    AnsiString lastDocument_;
+    TPrinterOrientation orientation_ = poPortrait;
+    int resolution_ = 600;
+    int copies_ = 1;
+    int pageNumber_ = 0;
+    bool aborted_ = false;
+    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<Job> job_;
+};
+
+// The program's printer.
+TPrinter* Printer();

@@ -1,0 +1,179 @@
+// Fonts and text: the name mapping, pixel and point sizes, where TextOut puts the
+// text, text alignment, DrawText layout and rotated text.
+#include <QFontInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "CanvasTestSupport.h"
+
+namespace {
+
+struct FamilyCase {
+    const char* name;
+    const char* family;
+};
+
+class FontMapping : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FontMapping, NamesOfTheWindowsMapToInstalledFaces) {
+    const FamilyCase& c = GetParam();
+    EXPECT_EQ(FontFamilyFor(c.name), c.family);
+    // The face is really there: the font system resolves the family to itself.
+    ImageCanvas ic(10, 10);
+    ic.canvas->Font()->SetName(c.name);
+    QFont font(QString::fromLatin1(c.family));
+    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FontMapping,
+                         ::testing::Values(FamilyCase{"Arial", "Liberation Sans"},
+                                           FamilyCase{"arial", "Liberation Sans"},
+                                           FamilyCase{"Times New Roman", "Liberation Serif"},
+                                           FamilyCase{"Courier New", "Liberation Mono"},
+                                           FamilyCase{"MS Sans Serif", "DejaVu Sans"},
+                                           FamilyCase{"Tahoma", "DejaVu Sans"},
+                                           FamilyCase{"Verdana", "DejaVu Sans"},
+                                           FamilyCase{"System", "DejaVu Sans"},
+                                           FamilyCase{"BankGothic Md BT", "DejaVu Sans"},
+                                           FamilyCase{"DejaVu Serif", "DejaVu Serif"}));
+
+TEST(Fonts, SizeAndHeightFollowTheResolution) {
+    TFont font;
+    EXPECT_EQ(font.PixelsPerInch(), 96);
+    font.SetSize(12);
+    EXPECT_EQ(font.Height(), -16);
+    EXPECT_EQ(font.Size(), 12);
+    font.SetHeight(-13);
+    EXPECT_EQ(font.Size(), 10);
+    // The printer rule: size set at screen resolution, then the printer's resolution.
+    font.SetSize(14);
+    font.SetPixelsPerInch(600);
+    EXPECT_EQ(font.Size(), 14);
+    EXPECT_EQ(font.Height(), -117);
+    // A screen font assigned to a printer font keeps its point size.
+    TFont screen;
+    screen.SetName("Arial");
+    screen.SetSize(10);
+    screen.SetStyle({fsBold});
+    screen.SetColor(clRed);
+    font.Assign(&screen);
+    EXPECT_EQ(font.Name(), "Arial");
+    EXPECT_EQ(font.Size(), 10);
+    EXPECT_EQ(font.Height(), -83);
+    EXPECT_TRUE(font.Style().Contains(fsBold));
+    EXPECT_EQ(font.Color(), clRed);
+    int changes = 0;
+    screen.OnChange = [&](TObject*) { ++changes; };
+    screen.SetSize(10);  // no change, no event
+    screen.SetName("Verdana");
+    EXPECT_EQ(changes, 1);
+}
+
+ImageCanvas& WithText(ImageCanvas& ic) {
+    ic.canvas->Font()->SetName("Arial");
+    ic.canvas->Font()->SetHeight(-20);
+    ic.canvas->Font()->SetColor(clBlack);
+    return ic;
+}
+
+TEST(CanvasText, TextOutPutsTheTopLeftOfTheCellAtThePoint) {
+    ImageCanvas ic(200, 100);
+    WithText(ic);
+    ic.canvas->Brush()->SetStyle(bsClear);
+    ic.canvas->TextOut(40, 30, "HH");
+    const TRect ink = ic.InkBox(clWhite);
+    const int ascent = ic.canvas->TextAscent();
+    // Capital letters start a little below the top of the cell and sit on the base line.
+    EXPECT_GE(ink.Left, 40);
+    EXPECT_LE(ink.Left, 43);
+    EXPECT_GT(ink.Top, 30);
+    EXPECT_LE(ink.Top, 30 + ascent / 3);
+    EXPECT_NEAR(ink.Bottom, 30 + ascent, 1);
+    EXPECT_LE(ink.Right, 40 + ic.canvas->TextWidth("HH") + 1);
+    EXPECT_EQ(ic.canvas->PenPos(), (TPoint{40 + ic.canvas->TextWidth("HH"), 30}));
+    EXPECT_GT(ic.canvas->TextHeight("HH"), ascent);
+}
+
+TEST(CanvasText, OpaqueTextFillsItsCellWithTheBrushColour) {
+    ImageCanvas ic(200, 100);
+    WithText(ic);
+    ic.canvas->Brush()->SetColor(clYellow);
+    ic.canvas->TextOut(10, 10, "Wg");
+    const int w = ic.canvas->TextWidth("Wg");
+    const int h = ic.canvas->TextHeight("Wg");
+    const TRect cell{10, 10, 10 + w, 10 + h};
+    EXPECT_EQ(ic.InkBox(clWhite), cell);
+    EXPECT_GT(ic.Count(clYellow, cell), w * h / 2);
+    EXPECT_EQ(ic.Count(clYellow), ic.Count(clYellow, cell));
+}
+
+TEST(CanvasText, TextAlignMovesTheReferencePoint) {
+    struct Case {
+        unsigned align;
+        int expectLeft;   // relative to x, in text widths: 0, -1/2, -1
+        int expectTop;    // 0: cell top at y, 1: base line at y, 2: cell bottom at y
+    };
+    for (const Case c : {Case{TA_LEFT | TA_TOP, 0, 0}, Case{TA_RIGHT | TA_TOP, -2, 0},
+                         Case{TA_CENTER | TA_BASELINE, -1, 1}, Case{TA_LEFT | TA_BOTTOM, 0, 2}}) {
+        ImageCanvas ic(300, 150);
+        WithText(ic);
+        ic.canvas->Brush()->SetColor(clYellow);
+        ic.canvas->SetTextAlign(c.align);
+        ic.canvas->TextOut(150, 75, "Mx");
+        const int w = ic.canvas->TextWidth("Mx");
+        const int h = ic.canvas->TextHeight("Mx");
+        const int a = ic.canvas->TextAscent();
+        const TRect cell = ic.InkBox(clWhite);
+        EXPECT_EQ(cell.Left, 150 + c.expectLeft * w / 2) << c.align;
+        const int top = c.expectTop == 0 ? 75 : c.expectTop == 1 ? 75 - a : 75 - h;
+        EXPECT_EQ(cell.Top, top) << c.align;
+    }
+}
+
+TEST(CanvasText, TextRectClipsAndFillsTheRectangle) {
+    ImageCanvas ic(200, 60);
+    WithText(ic);
+    ic.canvas->Brush()->SetColor(clAqua);
+    ic.canvas->TextRect({20, 10, 60, 40}, 25, 15, "A long text that does not fit");
+    EXPECT_EQ(ic.InkBox(clWhite), (TRect{20, 10, 60, 40}));
+}
+
+TEST(CanvasText, DrawTextMeasuresAlignsAndBreaks) {
+    ImageCanvas ic(300, 200);
+    WithText(ic);
+    TRect calc{0, 0, 0, 0};
+    const int h = ic.canvas->DrawText("&Open file", calc, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(calc.Width(), ic.canvas->TextWidth("Open file"));
+    EXPECT_EQ(calc.Height(), ic.canvas->TextHeight("O"));
+    EXPECT_EQ(h, calc.Height());
+    TRect literal{0, 0, 0, 0};
+    ic.canvas->DrawText("&Open", literal, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(literal.Width(), ic.canvas->TextWidth("&Open"));
+
+    TRect wrapped{0, 0, ic.canvas->TextWidth("alpha beta") + 2, 0};
+    ic.canvas->DrawText("alpha beta gamma", wrapped, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(wrapped.Height(), 2 * ic.canvas->TextHeight("a"));
+
+    // Centred in a box, both ways.
+    ic.canvas->Brush()->SetColor(clYellow);
+    TRect box{50, 50, 250, 150};
+    ic.canvas->DrawText("Centre", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const TRect ink = ic.InkBox(clWhite);
+    const int w = ic.canvas->TextWidth("Centre");
+    const int th = ic.canvas->TextHeight("Centre");
+    EXPECT_EQ(ink, (TRect{50 + (200 - w) / 2, 50 + (100 - th) / 2, 50 + (200 - w) / 2 + w, 50 + (100 - th) / 2 + th}));
+}
+
+TEST(CanvasText, OrientationTurnsTheTextCounterClockwise) {
+    ImageCanvas ic(200, 200);
+    WithText(ic);
+    ic.canvas->Brush()->SetStyle(bsClear);
+    ic.canvas->Font()->SetOrientation(900);
+    ic.canvas->TextOut(100, 150, "Rotated");
+    const TRect ink = ic.InkBox(clWhite);
+    EXPECT_GT(ink.Height(), 2 * ink.Width());
+    EXPECT_LE(ink.Bottom, 152);  // runs upward from the reference point
+    EXPECT_GE(ink.Left, 99);     // the top of the cell turns to the left... of the base line
+}
+
+}  // namespace

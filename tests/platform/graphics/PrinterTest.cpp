@@ -1,0 +1,207 @@
+// Print jobs to PDF: where text and lines land on the page, file naming and safe
+// delivery, job order errors.
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/Printer.h"
+
+namespace {
+
+// Runs a poppler tool and returns what it printed.
+std::string RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return process.readAllStandardOutput().toStdString();
+}
+
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax;  // points from the page's top left
+};
+
+std::vector<Word> WordsOf(const QString& pdf, int page) {
+    const std::string html = RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return words;
+}
+
+const Word* Find(const std::vector<Word>& words, const std::string& text) {
+    for (const Word& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+// A4 in points and the 5 mm margin of the printable area.
+constexpr double kPageWidthPt = 595.0;
+constexpr double kPageHeightPt = 842.0;
+constexpr double kMarginPt = 5.0 / 25.4 * 72.0;
+
+class PrinterJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        printer = std::make_unique<TPrinter>();
+        printer->SetOutputFileName(AnsiString(folder.filePath("report.pdf").toStdString()));
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<TPrinter> printer;
+};
+
+TEST_F(PrinterJob, TextAndLinesLandWhereThePageFractionsPutThem) {
+    printer->SetTitle("Power report");
+    printer->BeginDoc();
+    ASSERT_TRUE(printer->Printing());
+    const int W = printer->PageWidth();
+    const int H = printer->PageHeight();
+    EXPECT_EQ(printer->Resolution(), 600);
+    EXPECT_NEAR(W, (kPageWidthPt - 2 * kMarginPt) / 72 * 600, 4);
+    EXPECT_NEAR(H, (kPageHeightPt - 2 * kMarginPt) / 72 * 600, 4);
+    TCanvas* c = printer->Canvas();
+    EXPECT_TRUE(c->IsPrinter());
+    c->Font()->SetName("Arial");
+    c->Font()->SetSize(12);
+    EXPECT_EQ(c->Font()->Height(), -100);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(W / 10, H / 10, "Torque");
+    c->TextOut(W * 6 / 10, H / 2, "Speed");
+    c->Pen()->SetWidth(5);
+    c->MoveTo(W / 10, H * 7 / 10);
+    c->LineTo(W * 9 / 10, H * 7 / 10);
+    c->MoveTo(W / 2, H * 8 / 10);
+    c->LineTo(W / 2, H * 9 / 10);
+    printer->NewPage();
+    EXPECT_EQ(printer->PageNumber(), 2);
+    c->TextOut(W / 4, H / 4, "Second");
+    printer->EndDoc();
+    EXPECT_FALSE(printer->Printing());
+
+    const QString pdf = folder.filePath("report.pdf");
+    ASSERT_EQ(printer->LastDocument(), AnsiString(pdf.toStdString()));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(std::regex_search(RunTool("pdfinfo", {pdf}), std::regex(R"(Pages:\s+2\s)")));
+
+    const double ptPerPixel = 72.0 / 600.0;
+    const auto page1 = WordsOf(pdf, 1);
+    const Word* torque = Find(page1, "Torque");
+    ASSERT_NE(torque, nullptr);
+    EXPECT_NEAR(torque->xMin, kMarginPt + W / 10 * ptPerPixel, 2.0);
+    EXPECT_NEAR(torque->yMin, kMarginPt + H / 10 * ptPerPixel, 4.0);  // the top of the 12 pt cell
+    EXPECT_NEAR(torque->yMax - torque->yMin, 12 * 1.15, 3.0);
+    const Word* speed = Find(page1, "Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_NEAR(speed->xMin, kMarginPt + W * 6 / 10 * ptPerPixel, 2.0);
+    EXPECT_NEAR(speed->yMin, kMarginPt + H / 2 * ptPerPixel, 4.0);
+    EXPECT_EQ(Find(page1, "Second"), nullptr);
+    const Word* second = Find(WordsOf(pdf, 2), "Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->xMin, kMarginPt + W / 4 * ptPerPixel, 2.0);
+
+    // The lines, from a 50 dpi picture of page 1.
+    RunTool("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", pdf, folder.filePath("page")});
+    QImage page(folder.filePath("page-1.png"));
+    ASSERT_FALSE(page.isNull());
+    const double pxPerPt = 50.0 / 72.0;
+    auto dark = [&](double xPt, double yPt) {
+        return qGray(page.pixel(static_cast<int>(xPt * pxPerPt), static_cast<int>(yPt * pxPerPt))) < 128;
+    };
+    auto pagePt = [&](int device) { return kMarginPt + device * ptPerPixel; };
+    const double rowPt = pagePt(H * 7 / 10);
+    for (double f : {0.12, 0.3, 0.5, 0.7, 0.88}) EXPECT_TRUE(dark(pagePt(static_cast<int>(W * f)), rowPt)) << f;
+    EXPECT_FALSE(dark(pagePt(W / 20), rowPt));
+    EXPECT_FALSE(dark(pagePt(W * 19 / 20), rowPt));
+    EXPECT_FALSE(dark(pagePt(W / 2), pagePt(H * 7 / 10) - 10));
+    EXPECT_TRUE(dark(pagePt(W / 2), pagePt(H * 85 / 100)));
+    EXPECT_FALSE(dark(pagePt(W / 2) + 10, pagePt(H * 85 / 100)));
+}
+
+TEST_F(PrinterJob, JobsOutOfOrderAreRefused) {
+    EXPECT_THROW(printer->EndDoc(), EPrinter);
+    EXPECT_THROW(printer->NewPage(), EPrinter);
+    EXPECT_THROW(printer->Abort(), EPrinter);
+    EXPECT_THROW(printer->Canvas()->LineTo(10, 10), Exception);  // nothing to draw on
+    printer->BeginDoc();
+    EXPECT_THROW(printer->BeginDoc(), EPrinter);
+    EXPECT_THROW(printer->SetOrientation(poLandscape), EPrinter);
+    printer->EndDoc();
+    EXPECT_THROW(printer->SetPrinterName("No such printer here"), EPrinter);
+    EXPECT_EQ(printer->PrinterName(), "");
+}
+
+TEST_F(PrinterJob, TheOldFileStaysUntilTheNewDocumentIsComplete) {
+    const QString path = folder.filePath("report.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous report");
+    }
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "New");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("previous report"));
+    }
+    printer->Abort();
+    EXPECT_TRUE(printer->Aborted());
+    EXPECT_FALSE(printer->Printing());
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("previous report"));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no leftovers
+
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "New");
+    printer->EndDoc();
+    EXPECT_NE(RunTool("pdftotext", {path, "-"}).find("New"), std::string::npos);
+}
+
+TEST_F(PrinterJob, AutomaticNamesFollowTheTitleWithoutOverwriting) {
+    TPrinter::SetOutputFolder(AnsiString(folder.filePath("prints").toStdString()));
+    printer->SetOutputFileName("");
+    printer->SetTitle("vandor print");
+    for (int i = 0; i < 2; ++i) {
+        printer->BeginDoc();
+        printer->EndDoc();
+    }
+    printer->SetTitle("a/b: c");
+    printer->BeginDoc();
+    printer->EndDoc();
+    TPrinter::SetOutputFolder("");
+    QStringList names = QDir(folder.filePath("prints")).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a_b_ c.pdf", "vandor print (2).pdf", "vandor print.pdf"}));
+    EXPECT_EQ(printer->LastDocument(), AnsiString(folder.filePath("prints/a_b_ c.pdf").toStdString()));
+}
+
+TEST_F(PrinterJob, AnOutputThatCannotBeWrittenIsReported) {
+    printer->SetOutputFileName(AnsiString(folder.filePath("missing/folder/report.pdf").toStdString()));
+    EXPECT_THROW(printer->BeginDoc(), EPrinter);
+    EXPECT_FALSE(printer->Printing());
+}
+
+TEST(PrinterSingleton, TheProgramHasOnePrinter) {
+    EXPECT_EQ(Printer(), Printer());
+    EXPECT_TRUE(Printer()->Canvas()->IsPrinter());
+    EXPECT_EQ(Printer()->Canvas()->PixelsPerInchY(), 600);
+}
+
+}  // namespace
