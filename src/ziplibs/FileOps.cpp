@@ -15,7 +15,10 @@ namespace ziplib {
 namespace {
 constexpr std::size_t kWriteBuffer = 256 * 1024;
 
-bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
+}  // namespace
+
+bool WriteAll(int fd, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
     while (n > 0) {
         ssize_t done = write(fd, p, n);
         if (done < 0 && errno == EINTR) continue;
@@ -25,7 +28,6 @@ bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
     }
     return true;
 }
-}  // namespace
 
 ArchiveWriter::~ArchiveWriter() { Discard(); }
 

@@ -46,6 +46,9 @@ private:
     int error_ = 0;
 };
 
+// Writes all n bytes to a descriptor (retrying short writes); false on an error.
+bool WriteAll(int fd, const void* data, std::size_t n);
+
 std::string DirectoryOf(const std::string& path);      // "." for a bare name
 std::string FileNameOf(const std::string& path);
 std::string JoinPath(const std::string& directory, const std::string& name);

@@ -63,11 +63,6 @@ enum CallbackAction : std::int32_t {
     kActionStreamMemory = 13,  // Arg2: bytes needed; out: StreamMemory = address (Arg1 = 1 failed)
 };
 
-// Progress types of the component's OnProgress event, by action 1, 2, 3, 5, 6.
-enum ProgressType : std::int32_t {
-    NewFile = 0, ProgressUpdate = 1, EndOfBatch = 2, TotalFiles2Process = 3, TotalSize2Process = 4
-};
-
 // Error classes carried in the low byte of a message code. The bits above hold the
 // system error number (errno) where one applies: code = class | (errno << 8).
 enum ZipLibError : std::int32_t {

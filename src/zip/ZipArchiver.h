@@ -1,0 +1,333 @@
+#pragma once
+// TZipArchiver: the zip archive component. It packs files into zip archives and
+// unpacks them through the two run-time zip libraries (ziplibs/ZipAbi.h), which it
+// loads for each operation from DLLDirectory or the program's directory, and it reads
+// an archive's directory itself. The bench program packs each test file into a
+// one-member archive and unpacks it again:
+//
+//     ZipArchiver1->SetFileName(name);          // lists the archive's directory
+//     ZipArchiver1->FSpecArgs()->Clear();
+//     ZipArchiver1->FSpecArgs()->Add("vandorzip.diz");
+//     ZipArchiver1->Add();                      // or: SetExtrOptions(... << ExtrOverWrite); Extract();
+//     ZipArchiver1->SetFileName("");
+//
+// Problems are reported by message id (ZipMessages.cpp): in a message box unless
+// Unattended, and always through OnMessage; results are in SuccessCnt and ErrCode.
+// Nothing is thrown to the caller.
+//
+// While a library works, the component serves its callback on the same thread: it
+// fires the events, answers the library's questions and lets the application process
+// its window messages (ZipUi.h), so a cancel button can call SetCancel(true).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Lists.h"
+#include "platform/runtime/Set.h"
+#include "platform/runtime/Streams.h"
+#include "platform/runtime/Strings.h"
+#include "zip/EZipArchiver.h"
+#include "ziplibs/ZipAbi.h"
+
+enum AddOptsEnum {
+    AddDirNames, AddRecurseDirs, AddMove, AddFreshen, AddUpdate, AddUseDate, AddZipTime,
+    AddForceDOS, AddHiddenFiles, AddArchiveOnly, AddResetArchive, AddEncrypt, AddSeparateDirs,
+    AddVolume, AddDiskSpan, AddDiskSpanErase
+};
+using AddOpts = Set<AddOptsEnum>;
+enum ExtrOptsEnum { ExtrDirNames, ExtrOverWrite, ExtrFreshen, ExtrUpdate, ExtrTest };
+using ExtrOpts = Set<ExtrOptsEnum>;
+enum CPOpts { cpAUTO, cpNone, cpOEM };
+enum DeleteOpts { htdFinal, htdAllowUndo };
+enum AddStoreSuffix {
+    assGIF, assPNG, assZ, assZIP, assZOO, assARC, assLZH, assARJ, assTAZ, assTGZ, assLHA,
+    assRAR, assACE, assCAB, assGZ, assGZIP, assJAR, assEXE
+};
+using AddStoreExts = Set<AddStoreSuffix>;
+enum ProgressType { NewFile, ProgressUpdate, EndOfBatch, TotalFiles2Process, TotalSize2Process };
+enum TPasswordButton : int { pwbOk, pwbCancel, pwbCancelAll, pwbAbort };
+using TPasswordButtons = Set<TPasswordButton>;
+enum CodePageDirection { cpdOEM2ISO, cpdISO2OEM };
+using UnZipSkipTypes = zipabi::UnZipSkipTypes;
+using enum zipabi::UnZipSkipTypes;
+
+// One entry of the archive's directory: the central header's fields in file order,
+// then the converted name and comment.
+struct ZipDirEntry {
+    std::uint8_t MadeByVersion = 0;    // specification version of the maker
+    std::uint8_t HostVersionNo = 0;    // host system of the maker
+    std::uint16_t Version = 0;         // version needed to extract
+    std::uint16_t Flag = 0;
+    std::uint16_t CompressionMethod = 0;
+    std::uint32_t DateTime = 0;        // DOS time low, DOS date high
+    std::uint32_t CRC32 = 0;
+    std::uint32_t CompressedSize = 0;
+    std::uint32_t UncompressedSize = 0;
+    std::uint16_t FileNameLength = 0;
+    std::uint16_t ExtraFieldLength = 0;
+    std::uint16_t FileCommentLen = 0;
+    std::uint16_t StartOnDisk = 0;
+    std::uint16_t IntFileAttrib = 0;
+    std::uint32_t ExtFileAttrib = 0;
+    std::uint32_t RelOffLocalHdr = 0;
+    AnsiString FileName;               // '/' shown as '\'
+    AnsiString FileComment;
+    bool Encrypted = false;
+    std::vector<std::uint8_t> ExtraData;  // empty when the entry has no extra field
+};
+
+// The component's memory stream: results of the stream operations live here.
+class TZipStream : public TMemoryStream {
+public:
+    void SetPointer(void* Ptr, std::int64_t Size) { TCustomMemoryStream::SetPointer(Ptr, Size); }
+};
+
+namespace zip::detail {
+class LibraryModule;
+class PackRecord;
+class UnpackRecord;
+}  // namespace zip::detail
+
+using TProgressEvent =
+    std::function<void(TObject* Sender, ProgressType ProgrType, AnsiString FileName, std::int64_t FileSize)>;
+using TZipMessageEvent = std::function<void(TObject* Sender, int ErrCode, AnsiString Message)>;
+using TSetNewNameEvent = std::function<void(TObject* Sender, AnsiString& OldFileName, bool& IsChanged)>;
+using TNewNameEvent = std::function<void(TObject* Sender, int SeqNo, const ZipDirEntry& ZipEntry)>;
+using TCRC32ErrorEvent = std::function<void(TObject* Sender, AnsiString ForFile, unsigned FoundCRC,
+                                            unsigned ExpectedCRC, bool& DoExtract)>;
+using TPasswordErrorEvent =
+    std::function<void(TObject* Sender, bool IsZipAction, AnsiString& NewPassword, AnsiString ForFile,
+                       unsigned& RepeatCount, TPasswordButton& Action)>;
+using TExtractOverwriteEvent = std::function<void(TObject* Sender, AnsiString ForFile, bool IsOlder,
+                                                  bool& DoOverwrite, int DirIndex)>;
+using TExtractSkippedEvent =
+    std::function<void(TObject* Sender, AnsiString ForFile, UnZipSkipTypes SkipType, int ExtError)>;
+using TFileCommentEvent = std::function<void(TObject* Sender, AnsiString ForFile, AnsiString& FileComment,
+                                             bool& IsChanged)>;
+
+class TZipArchiver : public TComponent {
+public:
+    explicit TZipArchiver(TComponent* AOwner);
+    ~TZipArchiver() override;
+
+    // ---- published properties -------------------------------------------------------
+    bool Verbose() const { return FVerbose; }
+    void SetVerbose(bool v) { FVerbose = v; }
+    bool Trace() const { return FTrace; }
+    void SetTrace(bool v) { FTrace = v; }
+    int AddCompLevel() const { return FAddCompLevel; }
+    void SetAddCompLevel(int v) { FAddCompLevel = v; }
+    AddOpts AddOptions() const { return FAddOptions; }
+    void SetAddOptions(AddOpts v) { FAddOptions = v; }
+    const AnsiString& ExtrBaseDir() const { return FExtrBaseDir; }
+    void SetExtrBaseDir(const AnsiString& v) { FExtrBaseDir = v; }
+    ExtrOpts ExtrOptions() const { return FExtrOptions; }
+    void SetExtrOptions(ExtrOpts v) { FExtrOptions = v; }
+    TStrings* FSpecArgs() const;
+    void SetFSpecArgs(TStrings* Value);
+    TStrings* FSpecArgsExcl() const;
+    void SetFSpecArgsExcl(TStrings* Value);
+    bool Unattended() const { return FUnattended; }
+    void SetUnattended(bool v) { FUnattended = v; }
+    const AnsiString& ZipFileName() const { return FZipFileName; }
+    // Stores the archive name and lists its directory (also when unchanged).
+    void SetFileName(const AnsiString& Value);
+    const AnsiString& Password() const { return FPassword; }
+    void SetPassword(const AnsiString& v) { FPassword = v; }
+    const AnsiString& DLLDirectory() const { return FDLLDirectory; }
+    // Stores the folder without one trailing separator.
+    void SetDLLDirectory(const AnsiString& Value);
+    const AnsiString& TempDir() const { return FTempDir; }
+    void SetTempDir(const AnsiString& v) { FTempDir = v; }
+    CPOpts CodePage() const { return FCodePage; }
+    void SetCodePage(CPOpts v) { FCodePage = v; }
+    DeleteOpts HowToDelete() const { return FHowToDelete; }
+    void SetHowToDelete(DeleteOpts v) { FHowToDelete = v; }
+    const AnsiString& VersionInfo() const { return FVersionInfo; }
+    void SetVersionInfo(const AnsiString&) {}  // the version is not settable
+    AddStoreExts AddStoreSuffixes() const { return FAddStoreSuffixes; }
+    void SetAddStoreSuffixes(AddStoreExts v) { FAddStoreSuffixes = v; }
+    unsigned PasswordReqCount() const { return FPasswordReqCount; }
+    void SetPasswordReqCount(unsigned Value);  // at most 15
+    bool UseDirOnlyEntries() const { return FUseDirOnlyEntries; }
+    void SetUseDirOnlyEntries(bool v) { FUseDirOnlyEntries = v; }
+    const AnsiString& RootDir() const { return FRootDir; }
+    void SetRootDir(const AnsiString& v) { FRootDir = v; }
+    TDateTime Date() const { return FDate; }
+    void SetDate(TDateTime v) { FDate = v; }
+    int BufSize() const { return FBufSize; }
+    void SetBufSize(int v) { FBufSize = v > 0 ? v : 8192; }
+
+    // ---- events -----------------------------------------------------------------------
+    TNotifyEvent OnDirUpdate;
+    TProgressEvent OnProgress;
+    TZipMessageEvent OnMessage;
+    TSetNewNameEvent OnSetNewName;
+    TNewNameEvent OnNewName;
+    TCRC32ErrorEvent OnCRC32Error;
+    TPasswordErrorEvent OnPasswordError;
+    TExtractOverwriteEvent OnExtractOverwrite;
+    TExtractSkippedEvent OnExtractSkipped;
+    TFileCommentEvent OnFileComment;
+
+    // ---- public state -----------------------------------------------------------------
+    int Count() const;                          // entries listed; 0 while ZipFileName is empty
+    const ZipDirEntry& DirEntry(int Index) const;  // raises EListError on a bad index
+    AnsiString ZipComment() const;
+    void SetZipComment(const AnsiString& Comment);
+    int ZipVers();
+    int UnzVers();
+    void SetCancel(bool Value);
+    int MinPackDllVers() const { return FMinPackDllVers; }
+    void SetMinPackDllVers(int Value);
+    int MinUnpackDllVers() const { return FMinUnpackDllVers; }
+    void SetMinUnpackDllVers(int Value);
+    AnsiString FullVersionString();
+    int ErrCode() const { return FErrCode; }
+    int FullErrCode() const { return FFullErrCode; }
+    const AnsiString& Message() const { return FMessage; }
+    int SuccessCnt() const { return FSuccessCnt; }
+    TZipStream* ZipStream() const { return FZipStream.get(); }
+    // Where the zip data begin in the file (0 for a plain archive).
+    std::int64_t ZipDataStart() const { return FSFXOffset; }
+    bool IsSpanned() const { return FIsSpanned; }
+
+    // ---- operations -------------------------------------------------------------------
+    void Add();
+    void AddStreamToFile(const AnsiString& FileName, unsigned long FileDate, unsigned long FileAttr);
+    TZipStream* AddStreamToStream(TMemoryStream* InStream);
+    void Delete();
+    void Extract();
+    TZipStream* ExtractFileToStream(const AnsiString& FileName);
+    TZipStream* ExtractStreamToStream(TMemoryStream* InStream, unsigned long OutSize);
+    void List();
+    void FreeZipDirEntryRecords();
+
+    // ---- library binding --------------------------------------------------------------
+    int Load_PackDll(bool& LoadedNow);
+    int Load_UnpackDll(bool& LoadedNow);
+    int Load_Zip_Dll();
+    int Load_Unz_Dll();
+    void Unload_Zip_Dll();
+    void Unload_Unz_Dll();
+    bool PackDllLoaded() const;
+    bool UnpackDllLoaded() const;
+    AnsiString GetPackDllPath();
+    AnsiString GetUnpackDllPath();
+
+    // ---- messages -----------------------------------------------------------------------
+    void ShowZipMessage(int Ident, const AnsiString& UserStr);
+    void ShowExceptionError(const EZipArchiver& E);
+    void TraceMessage(const AnsiString& Text);
+
+    // ---- passwords ------------------------------------------------------------------------
+    TPasswordButton GetPassword(const AnsiString& DialogCaption, const AnsiString& MsgTxt,
+                                TPasswordButtons Buttons, AnsiString& ResultStr);
+    AnsiString GetAddPassword();
+    AnsiString GetExtrPassword();
+
+    // ---- file utilities ------------------------------------------------------------------
+    // 0, or -1 destination not created, -3 source missing, -4 time stamp not set,
+    // -9 sizes differ. A failed copy leaves an existing destination as it was.
+    int CopyFileA(const AnsiString& In, const AnsiString& Out);
+    // 0, -1 when the file does not exist, else the system's error number.
+    int EraseFile(const AnsiString& Fname, DeleteOpts How);
+    AnsiString MakeTempFileName(AnsiString Prefix, AnsiString Extension);
+    // Copies Length bytes (negative: to the end) between two open files; 0 or -2.
+    int CopyBuffer(int InFile, int OutFile, int Length);
+    static AnsiString AppendSlash(const AnsiString& Path);
+    static bool FileExists(const AnsiString& Path);
+    static void RemoveDriveSpec(AnsiString& Path);
+
+    // ---- what the callback and the tests use --------------------------------------------
+    // The callback the libraries call; Rec->Caller is the component.
+    static bool ZCallback(zipabi::ZCallBackStruct* Rec);
+    // Converts a name between the archive's OEM code page and the program's text, for
+    // the entry whose maker bytes were kept last (or always with cpOEM).
+    void ConvertOem2Iso(AnsiString& Text, CodePageDirection Direction) const;
+    // Fill a parameter record from the properties (the operations add the rest).
+    void SetZipSwitches(zip::detail::PackRecord& Record, const AnsiString& ArchivePath, int Version) const;
+    void SetUnZipSwitches(zip::detail::UnpackRecord& Record, const AnsiString& ArchivePath,
+                          int Version) const;
+    static void AddSuffix(const TZipArchiver& Self, AddStoreSuffix Suffix, AnsiString& List, int Index);
+
+    void StartWaitCursor();
+    void StopWaitCursor();
+
+private:
+    void ExtAdd(int UseStream, unsigned long StrFileDate, unsigned long StrFileAttr, TMemoryStream* InStream);
+    void ExtExtract(int UseStream, TMemoryStream* InStream);
+    void RunPackLibrary(int Version, bool LoadedNow, const std::function<void(zip::detail::PackRecord&)>& Fill,
+                        const std::function<void(zip::detail::PackRecord&)>& After);
+    void ClearResults();
+    int LoadLibraryModule(bool pack);
+    void ReadDirectory();
+    void HandleCallback(zipabi::ZCallBackStruct& Rec);
+    void AnswerPassword(zipabi::ZCallBackStruct& Rec);
+    void FireProgress(ProgressType Type, const AnsiString& Name, std::int64_t Size);
+
+    bool FVerbose = false;
+    bool FTrace = false;
+    int FAddCompLevel = 9;
+    AddOpts FAddOptions;
+    AnsiString FExtrBaseDir;
+    ExtrOpts FExtrOptions;
+    std::unique_ptr<TStringList> FFSpecArgs;
+    std::unique_ptr<TStringList> FFSpecArgsExcl;
+    bool FUnattended = false;
+    AnsiString FZipFileName;
+    AnsiString FPassword;
+    AnsiString FDLLDirectory;
+    AnsiString FTempDir;
+    CPOpts FCodePage = cpAUTO;
+    DeleteOpts FHowToDelete = htdAllowUndo;
+    AnsiString FVersionInfo = "1.70 ";
+    AddStoreExts FAddStoreSuffixes;
+    unsigned FPasswordReqCount = 1;
+    bool FUseDirOnlyEntries = false;
+    AnsiString FRootDir;
+    TDateTime FDate = 0;
+    int FBufSize = 8192;
+
+    int FMinPackDllVers = 170;
+    int FMinUnpackDllVers = 170;
+    int FErrCode = 0;
+    int FFullErrCode = 0;
+    AnsiString FMessage;
+    int FSuccessCnt = 0;
+
+    std::unique_ptr<zip::detail::LibraryModule> FPackDll;
+    std::unique_ptr<zip::detail::LibraryModule> FUnpackDll;
+    zipabi::PackDllExecFunc FPackExec = nullptr;
+    zipabi::DllVersionFunc FPackVersion = nullptr;
+    zipabi::UnpackDllExecFunc FUnpackExec = nullptr;
+    zipabi::DllVersionFunc FUnpackVersion = nullptr;
+
+    bool FZipBusy = false;
+    bool FUnzBusy = false;
+    bool FCancel = false;
+    std::vector<std::unique_ptr<ZipDirEntry>> FZipContents;
+    std::string FStoredComment;  // as in the archive (its code page)
+    std::unique_ptr<TZipStream> FZipStream;
+    zip::detail::PackRecord* FZipParms = nullptr;
+    zip::detail::UnpackRecord* FUnzipParms = nullptr;
+    int FPwdDlgResult = 0;
+    bool FStorePassword = false;
+    bool FProgressReports = false;
+
+    // Directory state.
+    std::int64_t FSFXOffset = 0;
+    std::int64_t FCentralStart = 0;
+    std::int64_t FEndRecordPos = -1;
+    bool FIsSpanned = false;
+    bool FShifted = false;
+    std::uint8_t FHostNum = 0;
+    std::uint8_t FHostVer = 0;
+    int FWaitCursorCount = 0;
+    int FSavedCursor = 0;
+
+    friend struct ZipArchiverTestAccess;
+};

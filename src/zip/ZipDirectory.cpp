@@ -1,0 +1,221 @@
+// TZipArchiver: reading the archive's directory (end record and central directory)
+// and rewriting the archive comment. Every length, count and offset read from the
+// file is checked against the file before it is used.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "zip/ZipArchiver.h"
+#include "zip/ZipMessages.h"
+#include "zip/ZipUi.h"
+#include "ziplibs/ArchiveReader.h"
+#include "ziplibs/TextRules.h"
+#include "ziplibs/ZipFormat.h"
+
+namespace {
+
+// Reads n bytes at pos, which must lie before limit; else raises the message id.
+void ReadWithin(const ziplib::ByteSource& source, std::uint64_t pos, std::uint64_t limit, void* dst,
+                std::size_t n, int failureId) {
+    if (pos > limit || n > limit - pos || !source.Read(pos, dst, n)) throw EZipArchiver(failureId, true);
+}
+
+std::string ReadText(const ziplib::ByteSource& source, std::uint64_t& pos, std::uint64_t limit, std::size_t n,
+                     int failureId) {
+    std::string text(n, '\0');
+    ReadWithin(source, pos, limit, text.data(), n, failureId);
+    pos += n;
+    return text;
+}
+
+void FillFromHeader(ZipDirEntry& e, const zipfmt::CentralHeader& h) {
+    e.MadeByVersion = h.specVersion;
+    e.HostVersionNo = h.hostSystem;
+    e.Version = h.versionNeeded;
+    e.Flag = h.flags;
+    e.CompressionMethod = h.method;
+    e.DateTime = h.dosDateTime;
+    e.CRC32 = h.crc32;
+    e.CompressedSize = h.compressedSize;
+    e.UncompressedSize = h.uncompressedSize;
+    e.FileNameLength = h.nameLength;
+    e.ExtraFieldLength = h.extraLength;
+    e.FileCommentLen = h.commentLength;
+    e.StartOnDisk = h.diskNumberStart;
+    e.IntFileAttrib = h.internalAttributes;
+    e.ExtFileAttrib = h.externalAttributes;
+    e.RelOffLocalHdr = h.localHeaderOffset;
+}
+
+bool IsDirectoryName(const std::string& name) {
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+}  // namespace
+
+void TZipArchiver::FreeZipDirEntryRecords() { FZipContents.clear(); }
+
+void TZipArchiver::ConvertOem2Iso(AnsiString& Text, CodePageDirection Direction) const {
+    if (!ziptext::NamesAreOem(FCodePage, FHostNum, FHostVer)) return;
+    if (Direction == cpdOEM2ISO) ziptext::OemToAnsi(Text.str());
+    else ziptext::AnsiToOem(Text.str());
+}
+
+void TZipArchiver::List() {
+    if (ComponentState().Contains(csDesigning)) return;
+    FreeZipDirEntryRecords();
+    FSFXOffset = 0;
+    FCentralStart = 0;
+    FEndRecordPos = -1;
+    FStoredComment.clear();
+    FIsSpanned = false;
+    FShifted = false;
+    if (!FileExists(FZipFileName)) {
+        if (OnDirUpdate) OnDirUpdate(this);
+        return;
+    }
+    StartWaitCursor();
+    bool failed = true;
+    try {
+        ReadDirectory();
+        failed = false;
+    } catch (const EZipArchiver& e) {
+        ShowExceptionError(e);
+    } catch (const std::bad_alloc&) {
+        ShowZipMessage(10103, "");
+    } catch (const Exception& e) {
+        ShowZipMessage(10202, "\n" + e.Message);
+    } catch (const std::exception& e) {
+        ShowZipMessage(10202, AnsiString("\n") + e.what());
+    }
+    StopWaitCursor();
+    if (failed) {
+        FZipFileName = AnsiString();
+        FSFXOffset = 0;
+    }
+    if (OnDirUpdate) OnDirUpdate(this);
+}
+
+void TZipArchiver::ReadDirectory() {
+    using namespace zipfmt;
+    ziplib::FileSource source;
+    if (!source.Open(fw::SystemFileName(FZipFileName)))
+        throw Exception("cannot open " + FZipFileName + ": " + std::strerror(errno));
+    const std::uint64_t size = source.Size();
+    // One backward scan of the last 64 KiB: a file without an end record is no archive
+    // (nothing here waits for another disk to be put in).
+    std::int64_t found = ziplib::FindEndRecord(source);
+    if (found < 0) throw EZipArchiver(11011, true);
+    const std::uint64_t endPos = static_cast<std::uint64_t>(found);
+    unsigned char raw[kEndRecordSize];
+    ReadWithin(source, endPos, size, raw, sizeof raw, 11011);
+    EndRecord end = DecodeEndRecord(raw);
+    std::uint64_t commentPos = endPos + kEndRecordSize;
+    FStoredComment = ReadText(source, commentPos, size, end.commentLength, 11011);
+    FEndRecordPos = static_cast<std::int64_t>(endPos);
+    FIsSpanned = end.diskNumber != 0;
+    if (end.centralDisk != end.diskNumber) throw EZipArchiver(11037, true);
+
+    if (end.centralSize > endPos) throw EZipArchiver(10201, true);
+    const std::uint64_t centralStart = endPos - end.centralSize;
+    if (end.centralOffset > centralStart) throw EZipArchiver(10201, true);
+    if (centralStart != end.centralOffset) {
+        FShifted = true;
+        ShowZipMessage(10203, "");  // data in front of the archive: a warning, the listing goes on
+    }
+    FCentralStart = static_cast<std::int64_t>(centralStart);
+    FSFXOffset = end.totalEntries == 0 ? 0 : static_cast<std::int64_t>(size);
+
+    FZipContents.reserve(end.totalEntries);
+    std::uint64_t pos = centralStart;
+    for (int seq = 1; seq <= end.totalEntries; ++seq) {
+        unsigned char header[kCentralHeaderSize];
+        ReadWithin(source, pos, endPos, header, sizeof header, 11013);
+        pos += sizeof header;
+        if (Get32(header) != kCentralHeaderSig) throw EZipArchiver(11015, true);
+        CentralHeader h = DecodeCentralHeader(header);
+        auto entry = std::make_unique<ZipDirEntry>();
+        FillFromHeader(*entry, h);
+        FHostNum = h.hostSystem;
+        FHostVer = h.specVersion;
+        AnsiString name(ReadText(source, pos, endPos, h.nameLength, 11017));
+        ConvertOem2Iso(name, cpdOEM2ISO);
+        bool directoryOnly = IsDirectoryName(name.str());
+        std::replace(name.str().begin(), name.str().end(), '/', '\\');
+        entry->FileName = name;
+        entry->Encrypted = (h.flags & kFlagEncrypted) != 0;
+        std::string extra = ReadText(source, pos, endPos, h.extraLength, 10201);
+        entry->ExtraData.assign(extra.begin(), extra.end());
+        if (h.commentLength) {
+            AnsiString comment(ReadText(source, pos, endPos, h.commentLength, 11022));
+            ConvertOem2Iso(comment, cpdOEM2ISO);
+            entry->FileComment = comment;
+        }
+        if (h.localHeaderOffset < FSFXOffset) FSFXOffset = h.localHeaderOffset;
+        if (FUseDirOnlyEntries || !directoryOnly) {
+            FZipContents.push_back(std::move(entry));
+            if (OnNewName) OnNewName(this, seq, *FZipContents.back());
+        }
+    }
+    // Offsets in the directory count from where the archive begins inside the file.
+    FSFXOffset += static_cast<std::int64_t>(centralStart - end.centralOffset);
+}
+
+AnsiString TZipArchiver::ZipComment() const {
+    AnsiString comment(FStoredComment);
+    ConvertOem2Iso(comment, cpdOEM2ISO);
+    return comment;
+}
+
+void TZipArchiver::SetZipComment(const AnsiString& Comment) {
+    AnsiString converted = Comment;
+    ConvertOem2Iso(converted, cpdISO2OEM);
+    std::string oldComment = FStoredComment;
+    FStoredComment = converted.str();
+    try {
+        if (FZipFileName.IsEmpty()) throw EZipArchiver(10102, true);
+        ziplib::FileSource source;
+        if (!source.Open(fw::SystemFileName(FZipFileName))) return;  // nothing more happens
+        std::int64_t found = ziplib::FindEndRecord(source);
+        if (found < 0) throw EZipArchiver(11011, true);
+        if (FStoredComment.size() > zipfmt::kMaxCommentLength) throw EZipArchiver(11010, true);
+        const std::uint64_t endPos = static_cast<std::uint64_t>(found);
+        unsigned char raw[zipfmt::kEndRecordSize];
+        ReadWithin(source, endPos, source.Size(), raw, sizeof raw, 11011);
+        zipfmt::Put16(raw + 20, static_cast<std::uint16_t>(FStoredComment.size()));
+        // The archive is rewritten into a new file that replaces it only when complete,
+        // so a failed write leaves the old archive as it was.
+        SaveFileSafely(FZipFileName, [&](TStream& out) {
+            std::vector<char> buffer(std::max(FBufSize, 4096));
+            for (std::uint64_t at = 0; at < endPos;) {
+                std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), endPos - at));
+                if (!source.Read(at, buffer.data(), n)) throw EZipArchiver(11008, true);
+                out.WriteBuffer(buffer.data(), static_cast<int>(n));
+                at += n;
+            }
+            out.WriteBuffer(raw, sizeof raw);
+            out.WriteBuffer(FStoredComment.data(), static_cast<int>(FStoredComment.size()));
+        });
+        FEndRecordPos = static_cast<std::int64_t>(endPos);
+    } catch (const EZipArchiver& e) {
+        ShowExceptionError(e);
+        FStoredComment = oldComment;
+    } catch (const std::bad_alloc&) {
+        ShowZipMessage(10103, "");
+        FStoredComment = oldComment;
+    } catch (const Exception& e) {
+        ShowZipMessage(11010, "\n" + e.Message);
+        FStoredComment = oldComment;
+    }
+}
+
+void TZipArchiver::StartWaitCursor() {
+    if (FWaitCursorCount == 0) FSavedCursor = zip::detail::ShowHourglass();
+    ++FWaitCursorCount;
+}
+
+void TZipArchiver::StopWaitCursor() {
+    if (FWaitCursorCount == 0) return;
+    if (--FWaitCursorCount == 0) zip::detail::RestoreCursor(FSavedCursor);
+}

@@ -1,0 +1,307 @@
+// TZipArchiver: adding, extracting and deleting entries through the libraries.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <ctime>
+#include <new>
+#include <string>
+
+#include "zip/LibraryModule.h"
+#include "zip/ZipArchiver.h"
+#include "zip/ZipMessages.h"
+#include "zip/ZipRecords.h"
+#include "ziplibs/ArchiveReader.h"
+#include "ziplibs/TextRules.h"
+#include "ziplibs/ZipFormat.h"
+
+using zip::detail::PackRecord;
+using zip::detail::UnpackRecord;
+
+namespace {
+
+// Largest buffer a library record can describe.
+constexpr std::int64_t kMaxStreamSize = 0xFFFFFFF0;
+
+AnsiString UpperExtension(const AnsiString& path) {
+    std::string p = path.str();
+    auto slash = p.find_last_of("/\\");
+    auto dot = p.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return AnsiString();
+    return AnsiString(p.substr(dot)).UpperCase();
+}
+
+std::string CurrentDirectory() {
+    std::string dir(PATH_MAX, '\0');
+    if (!getcwd(dir.data(), dir.size())) return ".";
+    dir.resize(dir.find('\0'));
+    return dir;
+}
+
+bool IsDirectory(const AnsiString& path) {
+    if (path.IsEmpty()) return false;
+    struct stat st {};
+    return stat(fw::SystemFileName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether the archive's end record says it is one part of a spanned set.
+bool EndRecordIsSpanned(const AnsiString& archive) {
+    ziplib::FileSource source;
+    if (!source.Open(fw::SystemFileName(archive))) return false;
+    std::int64_t at = ziplib::FindEndRecord(source);
+    unsigned char raw[zipfmt::kEndRecordSize];
+    if (at < 0 || !source.Read(static_cast<std::uint64_t>(at), raw, sizeof raw)) return false;
+    return zipfmt::DecodeEndRecord(raw).diskNumber != 0;
+}
+
+// A declared size that no deflated or stored data of that length can have.
+bool ImplausibleSize(const ZipDirEntry& e) {
+    return static_cast<std::uint64_t>(e.UncompressedSize) > std::uint64_t{e.CompressedSize} * 1100 + 65536;
+}
+
+}  // namespace
+
+// ---- adding -------------------------------------------------------------------------------
+
+void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned long StrFileAttr,
+                          TMemoryStream* InStream) {
+    ClearResults();
+    if (UseStream == 0 && FFSpecArgs->Count() == 0) return ShowZipMessage(10301, "");
+    if (UseStream < 2 && FZipFileName.IsEmpty()) return ShowZipMessage(10102, "");
+    if (FUnattended && FAddOptions.Contains(AddEncrypt) && FPassword.IsEmpty()) return ShowZipMessage(10302, "");
+    if (UseStream < 2 && (FAddOptions.Contains(AddDiskSpan) || FAddOptions.Contains(AddDiskSpanErase))) {
+        if (FAddOptions.Contains(AddFreshen) || FAddOptions.Contains(AddUpdate)) return ShowZipMessage(10303, "");
+        if (UpperExtension(FZipFileName) == ".EXE") return ShowZipMessage(11041, "");
+        return ShowZipMessage(10305, "");  // writing onto removable disks is not part of this build
+    }
+    if (FZipBusy) return;
+    bool loadedNow = false;
+    int version = Load_PackDll(loadedNow);
+    if (version == 0) return;
+
+    RunPackLibrary(version, loadedNow, [&](PackRecord& record) {
+        zipabi::ZipParams& p = record.params;
+        if (UseStream == 1) {
+            if (FZipStream->Size() > kMaxStreamSize) throw std::bad_alloc();
+            p.UseInStream = 1;
+            p.InStream = FZipStream->Memory();
+            p.InStreamSize = static_cast<std::uint32_t>(FZipStream->Size());
+            p.StreamFileAttr = static_cast<std::uint32_t>(StrFileAttr);
+            p.StreamFileDate = static_cast<std::uint32_t>(StrFileDate);
+        } else if (UseStream == 2) {
+            if (InStream->Size() > kMaxStreamSize) throw std::bad_alloc();
+            p.UseOutStream = 1;
+            p.OutStream = FZipStream->Memory();
+            p.OutStreamSize = static_cast<std::uint32_t>(InStream->Size() + zipabi::kStreamHeaderSize);
+            p.UseInStream = 1;
+            p.InStream = InStream->Memory();
+            p.InStreamSize = static_cast<std::uint32_t>(InStream->Size());
+        }
+        for (int i = 0; i < FFSpecArgs->Count(); ++i)
+            record.AddSpec(FFSpecArgs->Strings(i), true, FRootDir, fw::SystemFileName);
+        for (int i = 0; i < FFSpecArgsExcl->Count(); ++i)
+            record.AddExclude(fw::SystemFileName(FFSpecArgsExcl->Strings(i)));
+    }, [&](PackRecord& record) {
+        if (UseStream == 2 && FSuccessCnt == 1) FZipStream->SetSize(record.params.OutStreamSize);
+    });
+}
+
+// Fills a record (SetZipSwitches, then fill), runs the pack library once and cleans up:
+// failures are reported, the file lists emptied, the library unloaded when this
+// operation loaded it, and the directory listed again after a change.
+void TZipArchiver::RunPackLibrary(int Version, bool LoadedNow, const std::function<void(PackRecord&)>& Fill,
+                                  const std::function<void(PackRecord&)>& After) {
+    FZipBusy = true;
+    FCancel = false;
+    auto record = std::make_unique<PackRecord>();
+    FZipParms = record.get();
+    try {
+        SetZipSwitches(*record, FZipFileName, Version);
+        Fill(*record);
+        record->Seal();
+        FSuccessCnt = FPackExec(&record->params);
+        if (After) After(*record);
+    } catch (const std::bad_alloc&) {
+        ShowZipMessage(10103, "");
+    } catch (const Exception& e) {
+        ShowZipMessage(10101, e.Message);
+    } catch (const std::exception& e) {
+        ShowZipMessage(10101, e.what());
+    }
+    FFSpecArgs->Clear();
+    FFSpecArgsExcl->Clear();
+    FZipParms = nullptr;
+    record.reset();
+    if (LoadedNow) Unload_Zip_Dll();
+    FCancel = false;
+    FZipBusy = false;
+    if (FSuccessCnt > 0) List();
+}
+
+void TZipArchiver::Add() { ExtAdd(0, 0, 0, nullptr); }
+
+void TZipArchiver::AddStreamToFile(const AnsiString& FileName, unsigned long FileDate, unsigned long FileAttr) {
+    if (!FileName.IsEmpty()) {
+        FFSpecArgs->Clear();
+        FFSpecArgs->Add(FileName);
+    }
+    if (FileDate == 0) FileDate = zipfmt::DosDateTimeFromTime(std::time(nullptr));
+    if (FFSpecArgs->Count() == 0) return ShowZipMessage(10301, "");
+    if (ziptext::HasWildcard(FFSpecArgs->Strings(0).str())) return ShowZipMessage(10307, "");
+    ExtAdd(1, FileDate, FileAttr, nullptr);
+}
+
+TZipStream* TZipArchiver::AddStreamToStream(TMemoryStream* InStream) {
+    if (InStream == FZipStream.get()) {
+        ShowZipMessage(10306, "");
+        return nullptr;
+    }
+    if (!InStream || InStream->Size() == 0) {
+        ShowZipMessage(10301, "");
+        return FZipStream.get();
+    }
+    FZipStream->SetSize(InStream->Size() + zipabi::kStreamHeaderSize);
+    ExtAdd(2, 0, 0, InStream);
+    if (FSuccessCnt == 1) FZipStream->SetPosition(zipabi::kStreamHeaderSize);
+    else FZipStream->Clear();
+    return FZipStream.get();
+}
+
+// ---- deleting -------------------------------------------------------------------------------
+
+void TZipArchiver::Delete() {
+    ClearResults();
+    if (FFSpecArgs->Count() == 0) return ShowZipMessage(10401, "");
+    if (EndRecordIsSpanned(FZipFileName)) return ShowZipMessage(10402, "");
+    if (!FileExists(FZipFileName)) return ShowZipMessage(10102, "");
+    if (FZipBusy) return;
+    bool loadedNow = false;
+    int version = Load_PackDll(loadedNow);
+    if (version == 0) return;
+
+    RunPackLibrary(version, loadedNow, [&](PackRecord& record) {
+        zipabi::ZipParams& p = record.params;
+        p.DeleteEntries = 1;
+        p.Grow = 0;
+        p.JunkDirNames = 0;
+        p.Move = 0;
+        p.Freshen = 0;
+        p.Update = 0;
+        p.Recurse = 0;
+        p.Encrypt = 0;
+        for (int i = 0; i < FFSpecArgs->Count(); ++i) record.AddSpec(FFSpecArgs->Strings(i), false, "", nullptr);
+    }, nullptr);
+}
+
+// ---- extracting ----------------------------------------------------------------------------
+
+void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
+    unsigned keptRequestCount = FPasswordReqCount;
+    ClearResults();
+    if (UseStream < 2 && !FileExists(FZipFileName)) return ShowZipMessage(10102, "");
+    if (FUnzBusy) return;
+    bool noPasswordPossible = FUnattended && FPassword.IsEmpty() && !OnPasswordError;
+    if (noPasswordPossible) {
+        FPasswordReqCount = 0;
+        ShowZipMessage(10502, "");
+    }
+    FCancel = false;
+    FUnzBusy = true;
+    auto finish = [&](bool loadedNow) {
+        FFSpecArgs->Clear();
+        if (noPasswordPossible) SetPasswordReqCount(keptRequestCount);
+        if (loadedNow) Unload_Unz_Dll();
+        FCancel = false;
+        FUnzBusy = false;
+    };
+    if (UseStream < 2 && FIsSpanned) {
+        ShowZipMessage(10503, "");  // joining the parts of a spanned set is not part of this build
+        return finish(false);
+    }
+    bool loadedNow = false;
+    int version = Load_UnpackDll(loadedNow);
+    if (version == 0) return finish(false);
+
+    auto record = std::make_unique<UnpackRecord>();
+    FUnzipParms = record.get();
+    static unsigned char emptyOutput = 0;  // a valid address for an empty entry
+    try {
+        SetUnZipSwitches(*record, FZipFileName, version);
+        zipabi::UnzipParams& p = record->params;
+        // Files land in ExtrBaseDir when it names a folder, else in the current folder;
+        // the process's current folder is left as it is.
+        std::string base = UseStream == 0 && IsDirectory(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
+                                                                        : CurrentDirectory();
+        p.BaseDir = record->Keep(base);
+        for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(FFSpecArgs->Strings(i));
+        bool outputReady = false;
+        if (UseStream == 1 && FFSpecArgs->Count() > 0) {
+            std::string wanted = FFSpecArgs->Strings(0).str();
+            for (const auto& entry : FZipContents) {
+                if (!ziptext::SameEntryName(entry->FileName.str(), wanted)) continue;
+                if (ImplausibleSize(*entry)) throw Exception("the size of " + entry->FileName + " in the directory is not plausible");
+                FZipStream->SetSize(entry->UncompressedSize);
+                p.UseOutStream = 1;
+                p.OutStream = entry->UncompressedSize ? FZipStream->Memory() : &emptyOutput;
+                p.OutStreamSize = entry->UncompressedSize;
+                outputReady = true;
+                break;
+            }
+        } else if (UseStream == 2) {
+            if (InStream->Size() > kMaxStreamSize || FZipStream->Size() > kMaxStreamSize) throw std::bad_alloc();
+            p.UseInStream = 1;
+            p.InStream = InStream->Memory();
+            p.InStreamSize = static_cast<std::uint32_t>(InStream->Size());
+            p.UseOutStream = 1;
+            p.OutStream = FZipStream->Size() ? FZipStream->Memory() : &emptyOutput;
+            p.OutStreamSize = static_cast<std::uint32_t>(FZipStream->Size());
+            outputReady = true;
+        }
+        record->Seal();
+        if (UseStream == 0 || outputReady) FSuccessCnt = FUnpackExec(&p);
+    } catch (const std::bad_alloc&) {
+        ShowZipMessage(10103, "");
+    } catch (const Exception& e) {
+        ShowZipMessage(10501, e.Message);
+    } catch (const std::exception& e) {
+        ShowZipMessage(10501, e.what());
+    }
+    if (UseStream > 0 && FSuccessCnt != 1) FZipStream->Clear();
+    FUnzipParms = nullptr;
+    record.reset();
+    finish(loadedNow);
+}
+
+void TZipArchiver::Extract() { ExtExtract(0, nullptr); }
+
+TZipStream* TZipArchiver::ExtractFileToStream(const AnsiString& FileName) {
+    if (!FileName.IsEmpty()) {
+        FFSpecArgs->Clear();
+        FFSpecArgs->Add(FileName);
+    }
+    if (FFSpecArgs->Count() == 0) {
+        ShowZipMessage(10301, "");
+        return nullptr;
+    }
+    FZipStream->Clear();
+    ExtExtract(1, nullptr);
+    return FSuccessCnt == 1 ? FZipStream.get() : nullptr;
+}
+
+TZipStream* TZipArchiver::ExtractStreamToStream(TMemoryStream* InStream, unsigned long OutSize) {
+    if (InStream == FZipStream.get() || !InStream) {
+        ShowZipMessage(10306, "");
+        return nullptr;
+    }
+    FZipStream->Clear();
+    FZipStream->SetSize(static_cast<std::int64_t>(OutSize));
+    ExtExtract(2, InStream);
+    return FSuccessCnt == 1 ? FZipStream.get() : nullptr;
+}
+
+void TZipArchiver::SetCancel(bool Value) {
+    if (!Value) return;
+    FCancel = true;  // the callback answers "stop" from now on
+    if (FZipBusy && FPackDll->Loaded() && FPackExec) FPackExec(nullptr);
+    if (FUnzBusy && FUnpackDll->Loaded() && FUnpackExec) FUnpackExec(nullptr);
+}

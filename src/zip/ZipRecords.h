@@ -1,0 +1,65 @@
+#pragma once
+// The parameter records the component hands to the libraries, with the texts and
+// arrays they point to. A record lives for one operation; its texts live as long.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/AnsiString.h"
+#include "ziplibs/ZipAbi.h"
+
+namespace zip::detail {
+
+// Keeps NUL-terminated copies of texts alive for a record's pointers.
+class TextStore {
+public:
+    const char* Keep(const std::string& text) { return texts_.emplace_back(text).c_str(); }
+    const char* Keep(const AnsiString& text) { return Keep(text.str()); }
+    const char* KeepOrNull(const AnsiString& text) { return text.IsEmpty() ? nullptr : Keep(text); }
+
+private:
+    std::deque<std::string> texts_;
+};
+
+class PackRecord : public TextStore {
+public:
+    PackRecord() { params.RecordVersion = zipabi::kRecordVersion; }
+    PackRecord(const PackRecord&) = delete;
+    PackRecord& operator=(const PackRecord&) = delete;
+
+    // One line of FSpecArgs. With prefixes, a leading '>' asks for recursion and '|'
+    // for none (the character is dropped), and "<password" after the specification
+    // gives the file its own password ("<" alone: no password and no encryption).
+    // A delete passes its lines bare. fileSpec is the line as the file system names it.
+    void AddSpec(const AnsiString& line, bool interpretPrefixes, const AnsiString& rootDir,
+                 const std::function<std::string(const AnsiString&)>& systemName);
+    void AddExclude(const std::string& spec) { excludes_.push_back(Keep(spec)); }
+    // Points the record at the arrays; call once all specs are in.
+    void Seal();
+    const zipabi::ZipFileSpecEntry& Spec(int i) const { return specs_.at(i); }
+
+    zipabi::ZipParams params{};
+
+private:
+    std::vector<zipabi::ZipFileSpecEntry> specs_;
+    std::vector<const char*> excludes_;
+};
+
+class UnpackRecord : public TextStore {
+public:
+    UnpackRecord() { params.RecordVersion = zipabi::kRecordVersion; }
+    UnpackRecord(const UnpackRecord&) = delete;
+    UnpackRecord& operator=(const UnpackRecord&) = delete;
+
+    void AddSpec(const AnsiString& line);
+    void Seal();
+    const zipabi::UnzipFileSpecEntry& Spec(int i) const { return specs_.at(i); }
+
+    zipabi::UnzipParams params{};
+
+private:
+    std::vector<zipabi::UnzipFileSpecEntry> specs_;
+};
+
+}  // namespace zip::detail

@@ -1,0 +1,292 @@
+// The zip component end to end with the real libraries: the bench program's road for
+// test files, round trips of files and memory streams, replace/update/freshen/delete,
+// stop requests, damaged archives and hostile entry names.
+#include <map>
+
+#include "ZipComponentFixture.h"
+#include "zip/ZipMessages.h"
+#include "ziplibs/ZipAbi.h"
+
+namespace ziptest {
+namespace {
+
+TEST_F(ZipComponent, BenchProgramSavesAndLoadsATestFile) {
+    const std::string member = TestFileMember(340856);
+    for (const char* archive : {"run1.z8e", "run1.z8e"}) {  // the second save replaces the member
+        WriteFile(scratch / "vandorzip.diz", member);
+        zip->SetFileName(archive);
+        zip->FSpecArgs()->Clear();
+        zip->FSpecArgs()->Add("vandorzip.diz");
+        zip->Add();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(zip->FSpecArgs()->Count(), 0);
+        ASSERT_EQ(zip->Count(), 1);
+        EXPECT_EQ(zip->DirEntry(0).FileName, "vandorzip.diz");
+        EXPECT_EQ(zip->DirEntry(0).UncompressedSize, member.size());
+        EXPECT_EQ(zip->DirEntry(0).CRC32, zipfmt::Crc32(0, member.data(), member.size()));
+        zip->SetFileName("");
+        EXPECT_EQ(zip->Count(), 0);
+        fs::remove(scratch / "vandorzip.diz");
+    }
+    std::string output;
+    EXPECT_EQ(UnzipTest(scratch / "run1.z8e", &output), 0) << output;
+
+    WriteFile(scratch / "vandorzip.diz", "scratch file left from before");
+    zip->SetFileName("run1.z8e");
+    zip->FSpecArgs()->Clear();
+    zip->FSpecArgs()->Add("vandorzip.diz");
+    zip->SetExtrOptions(zip->ExtrOptions() << ExtrOverWrite);
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    zip->SetFileName("");
+    EXPECT_EQ(ReadFile(scratch / "vandorzip.diz"), member);
+    EXPECT_EQ(fw::ShownBoxes().size(), 0u);
+}
+
+TEST_F(ZipComponent, FilesRoundTripAndOtherToolsAgree) {
+    std::map<std::string, std::string> files = {
+        {"a.txt", TextData(30000)}, {"b.bin", RandomData(4000)}, {"c.dat", TestFileMember(1000)}};
+    for (auto& [name, data] : files) WriteFile(scratch / name, data);
+    AddFiles("mixed.zip", {"*.txt", "b.bin", "c.dat"});
+    EXPECT_EQ(zip->SuccessCnt(), 3) << AllMessages();
+    ASSERT_EQ(zip->Count(), 3);
+    std::string output;
+    EXPECT_EQ(UnzipTest(scratch / "mixed.zip", &output), 0) << output;
+    ASSERT_EQ(PythonList(scratch / "mixed.zip", &output), 0) << output;
+    for (auto& [name, data] : files)
+        EXPECT_NE(output.find(name + " " + std::to_string(data.size()) + " " + CrcHex(data)), std::string::npos);
+
+    fs::create_directory(scratch / "out");
+    zip->SetExtrBaseDir((scratch / "out").c_str());
+    zip->Extract();  // no file specifications: every entry
+    EXPECT_EQ(zip->SuccessCnt(), 3) << AllMessages();
+    for (auto& [name, data] : files) EXPECT_EQ(ReadFile(scratch / ("out/" + name)), data);
+    // The process's current folder is not moved to the extraction folder.
+    EXPECT_EQ(fs::current_path(), fs::path(scratch.Path()));
+}
+
+TEST_F(ZipComponent, ReadsAnArchiveWrittenByAnotherTool) {
+    WriteFile(scratch / "src/sub/deep.txt", TextData(8000));
+    WriteFile(scratch / "src/top.txt", "top");
+    std::string output;
+    ASSERT_EQ(RunCommand("cd " + Quote(scratch / "src") + " && zip -q -r ../other.zip top.txt sub", &output), 0)
+        << output;
+    zip->SetUseDirOnlyEntries(false);
+    zip->SetFileName("other.zip");
+    ASSERT_EQ(zip->Count(), 2) << AllMessages();  // the directory entry "sub/" is not listed
+    EXPECT_EQ(zip->DirEntry(0).FileName, "top.txt");
+    EXPECT_EQ(zip->DirEntry(1).FileName, "sub\\deep.txt");
+    zip->FSpecArgs()->Add("sub\\deep.txt");
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "deep.txt"), ReadFile(scratch / "src/sub/deep.txt"));
+}
+
+TEST_F(ZipComponent, ReplaceUpdateFreshenAndDeleteKeepTheDirectoryCurrent) {
+    WriteFile(scratch / "a.txt", "a v1");
+    WriteFile(scratch / "b.txt", "b v1");
+    SetMTime(scratch / "a.txt", 1600000000);
+    SetMTime(scratch / "b.txt", 1600000000);
+    AddFiles("set.zip", {"a.txt", "b.txt"});
+    ASSERT_EQ(zip->Count(), 2);
+    int updates = dirUpdates;
+
+    // Update: only the newer file goes in; freshen adds no new file.
+    WriteFile(scratch / "a.txt", "a version two");
+    SetMTime(scratch / "a.txt", 1700000000);
+    WriteFile(scratch / "c.txt", "c new");
+    zip->SetAddOptions(AddOpts{AddFreshen});
+    AddFiles("set.zip", {"*.txt"});
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    ASSERT_EQ(zip->Count(), 2);
+    EXPECT_EQ(zip->DirEntry(0).UncompressedSize, std::string("a version two").size());
+    zip->SetAddOptions(AddOpts{AddUpdate});
+    AddFiles("set.zip", {"*.txt"});
+    EXPECT_EQ(zip->SuccessCnt(), 1);  // c.txt only: a and b are not newer than their entries
+    EXPECT_EQ(zip->Count(), 3);
+    EXPECT_GT(dirUpdates, updates);  // every change listed the archive again
+
+    zip->FSpecArgs()->Add("a.txt");
+    zip->FSpecArgs()->Add("c.*");
+    zip->Delete();
+    EXPECT_EQ(zip->SuccessCnt(), 2) << AllMessages();
+    ASSERT_EQ(zip->Count(), 1);
+    EXPECT_EQ(zip->DirEntry(0).FileName, "b.txt");
+    std::string output;
+    EXPECT_EQ(UnzipTest(scratch / "set.zip", &output), 0) << output;
+}
+
+TEST_F(ZipComponent, MemoryStreamsRoundTrip) {
+    for (const std::string& data : {TestFileMember(100000), RandomData(70000)}) {
+        SCOPED_TRACE(data.size());
+        TMemoryStream in;
+        in.WriteBuffer(data.data(), static_cast<int>(data.size()));
+        TZipStream* packed = zip->AddStreamToStream(&in);
+        ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        ASSERT_NE(packed, nullptr);
+        EXPECT_EQ(packed->Position(), zipabi::kStreamHeaderSize);
+        TMemoryStream copy;
+        copy.LoadFromStream(packed);
+        TZipStream* unpacked = zip->ExtractStreamToStream(&copy, data.size());
+        ASSERT_NE(unpacked, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<char*>(unpacked->Memory()), unpacked->Size()), data);
+    }
+
+    // A stream stored under a name, then read back by name into the component's stream.
+    const std::string member = TestFileMember(20000);
+    zip->ZipStream()->Clear();
+    zip->ZipStream()->WriteBuffer(member.data(), static_cast<int>(member.size()));
+    zip->SetFileName("streams.zip");
+    zip->AddStreamToFile("vandorzip.diz", 0, 0x20);
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    ASSERT_EQ(zip->Count(), 1);
+    TZipStream* back = zip->ExtractFileToStream("VANDORZIP.DIZ");
+    ASSERT_NE(back, nullptr) << AllMessages();
+    EXPECT_EQ(std::string(static_cast<char*>(back->Memory()), back->Size()), member);
+}
+
+TEST_F(ZipComponent, PreconditionsReportTheirMessagesWithoutALibraryCall) {
+    int progress = 0;
+    zip->OnProgress = [&](TObject*, ProgressType, AnsiString, std::int64_t) { ++progress; };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int id;
+    } cases[] = {
+        {"add with nothing to add", [&] { zip->SetFileName("x.zip"); zip->Add(); }, 10301},
+        {"add without archive name", [&] { zip->SetFileName(""); zip->FSpecArgs()->Add("a"); zip->Add(); }, 10102},
+        {"encryption without password while unattended",
+         [&] { zip->SetFileName("x.zip"); zip->SetAddOptions(AddOpts{AddEncrypt}); zip->FSpecArgs()->Add("a"); zip->Add(); },
+         10302},
+        {"spanning with update",
+         [&] { zip->SetAddOptions(AddOpts{AddDiskSpan, AddUpdate}); zip->FSpecArgs()->Add("a"); zip->Add(); }, 10303},
+        {"spanning to a program file",
+         [&] { zip->SetFileName("x.exe"); zip->SetAddOptions(AddOpts{AddDiskSpan}); zip->FSpecArgs()->Add("a"); zip->Add(); },
+         11041},
+        {"wildcard in a stream's name", [&] { zip->SetFileName("x.zip"); zip->AddStreamToFile("a*.diz", 0, 0); }, 10307},
+        {"the component's own stream as input", [&] { EXPECT_EQ(zip->AddStreamToStream(zip->ZipStream()), nullptr); }, 10306},
+        {"delete with nothing to delete", [&] { zip->Delete(); }, 10401},
+        {"extract from a missing archive", [&] { zip->SetFileName("missing.zip"); zip->Extract(); }, 10102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zip->SetAddOptions(AddOpts{});
+        messages.clear();
+        c.run();
+        EXPECT_TRUE(Reported(c.id)) << AllMessages();
+        EXPECT_EQ(zip->ErrCode(), c.id);
+        EXPECT_EQ(zip->SuccessCnt(), 0);
+        EXPECT_FALSE(zip->PackDllLoaded());
+        EXPECT_EQ(progress, 0);
+        zip->FSpecArgs()->Clear();
+    }
+    // An entry name that is not in the archive makes no library call either.
+    WriteFile(scratch / "a.txt", "a");
+    AddFiles("x.zip", {"a.txt"});
+    progress = 0;
+    EXPECT_EQ(zip->ExtractFileToStream("b.txt"), nullptr);
+    EXPECT_EQ(progress, 0);
+}
+
+TEST_F(ZipComponent, AStopFromAnEventEndsTheOperationAndIsReported) {
+    WriteFile(scratch / "big.txt", TextData(2000000));
+    WriteFile(scratch / "small.txt", "small");
+    AddFiles("keep.zip", {"small.txt"});
+    const std::string before = ReadFile(scratch / "keep.zip");
+    int updatesSeen = 0;
+    zip->OnProgress = [&](TObject*, ProgressType type, AnsiString, std::int64_t) {
+        if (type == ProgressUpdate && ++updatesSeen == 2) zip->SetCancel(true);
+    };
+    AddFiles("keep.zip", {"big.txt"});
+    EXPECT_EQ(zip->SuccessCnt(), 0);
+    EXPECT_EQ(updatesSeen, 2);  // no more work after the stop
+    EXPECT_EQ(zip->ErrCode(), zipabi::kErrStopped) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "keep.zip"), before);
+    EXPECT_TRUE(zip->FSpecArgs()->Count() == 0);
+
+    // The next operation runs normally.
+    zip->OnProgress = nullptr;
+    AddFiles("keep.zip", {"big.txt"});
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+}
+
+TEST_F(ZipComponent, DamagedArchiveAtExtractionGivesTheLibrarysErrorAndNoFile) {
+    ArchiveBuilder b;
+    b.Add("vandorzip.diz", "member bytes");
+    std::string bytes = b.Build();
+    bytes[zipfmt::kLocalHeaderSize + 13] ^= 0x40;  // a data byte: the CRC no longer matches
+    WriteFile(scratch / "bad.z8p", bytes);
+    int skipped = -1;
+    zip->OnExtractSkipped = [&](TObject*, AnsiString, UnZipSkipTypes type, int) { skipped = type; };
+    zip->SetFileName("bad.z8p");
+    ASSERT_EQ(zip->Count(), 1);
+    zip->FSpecArgs()->Add("vandorzip.diz");
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 0);
+    EXPECT_EQ(zip->ErrCode(), zipabi::kErrCrc) << AllMessages();
+    EXPECT_EQ(skipped, stCrcError);
+    EXPECT_FALSE(Exists(scratch / "vandorzip.diz"));
+}
+
+TEST_F(ZipComponent, EntryNamedDotDotIsNotWrittenOutsideTheTarget) {
+    ArchiveBuilder b;
+    b.Add("../x", "escaped");
+    b.Add("sub/ok.txt", "inside");
+    WriteFile(scratch / "evil.zip", b.Build());
+    fs::create_directories(scratch / "target");
+    zip->SetFileName("evil.zip");
+    zip->SetExtrBaseDir((scratch / "target").c_str());
+    zip->SetExtrOptions(ExtrOpts{ExtrDirNames, ExtrOverWrite});
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 1);
+    EXPECT_FALSE(Exists(scratch / "x"));
+    EXPECT_EQ(ReadFile(scratch / "target/sub/ok.txt"), "inside");
+    EXPECT_EQ(zip->ErrCode(), zipabi::kErrName) << AllMessages();
+}
+
+TEST_F(ZipComponent, MessagesGoToABoxUnlessUnattended) {
+    zip->SetUnattended(false);
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    zip->ShowZipMessage(10102, " (extra)");
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes()[0].Kind, fw::BoxKind::ShowMessage);
+    EXPECT_EQ(fw::ShownBoxes()[0].Text, zip->Message());
+    EXPECT_EQ(zip->ErrCode(), 10102);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].code, 10102);
+    EXPECT_EQ(messages[0].text, zip->Message().str());
+
+    zip->SetUnattended(true);
+    zip->ShowZipMessage(10102, "");
+    EXPECT_EQ(fw::ShownBoxes().size(), 1u);  // no second box
+    EXPECT_EQ(messages.size(), 2u);
+
+    // An id without a text still gives a message.
+    zip->ShowZipMessage(19999, "");
+    EXPECT_EQ(zip->Message(),
+              "ArcMsgxx.res is probably not linked to the executable\nMissing String ID is: 19999");
+}
+
+TEST_F(ZipComponent, ExceptionsCarryTheirIdAndFormattedText) {
+    EZipArchiver plain(10102, false);
+    EXPECT_EQ(plain.FResIdent, 10102);
+    EXPECT_FALSE(plain.FDisplayMsg);
+    EXPECT_EQ(plain.Message, LoadZipStr(10102, ""));
+    EZipArchiver withNumber(10304, 7);
+    EXPECT_TRUE(withNumber.FDisplayMsg);
+    EXPECT_NE(withNumber.Message.Pos("(error 7)"), 0) << withNumber.Message.str();
+    EZipArchiver withText(11004, AnsiString("/media/floppy/"));
+    EXPECT_NE(withText.Message.Pos("/media/floppy/"), 0);
+    EZipArchiver missing(19998, true);
+    EXPECT_EQ(missing.Message, "ArcMsgxx.res is probably not linked to the executable\nMissing String ID is: 19998");
+    EXPECT_EQ(missing.FResIdent, 19998);
+
+    zip->ShowExceptionError(withText);
+    EXPECT_EQ(zip->ErrCode(), 11004);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().code, 0);
+    EXPECT_EQ(messages.back().text, withText.Message.str());
+}
+
+}  // namespace
+}  // namespace ziptest
