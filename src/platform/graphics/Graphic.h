@@ -10,6 +10,10 @@
 #include "platform/runtime/Types.h"
 
 class TCanvas;
+class TStream;
+
+// Largest picture read from a file or stream.
+constexpr std::int64_t kMaxPictureBytes = 512ll * 1024 * 1024;
 
 class TGraphic : public TPersistent {
 public:
@@ -26,10 +30,15 @@ public:
     bool Modified() const { return modified_; }
     void SetModified(bool value) { modified_ = value; }
 
-    // Reads the picture from the whole file; the file is not changed.
+    // Reads the picture from the file; the file is not changed.
     void LoadFromFile(const AnsiString& FileName);
     // Writes the picture; an existing file is replaced only once the new one is complete.
     void SaveToFile(const AnsiString& FileName) const;
+    // Reads one picture from the stream's position; afterwards the position lies just
+    // past it (so pictures stored one after another can be read in turn). On failure
+    // the position is where it was.
+    void LoadFromStream(TStream* Stream);
+    void SaveToStream(TStream* Stream) const;
     // The file's bytes: the picture is read from the start of data (data may go on
     // beyond it) and the number of bytes it took is returned.
     virtual std::size_t LoadFromBytes(std::span<const std::uint8_t> data) = 0;

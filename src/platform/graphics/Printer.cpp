@@ -18,6 +18,7 @@
 #include "platform/graphics/CanvasPrivate.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/Streams.h"
 
 using namespace fw::detail;
 
@@ -32,6 +33,11 @@ AnsiString& OutputFolderSetting() {
 
 AnsiString FromQString(const QString& text) {
     return AnsiString(Utf16ToCp1252(text.toStdU16String()));
+}
+
+// A file name of the program as the system spells it.
+QString SystemPath(const AnsiString& fileName) {
+    return QFile::decodeName(QByteArray::fromStdString(fw::SystemFileName(fileName)));
 }
 
 QPageLayout PdfLayout(TPrinterOrientation orientation) {
@@ -168,11 +174,11 @@ void TPrinter::BeginDoc() {
     auto job = std::make_unique<Job>();
     if (printerName_.IsEmpty()) {
         if (outputFileName_.IsEmpty()) {
-            const QString folder = ToQString(OutputFolder());
+            const QString folder = SystemPath(OutputFolder());
             if (!QDir().mkpath(folder)) throw EPrinter("Cannot create the print folder \"" + FromQString(folder) + "\"");
             job->finalPath = FreePdfPath(folder, FileNameOf(title_));
         } else {
-            job->finalPath = ToQString(outputFileName_);
+            job->finalPath = SystemPath(outputFileName_);
         }
         const QFileInfo target(job->finalPath);
         job->partPath = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
