@@ -1,0 +1,66 @@
+#include "platform/kernel/HardwareWait.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/kernel/Clock.h"
+
+namespace {
+
+constexpr std::int64_t kDefaultLimitNs = 30'000'000'000;
+constexpr std::uint32_t kPollsPerCheck = 64;
+
+std::int64_t LimitFromEnvironment() {
+    const char* text = std::getenv("DYNO_WAIT_LIMIT");
+    if (text == nullptr || *text == '\0') return kDefaultLimitNs;
+    char* end = nullptr;
+    double seconds = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(seconds > 0.0) || seconds > 1.0e6) return kDefaultLimitNs;
+    return static_cast<std::int64_t>(seconds * 1e9);
+}
+
+std::atomic<std::int64_t>& Limit() {
+    static std::atomic<std::int64_t> limit{LimitFromEnvironment()};
+    return limit;
+}
+
+}  // namespace
+
+namespace kernel {
+
+std::int64_t HardwareWaitLimitNs() { return Limit().load(std::memory_order_relaxed); }
+
+void SetHardwareWaitLimit(std::int64_t nanoseconds) {
+    Limit().store(nanoseconds > 0 ? nanoseconds : kDefaultLimitNs, std::memory_order_relaxed);
+}
+
+std::int64_t PeekNowNs() {
+    if (TimeSource* source = CurrentTimeSource()) return source->PeekNs();
+    return WallNs();
+}
+
+HardwareWait::HardwareWait(std::string signal, std::int64_t limitNs)
+    : signal_(std::move(signal)), startNs_(PeekNowNs()), limitNs_(limitNs) {}
+
+void HardwareWait::Poll() {
+    if (++polls_ % kPollsPerCheck != 0) return;
+    Check();
+}
+
+void HardwareWait::Check() {
+    RunWaitHook();
+    std::int64_t waited = PeekNowNs() - startNs_;
+    if (waited >= limitNs_) throw EBenchStalled(StallMessage(signal_, waited));
+}
+
+AnsiString HardwareWait::StallMessage(const std::string& signal, std::int64_t waitedNs) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "The bench did not answer: no %s for %.1f s. "
+                  "Check the bench and its connection. The test was stopped.",
+                  signal.c_str(), static_cast<double>(waitedNs) / 1e9);
+    return AnsiString(text);
+}
+
+}  // namespace kernel
