@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Forms.h"
@@ -96,9 +98,10 @@ private:
     bool showHint_ = true;
     void* runLoop_ = nullptr;  // the QEventLoop of Run
     std::unique_ptr<QApplication> ownApp_;
+    // The arguments the window system keeps for its whole life.
+    std::vector<std::string> args_;
+    std::vector<char*> argv_;
     int argc_ = 0;
-    char* argv_[2] = {nullptr, nullptr};
-    std::string argv0_;
 };
 
 extern TApplication* const Application;

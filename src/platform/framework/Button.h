@@ -21,7 +21,6 @@ public:
 
 protected:
     void CMTextChanged() override;
-    bool WantsKey(WORD Key, TShiftState Shift) const override;
 
 private:
     bool default_ = false;

@@ -277,6 +277,7 @@ protected:
 private:
     friend class TWinControl;
     friend class TGraphicControl;
+    friend class TCustomForm;
     friend struct fw::detail::ControlAccess;
 
     void FontObjectChanged();
@@ -297,7 +298,6 @@ private:
     bool parentColor_ = false;
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
-    bool applyingParentFont_ = false;
     bool textSet_ = false;
     AnsiString hint_;
     bool showHint_ = false;
@@ -328,6 +328,10 @@ protected:
     virtual void Paint();
     void BoundsChanged(const TRect& old) override;
     void CMFontChanged() override;
+    // Repaints, at once, the part of this control that lies in area (parent client
+    // coordinates) and whatever lies above it there, without the parent underneath;
+    // for a control that changed only within its opaque picture.
+    void RepaintOpaquePart(const TRect& area);
 
 private:
     friend class TWinControl;
@@ -452,7 +456,9 @@ private:
     fw::detail::SurfaceWidget* surface_ = nullptr;  // the widget when it is a surface
     std::vector<TControl*> graphicChildren_;
     std::vector<TWinControl*> windowedChildren_;
+    std::vector<TWinControl*> tabList_;
     std::unique_ptr<TCanvas> surfaceCanvas_;
+    int naturalFocusPolicy_ = 0;  // the widget's own Qt::FocusPolicy
     bool tabStop_ = false;
     int alignDisabled_ = 0;
     bool aligning_ = false;

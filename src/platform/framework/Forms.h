@@ -147,6 +147,7 @@ protected:
 
 private:
     friend class TApplication;
+    friend class TWinControl;
     friend struct fw::detail::ControlAccess;
 
     void ApplyWindowFlags();

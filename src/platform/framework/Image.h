@@ -7,6 +7,7 @@
 #include "platform/framework/Controls.h"
 
 class TPicture;
+class TGraphic;
 
 class TImage : public TGraphicControl {
 public:
@@ -37,9 +38,12 @@ protected:
 private:
     void PictureChanged();
     void PictureDrawn(const TRect& area);
+    // Follows drawing on the bitmap the picture holds now.
+    void WatchBitmap();
     TRect DestRect() const;
 
     std::unique_ptr<TPicture> picture_;
+    TGraphic* watched_ = nullptr;
     bool stretch_ = false;
     bool center_ = false;
     bool transparent_ = false;

@@ -1,0 +1,170 @@
+// TApplication: window-system start, the main form, the event loop, message boxes
+// and the display of errors.
+#include "platform/framework/Application.h"
+
+#include <clocale>
+#include <cctype>
+#include <climits>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include "platform/framework/Flush.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/Screen.h"
+#include "platform/framework/SurfaceWidget.h"
+#include "platform/runtime/Cp1252.h"
+
+namespace fw::detail {
+int ShowMessageBox(const AnsiString& text, const AnsiString& caption, int flags);
+}
+
+namespace {
+
+std::string ProgramPath() {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string("dyno");
+}
+
+TApplication theApplication;
+
+}  // namespace
+
+TApplication* const Application = &theApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {
+    const std::string path = ProgramPath();
+    const auto slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    title_ = AnsiString(name);
+}
+
+TApplication::~TApplication() {
+    if (QCoreApplication::instance()) DestroyForms();
+    else
+        // The window system is gone: the windows can no longer be taken down cleanly.
+        while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
+    ownApp_.reset();
+}
+
+void TApplication::Initialize() {
+    char* none = nullptr;
+    Initialize(argc_, &none);
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (!QCoreApplication::instance()) {
+        args_.clear();
+        args_.push_back(ProgramPath());
+        for (int i = 1; i < argc && argv && argv[i]; ++i) args_.emplace_back(argv[i]);
+        argv_.clear();
+        for (std::string& a : args_) argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+        argc_ = static_cast<int>(args_.size());
+        // Pixels are pixels: the windows are laid out for 96 dpi, unscaled.
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qunsetenv("QT_SCALE_FACTOR");
+        qunsetenv("QT_SCREEN_SCALE_FACTORS");
+        ownApp_ = std::make_unique<QApplication>(argc_, argv_.data());
+    }
+    // Qt sets the user's locale; the program's number formatting stays C.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    fw::detail::InstallApplicationFilter();
+}
+
+void TApplication::SetTitle(const AnsiString& value) {
+    title_ = value;
+    if (QCoreApplication::instance()) QCoreApplication::setApplicationName(fw::detail::QText(value));
+}
+
+AnsiString TApplication::ExeName() const { return AnsiString(ProgramPath()); }
+
+void TApplication::FormCreated(TCustomForm* form) {
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (mainForm_ && !terminated_) {
+        mainForm_->Show();
+        while (!terminated_) {
+            QEventLoop loop;
+            runLoop_ = &loop;
+            loop.exec();
+            runLoop_ = nullptr;
+        }
+    }
+    DestroyForms();
+}
+
+void TApplication::ProcessMessages() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FlushScreen();
+}
+
+void TApplication::HandleMessage() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    FlushScreen();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (runLoop_) static_cast<QEventLoop*>(runLoop_)->quit();
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (void* loop = Screen->Forms(i)->modalLoop_) static_cast<QEventLoop*>(loop)->quit();
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    try {
+        throw;
+    } catch (const EAbort&) {
+        // Abort() ends an operation without a message.
+    } catch (const fw::EUnansweredBox&) {
+        // Already reported as a test failure; there is nobody to show it to.
+    } catch (Exception& e) {
+        if (OnException) OnException(Sender, &e);
+        else ShowException(&e);
+    } catch (const std::exception& e) {
+        Exception wrapped{AnsiString(e.what())};
+        if (OnException) OnException(Sender, &wrapped);
+        else ShowException(&wrapped);
+    } catch (...) {
+        Exception wrapped{AnsiString("Unknown error")};
+        if (OnException) OnException(Sender, &wrapped);
+        else ShowException(&wrapped);
+    }
+}
+
+void TApplication::ShowException(Exception* E) {
+    AnsiString message = E ? E->Message : AnsiString();
+    // A message that ends in a letter or digit is a sentence: it gets its full stop.
+    if (!message.IsEmpty()) {
+        const auto last = static_cast<unsigned char>(message[message.Length()]);
+        if (std::isdigit(last) || fw::cp1252::IsLetter(last)) message += ".";
+    }
+    MessageBox(message, Title(), MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {
+    return fw::detail::ShowMessageBox(Text, Caption.IsEmpty() ? AnsiString("Error") : Caption, Flags);
+}
+
+void TApplication::DestroyForms() {
+    // Each window hears OnDestroy while it and everything it owns is still whole.
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Components(i)); form && !form->destroyed_)
+            fw::detail::Guarded(form, [form] { form->DoDestroy(); });
+    mainForm_ = nullptr;
+    DestroyComponents();
+}
+
+void TApplication::SetShowHint(bool value) { showHint_ = value; }

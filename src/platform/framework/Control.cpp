@@ -1,0 +1,356 @@
+// TControl: bounds, visibility, colour, font, text, alignment requests, the mouse
+// protocol (capture, click, double click) and painting requests on the parent.
+#include <algorithm>
+
+#include "platform/framework/Flush.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/graphics/Canvas.h"
+
+using fw::detail::Intersection;
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
+    controlStyle_ = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    parentColor_ = true;
+    font_->OnChange = [this](TObject*) { FontObjectChanged(); };
+    fw::detail::InstallApplicationFilter();
+}
+
+TControl::~TControl() {
+    if (parent_) parent_->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (parent_ == AParent) return;
+    for (TWinControl* p = AParent; p; p = p->Parent())
+        if (p == this) throw EInvalidOperation("A control cannot be placed on itself or on its own child");
+    if (parent_) parent_->RemoveControl(this);
+    if (AParent) AParent->InsertControl(this);
+}
+
+// --- Bounds ---
+
+void TControl::SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+void TControl::SetTop(int value) { SetBounds(left_, value, width_, height_); }
+void TControl::SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+void TControl::SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+void TControl::SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    ChangeBounds(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+}
+
+void TControl::ChangeBounds(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    const TRect old = BoundsRect();
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    BoundsChanged(old);
+    if (parent_ && align_ != alNone) parent_->RequestAlign();
+    if ((old.Width() != width || old.Height() != height) && !IsLoading()) Resize();
+}
+
+void TControl::BoundsChanged(const TRect&) {}
+
+void TControl::SetClientWidth(int value) { SetClientSize(value, ClientHeight()); }
+void TControl::SetClientHeight(int value) { SetClientSize(ClientWidth(), value); }
+
+void TControl::SetClientSize(int AWidth, int AHeight) {
+    const TRect client = ClientRect();
+    SetBounds(left_, top_, width_ - client.Width() + AWidth, height_ - client.Height() + AHeight);
+}
+
+TRect TControl::ClientRect() const { return Rect(0, 0, width_, height_); }
+
+TPoint TControl::ClientOrigin() const {
+    if (!parent_) return Point(left_, top_);
+    const TPoint p = parent_->ClientOrigin();
+    return Point(p.x + left_, p.y + top_);
+}
+
+TPoint TControl::ClientToScreen(const TPoint& point) const {
+    const TPoint o = ClientOrigin();
+    return Point(point.x + o.x, point.y + o.y);
+}
+
+TPoint TControl::ScreenToClient(const TPoint& point) const {
+    const TPoint o = ClientOrigin();
+    return Point(point.x - o.x, point.y - o.y);
+}
+
+// --- Visibility and state ---
+
+void TControl::SetVisible(bool value) {
+    if (visible_ == value) return;
+    visible_ = value;
+    CMVisibleChanged();
+}
+
+void TControl::Show() { SetVisible(true); }
+void TControl::Hide() { SetVisible(false); }
+
+bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
+
+void TControl::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    CMEnabledChanged();
+}
+
+void TControl::CMVisibleChanged() {
+    if (parent_) {
+        parent_->InvalidateRect(BoundsRect());
+        if (align_ != alNone) parent_->RequestAlign();
+    }
+}
+
+void TControl::CMEnabledChanged() { Invalidate(); }
+
+// --- Appearance ---
+
+void TControl::SetColor(TColor value) {
+    if (color_ == value) {
+        parentColor_ = false;
+        return;
+    }
+    color_ = value;
+    parentColor_ = false;
+    CMColorChanged();
+}
+
+void TControl::SetParentColor(bool value) {
+    if (parentColor_ == value) return;
+    parentColor_ = value;
+    if (value && parent_) CMParentColorChanged();
+}
+
+void TControl::CMColorChanged() { Invalidate(); }
+
+void TControl::CMParentColorChanged() {
+    if (!parentColor_ || !parent_) return;
+    SetColor(parent_->Color());
+    parentColor_ = true;
+}
+
+void TControl::SetFont(TFont* value) {
+    if (value && value != font_.get()) font_->Assign(value);
+}
+
+void TControl::FontObjectChanged() {
+    parentFont_ = false;
+    CMFontChanged();
+}
+
+void TControl::SetParentFont(bool value) {
+    if (parentFont_ == value) return;
+    parentFont_ = value;
+    if (value && parent_) CMParentFontChanged();
+}
+
+void TControl::CMFontChanged() { Invalidate(); }
+
+void TControl::CMParentFontChanged() {
+    if (!parentFont_ || !parent_) return;
+    font_->Assign(parent_->Font());  // notifies through FontObjectChanged
+    parentFont_ = true;
+}
+
+void TControl::SetText(const AnsiString& value) {
+    textSet_ = true;
+    if (GetText() == value) return;
+    text_ = value;
+    CMTextChanged();
+}
+
+void TControl::CMTextChanged() { Invalidate(); }
+
+void TControl::SetName(const AnsiString& value) {
+    // A control whose caption was never set shows its name, as a control placed on a
+    // window does until it gets its own caption.
+    const bool follow = controlStyle_.Contains(csSetCaption) && !IsLoading() && !textSet_ &&
+                        GetText() == Name() && !(Owner() && Owner()->IsLoading());
+    const AnsiString old = Name();
+    TComponent::SetName(value);
+    if (follow && old != value) {
+        SetText(value);
+        textSet_ = false;
+    }
+}
+
+void TControl::SetHint(const AnsiString& value) {
+    if (hint_ == value) return;
+    hint_ = value;
+    CMShowHintChanged();
+}
+
+void TControl::SetShowHint(bool value) {
+    parentShowHint_ = false;
+    if (showHint_ == value) return;
+    showHint_ = value;
+    CMShowHintChanged();
+}
+
+void TControl::SetParentShowHint(bool value) {
+    if (parentShowHint_ == value) return;
+    parentShowHint_ = value;
+    if (value && parent_) showHint_ = parent_->ShowHint();
+    CMShowHintChanged();
+}
+
+void TControl::CMShowHintChanged() {}
+
+void TControl::SetAlign(TAlign value) {
+    if (align_ == value) return;
+    align_ = value;
+    if (parent_) parent_->RequestAlign();
+}
+
+void TControl::SetAutoSize(bool value) { autoSize_ = value; }
+
+void TControl::SetCursor(TCursor value) {
+    if (cursor_ == value) return;
+    cursor_ = value;
+    CMCursorChanged();
+}
+
+void TControl::CMCursorChanged() {}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    if (parent_) {
+        if (parentColor_) CMParentColorChanged();
+        if (parentFont_) CMParentFontChanged();
+        if (align_ != alNone) parent_->RequestAlign();
+    }
+}
+
+// --- Painting ---
+
+TWinControl* TControl::SurfaceOwner() const { return parent_; }
+
+void TControl::Invalidate() {
+    if (parent_ && visible_) parent_->InvalidateRect(BoundsRect());
+}
+
+void TControl::Update() {
+    if (parent_) parent_->Update();
+}
+
+void TControl::Repaint() { RepaintOnParent(); }
+
+void TControl::RepaintOnParent() {
+    if (!visible_ || !parent_ || !parent_->Showing()) return;
+    if (controlStyle_.Contains(csOpaque)) {
+        // Paints itself and whatever lies above it, without the parent underneath.
+        parent_->PaintControls(BoundsRect(), this);
+        FlushScreen();
+    } else {
+        parent_->InvalidateRect(BoundsRect());
+        parent_->Update();
+    }
+}
+
+// --- Z-order ---
+
+void TControl::BringToFront() {
+    if (!parent_) return;
+    auto& list = parent_->graphicChildren_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    list.push_back(this);
+    Invalidate();
+}
+
+void TControl::SendToBack() {
+    if (!parent_) return;
+    auto& list = parent_->graphicChildren_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    list.insert(list.begin(), this);
+    Invalidate();
+}
+
+// --- Mouse ---
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled) return true;
+    if (WheelDelta < 0 && OnMouseWheelDown) OnMouseWheelDown(this, Shift, MousePos, handled);
+    else if (WheelDelta > 0 && OnMouseWheelUp) OnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void TControl::CMMouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TControl::CMMouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TControl::HandleMousePress(TMouseButton button, TShiftState shift, int x, int y, bool isDouble) {
+    if (isDouble && !controlStyle_.Contains(csDoubleClicks)) isDouble = false;
+    if (button == mbLeft) {
+        controlState_ << csLButtonDown;
+        if (controlStyle_.Contains(csClickEvents) && !isDouble) controlState_ << csClicked;
+    }
+    if (isDouble) {
+        if (button == mbLeft) DblClick();
+        shift << ssDouble;
+    }
+    if (!controlStyle_.Contains(csNoStdEvents)) MouseDown(button, shift, x, y);
+}
+
+void TControl::HandleMouseRelease(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft) {
+        controlState_ >> csLButtonDown;
+        if (controlState_.Contains(csClicked)) {
+            controlState_ >> csClicked;
+            if (ClientRect().Contains(Point(x, y))) Click();
+        }
+    }
+    if (!controlStyle_.Contains(csNoStdEvents)) MouseUp(button, shift, x, y);
+}
+
+void TControl::HandleMouseMove(TShiftState shift, int x, int y) {
+    if (!controlStyle_.Contains(csNoStdEvents)) MouseMove(shift, x, y);
+}
+
+void TControl::HandleWheel(TShiftState shift, int delta, TPoint screenPos) {
+    DoMouseWheel(shift, delta, screenPos);
+}
+
+TCustomForm* GetParentForm(const TControl* control) {
+    const TControl* c = control;
+    while (c && c->Parent()) c = c->Parent();
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}

@@ -1,0 +1,443 @@
+// Events from Qt to the controls: one application-wide filter turns Qt's mouse, key,
+// enter/leave, geometry, close and activation events of the controls' widgets into
+// the framework's calls, and follows the focus for OnEnter/OnExit. Every call into
+// the program runs inside the exception guard.
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/SurfaceWidget.h"
+#include "platform/runtime/Cp1252.h"
+
+namespace fw::detail {
+
+// --- Conversions ---
+
+QString QText(const AnsiString& text) { return QString::fromStdU16String(Cp1252ToUtf16(text.str())); }
+
+AnsiString AnsiText(const QString& text) {
+    return AnsiString(Utf16ToCp1252(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()))));
+}
+
+TRect Intersection(const TRect& a, const TRect& b) {
+    const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                  std::min(a.Bottom, b.Bottom)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+TRect Offset(const TRect& r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+
+QFont WidgetFont(const TFont& font) {
+    QFont f(QText(FontFamilyFor(font.Name())));
+    f.setBold(font.Style().Contains(fsBold));
+    f.setItalic(font.Style().Contains(fsItalic));
+    f.setUnderline(font.Style().Contains(fsUnderline));
+    f.setStrikeOut(font.Style().Contains(fsStrikeOut));
+    const int height = font.Height() == 0 ? -11 : font.Height();
+    const int pixels = std::abs(height) * ScreenPixelsPerInch / std::max(1, font.PixelsPerInch());
+    f.setPixelSize(std::max(1, pixels));
+    return f;
+}
+
+unsigned PixelOfColor(TColor color) {
+    const COLORREF c = ColorToPixel(color);
+    return 0xFF000000u | (static_cast<unsigned>(GetRValue(c)) << 16) |
+           (static_cast<unsigned>(GetGValue(c)) << 8) | static_cast<unsigned>(GetBValue(c));
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    TShiftState s;
+    if (modifiers & Qt::ShiftModifier) s << ssShift;
+    if (modifiers & Qt::ControlModifier) s << ssCtrl;
+    if (modifiers & Qt::AltModifier) s << ssAlt;
+    if (buttons & Qt::LeftButton) s << ssLeft;
+    if (buttons & Qt::RightButton) s << ssRight;
+    if (buttons & Qt::MiddleButton) s << ssMiddle;
+    return s;
+}
+
+namespace {
+
+struct KeyPair {
+    int qt;
+    WORD vk;
+};
+
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK},   {Qt::Key_Tab, VK_TAB},          {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Clear, VK_CLEAR},      {Qt::Key_Return, VK_RETURN},    {Qt::Key_Enter, VK_RETURN},
+    {Qt::Key_Shift, VK_SHIFT},      {Qt::Key_Control, VK_CONTROL},  {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Pause, VK_PAUSE},      {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},      {Qt::Key_PageUp, VK_PRIOR},     {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},          {Qt::Key_Home, VK_HOME},        {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},            {Qt::Key_Right, VK_RIGHT},      {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Print, VK_SNAPSHOT},   {Qt::Key_Insert, VK_INSERT},    {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Help, VK_HELP},        {Qt::Key_Meta, VK_LWIN},        {Qt::Key_Menu, VK_APPS},
+    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},        {Qt::Key_Minus, VK_SUBTRACT},
+    {Qt::Key_Slash, VK_DIVIDE},     {Qt::Key_NumLock, VK_NUMLOCK},  {Qt::Key_ScrollLock, VK_SCROLL},
+};
+
+}  // namespace
+
+WORD VirtualKeyOf(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<WORD>('A' + (qtKey - Qt::Key_A));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<WORD>('0' + (qtKey - Qt::Key_0));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
+    for (const KeyPair& k : kKeys)
+        if (k.qt == qtKey) return k.vk;
+    return 0;
+}
+
+int QtKeyOf(WORD key) {
+    if (key >= 'A' && key <= 'Z') return Qt::Key_A + (key - 'A');
+    if (key >= '0' && key <= '9') return Qt::Key_0 + (key - '0');
+    if (key >= VK_F1 && key <= VK_F1 + 23) return Qt::Key_F1 + (key - VK_F1);
+    for (const KeyPair& k : kKeys)
+        if (k.vk == key) return k.qt;
+    return 0;
+}
+
+void HandleEscapedException(TObject* sender) noexcept {
+    try {
+        Application->HandleException(sender);
+    } catch (...) {
+        // The error display failed as well; the event loop must go on regardless.
+    }
+}
+
+// --- Widget registry ---
+
+namespace {
+
+std::unordered_map<const QObject*, TWinControl*>& Registry() {
+    static std::unordered_map<const QObject*, TWinControl*> registry;
+    return registry;
+}
+
+TWinControl* RegisteredControl(const QObject* object) {
+    const auto& r = Registry();
+    const auto it = r.find(object);
+    return it == r.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+void RegisterWidget(QWidget* widget, TWinControl* control) { Registry()[widget] = control; }
+void UnregisterWidget(QWidget* widget) { Registry().erase(widget); }
+
+TWinControl* ControlOfWidget(const QObject* object) {
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (TWinControl* c = RegisteredControl(o)) return c;
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
+// --- The filter ---
+
+namespace {
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::RightButton: return mbRight;
+        case Qt::MiddleButton: return mbMiddle;
+        default: return mbLeft;
+    }
+}
+
+bool IsMouseButton(Qt::MouseButton b) {
+    return b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton;
+}
+
+// Moves the "mouse is over" mark of a surface to the control now under the mouse.
+void Hover(SurfaceWidget* surface, TControl* now) {
+    TControl* before = surface->hovered;
+    if (before == now) return;
+    surface->hovered = now;
+    if (before && before != surface->Control())
+        Guarded(before, [&] { ControlAccess::MouseLeave(before); });
+    if (now && now != surface->Control()) Guarded(now, [&] { ControlAccess::MouseEnter(now); });
+}
+
+bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
+    TWinControl* owner = surface->Control();
+    const QPoint pos = e->position().toPoint();
+    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()));
+    if (dynamic_cast<TWinControl*>(under)) under = nullptr;  // its own widget gets the event
+    TControl* target = under ? under : owner;
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            if (!IsMouseButton(e->button())) return true;
+            if (surface->captured && surface->captured != target) target = surface->captured;
+            if (target->ControlStyle().Contains(csCaptureMouse) || target == owner) surface->captured = target;
+            const TPoint p = target == owner ? Point(pos.x(), pos.y())
+                                             : Point(pos.x() - target->Left(), pos.y() - target->Top());
+            const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+            Guarded(target, [&] { ControlAccess::MousePress(target, ButtonOf(e->button()), shift, p.x, p.y, dbl); });
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (!IsMouseButton(e->button())) return true;
+            if (surface->captured) target = surface->captured;
+            if (e->buttons() == Qt::NoButton) surface->captured = nullptr;
+            const TPoint p = target == owner ? Point(pos.x(), pos.y())
+                                             : Point(pos.x() - target->Left(), pos.y() - target->Top());
+            Guarded(target, [&] { ControlAccess::MouseRelease(target, ButtonOf(e->button()), shift, p.x, p.y); });
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (surface->captured) target = surface->captured;
+            else Hover(surface, target);
+            const TPoint p = target == owner ? Point(pos.x(), pos.y())
+                                             : Point(pos.x() - target->Left(), pos.y() - target->Top());
+            const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : owner->Cursor();
+            surface->setCursor(QtCursorOf(cursor));
+            Guarded(target, [&] { ControlAccess::MouseMove(target, shift, p.x, p.y); });
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void MouseOnWidget(TWinControl* control, QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!IsMouseButton(e->button())) return;
+            Guarded(control, [&] {
+                ControlAccess::MousePress(control, ButtonOf(e->button()), shift, pos.x(), pos.y(),
+                                          e->type() == QEvent::MouseButtonDblClick);
+            });
+            break;
+        case QEvent::MouseButtonRelease:
+            if (!IsMouseButton(e->button())) return;
+            Guarded(control, [&] {
+                ControlAccess::MouseRelease(control, ButtonOf(e->button()), shift, pos.x(), pos.y());
+            });
+            break;
+        case QEvent::MouseMove:
+            Guarded(control, [&] { ControlAccess::MouseMove(control, shift, pos.x(), pos.y()); });
+            break;
+        default:
+            break;
+    }
+}
+
+// Set while the filter hands a key event on to the widget: the handlers ran already.
+bool resending = false;
+
+void Deliver(QObject* receiver, QKeyEvent* e) {
+    const bool was = resending;
+    resending = true;
+    QCoreApplication::sendEvent(receiver, e);
+    resending = was;
+}
+
+bool KeyEvent(QObject* receiver, QKeyEvent* e) {
+    if (resending) return false;
+    TWinControl* control = ControlOfWidget(receiver);
+    if (!control) return false;
+    TCustomForm* form = GetParentForm(control);
+    const bool preview = form && form->KeyPreview() && form != control;
+    const TShiftState shift = ShiftOf(e->modifiers(), Qt::NoButton);
+    const WORD original = VirtualKeyOf(e->key());
+    WORD key = original;
+    bool consumed = false;
+    bool ok = true;
+    if (e->type() == QEvent::KeyRelease) {
+        if (key == 0) return false;
+        ok = false;
+        Guarded(control, [&] {
+            if (preview) ControlAccess::KeyUp(form, key, shift);
+            if (key) ControlAccess::KeyUp(control, key, shift);
+            ok = true;
+        });
+        if (ok && key != 0) Deliver(receiver, e);
+        e->accept();
+        return true;
+    }
+    const QString text = e->text();
+    const char originalChar = text.size() == 1 ? CodePointToCp1252(text.at(0).unicode()) : '\0';
+    char ch = originalChar;
+    ok = false;
+    Guarded(control, [&] {
+        if (key) {
+            if (preview) ControlAccess::KeyDown(form, key, shift);
+            if (key) ControlAccess::KeyDown(control, key, shift);
+            if (key == 0) consumed = true;
+        }
+        if (!consumed && ch) {
+            if (preview) ControlAccess::KeyPress(form, ch);
+            if (ch) ControlAccess::KeyPress(control, ch);
+            if (ch == 0) consumed = true;
+        }
+        if (!consumed && form && (key == VK_RETURN || key == VK_ESCAPE) &&
+            !ControlAccess::WantsKey(control, key, shift))
+            consumed = ControlAccess::DialogKey(form, key, control);
+        ok = true;
+    });
+    if (!ok || consumed) return true;
+    // The widget gets the key (changed when a handler changed it); Qt may pass it on
+    // to parent widgets from there, but no other control's handlers see it again.
+    std::optional<QKeyEvent> changed;
+    QKeyEvent* deliver = e;
+    if (key != original || ch != originalChar) {
+        const int qtKey = key == original ? e->key() : QtKeyOf(key);
+        const QString newText = ch == originalChar
+                                    ? text
+                                    : QString(QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(ch)))));
+        changed.emplace(e->type(), qtKey, e->modifiers(), newText, e->isAutoRepeat(), static_cast<quint16>(e->count()));
+        deliver = &*changed;
+    }
+    Deliver(receiver, deliver);
+    e->accept();
+    return true;
+}
+
+void FocusChanged(QWidget* old, QWidget* now) {
+    std::vector<TWinControl*> before;
+    std::vector<TWinControl*> after;
+    for (TWinControl* c = old ? ControlOfWidget(old) : nullptr; c; c = c->Parent()) before.push_back(c);
+    for (TWinControl* c = now ? ControlOfWidget(now) : nullptr; c; c = c->Parent()) after.push_back(c);
+    auto in = [](const std::vector<TWinControl*>& v, TWinControl* c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
+    // Leaving: innermost first; entering: outermost first. Forms neither enter nor exit.
+    for (TWinControl* c : before)
+        if (!in(after, c) && !dynamic_cast<TCustomForm*>(c)) Guarded(c, [&] { ControlAccess::Exit(c); });
+    for (auto it = after.rbegin(); it != after.rend(); ++it) {
+        TWinControl* c = *it;
+        if (!in(before, c) && !dynamic_cast<TCustomForm*>(c)) Guarded(c, [&] { ControlAccess::Enter(c); });
+    }
+}
+
+class ApplicationFilter : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return object->isWidgetType() && KeyEvent(object, static_cast<QKeyEvent*>(event));
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove: {
+                TWinControl* control = RegisteredControl(object);
+                if (!control) return false;
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return MouseOnSurface(surface, mouse);
+                MouseOnWidget(control, mouse);
+                return false;
+            }
+            case QEvent::Wheel: {
+                TWinControl* control = RegisteredControl(object);
+                if (!control) return false;
+                auto* wheel = static_cast<QWheelEvent*>(event);
+                const QPoint g = wheel->globalPosition().toPoint();
+                Guarded(control, [&] {
+                    ControlAccess::Wheel(control, ShiftOf(wheel->modifiers(), wheel->buttons()),
+                                         wheel->angleDelta().y(), Point(g.x(), g.y()));
+                });
+                return dynamic_cast<SurfaceWidget*>(object) != nullptr;
+            }
+            case QEvent::Enter:
+            case QEvent::Leave: {
+                TWinControl* control = RegisteredControl(object);
+                if (!control) return false;
+                if (event->type() == QEvent::Leave)
+                    if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) Hover(surface, nullptr);
+                Guarded(control, [&] {
+                    if (event->type() == QEvent::Enter) ControlAccess::MouseEnter(control);
+                    else ControlAccess::MouseLeave(control);
+                });
+                return false;
+            }
+            case QEvent::Resize:
+            case QEvent::Move: {
+                TWinControl* control = RegisteredControl(object);
+                if (!control) return false;
+                auto* widget = static_cast<QWidget*>(object);
+                if (widget->isWindow()) {
+                    const QRect g(widget->pos(), widget->size());
+                    Guarded(control, [&] { ControlAccess::WidgetGeometryChanged(control, g); });
+                }
+                return false;
+            }
+            case QEvent::Close: {
+                auto* form = dynamic_cast<TCustomForm*>(RegisteredControl(object));
+                if (!form) return false;
+                event->ignore();
+                Guarded(form, [&] { ControlAccess::WindowCloseRequested(form); });
+                return true;
+            }
+            case QEvent::WindowActivate:
+            case QEvent::WindowDeactivate: {
+                auto* form = dynamic_cast<TCustomForm*>(RegisteredControl(object));
+                if (form) {
+                    const bool active = event->type() == QEvent::WindowActivate;
+                    Guarded(form, [&] { ControlAccess::ActivationChanged(form, active); });
+                }
+                return false;
+            }
+            case QEvent::WindowStateChange: {
+                auto* form = dynamic_cast<TCustomForm*>(RegisteredControl(object));
+                if (form) Guarded(form, [&] { ControlAccess::WindowStateChanged(form); });
+                return false;
+            }
+            case QEvent::ToolTip: {
+                auto* surface = dynamic_cast<SurfaceWidget*>(object);
+                if (!surface) return false;
+                auto* help = static_cast<QHelpEvent*>(event);
+                TControl* under = surface->Control()->ControlAtPos(Point(help->pos().x(), help->pos().y()));
+                if (!under || dynamic_cast<TWinControl*>(under)) return false;
+                if (under->ShowHint() && !under->Hint().IsEmpty() && Application->ShowHint())
+                    QToolTip::showText(help->globalPos(), QText(under->Hint()), surface);
+                else
+                    QToolTip::hideText();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
+void InstallApplicationFilter() {
+    static QPointer<QCoreApplication> installedOn;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installedOn == app) return;
+    installedOn = app;
+    auto* filter = new ApplicationFilter;
+    filter->setParent(app);
+    app->installEventFilter(filter);
+    if (auto* gui = qobject_cast<QApplication*>(app))
+        QObject::connect(gui, &QApplication::focusChanged, filter, &FocusChanged);
+}
+
+void ControlAccess::WidgetGeometryChanged(TWinControl* c, const QRect& g) {
+    c->ChangeBounds(g.x(), g.y(), g.width(), g.height());
+}
+
+}  // namespace fw::detail

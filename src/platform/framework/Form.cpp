@@ -1,0 +1,455 @@
+// TCustomForm: a top-level window with a surface. Window decoration and placement,
+// showing (which waits until the window system shows the window and paints it at
+// once), modal showing through the modal layer, closing, the dialog keys and the
+// form's events.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/Flush.h"
+#include "platform/framework/ModalLayer.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/Screen.h"
+#include "platform/framework/SurfaceWidget.h"
+#include "platform/graphics/Canvas.h"
+
+using namespace fw::detail;
+
+namespace {
+
+bool FixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
+
+// Repaints every surface of a window's control tree and copies it to the screen.
+void RepaintTree(TWinControl* control) {
+    if (!control->Showing()) return;
+    if (control->Widget() && dynamic_cast<SurfaceWidget*>(control->Widget())) {
+        auto* surface = static_cast<SurfaceWidget*>(control->Widget());
+        surface->TakeInvalid();
+        ControlAccess::PaintSurface(control, control->ClientRect());
+    }
+    for (int i = 0; i < control->ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(control->Controls(i))) RepaintTree(child);
+}
+
+// Every enabled, showing button of the window with Default (or Cancel) set.
+TButton* FindDialogButton(TWinControl* control, bool wantDefault) {
+    for (int i = 0; i < control->ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(control->Controls(i));
+        if (!child || !child->Visible() || !child->Enabled()) continue;
+        if (auto* button = dynamic_cast<TButton*>(child))
+            if (wantDefault ? button->Default() : button->Cancel()) return button;
+        if (TButton* inner = FindDialogButton(child, wantDefault)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+    visible_ = false;
+    SetControlStyle(ControlStyle() << csAcceptsControls);
+    SetParentColor(false);
+    SetParentFont(false);
+    SetColor(clBtnFace);
+    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
+    ApplyWindowFlags();
+    SetBounds(0, 0, 320, 240);
+    Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    destroyed_ = true;
+    Screen->RemoveForm(this);
+    if (Widget()) Widget()->hide();
+    DestroyChildren();
+}
+
+// --- Window decoration ---
+
+void TCustomForm::ApplyWindowFlags() {
+    QWidget* w = Widget();
+    Qt::WindowFlags flags;
+    switch (borderStyle_) {
+        case bsDialog: flags = Qt::Dialog; break;
+        case bsToolWindow:
+        case bsSizeToolWin: flags = Qt::Tool; break;
+        default: flags = Qt::Window; break;
+    }
+    if (borderStyle_ == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (borderIcons_.Contains(biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        const bool framed = borderStyle_ == bsSingle || borderStyle_ == bsSizeable;
+        if (framed && borderIcons_.Contains(biSystemMenu) && borderIcons_.Contains(biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (framed && borderIcons_.Contains(biSystemMenu) && borderIcons_.Contains(biMaximize))
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (w->windowFlags() != flags) {
+        const bool shown = w->isVisible();
+        w->setWindowFlags(flags);  // hides the window
+        if (shown) {
+            w->show();
+            WaitUntilExposed();
+        }
+    }
+    if (FixedSize(borderStyle_)) {
+        w->setFixedSize(Width(), Height());
+    } else {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
+    if (borderStyle_ == value) return;
+    borderStyle_ = value;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons value) {
+    if (borderIcons_ == value) return;
+    borderIcons_ = value;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle value) {
+    if (formStyle_ == value) return;
+    formStyle_ = value;
+    ApplyWindowFlags();
+}
+
+void TCustomForm::SetPosition(TPosition value) {
+    position_ = value;
+    placed_ = false;
+}
+
+TWindowState TCustomForm::WindowState() const { return windowState_; }
+
+void TCustomForm::SetWindowState(TWindowState value) {
+    windowState_ = value;
+    if (!Widget()->isVisible()) return;
+    switch (value) {
+        case wsMinimized: Widget()->showMinimized(); break;
+        case wsMaximized: Widget()->showMaximized(); break;
+        case wsNormal: Widget()->showNormal(); break;
+    }
+}
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    QWidget* w = Widget();
+    if (w && FixedSize(borderStyle_)) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (w && FixedSize(borderStyle_)) w->setFixedSize(Width(), Height());
+}
+
+TPoint TCustomForm::ClientOrigin() const { return TWinControl::ClientOrigin(); }
+
+bool TCustomForm::Showing() const { return Widget() && Widget()->isVisible(); }
+
+bool TCustomForm::CanFocus() const { return Visible() && Enabled(); }
+
+void TCustomForm::SetFocus() {
+    if (!Showing()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TCustomForm::CMTextChanged() {
+    if (Widget()) Widget()->setWindowTitle(QText(Caption()));
+}
+
+// --- Focus and activation ---
+
+TWinControl* TCustomForm::ActiveControl() const {
+    if (Widget() && Widget()->isVisible()) {
+        if (QWidget* focus = Widget()->focusWidget()) {
+            TWinControl* c = ControlOfWidget(focus);
+            if (c && c != this) return c;
+        }
+    }
+    return activeControl_;
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control && (!ContainsControl(control) || control == this))
+        throw EInvalidOperation("Control '" + control->Name() + "' is not on the form");
+    activeControl_ = control;
+    if (control && Showing() && control->CanFocus()) control->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow(); }
+
+void TCustomForm::ActivationChanged(bool active) {
+    if (active == wasActive_) return;
+    wasActive_ = active;
+    if (active && OnActivate) OnActivate(this);
+    if (!active && OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == activeControl_) activeControl_ = nullptr;
+}
+
+// --- Showing ---
+
+void TCustomForm::PlaceOnShow() {
+    if (placed_) return;
+    placed_ = true;
+    const TCustomForm* around = nullptr;
+    switch (position_) {
+        case poMainFormCenter: around = Application->MainForm(); break;
+        case poOwnerFormCenter: around = dynamic_cast<TCustomForm*>(Owner()); break;
+        case poScreenCenter:
+        case poDesktopCenter: break;
+        default: return;
+    }
+    QRect area;
+    if (around && around != this && around->Showing())
+        area = QRect(around->Left(), around->Top(), around->Width(), around->Height());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isEmpty()) return;
+    SetBounds(area.x() + (area.width() - Width()) / 2, area.y() + (area.height() - Height()) / 2, Width(),
+              Height());
+}
+
+void TCustomForm::WaitUntilExposed() {
+    QWidget* w = Widget();
+    QElapsedTimer waited;
+    waited.start();
+    while (w->isVisible() && !(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!(w->windowHandle() && w->windowHandle()->isExposed())) QThread::msleep(2);
+    }
+}
+
+void TCustomForm::CMVisibleChanged() {
+    QWidget* w = Widget();
+    if (!w || destroyed_) return;
+    if (Visible()) {
+        Guarded(this, [&] { DoShow(); });
+        if (!Visible()) return;  // OnShow hid it again
+        PlaceOnShow();
+        switch (windowState_) {
+            case wsMinimized: w->showMinimized(); break;
+            case wsMaximized: w->showMaximized(); break;
+            case wsNormal: w->show(); break;
+        }
+        WaitUntilExposed();
+        RepaintTree(this);
+        FlushScreen();
+        if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
+    } else {
+        Guarded(this, [&] { DoHide(); });
+        w->hide();
+    }
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    if (Widget()->isVisible()) {
+        Widget()->raise();
+        Widget()->activateWindow();
+    }
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+
+// --- Modal ---
+
+void TCustomForm::SetModalResult(TModalResult value) {
+    modalResult_ = value;
+    if (value != mrNone && modalLoop_) static_cast<QEventLoop*>(modalLoop_)->quit();
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (Visible() || modalLevel_ > 0) throw EInvalidOperation("Cannot make a visible window modal");
+    if (!Enabled()) throw EInvalidOperation("Cannot make a disabled window modal");
+    modalResult_ = mrNone;
+    const BoxTicket ticket = AskBox(fw::BoxKind::Form, Caption(), Name());
+    ++modalLevel_;
+    struct Leave {
+        TCustomForm* form;
+        ~Leave() {
+            --form->modalLevel_;
+            form->modalLoop_ = nullptr;
+            form->Widget()->setWindowModality(Qt::NonModal);
+            if (form->Visible()) form->SetVisible(false);
+        }
+    } leave{this};
+    Widget()->setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (ticket.answer) {
+        // Scripted: each answer is one round of the user working in the window.
+        std::optional<fw::BoxAnswer> answer = ticket.answer;
+        while (true) {
+            if (answer->Action) answer->Action(this);
+            if (modalResult_ == mrNone) modalResult_ = answer->Result;
+            if (modalResult_ != mrNone) {
+                CloseModal();
+                if (modalResult_ != mrNone) break;
+            }
+            // The window stays open: the next queued answer goes on with it.
+            const BoxTicket more = AskBox(fw::BoxKind::Form, Caption(), Name());
+            answer = more.answer;
+        }
+    } else {
+        modalResult_ = RunModalLoop();
+    }
+    Answered(ticket, modalResult_);
+    return modalResult_;
+}
+
+TModalResult TCustomForm::RunModalLoop() {
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    while (true) {
+        if (modalResult_ == mrNone && !Application->Terminated()) loop.exec();
+        if (Application->Terminated()) {
+            modalResult_ = mrCancel;
+            break;
+        }
+        if (modalResult_ != mrNone) {
+            CloseModal();
+            if (modalResult_ != mrNone) break;
+        }
+        if (!Visible()) {  // hidden by a handler: the modal state ends
+            modalResult_ = mrCancel;
+            break;
+        }
+    }
+    modalLoop_ = nullptr;
+    return modalResult_;
+}
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+        case caNone: modalResult_ = mrNone; break;
+        case caFree: Release(); break;
+        default: break;
+    }
+}
+
+// --- Closing ---
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+    if (modalLevel_ > 0) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+        case caHide: Hide(); break;
+        case caMinimize: SetWindowState(wsMinimized); break;
+        case caFree: Release(); break;
+        case caNone: break;
+    }
+}
+
+void TCustomForm::Release() {
+    QTimer::singleShot(0, Widget(), [this] {
+        Guarded(this, [&] { DoDestroy(); });
+        delete this;
+    });
+}
+
+// --- Life cycle ---
+
+void TCustomForm::Loaded() {
+    TWinControl::Loaded();
+    if (!created_) {
+        created_ = true;
+        DoCreate();
+    }
+}
+
+void TCustomForm::DoCreate() {
+    Guarded(this, [&] {
+        if (OnCreate) OnCreate(this);
+    });
+}
+
+void TCustomForm::DoDestroy() {
+    if (OnDestroy) OnDestroy(this);
+}
+
+// --- Painting ---
+
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintWindow(const TRect&) { Paint(); }
+
+// --- Dialog keys ---
+
+bool TCustomForm::DialogKey(WORD key, TWinControl* focused) {
+    TButton* button = nullptr;
+    if (key == VK_RETURN) {
+        button = dynamic_cast<TButton*>(focused);
+        if (!button) button = FindDialogButton(this, true);
+    } else if (key == VK_ESCAPE) {
+        button = FindDialogButton(this, false);
+    }
+    if (!button) return false;
+    button->Click();
+    return true;
+}
+
+namespace fw::detail {
+
+bool ControlAccess::DialogKey(TCustomForm* f, WORD key, TWinControl* focused) { return f->DialogKey(key, focused); }
+
+void ControlAccess::WindowCloseRequested(TCustomForm* f) { f->Close(); }
+
+void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->ActivationChanged(active); }
+
+void ControlAccess::WindowStateChanged(TCustomForm* f) {
+    const Qt::WindowStates s = f->Widget()->windowState();
+    f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+}
+
+}  // namespace fw::detail

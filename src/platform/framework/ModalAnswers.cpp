@@ -1,0 +1,144 @@
+// The modal layer: log of every box, queue of scripted answers, and the failure of
+// a box nobody answered in scripted mode.
+#include "platform/framework/ModalAnswers.h"
+
+#include <deque>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Flush.h"
+#include "platform/framework/ModalLayer.h"
+#include "platform/framework/FontDialog.h"
+
+namespace fw {
+
+namespace {
+
+struct LayerState {
+    ModalMode mode = ModalMode::Interactive;
+    std::deque<BoxAnswer> queue;
+    std::vector<ShownBox> log;
+    std::function<void(const AnsiString&)> reporter;
+};
+
+LayerState& State() {
+    static LayerState state;
+    return state;
+}
+
+AnsiString Describe(BoxKind kind, const AnsiString& caption, const AnsiString& text) {
+    AnsiString d = AnsiString(BoxKindName(kind)) + " \"" + caption + "\"";
+    if (!text.IsEmpty()) d += ": " + text;
+    return d;
+}
+
+[[noreturn]] void Fail(const AnsiString& description) { detail::FailBox(description); }
+
+}  // namespace
+
+const char* BoxKindName(BoxKind kind) {
+    switch (kind) {
+        case BoxKind::MessageBox: return "message box";
+        case BoxKind::MessageDlg: return "message dialog";
+        case BoxKind::ShowMessage: return "message";
+        case BoxKind::InputQuery: return "input box";
+        case BoxKind::Form: return "modal form";
+        case BoxKind::OpenDialog: return "open dialog";
+        case BoxKind::SaveDialog: return "save dialog";
+        case BoxKind::PrintDialog: return "print dialog";
+        case BoxKind::FontDialog: return "font dialog";
+        case BoxKind::ColorDialog: return "colour dialog";
+    }
+    return "box";
+}
+
+BoxAnswer BoxAnswer::Button(int id, const AnsiString& caption) {
+    return {BoxKind::MessageBox, caption, id, {}, {}};
+}
+BoxAnswer BoxAnswer::Dialog(int modalResult, const AnsiString& caption) {
+    return {BoxKind::MessageDlg, caption, modalResult, {}, {}};
+}
+BoxAnswer BoxAnswer::Message(const AnsiString& caption) { return {BoxKind::ShowMessage, caption, 1, {}, {}}; }
+BoxAnswer BoxAnswer::Input(const AnsiString& text) { return {BoxKind::InputQuery, {}, 1, text, {}}; }
+BoxAnswer BoxAnswer::CancelInput() { return {BoxKind::InputQuery, {}, 0, {}, {}}; }
+
+BoxAnswer BoxAnswer::Form(int modalResult, std::function<void(TCustomForm*)> action, const AnsiString& caption) {
+    BoxAnswer a{BoxKind::Form, caption, modalResult, {}, {}};
+    if (action)
+        a.Action = [action = std::move(action)](TComponent* c) { action(dynamic_cast<TCustomForm*>(c)); };
+    return a;
+}
+
+BoxAnswer BoxAnswer::OpenFile(const AnsiString& fileName) { return {BoxKind::OpenDialog, {}, 1, fileName, {}}; }
+BoxAnswer BoxAnswer::SaveFile(const AnsiString& fileName) { return {BoxKind::SaveDialog, {}, 1, fileName, {}}; }
+BoxAnswer BoxAnswer::Print(const AnsiString& printerName) { return {BoxKind::PrintDialog, {}, 1, printerName, {}}; }
+
+BoxAnswer BoxAnswer::ChooseFont(std::function<void(TFont*)> change) {
+    BoxAnswer a{BoxKind::FontDialog, {}, 1, {}, {}};
+    if (change)
+        a.Action = [change = std::move(change)](TComponent* c) {
+            if (auto* dialog = dynamic_cast<TFontDialog*>(c)) change(dialog->Font());
+        };
+    return a;
+}
+
+BoxAnswer BoxAnswer::ChooseColor(const AnsiString& color) { return {BoxKind::ColorDialog, {}, 1, color, {}}; }
+BoxAnswer BoxAnswer::Cancel(BoxKind kind) {
+    return {kind, {}, kind == BoxKind::MessageBox ? IDCANCEL : (kind == BoxKind::MessageDlg || kind == BoxKind::Form) ? mrCancel : 0, {}, {}};
+}
+
+void SetModalMode(ModalMode mode) { State().mode = mode; }
+ModalMode CurrentModalMode() { return State().mode; }
+void QueueAnswer(BoxAnswer answer) { State().queue.push_back(std::move(answer)); }
+int PendingAnswers() { return static_cast<int>(State().queue.size()); }
+void ClearAnswers() { State().queue.clear(); }
+const std::vector<ShownBox>& ShownBoxes() { return State().log; }
+void ClearShownBoxes() { State().log.clear(); }
+
+void SetUnansweredBoxReporter(std::function<void(const AnsiString&)> reporter) {
+    State().reporter = std::move(reporter);
+}
+
+}  // namespace fw
+
+namespace fw::detail {
+
+BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text) {
+    FlushScreen();
+    LayerState& s = State();
+    s.log.push_back({kind, caption, text, 0, false});
+    BoxTicket ticket;
+    ticket.logIndex = static_cast<int>(s.log.size()) - 1;
+    if (s.mode == ModalMode::Interactive) return ticket;
+    if (s.queue.empty()) Fail("Unanswered " + Describe(kind, caption, text));
+    BoxAnswer answer = std::move(s.queue.front());
+    s.queue.pop_front();
+    if (answer.Kind != kind)
+        Fail(Describe(kind, caption, text) + " got the answer meant for a " + BoxKindName(answer.Kind));
+    if (!answer.Caption.IsEmpty() && answer.Caption != caption)
+        Fail(Describe(kind, caption, text) + " got the answer meant for the caption \"" + answer.Caption + "\"");
+    ticket.answer = std::move(answer);
+    return ticket;
+}
+
+void FailBox(const AnsiString& description) {
+    if (State().reporter) State().reporter(description);
+    throw EUnansweredBox(description);
+}
+
+void Answered(const BoxTicket& ticket, int result) {
+    auto& log = State().log;
+    if (ticket.logIndex < 0 || ticket.logIndex >= static_cast<int>(log.size())) return;
+    log[static_cast<std::size_t>(ticket.logIndex)].Result = result;
+    log[static_cast<std::size_t>(ticket.logIndex)].Answered = true;
+}
+
+QWidget* DialogParent() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (TCustomForm* main = Application->MainForm(); main && main->Visible()) return main->Widget();
+    return nullptr;
+}
+
+}  // namespace fw::detail

@@ -1,0 +1,32 @@
+#pragma once
+// Inside of the framework: how a box or dialog asks the modal layer for its answer.
+#include <optional>
+
+#include "platform/framework/ModalAnswers.h"
+
+class QWidget;
+
+namespace fw::detail {
+
+struct BoxTicket {
+    int logIndex = -1;
+    // Set in scripted mode (the queued answer); empty in interactive mode, where the
+    // caller shows the real dialog.
+    std::optional<BoxAnswer> answer;
+};
+
+// Logs the box and, in scripted mode, takes the next queued answer. A missing or
+// unfitting answer is reported and raises EUnansweredBox. Before the box, pending
+// drawing goes to the screen.
+BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text);
+// Reports a scripted box that cannot be answered as the test meant, and raises
+// EUnansweredBox with the description.
+[[noreturn]] void FailBox(const AnsiString& description);
+
+// Records the answer given (in the log entry of the box).
+void Answered(const BoxTicket& ticket, int result);
+
+// The window a real dialog belongs to: the active form, else the main form (or null).
+QWidget* DialogParent();
+
+}  // namespace fw::detail

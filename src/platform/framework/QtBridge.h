@@ -1,0 +1,97 @@
+#pragma once
+// Inside of the framework: the Qt side of the controls (not for users of the
+// framework; includes Qt). Text conversion at the window-system boundary, the
+// exception guard of every call from Qt into the program, key and mouse
+// translation, the widget -> control registry, and protected-member access for the
+// event plumbing.
+#include <QCursor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include "platform/framework/Controls.h"
+
+class QWidget;
+class QObject;
+class QKeyEvent;
+
+namespace fw::detail {
+
+// Windows-1252 bytes <-> Qt text.
+QString QText(const AnsiString& text);
+AnsiString AnsiText(const QString& text);
+
+inline QRect QRectOf(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+inline TRect TRectOf(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+TRect Intersection(const TRect& a, const TRect& b);
+TRect Offset(const TRect& r, int dx, int dy);
+
+// The Qt font for a widget showing a control's font (pixel size at screen resolution).
+QFont WidgetFont(const TFont& font);
+// 0xFFRRGGBB pixel of a colour (system colours through the fixed table).
+unsigned PixelOfColor(TColor color);
+
+// The Qt pointer of a cursor id (the standard shapes, then Screen's table).
+QCursor QtCursorOf(TCursor cursor);
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+// Key code of a Qt key (0 when it has none) and back (0 when Qt has none).
+WORD VirtualKeyOf(int qtKey);
+int QtKeyOf(WORD key);
+
+// Calls from Qt into the program: an exception never travels on into Qt's event
+// loop. It goes to Application->HandleException(sender); an unanswered test box
+// (already reported) is dropped.
+void HandleEscapedException(TObject* sender) noexcept;
+template <class F>
+void Guarded(TObject* sender, F&& fn) noexcept {
+    try {
+        fn();
+    } catch (...) {
+        HandleEscapedException(sender);
+    }
+}
+
+// Which control a widget belongs to: the control registered for the widget itself or
+// for the nearest parent widget (null when none).
+void RegisterWidget(QWidget* widget, TWinControl* control);
+void UnregisterWidget(QWidget* widget);
+TWinControl* ControlOfWidget(const QObject* object);
+
+// The program-wide filters (keys, focus changes, activation); installed once when
+// the first control is made.
+void InstallApplicationFilter();
+
+// Protected members for the event plumbing.
+struct ControlAccess {
+    static void MousePress(TControl* c, TMouseButton b, TShiftState s, int x, int y, bool dbl) {
+        c->HandleMousePress(b, s, x, y, dbl);
+    }
+    static void MouseRelease(TControl* c, TMouseButton b, TShiftState s, int x, int y) {
+        c->HandleMouseRelease(b, s, x, y);
+    }
+    static void MouseMove(TControl* c, TShiftState s, int x, int y) { c->HandleMouseMove(s, x, y); }
+    static void Wheel(TControl* c, TShiftState s, int delta, TPoint screen) {
+        c->HandleWheel(s, delta, screen);
+    }
+    static void MouseEnter(TControl* c) { c->CMMouseEnter(); }
+    static void MouseLeave(TControl* c) { c->CMMouseLeave(); }
+    static void KeyDown(TWinControl* c, WORD& key, TShiftState s) { c->KeyDown(key, s); }
+    static void KeyUp(TWinControl* c, WORD& key, TShiftState s) { c->KeyUp(key, s); }
+    static void KeyPress(TWinControl* c, char& key) { c->KeyPress(key); }
+    static bool WantsKey(const TWinControl* c, WORD key, TShiftState s) { return c->WantsKey(key, s); }
+    static void Enter(TWinControl* c) { c->DoEnter(); }
+    static void Exit(TWinControl* c) { c->DoExit(); }
+    static void PaintSurface(TWinControl* c, const TRect& area) { c->PaintSurface(area); }
+    static void RegenerateInvalid(TWinControl* c) { c->RegenerateInvalid(); }
+    static void SurfaceResized(TWinControl* c) { c->SurfaceResized(); }
+    static void WidgetGeometryChanged(TWinControl* c, const QRect& geometry);
+    static bool DialogKey(TCustomForm* f, WORD key, TWinControl* focused);
+    static void WindowCloseRequested(TCustomForm* f);
+    static void ActivationChanged(TCustomForm* f, bool active);
+    static void WindowStateChanged(TCustomForm* f);
+};
+
+}  // namespace fw::detail

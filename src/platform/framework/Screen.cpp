@@ -1,0 +1,132 @@
+// TScreen: screen size, the global pointer and the pointer table, the windows.
+#include "platform/framework/Screen.h"
+
+#include <deque>
+#include <map>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/framework/Forms.h"
+#include "platform/framework/QtBridge.h"
+
+struct TCursorShape {
+    QCursor cursor;
+};
+
+namespace {
+
+std::map<TCursor, HCURSOR>& CursorTable() {
+    static std::map<TCursor, HCURSOR> table;
+    return table;
+}
+
+std::deque<TCursorShape>& Shapes() {
+    static std::deque<TCursorShape> shapes;
+    return shapes;
+}
+
+Qt::CursorShape StandardShape(TCursor id) {
+    switch (id) {
+        case crNone: return Qt::BlankCursor;
+        case crCross: return Qt::CrossCursor;
+        case crIBeam: return Qt::IBeamCursor;
+        case crSizeNESW: return Qt::SizeBDiagCursor;
+        case crSizeNS: return Qt::SizeVerCursor;
+        case crSizeNWSE: return Qt::SizeFDiagCursor;
+        case crSizeWE: return Qt::SizeHorCursor;
+        case crUpArrow: return Qt::UpArrowCursor;
+        case crHourGlass:
+        case crSQLWait: return Qt::WaitCursor;
+        case crDrag: return Qt::DragMoveCursor;
+        case crNoDrop:
+        case crNo: return Qt::ForbiddenCursor;
+        case crHSplit: return Qt::SplitHCursor;
+        case crVSplit: return Qt::SplitVCursor;
+        case crMultiDrag: return Qt::DragCopyCursor;
+        case crAppStart: return Qt::BusyCursor;
+        case crHelp: return Qt::WhatsThisCursor;
+        case crHandPoint: return Qt::PointingHandCursor;
+        case crSizeAll: return Qt::SizeAllCursor;
+        default: return Qt::ArrowCursor;
+    }
+}
+
+TScreen theScreen;
+
+}  // namespace
+
+TScreen* const Screen = &theScreen;
+
+QCursor fw::detail::QtCursorOf(TCursor cursor) {
+    const auto& table = CursorTable();
+    if (const auto it = table.find(cursor); it != table.end() && it->second) return it->second->cursor;
+    return QCursor(StandardShape(cursor));
+}
+
+HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY) {
+    const QPixmap image(fw::detail::QText(fileName));
+    if (image.isNull()) return nullptr;
+    Shapes().push_back(TCursorShape{QCursor(image, hotX, hotY)});
+    return &Shapes().back();
+}
+
+TScreen::TScreen() : TComponent(nullptr) {}
+
+void TScreen::SetCursor(TCursor value) {
+    cursor_ = value;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (value == crDefault) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    } else if (QApplication::overrideCursor()) {
+        QApplication::changeOverrideCursor(fw::detail::QtCursorOf(value));
+    } else {
+        QApplication::setOverrideCursor(fw::detail::QtCursorOf(value));
+    }
+}
+
+HCURSOR TScreen::Cursors(TCursor id) const {
+    const auto& table = CursorTable();
+    const auto it = table.find(id);
+    if (it != table.end()) return it->second;
+    Shapes().push_back(TCursorShape{QCursor(StandardShape(id))});
+    HCURSOR shape = &Shapes().back();
+    CursorTable()[id] = shape;
+    return shape;
+}
+
+void TScreen::SetCursors(TCursor id, HCURSOR shape) { CursorTable()[id] = shape; }
+
+int TScreen::Width() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+TCustomForm* TScreen::Forms(int index) const {
+    if (index < 0 || index >= FormCount())
+        throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    return forms_[static_cast<std::size_t>(index)];
+}
+
+TCustomForm* TScreen::ActiveForm() const {
+    for (TCustomForm* f : forms_)
+        if (f->Active()) return f;
+    return nullptr;
+}
+
+TWinControl* TScreen::ActiveControl() const {
+    TCustomForm* f = ActiveForm();
+    return f ? f->ActiveControl() : nullptr;
+}
+
+void TScreen::AddForm(TCustomForm* form) { forms_.push_back(form); }
+
+void TScreen::RemoveForm(TCustomForm* form) { std::erase(forms_, form); }

@@ -1,0 +1,194 @@
+// The surface widget and the flush of immediate drawing: drawn areas reach the
+// screen through QWidget::repaint(area) - synchronous, without running the event
+// loop - at most once every 16 ms while drawing goes on, once more when the event
+// loop runs again, and when the program waits or calls FlushScreen.
+#include "platform/framework/SurfaceWidget.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/framework/Flush.h"
+#include "platform/framework/QtBridge.h"
+
+namespace fw::detail {
+
+namespace {
+
+int painting = 0;
+
+constexpr qint64 kFlushIntervalMs = 16;
+
+struct FlushState {
+    std::vector<SurfaceWidget*> dirty;
+    std::vector<SurfaceWidget*> invalid;
+    QElapsedTimer sinceFlush;
+    bool idleQueued = false;
+    int repaintDepth = 0;
+    int flushes = 0;
+    // Surfaces destroyed while a flush runs (a repaint handler may close windows).
+    std::vector<SurfaceWidget*> gone;
+    bool Gone(SurfaceWidget* w) const { return std::find(gone.begin(), gone.end(), w) != gone.end(); }
+};
+
+FlushState& State() {
+    static FlushState state;
+    return state;
+}
+
+}  // namespace
+
+SurfaceWidget::SurfaceWidget(TWinControl* control)
+    : control_(control), image_(1, 1, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+SurfaceWidget::~SurfaceWidget() { Flusher::Forget(this); }
+
+bool SurfaceWidget::MatchSize(unsigned fill) {
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    if (image_.width() == w && image_.height() == h) return false;
+    QImage next(w, h, QImage::Format_RGB32);
+    next.fill(fill);
+    {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = std::move(next);
+    ++generation_;
+    return true;
+}
+
+void SurfaceWidget::Forget(TControl* control) {
+    if (captured == control) captured = nullptr;
+    if (hovered == control) hovered = nullptr;
+}
+
+void SurfaceWidget::AddPending(const QRect& r) { pending_ |= r; }
+
+bool SurfaceWidget::FlushPending() {
+    if (pending_.isEmpty() || painting > 0 || !isVisible()) return false;
+    const QWindow* window = this->window()->windowHandle();
+    if (!window || !window->isExposed()) return false;
+    const QRect r = pending_ & rect();
+    pending_ = QRect();
+    if (!r.isEmpty()) repaint(r);
+    return true;
+}
+
+void SurfaceWidget::AddInvalid(const QRect& r) { invalid_ |= r; }
+
+QRegion SurfaceWidget::TakeInvalid() {
+    QRegion r = invalid_;
+    invalid_ = QRegion();
+    return r;
+}
+
+bool SurfaceWidget::Painting() { return painting > 0; }
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    ++painting;
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : event->region()) p.drawImage(r.topLeft(), image_, r);
+    --painting;
+}
+
+// --- Flusher ---
+
+void Flusher::Drawn(SurfaceWidget* w) {
+    FlushState& s = State();
+    if (!w->listedDirty) {
+        w->listedDirty = true;
+        s.dirty.push_back(w);
+    }
+    if (s.repaintDepth == 0 && painting == 0 &&
+        (!s.sinceFlush.isValid() || s.sinceFlush.elapsed() >= kFlushIntervalMs))
+        FlushAll(false);
+    ScheduleIdle();
+}
+
+void Flusher::Invalidated(SurfaceWidget* w) {
+    FlushState& s = State();
+    if (!w->listedInvalid) {
+        w->listedInvalid = true;
+        s.invalid.push_back(w);
+    }
+    ScheduleIdle();
+}
+
+void Flusher::ScheduleIdle() {
+    FlushState& s = State();
+    if (s.idleQueued || !QCoreApplication::instance()) return;
+    s.idleQueued = true;
+    QTimer::singleShot(0, [] {
+        State().idleQueued = false;
+        FlushAll(true);
+    });
+}
+
+void Flusher::FlushAll(bool repaintInvalid) {
+    FlushState& s = State();
+    if (painting > 0 || s.repaintDepth > 0) {
+        ScheduleIdle();
+        return;
+    }
+    s.gone.clear();
+    if (repaintInvalid && !s.invalid.empty()) {
+        const std::vector<SurfaceWidget*> invalid = std::move(s.invalid);
+        s.invalid.clear();
+        for (SurfaceWidget* w : invalid) w->listedInvalid = false;
+        for (SurfaceWidget* w : invalid) {
+            if (s.Gone(w) || !w->HasInvalid()) continue;
+            if (!w->isVisible()) {  // repainted when shown
+                w->listedInvalid = true;
+                s.invalid.push_back(w);
+                continue;
+            }
+            ControlAccess::RegenerateInvalid(w->Control());
+        }
+    }
+    std::vector<SurfaceWidget*> keep;
+    const std::vector<SurfaceWidget*> dirty = std::move(s.dirty);
+    s.dirty.clear();
+    for (SurfaceWidget* w : dirty) w->listedDirty = false;
+    for (SurfaceWidget* w : dirty) {
+        if (s.Gone(w)) continue;
+        w->FlushPending();
+        if (w->HasPending() && !w->listedDirty) {  // not showable yet: try again later
+            w->listedDirty = true;
+            keep.push_back(w);
+        }
+    }
+    s.dirty.insert(s.dirty.end(), keep.begin(), keep.end());
+    ++s.flushes;
+    s.sinceFlush.restart();
+}
+
+void Flusher::Forget(SurfaceWidget* w) {
+    FlushState& s = State();
+    s.dirty.erase(std::remove(s.dirty.begin(), s.dirty.end(), w), s.dirty.end());
+    s.invalid.erase(std::remove(s.invalid.begin(), s.invalid.end(), w), s.invalid.end());
+    w->listedDirty = false;
+    w->listedInvalid = false;
+    s.gone.push_back(w);
+}
+
+void Flusher::BeginRepaint() { ++State().repaintDepth; }
+void Flusher::EndRepaint() { --State().repaintDepth; }
+int Flusher::FlushCount() { return State().flushes; }
+
+}  // namespace fw::detail
+
+void FlushScreen() { fw::detail::Flusher::FlushAll(false); }

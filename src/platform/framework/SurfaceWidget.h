@@ -1,0 +1,87 @@
+#pragma once
+// Inside of the framework: the widget of a windowed control that keeps a surface,
+// an RGB32 image of its client area holding everything drawn on it. Its paint event
+// only copies the image to the screen. It remembers which areas are drawn but not
+// yet on the screen (pending) and which must be repainted by the control first
+// (invalid).
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+class TWinControl;
+class TControl;
+
+namespace fw::detail {
+
+class SurfaceWidget : public QWidget {
+public:
+    explicit SurfaceWidget(TWinControl* control);
+    ~SurfaceWidget() override;
+
+    TWinControl* Control() const { return control_; }
+    QImage& Surface() { return image_; }
+    // Grows or shrinks the image to the widget's size, keeping what it shows; new
+    // areas take fill. True when the image changed.
+    bool MatchSize(unsigned fill);
+
+    // Counts the times the image was replaced (canvases on it must follow).
+    unsigned Generation() const { return generation_; }
+
+    // The graphic control the mouse went down on (kept until the buttons are released)
+    // and the one under the mouse.
+    TControl* captured = nullptr;
+    TControl* hovered = nullptr;
+    // Forgets a control that goes away.
+    void Forget(TControl* control);
+
+    // Drawn into the image, not yet on the screen.
+    void AddPending(const QRect& r);
+    bool HasPending() const { return !pending_.isEmpty(); }
+    // Copies the pending area to the screen now (QWidget::repaint), when the window
+    // can show it; false when nothing was copied.
+    bool FlushPending();
+
+    // Areas the control must repaint (Invalidate) before they are flushed.
+    void AddInvalid(const QRect& r);
+    bool HasInvalid() const { return !invalid_.isEmpty(); }
+    QRegion TakeInvalid();
+
+    // True while any surface widget is inside its paint event.
+    static bool Painting();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TWinControl* control_;
+    QImage image_;
+    QRect pending_;
+    QRegion invalid_;
+    unsigned generation_ = 0;
+
+public:
+    bool listedDirty = false;
+    bool listedInvalid = false;
+};
+
+// The flush of immediate drawing (see platform/framework/Flush.h).
+class Flusher {
+public:
+    // Pending drawing on w: flushes at once when the last flush is 16 ms old or more,
+    // and makes sure the event loop flushes when it next runs.
+    static void Drawn(SurfaceWidget* w);
+    // A surface has invalid areas: the event loop repaints them when it next runs.
+    static void Invalidated(SurfaceWidget* w);
+    // Repaints the invalid areas and flushes all pending drawing now.
+    static void FlushAll(bool repaintInvalid);
+    static void Forget(SurfaceWidget* w);
+    // While repainting a surface, drawing is not flushed piecemeal.
+    static void BeginRepaint();
+    static void EndRepaint();
+    static int FlushCount();
+
+private:
+    static void ScheduleIdle();
+};
+
+}  // namespace fw::detail

@@ -1,0 +1,497 @@
+// TWinControl: a control with a Qt widget. Children, alignment, focus and tab order,
+// and the surface: the image of the client area that the control repaints (erase,
+// PaintWindow, graphic children) when it was invalidated.
+#include <algorithm>
+
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/framework/Forms.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/SurfaceWidget.h"
+#include "platform/graphics/Canvas.h"
+
+using namespace fw::detail;
+
+namespace {
+
+// Drawing is not flushed piece by piece while a surface repaints.
+struct RepaintScope {
+    RepaintScope() { Flusher::BeginRepaint(); }
+    ~RepaintScope() { Flusher::EndRepaint(); }
+    RepaintScope(const RepaintScope&) = delete;
+    RepaintScope& operator=(const RepaintScope&) = delete;
+};
+
+}  // namespace
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    surface_ = new SurfaceWidget(this);
+    AttachWidget(surface_);
+}
+
+TWinControl::TWinControl(TComponent* AOwner, QWidget* widget) : TControl(AOwner) {
+    AttachWidget(widget);
+}
+
+void TWinControl::AttachWidget(QWidget* widget) {
+    widget_ = widget;
+    naturalFocusPolicy_ = surface_ ? Qt::NoFocus : widget->focusPolicy();
+    widget->setAttribute(Qt::WA_NoMousePropagation);
+    widget->setMouseTracking(true);
+    RegisterWidget(widget, this);
+}
+
+TWinControl::~TWinControl() {
+    DestroyChildren();
+    if (Parent()) Parent()->RemoveControl(this);
+    surfaceCanvas_.reset();
+    if (widget_) {
+        UnregisterWidget(widget_);
+        if (surface_) Flusher::Forget(surface_);
+        QWidget* widget = widget_;
+        widget_ = nullptr;
+        surface_ = nullptr;
+        delete widget;
+    }
+}
+
+void TWinControl::DestroyChildren() {
+    destroyingChildren_ = true;
+    while (!windowedChildren_.empty() || !graphicChildren_.empty()) {
+        TControl* child = !windowedChildren_.empty() ? static_cast<TControl*>(windowedChildren_.back())
+                                                     : graphicChildren_.back();
+        delete child;  // leaves this control and its owner on the way
+    }
+    destroyingChildren_ = false;
+}
+
+// --- Children ---
+
+int TWinControl::ControlCount() const {
+    return static_cast<int>(graphicChildren_.size() + windowedChildren_.size());
+}
+
+TControl* TWinControl::Controls(int index) const {
+    const int graphics = static_cast<int>(graphicChildren_.size());
+    if (index < 0 || index >= ControlCount())
+        throw EListError("List index out of bounds (" + AnsiString(index) + ")");
+    if (index < graphics) return graphicChildren_[static_cast<std::size_t>(index)];
+    return windowedChildren_[static_cast<std::size_t>(index - graphics)];
+}
+
+bool TWinControl::ContainsControl(TControl* control) const {
+    for (TControl* c = control; c; c = c->Parent())
+        if (c == this) return true;
+    return false;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& pos, bool allowDisabled) const {
+    for (auto it = graphicChildren_.rbegin(); it != graphicChildren_.rend(); ++it) {
+        TControl* c = *it;
+        if (c->Visible() && (c->Enabled() || allowDisabled) && c->BoundsRect().Contains(pos)) return c;
+    }
+    for (auto it = windowedChildren_.rbegin(); it != windowedChildren_.rend(); ++it) {
+        TControl* c = *it;
+        if (c->Visible() && (c->Enabled() || allowDisabled) && c->BoundsRect().Contains(pos)) return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    if (!control || control->parent_ == this) return;
+    control->parent_ = this;
+    if (auto* win = dynamic_cast<TWinControl*>(control)) {
+        windowedChildren_.push_back(win);
+        tabList_.push_back(win);
+        win->widget_->setParent(widget_);
+        win->widget_->setGeometry(QRectOf(win->BoundsRect()));
+        win->widget_->setVisible(win->Visible());
+        ApplyTabOrder();
+    } else {
+        graphicChildren_.push_back(control);
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->canvas_)
+            graphic->RetargetCanvas();
+    }
+    if (control->parentColor_) control->CMParentColorChanged();
+    if (control->parentFont_) control->CMParentFontChanged();
+    if (control->parentShowHint_ && control->showHint_ != ShowHint()) {
+        control->showHint_ = ShowHint();
+        control->CMShowHintChanged();
+    }
+    control->Invalidate();
+    if (control->Align() != alNone) RequestAlign();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    if (!control || control->parent_ != this) return;
+    if (surface_) surface_->Forget(control);
+    if (auto* win = dynamic_cast<TWinControl*>(control)) {
+        if (TCustomForm* form = GetParentForm(this);
+            form && form->activeControl_ && win->ContainsControl(form->activeControl_))
+            form->activeControl_ = nullptr;
+        windowedChildren_.erase(std::remove(windowedChildren_.begin(), windowedChildren_.end(), win),
+                                windowedChildren_.end());
+        tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), win), tabList_.end());
+        control->parent_ = nullptr;
+        if (win->widget_) {
+            win->widget_->hide();
+            win->widget_->setParent(nullptr);
+        }
+    } else {
+        graphicChildren_.erase(std::remove(graphicChildren_.begin(), graphicChildren_.end(), control),
+                               graphicChildren_.end());
+        control->parent_ = nullptr;
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(control)) graphic->RetargetCanvas();
+    }
+    if (destroyingChildren_) return;
+    if (control->Visible()) InvalidateRect(control->BoundsRect());
+    if (control->Align() != alNone) RequestAlign();
+}
+
+// --- Alignment ---
+
+void TWinControl::DisableAlign() { ++alignDisabled_; }
+
+void TWinControl::EnableAlign() {
+    if (alignDisabled_ > 0 && --alignDisabled_ == 0 && alignPending_) AlignNow();
+}
+
+void TWinControl::Realign() { AlignNow(); }
+
+void TWinControl::RequestAlign() {
+    if (aligning_) return;
+    if (IsLoading() || alignDisabled_ > 0) {
+        alignPending_ = true;
+        return;
+    }
+    AlignNow();
+}
+
+void TWinControl::AlignNow() {
+    if (aligning_) return;
+    aligning_ = true;
+    alignPending_ = false;
+    TRect rect = ClientRect();
+    AlignControls(nullptr, rect);
+    aligning_ = false;
+}
+
+void TWinControl::AlignControls(TControl*, TRect& Rect) {
+    auto place = [&](TAlign align) {
+        std::vector<TControl*> list;
+        for (int i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (c->Align() == align && c->Visible()) list.push_back(c);
+        }
+        auto key = [align](const TControl* c) {
+            switch (align) {
+                case alTop: return c->Top();
+                case alBottom: return -(c->Top() + c->Height());
+                case alLeft: return c->Left();
+                case alRight: return -(c->Left() + c->Width());
+                default: return 0;
+            }
+        };
+        std::stable_sort(list.begin(), list.end(),
+                         [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+        for (TControl* c : list) {
+            const int w = std::max(0, Rect.Width());
+            const int h = std::max(0, Rect.Height());
+            switch (align) {
+                case alTop:
+                    c->SetBounds(Rect.Left, Rect.Top, w, c->Height());
+                    Rect.Top += c->Height();
+                    break;
+                case alBottom:
+                    c->SetBounds(Rect.Left, Rect.Bottom - c->Height(), w, c->Height());
+                    Rect.Bottom -= c->Height();
+                    break;
+                case alLeft:
+                    c->SetBounds(Rect.Left, Rect.Top, c->Width(), h);
+                    Rect.Left += c->Width();
+                    break;
+                case alRight:
+                    c->SetBounds(Rect.Right - c->Width(), Rect.Top, c->Width(), h);
+                    Rect.Right -= c->Width();
+                    break;
+                case alClient:
+                    c->SetBounds(Rect.Left, Rect.Top, w, h);
+                    break;
+                case alNone:
+                    break;
+            }
+        }
+    };
+    place(alTop);
+    place(alBottom);
+    place(alLeft);
+    place(alRight);
+    place(alClient);
+}
+
+// --- Focus ---
+
+bool TWinControl::CanFocus() const {
+    const TCustomForm* form = GetParentForm(this);
+    if (!form) return false;
+    for (const TControl* c = this; c && c != form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return form->Visible() && form->Enabled();
+}
+
+bool TWinControl::Focused() const { return widget_ && widget_->hasFocus(); }
+
+void TWinControl::SetFocus() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    if (form == this) {
+        form->SetFocus();
+        return;
+    }
+    if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    form->activeControl_ = this;
+    if (form->Showing()) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void TWinControl::SetTabStop(bool value) {
+    tabStop_ = value;
+    if (!widget_ || widget_->isWindow()) return;
+    if (naturalFocusPolicy_ == Qt::NoFocus)
+        widget_->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+    else
+        widget_->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    const auto& list = Parent()->tabList_;
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int value) {
+    TWinControl* parent = Parent();
+    if (!parent) return;
+    auto& list = parent->tabList_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    const int at = std::clamp(value, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + at, this);
+    parent->ApplyTabOrder();
+}
+
+void TWinControl::ApplyTabOrder() {
+    for (std::size_t i = 0; i + 1 < tabList_.size(); ++i)
+        QWidget::setTabOrder(tabList_[i]->widget_, tabList_[i + 1]->widget_);
+}
+
+// --- Keys ---
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
+    if (OnKeyDown && !ControlStyle().Contains(csNoStdEvents)) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
+    if (OnKeyUp && !ControlStyle().Contains(csNoStdEvents)) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key) {
+    if (OnKeyPress && !ControlStyle().Contains(csNoStdEvents)) OnKeyPress(this, Key);
+}
+
+bool TWinControl::WantsKey(WORD, TShiftState) const { return false; }
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+// --- Painting ---
+
+void TWinControl::Invalidate() { InvalidateRect(ClientRect()); }
+
+void TWinControl::InvalidateRect(const TRect& r) {
+    if (!widget_) return;
+    if (!surface_) {
+        widget_->update(QRectOf(r));
+        return;
+    }
+    const TRect area = Intersection(r, ClientRect());
+    if (area.IsEmpty()) return;
+    surface_->AddInvalid(QRectOf(area));
+    Flusher::Invalidated(surface_);
+}
+
+void TWinControl::Update() {
+    if (!widget_) return;
+    if (!surface_) {
+        if (widget_->isVisible()) widget_->repaint();
+        return;
+    }
+    RegenerateInvalid();
+    surface_->FlushPending();
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+bool TWinControl::Showing() const { return widget_ && widget_->isVisible(); }
+
+void TWinControl::RegenerateInvalid() {
+    if (!surface_ || !surface_->HasInvalid() || !Showing()) return;
+    const QRegion region = surface_->TakeInvalid();
+    for (const QRect& r : region) PaintSurface(TRectOf(r));
+}
+
+void TWinControl::PaintSurface(const TRect& area) {
+    if (!surface_) return;
+    surface_->MatchSize(PixelOfColor(Color()));
+    const TRect a = Intersection(area, ClientRect());
+    if (a.IsEmpty()) return;
+    {
+        RepaintScope scope;
+        if (!ControlStyle().Contains(csOpaque)) {
+            QPainter p(&surface_->Surface());
+            p.fillRect(QRectOf(a), QColor::fromRgb(PixelOfColor(Color())));
+        }
+        TCanvas* canvas = SurfaceCanvas();
+        const int saved = canvas->SaveState();
+        canvas->IntersectClipRect(a);
+        Guarded(this, [&] { PaintWindow(a); });
+        canvas->RestoreState(saved);
+        PaintControls(a, nullptr);
+    }
+    surface_->AddPending(QRectOf(a));
+    Flusher::Drawn(surface_);
+}
+
+void TWinControl::PaintWindow(const TRect&) {}
+
+void TWinControl::PaintControls(const TRect& area, TControl* first) {
+    auto it = graphicChildren_.begin();
+    if (first) it = std::find(graphicChildren_.begin(), graphicChildren_.end(), first);
+    // A copy: a paint handler may add or remove controls.
+    const std::vector<TControl*> controls(it, graphicChildren_.end());
+    RepaintScope scope;
+    for (TControl* c : controls) {
+        if (std::find(graphicChildren_.begin(), graphicChildren_.end(), c) == graphicChildren_.end())
+            continue;
+        auto* graphic = dynamic_cast<TGraphicControl*>(c);
+        if (!graphic || !graphic->Visible()) continue;
+        const TRect part = Intersection(area, graphic->BoundsRect());
+        if (!part.IsEmpty()) graphic->PaintOn(part);
+    }
+}
+
+TCanvas* TWinControl::SurfaceCanvas() {
+    if (!surface_) return nullptr;
+    if (!surfaceCanvas_) {
+        surface_->MatchSize(PixelOfColor(Color()));
+        surfaceCanvas_ = std::make_unique<TCanvas>(&surface_->Surface());
+        surfaceCanvas_->Font()->Assign(Font());
+        SurfaceWidget* surface = surface_;
+        surfaceCanvas_->OnPainted = [surface](const TRect& r) {
+            surface->AddPending(QRectOf(r));
+            Flusher::Drawn(surface);
+        };
+    }
+    return surfaceCanvas_.get();
+}
+
+void TWinControl::SurfaceResized() {
+    if (!surface_ || !surface_->MatchSize(PixelOfColor(Color()))) return;
+    if (surfaceCanvas_) surfaceCanvas_->SetImage(&surface_->Surface());
+    for (TControl* c : graphicChildren_)
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(c); graphic && graphic->canvas_)
+            graphic->RetargetCanvas();
+    Invalidate();
+}
+
+// --- Bounds and state ---
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TWinControl::BoundsChanged(const TRect& old) {
+    if (widget_) {
+        if (widget_->isWindow()) {
+            widget_->move(Left(), Top());
+            widget_->resize(Width(), Height());
+        } else {
+            widget_->setGeometry(Left(), Top(), Width(), Height());
+        }
+    }
+    if (old.Width() != Width() || old.Height() != Height()) {
+        SurfaceResized();
+        RequestAlign();
+    }
+}
+
+TPoint TWinControl::ClientOrigin() const {
+    if (!widget_) return TControl::ClientOrigin();
+    const QPoint p = widget_->mapToGlobal(QPoint(0, 0));
+    return Point(p.x(), p.y());
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    if (alignPending_) AlignNow();
+}
+
+void TWinControl::CMFontChanged() {
+    ApplyWidgetFont();
+    if (surfaceCanvas_) surfaceCanvas_->Font()->Assign(Font());
+    TControl::CMFontChanged();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->CMParentFontChanged();
+}
+
+void TWinControl::CMColorChanged() {
+    ApplyWidgetColor();
+    TControl::CMColorChanged();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->CMParentColorChanged();
+}
+
+void TWinControl::ApplyWidgetFont() {
+    if (widget_ && !surface_) widget_->setFont(WidgetFont(*Font()));
+}
+
+void TWinControl::ApplyWidgetColor() {}
+
+void TWinControl::CMEnabledChanged() {
+    if (widget_) widget_->setEnabled(Enabled());
+    TControl::CMEnabledChanged();
+}
+
+void TWinControl::CMVisibleChanged() {
+    if (widget_ && Parent()) widget_->setVisible(Visible());
+    if (Parent() && Align() != alNone) Parent()->RequestAlign();
+}
+
+void TWinControl::CMShowHintChanged() {
+    if (widget_) widget_->setToolTip(ShowHint() ? QText(Hint()) : QString());
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->ParentShowHint() && c->ShowHint() != ShowHint()) {
+            c->showHint_ = ShowHint();
+            c->CMShowHintChanged();
+        }
+    }
+}
+
+void TWinControl::CMCursorChanged() {
+    if (widget_) widget_->setCursor(QtCursorOf(Cursor()));
+}
+
+// --- TCustomControl ---
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TCustomControl::Paint() {}
+
+void TCustomControl::PaintWindow(const TRect&) { Paint(); }

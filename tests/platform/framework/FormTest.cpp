@@ -1,0 +1,269 @@
+// A window built in code: the loading bracket, key preview, button clicks and the
+// display of errors that escape an event handler.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/Timer.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A paint box that records whether its bounds were set while loading and when it
+// was told that loading ended.
+class TProbe : public TPaintBox {
+public:
+    TProbe(TComponent* owner, Log* log) : TPaintBox(owner), log_(log) {}
+    void SetBounds(int l, int t, int w, int h) override {
+        setWhileLoading.push_back(IsLoading());
+        TPaintBox::SetBounds(l, t, w, h);
+    }
+    std::vector<bool> setWhileLoading;
+    int loadedCalls = 0;
+
+protected:
+    void Loaded() override {
+        ++loadedCalls;
+        log_->push_back(Name().str() + ".Loaded");
+        TPaintBox::Loaded();
+    }
+
+private:
+    Log* log_;
+};
+
+class TProbeForm : public TForm {
+public:
+    explicit TProbeForm(TComponent* owner) : TForm(owner) {
+        BeginLoading();
+        SetName("ProbeForm");
+        SetCaption("Probe window");
+        SetClientWidth(320);
+        SetClientHeight(200);
+        SetKeyPreview(true);
+        gauge = new TProbe(this, &log);
+        gauge->SetName("gauge");
+        gauge->SetParent(this);
+        gauge->SetBounds(10, 10, 100, 80);
+        scale = new TProbe(this, &log);
+        scale->SetName("scale");
+        scale->SetParent(this);
+        scale->SetBounds(120, 10, 40, 80);
+        ok = new TButton(this);
+        ok->SetName("ok");
+        ok->SetParent(this);
+        ok->SetBounds(200, 150, 75, 25);
+        ok->SetCaption("OK");
+        ok->OnClick = [this](TObject*) { log.push_back("ok.OnClick"); };
+        clock = new TTimer(this);
+        clock->SetName("clock");
+        clock->SetInterval(60000);
+        OnCreate = [this](TObject*) {
+            log.push_back("OnCreate");
+            createdWhileLoading = gauge->IsLoading() || scale->IsLoading() || IsLoading();
+        };
+        EndLoading();
+    }
+
+    Log log;
+    TProbe* gauge;
+    TProbe* scale;
+    TButton* ok;
+    TTimer* clock;
+    bool createdWhileLoading = true;
+
+protected:
+    void Loaded() override {
+        log.push_back("ProbeForm.Loaded");
+        TForm::Loaded();
+    }
+};
+
+TEST(FormBuiltInCode, SetsPropertiesWhileLoadingThenLoadedOnceEachThenOnCreate) {
+    TProbeForm form(nullptr);
+    EXPECT_EQ(form.gauge->setWhileLoading, std::vector<bool>{true});
+    EXPECT_EQ(form.scale->setWhileLoading, std::vector<bool>{true});
+    EXPECT_EQ(form.gauge->loadedCalls, 1);
+    EXPECT_EQ(form.scale->loadedCalls, 1);
+    EXPECT_EQ(form.log, (Log{"gauge.Loaded", "scale.Loaded", "ProbeForm.Loaded", "OnCreate"}));
+    EXPECT_FALSE(form.createdWhileLoading);
+    EXPECT_FALSE(form.ok->IsLoading());
+    EXPECT_FALSE(form.clock->IsLoading());
+    EXPECT_EQ(form.gauge->BoundsRect(), Rect(10, 10, 110, 90));
+    EXPECT_EQ(form.ClientWidth(), 320);
+    EXPECT_EQ(form.Widget()->windowTitle().toStdString(), "Probe window");
+    EXPECT_EQ(form.FindComponent("scale"), form.scale);
+}
+
+// The window's global pointer, as the program's windows have them.
+class TRefForm;
+TRefForm* RefForm = nullptr;
+
+class TRefForm : public TForm {
+public:
+    explicit TRefForm(TComponent* owner) : TForm(owner) {
+        BeginLoading();
+        SetCaption("Main");
+        OnCreate = [this](TObject*) { referenceSetInOnCreate = RefForm == this; };
+        EndLoading();
+    }
+    bool referenceSetInOnCreate = false;
+};
+
+TEST(FormBuiltInCode, CreateFormSetsTheReferenceBeforeOnCreateAndMakesTheFirstFormMain) {
+    Application->CreateForm(RefForm);
+    ASSERT_NE(RefForm, nullptr);
+    EXPECT_TRUE(RefForm->referenceSetInOnCreate);
+    EXPECT_EQ(Application->MainForm(), RefForm);
+    EXPECT_EQ(RefForm->Owner(), Application);
+    TRefForm* second = nullptr;
+    Application->CreateForm(second);
+    EXPECT_EQ(Application->MainForm(), RefForm);
+    Application->DestroyForms();
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+TEST(FormBuiltInCode, DestroyingTheFormTakesItsControlsAndComponentsWithIt) {
+    auto* form = new TProbeForm(nullptr);
+    form->Show();
+    QPointer<QWidget> button = form->ok->Widget();
+    QPointer<QWidget> window = form->Widget();
+    delete form;
+    EXPECT_TRUE(button.isNull());
+    EXPECT_TRUE(window.isNull());
+}
+
+struct KeyCase {
+    const char* name;
+    bool preview;
+    bool formSwallows;
+    bool formChangesToF3;
+    Log expected;
+};
+
+class KeyPreview : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPreview, FormSeesFunctionKeysBeforeTheFocusedControl) {
+    const KeyCase& c = GetParam();
+    TProbeForm form(nullptr);
+    form.SetKeyPreview(c.preview);
+    Log keys;
+    form.OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        keys.push_back("form " + std::to_string(key));
+        if (c.formSwallows) key = 0;
+        if (c.formChangesToF3) key = VK_F3;
+    };
+    form.ok->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back("ok " + std::to_string(key)); };
+    form.Show();
+    form.ok->SetFocus();
+    QTest::keyClick(form.ok->Widget(), Qt::Key_F2);
+    EXPECT_EQ(keys, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyPreview,
+    ::testing::Values(KeyCase{"PreviewFirst", true, false, false, {"form 113", "ok 113"}},
+                      KeyCase{"PreviewSwallows", true, true, false, {"form 113"}},
+                      KeyCase{"PreviewChangesKey", true, false, true, {"form 113", "ok 114"}},
+                      KeyCase{"NoPreview", false, false, false, {"ok 113"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormKeys, AFormWithoutFocusedControlGetsItsKeysOnce) {
+    TForm form(nullptr);
+    form.SetKeyPreview(true);
+    Log keys;
+    form.OnKeyDown = [&](TObject*, WORD& key, TShiftState shift) {
+        keys.push_back(std::to_string(key) + (shift.Contains(ssShift) ? "+shift" : ""));
+    };
+    form.Show();
+    QTest::keyClick(form.Widget(), Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(keys, (Log{"16+shift", "120+shift"}));  // the Shift key itself, then F9
+}
+
+TEST(FormKeys, ReturnClicksTheDefaultButtonAndEscapeTheCancelButton) {
+    TProbeForm form(nullptr);
+    auto* cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetCancel(true);
+    cancel->OnClick = [&](TObject*) { form.log.push_back("cancel.OnClick"); };
+    auto* other = new TButton(&form);
+    other->SetParent(&form);
+    other->SetTop(40);
+    form.ok->SetDefault(true);
+    form.Show();
+    form.log.clear();
+    QTest::keyClick(form.Widget(), Qt::Key_Return);
+    QTest::keyClick(form.Widget(), Qt::Key_Escape);
+    EXPECT_EQ(form.log, (Log{"ok.OnClick", "cancel.OnClick"}));
+}
+
+TEST(ButtonClick, AMouseClickRunsOnClickOnce) {
+    TProbeForm form(nullptr);
+    form.Show();
+    form.log.clear();
+    QTest::mouseClick(form.ok->Widget(), Qt::LeftButton);
+    EXPECT_EQ(form.log, Log{"ok.OnClick"});
+}
+
+TEST(ButtonClick, AnExceptionFromOnClickIsShownByTheApplicationNotPropagated) {
+    TProbeForm form(nullptr);
+    form.ok->OnClick = [](TObject*) { throw EConvertError("'4,x' is not a valid floating point value"); };
+    form.Show();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));
+    QTest::mouseClick(form.ok->Widget(), Qt::LeftButton);
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    const fw::ShownBox& box = fw::ShownBoxes().back();
+    EXPECT_EQ(box.Kind, fw::BoxKind::MessageBox);
+    EXPECT_EQ(box.Caption, Application->Title());
+    EXPECT_EQ(box.Text, "'4,x' is not a valid floating point value.");
+}
+
+TEST(ButtonClick, AbortIsSilentAndOnExceptionReplacesTheBox) {
+    TProbeForm form(nullptr);
+    form.Show();
+    form.ok->OnClick = [](TObject*) { Abort(); };
+    QTest::mouseClick(form.ok->Widget(), Qt::LeftButton);
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+
+    std::vector<std::string> handled;
+    Application->OnException = [&](TObject* sender, Exception* e) {
+        handled.push_back(sender->ClassName().str() + ": " + e->Message.str());
+    };
+    form.ok->OnClick = [](TObject*) { throw std::runtime_error("port 0x300 not answering"); };
+    QTest::mouseClick(form.ok->Widget(), Qt::LeftButton);
+    Application->OnException = nullptr;
+    EXPECT_EQ(handled, std::vector<std::string>{"TButton: port 0x300 not answering"});
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+}
+
+TEST(ApplicationErrors, ShowExceptionEndsASentenceWithAFullStop) {
+    struct Case {
+        const char* message;
+        const char* shown;
+    } cases[] = {{"Cannot read ini file", "Cannot read ini file."},
+                 {"Disk full.", "Disk full."},
+                 {"Are you sure?", "Are you sure?"},
+                 {"Channel 10", "Channel 10."},
+                 {"Ende erreicht \xFC", "Ende erreicht \xFC."},
+                 {"(port 0x300)", "(port 0x300)"},
+                 {"", ""}};
+    for (const Case& c : cases) {
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));
+        Exception e{AnsiString(c.message)};
+        Application->ShowException(&e);
+        EXPECT_EQ(fw::ShownBoxes().back().Text, c.shown);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Controls without a window paint on their parent's surface: their canvas has its
+// origin at the control and is clipped to it, they stack in z-order, and they get
+// the mouse through the parent.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ScreenGrab.h"
+#include "platform/framework/Flush.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Image.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/Shape.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
+
+namespace {
+
+QRgb Rgb(TColor c) { return qRgb(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c))); }
+
+class OnSurface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(100, 100, 300, 200);
+        form->SetColor(clWhite);
+        box = new TPaintBox(form.get());
+        box->SetParent(form.get());
+        box->SetBounds(50, 40, 100, 80);
+    }
+    QRgb SurfacePixel(int x, int y) { return form->Canvas()->Image()->pixel(x, y); }
+
+    std::unique_ptr<TForm> form;
+    TPaintBox* box = nullptr;
+};
+
+TEST_F(OnSurface, APaintBoxCanvasDrawsInItsOwnCoordinatesAndStaysInsideIt) {
+    form->Show();
+    box->Canvas()->Brush()->SetColor(clRed);
+    box->Canvas()->FillRect(Rect(-20, -20, 500, 500));
+    EXPECT_EQ(SurfacePixel(50, 40), Rgb(clRed));
+    EXPECT_EQ(SurfacePixel(149, 119), Rgb(clRed));
+    EXPECT_EQ(SurfacePixel(49, 40), Rgb(clWhite));
+    EXPECT_EQ(SurfacePixel(150, 119), Rgb(clWhite));
+    EXPECT_EQ(SurfacePixel(149, 120), Rgb(clWhite));
+    box->Canvas()->Pixels(0, 0);
+    EXPECT_EQ(box->Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(box->Canvas()->Pixels(100, 0), -1);  // outside the box
+}
+
+TEST_F(OnSurface, WhatIsDrawnStaysUntilTheWindowRepaintsAndOnPaintRedraws) {
+    int paints = 0;
+    box->OnPaint = [&](TObject*) {
+        ++paints;
+        box->Canvas()->Brush()->SetColor(clBlue);
+        box->Canvas()->FillRect(Rect(0, 0, 10, 10));
+    };
+    form->Show();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(SurfacePixel(55, 45), Rgb(clBlue));
+    form->Canvas()->Pen()->SetColor(clLime);
+    form->Canvas()->MoveTo(0, 150);
+    form->Canvas()->LineTo(300, 150);
+    box->Invalidate();  // a later repaint of the box's area only
+    EXPECT_EQ(paints, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(SurfacePixel(10, 150), Rgb(clLime));
+    form->Repaint();  // the whole window now: the line is gone
+    EXPECT_EQ(paints, 3);
+    EXPECT_EQ(SurfacePixel(10, 150), Rgb(clWhite));
+    EXPECT_EQ(GrabScreen(form.get()), *form->Canvas()->Image());
+}
+
+TEST_F(OnSurface, ControlsAboveAreRepaintedOverOneThatRepaintsItself) {
+    auto* shape = new TShape(form.get());
+    shape->SetParent(form.get());
+    shape->SetBounds(100, 60, 100, 100);  // overlaps the right part of the box
+    shape->Brush()->SetColor(clYellow);
+    shape->Pen()->SetColor(clBlack);
+    box->SetControlStyle(box->ControlStyle() << csOpaque);
+    box->OnPaint = [&](TObject*) {
+        box->Canvas()->Brush()->SetColor(clNavy);
+        box->Canvas()->FillRect(box->ClientRect());
+    };
+    form->Show();
+    EXPECT_EQ(SurfacePixel(60, 50), Rgb(clNavy));
+    EXPECT_EQ(SurfacePixel(120, 80), Rgb(clYellow));  // the shape covers the box there
+    box->Canvas()->Brush()->SetColor(clRed);
+    box->Canvas()->FillRect(box->ClientRect());
+    EXPECT_EQ(SurfacePixel(120, 80), Rgb(clRed));
+    box->Repaint();  // opaque: the box and the shape above it, at once
+    EXPECT_EQ(SurfacePixel(60, 50), Rgb(clNavy));
+    EXPECT_EQ(SurfacePixel(120, 80), Rgb(clYellow));
+    shape->SendToBack();
+    form->Repaint();
+    EXPECT_EQ(SurfacePixel(120, 80), Rgb(clNavy));
+    EXPECT_EQ(SurfacePixel(180, 150), Rgb(clYellow));
+}
+
+TEST_F(OnSurface, DrawingOnAnImageShowsAtOnce) {
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(160, 20, 120, 100);
+    form->Show();
+    TCanvas* c = image->Canvas();
+    EXPECT_EQ(image->Picture()->Width(), 120);
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(10, 10, 30, 30));
+    EXPECT_EQ(SurfacePixel(175, 35), Rgb(clFuchsia));
+    FlushScreen();
+    EXPECT_EQ(GrabScreen(form.get()).pixel(175, 35), Rgb(clFuchsia));
+    image->SetStretch(true);
+    image->Picture()->Bitmap()->SetSize(60, 50);  // now drawn at twice the size
+    QCoreApplication::processEvents();
+    image->Canvas()->Brush()->SetColor(clAqua);
+    image->Canvas()->FillRect(Rect(0, 0, 5, 5));
+    EXPECT_EQ(SurfacePixel(160 + 9, 20 + 9), Rgb(clAqua));
+}
+
+TEST_F(OnSurface, MouseEventsReachTheGraphicControlUnderThePointer) {
+    std::vector<std::string> events;
+    box->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+        events.push_back("down " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y) +
+                         (s.Contains(ssLeft) ? " left" : ""));
+    };
+    box->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        events.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
+    box->OnClick = [&](TObject*) { events.push_back("click"); };
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        events.push_back("form " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form->Show();
+    QTest::mouseClick(form->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 45));
+    QTest::mouseClick(form->Widget(), Qt::RightButton, Qt::NoModifier, QPoint(55, 50));
+    QTest::mouseClick(form->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(events, (std::vector<std::string>{"down 0 10,5 left", "click", "up 10,5", "down 1 5,10", "up 5,10",
+                                                "form 10,10"}));
+}
+
+TEST_F(OnSurface, FontChangesReachChildrenThatFollowTheParentFont) {
+    auto* own = new TPaintBox(form.get());
+    own->SetParent(form.get());
+    own->Font()->SetName("Courier New");
+    form->Font()->SetName("Arial");
+    form->Font()->SetSize(12);
+    EXPECT_EQ(box->Font()->Name(), "Arial");
+    EXPECT_EQ(box->Font()->Size(), 12);
+    EXPECT_TRUE(box->ParentFont());
+    EXPECT_EQ(own->Font()->Name(), "Courier New");
+    EXPECT_FALSE(own->ParentFont());
+    form->SetColor(clGray);
+    EXPECT_EQ(box->Color(), clGray);
+}
+
+}  // namespace

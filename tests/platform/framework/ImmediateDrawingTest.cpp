@@ -1,0 +1,139 @@
+// Drawing inside a long loop reaches the screen without the event loop running:
+// throttled while the loop draws, and completely once the event loop runs again.
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ScreenGrab.h"
+#include "platform/framework/Flush.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/graphics/Canvas.h"
+
+namespace {
+
+// A needle gauge on a paint box; each frame also paints its number into a small
+// square as a colour, so a screen grab tells which frame the screen shows.
+class NeedleLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(40, 30, 420, 320);
+        form->SetColor(clBlack);
+        box = new TPaintBox(form.get());
+        box->SetParent(form.get());
+        box->SetBounds(30, 20, 360, 280);
+        form->Show();
+    }
+
+    void DrawFrame(int frame) {
+        TCanvas* c = box->Canvas();
+        const double angle = frame * 0.0123;
+        const int x = 180 + static_cast<int>(std::lround(120 * std::cos(angle)));
+        const int y = 150 - static_cast<int>(std::lround(120 * std::sin(angle)));
+        c->Pen()->SetWidth(3);
+        c->Pen()->SetColor(clBlack);
+        c->MoveTo(180, 150);
+        c->LineTo(lastX, lastY);
+        c->Pen()->SetColor(clYellow);
+        c->MoveTo(180, 150);
+        c->LineTo(x, y);
+        lastX = x;
+        lastY = y;
+        c->Brush()->SetColor(static_cast<TColor>(RGB(frame & 0xFF, (frame >> 8) & 0xFF, 0x80)));
+        c->FillRect(Rect(0, 0, 12, 12));
+    }
+
+    // The frame number the screen shows (-1 when the square shows none).
+    int FrameOnScreen() {
+        const QImage shot = GrabScreen(box);
+        const QRgb p = shot.pixel(5, 5);
+        if (qBlue(p) != 0x80) return -1;
+        return qRed(p) | (qGreen(p) << 8);
+    }
+
+    QImage SurfaceUnderBox() {
+        const QImage* surface = box->Canvas()->Image();
+        return surface->copy(box->Left(), box->Top(), box->Width(), box->Height());
+    }
+
+    std::unique_ptr<TForm> form;
+    TPaintBox* box = nullptr;
+    int lastX = 180;
+    int lastY = 150;
+};
+
+TEST_F(NeedleLoop, LastOfTenThousandFramesIsOnScreenOnceTheEventLoopRuns) {
+    bool eventLoopRan = false;
+    QTimer::singleShot(0, [&] { eventLoopRan = true; });
+    for (int frame = 0; frame < 10000; ++frame) DrawFrame(frame);
+    EXPECT_FALSE(eventLoopRan) << "the loop must not process events";
+    EXPECT_GE(FrameOnScreen(), 0) << "frames reach the screen while the loop runs";
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(eventLoopRan);
+    EXPECT_EQ(FrameOnScreen(), 9999 & 0xFFFF);
+    EXPECT_EQ(GrabScreen(box), SurfaceUnderBox());
+}
+
+TEST_F(NeedleLoop, ThrottledLoopShowsRecentFramesWithoutTheEventLoop) {
+    bool eventLoopRan = false;
+    QTimer::singleShot(0, [&] { eventLoopRan = true; });
+    std::vector<qint64> drawnAt;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> seen;
+    for (int frame = 0; clock.elapsed() < 400; ++frame) {
+        DrawFrame(frame);
+        drawnAt.push_back(clock.nsecsElapsed());
+        if (frame % 500 == 0) seen.push_back(FrameOnScreen());
+    }
+    const qint64 end = clock.nsecsElapsed();
+    const int shown = FrameOnScreen();
+    ASSERT_FALSE(eventLoopRan);
+    ASSERT_GE(shown, 0);
+    // The frame on screen is at most a few flush intervals old (generous for busy machines).
+    const int last = static_cast<int>(drawnAt.size()) - 1;
+    int shownFrame = last;
+    while (shownFrame >= 0 && (shownFrame & 0xFFFF) != shown) --shownFrame;
+    ASSERT_GE(shownFrame, 0);
+    EXPECT_GE(drawnAt[static_cast<std::size_t>(shownFrame)], end - 120'000'000) << "shown frame is stale";
+    // And the screen followed the loop: the sampled frames on screen kept changing.
+    int changes = 0;
+    for (std::size_t i = 1; i < seen.size(); ++i) changes += seen[i] != seen[i - 1];
+    EXPECT_GE(changes, 3);
+}
+
+TEST_F(NeedleLoop, FlushScreenBringsEverythingPendingAtOnce) {
+    DrawFrame(1);
+    FlushScreen();  // the first draw after a flush of 16 ms ago may be on screen already
+    DrawFrame(2);
+    DrawFrame(3);
+    FlushScreen();
+    EXPECT_EQ(FrameOnScreen(), 3);
+    EXPECT_EQ(GrabScreen(box), SurfaceUnderBox());
+}
+
+TEST_F(NeedleLoop, ShowingPaintsTheWindowBeforeShowReturns) {
+    // A second window shown and drawn on at once: nothing is lost to a late first paint.
+    TForm other(nullptr);
+    other.SetBorderStyle(bsNone);
+    other.SetBounds(600, 400, 200, 150);
+    other.SetColor(clNavy);
+    other.Show();
+    other.Canvas()->Brush()->SetColor(clRed);
+    other.Canvas()->FillRect(Rect(10, 10, 50, 50));
+    FlushScreen();
+    const QImage shot = GrabScreen(&other);
+    EXPECT_EQ(shot.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(shot.pixel(100, 100), qRgb(0, 0, 0x80));
+}
+
+}  // namespace

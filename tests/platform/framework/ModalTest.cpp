@@ -1,0 +1,244 @@
+// Every modal box goes through the modal layer: queued answers close message boxes,
+// dialogs and modal forms; a box without a fitting answer fails the test.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QTest>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/ColorDialog.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/FontDialog.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/graphics/Font.h"
+
+namespace {
+
+TEST(MessageBoxes, AQueuedAnswerClosesTheBoxAndIsLogged) {
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDCANCEL, "Test"));
+    EXPECT_EQ(Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    const fw::ShownBox& box = fw::ShownBoxes()[0];
+    EXPECT_EQ(box.Kind, fw::BoxKind::MessageBox);
+    EXPECT_EQ(box.Caption, "Test");
+    EXPECT_EQ(box.Text, "Start new test");
+    EXPECT_EQ(box.Result, IDCANCEL);
+    EXPECT_TRUE(box.Answered);
+}
+
+void AskUnanswered() { Application->MessageBox("Save changes?", "Editor", MB_YESNO); }
+
+TEST(MessageBoxes, AnUnansweredBoxFailsTheTestInsteadOfBlocking) {
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(AskUnanswered(), fw::EUnansweredBox),
+                            "Unanswered message box \"Editor\": Save changes?");
+    EXPECT_FALSE(fw::ShownBoxes().back().Answered);
+}
+
+void AskWithFormAnswer() {
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrOk));
+    Application->MessageBox("XP driver error", "Vandor zovi", MB_OK);
+}
+void AskWrongCaption() {
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+    Application->MessageBox("Cannot read ini file", "Ini file", MB_OK);
+}
+void AskMissingButton() {
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES));
+    Application->MessageBox("Done", "Test", MB_OKCANCEL);
+}
+
+TEST(MessageBoxes, AnAnswerMeantForAnotherBoxFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(AskWithFormAnswer(), fw::EUnansweredBox), "meant for a modal form");
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(AskWrongCaption(), fw::EUnansweredBox),
+                            "meant for the caption \"File error\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(AskMissingButton(), fw::EUnansweredBox), "has no button 6");
+}
+
+TEST(MessageBoxes, MessageDlgCaptionsByTypeAndAnswersAsModalResults) {
+    struct Case {
+        TMsgDlgType type;
+        const char* caption;
+    } cases[] = {{mtWarning, "Warning"}, {mtError, "Error"}, {mtInformation, "Information"},
+                 {mtConfirmation, "Confirmation"}};
+    for (const Case& c : cases) {
+        fw::QueueAnswer(fw::BoxAnswer::Dialog(mrNo));
+        EXPECT_EQ(MessageDlg("Overwrite run 2?", c.type, mbYesNoCancel), mrNo);
+        EXPECT_EQ(fw::ShownBoxes().back().Caption, c.caption);
+    }
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk));
+    MessageDlg("Another instance runs", mtCustom, {mbOK});
+    EXPECT_EQ(fw::ShownBoxes().back().Caption, Application->Title());
+}
+
+TEST(MessageBoxes, ShowMessageAndInputQuery) {
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    ShowMessage("Archive written");
+    EXPECT_EQ(fw::ShownBoxes().back().Kind, fw::BoxKind::ShowMessage);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, "Archive written");
+
+    AnsiString value = "1.0";
+    fw::QueueAnswer(fw::BoxAnswer::Input("1.07"));
+    EXPECT_TRUE(InputQuery("Correction", "Factor", value));
+    EXPECT_EQ(value, "1.07");
+    fw::QueueAnswer(fw::BoxAnswer::CancelInput());
+    EXPECT_FALSE(InputQuery("Correction", "Factor", value));
+    EXPECT_EQ(value, "1.07");
+    fw::QueueAnswer(fw::BoxAnswer::CancelInput());
+    EXPECT_EQ(InputBox("Correction", "Factor", "1.0"), "1.0");
+}
+
+// A small dialog window: an OK button and a close query that can refuse.
+class TAskForm : public TForm {
+public:
+    explicit TAskForm(TComponent* owner) : TForm(owner) {
+        BeginLoading();
+        SetName("AskForm");
+        SetCaption("Run factor");
+        SetBorderStyle(bsDialog);
+        SetClientWidth(240);
+        SetClientHeight(120);
+        ok = new TButton(this);
+        ok->SetName("ok");
+        ok->SetParent(this);
+        ok->SetCaption("OK");
+        ok->SetModalResult(mrOk);
+        ok->SetBounds(150, 80, 75, 25);
+        OnCloseQuery = [this](TObject*, bool& canClose) {
+            ++closeQueries;
+            canClose = allowClose;
+        };
+        OnClose = [this](TObject*, TCloseAction&) { ++closes; };
+        EndLoading();
+    }
+    TButton* ok;
+    bool allowClose = true;
+    int closeQueries = 0;
+    int closes = 0;
+};
+
+TEST(ModalForms, AQueuedAnswerClosesShowModalAfterItsActionWorkedInTheWindow) {
+    TAskForm form(nullptr);
+    bool wasShown = false;
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrCancel, [&](TCustomForm* f) {
+        wasShown = f->Visible() && f->Modal();
+        QTest::mouseClick(static_cast<TAskForm*>(f)->ok->Widget(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(form.ShowModal(), mrOk);  // the button's result wins over the answer's
+    EXPECT_TRUE(wasShown);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(form.closes, 1);
+    EXPECT_EQ(fw::ShownBoxes().back().Kind, fw::BoxKind::Form);
+    EXPECT_EQ(fw::ShownBoxes().back().Caption, "Run factor");
+    EXPECT_EQ(fw::ShownBoxes().back().Result, mrOk);
+}
+
+TEST(ModalForms, ARefusedCloseKeepsTheWindowForTheNextAnswer) {
+    TAskForm form(nullptr);
+    form.allowClose = false;
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrOk));
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrCancel, [](TCustomForm* f) { static_cast<TAskForm*>(f)->allowClose = true; }));
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(form.closeQueries, 2);
+    EXPECT_EQ(fw::PendingAnswers(), 0);
+}
+
+void ShowUnansweredFromAClick(TForm* owner) {
+    QTest::mouseClick(static_cast<TButton*>(owner->FindComponent("opener"))->Widget(), Qt::LeftButton);
+}
+
+TEST(ModalForms, AnUnansweredModalFormInsideAnEventHandlerFailsAndIsNotShownAsAnError) {
+    TForm main(nullptr);
+    auto* opener = new TButton(&main);
+    opener->SetName("opener");
+    opener->SetParent(&main);
+    TAskForm dialog(nullptr);
+    bool after = false;
+    opener->OnClick = [&](TObject*) {
+        dialog.ShowModal();
+        after = true;
+    };
+    main.Show();
+    EXPECT_NONFATAL_FAILURE(ShowUnansweredFromAClick(&main), "Unanswered modal form \"Run factor\"");
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(fw::ShownBoxes().size(), 1u);  // no error box about it
+}
+
+TEST(FileDialogs, SaveAddsTheDefaultExtensionAndCancelKeepsTheName) {
+    TSaveDialog dialog(nullptr);
+    dialog.SetDefaultExt("z8p");
+    dialog.SetInitialDir("/tmp/tests");
+    dialog.SetOptions({ofOverwritePrompt, ofEnableSizing});
+    fw::QueueAnswer(fw::BoxAnswer::SaveFile("/tmp/tests/run1"));
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "/tmp/tests/run1.z8p");
+    EXPECT_EQ(fw::ShownBoxes().back().Kind, fw::BoxKind::SaveDialog);
+    EXPECT_EQ(fw::ShownBoxes().back().Caption, "Save As");
+
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::SaveDialog));
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "/tmp/tests/run1.z8p");
+}
+
+void OpenMissingFile() {
+    TOpenDialog dialog(nullptr);
+    dialog.SetOptions({ofFileMustExist});
+    fw::QueueAnswer(fw::BoxAnswer::OpenFile("/nonexistent/run.z8p"));
+    dialog.Execute();
+}
+
+TEST(FileDialogs, OpenWithFileMustExistRefusesAMissingFile) {
+    EXPECT_NONFATAL_FAILURE(EXPECT_THROW(OpenMissingFile(), fw::EUnansweredBox), "does not exist");
+    const auto existing = std::filesystem::temp_directory_path() / "framework-open-test.txt";
+    { std::FILE* f = std::fopen(existing.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    TOpenDialog dialog(nullptr);
+    dialog.SetOptions({ofFileMustExist});
+    fw::QueueAnswer(fw::BoxAnswer::OpenFile(AnsiString(existing.string())));
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), AnsiString(existing.string()));
+    std::filesystem::remove(existing);
+}
+
+TEST(FileDialogs, FiltersBecomeQtNameFilters) {
+    struct Case {
+        const char* filter;
+        std::vector<AnsiString> expected;
+    } cases[] = {
+        {"", {}},
+        {"Test files|*.z8p", {"Test files (*.z8p)"}},
+        {"Tests|*.z8p;*.z8e;*.z6p|All files|*.*", {"Tests (*.z8p *.z8e *.z6p)", "All files (*.*)"}},
+        {"Presets (*.prs)|*.prs|dangling", {"Presets (*.prs) (*.prs)"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fw::detail::QtNameFilters(c.filter), c.expected) << c.filter;
+    EXPECT_EQ(fw::detail::WithDefaultExt("/a.b/run", "z8p"), "/a.b/run.z8p");
+    EXPECT_EQ(fw::detail::WithDefaultExt("/a/run.txt", "z8p"), "/a/run.txt");
+    EXPECT_EQ(fw::detail::WithDefaultExt("/a/run", ""), "/a/run");
+}
+
+TEST(OtherDialogs, FontAndColourAnswersChangeTheDialogsValue) {
+    TFontDialog fonts(nullptr);
+    fonts.Font()->SetName("Times New Roman");
+    fonts.Font()->SetSize(10);
+    fw::QueueAnswer(fw::BoxAnswer::ChooseFont([](TFont* f) {
+        f->SetSize(12);
+        f->SetStyle({fsBold});
+    }));
+    ASSERT_TRUE(fonts.Execute());
+    EXPECT_EQ(fonts.Font()->Size(), 12);
+    EXPECT_TRUE(fonts.Font()->Style().Contains(fsBold));
+    EXPECT_EQ(fw::ShownBoxes().back().Text, "Times New Roman, 10");
+
+    TColorDialog colours(nullptr);
+    fw::QueueAnswer(fw::BoxAnswer::ChooseColor("clLime"));
+    ASSERT_TRUE(colours.Execute());
+    EXPECT_EQ(colours.Color(), clLime);
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::ColorDialog));
+    EXPECT_FALSE(colours.Execute());
+    EXPECT_EQ(colours.Color(), clLime);
+}
+
+}  // namespace
