@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -48,7 +49,7 @@ Hook& WaitHook() {
 }
 
 thread_local bool insideHook = false;
-thread_local std::int64_t lastHookCallNs = 0;
+thread_local std::int64_t lastHookCallNs = std::numeric_limits<std::int64_t>::min() / 2;
 
 void RealBusyWait(std::uint64_t count) {
     volatile std::uint64_t counter = 0;

@@ -19,7 +19,7 @@ using LPCVOID = const void*;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPDWORD = DWORD*;
-using FARPROC = std::intptr_t (*)();
+using FARPROC = void (*)();  // cast to the entry's own type before calling
 
 #ifndef TRUE
 #define TRUE 1

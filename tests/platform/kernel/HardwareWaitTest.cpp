@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/kernel/Clock.h"
+#include "platform/kernel/HardwareWait.h"
+
+namespace {
+
+class StillTime final : public kernel::TimeSource {
+public:
+    std::int64_t ReadNs() override { return now; }
+    std::int64_t PeekNs() const override { return now; }
+    void Sleep(std::int64_t nanoseconds) override { now += nanoseconds; }
+    void BusyWait(std::uint64_t) override {}
+    std::int64_t now = 0;
+};
+
+class HardwareWaitTest : public ::testing::Test {
+protected:
+    void SetUp() override { kernel::SetTimeSource(&time_); }
+    void TearDown() override { kernel::SetTimeSource(nullptr); }
+    StillTime time_;
+};
+
+TEST_F(HardwareWaitTest, AWaitEndsWithAClearErrorOnceItsLimitHasPassed) {
+    kernel::HardwareWait wait("roller pulses", 2'000'000'000);
+    time_.now = 1'900'000'000;
+    for (int i = 0; i < 1000; ++i) wait.Poll();
+    time_.now = 2'500'000'000;
+    try {
+        for (int i = 0; i < 64; ++i) wait.Poll();
+        FAIL() << "the wait went on past its limit";
+    } catch (const EBenchStalled& stalled) {
+        std::string message = stalled.Message.c_str();
+        EXPECT_NE(message.find("no roller pulses for 2.5 s"), std::string::npos) << message;
+        EXPECT_NE(message.find("The test was stopped"), std::string::npos) << message;
+    }
+}
+
+TEST_F(HardwareWaitTest, TheLimitIsALayerSetting) {
+    kernel::SetHardwareWaitLimit(500'000'000);
+    EXPECT_EQ(kernel::HardwareWaitLimitNs(), 500'000'000);
+    kernel::HardwareWait wait("the remote button");
+    time_.now = 600'000'000;
+    EXPECT_THROW(
+        for (int i = 0; i < 64; ++i) wait.Poll(), EBenchStalled);
+    kernel::SetHardwareWaitLimit(0);
+    EXPECT_EQ(kernel::HardwareWaitLimitNs(), 30'000'000'000) << "0 restores the default";
+}
+
+TEST_F(HardwareWaitTest, PollingRunsTheWaitHookSoTheScreenCanFollow) {
+    int calls = 0;
+    kernel::SetWaitHook([&] { ++calls; });
+    kernel::HardwareWait wait("ignition pulses", 1'000'000'000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // since any earlier push
+    for (int i = 0; i < 63; ++i) wait.Poll();
+    EXPECT_EQ(calls, 0);
+    wait.Poll();
+    kernel::SetWaitHook({});
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
