@@ -106,6 +106,12 @@ bool DriverToolkitDevice::HeldByAnyCard(std::uint32_t first, std::uint32_t lengt
     return false;
 }
 
+bool DriverToolkitDevice::RegisteredPorts(std::uint32_t first, std::uint32_t length) const {
+    for (std::uint32_t port = first; port < first + length; ++port)
+        if (!HeldByAnyCard(port, 1, false)) return false;
+    return true;
+}
+
 std::uint32_t DriverToolkitDevice::RegisterCard(void* in, DWORD inSize) {
     if (inSize < sizeof(toolkit::Registration)) return toolkit::kStatusBadRequest;
     toolkit::Registration record;
@@ -159,7 +165,7 @@ std::uint32_t DriverToolkitDevice::Transfer(void* in, DWORD inSize,
     if (record.byteCount != shape.bytes || record.valueBuffer == 0)
         return toolkit::kStatusBadRequest;
     if (record.address > 0xFFFF || shape.bytes > 0x10000 - record.address ||
-        !HeldByAnyCard(record.address, shape.bytes, false))
+        !RegisteredPorts(record.address, shape.bytes))
         return toolkit::kStatusNotRegistered;
     auto* buffer = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(record.valueBuffer));
     try {

@@ -44,6 +44,8 @@ private:
     std::uint32_t UnregisterCard(void* in, DWORD inSize);
     std::uint32_t Transfer(void* in, DWORD inSize, std::vector<std::uint8_t>& data);
     bool HeldByAnyCard(std::uint32_t first, std::uint32_t length, bool exclusiveOnly) const;
+    // Every port of the span belongs to some registered card.
+    bool RegisteredPorts(std::uint32_t first, std::uint32_t length) const;
 
     RequestLog& log_;
     std::uint32_t version_ = kDefaultVersion;
