@@ -122,6 +122,8 @@ private:
     std::vector<WrittenEntry> written_;
     bool askNoMorePasswords_ = false;
     std::uint32_t newestTime_ = 0;
+    dev_t archiveDevice_ = 0;  // the archive never packs itself
+    ino_t archiveInode_ = 0;
 };
 
 bool Packer::Fail(int errorClass, const std::string& text, int systemError) {
@@ -141,6 +143,8 @@ bool Packer::OpenOldArchive(bool mustExist) {
         return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
     }
     if (!S_ISREG(st.st_mode)) return Fail(kErrOpen, archive_ + " is not a file");
+    archiveDevice_ = st.st_dev;
+    archiveInode_ = st.st_ino;
     if (st.st_size == 0 && !mustExist) return true;  // an empty file becomes the new archive
     if (!oldSource_.Open(archive_))
         return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
@@ -170,6 +174,7 @@ bool Packer::Excluded(const std::string& name) const {
 void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
                       const std::string& fileName, const ZipFileSpecEntry& spec,
                       const struct stat& st) {
+    if (archiveInode_ != 0 && st.st_dev == archiveDevice_ && st.st_ino == archiveInode_) return;
     Candidate c;
     c.diskPath = diskPath;
     c.name = p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName));

@@ -580,6 +580,16 @@ TEST_F(ZipLibraries, MemoryBlockBecomesANamedEntryAndComesBackIntoABuffer) {
     EXPECT_EQ(u.Run(), 0);
 }
 
+TEST_F(ZipLibraries, TheArchiveIsNeverPackedIntoItself) {
+    archive = in + "/self.zip";
+    WriteFile(in + "/a.txt", "a");
+    ASSERT_EQ(Pack("*"), 1);
+    EXPECT_EQ(Pack("*"), 1) << recorder.Messages();  // now the archive lies in the folder packed
+    auto dir = Directory(archive);
+    EXPECT_EQ(dir.size(), 1u);
+    EXPECT_EQ(dir.count("self.zip"), 0u);
+}
+
 TEST_F(ZipLibraries, RecordOfAnotherVersionIsRefused) {
     WriteFile(in + "/a.txt", "a");
     PackRequest r(archive, recorder);

@@ -1,0 +1,83 @@
+// Saving and loading a test file through the zip archive component and its libraries:
+// one 340,856-byte member (the brake-test layout: mostly small integers and doubles)
+// packed into a new archive, and extracted again over an existing scratch file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "platform/framework/ModalAnswers.h"
+#include "zip/ZipArchiver.h"
+#include "ziplibs/ZipTestSupport.h"
+
+namespace {
+
+constexpr std::size_t kMemberSize = 340856;
+
+struct BenchFolder {
+    ziptest::ScratchDir scratch;
+    std::string oldCwd;
+    TZipArchiver zip{nullptr};
+    BenchFolder() {
+        fw::SetModalMode(fw::ModalMode::Scripted);
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) oldCwd = cwd;
+        if (chdir(scratch.Path().c_str()) != 0) throw std::runtime_error("chdir failed");
+        ziptest::WriteFile(scratch / "vandorzip.diz", ziptest::TestFileMember(kMemberSize));
+        zip.SetUnattended(true);
+        zip.SetHowToDelete(htdFinal);
+    }
+    ~BenchFolder() {
+        if (!oldCwd.empty() && chdir(oldCwd.c_str()) != 0) std::perror("chdir");
+    }
+    void Pack(const char* archive) {
+        zip.SetFileName(archive);
+        zip.FSpecArgs()->Clear();
+        zip.FSpecArgs()->Add("vandorzip.diz");
+        zip.Add();
+        zip.SetFileName("");
+    }
+};
+
+void BM_ZipPackTestFileMember(benchmark::State& state) {
+    BenchFolder f;
+    f.zip.SetAddCompLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::filesystem::remove(f.scratch / "run.z8e");
+        f.Pack("run.z8e");
+        if (f.zip.SuccessCnt() != 1) state.SkipWithError("pack failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
+    state.counters["archive_bytes"] = static_cast<double>(std::filesystem::file_size(f.scratch / "run.z8e"));
+}
+BENCHMARK(BM_ZipPackTestFileMember)->Arg(9)->Arg(6)->Unit(benchmark::kMillisecond);
+
+void BM_ZipUnpackTestFileMember(benchmark::State& state) {
+    BenchFolder f;
+    f.Pack("run.z8e");
+    f.zip.SetExtrOptions(ExtrOpts{ExtrOverWrite});
+    for (auto _ : state) {
+        f.zip.SetFileName("run.z8e");
+        f.zip.FSpecArgs()->Clear();
+        f.zip.FSpecArgs()->Add("vandorzip.diz");
+        f.zip.Extract();
+        f.zip.SetFileName("");
+        if (f.zip.SuccessCnt() != 1) state.SkipWithError("unpack failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
+}
+BENCHMARK(BM_ZipUnpackTestFileMember)->Unit(benchmark::kMillisecond);
+
+void BM_ZipStreamRoundTrip(benchmark::State& state) {
+    BenchFolder f;
+    std::string member = ziptest::TestFileMember(kMemberSize);
+    TMemoryStream in;
+    in.WriteBuffer(member.data(), static_cast<int>(member.size()));
+    TMemoryStream packed;
+    for (auto _ : state) {
+        packed.LoadFromStream(f.zip.AddStreamToStream(&in));
+        if (!f.zip.ExtractStreamToStream(&packed, kMemberSize)) state.SkipWithError("stream round trip failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
+}
+BENCHMARK(BM_ZipStreamRoundTrip)->Unit(benchmark::kMillisecond);
+
+}  // namespace

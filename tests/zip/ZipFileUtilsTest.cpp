@@ -1,0 +1,62 @@
+// The component's file utilities.
+#include <sys/stat.h>
+
+#include "ZipComponentFixture.h"
+
+namespace ziptest {
+namespace {
+
+TEST_F(ZipComponent, CopyFileKeepsTheDestinationUnlessTheCopyIsComplete) {
+    WriteFile(scratch / "src.bin", RandomData(100000));
+    SetMTime(scratch / "src.bin", 1650000000);
+    EXPECT_EQ(zip->CopyFileA("src.bin", "dst.bin"), 0);
+    EXPECT_EQ(ReadFile(scratch / "dst.bin"), ReadFile(scratch / "src.bin"));
+    struct stat st {};
+    ASSERT_EQ(stat((scratch / "dst.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1650000000);
+
+    EXPECT_EQ(zip->CopyFileA("missing.bin", "new.bin"), -3);
+    EXPECT_FALSE(Exists(scratch / "new.bin"));
+
+    // A source whose contents differ from its stated size (a /proc file states 0).
+    WriteFile(scratch / "dst.bin", "the old destination");
+    EXPECT_EQ(zip->CopyFileA("/proc/self/status", "dst.bin"), -9);
+    EXPECT_EQ(ReadFile(scratch / "dst.bin"), "the old destination");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(ZipComponent, TemporaryNamesAreNewAndInTheTempDir) {
+    fs::create_directory(scratch / "tmp");
+    zip->SetTempDir((scratch / "tmp").c_str());
+    AnsiString first = zip->MakeTempFileName("", "");
+    AnsiString second = zip->MakeTempFileName("run", ".tmp");
+    EXPECT_EQ(zip->TempDir(), (scratch / "tmp/").c_str());
+    EXPECT_EQ(first.Pos((scratch / "tmp/zip").c_str()), 1) << first.str();
+    EXPECT_EQ(first.SubString(first.Length() - 3, 4), ".zip");
+    EXPECT_EQ(second.SubString(second.Length() - 3, 4), ".tmp");
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(Exists(first.str()));
+}
+
+TEST_F(ZipComponent, SmallPathHelpers) {
+    EXPECT_EQ(TZipArchiver::AppendSlash(""), "");
+    EXPECT_EQ(TZipArchiver::AppendSlash("dir\\"), "dir\\");
+    EXPECT_EQ(TZipArchiver::AppendSlash("dir/"), "dir/");
+    EXPECT_EQ(TZipArchiver::AppendSlash("dir"), "dir/");
+    AnsiString path = "C:\\bench\\run.z8p";
+    TZipArchiver::RemoveDriveSpec(path);
+    EXPECT_EQ(path, "bench\\run.z8p");
+    AnsiString plain = "bench/run.z8p";
+    TZipArchiver::RemoveDriveSpec(plain);
+    EXPECT_EQ(plain, "bench/run.z8p");
+    fs::create_directory(scratch / "folder");
+    EXPECT_FALSE(TZipArchiver::FileExists("folder"));
+    WriteFile(scratch / "file", "x");
+    EXPECT_TRUE(TZipArchiver::FileExists("file"));
+    EXPECT_EQ(zip->EraseFile("nothing", htdFinal), -1);
+    EXPECT_EQ(zip->EraseFile("file", htdFinal), 0);
+    EXPECT_FALSE(Exists(scratch / "file"));
+}
+
+}  // namespace
+}  // namespace ziptest
