@@ -1,16 +1,16 @@
-// Entry of the operator's program: an empty main window until the bench windows exist.
-#include <clocale>
-
-#include <QApplication>
-#include <QWidget>
+// Entry of the operator's program: the application object, its windows and the
+// event loop until the main window closes.
+#include "app/StartWindow.h"
+#include "platform/framework/Application.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QWidget window;
-    window.setWindowTitle("zidaradide");
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    try {
+        Application->Initialize(argc, argv);
+        Application->SetTitle("zidaradide");
+        Application->CreateForm(StartWindow);
+        Application->Run();
+    } catch (...) {
+        Application->HandleException(Application);
+    }
+    return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/SurfaceWidget.h"
+#include "platform/kernel/Clock.h"
 #include "platform/runtime/Cp1252.h"
 
 namespace fw::detail {
@@ -44,11 +45,11 @@ TApplication::TApplication() : TComponent(nullptr) {
 }
 
 TApplication::~TApplication() {
-    if (QCoreApplication::instance()) DestroyForms();
-    else
-        // The window system is gone: the windows can no longer be taken down cleanly.
-        while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
-    ownApp_.reset();
+    // Normally Run has taken the windows and the window system down already. Here, at
+    // the program's end, Qt's own globals may be gone: whatever is left goes with the
+    // process instead of being torn down piece by piece.
+    while (ComponentCount() > 0) RemoveComponent(Components(ComponentCount() - 1));
+    (void)ownApp_.release();
 }
 
 void TApplication::Initialize() {
@@ -75,6 +76,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     fw::detail::InstallApplicationFilter();
+    // While the program waits (Sleep, busy and hardware waits) its drawing reaches the screen.
+    kernel::SetWaitHook([] { FlushScreen(); });
 }
 
 void TApplication::SetTitle(const AnsiString& value) {
@@ -104,6 +107,7 @@ void TApplication::Run() {
         }
     }
     DestroyForms();
+    ownApp_.reset();  // the window system Initialize started ends with the windows
 }
 
 void TApplication::ProcessMessages() {

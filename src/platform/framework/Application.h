@@ -30,8 +30,8 @@ public:
     ~TApplication() override;
 
     // Starts the window system when nothing has yet (no high-dpi scaling, C number
-    // formatting afterwards). The program passes its arguments; without them the
-    // program's path stands in.
+    // formatting afterwards) and makes the kernel's waits flush pending drawing. The
+    // program passes its arguments; without them the program's path stands in.
     void Initialize();
     void Initialize(int& argc, char** argv);
 
@@ -60,7 +60,8 @@ public:
     TCustomForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and processes events until Terminate (closing the main form
-    // terminates); then destroys the application's forms.
+    // terminates); then destroys the application's forms and ends the window system
+    // that Initialize started.
     void Run();
     // Processes the events waiting now, then brings pending drawing to the screen.
     void ProcessMessages();

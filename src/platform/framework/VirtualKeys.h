@@ -2,8 +2,7 @@
 // Key codes as the key handlers see them (OnKeyDown/OnKeyUp): one code per key,
 // independent of shift state and keyboard layout; letters and digits are their
 // upper-case ASCII codes ('A' = 0x41, '0' = 0x30).
-
-using WORD = unsigned short;
+#include "platform/kernel/WinTypes.h"
 
 constexpr WORD VK_BACK = 0x08;
 constexpr WORD VK_TAB = 0x09;

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,22 @@ TEST(FormBuiltInCode, CreateFormSetsTheReferenceBeforeOnCreateAndMakesTheFirstFo
     EXPECT_EQ(Application->MainForm(), RefForm);
     Application->DestroyForms();
     EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(Application->ComponentCount(), 0);
+}
+
+TEST(FormBuiltInCode, RunShowsTheMainFormUntilItClosesThenDestroysTheForms) {
+    Application->CreateForm(RefForm);
+    bool shownDuringRun = false;
+    bool destroyed = false;
+    RefForm->OnDestroy = [&](TObject*) { destroyed = true; };
+    QTimer::singleShot(0, [&] {
+        shownDuringRun = RefForm->Showing();
+        RefForm->Close();
+    });
+    Application->Run();
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(destroyed);
     EXPECT_EQ(Application->ComponentCount(), 0);
 }
 

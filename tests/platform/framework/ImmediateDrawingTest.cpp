@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenGrab.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Flush.h"
+#include "platform/kernel/Clock.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/graphics/Canvas.h"
@@ -119,6 +121,17 @@ TEST_F(NeedleLoop, FlushScreenBringsEverythingPendingAtOnce) {
     FlushScreen();
     EXPECT_EQ(FrameOnScreen(), 3);
     EXPECT_EQ(GrabScreen(box), SurfaceUnderBox());
+}
+
+TEST_F(NeedleLoop, TheProgramsWaitsBringPendingDrawingToTheScreen) {
+    FlushScreen();
+    DrawFrame(5);  // within 16 ms of the last flush: pending
+    DrawFrame(6);
+    Sleep(0);
+    EXPECT_EQ(FrameOnScreen(), 6);
+    DrawFrame(7);
+    Application->ProcessMessages();
+    EXPECT_EQ(FrameOnScreen(), 7);
 }
 
 TEST_F(NeedleLoop, ShowingPaintsTheWindowBeforeShowReturns) {
