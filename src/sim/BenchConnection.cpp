@@ -1,0 +1,137 @@
+#include "sim/BenchConnection.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/kernel/Clock.h"
+#include "platform/kernel/Libraries.h"
+#include "platform/ports/PortBus.h"
+#include "sim/BenchSetupError.h"
+#include "sim/BuiltinFiles.h"
+
+namespace sim {
+
+namespace {
+
+constexpr const char* kSettingsName = "bench.cfg";
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
+}
+
+std::string DefaultBenchFolder() { return kernel::ProgramDirectory() + "/sim"; }
+
+// The simulated bench that is the program's clock, kept here so that the clock never
+// outlives it.
+std::shared_ptr<SimulatedBench>& ClockBench() {
+    static std::shared_ptr<SimulatedBench> bench;
+    return bench;
+}
+
+}  // namespace
+
+BenchChoice BenchChoiceFromEnvironment() {
+    BenchChoice choice;
+    std::string portsChoice = Environment("DYNO_PORTS");
+    if (portsChoice == "linux")
+        choice.realPorts = true;
+    else if (!portsChoice.empty() && portsChoice != "sim")
+        throw EBenchSetup(("DYNO_PORTS must be 'sim' or 'linux', not '" + portsChoice + "'").c_str());
+    choice.configPath = Environment("DYNO_SIM_CONFIG");
+    choice.scenario = Environment("DYNO_SIM_SCENARIO");
+    std::string pace = Environment("DYNO_SIM_PACE");
+    if (pace == "free")
+        choice.pacing = Pacing::FreeRunning;
+    else if (!pace.empty() && pace != "wall")
+        throw EBenchSetup(("DYNO_SIM_PACE must be 'wall' or 'free', not '" + pace + "'").c_str());
+    return choice;
+}
+
+std::vector<ports::PortRange> BenchPortRanges() {
+    return {{0x1B0, 12}, {0x1F0, 12}, {0x280, 0x40}};
+}
+
+BenchConfig LoadBenchSettings(const BenchChoice& choice, std::string* foundAt) {
+    std::string path = choice.configPath;
+    if (path.empty()) {
+        std::string beside = DefaultBenchFolder() + "/" + kSettingsName;
+        if (FileExists(beside)) path = beside;
+    }
+    if (!path.empty()) {
+        if (foundAt) *foundAt = path;
+        return LoadBenchConfig(path);
+    }
+    if (foundAt) *foundAt = std::string("built-in ") + kSettingsName;
+    return ParseBenchConfig(FindBuiltinFile(kSettingsName), std::string("built-in ") + kSettingsName);
+}
+
+std::vector<std::string> BuiltinScenarioNames() {
+    std::vector<std::string> names;
+    for (const BuiltinFile& file : BuiltinFiles()) {
+        std::string_view path(file.path);
+        if (path.starts_with("scenarios/") && path.ends_with(".scn"))
+            names.emplace_back(path.substr(10, path.size() - 14));
+    }
+    return names;
+}
+
+OperatorScript LoadScenario(const std::string& nameOrPath, const std::string& folder) {
+    if (nameOrPath.find('/') != std::string::npos || nameOrPath.ends_with(".scn"))
+        return LoadOperatorScript(nameOrPath);
+    std::string file = folder + "/scenarios/" + nameOrPath + ".scn";
+    if (FileExists(file)) return LoadOperatorScript(file);
+    std::string builtin = "scenarios/" + nameOrPath + ".scn";
+    if (const char* text = FindBuiltinFile(builtin))
+        return ParseOperatorScript(text, "built-in " + builtin);
+    std::string known;
+    for (const std::string& name : BuiltinScenarioNames()) known += (known.empty() ? "" : ", ") + name;
+    throw EBenchSetup(("There is no bench scenario '" + nameOrPath + "'. Known scenarios: " + known)
+                          .c_str());
+}
+
+void ConnectSimulatedBench(std::shared_ptr<SimulatedBench> bench) {
+    DisconnectBench();
+    ClockBench() = bench;
+    ports::Connect(bench);
+    kernel::SetTimeSource(bench.get());
+}
+
+void DisconnectBench() {
+    kernel::SetTimeSource(nullptr);
+    ports::Disconnect();
+    ClockBench().reset();
+}
+
+std::shared_ptr<SimulatedBench> ConnectBench(const BenchChoice& choice,
+                                             ports::PortInstructions instructions) {
+    DisconnectBench();
+    if (choice.realPorts) {
+        ports::Connect(std::make_shared<ports::LinuxPortBackend>(BenchPortRanges(), instructions));
+        return nullptr;
+    }
+    BenchConfig config = LoadBenchSettings(choice);
+    std::string folder = choice.configPath.empty() ? DefaultBenchFolder() : FolderOf(choice.configPath);
+    OperatorScript script = LoadScenario(choice.scenario.empty() ? config.scenario : choice.scenario,
+                                         folder);
+    auto bench = std::make_shared<SimulatedBench>(std::move(config), std::move(script), choice.pacing);
+    ConnectSimulatedBench(bench);
+    return bench;
+}
+
+std::shared_ptr<SimulatedBench> ConnectBenchFromEnvironment() {
+    return ConnectBench(BenchChoiceFromEnvironment());
+}
+
+}  // namespace sim

@@ -1,0 +1,55 @@
+#pragma once
+// The operator's script for the simulated bench: one command a line, '#' starts a
+// comment (see docs/simulated-bench.md for the language).
+//
+//   throttle <percent> [over <seconds>]     open or close the throttle, ramped
+//   cruise <km/h>                           hold a roller speed with the throttle
+//   clutch in|out                           couple or decouple engine and roller
+//   ignition on|off                         the rpm pick-up delivers pulses or not
+//   roller <km/h>|stop|free                 drive the roller at a speed, or let it go
+//   press remote|up|down [for <seconds>]    a tap (held until the program has taken
+//                                           it) or a hold of the given length
+//   wait <seconds>
+//   wait speed|rpm|brake|force >=|<=|>|<|== <value> [timeout <seconds>]
+//   wait start                              until the program starts a test
+//   repeat <count>|forever ... end
+//   stop                                    the operator does nothing more
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+enum class Button { Remote, Up, Down };
+enum class Quantity { Speed, Rpm, Brake, Force };
+enum class Comparison { AtLeast, AtMost, Above, Below, Equal };
+
+struct Instruction {
+    enum class Kind { Throttle, Cruise, Clutch, Ignition, Roller, Press, Wait, WaitFor, WaitStart,
+                      Repeat, End, Stop };
+    Kind kind = Kind::Stop;
+    int line = 0;
+    std::string text;      // the command as written
+    double value = 0.0;    // percent, km/h, seconds or the compared value
+    double ramp = 0.0;     // throttle ramp, seconds
+    bool on = false;       // clutch in, ignition on, roller free
+    Button button = Button::Remote;
+    Quantity quantity = Quantity::Speed;
+    Comparison comparison = Comparison::AtLeast;
+    double timeoutS = 0.0; // 0: the bench's limit
+    int count = 0;         // repeat count, -1 for ever
+    int partner = -1;      // the matching repeat or end
+};
+
+struct OperatorScript {
+    std::string origin;
+    std::vector<Instruction> instructions;
+};
+
+bool IsBlocking(Instruction::Kind kind);
+
+// Throws EBenchSetup naming the origin and line of a command it cannot read.
+OperatorScript ParseOperatorScript(std::string_view text, std::string_view origin);
+OperatorScript LoadOperatorScript(const std::string& path);
+
+}  // namespace sim

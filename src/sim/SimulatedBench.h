@@ -1,0 +1,186 @@
+#pragma once
+// The simulated bench at port level, as a backend of the port bus and as the
+// program's time source.
+//
+// Zovi electronics (base Z, 12 ports): Z+0 status (bit 0 remote button, bit 1
+// ignition pulse, bit 2 roller pulse, bit 4 switch down, bit 5 switch up; 0 while
+// active; bits 3, 6, 7 read 1), Z+3 the parallel interface's control (a mode word
+// marks the start of a test), Z+7 and Z+11 the counter chips' control, and three
+// 32-bit period counters made of two 16-bit down-counters each at 2 MHz: pair A at
+// Z+9 (high half) and Z+10 (low half), pair B at Z+5 and Z+6, the ignition pair at
+// Z+8 and Z+4. Each counter port is read low byte first; the pair's 32-bit value is
+// latched at its first byte read until both its ports have given their high byte.
+// Writing a value to both ports of a pair (high port first, low byte first) loads
+// the pair; the load of the low port restarts it.
+//
+// Converter card (base C, 8 ports): C+1 selects one of 16 inputs, a write to C+0
+// starts a conversion, C+0 reads bits 11..4 and C+1 bits 3..0 in its high nibble;
+// C+6 takes the low byte of the brake output and C+5 its bits 11..8, which latch it.
+//
+// Virtual time advances with every port access, clock read, sleep and busy wait; the
+// physics follow in fixed steps. A poll loop that reads the status port over and
+// over without a change moves straight to the next change (as its reads would have
+// found it), so a whole test costs little. A poll that finds no change for
+// stall_timeout_s, or an operator with nothing left to do while the program waits
+// for operator_timeout_s, ends the wait with EBenchStalled.
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/Clock.h"
+#include "platform/ports/PortBus.h"
+#include "sim/BenchConfig.h"
+#include "sim/Operator.h"
+#include "sim/OperatorScript.h"
+#include "sim/Plant.h"
+
+namespace sim {
+
+enum class Pacing {
+    FreeRunning,  // virtual time moves only with the program (tests)
+    WallClock,    // virtual time keeps step with the wall clock (the interactive program)
+};
+
+struct PortAccess {
+    std::int64_t timeNs;
+    std::uint16_t port;
+    std::uint8_t value;
+    bool write;
+    bool operator==(const PortAccess&) const = default;
+};
+
+struct DacWrite {
+    std::int64_t timeNs;
+    unsigned value;
+};
+
+class SimulatedBench final : public ports::PortBackend, public kernel::TimeSource {
+public:
+    SimulatedBench(BenchConfig config, OperatorScript script,
+                   Pacing pacing = Pacing::FreeRunning);
+
+    // The port bus.
+    std::uint8_t In(std::uint16_t port) override;
+    void Out(std::uint16_t port, std::uint8_t value) override;
+    std::string Description() const override;
+
+    // The program's time.
+    std::int64_t ReadNs() override;
+    std::int64_t PeekNs() const override;
+    void Sleep(std::int64_t nanoseconds) override;
+    void BusyWait(std::uint64_t loops) override;
+
+    // What a test may look at.
+    std::int64_t NowNs() const { return now_; }
+    const BenchConfig& Config() const { return config_; }
+    const Plant& GetPlant() const { return plant_; }
+    const Operator& GetOperator() const { return operator_; }
+    unsigned BrakeOutput() const { return dac_; }
+    const std::vector<DacWrite>& DacHistory() const { return dacHistory_; }
+    std::uint64_t PortAccesses() const { return accesses_; }
+    void EnableTrace(bool on) { tracing_ = on; }
+    const std::vector<PortAccess>& Trace() const { return trace_; }
+    void ClearTrace() { trace_.clear(); }
+
+    // The raw converter value of an input at this moment, without noise.
+    unsigned InputCounts(unsigned input) const;
+    // The status byte at a time within the current physics step.
+    std::uint8_t StatusAt(std::int64_t timeNs) const;
+
+private:
+    struct CounterPair {
+        std::uint16_t loaded[2] = {0xFFFF, 0xFFFF};  // [0] high port, [1] low port
+        std::uint8_t pendingLow[2] = {0, 0};
+        bool writeHighNext[2] = {false, false};
+        bool readHighNext[2] = {false, false};
+        bool highRead[2] = {false, false};
+        std::uint32_t start = 0xFFFFFFFFu;
+        std::int64_t baseNs = 0;
+        bool latched = false;
+        std::uint32_t latchedValue = 0;
+        bool readSinceLoad = false;
+    };
+    enum PairIndex { kPairA = 0, kPairB = 1, kPairIgnition = 2 };
+
+    void Advance(std::int64_t nanoseconds);
+    void Housekeeping();
+    void StepPlant();
+    void Pace();
+    void PauseBench(std::int64_t gap);
+    void BreakPoll() { polling_ = false; }
+
+    std::uint8_t ReadZovi(unsigned offset);
+    void WriteZovi(unsigned offset, std::uint8_t value);
+    std::uint8_t ReadStatus();
+    std::uint8_t SkipToNextChange(std::uint8_t value);
+    std::int64_t NextEdge(std::int64_t from, std::int64_t until) const;
+    double IgnitionAgeAt(double sinceStep) const;
+    void CheckPollLength(std::int64_t time);
+    void CheckOperator();
+    [[noreturn]] void ThrowStall(std::int64_t waitedNs);
+
+    std::uint8_t ReadCounter(PairIndex pair, int half);
+    void WriteCounter(PairIndex pair, int half, std::uint8_t value);
+    void WriteCounterControl(unsigned chipOffset, std::uint8_t value);
+
+    std::uint8_t ReadConverter(unsigned offset);
+    void WriteConverter(unsigned offset, std::uint8_t value);
+    unsigned ConversionResult();
+    double ChannelVolts(unsigned channel) const;
+    int Noise();
+
+    void Record(std::uint16_t port, std::uint8_t value, bool write);
+
+    BenchConfig config_;
+    Plant plant_;
+    Operator operator_;
+    std::string scenario_;
+    Pacing pacing_;
+
+    std::int64_t now_ = 0;
+    std::atomic<std::int64_t> published_{0};
+    std::int64_t plantTime_ = 0;
+    std::int64_t stepNs_;
+    double stepS_;
+    std::int64_t ioNs_;
+    std::int64_t clockReadNs_;
+    double nsPerLoop_;
+    std::int64_t nextHousekeeping_ = 0;
+    std::int64_t wallOriginNs_ = 0;
+    std::int64_t virtualOriginNs_ = 0;
+
+    std::uint16_t zoviBase_;
+    std::uint16_t converterBase_;
+    CounterPair pairs_[3];
+    std::uint8_t ppiPortB_ = 0;
+
+    // The current run of status reads with nothing else in between.
+    bool polling_ = false;
+    std::uint8_t lastStatus_ = 0;
+    int repeats_ = 0;
+    std::int64_t pollStartNs_ = 0;
+    std::uint8_t bitsSeenHigh_ = 0;
+    std::uint8_t bitsSeenLow_ = 0;
+    std::int64_t stallNs_;
+    std::int64_t operatorTimeoutNs_;
+    std::int64_t operatorIdleSince_ = -1;
+
+    unsigned muxChannel_ = 0;
+    unsigned muxPrevious_ = 0;
+    std::int64_t selectTimeNs_ = 0;
+    bool converting_ = false;
+    unsigned pendingResult_ = 0;
+    unsigned result_ = 0;
+    std::int64_t resultReadyNs_ = 0;
+    std::uint8_t dacLow_ = 0;
+    unsigned dac_ = 0;
+    std::vector<DacWrite> dacHistory_;
+    std::uint32_t noiseState_;
+
+    bool tracing_ = false;
+    std::vector<PortAccess> trace_;
+    std::uint64_t accesses_ = 0;
+};
+
+}  // namespace sim
