@@ -1,0 +1,31 @@
+#include "platform/framework/WidgetStyle.h"
+
+#include <QWidget>
+
+#include "platform/framework/QtBridge.h"
+
+namespace fw::detail {
+
+QColor QColorOf(TColor color) { return QColor::fromRgb(PixelOfColor(color)); }
+
+void ApplyTextColor(QWidget* widget, TColor color) {
+    QPalette palette = widget->palette();
+    const QColor c = QColorOf(color);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, c);
+        palette.setColor(QPalette::Inactive, role, c);
+    }
+    widget->setPalette(palette);
+}
+
+void ApplyBackground(QWidget* widget, TColor color, QPalette::ColorRole role) {
+    QPalette palette = widget->palette();
+    const QColor c = QColorOf(color);
+    palette.setColor(QPalette::Active, role, c);
+    palette.setColor(QPalette::Inactive, role, c);
+    if (role == QPalette::Window) widget->setAutoFillBackground(true);
+    else palette.setColor(QPalette::Disabled, role, c);
+    widget->setPalette(palette);
+}
+
+}  // namespace fw::detail

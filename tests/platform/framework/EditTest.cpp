@@ -1,0 +1,191 @@
+// The one-line edit: change events, key handlers that change or swallow keys,
+// Windows-1252 text at the Qt boundary, letter case, password, selection, focus.
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "ControlTestSupport.h"
+#include "platform/framework/Edit.h"
+
+namespace {
+
+class EditTest : public ShownForm {
+protected:
+    void SetUp() override {
+        ShownForm::SetUp();
+        edit = Place<TEdit>(10, 10, 200, 21);
+        edit->SetText("");
+        edit->OnChange = [this](TObject* sender) {
+            EXPECT_EQ(sender, edit);
+            changes.push_back(edit->Text().str());
+        };
+        ShowForm();
+        edit->SetFocus();
+    }
+
+    TEdit* edit = nullptr;
+    std::vector<std::string> changes;
+};
+
+TEST_F(EditTest, TypingFiresOnChangeForEveryChange) {
+    QTest::keyClicks(edit->Widget(), "abc");
+    QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
+    EXPECT_EQ(changes, (std::vector<std::string>{"a", "ab", "abc", "ab"}));
+    EXPECT_TRUE(edit->Modified());
+}
+
+TEST_F(EditTest, TextSetInCodeFiresOnChangeOnceAndOnlyWhenItDiffers) {
+    edit->SetText("1013");
+    edit->SetText("1013");
+    edit->SetText("998");
+    EXPECT_EQ(changes, (std::vector<std::string>{"1013", "998"}));
+    EXPECT_FALSE(edit->Modified());
+}
+
+TEST_F(EditTest, TextSetWhileTheWindowLoadsFiresNoOnChange) {
+    form->BeginLoading();
+    auto* loading = new TEdit(form.get());
+    loading->SetParent(form.get());
+    int fired = 0;
+    loading->OnChange = [&](TObject*) { ++fired; };
+    loading->SetText("360");
+    form->EndLoading();
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(loading->Text(), "360");
+    loading->SetText("720");
+    EXPECT_EQ(fired, 1);
+}
+
+struct KeyCase {
+    const char* name;
+    TKeyPressEvent handler;
+    const char* typed;
+    const char* expected;
+};
+
+class EditKeyPress : public EditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EditKeyPress, AHandlerCanChangeOrSwallowTheKey) {
+    edit->OnKeyPress = GetParam().handler;
+    QTest::keyClicks(edit->Widget(), GetParam().typed);
+    EXPECT_EQ(edit->Text(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditKeyPress,
+    ::testing::Values(
+        KeyCase{"SwallowDigits", [](TObject*, char& k) { if (k >= '0' && k <= '9') k = 0; }, "a5b7", "ab"},
+        KeyCase{"CommaBecomesPoint", [](TObject*, char& k) { if (k == ',') k = '.'; }, "4,5", "4.5"},
+        KeyCase{"UpperCase", [](TObject*, char& k) { if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 32); },
+                "kw", "KW"},
+        KeyCase{"KeepAll", [](TObject*, char&) {}, "x1", "x1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, OnKeyDownCanSwallowAnEditingKey) {
+    edit->SetText("abc");
+    edit->SetSelStart(3);
+    std::vector<WORD> seen;
+    edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        seen.push_back(key);
+        if (key == VK_BACK) key = 0;
+    };
+    QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
+    QTest::keyClick(edit->Widget(), Qt::Key_Left);
+    QTest::keyClick(edit->Widget(), Qt::Key_Delete);
+    EXPECT_EQ(seen, (std::vector<WORD>{VK_BACK, VK_LEFT, VK_DELETE}));
+    EXPECT_EQ(edit->Text(), "ab");
+}
+
+class EditAnsiText : public EditTest, public ::testing::WithParamInterface<AnsiSample> {};
+
+TEST_P(EditAnsiText, Windows1252BytesSurviveTheWidget) {
+    const AnsiSample& s = GetParam();
+    edit->SetText(AnsiString(s.bytes));
+    EXPECT_EQ(edit->LineEdit()->text().toStdU16String(), s.shown);
+    EXPECT_EQ(edit->Text().str(), s.bytes);
+    // Typed by the user, the characters come back as the same bytes.
+    edit->SetText("");
+    TypeText(edit->Widget(), QString::fromStdU16String(s.shown));
+    EXPECT_EQ(edit->Text().str(), s.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, EditAnsiText, ::testing::ValuesIn(AnsiSamples()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, CharCaseTurnsTypedAndSetTextIntoUpperCase) {
+    edit->SetCharCase(ecUpperCase);
+    TypeText(edit->Widget(), QString::fromStdU16String(u"ab\u00E6"));
+    EXPECT_EQ(edit->Text().str(), "AB\xC6");
+    EXPECT_EQ(changes.back(), "AB\xC6");
+    edit->SetText("mph");
+    EXPECT_EQ(edit->Text(), "MPH");
+    edit->SetCharCase(ecLowerCase);
+    EXPECT_EQ(edit->Text(), "mph");
+}
+
+TEST_F(EditTest, PasswordCharIsShownForEveryCharacter) {
+    edit->SetPasswordChar('*');
+    edit->SetMaxLength(80);
+    QTest::keyClicks(edit->Widget(), "s3cret");
+    EXPECT_EQ(edit->LineEdit()->displayText(), "******");
+    EXPECT_EQ(edit->Text(), "s3cret");
+    edit->SetPasswordChar('\0');
+    EXPECT_EQ(edit->LineEdit()->displayText(), "s3cret");
+}
+
+TEST_F(EditTest, MaxLengthStopsTyping) {
+    edit->SetMaxLength(3);
+    QTest::keyClicks(edit->Widget(), "12345");
+    EXPECT_EQ(edit->Text(), "123");
+}
+
+TEST_F(EditTest, SelectionIsReadAndReplaced) {
+    edit->SetText("Speed Step");
+    edit->SetSelStart(6);
+    edit->SetSelLength(4);
+    EXPECT_EQ(edit->SelText(), "Step");
+    EXPECT_EQ(edit->SelStart(), 6);
+    EXPECT_EQ(edit->SelLength(), 4);
+    edit->SetSelText("Rpm");
+    EXPECT_EQ(edit->Text(), "Speed Rpm");
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->SelStart(), 9);
+    edit->SetSelStart(0);
+    edit->SetSelLength(6);
+    edit->ClearSelection();
+    EXPECT_EQ(edit->Text(), "Rpm");
+}
+
+TEST_F(EditTest, AutoSelectSelectsEverythingWhenTabbedInto) {
+    auto* second = Place<TEdit>(10, 40, 200, 21);
+    second->SetText("5000");
+    edit->SetFocus();
+    QTest::keyClick(edit->Widget(), Qt::Key_Tab);
+    ASSERT_TRUE(second->Focused());
+    EXPECT_EQ(second->SelText(), "5000");
+    second->SetAutoSelect(false);
+    QTest::keyClick(second->Widget(), Qt::Key_Backtab);
+    QTest::keyClick(edit->Widget(), Qt::Key_Tab);
+    EXPECT_EQ(second->SelLength(), 0);
+}
+
+TEST_F(EditTest, EnterAndExitFollowTheFocus) {
+    auto* second = Place<TEdit>(10, 40, 200, 21);
+    std::vector<std::string> log;
+    edit->OnExit = [&](TObject*) { log.push_back("first.exit"); };
+    second->OnEnter = [&](TObject*) { log.push_back("second.enter"); };
+    second->SetFocus();
+    EXPECT_EQ(log, (std::vector<std::string>{"first.exit", "second.enter"}));
+}
+
+TEST_F(EditTest, ReadOnlyRefusesTyping) {
+    edit->SetText("1.000");
+    edit->SetReadOnly(true);
+    QTest::keyClicks(edit->Widget(), "9");
+    EXPECT_EQ(edit->Text(), "1.000");
+    EXPECT_EQ(changes, (std::vector<std::string>{"1.000"}));
+}
+
+}  // namespace
