@@ -322,11 +322,12 @@ void TCanvas::AttachDevice(QPainter* painter, int width, int height, int dpiX, i
 
 void TCanvas::DetachDevice() {
     painter_ = nullptr;
+    deviceWidth_ = deviceHeight_ = 0;
     textCache_.reset();
 }
 
-int TCanvas::DeviceWidth() const { return HandleAllocated() ? deviceWidth_ : 0; }
-int TCanvas::DeviceHeight() const { return HandleAllocated() ? deviceHeight_ : 0; }
+int TCanvas::DeviceWidth() const { return deviceWidth_; }
+int TCanvas::DeviceHeight() const { return deviceHeight_; }
 
 void TCanvas::RequireTarget() const {
     if (!HandleAllocated()) throw EInvalidGraphicOperation("Canvas does not allow drawing");
@@ -487,6 +488,18 @@ void TCanvas::StrokePath(std::span<const TPoint> points, int& dashPosition) {
                 touched = UnionRects(touched, RasterThinLine(buf, inks, ToDevice(points[i].x, points[i].y),
                                                              ToDevice(points[i + 1].x, points[i + 1].y),
                                                              dashPosition, pen_->Style()));
+        } else if (points.size() == 2) {
+            // One segment is convex: each row is one run, painted as it comes.
+            int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+            WideSegmentRows(ToDevice(points[0].x, points[0].y), ToDevice(points[1].x, points[1].y), inks.penWidth,
+                            [&](int y, int x0, int x1) {
+                                FillSpan(buf, y, x0, x1, inks.pen);
+                                left = std::min(left, x0);
+                                right = std::max(right, x1);
+                                top = std::min(top, y);
+                                bottom = std::max(bottom, y + 1);
+                            });
+            if (left < right) touched = {left, top, right, bottom};
         } else {
             const std::vector<TPoint> device = DevicePoints(points, origin_);
             const SpanSet spans = WidePath(device.data(), static_cast<int>(device.size()), false, inks.penWidth);

@@ -148,7 +148,8 @@ public:
     bool IsPrinter() const { return printer_; }
     int PixelsPerInchX() const { return dpiX_; }
     int PixelsPerInchY() const { return dpiY_; }
-    // Size of the drawing surface in device pixels (0 x 0 without a target).
+    // Size of the drawing surface in device pixels (the printer's page also between
+    // jobs; 0 x 0 without a target).
     int DeviceWidth() const;
     int DeviceHeight() const;
     // Set by the owning monochrome bitmap: colours become black or white.

@@ -5,16 +5,6 @@
 
 namespace fw::detail {
 
-void FillSpan(const PixelBuffer& buf, int y, int x0, int x1, const Ink& ink) {
-    if (y < buf.clip.Top || y >= buf.clip.Bottom) return;
-    x0 = std::max(x0, buf.clip.Left);
-    x1 = std::min(x1, buf.clip.Right);
-    if (x0 >= x1) return;
-    std::uint32_t* row = buf.Row(y);
-    if (ink.Copies()) std::fill(row + x0, row + x1, ink.color);
-    else PatternRow(ink.rop)(row + x0, x1 - x0, ink.color);
-}
-
 std::vector<SpanSet::Interval>* SpanSet::RowOf(int y) {
     if (rows_.empty()) {
         top_ = y;
@@ -108,41 +98,6 @@ constexpr int kDot[] = {3, 3};
 constexpr int kDashDot[] = {9, 6, 3, 6};
 constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
 
-struct Range {
-    double lo;
-    double hi;
-    bool Empty() const { return lo > hi; }
-};
-
-// x range of the disc of radius r around (cx, cy) on the row at height y.
-Range DiscRow(double cx, double cy, double r, double y) {
-    const double dy = y - cy;
-    const double h2 = r * r - dy * dy;
-    if (h2 < 0) return {1, 0};
-    const double h = std::sqrt(h2);
-    return {cx - h, cx + h};
-}
-
-// x range where a * x + b lies within [lo, hi].
-Range LinearWithin(double a, double b, double lo, double hi) {
-    if (std::fabs(a) < 1e-12) {
-        if (b >= lo && b <= hi) return {-1e18, 1e18};
-        return {1, 0};
-    }
-    double x0 = (lo - b) / a;
-    double x1 = (hi - b) / a;
-    if (x0 > x1) std::swap(x0, x1);
-    return {x0, x1};
-}
-
-Range Intersect(Range a, Range b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
-
-Range Hull(Range a, Range b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return {std::min(a.lo, b.lo), std::max(a.hi, b.hi)};
-}
-
 }  // namespace
 
 bool DashPattern::Step() {
@@ -165,34 +120,6 @@ DashPattern DashPatternFor(int penStyle) {
         case 3: return {kDashDot, 4, 0};
         case 4: return {kDashDotDot, 6, 0};
         default: return {};
-    }
-}
-
-void AddWideSegment(SpanSet& spans, TPoint p0, TPoint p1, int width) {
-    const double r = width / 2.0;
-    // Pixel (x, y) is sampled at (x + off, y + off): for even widths that puts the
-    // pixel centres half a pixel off the line, so exactly `width` rows or columns
-    // fall within reach of a straight line.
-    const double off = (width % 2 == 0) ? 0.5 : 0.0;
-    const double ax = p0.x, ay = p0.y, bx = p1.x, by = p1.y;
-    const double dx = bx - ax, dy = by - ay;
-    const double len2 = dx * dx + dy * dy;
-    const double len = std::sqrt(len2);
-    const int yTop = static_cast<int>(std::floor(std::min(ay, by) - r - off)) - 1;
-    const int yBottom = static_cast<int>(std::ceil(std::max(ay, by) + r - off)) + 1;
-    for (int y = yTop; y <= yBottom; ++y) {
-        const double sy = y + off;
-        Range row = Hull(DiscRow(ax, ay, r, sy), DiscRow(bx, by, r, sy));
-        if (len2 > 0) {
-            // Within the band |cross| <= r * len and 0 <= dot <= len2 along the segment.
-            const Range band = LinearWithin(dy, -(sy - ay) * dx - ax * dy, -r * len, r * len);
-            const Range along = LinearWithin(dx, (sy - ay) * dy - ax * dx, 0, len2);
-            row = Hull(row, Intersect(band, along));
-        }
-        if (row.Empty()) continue;
-        const int x0 = static_cast<int>(std::ceil(row.lo - off - 1e-9));
-        const int x1 = static_cast<int>(std::floor(row.hi - off + 1e-9)) + 1;
-        spans.Add(y, x0, x1);
     }
 }
 

@@ -5,6 +5,8 @@
 // edges excluded. Everything writes 32-bit pixels through a raster operation and
 // stays inside the clip rectangle.
 #include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/graphics/RasterOps.h"
@@ -32,7 +34,16 @@ struct Ink {
 };
 
 // Paints x0..x1-1 of row y, clipped.
-void FillSpan(const PixelBuffer& buf, int y, int x0, int x1, const Ink& ink);
+inline void FillSpan(const PixelBuffer& buf, int y, int x0, int x1, const Ink& ink) {
+    if (y < buf.clip.Top || y >= buf.clip.Bottom) return;
+    x0 = std::max(x0, buf.clip.Left);
+    x1 = std::min(x1, buf.clip.Right);
+    if (x0 >= x1) return;
+    std::uint32_t* row = buf.Row(y);
+    if (ink.Copies()) std::fill(row + x0, row + x1, ink.color);
+    else PatternRow(ink.rop)(row + x0, x1 - x0, ink.color);
+}
+
 // Paints one pixel, clipped.
 inline void Plot(const PixelBuffer& buf, int x, int y, const Ink& ink) {
     if (x < buf.clip.Left || x >= buf.clip.Right || y < buf.clip.Top || y >= buf.clip.Bottom)
@@ -114,10 +125,84 @@ void WalkLine(int x0, int y0, int x1, int y1, Visit&& visit) {
     }
 }
 
-// Adds the pixels of a wide line (round ends) of the given width from p0 to p1:
-// every pixel whose centre lies within width/2 of the segment (for even widths the
-// pixel grid is taken half a pixel off, so the line is exactly width pixels thick).
-void AddWideSegment(SpanSet& spans, TPoint p0, TPoint p1, int width);
+// The pixels of a wide line (round ends) of the given width from p0 to p1, one
+// interval [x0, x1) per row, top to bottom: every pixel whose centre lies within
+// width/2 of the segment (for even widths the pixel grid is taken half a pixel off,
+// so the line is exactly width pixels thick). row(y, x0, x1) is called for each row.
+template <typename Row>
+void WideSegmentRows(TPoint p0, TPoint p1, int width, Row&& row) {
+    const double r = width / 2.0;
+    const double r2 = r * r;
+    // Pixel (x, y) is sampled at (x + off, y + off): for even widths that puts the
+    // pixel centres half a pixel off the line, so exactly `width` rows or columns
+    // fall within reach of a straight line.
+    const double off = (width % 2 == 0) ? 0.5 : 0.0;
+    const double ax = p0.x, ay = p0.y, bx = p1.x, by = p1.y;
+    const double dx = bx - ax, dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    const double len = std::sqrt(len2);
+    // Along the row at height sy, the band |cross| <= r * len is dy * x in
+    // [crossLo, crossHi] + (sy - ay) * dx, and 0 <= dot <= len2 is dx * x in
+    // [ax * dx - (sy - ay) * dy, ... + len2]: two linear ranges in x.
+    const bool vertical = std::fabs(dy) < 1e-12;  // the band does not depend on x
+    const bool flat = std::fabs(dx) < 1e-12;      // the segment's extent does not
+    const double invDy = vertical ? 0 : 1 / dy;
+    const double invDx = flat ? 0 : 1 / dx;
+    const int yTop = static_cast<int>(std::floor(std::min(ay, by) - r - off)) - 1;
+    const int yBottom = static_cast<int>(std::ceil(std::max(ay, by) + r - off)) + 1;
+    for (int y = yTop; y <= yBottom; ++y) {
+        const double sy = y + off;
+        double lo = 1e18, hi = -1e18;
+        // The round ends: discs of radius r round both end points.
+        const auto disc = [&](double cx, double cy) {
+            const double h2 = r2 - (sy - cy) * (sy - cy);
+            if (h2 < 0) return;
+            const double h = std::sqrt(h2);
+            lo = std::min(lo, cx - h);
+            hi = std::max(hi, cx + h);
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (len2 > 0) {
+            double bandLo = -1e18, bandHi = 1e18;
+            const double base = (sy - ay) * dx;  // cross = dy * (x - ax) - base
+            if (vertical) {
+                if (std::fabs(base) > r * len) bandLo = 1e18, bandHi = -1e18;
+            } else {
+                double a = ax + (base - r * len) * invDy;
+                double b = ax + (base + r * len) * invDy;
+                if (a > b) std::swap(a, b);
+                bandLo = a;
+                bandHi = b;
+            }
+            double alongLo = -1e18, alongHi = 1e18;
+            const double shift = (sy - ay) * dy;  // dot = dx * (x - ax) + shift
+            if (flat) {
+                if (shift < 0 || shift > len2) alongLo = 1e18, alongHi = -1e18;
+            } else {
+                double a = ax - shift * invDx;
+                double b = ax + (len2 - shift) * invDx;
+                if (a > b) std::swap(a, b);
+                alongLo = a;
+                alongHi = b;
+            }
+            const double sLo = std::max(bandLo, alongLo);
+            const double sHi = std::min(bandHi, alongHi);
+            if (sLo <= sHi) {
+                lo = std::min(lo, sLo);
+                hi = std::max(hi, sHi);
+            }
+        }
+        if (lo > hi) continue;
+        const int x0 = static_cast<int>(std::ceil(lo - off - 1e-9));
+        const int x1 = static_cast<int>(std::floor(hi - off + 1e-9)) + 1;
+        if (x0 < x1) row(y, x0, x1);
+    }
+}
+
+inline void AddWideSegment(SpanSet& spans, TPoint p0, TPoint p1, int width) {
+    WideSegmentRows(p0, p1, width, [&](int y, int x0, int x1) { spans.Add(y, x0, x1); });
+}
 
 // Adds the interior pixels of a polygon by the alternate (even-odd) or winding rule.
 void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool winding);

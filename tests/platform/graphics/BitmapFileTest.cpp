@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"Empty", [] { return Bytes{}; }},
         BadFile{"NoSignature", [] { Bytes b = EightBitFile(); b[0] = 'X'; return b; }},
-        BadFile{"PixelsCutShort", [] { Bytes b = EightBitFile(); b.resize(b.size() - 3); return b; }},
-        BadFile{"HeaderCutShort", [] { Bytes b = EightBitFile(); b.resize(30); return b; }},
+        BadFile{"PixelsCutShort", [] { Bytes b = EightBitFile(); b.erase(b.end() - 3, b.end()); return b; }},
+        BadFile{"HeaderCutShort", [] { Bytes b = EightBitFile(); b.erase(b.begin() + 30, b.end()); return b; }},
         BadFile{"OffsetBeyondTheFile", [] { Bytes b = EightBitFile(); Set32(b, 10, 100000); return b; }},
         BadFile{"OffsetInsideTheHeader", [] { Bytes b = EightBitFile(); Set32(b, 10, 20); return b; }},
         BadFile{"HugeWidth", [] { Bytes b = EightBitFile(); Set32(b, 18, 0x7FFFFFFF); return b; }},

@@ -1,7 +1,6 @@
 // Print jobs to PDF: where text and lines land on the page, file naming and safe
 // delivery, job order errors.
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,25 @@ struct Word {
     double xMin, yMin, xMax, yMax;  // points from the page's top left
 };
 
+// The value of attribute name="..." in the element text.
+double Attribute(const std::string& element, const std::string& name) {
+    const auto at = element.find(name + "=\"");
+    return at == std::string::npos ? -1 : std::stod(element.substr(at + name.size() + 2));
+}
+
+// The words of a page with their boxes, from pdftotext's -bbox listing:
+// <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
 std::vector<Word> WordsOf(const QString& pdf, int page) {
     const std::string html = RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<Word> words;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    for (auto at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const auto open = html.find('>', at);
+        const auto close = html.find("</word>", open);
+        if (open == std::string::npos || close == std::string::npos) break;
+        const std::string element = html.substr(at, open - at);
+        words.push_back({html.substr(open + 1, close - open - 1), Attribute(element, "xMin"), Attribute(element, "yMin"),
+                         Attribute(element, "xMax"), Attribute(element, "yMax")});
+    }
     return words;
 }
 
@@ -95,7 +107,10 @@ TEST_F(PrinterJob, TextAndLinesLandWhereThePageFractionsPutThem) {
     const QString pdf = folder.filePath("report.pdf");
     ASSERT_EQ(printer->LastDocument(), AnsiString(pdf.toStdString()));
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(std::regex_search(RunTool("pdfinfo", {pdf}), std::regex(R"(Pages:\s+2\s)")));
+    const std::string info = RunTool("pdfinfo", {pdf});
+    const auto pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos);
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2);
 
     const double ptPerPixel = 72.0 / 600.0;
     const auto page1 = WordsOf(pdf, 1);
@@ -109,7 +124,8 @@ TEST_F(PrinterJob, TextAndLinesLandWhereThePageFractionsPutThem) {
     EXPECT_NEAR(speed->xMin, kMarginPt + W * 6 / 10 * ptPerPixel, 2.0);
     EXPECT_NEAR(speed->yMin, kMarginPt + H / 2 * ptPerPixel, 4.0);
     EXPECT_EQ(Find(page1, "Second"), nullptr);
-    const Word* second = Find(WordsOf(pdf, 2), "Second");
+    const auto page2 = WordsOf(pdf, 2);
+    const Word* second = Find(page2, "Second");
     ASSERT_NE(second, nullptr);
     EXPECT_NEAR(second->xMin, kMarginPt + W / 4 * ptPerPixel, 2.0);
 
