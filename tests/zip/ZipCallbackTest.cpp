@@ -3,12 +3,22 @@
 #include <cstring>
 
 #include "ZipComponentFixture.h"
+#include "zip/PasswordDlg.h"
 #include "ziplibs/ZipAbi.h"
 
 namespace ziptest {
 namespace {
 
 using namespace zipabi;
+
+// The user types text into the password dialog and presses OK.
+fw::BoxAnswer Typed(const std::string& text) {
+    return fw::BoxAnswer::Form(mrOk, [text](TCustomForm* form) {
+        auto* dialog = dynamic_cast<TPasswordDlg*>(form);
+        ASSERT_NE(dialog, nullptr);
+        dialog->PwdEdit->SetText(text.c_str());
+    });
+}
 
 class ZipCallback : public ZipComponent {
 protected:
@@ -217,24 +227,29 @@ TEST_F(ZipCallback, PasswordWithoutHandlerAsksTheUserUnlessUnattended) {
 
     zip->SetUnattended(false);
     // Adding asks twice; the two must agree.
-    fw::QueueAnswer(fw::BoxAnswer::Input("one"));
-    fw::QueueAnswer(fw::BoxAnswer::Input("two"));
+    fw::QueueAnswer(Typed("one"));
+    fw::QueueAnswer(Typed("two"));
     fw::QueueAnswer(fw::BoxAnswer::Message());  // "the two passwords differ"
     Send(kActionPassword, 1, 1, "f.txt", true);
     EXPECT_EQ(rec.Arg1, 0);
     EXPECT_EQ(zip->ErrCode(), 10104);
-    fw::QueueAnswer(fw::BoxAnswer::Input("same"));
-    fw::QueueAnswer(fw::BoxAnswer::Input("same"));
+    fw::QueueAnswer(Typed("same"));
+    fw::QueueAnswer(Typed("same"));
     Send(kActionPassword, 1, 1, "f.txt", true);
     EXPECT_EQ(rec.Arg1, 1);
     EXPECT_EQ(std::string(rec.Text), "same");
-    // Extracting asks once; cancelling gives no password.
-    fw::QueueAnswer(fw::BoxAnswer::CancelInput());
+    // Extracting asks once; cancelling gives no password, Cancel all asks no more.
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrCancel));
     Send(kActionPassword, 0, 1, "f.txt");
     EXPECT_EQ(rec.Arg1, 0);
-    fw::QueueAnswer(fw::BoxAnswer::Input("typed"));
+    EXPECT_EQ(rec.ActionCode, kActionPassword);
+    fw::QueueAnswer(Typed("typed"));
     Send(kActionPassword, 0, 1, "f.txt");
     EXPECT_EQ(std::string(rec.Text), "typed");
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrNoToAll));
+    Send(kActionPassword, 0, 1, "f.txt");
+    EXPECT_EQ(rec.Arg1, 0);
+    EXPECT_EQ(rec.ActionCode, 0);
 }
 
 TEST_F(ZipCallback, StreamMemoryIsTheComponentsStream) {
