@@ -163,7 +163,8 @@ void fw::detail::CopyKeyed(TCanvas& dest, const TRect& destRect, TCanvas& source
     if (dest.DeviceWidth() <= 0 || dest.DeviceHeight() <= 0) return;
     CanvasAccess::Changing(dest);
     const TPoint o = dest.Origin();
-    const Mapping m = MapRects(OffsetRect(destRect, o.x, o.y), sourceRect);
+    const TPoint so = source.Origin();
+    const Mapping m = MapRects(OffsetRect(destRect, o.x, o.y), OffsetRect(sourceRect, so.x, so.y));
     const Conversion convert = ConversionBetween(source, dest);
     if (QImage* image = CanvasAccess::Image(dest)) {
         const bool shared = SharesPixels(*image, src);
@@ -217,7 +218,9 @@ void TCanvas::CopyRectRop(const TRect& dest, TCanvas* canvas, const TRect& sourc
     const QImage& src = SourceImage(*canvas);
     if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return;
     Changing();
-    const Mapping m = MapRects(OffsetRect(dest, origin_.x, origin_.y), source);
+    // Both rectangles are logical: each canvas's origin takes them to its pixels.
+    const TRect sourceDevice = OffsetRect(source, canvas->Origin().x, canvas->Origin().y);
+    const Mapping m = MapRects(OffsetRect(dest, origin_.x, origin_.y), sourceDevice);
     const Conversion convert = ConversionBetween(*canvas, *this);
     const std::uint32_t pattern = DevicePixel(brush_->Color());
     if (image_) {
@@ -226,8 +229,9 @@ void TCanvas::CopyRectRop(const TRect& dest, TCanvas* canvas, const TRect& sourc
         const QImage* from = &src;
         int shiftX = 0, shiftY = 0;
         if (SharesPixels(*image_, src)) {
-            const TRect area = IntersectRects(NormalizedRect(source.Left, source.Top, source.Right, source.Bottom),
-                                              {0, 0, src.width(), src.height()});
+            const TRect area = IntersectRects(
+                NormalizedRect(sourceDevice.Left, sourceDevice.Top, sourceDevice.Right, sourceDevice.Bottom),
+                {0, 0, src.width(), src.height()});
             copy = src.copy(ToQRect(area));
             from = &copy;
             shiftX = area.Left;

@@ -157,6 +157,23 @@ TEST(CanvasCopy, OverlappingCopyWithinOneImageScrolls) {
     }
 }
 
+TEST(CanvasCopy, RectanglesAreInEachCanvassOwnCoordinates) {
+    // A control's canvas on its parent's surface: origin at the control, as the
+    // parent's picture under a see-through control is captured.
+    QImage surface = Noise(60, 40, 4);
+    TCanvas control(&surface);
+    control.SetOrigin({20, 10});
+    control.SetClipRect({0, 0, 15, 12});
+    ImageCanvas capture(15, 12);
+    capture.canvas->CopyRect({0, 0, 15, 12}, &control, control.ClipRect());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 15; ++x) ASSERT_EQ(Rgb(capture.image, x, y), Rgb(surface, 20 + x, 10 + y));
+    // And back: drawn into the control's own coordinates.
+    const QImage before = surface.copy();
+    control.CopyRect({0, 0, 15, 12}, capture.canvas.get(), {0, 0, 15, 12});
+    EXPECT_EQ(surface, before);
+}
+
 TEST(CanvasCopy, SourceOutsideItsImageLeavesTheDestination) {
     QImage src = Noise(4, 4, 5);
     TCanvas source(&src);
