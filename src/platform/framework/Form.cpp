@@ -27,11 +27,11 @@ namespace {
 
 bool FixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
 
-// Repaints every surface of a window's control tree and copies it to the screen.
+// Repaints every surface of a window's visible control tree (before the window
+// appears, so its first exposure already shows the finished picture).
 void RepaintTree(TWinControl* control) {
-    if (!control->Showing()) return;
-    if (control->Widget() && dynamic_cast<SurfaceWidget*>(control->Widget())) {
-        auto* surface = static_cast<SurfaceWidget*>(control->Widget());
+    if (!control->Visible()) return;
+    if (auto* surface = dynamic_cast<SurfaceWidget*>(control->Widget())) {
         surface->TakeInvalid();
         ControlAccess::PaintSurface(control, control->ClientRect());
     }
@@ -245,13 +245,13 @@ void TCustomForm::CMVisibleChanged() {
         Guarded(this, [&] { DoShow(); });
         if (!Visible()) return;  // OnShow hid it again
         PlaceOnShow();
+        RepaintTree(this);
         switch (windowState_) {
             case wsMinimized: w->showMinimized(); break;
             case wsMaximized: w->showMaximized(); break;
             case wsNormal: w->show(); break;
         }
         WaitUntilExposed();
-        RepaintTree(this);
         FlushScreen();
         if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
     } else {

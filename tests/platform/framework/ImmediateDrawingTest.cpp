@@ -74,7 +74,8 @@ protected:
 
 TEST_F(NeedleLoop, LastOfTenThousandFramesIsOnScreenOnceTheEventLoopRuns) {
     bool eventLoopRan = false;
-    QTimer::singleShot(0, [&] { eventLoopRan = true; });
+    QObject scope;  // the timer must not outlive the test
+    QTimer::singleShot(0, &scope, [&] { eventLoopRan = true; });
     for (int frame = 0; frame < 10000; ++frame) DrawFrame(frame);
     EXPECT_FALSE(eventLoopRan) << "the loop must not process events";
     EXPECT_GE(FrameOnScreen(), 0) << "frames reach the screen while the loop runs";
@@ -87,7 +88,8 @@ TEST_F(NeedleLoop, LastOfTenThousandFramesIsOnScreenOnceTheEventLoopRuns) {
 
 TEST_F(NeedleLoop, ThrottledLoopShowsRecentFramesWithoutTheEventLoop) {
     bool eventLoopRan = false;
-    QTimer::singleShot(0, [&] { eventLoopRan = true; });
+    QObject scope;  // the timer must not outlive the test
+    QTimer::singleShot(0, &scope, [&] { eventLoopRan = true; });
     std::vector<qint64> drawnAt;
     QElapsedTimer clock;
     clock.start();
