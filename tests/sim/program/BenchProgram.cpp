@@ -63,12 +63,15 @@ ProgramPorts::ProgramPorts(AccessPath path, std::uint16_t zoviBase, std::uint16_
                           nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (device_ == INVALID_HANDLE_VALUE) throw std::runtime_error("driver toolkit not opened");
     toolkit::VersionRecord version{};
-    if (Request(device_, toolkit::kIoctlVersion, &version, sizeof version) != 0 ||
-        version.version < 623)
-        throw std::runtime_error("driver toolkit version refused");
     registration = BenchRegistration();
-    if (Request(device_, toolkit::kIoctlRegister, &registration, sizeof registration) != 0)
-        throw std::runtime_error("card registration refused");
+    if (Request(device_, toolkit::kIoctlVersion, &version, sizeof version) != 0 ||
+        version.version < 623 ||
+        Request(device_, toolkit::kIoctlRegister, &registration, sizeof registration) != 0) {
+        if (registration.cardHandle != 0)
+            Request(device_, toolkit::kIoctlUnregister, &registration, sizeof registration);
+        CloseHandle(device_);
+        throw std::runtime_error("the driver toolkit refused the card");
+    }
 }
 
 ProgramPorts::~ProgramPorts() {
