@@ -14,6 +14,8 @@
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/ModalAnswers.h"
+#include "platform/framework/PrintDialog.h"
+#include "platform/graphics/Printer.h"
 #include "platform/graphics/Font.h"
 
 namespace {
@@ -217,6 +219,20 @@ TEST(FileDialogs, FiltersBecomeQtNameFilters) {
     EXPECT_EQ(fw::detail::WithDefaultExt("/a.b/run", "z8p"), "/a.b/run.z8p");
     EXPECT_EQ(fw::detail::WithDefaultExt("/a/run.txt", "z8p"), "/a/run.txt");
     EXPECT_EQ(fw::detail::WithDefaultExt("/a/run", ""), "/a/run");
+}
+
+TEST(OtherDialogs, PrintDialogChoosesWhereThePrinterPrints) {
+    TPrintDialog dialog(nullptr);
+    dialog.SetCopies(2);
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::PrintDialog));
+    EXPECT_FALSE(dialog.Execute());
+    fw::QueueAnswer(fw::BoxAnswer::Print());  // PDF files
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(Printer()->PrinterName(), "");
+    EXPECT_EQ(Printer()->Copies(), 2);
+    EXPECT_EQ(fw::ShownBoxes().back().Caption, "Print");
+    EXPECT_EQ(fw::ShownBoxes().back().Text, "PDF");
+    Printer()->SetCopies(1);
 }
 
 TEST(OtherDialogs, FontAndColourAnswersChangeTheDialogsValue) {
