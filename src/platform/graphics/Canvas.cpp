@@ -381,7 +381,6 @@ TRect TCanvas::ClipRect() const {
 void TCanvas::SetClipRect(const TRect& rect) {
     clip_ = OffsetRect(rect, origin_.x, origin_.y);
     hasClip_ = true;
-    textCache_.reset();
 }
 
 void TCanvas::IntersectClipRect(const TRect& rect) {

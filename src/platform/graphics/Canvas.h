@@ -134,8 +134,9 @@ public:
 
     // --- Drawing target.
     // Draws into this RGB32 image from now on (the owner keeps it alive; a resized
-    // control passes its new image). nullptr detaches: drawing then raises
-    // EInvalidGraphicOperation. Clip rectangle and origin are reset.
+    // control passes its new image). A null (0 x 0) image is an empty surface on
+    // which drawing does nothing; nullptr detaches, and drawing then raises
+    // EInvalidGraphicOperation. Clip rectangle, origin and saved states are reset.
     void SetImage(QImage* image);
     QImage* Image() const { return image_; }
     // Paints on a device through the owner's open painter (printer pages of width x

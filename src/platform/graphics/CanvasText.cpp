@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QTransform>
 
@@ -15,8 +16,16 @@ namespace fw::detail {
 
 namespace {
 
+// The installed family for a font name: the mapped face, or for a name this system
+// does not have, DejaVu Sans (DejaVu Sans Mono for fixed pitch).
+QString InstalledFamily(const TFont& font) {
+    const QString family = ToQString(FontFamilyFor(font.Name()));
+    if (QFontDatabase::hasFamily(family)) return family;
+    return font.Pitch() == fpFixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans");
+}
+
 QFont BuildFont(const TFont& font, int deviceDpi, bool monochrome, const QPaintDevice* device) {
-    QFont f(ToQString(FontFamilyFor(font.Name())));
+    QFont f(InstalledFamily(font));
     const bool fixed = font.Pitch() == fpFixed;
     f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
     f.setFixedPitch(fixed);

@@ -69,5 +69,6 @@ private:
 // The installed family that stands in for a font name of the windows' code: Arial ->
 // Liberation Sans, Times New Roman -> Liberation Serif, Courier New -> Liberation Mono,
 // MS Sans Serif / Tahoma / Verdana / System -> DejaVu Sans, ...; a name this table does
-// not know maps to itself (fontconfig then picks the closest installed face).
+// not know maps to itself. The canvas draws a family that is not installed in
+// DejaVu Sans (DejaVu Sans Mono for fixed pitch).
 AnsiString FontFamilyFor(const AnsiString& name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasTestSupport.h"
+#include "platform/graphics/CanvasPrivate.h"
 
 namespace {
 
@@ -18,11 +19,10 @@ class FontMapping : public ::testing::TestWithParam<FamilyCase> {};
 TEST_P(FontMapping, NamesOfTheWindowsMapToInstalledFaces) {
     const FamilyCase& c = GetParam();
     EXPECT_EQ(FontFamilyFor(c.name), c.family);
-    // The face is really there: the font system resolves the family to itself.
-    ImageCanvas ic(10, 10);
-    ic.canvas->Font()->SetName(c.name);
-    QFont font(QString::fromLatin1(c.family));
-    EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.family));
+    // The face is really there: a canvas font of that name draws in it.
+    TCanvas canvas;
+    canvas.Font()->SetName(c.name);
+    EXPECT_EQ(QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family(), QString::fromLatin1(c.family));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FontMapping,
@@ -36,6 +36,16 @@ INSTANTIATE_TEST_SUITE_P(Names, FontMapping,
                                            FamilyCase{"System", "DejaVu Sans"},
                                            FamilyCase{"BankGothic Md BT", "DejaVu Sans"},
                                            FamilyCase{"DejaVu Serif", "DejaVu Serif"}));
+
+TEST(FontMappingFallback, UnknownFacesDrawInTheInstalledSansOrMonoFace) {
+    TCanvas canvas;
+    canvas.Font()->SetName("No Such Face");
+    EXPECT_EQ(QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family(), QStringLiteral("DejaVu Sans"));
+    canvas.Font()->SetPitch(fpFixed);
+    EXPECT_EQ(QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family(), QStringLiteral("DejaVu Sans Mono"));
+    canvas.Font()->SetName("Courier New");
+    EXPECT_EQ(QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family(), QStringLiteral("Liberation Mono"));
+}
 
 TEST(Fonts, SizeAndHeightFollowTheResolution) {
     TFont font;
