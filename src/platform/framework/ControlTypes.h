@@ -1,6 +1,8 @@
 #pragma once
 // Value types the standard controls share: text alignment and layout, scroll bar
-// choices, the letter case of an edit and the three states of a check box.
+// choices, the letter case of an edit, the three states of a check box and the state
+// of an owner-drawn item.
+#include "platform/runtime/Set.h"
 
 // Horizontal placement of a control's text.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -21,3 +23,22 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // Direction of a scroll bar or up-down.
 enum TScrollBarKind { sbHorizontal, sbVertical };
+
+// What an owner-drawn item is showing: selected, focused, disabled, or the edit
+// field of a combo box rather than a line of its list.
+enum TOwnerDrawStateFlag {
+    odSelected,
+    odGrayed,
+    odDisabled,
+    odChecked,
+    odFocused,
+    odDefault,
+    odHotLight,
+    odInactive,
+    odNoAccel,
+    odNoFocusRect,
+    odReserved1,
+    odReserved2,
+    odComboBoxEdit
+};
+using TOwnerDrawState = Set<TOwnerDrawStateFlag>;

@@ -1,0 +1,114 @@
+// The list box: items and ItemIndex, OnClick for the user's choices only, double
+// clicks, multiple selection and sorting.
+#include <vector>
+
+#include <QListWidget>
+#include <QTest>
+
+#include "ControlTestSupport.h"
+#include "platform/framework/ListBox.h"
+#include "platform/runtime/Strings.h"
+
+namespace {
+
+class ListBoxTest : public ShownForm {
+protected:
+    void SetUp() override {
+        ShownForm::SetUp();
+        list = Place<TListBox>(10, 10, 150, 120);
+        for (const char* file : {"run1.z8p", "run2.z8p", "brake.z8e", "old.z6p"}) list->Items()->Add(file);
+        list->OnClick = [this](TObject*) { clicks.push_back(list->ItemIndex()); };
+        ShowForm();
+    }
+
+    void ClickLine(int index, Qt::KeyboardModifiers modifiers = {}) {
+        QListWidget* w = list->ListWidget();
+        QTest::mouseClick(w->viewport(), Qt::LeftButton, modifiers, w->visualItemRect(w->item(index)).center());
+    }
+
+    TListBox* list = nullptr;
+    std::vector<int> clicks;
+};
+
+TEST_F(ListBoxTest, ItemIndexInCodeRunsNoOnClick) {
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetItemIndex(2);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_TRUE(list->Selected(2));
+    list->SetItemIndex(-1);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_FALSE(list->Selected(2));
+    list->SetItemIndex(9);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->Items()->Add("new.z8p");
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(ListBoxTest, ClicksAndArrowKeysChooseAndRunOnClick) {
+    ClickLine(1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    QTest::keyClick(list->ListWidget(), Qt::Key_Down);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+}
+
+TEST_F(ListBoxTest, ADoubleClickOnALineRunsOnDblClick) {
+    int doubles = 0;
+    list->OnDblClick = [&](TObject*) { ++doubles; };
+    QListWidget* w = list->ListWidget();
+    // A double click: a click, then the second press that Qt reports as the double click.
+    ClickLine(3);
+    QTest::mouseDClick(w->viewport(), Qt::LeftButton, {}, w->visualItemRect(w->item(3)).center());
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(list->ItemIndex(), 3);
+}
+
+TEST_F(ListBoxTest, MultiSelectKeepsSeveralLines) {
+    list->SetMultiSelect(true);
+    EXPECT_EQ(list->SelCount(), 0);
+    ClickLine(0);
+    ClickLine(2, Qt::ControlModifier);
+    EXPECT_EQ(list->SelCount(), 2);
+    EXPECT_TRUE(list->Selected(0));
+    EXPECT_FALSE(list->Selected(1));
+    EXPECT_TRUE(list->Selected(2));
+    list->SetSelected(3, true);
+    list->SetSelected(0, false);
+    EXPECT_EQ(list->SelCount(), 2);
+    EXPECT_THROW(list->Selected(4), EListError);
+    // Without ExtendedSelect each click toggles a line.
+    list->SetExtendedSelect(false);
+    ClickLine(1);
+    ClickLine(2);
+    EXPECT_TRUE(list->Selected(1));
+    EXPECT_FALSE(list->Selected(2));
+    EXPECT_TRUE(list->Selected(3));
+}
+
+TEST_F(ListBoxTest, SortedOrdersPresentAndNewLines) {
+    list->SetSorted(true);
+    list->Items()->Add("a_first.z8p");
+    std::vector<std::string> order;
+    for (int i = 0; i < list->Items()->Count(); ++i) order.push_back(list->Items()->Strings(i).str());
+    EXPECT_EQ(order, (std::vector<std::string>{"a_first.z8p", "brake.z8e", "old.z6p", "run1.z8p", "run2.z8p"}));
+    EXPECT_EQ(list->Items()->IndexOf("RUN2.Z8P"), 4);
+}
+
+TEST_F(ListBoxTest, ItemAtPosFindsTheLineUnderAPoint) {
+    const TRect r = list->ItemRect(1);
+    EXPECT_EQ(list->ItemAtPos(Point(r.Left + 2, r.Top + 2), true), 1);
+    EXPECT_EQ(list->ItemAtPos(Point(5, 115), true), -1);
+    EXPECT_EQ(list->ItemAtPos(Point(5, 115), false), 4);
+}
+
+TEST_F(ListBoxTest, Windows1252LinesSurvive) {
+    list->Items()->Clear();
+    for (const AnsiSample& s : AnsiSamples()) list->Items()->Add(AnsiString(s.bytes));
+    const std::vector<AnsiSample> samples = AnsiSamples();
+    for (int i = 0; i < static_cast<int>(samples.size()); ++i) {
+        EXPECT_EQ(list->Items()->Strings(i).str(), samples[static_cast<std::size_t>(i)].bytes);
+        EXPECT_EQ(list->ListWidget()->item(i)->text().toStdU16String(), samples[static_cast<std::size_t>(i)].shown);
+    }
+}
+
+}  // namespace
