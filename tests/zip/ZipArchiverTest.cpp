@@ -244,6 +244,42 @@ TEST_F(ZipComponent, EntryNamedDotDotIsNotWrittenOutsideTheTarget) {
     EXPECT_EQ(zip->ErrCode(), zipabi::kErrName) << AllMessages();
 }
 
+TEST_F(ZipComponent, PasswordProtectedMember) {
+    const std::string member = TestFileMember(30000);
+    WriteFile(scratch / "vandorzip.diz", member);
+    zip->SetPassword("roller");
+    zip->SetAddOptions(AddOpts{AddEncrypt});
+    AddFiles("locked.z8p", {"vandorzip.diz"});
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    EXPECT_TRUE(zip->DirEntry(0).Encrypted);
+    std::string output;
+    EXPECT_EQ(UnzipTest(scratch / "locked.z8p", &output, "roller"), 0) << output;
+
+    // Unattended without a password and without a handler: a warning, the entry is
+    // skipped without asking, and the request count is back afterwards.
+    fs::remove(scratch / "vandorzip.diz");
+    zip->SetPassword("");
+    zip->SetPasswordReqCount(3);
+    int skipType = -1;
+    zip->OnExtractSkipped = [&](TObject*, AnsiString, UnZipSkipTypes type, int) { skipType = type; };
+    zip->FSpecArgs()->Add("vandorzip.diz");
+    zip->Extract();
+    EXPECT_TRUE(Reported(10502)) << AllMessages();
+    EXPECT_EQ(zip->SuccessCnt(), 0);
+    EXPECT_EQ(skipType, stBadPassword);
+    EXPECT_EQ(zip->PasswordReqCount(), 3u);
+    EXPECT_FALSE(Exists(scratch / "vandorzip.diz"));
+
+    // The handler answers: the member comes out.
+    zip->OnPasswordError = [](TObject*, bool, AnsiString& pw, AnsiString, unsigned&, TPasswordButton&) {
+        pw = "roller";
+    };
+    zip->FSpecArgs()->Add("vandorzip.diz");
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "vandorzip.diz"), member);
+}
+
 TEST_F(ZipComponent, MessagesGoToABoxUnlessUnattended) {
     zip->SetUnattended(false);
     fw::QueueAnswer(fw::BoxAnswer::Message());
