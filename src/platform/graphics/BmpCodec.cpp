@@ -278,6 +278,16 @@ bool BlackAndWhite(const DibInfo& info) {
     });
 }
 
+// The bytes of uncompressed pixels; raises when fewer are there (checked before the
+// picture's memory is taken, so a lying size costs nothing).
+std::int64_t CheckPixelBytes(const DibInfo& info, std::size_t available) {
+    if (info.compression == kRle8 || info.compression == kRle4) return 0;
+    const std::int64_t needed = Stride(info.width, info.bitCount) * info.height;
+    if (static_cast<std::int64_t>(available) < needed)
+        Bad("the pixels are cut short (" + std::to_string(available) + " of " + std::to_string(needed) + " bytes)");
+    return needed;
+}
+
 // Decodes the pixels that follow a parsed header; bits starts at the first pixel
 // byte. Returns the number of pixel bytes used.
 std::size_t DecodePixels(const DibInfo& info, std::span<const std::uint8_t> bits, QImage& image) {
@@ -286,9 +296,7 @@ std::size_t DecodePixels(const DibInfo& info, std::span<const std::uint8_t> bits
         if (info.sizeImage != 0 && info.sizeImage < bits.size()) in = bits.first(info.sizeImage);
         return DecodeRle(info, in, image);
     }
-    const std::int64_t needed = Stride(info.width, info.bitCount) * info.height;
-    if (static_cast<std::int64_t>(bits.size()) < needed)
-        Bad("the pixels are cut short (" + std::to_string(bits.size()) + " of " + std::to_string(needed) + " bytes)");
+    const std::int64_t needed = CheckPixelBytes(info, bits.size());
     DecodeRows(info, bits, image);
     return static_cast<std::size_t>(needed);
 }
@@ -305,6 +313,7 @@ DecodedBitmap DecodeBmp(std::span<const std::uint8_t> data) {
     const std::size_t headerEnd = 14 + info.headerEnd;
     if (offBits < headerEnd || offBits >= data.size())
         Bad("the pixel offset " + std::to_string(offBits) + " lies outside the file");
+    CheckPixelBytes(info, data.size() - offBits);
     DecodedBitmap result;
     result.image = QImage(info.width, info.height, QImage::Format_RGB32);
     if (result.image.isNull()) Bad("no memory for the picture");
@@ -409,9 +418,10 @@ DecodedBitmap DecodeIcon(std::span<const std::uint8_t> data) {
     }
     const DibInfo info = ParseDibHeader(picture, true);
     if (info.compression != kRgb && info.compression != kBitFields) BadIcon("a compressed icon picture");
+    if (info.headerEnd > picture.size()) BadIcon("the picture is cut short");
+    CheckPixelBytes(info, picture.size() - info.headerEnd);
     QImage image(info.width, info.height, QImage::Format_ARGB32);
     if (image.isNull()) BadIcon("no memory for the picture");
-    if (info.headerEnd > picture.size()) BadIcon("the picture is cut short");
     const std::size_t used = DecodePixels(info, picture.subspan(info.headerEnd), image);
     // The AND mask follows the colour pixels: a set bit is a transparent pixel.
     const std::int64_t maskStride = Stride(info.width, 1);
