@@ -2,6 +2,8 @@
 // protocol (capture, click, double click) and painting requests on the parent.
 #include <algorithm>
 
+#include <QWidget>
+
 #include "platform/framework/Flush.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/QtBridge.h"
@@ -254,24 +256,28 @@ void TControl::RepaintOnParent() {
 
 // --- Z-order ---
 
-void TControl::BringToFront() {
-    if (!parent_) return;
-    auto& list = parent_->graphicChildren_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
-    list.erase(it);
-    list.push_back(this);
-    Invalidate();
-}
+void TControl::BringToFront() { ChangeZOrder(true); }
+void TControl::SendToBack() { ChangeZOrder(false); }
 
-void TControl::SendToBack() {
+void TControl::ChangeZOrder(bool toFront) {
     if (!parent_) return;
-    auto& list = parent_->graphicChildren_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
-    list.erase(it);
-    list.insert(list.begin(), this);
-    Invalidate();
+    auto move = [toFront](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return false;
+        list.erase(it);
+        if (toFront) list.push_back(item);
+        else list.insert(list.begin(), item);
+        return true;
+    };
+    if (auto* win = dynamic_cast<TWinControl*>(this)) {
+        if (!move(parent_->windowedChildren_, win)) return;
+        if (QWidget* w = win->Widget()) {
+            if (toFront) w->raise();
+            else w->lower();
+        }
+        return;
+    }
+    if (move(parent_->graphicChildren_, this)) Invalidate();
 }
 
 // --- Mouse ---

@@ -286,6 +286,7 @@ private:
     void HandleMouseMove(TShiftState shift, int x, int y);
     void HandleWheel(TShiftState shift, int delta, TPoint screenPos);
     void ChangeBounds(int left, int top, int width, int height);
+    void ChangeZOrder(bool toFront);
 
     TWinControl* parent_ = nullptr;
     int left_ = 0;

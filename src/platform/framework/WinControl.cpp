@@ -470,6 +470,7 @@ void TWinControl::CMEnabledChanged() {
 
 void TWinControl::CMVisibleChanged() {
     if (widget_ && Parent()) widget_->setVisible(Visible());
+    if (Visible()) Invalidate();  // a surface hidden until now is repainted when the loop runs
     if (Parent() && Align() != alNone) Parent()->RequestAlign();
 }
 

@@ -1,6 +1,8 @@
 // Controls without a window paint on their parent's surface: their canvas has its
 // origin at the control and is clipped to it, they stack in z-order, and they get
 // the mouse through the parent.
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,33 @@ TEST_F(OnSurface, DrawingOnAnImageShowsAtOnce) {
     EXPECT_EQ(SurfacePixel(160 + 9, 20 + 9), Rgb(clAqua));
 }
 
+TEST_F(OnSurface, AnImageShowsABmpFileAndTakesItsSizeWithAutoSize) {
+    TBitmap picture;
+    picture.SetSize(30, 20);
+    picture.Canvas()->Brush()->SetColor(clGreen);
+    picture.Canvas()->FillRect(Rect(0, 0, 30, 20));
+    const std::string path = (std::filesystem::temp_directory_path() / "framework-image.bmp").string();
+    picture.SaveToFile(path.c_str());
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(200, 100, 80, 80);
+    image->SetAutoSize(true);
+    image->Picture()->LoadFromFile(path.c_str());
+    EXPECT_EQ(image->BoundsRect(), Rect(200, 100, 230, 120));
+    form->Show();
+    EXPECT_EQ(SurfacePixel(210, 110), Rgb(clGreen));
+    EXPECT_EQ(SurfacePixel(231, 110), Rgb(clWhite));
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("BM not really", f);
+        std::fclose(f);
+    }
+    EXPECT_ANY_THROW(image->Picture()->LoadFromFile(path.c_str()));
+    EXPECT_EQ(image->Picture()->Width(), 30);  // the old picture stays
+    std::filesystem::remove(path);
+}
+
 TEST_F(OnSurface, MouseEventsReachTheGraphicControlUnderThePointer) {
     std::vector<std::string> events;
     box->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
@@ -144,6 +173,49 @@ TEST_F(OnSurface, MouseEventsReachTheGraphicControlUnderThePointer) {
     QTest::mouseClick(form->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(events, (std::vector<std::string>{"down 0 10,5 left", "click", "up 10,5", "down 1 5,10", "up 5,10",
                                                 "form 10,10"}));
+}
+
+class TSwatch : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+        Canvas()->Pen()->SetColor(clBlack);
+        Canvas()->MoveTo(0, 0);
+        Canvas()->LineTo(10, 0);
+    }
+};
+
+TEST(CustomControl, PaintsItsOwnSurfaceAndRepaintsWhenInvalidatedOrShownAgain) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(300, 300, 200, 150);
+    auto* swatch = new TSwatch(&form);
+    swatch->SetParent(&form);
+    swatch->SetBounds(10, 10, 50, 40);
+    swatch->SetColor(clRed);
+    form.Show();
+    EXPECT_EQ(swatch->paints, 1);
+    QImage shot = GrabScreen(swatch);
+    EXPECT_EQ(shot.pixel(20, 20), Rgb(clRed));
+    EXPECT_EQ(shot.pixel(5, 0), Rgb(clBlack));
+    EXPECT_EQ(shot.pixel(10, 0), Rgb(clRed));  // the line leaves out its end pixel
+    swatch->SetColor(clBlue);
+    EXPECT_EQ(swatch->paints, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(swatch->paints, 2);
+    EXPECT_EQ(GrabScreen(swatch).pixel(20, 20), Rgb(clBlue));
+    swatch->Hide();
+    swatch->SetColor(clLime);
+    QCoreApplication::processEvents();
+    swatch->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GrabScreen(swatch).pixel(20, 20), Rgb(clLime));
 }
 
 TEST_F(OnSurface, FontChangesReachChildrenThatFollowTheParentFont) {
