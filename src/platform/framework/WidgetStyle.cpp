@@ -19,12 +19,13 @@ void ApplyTextColor(QWidget* widget, TColor color) {
 }
 
 void ApplyBackground(QWidget* widget, TColor color, QPalette::ColorRole role) {
+    if (role == QPalette::Window) role = widget->backgroundRole();  // buttons fill with their Button role
     QPalette palette = widget->palette();
     const QColor c = QColorOf(color);
     palette.setColor(QPalette::Active, role, c);
     palette.setColor(QPalette::Inactive, role, c);
-    if (role == QPalette::Window) widget->setAutoFillBackground(true);
-    else palette.setColor(QPalette::Disabled, role, c);
+    palette.setColor(QPalette::Disabled, role, c);
+    if (role != QPalette::Base) widget->setAutoFillBackground(true);
     widget->setPalette(palette);
 }
 

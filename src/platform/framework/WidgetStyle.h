@@ -12,9 +12,9 @@ namespace fw::detail {
 // The font colour on the roles that draw a widget's text.
 void ApplyTextColor(QWidget* widget, TColor color);
 
-// The control's colour as the widget's background: the whole widget (role Window,
-// as a check box fills its rectangle) or the text area of an editable control
-// (role Base).
+// The control's colour as the widget's background: the whole widget (role Window:
+// the widget's own background role, as a check box fills its rectangle) or the text
+// area of an editable control (role Base).
 void ApplyBackground(QWidget* widget, TColor color, QPalette::ColorRole role = QPalette::Window);
 
 // 0xFFRRGGBB of a colour as a QColor.

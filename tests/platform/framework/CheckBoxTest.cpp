@@ -99,6 +99,20 @@ TEST_F(CheckBoxTest, AnExceptionFromOnClickOfAClickIsShownNotPropagated) {
     EXPECT_TRUE(box->Checked());
 }
 
+TEST_F(CheckBoxTest, TheBoxFillsItsRectangleWithItsOwnOrItsParentsColour) {
+    auto pixelRightOfTheText = [this] {
+        const QImage shown = box->Widget()->grab().toImage();
+        return shown.pixel(shown.width() - 2, shown.height() / 2);
+    };
+    form->SetColor(clAqua);
+    EXPECT_TRUE(box->ParentColor());
+    EXPECT_EQ(pixelRightOfTheText(), RgbOf(clAqua));
+    box->SetColor(clYellow);
+    EXPECT_EQ(pixelRightOfTheText(), RgbOf(clYellow));
+    box->Font()->SetColor(clRed);
+    EXPECT_EQ(box->Widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
+}
+
 class RadioButtonTest : public ShownForm {
 protected:
     void SetUp() override {

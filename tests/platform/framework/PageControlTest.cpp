@@ -1,0 +1,165 @@
+// The page control: pages in order, switching pages in code and by tabs, refusing a
+// change, hidden tabs, OnShow/OnHide/OnEnter of the pages, and pages built while
+// the window loads.
+#include <string>
+#include <vector>
+
+#include <QTabBar>
+#include <QTest>
+
+#include "ControlTestSupport.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/PageControl.h"
+
+namespace {
+
+class PageControlTest : public ShownForm {
+protected:
+    void SetUp() override {
+        ShownForm::SetUp();
+        pages = Place<TPageControl>(10, 10, 300, 200);
+        for (const char* caption : {"Test", "Graph", "Remarks"}) {
+            auto* sheet = new TTabSheet(form.get());
+            sheet->SetPageControl(pages);
+            sheet->SetCaption(caption);
+            const std::string name = caption;
+            sheet->OnShow = [this, name](TObject*) { log.push_back(name + ".show"); };
+            sheet->OnHide = [this, name](TObject*) { log.push_back(name + ".hide"); };
+            sheets.push_back(sheet);
+        }
+        pages->OnChange = [this](TObject*) { log.push_back("change"); };
+    }
+
+    void ClickTab(int tab) {
+        QTabBar* bar = pages->TabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+
+    std::vector<std::string> Tabs() const {
+        std::vector<std::string> tabs;
+        for (int i = 0; i < pages->TabBar()->count(); ++i) tabs.push_back(pages->TabBar()->tabText(i).toStdString());
+        return tabs;
+    }
+
+    TPageControl* pages = nullptr;
+    std::vector<TTabSheet*> sheets;
+    std::vector<std::string> log;
+};
+
+TEST_F(PageControlTest, PagesKeepTheirOrderAndTheFirstOneShows) {
+    EXPECT_EQ(pages->PageCount(), 3);
+    EXPECT_EQ(pages->Pages(2), sheets[2]);
+    EXPECT_EQ(sheets[1]->PageIndex(), 1);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Test", "Graph", "Remarks"}));
+    EXPECT_EQ(sheets[0]->BoundsRect(), pages->DisplayRect());
+    EXPECT_EQ(pages->DisplayRect(), Rect(4, 24, 296, 196));
+    EXPECT_THROW(pages->Pages(3), EListError);
+}
+
+TEST_F(PageControlTest, ActivePageInCodeShowsThePageWithoutEvents) {
+    ShowForm();
+    log.clear();
+    pages->SetActivePage(sheets[2]);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_TRUE(sheets[2]->Widget()->isVisible());
+    EXPECT_FALSE(sheets[0]->Widget()->isVisible());
+    EXPECT_EQ(pages->TabBar()->currentIndex(), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Remarks.show", "Test.hide"}));
+    pages->SetActivePageIndex(1);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    pages->SetActivePageIndex(-1);
+    EXPECT_EQ(pages->ActivePage(), nullptr);
+    EXPECT_FALSE(sheets[1]->Widget()->isVisible());
+}
+
+TEST_F(PageControlTest, AClickOnATabAsksOnChangingThenShowsThePage) {
+    ShowForm();
+    log.clear();
+    bool allow = false;
+    pages->OnChanging = [&](TObject*, bool& allowed) {
+        log.push_back("changing");
+        allowed = allow;
+    };
+    ClickTab(1);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
+    EXPECT_EQ(pages->TabBar()->currentIndex(), 0);
+    allow = true;
+    ClickTab(1);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(log, (std::vector<std::string>{"changing", "changing", "Graph.show", "Test.hide", "change"}));
+}
+
+TEST_F(PageControlTest, AHiddenTabLeavesThePageWithoutATab) {
+    pages->SetActivePage(sheets[1]);
+    sheets[1]->SetTabVisible(false);
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Test", "Remarks"}));
+    EXPECT_EQ(pages->ActivePage(), sheets[2]);
+    EXPECT_EQ(sheets[1]->TabIndex(), -1);
+    EXPECT_EQ(sheets[2]->TabIndex(), 1);
+    EXPECT_EQ(pages->PageCount(), 3);
+    ShowForm();
+    ClickTab(0);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
+    EXPECT_EQ(pages->FindNextPage(sheets[0], true, true), sheets[2]);
+    EXPECT_EQ(pages->FindNextPage(sheets[0], false, true), sheets[2]);
+    EXPECT_EQ(pages->FindNextPage(sheets[0], true, false), sheets[1]);
+}
+
+TEST_F(PageControlTest, CaptionsAndOrderReachTheTabs) {
+    sheets[0]->SetCaption("Test & settings");
+    sheets[2]->SetPageIndex(0);
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Remarks", "Test & settings", "Graph"}));
+    EXPECT_EQ(pages->Pages(0), sheets[2]);
+    EXPECT_EQ(pages->TabIndex(), 1);  // the active page moved with its tab
+}
+
+TEST_F(PageControlTest, ShowingTheWindowShowsTheActivePageAndFocusEntersIt) {
+    pages->SetActivePage(sheets[2]);
+    auto* remark = Place<TEdit>(10, 10, 200, 21, sheets[2]);
+    sheets[2]->OnEnter = [&](TObject*) { log.push_back("Remarks.enter"); };
+    log.clear();
+    ShowForm();
+    EXPECT_EQ(log, std::vector<std::string>{"Remarks.show"});
+    remark->SetFocus();
+    EXPECT_EQ(log.back(), "Remarks.enter");
+}
+
+TEST_F(PageControlTest, DeletingTheActivePageShowsTheNext) {
+    pages->SetActivePage(sheets[1]);
+    delete sheets[1];
+    EXPECT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(pages->ActivePage(), sheets[2]);
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Test", "Remarks"}));
+}
+
+TEST_F(PageControlTest, PagesResizeWithTheControl) {
+    pages->SetBounds(0, 0, 500, 400);
+    for (TTabSheet* sheet : sheets) EXPECT_EQ(sheet->BoundsRect(), Rect(4, 24, 496, 396));
+}
+
+class PageControlLoading : public ShownForm {};
+
+TEST_F(PageControlLoading, PagesBuiltWhileLoadingShowTheStoredActivePage) {
+    form->BeginLoading();
+    auto* control = new TPageControl(form.get());
+    control->SetParent(form.get());
+    control->SetBounds(0, 0, 400, 300);
+    std::vector<TTabSheet*> made;
+    for (int i = 0; i < 3; ++i) {
+        auto* sheet = new TTabSheet(form.get());
+        sheet->SetPageControl(control);
+        sheet->SetCaption("Page " + AnsiString(i));
+        made.push_back(sheet);
+    }
+    control->SetActivePage(made[1]);
+    form->EndLoading();
+    ShowForm();
+    EXPECT_EQ(control->ActivePage(), made[1]);
+    EXPECT_TRUE(made[1]->Widget()->isVisible());
+    EXPECT_FALSE(made[0]->Widget()->isVisible());
+    EXPECT_EQ(control->TabBar()->currentIndex(), 1);
+    EXPECT_EQ(made[2]->BoundsRect(), Rect(4, 24, 396, 296));
+}
+
+}  // namespace
