@@ -198,7 +198,7 @@ bool Operator::Reached(const Instruction& wait, const Plant& plant, unsigned bra
 }
 
 void Operator::ThrowWaitTimeout(const Instruction& wait, const Plant& plant,
-                                unsigned brakeOutput) const {
+                                unsigned brakeOutput, std::int64_t now) {
     double limit = wait.timeoutS > 0 ? wait.timeoutS : config_.scriptWaitLimitS;
     char text[512];
     std::snprintf(text, sizeof text,
@@ -206,6 +206,8 @@ void Operator::ThrowWaitTimeout(const Instruction& wait, const Plant& plant,
                   "(the %s is %.1f %s).",
                   Where().c_str(), limit, NameOf(wait.quantity),
                   ValueOf(wait.quantity, plant, brakeOutput), UnitOf(wait.quantity));
+    // The operator starts the script again, ready for the program's next test.
+    Restart(now);
     throw EBenchStalled(text);
 }
 
@@ -249,7 +251,7 @@ void Operator::Tick(std::int64_t now, double dt, const Plant& plant, unsigned br
             Complete(now);
         } else {
             double limit = in.timeoutS > 0 ? in.timeoutS : config_.scriptWaitLimitS;
-            if (now - blockedSince_ > Nanoseconds(limit)) ThrowWaitTimeout(in, plant, brakeOutput);
+            if (now - blockedSince_ > Nanoseconds(limit)) ThrowWaitTimeout(in, plant, brakeOutput, now);
         }
         break;
     case Instruction::Kind::Press:

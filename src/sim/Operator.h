@@ -68,7 +68,7 @@ private:
     void DriveThrottle(double dt, double speedKmh);
     const Instruction* Current() const;
     [[noreturn]] void ThrowWaitTimeout(const Instruction& wait, const Plant& plant,
-                                       unsigned brakeOutput) const;
+                                       unsigned brakeOutput, std::int64_t now);
 
     OperatorScript script_;
     const BenchConfig& config_;

@@ -69,6 +69,10 @@ TEST_F(SimBenchTest, AScriptWaitThatIsNeverReachedNamesItsLine) {
     });
     EXPECT_NE(message.find("line 2 ('wait speed >= 250 timeout 5')"), std::string::npos) << message;
     EXPECT_NE(message.find("not reached within 5.0 s"), std::string::npos) << message;
+    // The script starts again: the bench answers the next test instead of failing at once.
+    ports.RearmCounters();
+    ports.ReadCounter32();
+    EXPECT_GT(kSpeedNumerator / ports.ReadCounter32B(), 10.0);
 }
 
 TEST_F(SimBenchTest, TheProgramsBoundedWaitRunsInBenchTime) {
