@@ -14,17 +14,19 @@ int TruncExtended(long double value) {
     return static_cast<int>(t);
 }
 
-bool IsAccel(char Key, const AnsiString& Caption) {
+char AccelChar(const AnsiString& Caption) {
     const std::string& s = Caption.str();
     for (std::size_t i = 0; i + 1 < s.size(); ++i) {
         if (s[i] != '&') continue;
-        if (s[i + 1] == '&') {  // a plain ampersand
-            ++i;
-            continue;
-        }
-        return std::toupper(static_cast<unsigned char>(s[i + 1])) == std::toupper(static_cast<unsigned char>(Key));
+        if (s[i + 1] != '&') return s[i + 1];
+        ++i;  // "&&" is a plain ampersand
     }
-    return false;
+    return 0;
+}
+
+bool IsAccel(char Key, const AnsiString& Caption) {
+    const char accel = AccelChar(Caption);
+    return accel != 0 && std::toupper(static_cast<unsigned char>(accel)) == std::toupper(static_cast<unsigned char>(Key));
 }
 
 }  // namespace gv::detail

@@ -42,6 +42,33 @@ inline int ToByteInt(int v) { return std::clamp(v, 0, 255); }
 inline int ToDegrees(int v) { return std::clamp(v, 0, 360); }
 inline int ToWordInt(int v) { return std::max(v, 0); }
 inline int ToMaxInt(int v) { return std::max(v, 1); }
+
+// Stores value in field when it differs; true when it did.
+template <class T>
+bool StoreChanged(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+// Value held within min..max (below min gives min, else above max gives max).
+template <class T>
+T HeldInRange(T value, T min, T max) {
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
+}
+
+// A zone share set through a percent setter: nothing when unchanged; otherwise held
+// to 0..100 and, unless the widget is loading, cut so that it and the other zone's
+// share make at most 100. True when the field changed.
+inline bool StoreZoneShare(int& field, int value, int other, bool loading) {
+    value = ToPercentInt(value);
+    if (value == field) return false;
+    if (!loading && value + other > 100) value = 100 - other;
+    field = value;
+    return true;
+}
 }  // namespace gv::detail
 
 // Gradient direction of DrawGradient per orientation (0 top to bottom, 1 left to right).

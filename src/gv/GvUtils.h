@@ -145,6 +145,8 @@ void MaskRecolour(TBitmap* target, TBitmap* templ, TColor from, TColor to);
 // Where mask is black, work takes picture stretched over it; where the mask is
 // white, work keeps its own pixels (two inverting copies around an AND).
 void MaskedTexture(TBitmap& work, TBitmap& mask, TBitmap* picture);
+// The character after the caption's "&" ("&&" is a plain ampersand); 0 when none.
+char AccelChar(const AnsiString& Caption);
 // Whether the caption marks Key as its accelerator ("&S" in "&Start"; "&&" is a
 // plain ampersand), letter case ignored.
 bool IsAccel(char Key, const AnsiString& Caption);

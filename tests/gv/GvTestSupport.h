@@ -1,0 +1,51 @@
+#pragma once
+// Shared pieces of the widget tests: pixel probes on bitmaps and a shown window to
+// place widgets on (widgets paint only on a window that is on the screen).
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/framework/Forms.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+
+namespace gvtest {
+
+inline TColor Px(const TBitmap* bitmap, int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
+
+inline std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(color);
+    b->Canvas()->FillRect(Rect(0, 0, w, h));
+    return b;
+}
+
+// A borderless navy window on the screen; widgets made with it as owner go with it.
+class ShownForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(20, 20, 520, 420);
+        form->SetColor(clNavy);
+        form->Show();
+    }
+    void TearDown() override { form.reset(); }
+
+    template <class W>
+    W* Place(int left, int top) {
+        auto* w = new W(form.get());
+        w->SetParent(form.get());
+        w->SetLeft(left);
+        w->SetTop(top);
+        return w;
+    }
+
+    // What the window's surface shows at a point of its client area.
+    TColor OnWindow(int x, int y) { return form->Canvas()->Pixels(x, y); }
+
+    std::unique_ptr<TForm> form;
+};
+
+}  // namespace gvtest
