@@ -314,11 +314,21 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     return true;
 }
 
+// Controls on a window that is being taken down hear no more focus events.
+bool Departing(TWinControl* c) {
+    const TCustomForm* form = GetParentForm(c);
+    return c->IsDestroying() || (form && ControlAccess::FormDestroying(form));
+}
+
 void FocusChanged(QWidget* old, QWidget* now) {
     std::vector<TWinControl*> before;
     std::vector<TWinControl*> after;
-    for (TWinControl* c = old ? ControlOfWidget(old) : nullptr; c; c = c->Parent()) before.push_back(c);
-    for (TWinControl* c = now ? ControlOfWidget(now) : nullptr; c; c = c->Parent()) after.push_back(c);
+    TWinControl* left = old ? ControlOfWidget(old) : nullptr;
+    TWinControl* entered = now ? ControlOfWidget(now) : nullptr;
+    if (left && !Departing(left))
+        for (TWinControl* c = left; c; c = c->Parent()) before.push_back(c);
+    if (entered && !Departing(entered))
+        for (TWinControl* c = entered; c; c = c->Parent()) after.push_back(c);
     auto in = [](const std::vector<TWinControl*>& v, TWinControl* c) {
         return std::find(v.begin(), v.end(), c) != v.end();
     };

@@ -232,7 +232,8 @@ void TCustomForm::WaitUntilExposed() {
     QWidget* w = Widget();
     QElapsedTimer waited;
     waited.start();
-    while (w->isVisible() && !(w->windowHandle() && w->windowHandle()->isExposed()) && waited.elapsed() < 2000) {
+    while (w->isVisible() && !w->isMinimized() && !(w->windowHandle() && w->windowHandle()->isExposed()) &&
+           waited.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!(w->windowHandle() && w->windowHandle()->isExposed())) QThread::msleep(2);
     }
@@ -444,6 +445,8 @@ namespace fw::detail {
 bool ControlAccess::DialogKey(TCustomForm* f, WORD key, TWinControl* focused) { return f->DialogKey(key, focused); }
 
 void ControlAccess::WindowCloseRequested(TCustomForm* f) { f->Close(); }
+
+bool ControlAccess::FormDestroying(const TCustomForm* f) { return f->destroyed_; }
 
 void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->ActivationChanged(active); }
 

@@ -92,6 +92,7 @@ struct ControlAccess {
     static void WindowCloseRequested(TCustomForm* f);
     static void ActivationChanged(TCustomForm* f, bool active);
     static void WindowStateChanged(TCustomForm* f);
+    static bool FormDestroying(const TCustomForm* f);
 };
 
 }  // namespace fw::detail

@@ -44,10 +44,11 @@ void TWinControl::AttachWidget(QWidget* widget) {
 
 TWinControl::~TWinControl() {
     DestroyChildren();
+    // From here on Qt's events about the widget (focus moving away) reach no control.
+    if (widget_) UnregisterWidget(widget_);
     if (Parent()) Parent()->RemoveControl(this);
     surfaceCanvas_.reset();
     if (widget_) {
-        UnregisterWidget(widget_);
         if (surface_) Flusher::Forget(surface_);
         QWidget* widget = widget_;
         widget_ = nullptr;

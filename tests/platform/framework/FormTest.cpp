@@ -284,3 +284,30 @@ TEST(ApplicationErrors, ShowExceptionEndsASentenceWithAFullStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormFocus, EnterAndExitFollowTheKeyboardFocus) {
+    TProbeForm form(nullptr);
+    auto* second = new TButton(&form);
+    second->SetName("second");
+    second->SetParent(&form);
+    second->SetTop(60);
+    Log focus;
+    form.ok->OnEnter = [&](TObject*) { focus.push_back("ok enter"); };
+    form.ok->OnExit = [&](TObject*) { focus.push_back("ok exit"); };
+    second->OnEnter = [&](TObject*) { focus.push_back("second enter"); };
+    form.SetActiveControl(form.ok);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+    EXPECT_TRUE(form.ok->Focused());
+    EXPECT_EQ(form.ActiveControl(), form.ok);
+    second->SetFocus();
+    EXPECT_TRUE(second->Focused());
+    EXPECT_EQ(form.ActiveControl(), second);
+    EXPECT_EQ(focus, (Log{"ok enter", "ok exit", "second enter"}));
+    second->SetEnabled(false);
+    EXPECT_THROW(second->SetFocus(), EInvalidOperation);
+}
+
+}  // namespace
