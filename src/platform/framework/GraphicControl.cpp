@@ -39,8 +39,7 @@ void TGraphicControl::RetargetCanvas() {
     canvas_->SetOrigin(Point(Left(), Top()));
     canvas_->SetClipRect(Rect(0, 0, Width(), Height()));
     canvas_->OnPainted = [surface](const TRect& r) {
-        surface->AddPending(QRectOf(r));
-        Flusher::Drawn(surface);
+        Flusher::Drawn(surface, QRectOf(r));
     };
     viewParent_ = parent;
     viewGeneration_ = surface->Generation();

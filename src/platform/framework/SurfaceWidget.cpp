@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -107,7 +108,12 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
 
 // --- Flusher ---
 
-void Flusher::Drawn(SurfaceWidget* w) {
+void Flusher::Drawn(SurfaceWidget* w, const QRect& r) {
+    if (QThread::currentThread() != w->thread()) {
+        QMetaObject::invokeMethod(w, [w, r] { Drawn(w, r); }, Qt::QueuedConnection);
+        return;
+    }
+    w->AddPending(r);
     FlushState& s = State();
     if (!w->listedDirty) {
         w->listedDirty = true;

@@ -67,9 +67,10 @@ public:
 // The flush of immediate drawing (see platform/framework/Flush.h).
 class Flusher {
 public:
-    // Pending drawing on w: flushes at once when the last flush is 16 ms old or more,
-    // and makes sure the event loop flushes when it next runs.
-    static void Drawn(SurfaceWidget* w);
+    // Area r of w was drawn: flushes at once when the last flush is 16 ms old or more,
+    // and makes sure the event loop flushes when it next runs. Drawing reported from
+    // another thread is handed to the window thread.
+    static void Drawn(SurfaceWidget* w, const QRect& r);
     // A surface has invalid areas: the event loop repaints them when it next runs.
     static void Invalidated(SurfaceWidget* w);
     // Repaints the invalid areas and flushes all pending drawing now.

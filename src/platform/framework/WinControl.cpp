@@ -367,8 +367,7 @@ void TWinControl::PaintSurface(const TRect& area) {
         canvas->RestoreState(saved);
         PaintControls(a, nullptr);
     }
-    surface_->AddPending(QRectOf(a));
-    Flusher::Drawn(surface_);
+    Flusher::Drawn(surface_, QRectOf(a));
 }
 
 void TWinControl::PaintWindow(const TRect&) {}
@@ -397,8 +396,7 @@ TCanvas* TWinControl::SurfaceCanvas() {
         surfaceCanvas_->Font()->Assign(Font());
         SurfaceWidget* surface = surface_;
         surfaceCanvas_->OnPainted = [surface](const TRect& r) {
-            surface->AddPending(QRectOf(r));
-            Flusher::Drawn(surface);
+            Flusher::Drawn(surface, QRectOf(r));
         };
     }
     return surfaceCanvas_.get();

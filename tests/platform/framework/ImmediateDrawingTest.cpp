@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -134,6 +135,19 @@ TEST_F(NeedleLoop, TheProgramsWaitsBringPendingDrawingToTheScreen) {
     DrawFrame(7);
     Application->ProcessMessages();
     EXPECT_EQ(FrameOnScreen(), 7);
+}
+
+TEST_F(NeedleLoop, DrawingFromAnotherThreadReachesTheScreenThroughTheWindowThread) {
+    TCanvas* canvas = box->Canvas();
+    std::thread worker([&] {
+        canvas->Lock();
+        DrawFrame(42);
+        canvas->Unlock();
+    });
+    worker.join();
+    QCoreApplication::processEvents();  // the report travels to the window thread
+    QCoreApplication::processEvents();  // and is flushed when its loop runs
+    EXPECT_EQ(FrameOnScreen(), 42);
 }
 
 TEST_F(NeedleLoop, ShowingPaintsTheWindowBeforeShowReturns) {
