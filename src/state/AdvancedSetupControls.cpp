@@ -1,0 +1,3 @@
+#include "state/AdvancedSetupControls.h"
+
+TForm9Controls* Form9Controls = nullptr;

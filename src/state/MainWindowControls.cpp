@@ -1,0 +1,3 @@
+#include "state/MainWindowControls.h"
+
+TForm1Controls* Form1Controls = nullptr;
