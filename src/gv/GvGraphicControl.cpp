@@ -39,6 +39,7 @@ void TGvGraphicImageControl::SetTransparent(bool value) {
     if (value) {
         style >> csOpaque;
         parentImage_->SetSize(0, 0);  // whatever was captured before is out of date
+        captureComplete_ = false;
         recapture_ = true;
     } else {
         style << csOpaque;
@@ -50,7 +51,7 @@ void TGvGraphicImageControl::SetTransparent(bool value) {
 
 void TGvGraphicImageControl::UpdateControlCanvas() {
     if (!UpdatesAllowed()) return;
-    if (!Designing() && transparent_ && !parentImage_->Empty() && Showing()) {
+    if (!Designing() && transparent_ && captureComplete_ && Showing()) {
         // Our own change: the captured background is still good, and the parent need
         // not repaint under the control.
         recapture_ = false;
@@ -105,10 +106,16 @@ void TGvGraphicImageControl::ClearBitmapCanvas() {
 }
 
 void TGvGraphicImageControl::CopyParentImage() {
-    parentImage_->SetSize(Width(), Height());
+    if (parentImage_->Width() != Width() || parentImage_->Height() != Height()) {
+        parentImage_->SetSize(Width(), Height());
+        captureComplete_ = false;
+    }
     TCanvas* screen = Canvas();
     const TRect clip = screen->ClipRect();
     gv::detail::CopyCanvasPixels(screen, clip, parentImage_.get(), Point(clip.Left, clip.Top));
+    // A paint of part of the control captures that part; the widget's own updates
+    // reuse the copy only once all of it was captured.
+    if (clip.Left <= 0 && clip.Top <= 0 && clip.Right >= Width() && clip.Bottom >= Height()) captureComplete_ = true;
     ++captureCount_;
 }
 

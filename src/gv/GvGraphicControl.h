@@ -70,6 +70,7 @@ private:
     std::unique_ptr<TBitmap> parentImage_;
     std::unique_ptr<TBitmap> bitmap_;
     bool recapture_ = true;
+    bool captureComplete_ = false;  // the whole area under the control was captured
     bool transparent_ = false;
     int paintCount_ = 0;
     int captureCount_ = 0;
