@@ -71,8 +71,9 @@ protected:
     std::unique_ptr<TForm> form;
 };
 
-// Types text into a widget as keys; characters outside Latin-1 arrive as key events
-// that carry only their text (as a keyboard layout or input method sends them).
+// Types text into a widget as keys (null: into whichever widget has the focus at each
+// key); characters outside Latin-1 arrive as key events that carry only their text
+// (as a keyboard layout or input method sends them).
 inline void TypeText(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
         if (ch.unicode() < 0x100) QTest::keyClick(widget, static_cast<char>(ch.unicode()));

@@ -1,0 +1,277 @@
+// The string grid: cells, the current cell and OnSelectCell, keyboard and mouse
+// moves, editing by typing, the wheel, scrolling to far cells and what it paints.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "ControlTestSupport.h"
+#include "platform/framework/StringGrid.h"
+
+namespace {
+
+class StringGridTest : public ShownForm {
+protected:
+    void SetUp() override {
+        ShownForm::SetUp();
+        grid = Place<TStringGrid>(10, 10, 340, 140);
+        ShowForm();
+        grid->SetFocus();
+    }
+
+    QWidget* W() const { return grid->Widget(); }
+    // Keys go to the widget with the focus: the editor while it is open, else the grid.
+    static QWidget* KeyTarget() { return nullptr; }
+
+    void ClickCell(int col, int row, Qt::KeyboardModifiers modifiers = {}) {
+        const TRect r = grid->CellRect(col, row);
+        QTest::mouseClick(W(), Qt::LeftButton, modifiers, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    }
+
+    void Wheel(int delta) {
+        const QPoint at(100, 60);
+        QWheelEvent e(at, W()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(W(), &e);
+    }
+
+    TStringGrid* grid = nullptr;
+};
+
+TEST_F(StringGridTest, StartsWithFiveByFiveOneFixedLineAndTheFirstFreeCell) {
+    EXPECT_EQ(grid->ColCount(), 5);
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(grid->FixedCols(), 1);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->ColWidths(3), 64);
+    EXPECT_EQ(grid->CellRect(1, 1), Rect(2 + 65, 2 + 25, 2 + 65 + 64, 2 + 25 + 24));
+}
+
+TEST_F(StringGridTest, CellsAreStoredPerColumnAndRow) {
+    grid->SetCells(2, 3, "14.7");
+    grid->SetCells(0, 0, "Rpm");
+    EXPECT_EQ(grid->Cells(2, 3), "14.7");
+    EXPECT_EQ(grid->Cells(3, 2), "");
+    EXPECT_EQ(grid->Cells(0, 0), "Rpm");
+    EXPECT_EQ(grid->Cells(40, 40), "");
+    EXPECT_THROW(grid->Cells(-1, 0), EInvalidGridOperation);
+    EXPECT_THROW(grid->SetCells(0, -2, "x"), EInvalidGridOperation);
+    grid->SetObjects(2, 3, grid);
+    EXPECT_EQ(grid->Objects(2, 3), grid);
+    EXPECT_EQ(grid->Objects(1, 1), nullptr);
+    // Shrinking drops the cells that fall outside.
+    grid->SetRowCount(3);
+    grid->SetRowCount(5);
+    EXPECT_EQ(grid->Cells(2, 3), "");
+    EXPECT_EQ(grid->Cells(0, 0), "Rpm");
+}
+
+TEST_F(StringGridTest, ColAndRowInCodeAskOnSelectCell) {
+    std::vector<std::pair<int, int>> asked;
+    grid->OnSelectCell = [&](TObject*, int col, int row, bool& can) {
+        asked.push_back({col, row});
+        can = col != 3;
+    };
+    grid->SetCol(2);
+    grid->SetRow(4);
+    grid->SetCol(3);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2, 1}, {2, 4}, {3, 4}}));
+    EXPECT_THROW(grid->SetCol(0), EInvalidGridOperation);
+    EXPECT_THROW(grid->SetRow(5), EInvalidGridOperation);
+}
+
+struct MoveCase {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    TGridOptions extra;
+    int col, row;
+};
+
+class StringGridKeys : public StringGridTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StringGridKeys, KeysMoveTheCurrentCell) {
+    grid->SetOptions(grid->Options() + GetParam().extra);
+    for (const auto& [key, modifiers] : GetParam().keys) QTest::keyClick(W(), key, modifiers);
+    EXPECT_EQ(grid->Col(), GetParam().col);
+    EXPECT_EQ(grid->Row(), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StringGridKeys,
+    ::testing::Values(
+        MoveCase{"RightAndDown", {{Qt::Key_Right, {}}, {Qt::Key_Right, {}}, {Qt::Key_Down, {}}}, {}, 3, 2},
+        MoveCase{"StopsAtTheFixedLines", {{Qt::Key_Left, {}}, {Qt::Key_Up, {}}}, {}, 1, 1},
+        MoveCase{"EndAndCtrlEnd", {{Qt::Key_End, {}}, {Qt::Key_End, Qt::ControlModifier}}, {}, 4, 4},
+        MoveCase{"HomeGoesToTheFirstFreeColumn", {{Qt::Key_Right, {}}, {Qt::Key_Home, {}}}, {}, 1, 1},
+        MoveCase{"TabWrapsToTheNextRow", {{Qt::Key_End, {}}, {Qt::Key_Tab, {}}}, {goTabs}, 1, 2},
+        MoveCase{"ShiftTabGoesBack", {{Qt::Key_Tab, Qt::ShiftModifier}}, {goTabs}, 4, 4},
+        MoveCase{"PageDownStopsAtTheLastRow", {{Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}}}, {}, 1, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StringGridTest, TypingIntoAnEditableGridReplacesTheCellAndStoresEveryChange) {
+    grid->SetOptions(grid->Options() << goEditing);
+    grid->SetCells(1, 1, "old");
+    std::vector<std::string> stored;
+    grid->OnSetEditText = [&](TObject*, int col, int row, const AnsiString& value) {
+        EXPECT_EQ(col, 1);
+        EXPECT_EQ(row, 1);
+        stored.push_back(value.str());
+    };
+    QTest::keyClicks(KeyTarget(), "12");
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "12");
+    QTest::keyClick(KeyTarget(), Qt::Key_Backspace);
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "1");
+    EXPECT_EQ(stored, (std::vector<std::string>{"1", "12", "1"}));
+    // Moving on with an arrow key closes the editor too.
+    QTest::keyClicks(KeyTarget(), "9");
+    QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Cells(1, 1), "9");
+}
+
+TEST_F(StringGridTest, EscapePutsBackTheTextTheCellHad) {
+    grid->SetOptions(grid->Options() << goEditing);
+    grid->SetCells(1, 1, "14.7");
+    QTest::keyClick(W(), Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), "14.7");
+    QTest::keyClick(KeyTarget(), Qt::Key_End);
+    QTest::keyClicks(KeyTarget(), "5");
+    EXPECT_EQ(grid->Cells(1, 1), "14.75");
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "14.7");
+    EXPECT_TRUE(grid->Focused());
+}
+
+TEST_F(StringGridTest, Windows1252CharactersTypedIntoACellAreStoredAsTheirBytes) {
+    grid->SetOptions(grid->Options() << goEditing);
+    TypeText(KeyTarget(), QString::fromStdU16String(u"5\u00B0"));
+    TypeText(KeyTarget(), QString::fromStdU16String(u"\u20AC"));
+    EXPECT_EQ(grid->Cells(1, 1).str(), "5\xB0\x80");
+}
+
+TEST_F(StringGridTest, WithoutGoEditingTypingEditsNothing) {
+    QTest::keyClicks(W(), "12");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "");
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(StringGridTest, ClicksChooseCellsAndShiftClicksExtendTheSelection) {
+    ClickCell(3, 2);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    ClickCell(0, 3);  // a fixed cell
+    EXPECT_EQ(grid->Col(), 3);
+    ClickCell(1, 4, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 2, 3, 4}));
+    grid->SetOptions(grid->Options() << goRowSelect);
+    ClickCell(2, 1);
+    EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 4, 1}));
+}
+
+TEST_F(StringGridTest, AClickOnTheCurrentCellOfAnEditableGridOpensTheEditor) {
+    grid->SetOptions(grid->Options() << goEditing);
+    grid->SetCells(2, 2, "250");
+    ClickCell(2, 2);
+    EXPECT_FALSE(grid->EditorMode());
+    ClickCell(2, 2);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), "250");
+    ClickCell(3, 3);
+    EXPECT_FALSE(grid->EditorMode());
+}
+
+TEST_F(StringGridTest, TheWheelMovesTheRowUnlessAHandlerTakesIt) {
+    Wheel(-120);
+    EXPECT_EQ(grid->Row(), 2);
+    Wheel(120);
+    Wheel(120);
+    EXPECT_EQ(grid->Row(), 1);
+    int downs = 0;
+    grid->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& handled) {
+        ++downs;
+        handled = true;
+    };
+    Wheel(-120);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(grid->Row(), 1);
+    // A handler that leaves Handled alone (as the link window's) keeps the grid's own move.
+    grid->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool&) { ++downs; };
+    Wheel(-120);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(StringGridTest, AFarCellScrollsIntoView) {
+    // The link window's map: 80 columns by 10 rows, no fixed lines.
+    grid->SetColCount(80);
+    grid->SetRowCount(10);
+    grid->SetFixedCols(0);
+    grid->SetFixedRows(0);
+    EXPECT_FALSE(grid->EditorMode());
+    grid->SetCol(79);
+    grid->SetRow(9);
+    const TRect r = grid->CellRect(79, 9);
+    ASSERT_FALSE(r.IsEmpty());
+    EXPECT_LE(r.Right, grid->Width());
+    EXPECT_EQ(grid->LeftCol() + grid->VisibleColCount(), 80);
+    EXPECT_TRUE(grid->CellRect(0, 0).IsEmpty());
+    const QList<QScrollBar*> bars = W()->findChildren<QScrollBar*>();
+    for (QScrollBar* bar : bars) EXPECT_TRUE(bar->isVisible());
+    grid->SetTopRow(0);
+    grid->SetLeftCol(0);
+    EXPECT_FALSE(grid->CellRect(0, 0).IsEmpty());
+}
+
+TEST_F(StringGridTest, CellsArePaintedWithTheirTextAndFixedOnesAsHeadings) {
+    grid->Font()->SetHeight(-16);
+    grid->SetCells(2, 2, "8888");
+    std::vector<std::pair<int, bool>> fixedness;
+    grid->OnDrawCell = [&](TObject*, int col, int row, TRect, TGridDrawState state) {
+        if (row == 0 || row == 2) fixedness.push_back({col * 10 + row, state.Contains(gdFixed)});
+    };
+    const QImage image = SurfaceImage(grid);
+    auto darkPixels = [&](const TRect& r) {
+        int dark = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (qGray(image.pixel(x, y)) < 100) ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(grid->CellRect(2, 2)), 20);
+    EXPECT_EQ(darkPixels(grid->CellRect(3, 2)), 0);
+    const TRect heading = grid->CellRect(2, 0);
+    EXPECT_EQ(image.pixel(heading.Left + 10, heading.Top + 10), RgbOf(clBtnFace));
+    EXPECT_EQ(image.pixel(heading.Left, heading.Top + 10), RgbOf(clBtnHighlight));
+    bool sawFixed = false, sawFree = false;
+    for (const auto& [cell, fixed] : fixedness) {
+        if (cell % 10 == 0) sawFixed |= fixed;
+        else sawFree |= !fixed;
+    }
+    EXPECT_TRUE(sawFixed);
+    EXPECT_TRUE(sawFree);
+}
+
+TEST_F(StringGridTest, FixedCountsMustStayBelowTheCounts) {
+    EXPECT_THROW(grid->SetFixedCols(5), EInvalidGridOperation);
+    grid->SetRowCount(1);
+    EXPECT_EQ(grid->FixedRows(), 0);
+    EXPECT_EQ(grid->Row(), 0);
+}
+
+}  // namespace
