@@ -311,3 +311,99 @@ TEST(FormFocus, EnterAndExitFollowTheKeyboardFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DecorationCase {
+    const char* name;
+    TFormBorderStyle border;
+    TBorderIcons icons;
+    TFormStyle style;
+    Qt::WindowFlags present;
+    Qt::WindowFlags absent;
+    bool fixedSize;
+};
+
+class WindowDecoration : public ::testing::TestWithParam<DecorationCase> {};
+
+TEST_P(WindowDecoration, BorderStyleIconsAndStayOnTopBecomeWindowFlags) {
+    const DecorationCase& c = GetParam();
+    TForm form(nullptr);
+    form.SetBorderStyle(c.border);
+    form.SetBorderIcons(c.icons);
+    form.SetFormStyle(c.style);
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    const Qt::WindowFlags flags = form.Widget()->windowFlags();
+    EXPECT_EQ(flags & c.present, c.present);
+    EXPECT_EQ(flags & c.absent, Qt::WindowFlags());
+    const bool fixed = form.Widget()->minimumSize() == form.Widget()->maximumSize();
+    EXPECT_EQ(fixed, c.fixedSize);
+    EXPECT_EQ(form.Widget()->size(), QSize(300, 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowDecoration,
+    ::testing::Values(
+        DecorationCase{"MainWindow", bsSingle, {biSystemMenu, biMinimize}, fsNormal,
+                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                       Qt::WindowMaximizeButtonHint | Qt::FramelessWindowHint, true},
+        DecorationCase{"LiveScreen", bsNone, {biSystemMenu}, fsStayOnTop,
+                       Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint, Qt::WindowTitleHint, true},
+        DecorationCase{"Dialog", bsDialog, {biSystemMenu, biMinimize, biMaximize}, fsNormal,
+                       Qt::Dialog | Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, true},
+        DecorationCase{"Sizeable", bsSizeable, {biSystemMenu, biMinimize, biMaximize}, fsNormal,
+                       Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint, Qt::WindowStaysOnTopHint, false},
+        DecorationCase{"ToolWindowWithoutIcons", bsToolWindow, {}, fsNormal, Qt::Tool,
+                       Qt::WindowCloseButtonHint, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowPlacement, ScreenCentreOnTheFirstShow) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetPosition(poScreenCenter);
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    form.Show();
+    EXPECT_EQ(form.Left(), (1280 - 400) / 2);
+    EXPECT_EQ(form.Top(), (1024 - 300) / 2);
+    EXPECT_EQ(form.ClientOrigin(), Point(440, 362));
+    EXPECT_EQ(form.ClientToScreen(Point(10, 20)), Point(450, 382));
+}
+
+TEST(WindowLifeCycle, ReleaseDestroysTheWindowWhenTheEventLoopRunsAgain) {
+    auto* form = new TProbeForm(nullptr);
+    bool destroyed = false;
+    form->OnDestroy = [&](TObject*) { destroyed = true; };
+    QPointer<QWidget> window = form->Widget();
+    form->ok->OnClick = [form](TObject*) { form->Release(); };
+    form->Show();
+    QTest::mouseClick(form->ok->Widget(), Qt::LeftButton);
+    EXPECT_FALSE(destroyed);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(WindowLifeCycle, OnShowOnHideAndCloseActions) {
+    TProbeForm form(nullptr);
+    Log events;
+    form.OnShow = [&](TObject*) { events.push_back("show"); };
+    form.OnHide = [&](TObject*) { events.push_back("hide"); };
+    TCloseAction action = caHide;
+    form.OnClose = [&](TObject*, TCloseAction& a) { a = action; };
+    form.Show();
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+    form.Show();
+    action = caNone;
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    form.OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+    action = caHide;
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(events, (Log{"show", "hide", "show"}));
+}
+
+}  // namespace

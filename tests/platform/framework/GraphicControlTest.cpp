@@ -218,6 +218,22 @@ TEST(CustomControl, PaintsItsOwnSurfaceAndRepaintsWhenInvalidatedOrShownAgain) {
     EXPECT_EQ(GrabScreen(swatch).pixel(20, 20), Rgb(clLime));
 }
 
+TEST_F(OnSurface, TheMouseEntersAndLeavesGraphicControls) {
+    std::vector<std::string> events;
+    box->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
+    box->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
+    box->OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+        events.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+    };
+    form->Show();
+    // (On an X display the pointer moves asynchronously: let each move arrive.)
+    for (const QPoint p : {QPoint(10, 10), QPoint(60, 50), QPoint(70, 50), QPoint(200, 150)}) {
+        QTest::mouseMove(form->Widget(), p);
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "move 10,10", "move 20,10", "leave"}));
+}
+
 TEST_F(OnSurface, FontChangesReachChildrenThatFollowTheParentFont) {
     auto* own = new TPaintBox(form.get());
     own->SetParent(form.get());
