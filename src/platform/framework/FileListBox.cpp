@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 
+#include "platform/framework/NestingCount.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/StringUtils.h"
@@ -33,6 +34,14 @@ fs::path FolderOf(const fs::path& path) {
     absolute = absolute.lexically_normal();
     if (absolute.has_filename() || absolute == absolute.root_path()) return absolute;
     return absolute.parent_path();
+}
+
+// The absolute path of an existing folder (false when there is none).
+bool ExistingFolder(const AnsiString& value, AnsiString& normal) {
+    const fs::path folder = SystemPath(value);
+    if (!IsFolder(folder)) return false;
+    normal = AnsiPath(FolderOf(folder));
+    return true;
 }
 
 // name and mask in the same letter case.
@@ -77,10 +86,8 @@ TFileListBox::TFileListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
 TFileListBox::~TFileListBox() = default;
 
 void TFileListBox::SetDirectory(const AnsiString& value) {
-    const fs::path folder = SystemPath(value);
-    if (!IsFolder(folder)) return;
-    const AnsiString normal = AnsiPath(FolderOf(folder));
-    if (normal == directory_) return;
+    AnsiString normal;
+    if (!ExistingFolder(value, normal) || normal == directory_) return;
     directory_ = normal;
     ReadFileNames();
     ChangedIfMoved();
@@ -93,15 +100,6 @@ void TFileListBox::SetMask(const AnsiString& value) {
     ChangedIfMoved();
 }
 
-// Holds OnChange back until a change of several parts is complete.
-struct TFileListBox::Batch {
-    explicit Batch(TFileListBox* list) : list_(list) { ++list_->batch_; }
-    ~Batch() { --list_->batch_; }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-    TFileListBox* list_;
-};
-
 AnsiString TFileListBox::FileName() const {
     const int index = ItemIndex();
     if (index < 0) return AnsiString();
@@ -112,7 +110,8 @@ void TFileListBox::SetFileName(const AnsiString& value) {
     if (value.IsEmpty()) return;
     const fs::path path = SystemPath(value);
     {
-        Batch batch(this);
+        // OnChange waits until the change of folder, mask and file is complete.
+        fw::detail::NestingCount batch(batch_);
         AnsiString namePart;
         if (IsFolder(path)) {
             SetDirectory(value);
@@ -195,10 +194,8 @@ TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TCustomListBox(AOwner
 TDirectoryListBox::~TDirectoryListBox() { SetFileList(nullptr); }
 
 void TDirectoryListBox::SetDirectory(const AnsiString& value) {
-    const fs::path folder = SystemPath(value);
-    if (!IsFolder(folder)) return;
-    const AnsiString normal = AnsiPath(FolderOf(folder));
-    if (normal == directory_) return;
+    AnsiString normal;
+    if (!ExistingFolder(value, normal) || normal == directory_) return;
     directory_ = normal;
     ReadDirectories();
     if (fileList_) fileList_->SetDirectory(directory_);

@@ -39,7 +39,6 @@ protected:
     void Click() override;
 
 private:
-    struct Batch;
     void ReadFileNames();
     void ChooseName(const AnsiString& name);
     // Runs Change when FileName differs from the last one reported.

@@ -8,26 +8,13 @@
 #include <QScrollBar>
 
 #include "platform/framework/ItemLists.h"
+#include "platform/framework/NestingCount.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/WidgetStyle.h"
 
 using namespace fw::detail;
 
-namespace {
-
-// Counts a change made by code for its duration.
-class Quiet {
-public:
-    explicit Quiet(int& counter) : counter_(counter) { ++counter_; }
-    ~Quiet() { --counter_; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-private:
-    int& counter_;
-};
-
-}  // namespace
+using Quiet = NestingCount;
 
 namespace fw::detail {
 

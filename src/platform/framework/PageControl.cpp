@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QTabBar>
 
+#include "platform/framework/NestingCount.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Canvas.h"
@@ -39,14 +40,8 @@ private:
     std::function<void()> hidden_;
 };
 
-// Counts a change of the tab row made by the control itself.
-struct Updating {
-    explicit Updating(int& counter) : counter_(counter) { ++counter_; }
-    ~Updating() { --counter_; }
-    Updating(const Updating&) = delete;
-    Updating& operator=(const Updating&) = delete;
-    int& counter_;
-};
+// A change of the tab row made by the control itself.
+using Updating = NestingCount;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "platform/framework/NestingCount.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/WidgetStyle.h"
@@ -21,14 +22,8 @@ namespace {
 
 constexpr const char* kIndexOutOfRange = "Grid index out of range";
 
-// Counts a change the grid makes itself (of the editor's text or a scroll bar).
-struct Quiet {
-    explicit Quiet(int& counter) : counter_(counter) { ++counter_; }
-    ~Quiet() { --counter_; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-    int& counter_;
-};
+// A change the grid makes itself (of the editor's text or a scroll bar).
+using Quiet = NestingCount;
 
 int ScrollBarExtent(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
 
