@@ -1,0 +1,33 @@
+#include "ux/SpinUpDown.h"
+
+#include "ux/SpinButton.h"
+
+TUxUpDown::TUxUpDown(TComponent* AOwner) : TUpDown(AOwner) {
+    SetOrientation(udVertical);
+    SetMin(-1);
+    SetMax(1);
+    SetPosition(0);
+    SetBounds(Left(), Top(), DefBtnWidth(), Height());
+}
+
+TUxUpDown::~TUxUpDown() { OnClick = nullptr; }
+
+void TUxUpDown::SetBounds(int ALeft, int ATop, int, int AHeight) {
+    TUpDown::SetBounds(ALeft, ATop, DefBtnWidth(), AHeight);
+}
+
+void TUxUpDown::Click(TUDBtnType) {
+    if (clicking_) return;
+    clicking_ = true;
+    try {
+        const int position = Position();
+        if (position > 0) TUpDown::Click(btNext);
+        else if (position < 0) TUpDown::Click(btPrev);
+        SetPosition(0);
+    } catch (...) {
+        SetPosition(0);
+        clicking_ = false;
+        throw;
+    }
+    clicking_ = false;
+}
