@@ -29,6 +29,8 @@ struct KindCase {
     bool isDefault, isCancel;
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 class BitBtnKinds : public BitBtnTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(BitBtnKinds, AKindGivesCaptionModalResultAndDefaultOrCancel) {
@@ -96,6 +98,8 @@ struct GlyphCase {
     // Where the picture's blue centre must lie (button pixels).
     int xFrom, xTo, yFrom, yTo;
 };
+
+void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
 
 class BitBtnGlyph : public BitBtnTest, public ::testing::WithParamInterface<GlyphCase> {};
 

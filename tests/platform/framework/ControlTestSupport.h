@@ -88,6 +88,9 @@ struct AnsiSample {
     std::u16string shown;
 };
 
+// Test names in listings show the case, not its bytes.
+inline void PrintTo(const AnsiSample& c, std::ostream* os) { *os << c.name; }
+
 inline std::vector<AnsiSample> AnsiSamples() {
     return {
         {"Degree", "25\xB0" "C", u"25\u00B0C"},

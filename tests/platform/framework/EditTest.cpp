@@ -65,6 +65,8 @@ struct KeyCase {
     const char* expected;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class EditKeyPress : public EditTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(EditKeyPress, AHandlerCanChangeOrSwallowTheKey) {

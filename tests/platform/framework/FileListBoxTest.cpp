@@ -138,6 +138,8 @@ struct MaskCase {
     bool fits;
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
 class FileMask : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(FileMask, NamesFitMasksWithoutRegardToCase) {

@@ -92,6 +92,8 @@ struct AlignCase {
     int expectedCentre;  // of the text within the 300-pixel label
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class LabelAlignment : public LabelTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(LabelAlignment, TextLandsAtTheLeftInTheMiddleOrAtTheRight) {

@@ -50,6 +50,8 @@ struct LinesCase {
     int count;                          // Lines->Count() after
 };
 
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
+
 class MemoLines : public MemoTest, public ::testing::WithParamInterface<LinesCase> {};
 
 TEST_P(MemoLines, EditsThroughLinesEditTheText) {

@@ -19,6 +19,8 @@ struct EdgeCase {
     int edge;  // pixels from the panel's edge to its inside
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
 class PanelEdge : public ShownForm, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(PanelEdge, AlignedChildrenStayInsideTheEdge) {

@@ -95,6 +95,8 @@ struct MoveCase {
     int col, row;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class StringGridKeys : public StringGridTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(StringGridKeys, KeysMoveTheCurrentCell) {

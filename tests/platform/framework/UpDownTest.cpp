@@ -41,6 +41,8 @@ struct StepCase {
     int expected;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class UpDownSteps : public UpDownTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(UpDownSteps, ArrowsStepThePositionWithinTheRange) {
