@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QValidator>
 
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/WidgetStyle.h"
@@ -16,9 +17,6 @@
 using namespace fw::detail;
 
 namespace {
-
-// Qt's own limit of a line edit's text.
-constexpr int kUnlimited = 32767;
 
 class EditWidget : public QLineEdit {
 public:
@@ -36,6 +34,16 @@ protected:
 
 private:
     const TCustomEdit* edit_;
+};
+
+// MaxLength: the user may not type or paste beyond it; text set in code may be longer.
+class MaxLengthValidator : public QValidator {
+public:
+    explicit MaxLengthValidator(QObject* parent) : QValidator(parent) {}
+    int maximum = 0;  // 0: no limit
+    State validate(QString& input, int&) const override {
+        return maximum > 0 && input.size() > maximum ? Invalid : Acceptable;
+    }
 };
 
 // The style of a password edit: the style of the application with the edit's own
@@ -58,7 +66,6 @@ private:
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidget(this)) {
     SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
     QLineEdit* edit = LineEdit();
-    edit->setMaxLength(kUnlimited);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextChangedInWidget(); });
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
@@ -108,7 +115,13 @@ void TCustomEdit::SetReadOnly(bool value) {
 
 void TCustomEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
-    LineEdit()->setMaxLength(maxLength_ == 0 || maxLength_ > kUnlimited ? kUnlimited : maxLength_);
+    QLineEdit* edit = LineEdit();
+    auto* validator = edit->findChild<MaxLengthValidator*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!validator) {
+        validator = new MaxLengthValidator(edit);
+        edit->setValidator(validator);
+    }
+    validator->maximum = maxLength_;
 }
 
 void TCustomEdit::SetPasswordChar(char value) {

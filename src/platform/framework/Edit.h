@@ -8,7 +8,8 @@
 //   swallow it (Key = 0), and the edit then types the changed key or nothing.
 // - CharCase turns every text the edit holds into upper or lower case.
 // - PasswordChar, when not '\0', is shown for every character.
-// - MaxLength (0 = no limit) limits what the user types and what code sets.
+// - MaxLength (0 = no limit) limits what the user types or pastes; a text set in
+//   code may be longer.
 // - AutoSelect selects the whole text when the edit gets the focus by keyboard or
 //   from code (not by a mouse click).
 // - Modified is set by the user's edits and cleared when code sets Text.

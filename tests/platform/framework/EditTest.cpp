@@ -137,10 +137,16 @@ TEST_F(EditTest, PasswordCharIsShownForEveryCharacter) {
     EXPECT_EQ(edit->LineEdit()->displayText(), "s3cret");
 }
 
-TEST_F(EditTest, MaxLengthStopsTyping) {
+TEST_F(EditTest, MaxLengthStopsTypingButNotCode) {
     edit->SetMaxLength(3);
     QTest::keyClicks(edit->Widget(), "12345");
     EXPECT_EQ(edit->Text(), "123");
+    edit->SetText("123456");
+    EXPECT_EQ(edit->Text(), "123456");
+    edit->SetMaxLength(0);
+    edit->SetText("");
+    QTest::keyClicks(edit->Widget(), "12345");
+    EXPECT_EQ(edit->Text(), "12345");
 }
 
 TEST_F(EditTest, SelectionIsReadAndReplaced) {
