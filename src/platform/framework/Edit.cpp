@@ -116,7 +116,9 @@ void TCustomEdit::SetReadOnly(bool value) {
 void TCustomEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
     QLineEdit* edit = LineEdit();
-    auto* validator = edit->findChild<MaxLengthValidator*>(QString(), Qt::FindDirectChildrenOnly);
+    MaxLengthValidator* validator = nullptr;
+    for (QObject* child : edit->children())
+        if (auto* v = dynamic_cast<MaxLengthValidator*>(child)) validator = v;
     if (!validator) {
         validator = new MaxLengthValidator(edit);
         edit->setValidator(validator);
