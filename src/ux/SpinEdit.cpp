@@ -1,6 +1,5 @@
 #include "ux/SpinEdit.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,12 +45,14 @@ public:
     }
 
 private:
+    // The line edit's own menu, made while the line edit counts as read-only, so that
+    // the items that would change the text come disabled.
     void ShowMenuWithoutEditing(const QPoint& where) {
-        QMenu* menu = edit_->LineEdit()->createStandardContextMenu();
-        for (QAction* action : menu->actions()) {
-            const QString name = action->objectName();
-            if (name == "edit-paste" || name == "edit-cut" || name == "edit-delete") action->setEnabled(false);
-        }
+        QLineEdit* line = edit_->LineEdit();
+        const bool readOnly = line->isReadOnly();
+        line->setReadOnly(true);
+        QMenu* menu = line->createStandardContextMenu();
+        line->setReadOnly(readOnly);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(where);
     }

@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -241,6 +243,28 @@ TEST_F(SpinEditTest, PasteWorksOnlyWhileTheEditorIsEnabled) {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(spin->Text(), "x9") << "paste is not filtered";
     EXPECT_EQ(spin->Value(), 0) << "and reads as MinValue";
+}
+
+// The items of the edit's context menu that can be chosen, the menu closed again.
+std::vector<std::string> ContextMenuChoices(QLineEdit* edit) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    std::vector<std::string> choices;
+    if (!menu) return choices;
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && !action->isSeparator()) choices.push_back(action->text().section('\t', 0, 0).toStdString());
+    menu->close();
+    return choices;
+}
+
+TEST_F(SpinEditTest, TheContextMenuOffersNoPasteOrCutWhileTheEditorIsDisabled) {
+    QApplication::clipboard()->setText("77");
+    spin->SelectAll();
+    EXPECT_EQ(ContextMenuChoices(spin->LineEdit()), (Texts{"Cu&t", "&Copy", "&Paste", "Delete"}));
+    spin->SetEditorEnabled(false);
+    EXPECT_EQ(ContextMenuChoices(spin->LineEdit()), (Texts{"&Copy"}));
+    EXPECT_FALSE(spin->LineEdit()->isReadOnly()) << "the edit itself stays as it was";
 }
 
 TEST_F(SpinEditTest, LeavingRewritesOnlyAnOutOfRangeValue) {
