@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -265,6 +267,26 @@ TEST_F(SpinEditTest, TheContextMenuOffersNoPasteOrCutWhileTheEditorIsDisabled) {
     spin->SetEditorEnabled(false);
     EXPECT_EQ(ContextMenuChoices(spin->LineEdit()), (Texts{"&Copy"}));
     EXPECT_FALSE(spin->LineEdit()->isReadOnly()) << "the edit itself stays as it was";
+}
+
+// Drops text on the edit as a drag from another program would.
+void DropText(QLineEdit* edit, const char* text) {
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(QPoint(2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(QPointF(2, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+}
+
+TEST_F(SpinEditTest, DroppedTextArrivesOnlyWhileTheEditorIsEnabled) {
+    Show("");
+    spin->SetEditorEnabled(false);
+    DropText(spin->LineEdit(), "42");
+    EXPECT_EQ(spin->Text(), "");
+    spin->SetEditorEnabled(true);
+    DropText(spin->LineEdit(), "42");
+    EXPECT_EQ(spin->Text(), "42");
 }
 
 TEST_F(SpinEditTest, LeavingRewritesOnlyAnOutOfRangeValue) {
