@@ -1,0 +1,79 @@
+#include "files/DisplaySettingsFile.h"
+
+#include <cstring>
+
+#include "files/SettingsErrors.h"
+#include "platform/framework/Application.h"
+#include "platform/runtime/Format.h"
+#include "state/Settings.h"
+
+namespace files {
+namespace {
+
+constexpr int kIndicatorChannels[8] = {2, 3, 4, 5, 7, 8, 9, 10};
+
+void FileError(const AnsiString& text) { Application->MessageBox(text, "File error", MB_OK); }
+
+}  // namespace
+
+state::Bytes EncodeDisplaySettings(const TDisplaySettings& settings) {
+    state::FieldWriter w;
+    for (std::int32_t value : settings.values) w.I32(value);
+    // A name is its characters up to the first zero byte (at most 10), zero-padded.
+    for (const auto& name : settings.names) w.Text(name, sizeof name);
+    return w.Data();
+}
+
+TDisplaySettings DecodeDisplaySettings(const state::Bytes& bytes) {
+    if (bytes.size() != kDisplaySettingsSize)
+        throw EBadSettings(Format("the file holds %u bytes, a display settings file holds %u",
+                                  static_cast<unsigned>(bytes.size()), static_cast<unsigned>(kDisplaySettingsSize)));
+    state::FieldReader r(bytes);
+    TDisplaySettings settings;
+    for (std::int32_t& value : settings.values) value = r.I32();
+    for (auto& name : settings.names) r.Text(name, sizeof name);
+    for (int k = 0; k < 8; ++k) {
+        const std::int32_t indicator = settings.values[kIndicatorsFirst + k];
+        if (indicator != 0 && indicator != 1)
+            throw EBadSettings(Format("the indicator of channel %d is %d, not 0 (dial) or 1 (column)",
+                                      kIndicatorChannels[k], indicator));
+    }
+    return settings;
+}
+
+TDisplaySettings CurrentDisplaySettings() {
+    TDisplaySettings settings;
+    std::memcpy(settings.values, display_settings, sizeof settings.values);
+    std::memcpy(settings.names, display_channel_names, sizeof settings.names);
+    return settings;
+}
+
+void SetCurrentDisplaySettings(const TDisplaySettings& settings) {
+    std::memcpy(display_settings, settings.values, sizeof settings.values);
+    std::memcpy(display_channel_names, settings.names, sizeof settings.names);
+}
+
+}  // namespace files
+
+void read_display_file() {
+    state::Bytes bytes;
+    if (!state::ReadWholeFile(state::InProgramDir(kDisplaySettingsFileName), bytes)) {
+        files::FileError("Cannot read vandor_display.ini file");
+        return;
+    }
+    try {
+        files::SetCurrentDisplaySettings(files::DecodeDisplaySettings(bytes));
+    } catch (const EBadSettings& error) {
+        files::FileError(Format("Cannot read vandor_display.ini file: %s", error.Message));
+    }
+}
+
+bool write_display_file(const TDisplaySettings& settings) {
+    try {
+        state::WriteWholeFile(state::InProgramDir(kDisplaySettingsFileName), files::EncodeDisplaySettings(settings));
+        return true;
+    } catch (const Exception&) {
+        files::FileError("Cannot save ini file");
+        return false;
+    }
+}

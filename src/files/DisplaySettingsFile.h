@@ -1,0 +1,42 @@
+#pragma once
+// The live-screen settings file "vandor_display.ini": which of channels 2-5 and 7-10
+// use a dial or a column, the four dials' ranges and colour bands, the four
+// columns' eleven scale labels and colour bands, and the eight channel names. One
+// record of 384 bytes: 76 little-endian 32-bit integers, then eight 10-byte names.
+#include <cstdint>
+
+#include "state/DataFiles.h"
+#include "state/Dimensions.h"
+
+struct TDisplaySettings {
+    std::int32_t values[state::kDisplayValues] = {};
+    char names[state::kDisplayNames][state::kDisplayNameLength] = {};
+};
+
+inline constexpr const char* kDisplaySettingsFileName = "vandor_display.ini";
+
+// Reads the file into display_settings and display_channel_names; a missing or bad
+// file is reported and they keep their values.
+void read_display_file();
+// Writes a record to the file; reports a failure ("Cannot save ini file") and returns
+// false, with the old file left whole.
+bool write_display_file(const TDisplaySettings& settings);
+
+namespace files {
+
+inline constexpr std::size_t kDisplaySettingsSize = 384;
+// Offsets of the groups among the 76 values.
+inline constexpr int kIndicatorsFirst = 0;  // 8 indicator choices: 0 dial, 1 column
+inline constexpr int kDialsFirst = 8;       // 4 dials x (min, max, green %, blue %)
+inline constexpr int kColumnsFirst = 24;    // 4 columns x (11 labels top to bottom, green %, blue %)
+
+state::Bytes EncodeDisplaySettings(const TDisplaySettings& settings);
+// Raises EBadSettings when the file is not 384 bytes long or an indicator choice is
+// neither 0 nor 1.
+TDisplaySettings DecodeDisplaySettings(const state::Bytes& bytes);
+
+// The settings in memory as a record, and back.
+TDisplaySettings CurrentDisplaySettings();
+void SetCurrentDisplaySettings(const TDisplaySettings& settings);
+
+}  // namespace files

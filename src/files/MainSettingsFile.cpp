@@ -1,0 +1,397 @@
+#include "files/MainSettingsFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "files/ControlValues.h"
+#include "files/SettingsErrors.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/RadioButton.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Streams.h"
+#include "state/AdvancedSetupControls.h"
+#include "state/HardwareState.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/TextNumbers.h"
+#include "ux/SpinEdit.h"
+
+namespace files {
+namespace {
+
+void CheckChoice(const char* field, int value, int count) {
+    if (value < 0 || value >= count)
+        throw EBadSettings(Format("the %s is %d, not one of its %d choices (0 to %d)", field, value, count, count - 1));
+}
+
+// Copies a text field into a zero-terminated buffer of `size` bytes, at most
+// min(fieldWidth, size - 1) characters.
+void CopyField(char* target, std::size_t size, const char* field, std::size_t fieldWidth) {
+    const std::size_t length = strnlen(field, std::min(fieldWidth, size - 1));
+    std::memset(target, 0, size);
+    std::memcpy(target, field, length);
+}
+
+// At most `limit` characters of a text into a field of `width` bytes, zero-padded.
+void FillField(char* field, std::size_t width, const AnsiString& text, std::size_t limit) {
+    std::memset(field, 0, width);
+    std::memcpy(field, text.c_str(), std::min<std::size_t>(static_cast<std::size_t>(text.Length()), limit));
+}
+
+std::int16_t Flag(bool on) { return on ? 1 : 0; }
+
+TForm1Controls& Controls() {
+    static TForm1Controls none;
+    return Form1Controls != nullptr ? *Form1Controls : none;
+}
+
+// The first checked roller extras button, 0 when none is.
+int CheckedExtras(const TForm1Controls& c) {
+    TRadioButton* buttons[4] = {c.stdroller, c.starterroller, c.brakeroller, c.bothroller};
+    for (int i = 0; i < 4; ++i)
+        if (CheckedOf(buttons[i])) return i;
+    return 0;
+}
+
+std::int32_t ComposeZoviTypeCode(const TForm1Controls& c) {
+    return CheckedExtras(c) + 10 * std::max(ItemIndexOf(c.roller_type), 0) + 50 * (ItemIndexOf(c.zovi_series_group) == 1);
+}
+
+void ShowZoviTypeCode(const TForm1Controls& c, std::int32_t code) {
+    const ZoviTypeChoice choice = DecodeZoviTypeCode(code);
+    SetItemIndexOf(c.zovi_series_group, choice.series);
+    if (choice.rollerType >= 0) SetItemIndexOf(c.roller_type, choice.rollerType);
+    TRadioButton* buttons[4] = {c.stdroller, c.starterroller, c.brakeroller, c.bothroller};
+    if (choice.extras >= 0) SetCheckedOf(buttons[choice.extras], true);
+}
+
+void ApplyZoviPorts() {
+    if (use_driver_toolkit == 1)
+        card_item = zovi_io_index == 0 ? 0 : 1;
+    else
+        state::SetAbsolutePorts(zovi_io_index);
+}
+
+// The test folder for the file dialogs: the stored folder where it exists here, else
+// the program's folder.
+AnsiString DialogFolder(const char* testFolder) {
+    std::error_code error;
+    const std::string system = fw::SystemFileName(testFolder);
+    if (!system.empty() && std::filesystem::is_directory(system, error)) return testFolder;
+    return program_dir;
+}
+
+void UpdateGlobals(const TZoviSettings& s) {
+    graph_speed_min = s.graphSpeedMin;
+    graph_speed_max = s.graphSpeedMax;
+    graph_hp_min = s.graphHpMin;
+    graph_hp_max = s.graphHpMax;
+    graph_rpm_min = s.graphRpmMin;
+    graph_rpm_max = s.graphRpmMax;
+    zovi_type_code = s.zoviTypeCode;
+    CopyField(settings_text20, sizeof settings_text20, s.companyName, sizeof s.companyName);
+    CopyField(settings_text16, sizeof settings_text16, s.companyPhone, sizeof s.companyPhone);
+    CopyField(company_name, sizeof company_name, s.testFolder, sizeof s.testFolder);
+    weather_station = s.weatherStation;
+    weather_type2 = s.weatherType2;
+    weather_offsets[woHumidity] = s.humidityOffset;
+    weather_offsets[woPressure] = s.pressureOffset;
+    weather_offsets[woTemperature] = s.temperatureOffset;
+}
+
+void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
+    TForm1Controls& c = Controls();
+    UpdateGlobals(s);
+    SetCheckedOf(c.printownerbox, s.printOwner != 0);
+    SetCheckedOf(c.printheaderbox, s.printHeader != 0);
+    SetCheckedOf(c.kwflagbox, s.powerInKw == 1);
+    SetItemIndexOf(c.corrchoice, s.correctionStandard);
+    SetCheckedOf(c.mphflagbox, s.speedInMph == 1);
+    speed_in_mph = s.speedInMph;
+    io_card_index = s.ioCardIndex;
+    SetCheckedOf(c.torquebox, s.torqueInFtLbs == 1);
+    zovi_io_index = s.zoviIoIndex;
+    SetCheckedOf(c.fahrenheitcheck, s.fahrenheit == 1);
+    if (s.fahrenheit == 1) SetTextOf(c.tempedit, "77");
+    SetCheckedOf(c.inchhgcheck, s.inchHg == 1);
+    if (s.inchHg == 1) SetTextOf(c.baroedit, "29.15");
+    use_opt_delay = s.useOptDelay;
+    if (s.useOptDelay == 1) delay_17us = s.delay17us;
+    SetTextOf(c.preset_edit, IntToStr(s.presetRpm));
+    SetCheckedOf(c.enablebrakebox, s.eddyBrakeEnabled == 1);
+    use_opt_button_delay = s.useOptButtonDelay;
+    if (s.useOptButtonDelay == 1) delay_100us = s.delay100us;
+    SetTextOf(c.printlinewidth_edit, IntToStr(s.printLineWidth));
+    SetTextOf(c.rpmlimit_edit, IntToStr(s.rpmRedline));
+    SetItemIndexOf(c.zovi_series_group, s.zoviSeriesIndex);
+    SetTextOf(c.speedo_x, IntToStr(s.testScreenX));
+    SetTextOf(c.speedo_y, IntToStr(s.testScreenY));
+    if (fromFile) {
+        SetTextOf(c.hp_reg_edit, FloatToStr(s.powerConstant));
+        SetTextOf(c.moment_edit, FloatToStr(s.weighingCellConstant));
+    }
+
+    ApplyZoviPorts();
+
+    SetTextOf(c.inistarthpedit, IntToStr(graph_hp_min));
+    SetTextOf(c.iniendhpedit, IntToStr(graph_hp_max));
+    SetTextOf(c.inistartkmhedit, IntToStr(graph_speed_min));
+    SetTextOf(c.iniendkmhedit, IntToStr(graph_speed_max));
+    SetTextOf(c.inistartrpmedit, IntToStr(graph_rpm_min));
+    SetTextOf(c.iniendrpmedit, IntToStr(graph_rpm_max));
+    SetTextOf(c.starthpedit, IntToStr(graph_hp_min));
+    SetTextOf(c.endhpedit, IntToStr(graph_hp_max));
+    SetTextOf(c.startkmhedit, IntToStr(graph_speed_min));
+    SetTextOf(c.endkmhedit, IntToStr(graph_speed_max));
+    SetTextOf(c.startrpmedit, IntToStr(graph_rpm_min));
+    SetTextOf(c.endrpmedit, IntToStr(graph_rpm_max));
+
+    ShowZoviTypeCode(c, zovi_type_code);
+
+    SetTextOf(c.firmanavnedit, settings_text20);
+    SetTextOf(c.companylabel, settings_text20);
+    SetTextOf(c.tlfedit, settings_text16);
+    SetTextOf(c.tlflabel, settings_text16);
+    SetTextOf(c.initialdiredit, company_name);
+    if (c.savedialog1 != nullptr) c.savedialog1->SetInitialDir(DialogFolder(company_name));
+
+    const bool station = weather_station == 1;
+    SetCheckedOf(c.weathercheckbox, station);
+    SetEnabledOf(c.getweatherst_button, station);
+    TCheckBox* channels[10] = {c.channel1button, c.channel2button, c.channel3button, c.channel4button,
+                               c.channel5button, c.channel6button, c.channel7button, c.channel8button,
+                               c.channel9button, c.channel10button};
+    for (TCheckBox* channel : channels) SetEnabledOf(channel, station);
+
+    SetTextOf(c.weatherfugtedit, FloatToStr(weather_offsets[woHumidity]));
+    SetTextOf(c.weatherbaroedit, FloatToStr(weather_offsets[woPressure]));
+    SetTextOf(c.weathertempedit, FloatToStr(weather_offsets[woTemperature]));
+}
+
+void FileError(const AnsiString& text) { Application->MessageBox(text, "File error", MB_OK); }
+
+// The record the writer stores, from the controls. Raises EConvertError when a
+// constant box holds no number; nothing is changed then.
+TZoviSettings ComposeFromControls() {
+    const TForm1Controls& c = Controls();
+    TZoviSettings s;
+    s.powerConstant = StrToFloat(TextOf(c.hp_reg_edit));
+    s.weighingCellConstant = StrToFloat(TextOf(c.moment_edit));
+    s.graphSpeedMin = state::LeadingInt(TextOf(c.inistartkmhedit));
+    s.graphSpeedMax = state::LeadingInt(TextOf(c.iniendkmhedit));
+    s.graphHpMin = state::LeadingInt(TextOf(c.inistarthpedit));
+    s.graphHpMax = state::LeadingInt(TextOf(c.iniendhpedit));
+    s.graphRpmMin = state::LeadingInt(TextOf(c.inistartrpmedit));
+    s.graphRpmMax = state::LeadingInt(TextOf(c.iniendrpmedit));
+    s.zoviTypeCode = ComposeZoviTypeCode(c);
+    FillField(s.companyName, sizeof s.companyName, TextOf(c.firmanavnedit), 19);
+    FillField(s.companyPhone, sizeof s.companyPhone, TextOf(c.tlfedit), 15);
+    FillField(s.testFolder, sizeof s.testFolder, TextOf(c.initialdiredit), 40);
+    s.weatherStation = Flag(CheckedOf(c.weathercheckbox));
+    s.humidityOffset = state::LeadingFloat(TextOf(c.weatherfugtedit));
+    s.pressureOffset = state::LeadingFloat(TextOf(c.weatherbaroedit));
+    s.temperatureOffset = state::LeadingFloat(TextOf(c.weathertempedit));
+    s.printOwner = Flag(CheckedOf(c.printownerbox));
+    s.printHeader = Flag(CheckedOf(c.printheaderbox));
+    s.powerInKw = Flag(CheckedOf(c.kwflagbox));
+    s.correctionStandard = static_cast<std::int16_t>(std::max(ItemIndexOf(c.corrchoice), 0));
+    s.speedInMph = Flag(CheckedOf(c.mphflagbox));
+    s.torqueInFtLbs = Flag(CheckedOf(c.torquebox));
+    s.fahrenheit = Flag(CheckedOf(c.fahrenheitcheck));
+    s.inchHg = Flag(CheckedOf(c.inchhgcheck));
+    s.delay17us = delay_17us;
+    s.presetRpm = state::ClampToInt16(state::LeadingInt(TextOf(c.preset_edit)));
+    s.eddyBrakeEnabled = Flag(CheckedOf(c.enablebrakebox));
+    s.delay100us = delay_100us;
+    s.printLineWidth = state::ClampToInt16(state::LeadingInt(TextOf(c.printlinewidth_edit)));
+    s.rpmRedline = state::LeadingInt(TextOf(c.rpmlimit_edit));
+    s.zoviSeriesIndex = static_cast<std::int16_t>(ItemIndexOf(c.zovi_series_group) == 1 ? 1 : 0);
+    s.testScreenX = state::ClampToInt16(state::LeadingInt(TextOf(c.speedo_x)));
+    s.testScreenY = state::ClampToInt16(state::LeadingInt(TextOf(c.speedo_y)));
+
+    // The "Advanced setup" window's choices; its global values where it is not built.
+    const TForm9Controls* a = Form9Controls;
+    const int ioGroup = a != nullptr ? ItemIndexOf(a->io_group) : -1;
+    const int zoviGroup = a != nullptr ? ItemIndexOf(a->zovi_io_group) : -1;
+    s.ioCardIndex = static_cast<std::int16_t>(ioGroup >= 0 ? ioGroup : io_card_index);
+    s.zoviIoIndex = static_cast<std::int16_t>(zoviGroup >= 0 ? zoviGroup : zovi_io_index);
+    s.weatherType2 = a != nullptr ? Flag(CheckedOf(a->weathertypebox)) : weather_type2;
+    s.useOptDelay = static_cast<std::int16_t>(a != nullptr ? Flag(CheckedOf(a->useoptdelay_check)) : use_opt_delay);
+    s.useOptButtonDelay =
+        static_cast<std::int16_t>(a != nullptr ? Flag(CheckedOf(a->useoptdelaybutton_check)) : use_opt_button_delay);
+    return s;
+}
+
+
+}  // namespace
+
+state::Bytes EncodeMainSettings(const TZoviSettings& s) {
+    state::FieldWriter w;
+    w.I32(s.graphSpeedMin);
+    w.I32(s.graphSpeedMax);
+    w.I32(s.graphHpMin);
+    w.I32(s.graphHpMax);
+    w.I32(s.graphRpmMin);
+    w.I32(s.graphRpmMax);
+    w.I32(s.zoviTypeCode);
+    w.Text(s.companyName, sizeof s.companyName);
+    w.Text(s.companyPhone, sizeof s.companyPhone);
+    w.Text(s.testFolder, sizeof s.testFolder);
+    w.I32(s.weatherStation);
+    w.F64(s.humidityOffset);
+    w.F64(s.pressureOffset);
+    w.F64(s.temperatureOffset);
+    w.I32(s.printOwner);
+    w.I32(s.printHeader);
+    w.I16(s.powerInKw);
+    w.I16(s.weatherType2);
+    w.I16(s.correctionStandard);
+    w.I16(s.speedInMph);
+    w.I16(s.ioCardIndex);
+    w.I16(s.torqueInFtLbs);
+    w.I16(s.zoviIoIndex);
+    w.I16(s.fahrenheit);
+    w.I16(s.inchHg);
+    w.I16(s.useOptDelay);
+    w.I32(s.delay17us);
+    w.I16(s.presetRpm);
+    w.I16(s.eddyBrakeEnabled);
+    w.I16(s.useOptButtonDelay);
+    w.I32(s.delay100us);
+    w.I16(s.printLineWidth);
+    w.I32(s.rpmRedline);
+    w.I16(s.zoviSeriesIndex);
+    w.I16(s.testScreenX);
+    w.I16(s.testScreenY);
+    w.F64(s.powerConstant);
+    w.F64(s.weighingCellConstant);
+    return w.Data();
+}
+
+TZoviSettings DecodeMainSettings(const state::Bytes& bytes) {
+    if (bytes.size() != kMainSettingsSize)
+        throw EBadSettings(Format("the file holds %u bytes, a settings file holds %u",
+                                  static_cast<unsigned>(bytes.size()), static_cast<unsigned>(kMainSettingsSize)));
+    state::FieldReader r(bytes);
+    TZoviSettings s;
+    s.graphSpeedMin = r.I32();
+    s.graphSpeedMax = r.I32();
+    s.graphHpMin = r.I32();
+    s.graphHpMax = r.I32();
+    s.graphRpmMin = r.I32();
+    s.graphRpmMax = r.I32();
+    s.zoviTypeCode = r.I32();
+    r.Text(s.companyName, sizeof s.companyName);
+    r.Text(s.companyPhone, sizeof s.companyPhone);
+    r.Text(s.testFolder, sizeof s.testFolder);
+    s.weatherStation = r.I32();
+    s.humidityOffset = r.F64();
+    s.pressureOffset = r.F64();
+    s.temperatureOffset = r.F64();
+    s.printOwner = r.I32();
+    s.printHeader = r.I32();
+    s.powerInKw = r.I16();
+    s.weatherType2 = r.I16();
+    s.correctionStandard = r.I16();
+    s.speedInMph = r.I16();
+    s.ioCardIndex = r.I16();
+    s.torqueInFtLbs = r.I16();
+    s.zoviIoIndex = r.I16();
+    s.fahrenheit = r.I16();
+    s.inchHg = r.I16();
+    s.useOptDelay = r.I16();
+    s.delay17us = r.I32();
+    s.presetRpm = r.I16();
+    s.eddyBrakeEnabled = r.I16();
+    s.useOptButtonDelay = r.I16();
+    s.delay100us = r.I32();
+    s.printLineWidth = r.I16();
+    s.rpmRedline = r.I32();
+    s.zoviSeriesIndex = r.I16();
+    s.testScreenX = r.I16();
+    s.testScreenY = r.I16();
+    s.powerConstant = r.F64();
+    s.weighingCellConstant = r.F64();
+    CheckChoice("converter card address choice", s.ioCardIndex, 4);
+    CheckChoice("zovi port range choice", s.zoviIoIndex, 2);
+    CheckChoice("correction standard", s.correctionStandard, 5);
+    CheckChoice("zovi series", s.zoviSeriesIndex, 2);
+    if (s.useOptDelay == 1 && s.delay17us < 0) throw EBadSettings(Format("the 17 us delay count is %d", s.delay17us));
+    if (s.useOptButtonDelay == 1 && s.delay100us < 0)
+        throw EBadSettings(Format("the 100 us delay count is %d", s.delay100us));
+    return s;
+}
+
+TZoviSettings DefaultMainSettings() {
+    TZoviSettings s;
+    FillField(s.companyName, sizeof s.companyName, "Your company", 19);
+    FillField(s.companyPhone, sizeof s.companyPhone, "1234567890", 15);
+    FillField(s.testFolder, sizeof s.testFolder, "C:\\", 40);
+    return s;
+}
+
+ZoviTypeChoice DecodeZoviTypeCode(std::int32_t code) {
+    struct Range {
+        std::int32_t first, last;
+        int series, rollerType;
+        std::int32_t base;
+    };
+    constexpr Range kRanges[] = {
+        {INT32_MIN, 9, 0, 0, 0}, {10, 19, 0, 1, 10}, {20, 29, 0, 2, 20}, {30, 39, 0, 3, 30},
+        {40, 59, 1, 0, 50},      {60, 69, 1, 1, 60}, {70, 79, 1, 2, 70}, {80, 89, 1, 3, 80},
+    };
+    for (const Range& range : kRanges)
+        if (code >= range.first && code <= range.last) {
+            const std::int64_t extras = static_cast<std::int64_t>(code) - range.base;
+            return ZoviTypeChoice{range.series, range.rollerType, extras >= 0 && extras <= 3 ? static_cast<int>(extras) : -1};
+        }
+    return ZoviTypeChoice{0, -1, -1};
+}
+
+}  // namespace files
+
+void read_ini_file() {
+    state::Bytes bytes;
+    TZoviSettings settings = files::DefaultMainSettings();
+    bool fromFile = false;
+    if (!state::ReadWholeFile(state::InProgramDir(kMainSettingsFileName), bytes)) {
+        files::FileError("Cannot read ini file");
+    } else {
+        try {
+            // Decoded into a record of its own: a refused file leaves no field behind.
+            const TZoviSettings decoded = files::DecodeMainSettings(bytes);
+            settings = decoded;
+            fromFile = true;
+        } catch (const EBadSettings& error) {
+            files::FileError(Format("Cannot read ini file %s: %s", kMainSettingsFileName, error.Message));
+        }
+    }
+    files::ApplyToGlobalsAndControls(settings, fromFile);
+}
+
+void save_ini_file() {
+    std::optional<TZoviSettings> settings;
+    try {
+        settings.emplace(files::ComposeFromControls());
+    } catch (const EConvertError& error) {
+        files::FileError(Format("Cannot save ini file: %s", error.Message));
+        return;
+    }
+    try {
+        state::WriteWholeFile(state::InProgramDir(kMainSettingsFileName), files::EncodeMainSettings(*settings));
+    } catch (const Exception&) {
+        files::FileError("Cannot save ini file");
+        return;
+    }
+    files::UpdateGlobals(*settings);
+    Application->MessageBox("Ini file saved", "Vandor zovi", MB_OK);
+}

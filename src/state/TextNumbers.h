@@ -1,0 +1,17 @@
+#pragma once
+// The lenient number reading the program applies to many of its boxes: leading
+// blanks, an optional sign, then the digits (and for decimals a fraction and an
+// exponent with '.') up to the first other character; a text without a number
+// gives 0. Values beyond the type's range are held at its limits.
+#include <cstdint>
+
+#include "platform/runtime/AnsiString.h"
+
+namespace state {
+
+std::int32_t LeadingInt(const AnsiString& text);
+double LeadingFloat(const AnsiString& text);
+// A value held within the range of a 16-bit field.
+std::int16_t ClampToInt16(std::int32_t value);
+
+}  // namespace state
