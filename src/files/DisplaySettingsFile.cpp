@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "files/SettingsErrors.h"
-#include "platform/framework/Application.h"
+#include "files/SettingsFileAccess.h"
 #include "platform/runtime/Format.h"
 #include "state/Settings.h"
 
@@ -11,8 +11,6 @@ namespace files {
 namespace {
 
 constexpr int kIndicatorChannels[8] = {2, 3, 4, 5, 7, 8, 9, 10};
-
-void FileError(const AnsiString& text) { Application->MessageBox(text, "File error", MB_OK); }
 
 }  // namespace
 
@@ -56,24 +54,12 @@ void SetCurrentDisplaySettings(const TDisplaySettings& settings) {
 }  // namespace files
 
 void read_display_file() {
-    state::Bytes bytes;
-    if (!state::ReadWholeFile(state::InProgramDir(kDisplaySettingsFileName), bytes)) {
-        files::FileError("Cannot read vandor_display.ini file");
-        return;
-    }
-    try {
+    files::ReadSettingsFile(kDisplaySettingsFileName, "Cannot read vandor_display.ini file", [](const state::Bytes& bytes) {
         files::SetCurrentDisplaySettings(files::DecodeDisplaySettings(bytes));
-    } catch (const EBadSettings& error) {
-        files::FileError(Format("Cannot read vandor_display.ini file: %s", error.Message));
-    }
+    });
 }
 
 bool write_display_file(const TDisplaySettings& settings) {
-    try {
-        state::WriteWholeFile(state::InProgramDir(kDisplaySettingsFileName), files::EncodeDisplaySettings(settings));
-        return true;
-    } catch (const Exception&) {
-        files::FileError("Cannot save ini file");
-        return false;
-    }
+    return files::WriteSettingsFile(kDisplaySettingsFileName, files::EncodeDisplaySettings(settings),
+                                    "Cannot save ini file");
 }

@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "files/SettingsErrors.h"
-#include "platform/framework/Application.h"
+#include "files/SettingsFileAccess.h"
 #include "platform/runtime/Format.h"
 #include "state/LambdaTable.h"
 #include "state/Settings.h"
 
 namespace files {
-namespace {
-
-void FileError(const AnsiString& text) { Application->MessageBox(text, "File error", MB_OK); }
-
-}  // namespace
-
 state::Bytes EncodeLambdaTable(const LambdaValues& values) {
     state::FieldWriter w;
     for (int n = state::kLambdaFileValues - 1; n >= 0; --n) w.F64(values[static_cast<std::size_t>(n)]);
@@ -66,24 +60,12 @@ LambdaValues DefaultLambdaValues() {
 }  // namespace files
 
 void read_lookup_file() {
-    state::Bytes bytes;
-    if (!state::ReadWholeFile(state::InProgramDir(kLambdaTableFileName), bytes)) {
-        files::FileError("Cannot read lookup.ini file");
-        return;
-    }
-    try {
+    files::ReadSettingsFile(kLambdaTableFileName, "Cannot read lookup.ini file", [](const state::Bytes& bytes) {
         files::UseLambdaValues(files::DecodeLambdaTable(bytes));
-    } catch (const EBadSettings& error) {
-        files::FileError(Format("Cannot read lookup.ini file: %s", error.Message));
-    }
+    });
 }
 
 bool write_lookup_file(const LambdaValues& values) {
-    try {
-        state::WriteWholeFile(state::InProgramDir(kLambdaTableFileName), files::EncodeLambdaTable(values));
-        return true;
-    } catch (const Exception&) {
-        files::FileError("Cannot save lookup.ini file");
-        return false;
-    }
+    return files::WriteSettingsFile(kLambdaTableFileName, files::EncodeLambdaTable(values),
+                                    "Cannot save lookup.ini file");
 }

@@ -7,6 +7,7 @@
 
 #include "files/ControlValues.h"
 #include "files/SettingsErrors.h"
+#include "files/SettingsFileAccess.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -176,8 +177,6 @@ void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
     SetTextOf(c.weatherbaroedit, FloatToStr(weather_offsets[woPressure]));
     SetTextOf(c.weathertempedit, FloatToStr(weather_offsets[woTemperature]));
 }
-
-void FileError(const AnsiString& text) { Application->MessageBox(text, "File error", MB_OK); }
 
 // The record the writer stores, from the controls. Raises EConvertError when a
 // constant box holds no number; nothing is changed then.
@@ -360,21 +359,14 @@ ZoviTypeChoice DecodeZoviTypeCode(std::int32_t code) {
 }  // namespace files
 
 void read_ini_file() {
-    state::Bytes bytes;
     TZoviSettings settings = files::DefaultMainSettings();
-    bool fromFile = false;
-    if (!state::ReadWholeFile(state::InProgramDir(kMainSettingsFileName), bytes)) {
-        files::FileError("Cannot read ini file");
-    } else {
-        try {
-            // Decoded into a record of its own: a refused file leaves no field behind.
-            const TZoviSettings decoded = files::DecodeMainSettings(bytes);
-            settings = decoded;
-            fromFile = true;
-        } catch (const EBadSettings& error) {
-            files::FileError(Format("Cannot read ini file %s: %s", kMainSettingsFileName, error.Message));
-        }
-    }
+    const bool fromFile = files::ReadSettingsFile(kMainSettingsFileName, "Cannot read ini file",
+                                                  [&settings](const state::Bytes& bytes) {
+                                                      // Decoded into a record of its own: a refused
+                                                      // file leaves no field behind.
+                                                      const TZoviSettings decoded = files::DecodeMainSettings(bytes);
+                                                      settings = decoded;
+                                                  });
     files::ApplyToGlobalsAndControls(settings, fromFile);
 }
 
@@ -383,15 +375,11 @@ void save_ini_file() {
     try {
         settings.emplace(files::ComposeFromControls());
     } catch (const EConvertError& error) {
-        files::FileError(Format("Cannot save ini file: %s", error.Message));
+        files::ShowFileError(Format("Cannot save ini file: %s", error.Message));
         return;
     }
-    try {
-        state::WriteWholeFile(state::InProgramDir(kMainSettingsFileName), files::EncodeMainSettings(*settings));
-    } catch (const Exception&) {
-        files::FileError("Cannot save ini file");
+    if (!files::WriteSettingsFile(kMainSettingsFileName, files::EncodeMainSettings(*settings), "Cannot save ini file"))
         return;
-    }
     files::UpdateGlobals(*settings);
     Application->MessageBox("Ini file saved", "Vandor zovi", MB_OK);
 }

@@ -159,7 +159,7 @@ TEST_F(ReadIniFileTest, MissingFileGivesItsMessageAndTheDefaults) {
 
 TEST_F(ReadIniFileTest, BadFileGivesAClearMessageAndTheDefaults) {
     ExpectEachRefused(folder_, kMainSettingsFileName,
-                      {{"short", LayoutBuilder(201), "Cannot read ini file vandor_ruva8.ini: the file holds 201 bytes"},
+                      {{"short", LayoutBuilder(201), "Cannot read ini file: vandor_ruva8.ini: the file holds 201 bytes"},
                        {"card address", SettingsFixture().I16(148, 9), "converter card address choice is 9"}},
                       read_ini_file, [this](const char*) {
                           ExpectDefaults();
