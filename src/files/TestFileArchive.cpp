@@ -1,0 +1,147 @@
+#include "files/TestFileArchive.h"
+
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "files/TestFileNames.h"
+#include "platform/runtime/Streams.h"
+#include "zip/ZipArchiver.h"
+#include "ziplibs/TextRules.h"
+#include "ziplibs/ZipFormat.h"
+
+namespace files {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The component's settings this code changes, given back at the end, and the last
+// message it reported meanwhile (its own handler still gets every message).
+class ZipSession {
+public:
+    explicit ZipSession(TZipArchiver& zip)
+        : zip_(zip), rootDir_(zip.RootDir()), extractDir_(zip.ExtrBaseDir()), onMessage_(zip.OnMessage) {
+        zip.OnMessage = [this](TObject* Sender, int ErrCode, AnsiString Message) {
+            lastMessage_ = Message;
+            if (onMessage_) onMessage_(Sender, ErrCode, Message);
+        };
+    }
+    ~ZipSession() {
+        try {
+            zip_.SetFileName(AnsiString());
+        } catch (...) {
+            // Detaching an archive reads nothing; the settings below are given back regardless.
+        }
+        zip_.SetRootDir(rootDir_);
+        zip_.SetExtrBaseDir(extractDir_);
+        zip_.OnMessage = onMessage_;
+    }
+    ZipSession(const ZipSession&) = delete;
+    ZipSession& operator=(const ZipSession&) = delete;
+
+    // The component's report, or the fallback when it reported nothing.
+    AnsiString Reason(const AnsiString& fallback) const { return lastMessage_.IsEmpty() ? fallback : lastMessage_; }
+
+private:
+    TZipArchiver& zip_;
+    AnsiString rootDir_;
+    AnsiString extractDir_;
+    TZipMessageEvent onMessage_;
+    AnsiString lastMessage_;
+};
+
+// The archive's entry of the test record, or null.
+const ZipDirEntry* FindMember(const TZipArchiver& zip) {
+    for (int i = 0; i < zip.Count(); ++i)
+        if (ziptext::SameEntryName(zip.DirEntry(i).FileName.str(), kTestFileMemberName)) return &zip.DirEntry(i);
+    return nullptr;
+}
+
+void WriteMember(const AnsiString& path, const state::Bytes& member) {
+    TFileStream file(path, fmCreate);
+    if (!member.empty()) file.WriteBuffer(member.data(), static_cast<int>(member.size()));
+}
+
+AnsiString NameOf(const AnsiString& archive) { return FileNamePart(archive); }
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (base / "dyno-testfile-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw EFCreateError("Cannot make a scratch folder in " + AnsiString(base.string()) + ": " +
+                            std::strerror(errno));
+    path_ = AnsiString(pattern);
+}
+
+ScratchFolder::~ScratchFolder() {
+    if (keep_) return;
+    std::error_code ignored;
+    fs::remove_all(fs::path(path_.str()), ignored);
+}
+
+AnsiString ScratchFolder::FilePath(const AnsiString& name) const { return path_ + "/" + name; }
+
+PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const state::Bytes& member) {
+    ScratchFolder folder;
+    WriteMember(folder.FilePath(kTestFileMemberName), member);
+    PackOutcome outcome;
+    {
+        ZipSession session(zip);
+        zip.FSpecArgs()->Clear();
+        zip.FSpecArgs()->Add(kTestFileMemberName);
+        zip.SetRootDir(folder.Path());
+        zip.SetFileName(archive);
+        zip.Add();
+        const int added = zip.SuccessCnt();
+        zip.SetFileName(archive);  // the directory as it now is on disk
+        const ZipDirEntry* entry = FindMember(zip);
+        const std::uint32_t crc = zipfmt::Crc32(0, member.data(), member.size());
+        if (added != 1) {
+            outcome.reason = session.Reason("the zip component added nothing");
+        } else if (entry == nullptr) {
+            outcome.reason = NameOf(archive) + " does not list the test record after packing";
+        } else if (entry->UncompressedSize != member.size() || entry->CRC32 != crc) {
+            outcome.reason = NameOf(archive) + " lists a test record of another size or checksum after packing";
+        } else {
+            outcome.saved = true;
+        }
+    }
+    if (!outcome.saved) {
+        folder.Keep();
+        outcome.keptMember = folder.FilePath(kTestFileMemberName);
+    }
+    return outcome;
+}
+
+state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout) {
+    ScratchFolder folder;
+    ZipSession session(zip);
+    zip.SetFileName(archive);
+    const ZipDirEntry* entry = FindMember(zip);
+    if (entry == nullptr)
+        throw ETestFileError(session.Reason(NameOf(archive) + " holds no test record (no member " +
+                                            kTestFileMemberName + ")"));
+    CheckTestRecordSize(entry->UncompressedSize, layout);
+    zip.FSpecArgs()->Clear();
+    zip.FSpecArgs()->Add(kTestFileMemberName);
+    zip.SetExtrBaseDir(folder.Path());
+    zip.SetExtrOptions(zip.ExtrOptions() << ExtrOverWrite);
+    zip.Extract();
+    if (zip.SuccessCnt() != 1)
+        throw ETestFileError(session.Reason("the test record could not be extracted from " + NameOf(archive)));
+    state::Bytes member;
+    AnsiString reason;
+    if (!state::ReadWholeFile(folder.FilePath(kTestFileMemberName), member, &reason)) throw ETestFileError(reason);
+    CheckTestRecordSize(member.size(), layout);
+    return member;
+}
+
+}  // namespace files

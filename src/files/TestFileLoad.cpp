@@ -1,0 +1,146 @@
+#include "files/TestFileLoad.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "files/ControlValues.h"
+#include "files/SettingsFileAccess.h"
+#include "files/TestFileArchive.h"
+#include "files/TestFileBoxes.h"
+#include "files/TestFileNames.h"
+#include "files/TestFileRecord.h"
+#include "files/TestFileSlot.h"
+#include "files/TestFileWindow.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/FileListBox.h"
+#include "platform/framework/Memo.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/Streams.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "ziplibs/ZipFormat.h"
+
+using namespace files;
+
+namespace {
+
+AnsiString ChosenFile(const TForm1Controls& c) {
+    return c.filelistbox != nullptr ? c.filelistbox->FileName() : AnsiString();
+}
+
+// The layout of the chosen name, kept in loaded_file_format.
+TestFileLayout DetectLayout(const AnsiString& name) {
+    const TestFileLayout layout = LayoutOfTestFileName(name);
+    loaded_file_format = static_cast<std::int32_t>(layout);
+    return layout;
+}
+
+// The member of the archive, or an empty result after the "Cannot read zipfile" box.
+bool ReadMember(const TForm1Controls& c, const AnsiString& name, TestFileLayout layout, state::Bytes& member) {
+    try {
+        member = ExtractTestRecord(TestFileZip(c), name, layout);
+        return true;
+    } catch (const ETestFileError& error) {
+        ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);
+    } catch (const EStreamError& error) {
+        ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);
+    }
+    return false;
+}
+
+// Header word 5 names the correction standard; a word that names none of the
+// group's items leaves the choice as it is.
+void ShowCorrectionStandard(const TForm1Controls& c, std::int16_t standard) {
+    if (c.corrchoice != nullptr && standard >= 0 && standard < c.corrchoice->Items()->Count())
+        c.corrchoice->SetItemIndex(standard);
+}
+
+void ShowSlotZeroExtras(TForm1Controls& c, const TestFileRecord& record, TestFileLayout layout) {
+    for (int f = stCylinders; f < kSlotTextFields; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        SetTextOf(TestTextBox(c, field, 0), RecordText(record, field));
+    }
+    ShowSlotWeather(c, 0);
+    SetTextOf(c.correctionedit, FixedText(corr_factor[0], 3));
+    if (layout == TestFileLayout::Z8p) {
+        ShowCorrectionStandard(c, slot_header_words[0][5]);
+        TControl* const rpmBoxes[] = {c.rpm100kmtedit, c.rpm100kmtedit2, c.rpm100kmtedit3, c.rpm100kmtedit4};
+        for (int run = 0; run < 4; ++run) SetTextOf(rpmBoxes[run], FixedText(slot_header_values[0][run], 0));
+    } else {
+        ShowCorrectionStandard(c, brake_header_words[0][5]);
+        SetTextOf(c.rpm100kmtedit, FixedText(brake_header_values[0][0] * 100.0, 0));
+    }
+}
+
+void ShowLoadedSlot(TForm1Controls& c, const TestFileRecord& record, TestFileLayout layout, int slot) {
+    for (int f = 0; f < stCylinders; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        SetTextOf(TestTextBox(c, field, slot), RecordText(record, field));
+    }
+    if (slot != 0) ShowSlotWeather(c, slot);
+    else if (layout != TestFileLayout::Z6p) ShowSlotZeroExtras(c, record, layout);
+}
+
+// The file's modification time as a DOS stamp (date in the high word); false when
+// the file cannot be looked at.
+bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
+    struct stat st {};
+    if (name.IsEmpty() || stat(fw::SystemFileName(name).c_str(), &st) != 0) return false;
+    stamp = zipfmt::DosDateTimeFromTime(st.st_mtime);
+    return true;
+}
+
+void ShowPreview(TForm1Controls& c, const AnsiString& remark, const AnsiString& date, const AnsiString& time) {
+    SetTextOf(c.readfilememo, remark);
+    SetTextOf(c.readfiledate, date);
+    SetTextOf(c.readfiletime, time);
+}
+
+}  // namespace
+
+namespace files {
+
+AnsiString DosTimeText(std::uint16_t dosTime) {
+    return Format("%u:%u:%u", static_cast<unsigned>(dosTime >> 11), static_cast<unsigned>((dosTime >> 5) & 0x3F),
+                  static_cast<unsigned>((dosTime & 0x1F) * 2));
+}
+
+AnsiString DosDateText(std::uint16_t dosDate) {
+    return Format("%u/%u/%u", static_cast<unsigned>((dosDate >> 5) & 0x0F), static_cast<unsigned>(dosDate & 0x1F),
+                  static_cast<unsigned>((dosDate >> 9) + 1980));
+}
+
+}  // namespace files
+
+void load_testfile(int slot) {
+    if (slot < 0 || slot >= state::kSlots) throw ERangeError(Format("Test slot %d is not one of 0 to 3", slot));
+    TForm1Controls& c = MainWindowControls();
+    const AnsiString name = ChosenFile(c);
+    const TestFileLayout layout = DetectLayout(name);
+    if (layout == TestFileLayout::None) return ShowFileError(kNotATestFileText);
+    state::Bytes member;
+    if (!ReadMember(c, name, layout, member)) return;
+    auto record = NewTestRecord();
+    DecodeTestRecord(member, layout, *record);
+    StoreRecordInSlot(*record, layout, slot);
+    ShowLoadedSlot(c, *record, layout, slot);
+}
+
+void preview_testfile() {
+    TForm1Controls& c = MainWindowControls();
+    const AnsiString name = ChosenFile(c);
+    std::uint32_t stamp = 0;
+    const bool stamped = FileStamp(name, stamp);
+    const AnsiString date = stamped ? DosDateText(static_cast<std::uint16_t>(stamp >> 16)) : AnsiString();
+    const AnsiString time = stamped ? DosTimeText(static_cast<std::uint16_t>(stamp & 0xFFFF)) : AnsiString();
+    const TestFileLayout layout = DetectLayout(name);
+    if (layout == TestFileLayout::None) return ShowPreview(c, kNotATestFileText, date, time);
+    state::Bytes member;
+    if (!ReadMember(c, name, layout, member)) return ShowPreview(c, AnsiString(), AnsiString(), AnsiString());
+    const char* remark = reinterpret_cast<const char*>(member.data());
+    ShowPreview(c, AnsiString(remark, strnlen(remark, RecordTextWidth(stRemark1))), date, time);
+}

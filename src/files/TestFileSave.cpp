@@ -1,0 +1,95 @@
+#include "files/TestFileSave.h"
+
+#include "bench/CardPorts.h"
+#include "files/ControlValues.h"
+#include "files/SettingsFileAccess.h"
+#include "files/TestFileArchive.h"
+#include "files/TestFileBoxes.h"
+#include "files/TestFileNames.h"
+#include "files/TestFileRecord.h"
+#include "files/TestFileSlot.h"
+#include "files/TestFileWindow.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/FileListBox.h"
+#include "state/MainWindowControls.h"
+
+using namespace files;
+
+namespace {
+
+// A box's text as far as its slot-0 field takes it.
+AnsiString BoxText(const TForm1Controls& c, SlotTextField field) {
+    const AnsiString text = TextOf(TestTextBox(c, field, 0));
+    const int count = TextBoxCopyCount(field);
+    return text.Length() > count ? text.SubString(1, count) : text;
+}
+
+// The record's texts straight from the boxes, so that a text that fills its file
+// field is stored whole although slot 0 holds it one character short.
+void TextsFromBoxes(const TForm1Controls& c, TestFileRecord& record) {
+    for (int f = 0; f < kSlotTextFields; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        SetRecordText(record, field, BoxText(c, field), TextBoxCopyCount(field));
+    }
+}
+
+// The brake must not stay on while the operator deals with the save dialog.
+void ReleaseBrake() {
+    try {
+        dac_write(0);
+    } catch (const Exception& error) {
+        ShowFileError("The brake output could not be set to 0: " + error.Message);
+    }
+}
+
+void RefreshFileLists(const TForm1Controls& c) {
+    if (c.filelistbox != nullptr) c.filelistbox->Update();
+    if (c.DirectoryListBox1 != nullptr) c.DirectoryListBox1->Update();
+}
+
+// Writes slot 0 into the archive. False when the scratch member could not be
+// written (the save ends there, as nothing changed on disk).
+bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout layout, const TestWeather& weather) {
+    copy_header_texts();
+    auto record = NewTestRecord();
+    RecordFromSlot(0, layout, *record);
+    TextsFromBoxes(c, *record);
+    record->pressure = weather.pressure;
+    record->temperature = weather.temperature;
+    record->humidity = weather.humidity;
+    const state::Bytes member = EncodeTestRecord(*record, layout);
+    PackOutcome outcome;
+    try {
+        outcome = PackTestRecord(TestFileZip(c), archive, member);
+    } catch (const EStreamError& error) {
+        ShowFileError("Cannot save file: " + error.Message);
+        return false;
+    }
+    if (!outcome.saved)
+        ShowFileError("Cannot save file " + archive + ": " + outcome.reason +
+                          ". The test is still in memory; a copy of its record is kept in " + outcome.keptMember);
+    return true;
+}
+
+}  // namespace
+
+void copy_header_texts() {
+    const TForm1Controls& c = MainWindowControls();
+    for (int f = 0; f < kSlotTextFields; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        state::SetSlotText(field, 0, BoxText(c, field));
+    }
+}
+
+void save_testfile() {
+    TForm1Controls& c = MainWindowControls();
+    if (CheckedOf(c.enablebrakebox)) ReleaseBrake();
+    const TestWeather weather = WeatherFromBoxes(c);
+    const TestFileLayout layout = CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
+    if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
+        const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
+        c.savedialog1->SetInitialDir(FolderPart(archive));
+        if (!SaveSlotZero(c, archive, layout, weather)) return;
+    }
+    RefreshFileLists(c);
+}

@@ -1,0 +1,125 @@
+#include "files/TestFileSlot.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/runtime/Format.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+
+namespace files {
+namespace {
+
+using state::kAnalogChannels;
+using state::kBrakeSamples;
+using state::kHeaderEntries;
+using state::kRunSamples;
+using state::kRunsPerSlot;
+using state::kSlotSamples;
+
+void CheckSlot(int slot) {
+    if (slot < 0 || slot >= state::kSlots) throw ERangeError(Format("Test slot %d is not one of 0 to 3", slot));
+}
+
+template <typename T, std::size_t N>
+void Zero(T (&values)[N]) {
+    std::fill(std::begin(values), std::end(values), T{});
+}
+
+template <typename T, std::size_t N>
+void CopyInto(T (&target)[N], const T* source) {
+    std::copy(source, source + N, target);
+}
+
+bool IsRollerLayout(TestFileLayout layout) { return layout == TestFileLayout::Z8p || layout == TestFileLayout::Z6p; }
+
+void StoreRollerTest(const TestFileRecord& record, int slot) {
+    corr_factor[slot] = record.correctionFactor;
+    CopyInto(slot_speed_counts[slot], record.speedCounts);
+    CopyInto(slot_rpm_counts[slot], record.rpmCounts);
+    CopyInto(slot_header_words[slot], record.headerWords);
+    CopyInto(slot_header_values[slot], record.headerValues);
+    for (int c = 0; c < kAnalogChannels; ++c)
+        for (int run = 0; run < kRunsPerSlot; ++run)
+            std::copy_n(record.runAnalog[c][run], kStoredRunElements, slot_analog[c][slot][run]);
+}
+
+void StoreBrakeTest(const TestFileRecord& record, int slot) {
+    std::copy_n(record.brakeSpeed, kStoredBrakeValues, brake_speed_raw[slot]);
+    std::copy_n(record.brakeForce, kStoredBrakeValues, brake_torque_raw[slot]);
+    std::copy_n(record.brakeSetPoint, kStoredBrakeValues, brake_third_values[slot]);
+    CopyInto(brake_sample_flags[slot], record.brakeFlags);
+    for (int c = 0; c < kAnalogChannels; ++c) CopyInto(brake_analog[c][slot], record.brakeAnalog[c]);
+    CopyInto(brake_header_words[slot], record.headerWords);
+    CopyInto(brake_header_values[slot], record.headerValues);
+}
+
+}  // namespace
+
+void RecordFromSlot(int slot, TestFileLayout layout, TestFileRecord& record) {
+    CheckSlot(slot);
+    for (int f = 0; f < kSlotTextFields; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        const int count = std::min(RecordTextWidth(field), state::SlotTextWidth(field));
+        std::memset(record.texts[f], 0, sizeof record.texts[f]);
+        std::memcpy(record.texts[f], state::SlotText(field, slot), static_cast<std::size_t>(count));
+    }
+    record.correctionFactor = corr_factor[slot];
+    std::copy_n(slot_speed_counts[slot], kSlotSamples, record.speedCounts);
+    std::copy_n(slot_rpm_counts[slot], kSlotSamples, record.rpmCounts);
+    const bool brake = layout == TestFileLayout::Z8e;
+    std::copy_n(brake ? brake_header_words[slot] : slot_header_words[slot], kHeaderEntries, record.headerWords);
+    std::copy_n(brake ? brake_header_values[slot] : slot_header_values[slot], kHeaderEntries, record.headerValues);
+    record.pressure = slot_pressure[slot];
+    record.temperature = slot_temperature[slot];
+    record.humidity = slot_humidity[slot];
+    for (int c = 0; c < kAnalogChannels; ++c)
+        for (int run = 0; run < kRunsPerSlot; ++run)
+            std::copy_n(slot_analog[c][slot][run], kStoredRunElements, record.runAnalog[c][run]);
+    std::copy_n(brake_speed_raw[slot], kStoredBrakeValues, record.brakeSpeed);
+    std::copy_n(brake_torque_raw[slot], kStoredBrakeValues, record.brakeForce);
+    std::copy_n(brake_third_values[slot], kStoredBrakeValues, record.brakeSetPoint);
+    std::copy_n(brake_sample_flags[slot], kBrakeSamples, record.brakeFlags);
+    for (int c = 0; c < kAnalogChannels; ++c) std::copy_n(brake_analog[c][slot], kBrakeSamples, record.brakeAnalog[c]);
+}
+
+void ClearTestSlot(int slot) {
+    CheckSlot(slot);
+    Zero(slot_speed_counts[slot]);
+    Zero(slot_rpm_counts[slot]);
+    for (int c = 0; c < kAnalogChannels; ++c)
+        for (auto& run : slot_analog[c][slot]) Zero(run);
+    for (auto& run : slot_throttle_pct[slot]) Zero(run);
+    Zero(slot_header_words[slot]);
+    Zero(slot_header_values[slot]);
+    Zero(brake_speed_raw[slot]);
+    Zero(brake_torque_raw[slot]);
+    Zero(brake_third_values[slot]);
+    Zero(brake_sample_flags[slot]);
+    for (int c = 0; c < kAnalogChannels; ++c) Zero(brake_analog[c][slot]);
+    Zero(brake_header_words[slot]);
+    Zero(brake_header_values[slot]);
+    slot_pressure[slot] = 0.0;
+    slot_temperature[slot] = 0.0;
+    slot_humidity[slot] = 0.0;
+    corr_factor[slot] = 1.0;
+    for (int f = 0; f < kSlotTextFields; ++f) state::SetSlotText(static_cast<SlotTextField>(f), slot, AnsiString());
+}
+
+void StoreRecordInSlot(const TestFileRecord& record, TestFileLayout layout, int slot) {
+    CheckSlot(slot);
+    if (!IsRollerLayout(layout) && layout != TestFileLayout::Z8e)
+        throw ETestFileError("A test record without a layout cannot be put into a slot");
+    ClearTestSlot(slot);
+    if (IsRollerLayout(layout)) StoreRollerTest(record, slot);
+    else StoreBrakeTest(record, slot);
+    slot_pressure[slot] = record.pressure;
+    slot_temperature[slot] = record.temperature;
+    slot_humidity[slot] = record.humidity;
+    for (int f = 0; f < kSlotTextFields; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        state::SetSlotText(field, slot, RecordText(record, field));
+    }
+}
+
+}  // namespace files

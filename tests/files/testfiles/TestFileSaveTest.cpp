@@ -1,0 +1,350 @@
+// Saving slot 0 as a test file: a main test and a brake test come back whole from a
+// load, the member has exactly its layout's size, names, weather and texts go into
+// the file as the operator gave them, and a save that fails keeps the test.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "GoldenTestFiles.h"
+#include "TestFileWindow.h"
+#include "bench/ScriptedPorts.h"
+#include "files/TestFileBoxes.h"
+#include "files/TestFileLoad.h"
+#include "files/TestFileSave.h"
+#include "files/TestFileSlot.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/ComboBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/FileListBox.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/runtime/Strings.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/SlotTexts.h"
+
+namespace testfiles {
+namespace {
+
+using namespace std::string_literals;
+using files::TestFileLayout;
+namespace pattern = golden::pattern;
+
+// A roller test in slot 0 whose every element differs, elements 800..1599 too.
+void PutRollerTestInSlotZero() {
+    for (int k = 0; k < state::kSlotSamples; ++k) {
+        slot_speed_counts[0][k] = pattern::SpeedCount(k);
+        slot_rpm_counts[0][k] = pattern::RpmCount(k);
+    }
+    for (int c = 0; c < 10; ++c)
+        for (int run = 0; run < 4; ++run)
+            for (int i = 0; i < state::kRunSamples; ++i)
+                slot_analog[c][0][run][i] = static_cast<std::uint16_t>(((c * 4 + run) << 11) | i);
+    for (int j = 0; j < 10; ++j) {
+        slot_header_words[0][j] = pattern::HeaderWord(j);
+        slot_header_values[0][j] = pattern::HeaderValue(j);
+    }
+    corr_factor[0] = 1.042;
+}
+
+// A brake test of 8000 samples in slot 0.
+void PutBrakeTestInSlotZero() {
+    for (int k = 0; k < 8000; ++k) {
+        brake_speed_raw[0][k] = pattern::BrakeSpeed(k);
+        brake_torque_raw[0][k] = pattern::BrakeForce(k);
+        brake_third_values[0][k] = pattern::BrakeSetPoint(k);
+        brake_sample_flags[0][k] = pattern::BrakeFlag(k);
+        for (int c = 0; c < 10; ++c) brake_analog[c][0][k] = pattern::BrakeAnalog(c, k);
+    }
+    for (int j = 0; j < 10; ++j) {
+        brake_header_words[0][j] = static_cast<std::int16_t>(pattern::HeaderWord(j) + 1);
+        brake_header_values[0][j] = pattern::HeaderValue(j) / 100.0;
+    }
+}
+
+class TestFileSave : public TestFileWindow {
+protected:
+    void SetUp() override {
+        TestFileWindow::SetUp();
+        for (int f = 0; f < kSlotTextFields; ++f) {
+            const auto field = static_cast<SlotTextField>(f);
+            files::TestTextBox(c, field, 0)->SetText(("text " + std::to_string(f)).c_str());
+        }
+        c.baroedit->SetText("1008");
+        c.tempedit->SetText("18.5");
+        c.fugtedit->SetText("55");
+    }
+    // Saves slot 0 under the name the dialog gets.
+    void Save(const std::string& chosen) {
+        AnswerSave(chosen);
+        save_testfile();
+    }
+    void LoadInto(const std::string& archive, int slot) {
+        Choose(archive);
+        load_testfile(slot);
+    }
+    std::string Listed(const std::string& archive) {
+        std::string output;
+        EXPECT_EQ(ziptest::PythonList(archive, &output), 0) << output;
+        return output;
+    }
+};
+
+TEST_F(TestFileSave, MainTestComesBackFromItsFile) {
+    PutRollerTestInSlotZero();
+    FillSlotWithOldTest(2);
+    Save(FilePath("run1"));
+    EXPECT_TRUE(fw::ShownBoxes().size() == 1) << LastBoxText();  // the dialog only
+
+    const std::string archive = FilePath("run1.z8p");
+    const std::string member = MemberOf(archive);
+    EXPECT_EQ(member.size(), golden::kZ8pSize);
+    EXPECT_EQ(Listed(archive), "vandorzip.diz 180064 " + ziptest::CrcHex(member) + "\n");
+
+    LoadInto(archive, 2);
+    EXPECT_EQ(loaded_file_format, 2);
+    for (int k = 0; k < state::kSlotSamples; ++k) {
+        ASSERT_EQ(slot_speed_counts[2][k], slot_speed_counts[0][k]);
+        ASSERT_EQ(slot_rpm_counts[2][k], slot_rpm_counts[0][k]);
+    }
+    for (int c2 = 0; c2 < 10; ++c2)
+        for (int run = 0; run < 4; ++run)
+            for (int i = 0; i < state::kRunSamples; ++i)
+                ASSERT_EQ(slot_analog[c2][2][run][i], i < 800 ? slot_analog[c2][0][run][i] : 0) << c2 << run << i;
+    for (int j = 0; j < 10; ++j) {
+        EXPECT_EQ(slot_header_words[2][j], slot_header_words[0][j]);
+        EXPECT_EQ(slot_header_values[2][j], slot_header_values[0][j]);
+    }
+    EXPECT_EQ(corr_factor[2], 1.042);
+    EXPECT_EQ(slot_pressure[2], 1008.0);  // the weather boxes, not the slot's weather
+    EXPECT_EQ(slot_temperature[2], 18.5);
+    EXPECT_EQ(slot_humidity[2], 55.0);
+    for (int f = 0; f < kSlotTextFields; ++f) {
+        const auto field = static_cast<SlotTextField>(f);
+        EXPECT_EQ(state::GetSlotText(field, 2), ("text " + std::to_string(f)).c_str());
+        EXPECT_EQ(state::GetSlotText(field, 0), state::GetSlotText(field, 2));
+    }
+    EXPECT_EQ(c.remarklinebox3a->Text(), "text 0");
+    EXPECT_EQ(c.barobox3->Text(), "1008");
+}
+
+// A brake test of 8000 samples keeps flags and analog values of all of them, its
+// speed, force and set-point values of samples 0..4999 only.
+TEST_F(TestFileSave, BrakeTestComesBackFromItsFile) {
+    PutBrakeTestInSlotZero();
+    FillSlotWithOldTest(3);
+    c.save_eddy_check->SetChecked(true);
+    Save(FilePath("eddy"));
+    const std::string archive = FilePath("eddy.z8e");
+    EXPECT_EQ(MemberOf(archive).size(), golden::kZ8eSize);
+
+    LoadInto(archive, 3);
+    EXPECT_EQ(loaded_file_format, 3);
+    for (int k = 0; k < state::kBrakeSamples; ++k) {
+        const bool stored = k < 5000;
+        ASSERT_EQ(brake_speed_raw[3][k], stored ? brake_speed_raw[0][k] : 0.0) << k;
+        ASSERT_EQ(brake_torque_raw[3][k], stored ? brake_torque_raw[0][k] : 0.0) << k;
+        ASSERT_EQ(brake_third_values[3][k], stored ? brake_third_values[0][k] : 0.0) << k;
+        ASSERT_EQ(brake_sample_flags[3][k], brake_sample_flags[0][k]) << k;
+        for (int c2 = 0; c2 < 10; ++c2) ASSERT_EQ(brake_analog[c2][3][k], brake_analog[c2][0][k]) << c2 << " " << k;
+    }
+    EXPECT_NE(brake_speed_raw[0][7999], 0.0);
+    for (int j = 0; j < 10; ++j) {
+        EXPECT_EQ(brake_header_words[3][j], brake_header_words[0][j]);
+        EXPECT_EQ(brake_header_values[3][j], brake_header_values[0][j]);
+    }
+    EXPECT_EQ(corr_factor[3], 1.0);
+    EXPECT_EQ(slot_speed_counts[3][0], 0u);
+    EXPECT_EQ(state::GetSlotText(stAdditional, 3), "text 24");
+}
+
+// Each weather box gives its leading number; the unit boxes convert to mbar and
+// degrees Celsius; the file keeps the converted values.
+TEST_F(TestFileSave, WeatherGoesIntoTheFileInMbarAndCelsius) {
+    struct Case {
+        bool inchHg, fahrenheit, brake;
+        const char *pressure, *temperature, *humidity;
+        double mbar, celsius, percent;
+    };
+    const Case cases[] = {
+        {false, false, false, "1013", "21", "40", 1013.0, 21.0, 40.0},
+        {true, false, false, "29.44", "x", "12x", 1000.0, 0.0, 12.0},
+        {false, true, true, "abc", "77", " 50.5", 0.0, 25.0, 50.5},
+        {true, true, true, "30.0 inch", "-4", "", 30.0 * 1000.0 / 29.44, -20.0, 0.0},
+    };
+    int n = 0;
+    for (const Case& w : cases) {
+        SCOPED_TRACE(n);
+        c.inchhgcheck->SetChecked(w.inchHg);
+        c.fahrenheitcheck->SetChecked(w.fahrenheit);
+        c.save_eddy_check->SetChecked(w.brake);
+        c.baroedit->SetText(w.pressure);
+        c.tempedit->SetText(w.temperature);
+        c.fugtedit->SetText(w.humidity);
+        const std::string name = "weather" + std::to_string(n++);
+        Save(FilePath(name));
+        const std::string member = MemberOf(FilePath(name + (w.brake ? ".z8e" : ".z8p")));
+        const std::size_t at = w.brake ? golden::kZ8eWeather : golden::kZ8pWeather;
+        ASSERT_EQ(member.size(), w.brake ? golden::kZ8eSize : golden::kZ8pSize);
+        EXPECT_NEAR(golden::ReadF64(member, at), w.mbar, 1e-9);
+        EXPECT_NEAR(golden::ReadF64(member, at + 8), w.celsius, 1e-9);
+        EXPECT_NEAR(golden::ReadF64(member, at + 16), w.percent, 1e-9);
+    }
+}
+
+// The texts go into the file as far as their counts; slot 0 keeps its terminators.
+TEST_F(TestFileSave, TextsAreStoredUpToTheirCounts) {
+    const std::string remark(70, 'r'), make(25, 'm'), intake(30, 'i'), valve(20, 'v'), additional(60, 'a');
+    c.remarklinebox1a->SetText(remark.c_str());
+    c.makebox1->SetText(make.c_str());
+    c.intakebox1->SetText(intake.c_str());
+    c.ivdbox1->SetText(valve.c_str());
+    c.additionalbox1->SetText(additional.c_str());
+    c.remarklinebox1b->SetText("Tuned \xE6\xF8\xE5");
+    Save(FilePath("texts"));
+    const std::string member = MemberOf(FilePath("texts.z8p"));
+    ASSERT_EQ(member.size(), golden::kZ8pSize);
+    EXPECT_EQ(member.substr(0, 68), remark.substr(0, 66) + std::string(2, '\0'));
+    EXPECT_EQ(member.substr(68, 10), "Tuned \xE6\xF8\xE5\0"s);
+    EXPECT_EQ(member.substr(204, 22), make.substr(0, 20) + std::string(2, '\0'));
+    EXPECT_EQ(member.substr(golden::kZ8pEngine + 140, 30), intake);
+    EXPECT_EQ(member.substr(golden::kZ8pEngine + 170, 6), "text 1"s);  // the exhaust text follows at once
+    EXPECT_EQ(member.substr(golden::kZ8pEngine + 200, 20), valve);
+    EXPECT_EQ(member.substr(golden::kZ8pEngine + 400, 60), additional);
+    // Slot 0 holds what its fields can keep with a terminator.
+    EXPECT_EQ(state::GetSlotText(stRemark1, 0), remark.substr(0, 66).c_str());
+    EXPECT_EQ(state::GetSlotText(stIntake, 0), intake.substr(0, 29).c_str());
+    EXPECT_EQ(state::GetSlotText(stInletValve, 0), valve.c_str());
+    // A load puts the whole texts back into the boxes.
+    c.intakebox1->SetText("");
+    LoadInto(FilePath("texts.z8p"), 0);
+    EXPECT_EQ(c.intakebox1->Text(), intake.c_str());
+    EXPECT_EQ(c.additionalbox1->Text(), additional.c_str());
+}
+
+TEST_F(TestFileSave, ArchiveNameIsCutAtTheExtensionAndTheDialogRemembersTheFolder) {
+    Save(FilePath("a.z8p.old"));
+    EXPECT_TRUE(ziptest::Exists(FilePath("a.z8p")));
+    EXPECT_FALSE(ziptest::Exists(FilePath("a.z8p.old")));
+    EXPECT_EQ(c.savedialog1->InitialDir().str(), Files() + "/");
+    ziptest::fs::create_directories(FilePath("x.z8p_dir"));
+    Save(FilePath("x.z8p_dir/run"));
+    EXPECT_TRUE(ziptest::Exists(FilePath("x.z8p_dir/run.z8p")));
+    c.save_eddy_check->SetChecked(true);
+    Save(FilePath("b.z8e"));
+    EXPECT_TRUE(ziptest::Exists(FilePath("b.z8e")));
+    EXPECT_FALSE(ziptest::Exists(FilePath("b.z8e.z8e")));
+}
+
+// Cancelling writes nothing, and the lists show what the folder holds now.
+TEST_F(TestFileSave, CancelWritesNothingButRefreshesTheLists) {
+    c.filelistbox->Update();
+    ziptest::WriteFile(FilePath("new.z8p"), "x");
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::SaveDialog));
+    save_testfile();
+    EXPECT_EQ(c.filelistbox->Items()->IndexOf("new.z8p"), 0);
+    EXPECT_EQ(ziptest::fs::directory_iterator(Files())->path().filename(), "new.z8p");
+    EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+}
+
+// A save into an archive that holds other files replaces the record and keeps them.
+TEST_F(TestFileSave, ExistingArchiveKeepsItsOtherMembers) {
+    ziptest::ArchiveBuilder b;
+    b.Add("vandorzip.diz", "an old record");
+    b.Add("notes.txt", "kept");
+    ziptest::WriteFile(FilePath("shared.z8p"), b.Build());
+    Save(FilePath("shared"));
+    const std::string listed = Listed(FilePath("shared.z8p"));
+    EXPECT_NE(listed.find("vandorzip.diz 180064 "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("notes.txt 4 "), std::string::npos) << listed;
+}
+
+// The brake is released before the dialog when the eddy brake is enabled.
+TEST_F(TestFileSave, EnabledBrakeIsReleased) {
+    auto ports = std::make_shared<benchtest::ScriptedPorts>();
+    ports::Connect(ports);
+    use_driver_toolkit = 0;
+    io_card_index = 0;
+    state::SetAbsolutePorts(0);
+    vxd_handle = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(vxd_handle, INVALID_HANDLE_VALUE);
+    for (bool enabled : {false, true}) {
+        ports->log.clear();
+        c.enablebrakebox->SetChecked(enabled);
+        fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::SaveDialog));
+        save_testfile();
+        const std::vector<benchtest::PortAccess> expected = {{true, 0x286, 0}, {true, 0x285, 0}};
+        EXPECT_EQ(ports->Writes(), enabled ? expected : std::vector<benchtest::PortAccess>{}) << enabled;
+    }
+    CloseHandle(vxd_handle);
+    vxd_handle = INVALID_HANDLE_VALUE;
+    ports::Disconnect();
+}
+
+// When the archive cannot be written the test stays in memory, the operator is told,
+// and the record is kept on disk; a file that was there stays as it was.
+TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
+    PutRollerTestInSlotZero();
+    copy_header_texts();
+    const std::vector<unsigned char> slot = SlotBytes(0);
+    ziptest::WriteFile(FilePath("notes.z8p"), "the operator's notes, not an archive");
+    struct Case {
+        const char* chosen;
+        const char* archive;
+    };
+    for (const Case& k : {Case{"missing/run", "missing/run.z8p"}, Case{"notes", "notes.z8p"}}) {
+        SCOPED_TRACE(k.chosen);
+        fw::ClearShownBoxes();
+        AnswerSave(FilePath(k.chosen));
+        AnswerFileError();
+        save_testfile();
+        ASSERT_EQ(fw::ShownBoxes().size(), 2u);
+        const std::string text = LastBoxText();
+        const std::string start = "Cannot save file " + FilePath(k.archive) + ": ";
+        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+        const std::string keptIn = "The test is still in memory; a copy of its record is kept in ";
+        const std::size_t at = text.find(keptIn);
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string kept = text.substr(at + keptIn.size());
+        EXPECT_EQ(kept.rfind(Temp() + "/", 0), 0u) << kept;
+        EXPECT_EQ(ziptest::ReadFile(kept).size(), golden::kZ8pSize);
+        EXPECT_TRUE(SlotBytes(0) == slot);
+        ziptest::fs::remove_all(ziptest::fs::path(kept).parent_path());
+    }
+    EXPECT_FALSE(ziptest::Exists(FilePath("missing")));
+    EXPECT_EQ(ziptest::ReadFile(FilePath("notes.z8p")), "the operator's notes, not an archive");
+}
+
+// The scratch record cannot be written (the file size limit stops it): the save
+// ends with "Cannot save file", packs nothing and leaves nothing behind.
+TEST_F(TestFileSave, UnwritableScratchRecordEndsTheSave) {
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    AnswerSave(FilePath("full"));
+    AnswerFileError();
+    save_testfile();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(LastBoxText().rfind("Cannot save file: ", 0), 0u) << LastBoxText();
+    EXPECT_FALSE(ziptest::Exists(FilePath("full.z8p")));
+    EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+}
+
+// The scratch record lives in a private folder: the operator's file of that name in
+// the working folder stays, and nothing is left in the temporary folder.
+TEST_F(TestFileSave, OperatorsOwnScratchNamedFileIsLeftAlone) {
+    ziptest::WriteFile(Work() + "/vandorzip.diz", "the operator's own file");
+    Save(FilePath("run"));
+    EXPECT_EQ(ziptest::ReadFile(Work() + "/vandorzip.diz"), "the operator's own file");
+    EXPECT_EQ(MemberOf(FilePath("run.z8p")).size(), golden::kZ8pSize);
+    EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+}
+
+}  // namespace
+}  // namespace testfiles
