@@ -11,7 +11,7 @@
 #include "files/TestFileNames.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
-#include "files/TestFileWindow.h"
+#include "files/TestFileControls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileListBox.h"
 #include "platform/framework/Memo.h"
@@ -133,6 +133,10 @@ void load_testfile(int slot) {
 void preview_testfile() {
     TForm1Controls& c = MainWindowControls();
     const AnsiString name = ChosenFile(c);
+    if (name.IsEmpty()) {  // no file chosen (another folder, an emptied list)
+        loaded_file_format = 0;
+        return ShowPreview(c, AnsiString(), AnsiString(), AnsiString());
+    }
     std::uint32_t stamp = 0;
     const bool stamped = FileStamp(name, stamp);
     const AnsiString date = stamped ? DosDateText(static_cast<std::uint16_t>(stamp >> 16)) : AnsiString();

@@ -23,7 +23,8 @@
 // readfiledate ("month/day/year") and readfiletime ("hours:minutes:seconds", seconds
 // in steps of two); a name without a test-file extension shows "File is not 8/6.xx
 // format (*.z8/6p)" in the memo. A file whose record cannot be read gives the "File
-// error" box and leaves the memo and the date and time empty.
+// error" box and leaves the memo and the date and time empty, as does a list where
+// no file is chosen.
 //
 // Both work on the main window's controls through Form1Controls.
 #include <cstdint>

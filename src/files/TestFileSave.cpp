@@ -8,7 +8,7 @@
 #include "files/TestFileNames.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
-#include "files/TestFileWindow.h"
+#include "files/TestFileControls.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
 #include "state/MainWindowControls.h"

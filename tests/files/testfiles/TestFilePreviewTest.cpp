@@ -93,5 +93,20 @@ TEST_F(TestFilePreview, DamagedFileIsReportedAndShowsNothing) {
     EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
 }
 
+// Moving to another folder leaves no file chosen: nothing of the last file stays.
+TEST_F(TestFilePreview, NoChosenFileShowsNothing) {
+    PackMember(FilePath("good.z8p"), golden::BuildZ8pMember());
+    Choose(FilePath("good.z8p"));
+    ASSERT_FALSE(Date().empty());
+    ziptest::fs::create_directories(FilePath("empty"));
+    c.filelistbox->SetDirectory(FilePath("empty").c_str());
+    EXPECT_EQ(c.filelistbox->FileName(), "");
+    EXPECT_TRUE(fw::ShownBoxes().empty()) << LastBoxText();
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(Date(), "");
+    EXPECT_EQ(Time(), "");
+    EXPECT_EQ(loaded_file_format, 0);
+}
+
 }  // namespace
 }  // namespace testfiles

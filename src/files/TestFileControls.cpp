@@ -1,4 +1,4 @@
-#include "files/TestFileWindow.h"
+#include "files/TestFileControls.h"
 
 #include "platform/runtime/SysUtils.h"
 #include "state/MainWindowControls.h"
