@@ -19,6 +19,7 @@ using state::kSlotSamples;
 
 void CheckSlot(int slot) {
     if (slot < 0 || slot >= state::kSlots) throw ERangeError(Format("Test slot %d is not one of 0 to 3", slot));
+    if (!state::SharedBuffersAllocated()) throw Exception("The test slots are not there (the main window has closed)");
 }
 
 template <typename T, std::size_t N>

@@ -333,9 +333,14 @@ TEST_F(TestFileLoad, OperatorsOwnScratchNamedFileIsLeftAlone) {
     EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
 }
 
-TEST_F(TestFileLoad, SlotOutsideTheFourIsRefused) {
+// A slot outside the four, or slots already released at the window's close.
+TEST_F(TestFileLoad, LoadNeedsASlotToLoadInto) {
     EXPECT_THROW(load_testfile(4), ERangeError);
     EXPECT_THROW(load_testfile(-1), ERangeError);
+    PackMember(FilePath("roller.z8p"), golden::BuildZ8pMember());
+    Choose(FilePath("roller.z8p"));
+    state::ReleaseSharedBuffers();
+    EXPECT_THROW(load_testfile(0), Exception);
 }
 
 }  // namespace testfiles
