@@ -33,7 +33,11 @@ struct FlushState {
     bool idleQueued = false;
     int repaintDepth = 0;
     int flushes = 0;
-    // Surfaces destroyed while a flush runs (a repaint handler may close windows).
+    // Flushes under way: a repaint of an invalid area flushes its own drawing, which
+    // runs a flush inside the one that called the repaint.
+    int flushDepth = 0;
+    // Surfaces destroyed while a flush runs (a repaint handler may close windows);
+    // kept until the outermost flush ends, whose lists may still name them.
     std::vector<SurfaceWidget*> gone;
     bool Gone(SurfaceWidget* w) const { return std::find(gone.begin(), gone.end(), w) != gone.end(); }
 };
@@ -150,7 +154,12 @@ void Flusher::FlushAll(bool repaintInvalid) {
         ScheduleIdle();
         return;
     }
-    s.gone.clear();
+    if (s.flushDepth == 0) s.gone.clear();
+    ++s.flushDepth;
+    struct Leave {
+        FlushState& s;
+        ~Leave() { --s.flushDepth; }
+    } leave{s};
     if (repaintInvalid && !s.invalid.empty()) {
         const std::vector<SurfaceWidget*> invalid = std::move(s.invalid);
         s.invalid.clear();

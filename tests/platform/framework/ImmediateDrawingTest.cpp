@@ -165,4 +165,31 @@ TEST_F(NeedleLoop, ShowingPaintsTheWindowBeforeShowReturns) {
     EXPECT_EQ(shot.pixel(100, 100), qRgb(0, 0, 0x80));
 }
 
+TEST(ScreenFlush, AWindowClosedByAnotherWindowsRepaintIsNotRepaintedAfterwards) {
+    // Two windows wait for their repaint; the first one's paint handler closes the
+    // second and takes long enough that its own drawing is flushed on the way.
+    auto closing = std::make_unique<TForm>(nullptr);
+    auto closed = std::make_unique<TForm>(nullptr);
+    closing->SetBorderStyle(bsNone);
+    closing->SetBounds(40, 30, 120, 90);
+    closed->SetBorderStyle(bsNone);
+    closed->SetBounds(300, 30, 120, 90);
+    closing->Show();
+    closed->Show();
+    int paints = 0;
+    closing->OnPaint = [&](TObject*) {
+        ++paints;
+        closed.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        closing->Canvas()->Brush()->SetColor(clLime);
+        closing->Canvas()->FillRect(Rect(0, 0, 10, 10));
+    };
+    closing->Invalidate();
+    closed->Invalidate();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(closed, nullptr);
+    EXPECT_EQ(GrabScreen(closing.get()).pixel(5, 5), qRgb(0, 255, 0));
+}
+
 }  // namespace
