@@ -8,6 +8,7 @@
 
 #include "GoldenTestFiles.h"
 #include "TestFileWindow.h"
+#include "files/TestFileHandlers.h"
 #include "files/TestFileLoad.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileListBox.h"
@@ -35,8 +36,7 @@ class TestFilePreview : public TestFileWindow {
 protected:
     void SetUp() override {
         TestFileWindow::SetUp();
-        // As the main window binds it.
-        c.filelistbox->OnChange = [](TObject*) { preview_testfile(); };
+        files::BindTestFileHandlers(c);  // as the main window binds the list
     }
     std::string Memo() const { return c.readfilememo->Text().str(); }
     std::string Date() const { return c.readfiledate->Text().str(); }
