@@ -1,16 +1,19 @@
-// Entry of the operator's program: the application object, its windows and the
-// event loop until the main window closes.
-#include "app/StartWindow.h"
+// Entry of the operator's program: the application object titled "zidaradide", the
+// bench, the fifteen windows and the event loop until the main window closes. An
+// exception that reaches this point is shown by the application object.
+#include "app/ProgramWindows.h"
 #include "platform/framework/Application.h"
 
 int main(int argc, char** argv) {
     try {
         Application->Initialize(argc, argv);
         Application->SetTitle("zidaradide");
-        Application->CreateForm(StartWindow);
+        app::ConnectBench();
+        app::CreateProgramWindows();
         Application->Run();
     } catch (...) {
         Application->HandleException(Application);
     }
+    app::DisconnectBench();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "files/DisplaySettingsFile.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "files/SettingsErrors.h"
@@ -36,6 +37,26 @@ TDisplaySettings DecodeDisplaySettings(const state::Bytes& bytes) {
             throw EBadSettings(Format("the indicator of channel %d is %d, not 0 (dial) or 1 (column)",
                                       kIndicatorChannels[k], indicator));
     }
+    return settings;
+}
+
+TDisplaySettings DefaultDisplaySettings() {
+    TDisplaySettings settings;
+    for (int k = 0; k < 8; ++k) settings.values[kIndicatorsFirst + k] = k < 4 ? 0 : 1;
+    for (int dial = 0; dial < 4; ++dial) {
+        std::int32_t* values = settings.values + kDialsFirst + 4 * dial;
+        values[0] = 0;
+        values[1] = 100;
+        values[2] = 50;
+        values[3] = dial == 0 ? 25 : 30;
+    }
+    for (int column = 0; column < 4; ++column) {
+        std::int32_t* values = settings.values + kColumnsFirst + 13 * column;
+        values[11] = 50;
+        values[12] = 30;
+    }
+    for (int k = 0; k < 8; ++k)
+        std::snprintf(settings.names[k], sizeof settings.names[k], "A/D%d", kIndicatorChannels[k]);
     return settings;
 }
 

@@ -35,6 +35,11 @@ state::Bytes EncodeDisplaySettings(const TDisplaySettings& settings);
 // neither 0 nor 1.
 TDisplaySettings DecodeDisplaySettings(const state::Bytes& bytes);
 
+// The set-up window's design defaults: channels 2-5 on the dials and 7-10 on the
+// columns, dials from 0 to 100 with 50 % green and 25 % (dial 1) or 30 % blue, column
+// labels 0 with 50 % green and 30 % blue, names "A/D2" .. "A/D10".
+TDisplaySettings DefaultDisplaySettings();
+
 // The settings in memory as a record, and back.
 TDisplaySettings CurrentDisplaySettings();
 void SetCurrentDisplaySettings(const TDisplaySettings& settings);

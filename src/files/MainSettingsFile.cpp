@@ -338,6 +338,12 @@ TZoviSettings DefaultMainSettings() {
     return s;
 }
 
+TZoviSettings SettingsAsShown(const TZoviSettings& settings) {
+    TZoviSettings shown = settings;
+    shown.zoviSeriesIndex = static_cast<std::int16_t>(DecodeZoviTypeCode(settings.zoviTypeCode).series);
+    return shown;
+}
+
 ZoviTypeChoice DecodeZoviTypeCode(std::int32_t code) {
     struct Range {
         std::int32_t first, last;

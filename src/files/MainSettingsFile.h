@@ -57,6 +57,10 @@ TZoviSettings DecodeMainSettings(const state::Bytes& bytes);
 // defaults and the main window's design texts.
 TZoviSettings DefaultMainSettings();
 
+// The record as the main window stores it back after showing it: the zovi series is
+// the one the type code names (the code's decoding wins over the stored series).
+TZoviSettings SettingsAsShown(const TZoviSettings& settings);
+
 // Zovi type code = roller extras (0..3) + 10 x roller type (0..3) + 50 x series (0, 1).
 struct ZoviTypeChoice {
     int series = 0;       // 0 or 1

@@ -1,0 +1,183 @@
+#include "app/MainWindow.h"
+
+#include "app/MainWindowParts.h"
+#include "app/StartUp.h"
+#include "bench/AdvancedSetupWindow.h"
+#include "bench/BrakePresets.h"
+#include "bench/CardPorts.h"
+#include "bench/DelayCalibration.h"
+#include "bench/DisplaySetupWindow.h"
+#include "bench/NeedleTables.h"
+#include "bench/VersionDetection.h"
+#include "evaluation/NumericalTableWindow.h"
+#include "evaluation/RaceWindow.h"
+#include "files/DisplaySettingsFile.h"
+#include "files/LambdaTableFile.h"
+#include "files/MainSettingsFile.h"
+#include "link/InjectionLinkWindow.h"
+#include "bench/CardLibrary.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Canvas.h"
+#include "state/HardwareState.h"
+#include "state/SharedBuffers.h"
+#include "state/Settings.h"
+#include "state/WindowPointers.h"
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+    BeginLoading();
+    Form1Controls = this;
+    SetName("Form1");
+    SetCaption("Vandor zovi");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons({biSystemMenu, biMinimize});
+    SetPosition(poScreenCenter);
+    SetClientWidth(1016);
+    SetClientHeight(741);
+    SetKeyPreview(true);
+    Font()->SetName("Arial");
+    Font()->SetSize(8);
+    BuildPages();
+    BuildHiddenParts();
+    BindHandlers();
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    EndLoading();
+}
+
+// Whatever start-up acquired and the close did not release goes with the window.
+TForm1::~TForm1() {
+    app::CloseCardAccess();
+    state::ReleaseSharedBuffers();
+    if (Form1Controls == this) Form1Controls = nullptr;
+}
+
+void TForm1::BuildPages() {
+    PageControl1 = make_.Make<TPageControl>(this, "PageControl1", 0, 0, 1016, 741);
+    PageControl1->SetAlign(alClient);
+    struct Page {
+        TTabSheet** sheet;
+        const char* name;
+        const char* caption;
+    };
+    const Page pages[] = {
+        {&testside, "testside", "Test"},         {&testsettingsside, "testsettingsside", "Test settings"},
+        {&grafside1, "grafside1", "Graphs"},     {&analog, "analog", "Analog"},
+        {&remarksside, "remarksside", "Remarks"}, {&weatherside, "weatherside", "Weather"},
+        {&filesside, "filesside", "Files"},      {&setupside, "setupside", "Setup"},
+    };
+    for (const Page& page : pages) {
+        *page.sheet = new TTabSheet(this);
+        (*page.sheet)->SetName(page.name);
+        (*page.sheet)->SetPageControl(PageControl1);
+        (*page.sheet)->SetCaption(page.caption);
+    }
+    PageControl1->SetActivePage(testside);
+    BuildTestPage();
+    BuildTestSettingsPage();
+    BuildGraphsPage();
+    BuildAnalogPage();
+    BuildRemarksPage();
+    BuildWeatherPage();
+    BuildFilesPage();
+    BuildSetupPage();
+}
+
+// The two pictures of the printouts: the logo drawn into the frame of the analog
+// printout (a picture of the window's own) and the print header, read at start-up.
+void TForm1::BuildHiddenParts() {
+    prtimage1 = make_.Make<TImage>(this, "prtimage1", 0, 0, 300, 201);
+    prtimage1->SetVisible(false);
+    TBitmap* logo = prtimage1->Picture()->Bitmap();
+    logo->SetSize(300, 201);
+    TCanvas* canvas = logo->Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(Rect(0, 0, 300, 201));
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetWidth(3);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(4, 4, 296, 197);
+    canvas->Font()->SetName("Arial");
+    canvas->Font()->SetStyle(TFontStyles{fsBold});
+    canvas->Font()->SetSize(40);
+    canvas->TextOut(40, 40, "Vandor");
+    canvas->Font()->SetSize(28);
+    canvas->Font()->SetStyle(TFontStyles{});
+    canvas->TextOut(96, 112, "zovi");
+    prtimage2 = make_.Make<TImage>(this, "prtimage2", 0, 0, 1600, 450);
+    prtimage2->SetVisible(false);
+}
+
+void TForm1::BindHandlers() {
+    loadpresetbutton->OnClick = [this](TObject* Sender) { loadpresetbuttonClick(Sender); };
+    savepresetbutton->OnClick = [this](TObject* Sender) { savepresetbuttonClick(Sender); };
+    saveinifile->OnClick = [this](TObject* Sender) { saveinifileClick(Sender); };
+    race_button->OnClick = [this](TObject* Sender) { race_buttonClick(Sender); };
+    view_astext_button->OnClick = [this](TObject* Sender) { view_astext_buttonClick(Sender); };
+    advance_button->OnClick = [this](TObject* Sender) { advance_buttonClick(Sender); };
+    setup1024_button->OnClick = [this](TObject* Sender) { setup1024_buttonClick(Sender); };
+    ad_openlink->OnClick = [this](TObject* Sender) { ad_openlinkClick(Sender); };
+    injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
+    functionKeys.race = [this] { race_buttonClick(this); };
+    functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
+}
+
+void TForm1::FormCreate(TObject*) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    state::FillDefaultAnalogSamples();
+    const bench::DelayCounts counts = bench::CalibrateDelayLoops();
+    delay_100us = delay_100us_auto = counts.delay100us;
+    delay_17us = delay_17us_auto = counts.delay17us;
+    app::LoadPrintHeader(prtimage2);
+    app::RecordProgramDir();
+    const bench::AccessPathChoice path = bench::DetectAccessPath();
+    use_driver_toolkit = path.useDriverToolkit ? 1 : 0;
+    op_system_edit->SetText(path.text);
+    if (!app::OpenCardAccess()) return;
+    read_ini_file();
+    read_display_file();
+    build_speedo_needle_tables();
+    build_eddy_needle_tables();
+    dac_write(0);
+    read_lookup_file();
+}
+
+// The window always closes; the buffers and the card go with it. The brake output
+// is left as it is.
+void TForm1::FormCloseQuery(TObject*, bool&) {
+    state::ReleaseSharedBuffers();
+    if (use_driver_toolkit == 1) {
+        card_close(card_handle);
+        card_handle = nullptr;
+    }
+}
+
+void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
+    const std::function<void()>* action = nullptr;
+    switch (Key) {
+        case VK_F2: action = &functionKeys.graphPage; break;
+        case VK_F3: action = &functionKeys.startTest; break;
+        case VK_F5: action = &functionKeys.saveTestFile; break;
+        case VK_F6: action = &functionKeys.race; break;
+        case VK_F7: action = &functionKeys.numericalTable; break;
+        case VK_F8: action = &functionKeys.redrawGraphs; break;
+        case VK_F9: action = &functionKeys.print; break;
+        default: break;
+    }
+    if (action != nullptr && *action) (*action)();
+}
+
+void TForm1::FormDestroy(TObject*) { app::CloseCardAccess(); }
+
+void TForm1::loadpresetbuttonClick(TObject*) { load_preset_file(); }
+void TForm1::savepresetbuttonClick(TObject*) { save_preset_file(); }
+void TForm1::saveinifileClick(TObject*) { save_ini_file(); }
+void TForm1::race_buttonClick(TObject*) { Form4->ShowModal(); }
+void TForm1::view_astext_buttonClick(TObject*) { Form3->ShowModal(); }
+void TForm1::advance_buttonClick(TObject*) { Form9->ShowModal(); }
+void TForm1::setup1024_buttonClick(TObject*) { Form13->ShowModal(); }
+void TForm1::ad_openlinkClick(TObject*) { Form15->Show(); }
+void TForm1::injectionlink_buttonClick(TObject*) { Form15->Show(); }

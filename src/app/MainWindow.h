@@ -1,0 +1,60 @@
+#pragma once
+// The main window TForm1: its pages "Test", "Test settings", "Graphs", "Analog",
+// "Remarks", "Weather", "Files" and "Setup" with every control the program's parts
+// use (declared in state/MainWindowControls.h), its creation (start-up: buffers,
+// defaults, delay calibration, card, settings files, brake output 0), its close
+// (buffers and card released) and its function keys.
+//
+// Handlers that later parts of the program bring are not bound yet; their controls
+// and keys do nothing until then.
+#include <functional>
+
+#include "app/ControlFactory.h"
+#include "platform/framework/Forms.h"
+#include "state/MainWindowControls.h"
+
+class TForm1 : public TForm, public TForm1Controls {
+public:
+    explicit TForm1(TComponent* AOwner);
+    ~TForm1() override;
+
+    void FormCreate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void FormDestroy(TObject* Sender);
+
+    // The actions of the function keys; an empty one does nothing. F2 the graph page,
+    // F3 the main test, F5 the test file, F6 the race, F7 the numerical table, F8 the
+    // analog page, F9 the graphic report. F4 and F10 to F12 have none.
+    struct FunctionKeys {
+        std::function<void()> graphPage, startTest, saveTestFile, race, numericalTable, redrawGraphs, print;
+    };
+    FunctionKeys functionKeys;
+
+    // Handlers of this window bound now.
+    void loadpresetbuttonClick(TObject* Sender);
+    void savepresetbuttonClick(TObject* Sender);
+    void saveinifileClick(TObject* Sender);
+    void race_buttonClick(TObject* Sender);
+    void view_astext_buttonClick(TObject* Sender);
+    void advance_buttonClick(TObject* Sender);
+    void setup1024_buttonClick(TObject* Sender);
+    void ad_openlinkClick(TObject* Sender);
+    void injectionlink_buttonClick(TObject* Sender);
+
+private:
+    void BuildPages();
+    void BuildTestPage();
+    void BuildTestSettingsPage();
+    void BuildPresetPanel(TWinControl* page);
+    void BuildGraphsPage();
+    void BuildAnalogPage();
+    void BuildRemarksPage();
+    void BuildWeatherPage();
+    void BuildFilesPage();
+    void BuildSetupPage();
+    void BuildHiddenParts();
+    void BindHandlers();
+
+    app::ControlFactory make_{this};
+};

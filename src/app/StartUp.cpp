@@ -1,0 +1,79 @@
+#include "app/StartUp.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "bench/CardLibrary.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Image.h"
+#include "platform/graphics/Picture.h"
+#include "platform/kernel/Devices.h"
+#include "platform/kernel/Directories.h"
+#include "platform/kernel/Errors.h"
+#include "platform/ports/VirtualDeviceRecords.h"
+#include "state/HardwareState.h"
+#include "state/Settings.h"
+
+namespace app {
+namespace {
+
+std::function<void(int)>& ProgramExit() {
+    static std::function<void(int)> exit = [](int code) { std::exit(code); };
+    return exit;
+}
+
+void OpenDriverToolkitCard() {
+    card_item = 0;
+    state::SetPortOffsets();
+    if (card_open(&card_handle) == 0) Application->MessageBox("XP driver error", "Vandor zovi", MB_OK);
+}
+
+// The system's text for the last error, in a box captioned "GetLastError".
+void ShowLastError() {
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, GetLastError(),
+                   MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    Application->MessageBox(text != nullptr ? text : "", "GetLastError", MB_OK);
+    LocalFree(text);
+}
+
+bool OpenVirtualDevice() {
+    vxd_handle = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (vxd_handle != INVALID_HANDLE_VALUE) return true;
+    ShowLastError();
+    ProgramExit()(1);
+    return false;
+}
+
+}  // namespace
+
+void SetProgramExit(std::function<void(int)> exit) {
+    ProgramExit() = exit ? std::move(exit) : [](int code) { std::exit(code); };
+}
+
+void LoadPrintHeader(TImage* image) {
+    try {
+        image->Picture()->LoadFromFile("vandorprint.bmp");
+    } catch (const Exception& error) {
+        std::cerr << "The print header stays empty: " << error.Message.c_str() << '\n';
+    }
+}
+
+void RecordProgramDir() {
+    if (GetCurrentDirectoryA(sizeof program_dir, program_dir) >= sizeof program_dir) program_dir[0] = '\0';
+}
+
+bool OpenCardAccess() {
+    if (use_driver_toolkit != 1) return OpenVirtualDevice();
+    OpenDriverToolkitCard();
+    return true;
+}
+
+void CloseCardAccess() {
+    card_close(card_handle);
+    card_handle = nullptr;
+    if (vxd_handle != INVALID_HANDLE_VALUE) CloseHandle(vxd_handle);
+    vxd_handle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// The steps of the program's start-up that the main window's creation runs, and the
+// release of what they acquired.
+#include <functional>
+
+class TImage;
+
+namespace app {
+
+// The print header picture "vandorprint.bmp" from the current folder into the image.
+// A missing or unreadable picture leaves the header empty and start-up goes on.
+void LoadPrintHeader(TImage* image);
+// program_dir = the current folder.
+void RecordProgramDir();
+// Opens the bench card on the path the system's version chose (use_driver_toolkit):
+// the driver-toolkit card ("XP driver error" when it is refused; start-up goes on
+// without a card) or the virtual device (its failure shows the system's text and
+// ends the program with exit code 1). False when start-up must end here.
+bool OpenCardAccess();
+// Releases the card (driver-toolkit path) and the virtual device; safe to call again.
+void CloseCardAccess();
+
+// How the program ends when the virtual device cannot be opened (std::exit by
+// default); tests put their own here.
+void SetProgramExit(std::function<void(int exitCode)> exit);
+
+}  // namespace app

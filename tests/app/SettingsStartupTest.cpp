@@ -1,0 +1,205 @@
+// The settings files at start-up with the real windows: files built byte by byte
+// from their layouts load into the globals and the controls and save back
+// unchanged; missing files give their messages and the built-in defaults; the
+// settings files shipped for a new installation are what the program's own writers
+// make of its defaults, and a start with them shows no box.
+#include "StartupFixture.h"
+
+#include "app/DefaultSettings.h"
+#include "files/LayoutBuilder.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/RadioButton.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/runtime/Conversions.h"
+#include "state/LambdaTable.h"
+#include "state/Settings.h"
+#include "ux/SpinEdit.h"
+
+using namespace apptest;
+using filestest::LayoutBuilder;
+
+namespace {
+
+// A main settings file with a value of its own in every field that the windows
+// show and store back.
+LayoutBuilder MainSettings() {
+    LayoutBuilder f(202);
+    f.I32(0, 20).I32(4, 280).I32(8, 10).I32(12, 190).I32(16, 1000).I32(20, 12000);
+    f.I32(24, 62);  // series 1, heavy roller, disc brake
+    f.Text(28, "Speedy Dyno Works").Text(48, "+45 1234 5678").Text(64, "/srv/dyno/tests");
+    f.I32(104, 1).F64(108, 251.5).F64(116, 252.25).F64(124, 253.75);
+    f.I32(132, 0).I32(136, 1);
+    f.I16(140, 1).I16(142, 1).I16(144, 3).I16(146, 1).I16(148, 2).I16(150, 1).I16(152, 1).I16(154, 1).I16(156, 1);
+    f.I16(158, 1).I32(160, 6800);
+    f.I16(164, 5500).I16(166, 1).I16(168, 1).I32(170, 40000).I16(174, 4).I32(176, 13500);
+    f.I16(180, 1).I16(182, 17).I16(184, 23).F64(186, 0.72).F64(194, 13.9);
+    return f;
+}
+
+LayoutBuilder DisplaySettings() {
+    LayoutBuilder f(384);
+    for (int k = 0; k < 76; ++k) f.I32(4 * k, k < 8 ? (k + 1) % 2 : 10 * k - 200);
+    f.Text(304, "Lambda").Text(304 + 70, "Exhaust T2");
+    return f;
+}
+
+// Value N (at N x 0.05 V) is 11 + N / 8, the file holding 5.00 V first.
+LayoutBuilder LambdaTable() {
+    LayoutBuilder f(808);
+    for (int k = 0; k < 101; ++k) f.F64(8 * k, 11.0 + (100 - k) / 8.0);
+    return f;
+}
+
+TEST_F(StartupTest, SettingsFilesLoadIntoGlobalsAndControlsAndSaveBackTheSameBytes) {
+    ConnectBench();
+    Write("vandor_ruva8.ini", MainSettings().Bytes());
+    Write("vandor_display.ini", DisplaySettings().Bytes());
+    Write("vandor_lookup.ini", LambdaTable().Bytes());
+    Start();
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+
+    // Globals.
+    EXPECT_EQ(graph_speed_max, 280);
+    EXPECT_EQ(graph_hp_min, 10);
+    EXPECT_EQ(zovi_type_code, 62);
+    EXPECT_EQ(io_card_index, 2);
+    EXPECT_EQ(zovi_io_index, 1);
+    EXPECT_EQ(port_index[piStatus], 0x1F0);
+    EXPECT_EQ(delay_17us, 6800);
+    EXPECT_EQ(delay_100us, 40000);
+    EXPECT_EQ(weather_offsets[woTemperature], 253.75);
+    EXPECT_EQ(speed_in_mph, 1);
+    EXPECT_EQ(display_settings[0], 1);
+    EXPECT_EQ(display_settings[75], 550);
+    EXPECT_EQ(std::string(display_channel_names[7], 10), "Exhaust T2");
+    EXPECT_EQ(lambda_file_values[100], 23.5);
+    EXPECT_EQ(lambda_afr[1], (11.0 + 11.125) / 2);
+
+    // Controls of the main window and of the other windows.
+    TForm1& w = *Form1;
+    EXPECT_EQ(w.inistartkmhedit->Text(), AnsiString("20"));
+    EXPECT_EQ(w.endrpmedit->Text(), AnsiString("12000"));
+    EXPECT_EQ(w.zovi_series_group->ItemIndex(), 1);
+    EXPECT_EQ(w.roller_type->ItemIndex(), 1);
+    EXPECT_TRUE(w.brakeroller->Checked());
+    EXPECT_EQ(w.firmanavnedit->Text(), AnsiString("Speedy Dyno Works"));
+    EXPECT_EQ(w.companylabel->Caption(), AnsiString("Speedy Dyno Works"));
+    EXPECT_EQ(w.tlflabel->Caption(), AnsiString("+45 1234 5678"));
+    EXPECT_EQ(w.initialdiredit->Text(), AnsiString("/srv/dyno/tests"));
+    EXPECT_TRUE(w.weathercheckbox->Checked());
+    EXPECT_TRUE(w.channel7button->Enabled());
+    EXPECT_EQ(w.weathertempedit->Text(), AnsiString("253.75"));
+    EXPECT_FALSE(w.printownerbox->Checked());
+    EXPECT_TRUE(w.kwflagbox->Checked());
+    EXPECT_EQ(w.corrchoice->ItemIndex(), 3);
+    EXPECT_TRUE(w.fahrenheitcheck->Checked());
+    EXPECT_EQ(w.tempedit->Text(), AnsiString("77"));
+    EXPECT_EQ(w.baroedit->Text(), AnsiString("29.15"));
+    EXPECT_EQ(w.preset_edit->Text(), AnsiString("5500"));
+    EXPECT_EQ(w.rpmlimit_edit->Text(), AnsiString("13500"));
+    EXPECT_EQ(w.speedo_x->Text(), AnsiString("17"));
+    EXPECT_EQ(w.speedo_y->Text(), AnsiString("23"));
+    EXPECT_EQ(w.hp_reg_edit->Text(), AnsiString("0.72"));
+    EXPECT_TRUE(Form9->weathertypebox->Checked());
+    EXPECT_EQ(Form9->io_group->ItemIndex(), 2);
+    EXPECT_EQ(Form9->zovi_io_group->ItemIndex(), 1);
+    EXPECT_EQ(Form14->af_[100]->Text(), AnsiString("23.5"));
+
+    // Saved again, the files are the bytes they were.
+    std::filesystem::remove(folder_ / "vandor_ruva8.ini");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
+    w.saveinifile->Click();
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Ini file saved"));
+    EXPECT_EQ(Read("vandor_ruva8.ini"), MainSettings().Bytes());
+    std::filesystem::remove(folder_ / "vandor_lookup.ini");
+    Form14->save_lmb_lookup->Click();
+    EXPECT_EQ(Read("vandor_lookup.ini"), LambdaTable().Bytes());
+}
+
+TEST_F(StartupTest, ChoicesMadeInTheWindowsAreStored) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    TForm1& w = *Form1;
+    w.bothroller->SetChecked(true);
+    w.roller_type->SetItemIndex(3);
+    w.zovi_series_group->SetItemIndex(1);
+    w.firmanavnedit->SetText("A company name of twenty-five");
+    w.speedo_x->SetText("40000");
+    Form9->io_group->SetItemIndex(3);
+    Form9->useoptdelay_check->SetChecked(true);
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
+    w.saveinifile->Click();
+    const std::vector<std::uint8_t> file = Read("vandor_ruva8.ini");
+    ASSERT_EQ(file.size(), 202u);
+    EXPECT_EQ(file[24], 83);                                         // 3 + 10 x 3 + 50
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[28])), "A company name of t");  // 19 and a zero
+    EXPECT_EQ(file[148], 3);
+    EXPECT_EQ(file[158], 1);
+    EXPECT_EQ(file[182] | file[183] << 8, 32767);                   // held within 16 bits
+    EXPECT_EQ(file[180], 1);
+    EXPECT_STREQ(settings_text20, "A company name of t");
+}
+
+// A constant box that holds no number stops the save before the file is touched.
+TEST_F(StartupTest, SaveWithABadConstantKeepsTheOldFile) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    const std::vector<std::uint8_t> before = Read("vandor_ruva8.ini");
+    Form1->moment_edit->SetText("heavy");
+    Form1->firmanavnedit->SetText("Changed");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+    Form1->saveinifile->Click();
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Cannot save ini file"), 0);
+    EXPECT_EQ(Read("vandor_ruva8.ini"), before);
+    EXPECT_STREQ(settings_text20, "Your company");
+}
+
+TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
+    ConnectBench();
+    AnswerMissingSettingsFiles();
+    Start();
+    ASSERT_EQ(fw::ShownBoxes().size(), 3u);
+    EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("Cannot read ini file"));
+    EXPECT_EQ(fw::ShownBoxes()[1].Text, AnsiString("Cannot read vandor_display.ini file"));
+    EXPECT_EQ(fw::ShownBoxes()[2].Text, AnsiString("Cannot read lookup.ini file"));
+    EXPECT_EQ(Form1->companylabel->Caption(), AnsiString("Your company"));
+    EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString("C:\\"));
+    EXPECT_EQ(Form1->starthpedit->Text(), AnsiString("0"));
+    EXPECT_EQ(Form1->endhpedit->Text(), AnsiString("150"));
+    EXPECT_EQ(Form1->zovi_series_group->ItemIndex(), 0);
+    EXPECT_TRUE(Form1->stdroller->Checked());
+    EXPECT_TRUE(Form1->printownerbox->Checked());
+    EXPECT_EQ(weather_type2, 1);
+    EXPECT_EQ(Form14->af_[50]->Text(), AnsiString("0"));
+    EXPECT_EQ(state::LambdaIndexOf(2.5), 200);
+}
+
+TEST(ShippedDefaults, AreWhatTheWritersMakeOfTheDefaults) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(DYNO_SHIPPED_DEFAULTS) + "/" + name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read("vandor_ruva8.ini"), app::DefaultMainSettingsFile());
+    EXPECT_EQ(read("vandor_display.ini"), app::DefaultDisplaySettingsFile());
+    EXPECT_EQ(read("vandor_lookup.ini"), app::DefaultLambdaTableFile());
+}
+
+// A program started without settings files stores what is shipped: its own save of
+// its defaults (the measured delay counts, not in use, aside).
+TEST_F(StartupTest, AFreshProgramSavesTheShippedSettings) {
+    ConnectBench();
+    AnswerMissingSettingsFiles();
+    Start();
+    delay_17us = 0;
+    delay_100us = 0;
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
+    Form1->saveinifile->Click();
+    EXPECT_EQ(Read("vandor_ruva8.ini"), app::DefaultMainSettingsFile());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// Starts the program's windows as the program does, against a free-running
+// simulated bench, in a folder of the test's own (the program's folder at start-up),
+// and takes everything down again afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/MainWindow.h"
+#include "app/ProgramWindows.h"
+#include "app/StartUp.h"
+#include "bench/AdvancedSetupWindow.h"
+#include "bench/BrakeTestScreen.h"
+#include "bench/DisplaySetupWindow.h"
+#include "bench/MainTestScreen.h"
+#include "evaluation/NumericalTableWindow.h"
+#include "evaluation/PrintSettingsWindow.h"
+#include "evaluation/RaceWindow.h"
+#include "files/ConversionWindow.h"
+#include "files/ConversionWindow2.h"
+#include "files/LambdaTableWindow.h"
+#include "files/LeftScaleWindow.h"
+#include "files/LeftScaleWindow2.h"
+#include "link/InjectionLinkWindow.h"
+#include "link/InjectionMapWindow.h"
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/kernel/Version.h"
+#include "platform/ports/EmulatedDrivers.h"
+#include "sim/BenchConnection.h"
+#include "state/HardwareState.h"
+#include "state/WindowPointers.h"
+
+namespace apptest {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        folder_ = fs::temp_directory_path() / ("dyno-start-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        kernel::ResetReportedVersion();
+        app::SetProgramExit([this](int code) { exitCode_ = code; });
+    }
+    void TearDown() override {
+        Stop();
+        sim::DisconnectBench();
+        kernel::ResetReportedVersion();
+        app::SetProgramExit({});
+        fs::current_path(previous_);
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+
+    // A simulated bench whose operator does nothing.
+    sim::SimulatedBench& ConnectBench() {
+        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
+                                                       sim::ParseOperatorScript("stop\n", "test script"));
+        sim::ConnectSimulatedBench(bench_);
+        ports::Drivers()->log.Enable(true);
+        return *bench_;
+    }
+
+    void CopyShippedDefaults() {
+        for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS))
+            if (entry.path().extension() == ".ini")
+                fs::copy_file(entry.path(), folder_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    // The answers of the three "File error" boxes of a start without settings files.
+    static void AnswerMissingSettingsFiles() {
+        for (int k = 0; k < 3; ++k) fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+    }
+    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream out(folder_ / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<std::uint8_t> Read(const std::string& name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // The fifteen windows, as the program creates them.
+    void Start() { app::CreateProgramWindows(); }
+    // Closes the main window as the user does (its close query), then takes the
+    // windows down.
+    void Stop() {
+        if (Form1 == nullptr) return;
+        Form1->CloseQuery();
+        for (TCustomForm* form : Windows()) delete form;
+        Form1 = nullptr;
+        Form3 = nullptr;
+        Form4 = nullptr;
+        Form5 = nullptr;
+        Form6 = nullptr;
+        Form8 = nullptr;
+        Form9 = nullptr;
+        Form10 = nullptr;
+        Form11 = nullptr;
+        Form12 = nullptr;
+        Form13 = nullptr;
+        Form14 = nullptr;
+        Form15 = nullptr;
+        Form16 = nullptr;
+        Form17 = nullptr;
+    }
+    // The windows in their creation order.
+    std::vector<TCustomForm*> Windows() const {
+        std::vector<TCustomForm*> windows = {Form1, Form12, Form17, Form14, Form9, Form16, Form6, Form15,
+                                             Form13, Form8, Form10, Form3, Form4, Form5, Form11};
+        std::erase(windows, nullptr);
+        return windows;
+    }
+
+    fs::path folder_;
+    fs::path previous_;
+    std::shared_ptr<sim::SimulatedBench> bench_;
+    std::optional<int> exitCode_;
+};
+
+}  // namespace apptest

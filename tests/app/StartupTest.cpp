@@ -1,0 +1,174 @@
+// Start-up against the simulated bench: the windows and their order, the access path
+// by the system's version and the card opened on it, the brake output set to 0 at
+// the end, a refused driver, a virtual device that cannot be opened, and the close.
+#include "StartupFixture.h"
+
+#include "bench/CardLibrary.h"
+#include "bench/CardPorts.h"
+#include "platform/framework/Edit.h"
+#include "platform/kernel/Devices.h"
+#include "platform/kernel/Version.h"
+#include "platform/ports/DriverToolkitRecords.h"
+#include "state/LambdaTable.h"
+#include "state/SharedBuffers.h"
+#include "state/Settings.h"
+
+using namespace apptest;
+
+namespace {
+
+TEST_F(StartupTest, FifteenWindowsInTheOrderOfTheProgram) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+    const char* names[15] = {"Form1", "Form12", "Form17", "Form14", "Form9", "Form16", "Form6", "Form15",
+                             "Form13", "Form8", "Form10", "Form3", "Form4", "Form5", "Form11"};
+    std::vector<AnsiString> created;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) created.push_back(form->Name());
+    ASSERT_EQ(created.size(), 15u);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(created[static_cast<std::size_t>(i)], AnsiString(names[i])) << i;
+    EXPECT_EQ(Form3->Caption(), AnsiString("Numerical graph representation"));
+    EXPECT_EQ(Form4->Caption(), AnsiString("Race"));
+    EXPECT_EQ(Form9->Caption(), AnsiString("Advanced setup"));
+    EXPECT_EQ(Form13->Caption(), AnsiString("Setup for 1024 Speedo screen"));
+    EXPECT_EQ(Form14->Caption(), AnsiString("Lambda look-up table"));
+    EXPECT_EQ(Form16->Caption(), AnsiString("3D Injection Map"));
+    EXPECT_EQ(Form1->ClientWidth(), 1016);
+    EXPECT_EQ(Form1->ClientHeight(), 741);
+    EXPECT_TRUE(Form1->KeyPreview());
+}
+
+struct VersionRow {
+    const char* what;
+    DWORD platform, major, minor;
+    const char* servicePack;
+    bool toolkit;
+    const char* text;
+};
+
+class StartupPathTest : public StartupTest, public ::testing::WithParamInterface<VersionRow> {};
+
+// Each row of the version table leads to its access path and text; the card is then
+// opened on that path and answers.
+TEST_P(StartupPathTest, VersionChoosesThePathAndTheCardOpensOnIt) {
+    const VersionRow& row = GetParam();
+    sim::SimulatedBench& bench = ConnectBench();
+    CopyShippedDefaults();
+    if (row.platform != VER_PLATFORM_LINUX) kernel::SetReportedVersion(row.platform, row.major, row.minor, 0, row.servicePack);
+    Start();
+    EXPECT_TRUE(fw::ShownBoxes().empty()) << fw::ShownBoxes().front().Text.c_str();
+    EXPECT_EQ(use_driver_toolkit, row.toolkit ? 1 : 0);
+    if (row.text != nullptr)
+        EXPECT_EQ(Form1->op_system_edit->Text(), AnsiString(row.text));
+    else
+        EXPECT_EQ(Form1->op_system_edit->Text(), AnsiString(kernel::SystemDescription().c_str()));
+    if (row.toolkit) {
+        ASSERT_NE(card_handle, nullptr);
+        EXPECT_EQ(ports::Drivers()->toolkit.RegisteredCards(), 1u);
+        EXPECT_EQ(port_index[piSpeedAHigh], 9);  // offsets on this path
+        EXPECT_EQ(card_item, 0);
+    } else {
+        EXPECT_NE(vxd_handle, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(card_handle, nullptr);
+        EXPECT_EQ(port_index[piStatus], 0x1B0);  // absolute ports on this path
+    }
+    // The bench answers through the path: the status port reads its idle bits.
+    EXPECT_EQ(read_port(port_index[piStatus]) & 0xC8, 0xC8);
+    ASSERT_FALSE(bench.DacHistory().empty());
+    EXPECT_EQ(bench.DacHistory().back().value, 0u);
+    Stop();
+    EXPECT_EQ(card_handle, nullptr);
+    EXPECT_EQ(ports::Drivers()->toolkit.RegisteredCards(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VersionTable, StartupPathTest,
+    ::testing::Values(VersionRow{"Xp", 2, 5, 1, "Service Pack 2", true, "Windows XP Service Pack 2"},
+                      VersionRow{"W2000", 2, 5, 0, "Service Pack 4", true, "Windows 2000 With Service Pack 4"},
+                      VersionRow{"Nt4", 2, 4, 0, "Service Pack 6", true, "Windows NT 4.0 with Service Pack 6"},
+                      VersionRow{"Nt61", 2, 6, 1, "", false, "Windows 6.1 "},
+                      VersionRow{"W98", 1, 4, 10, "", false, "Windows 98"},
+                      VersionRow{"W95", 1, 4, 0, "", false, "Windows 95"},
+                      VersionRow{"W9xOther", 1, 4, 50, "", false, nullptr},
+                      VersionRow{"LinuxHost", VER_PLATFORM_LINUX, 0, 0, "", false, nullptr}),
+    [](const ::testing::TestParamInfo<VersionRow>& info) { return std::string(info.param.what); });
+
+// Start-up ends with the brake output at 0, after the settings chose the converter
+// card: its last bench access is that write, on the card the settings name.
+TEST_F(StartupTest, BrakeOutputIsSetToZeroAfterTheSettingsAreRead) {
+    sim::SimulatedBench& bench = ConnectBench();
+    bench.EnableTrace(true);
+    CopyShippedDefaults();
+    std::vector<std::uint8_t> settings = Read("vandor_ruva8.ini");
+    settings[148] = 2;  // converter card at 0x2A0
+    Write("vandor_ruva8.ini", settings);
+    Start();
+    ASSERT_GE(bench.Trace().size(), 2u);
+    const sim::PortAccess& last = bench.Trace().back();
+    const sim::PortAccess& before = bench.Trace()[bench.Trace().size() - 2];
+    EXPECT_EQ(before, (sim::PortAccess{before.timeNs, 0x2A6, 0, true}));
+    EXPECT_EQ(last, (sim::PortAccess{last.timeNs, 0x2A5, 0, true}));
+    EXPECT_EQ(bench.BrakeOutput(), 0u);
+    EXPECT_EQ(lambda_volts[200], 5.0);  // and the lambda table was read after it
+}
+
+// A refused driver: the box, then start-up goes on without a card and the program
+// closes cleanly.
+TEST_F(StartupTest, RefusedDriverGivesXpDriverErrorAndTheProgramStillStarts) {
+    ConnectBench();
+    ports::Drivers()->toolkit.SetVersion(622);
+    CopyShippedDefaults();
+    kernel::SetReportedVersion(VER_PLATFORM_WIN32_NT, 5, 1, 2600, "Service Pack 3");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
+    Start();
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("XP driver error"));
+    EXPECT_EQ(card_handle, nullptr);
+    EXPECT_STREQ(settings_text20, "Your company");  // the settings were read after it
+    EXPECT_EQ(lambda_afr[0], 16.0);
+    EXPECT_THROW(read_port(0), ECardNotOpen);
+    Stop();
+    EXPECT_FALSE(state::SharedBuffersAllocated());
+}
+
+// Without the virtual device the system's text is shown and the program ends with
+// exit code 1 before any settings are read.
+TEST_F(StartupTest, VirtualDeviceMissingEndsTheProgramWithItsError) {
+    CopyShippedDefaults();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "GetLastError"));
+    settings_text20[0] = '\0';
+    Start();
+    ASSERT_EQ(exitCode_, std::optional<int>(1));
+    EXPECT_FALSE(fw::ShownBoxes()[0].Text.IsEmpty());
+    EXPECT_EQ(settings_text20[0], '\0');
+}
+
+// The print header picture is optional: without it start-up goes on to the end.
+TEST_F(StartupTest, MissingPrintHeaderDoesNotStopStartUp) {
+    sim::SimulatedBench& bench = ConnectBench();
+    CopyShippedDefaults();
+    std::filesystem::remove(folder_ / "vandorprint.bmp");
+    Start();
+    EXPECT_EQ(bench.DacHistory().size(), 1u);
+    EXPECT_EQ(bench.DacHistory().back().value, 0u);
+    EXPECT_STREQ(settings_text20, "Your company");
+}
+
+TEST_F(StartupTest, BuffersAndDefaultsAreInPlaceAfterStartUp) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    ASSERT_TRUE(state::SharedBuffersAllocated());
+    EXPECT_EQ(slot_analog[0][3][3][1599], 1000);
+    EXPECT_EQ(brake_analog[9][3][9999], 0);
+    EXPECT_EQ(speed_count_numerator, 11354400.0);
+    EXPECT_GT(delay_100us, 0);
+    EXPECT_EQ(delay_100us, delay_100us_auto);
+    EXPECT_EQ(std::filesystem::path(program_dir), folder_);
+    Stop();
+    EXPECT_EQ(slot_analog[0], nullptr);
+}
+
+}  // namespace
