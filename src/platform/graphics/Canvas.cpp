@@ -650,8 +650,10 @@ void TCanvas::FillRect(const TRect& rect) {
     if (rect.IsEmpty() || brush_->Style() == bsClear) return;
     Changing();
     if (image_) {
-        const TRect r = OffsetRect(rect, origin_.x, origin_.y);
         const PixelBuffer buf = CanvasAccess::Buffer(*this);
+        // Only the part on the surface gets spans: a rectangle far larger than the
+        // surface costs no more than the surface (hatches are laid by device pixel).
+        const TRect r = IntersectRects(OffsetRect(rect, origin_.x, origin_.y), buf.clip);
         FigureInks inks = CanvasFigures::Inks(*this);
         inks.brush.rop = 0xF0;  // the brush paints, whatever the pen mode
         inks.background.rop = 0xF0;
@@ -659,7 +661,7 @@ void TCanvas::FillRect(const TRect& rect) {
         SpanSet fill;
         for (int y = r.Top; y < r.Bottom; ++y) fill.Add(y, r.Left, r.Right);
         CanvasFigures::PaintFill(buf, fill, inks);
-        Painted(IntersectRects(r, buf.clip));
+        Painted(r);
     } else {
         CanvasPainter p(*this);
         p->fillRect(ToQRect(rect), CanvasAccess::PainterBrush(*this));

@@ -15,6 +15,8 @@ namespace {
 
 enum class ArcKind { Open, Pie, Chord };
 
+constexpr double kMaxArcSteps = 65536.0;
+
 // The path box of a figure: the pen runs through the box's edge pixels.
 QRectF PathBox(int x1, int y1, int x2, int y2) {
     const TRect r = NormalizedRect(x1, y1, x2, y2);
@@ -37,7 +39,10 @@ QPainterPath ArcPath(const QRectF& box, int x3, int y3, int x4, int y4, ArcKind 
     const double t1 = RayParameter(box, x3, y3);
     double t2 = RayParameter(box, x4, y4);
     if (t2 <= t1) t2 += 2 * std::numbers::pi;
-    const int steps = std::max(8, static_cast<int>(std::ceil((t2 - t1) * std::max(rx, ry) / 1.5)));
+    // About one step per 1.5 pixels of arc; a box far larger than any surface gets
+    // no more steps than an arc the size of a large screen would.
+    const double wanted = std::ceil((t2 - t1) * std::max(rx, ry) / 1.5);
+    const int steps = static_cast<int>(std::clamp(wanted, 8.0, kMaxArcSteps));
     QPainterPath path;
     auto at = [&](double t) { return QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t)); };
     if (kind == ArcKind::Pie) {
