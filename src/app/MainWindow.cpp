@@ -14,6 +14,8 @@
 #include "files/DisplaySettingsFile.h"
 #include "files/LambdaTableFile.h"
 #include "files/MainSettingsFile.h"
+#include "files/TestFileHandlers.h"
+#include "files/TestFileSave.h"
 #include "link/InjectionLinkWindow.h"
 #include "bench/CardLibrary.h"
 #include "platform/graphics/Bitmap.h"
@@ -120,6 +122,8 @@ void TForm1::BindHandlers() {
     setup1024_button->OnClick = [this](TObject* Sender) { setup1024_buttonClick(Sender); };
     ad_openlink->OnClick = [this](TObject* Sender) { ad_openlinkClick(Sender); };
     injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
+    files::BindTestFileHandlers(*this);
+    functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
 }

@@ -31,7 +31,8 @@ public:
     };
     FunctionKeys functionKeys;
 
-    // Handlers of this window bound now.
+    // Handlers of this window bound now (the test-file buttons and the file list are
+    // bound by files::BindTestFileHandlers).
     void loadpresetbuttonClick(TObject* Sender);
     void savepresetbuttonClick(TObject* Sender);
     void saveinifileClick(TObject* Sender);

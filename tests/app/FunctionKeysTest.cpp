@@ -42,3 +42,20 @@ TEST_F(StartupTest, FunctionKeysReachTheirHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+// F5 is bound to the test-file save: it asks for the file's name.
+TEST_F(StartupTest, F5AsksWhereToSaveTheTestFile) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    Form1->Show();
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::SaveDialog));
+    Press(Qt::Key_F5);
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes()[0].Kind, fw::BoxKind::SaveDialog);
+    Form1->Hide();
+}
+
+}  // namespace
