@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "bench/CardLibrary.h"
@@ -52,10 +53,12 @@ void SetProgramExit(std::function<void(int)> exit) {
 }
 
 void LoadPrintHeader(TImage* image) {
+    std::error_code error;
+    if (!std::filesystem::exists("vandorprint.bmp", error)) return;  // no header picture: none is printed
     try {
         image->Picture()->LoadFromFile("vandorprint.bmp");
-    } catch (const Exception& error) {
-        std::cerr << "The print header stays empty: " << error.Message.c_str() << '\n';
+    } catch (const Exception& failure) {
+        std::cerr << "The print header stays empty: " << failure.Message.c_str() << '\n';
     }
 }
 

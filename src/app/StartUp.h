@@ -8,7 +8,8 @@ class TImage;
 namespace app {
 
 // The print header picture "vandorprint.bmp" from the current folder into the image.
-// A missing or unreadable picture leaves the header empty and start-up goes on.
+// Without the picture the header stays empty; a picture that cannot be read is
+// reported on the error output; start-up goes on either way.
 void LoadPrintHeader(TImage* image);
 // program_dir = the current folder.
 void RecordProgramDir();

@@ -145,15 +145,22 @@ TEST_F(StartupTest, VirtualDeviceMissingEndsTheProgramWithItsError) {
     EXPECT_EQ(settings_text20[0], '\0');
 }
 
-// The print header picture is optional: without it start-up goes on to the end.
-TEST_F(StartupTest, MissingPrintHeaderDoesNotStopStartUp) {
-    sim::SimulatedBench& bench = ConnectBench();
-    CopyShippedDefaults();
-    std::filesystem::remove(folder_ / "vandorprint.bmp");
-    Start();
-    EXPECT_EQ(bench.DacHistory().size(), 1u);
-    EXPECT_EQ(bench.DacHistory().back().value, 0u);
-    EXPECT_STREQ(settings_text20, "Your company");
+// The print header picture is optional: without it, or with one that cannot be
+// read, start-up goes on to the end (brake output 0, settings read).
+TEST_F(StartupTest, MissingOrDamagedPrintHeaderDoesNotStopStartUp) {
+    for (bool damaged : {false, true}) {
+        sim::SimulatedBench& bench = ConnectBench();
+        CopyShippedDefaults();
+        if (damaged) Write("vandorprint.bmp", {'B', 'M', 1, 2, 3});
+        Start();
+        EXPECT_TRUE(fw::ShownBoxes().empty());
+        EXPECT_EQ(bench.DacHistory().size(), 1u);
+        EXPECT_EQ(bench.DacHistory().back().value, 0u);
+        EXPECT_STREQ(settings_text20, "Your company");
+        EXPECT_EQ(lambda_afr[0], 16.0);
+        Stop();
+        sim::DisconnectBench();
+    }
 }
 
 TEST_F(StartupTest, BuffersAndDefaultsAreInPlaceAfterStartUp) {
