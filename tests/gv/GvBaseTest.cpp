@@ -89,6 +89,10 @@ TEST_F(Bases, TransparentWidgetShowsTheParentAndTheControlsBeneath) {
     TBitmap* face = w->DrawingBitmap();
     EXPECT_EQ(Px(face, 5, 5), clYellow);   // the shape beneath
     EXPECT_EQ(Px(face, 35, 5), clNavy);    // the window
+    // Pixel for pixel in place: the shape's corner and its right edge.
+    EXPECT_EQ(Px(face, 0, 0), clYellow);
+    EXPECT_EQ(Px(face, 19, 39), clYellow);
+    EXPECT_EQ(Px(face, 20, 39), clNavy);
     EXPECT_EQ(Px(face, 20, 20), clRed);    // the widget's own drawing
     EXPECT_EQ(OnWindow(135, 105), clNavy);
     EXPECT_EQ(OnWindow(120, 120), clRed);
