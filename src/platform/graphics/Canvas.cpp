@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "platform/graphics/CanvasPrivate.h"
 #include "platform/graphics/GraphicsErrors.h"
@@ -424,15 +425,20 @@ TRect RasterThinLine(const PixelBuffer& buf, const FigureInks& inks, TPoint a, T
     DashPattern dash = DashPatternFor(penStyle);
     dash.position = dashPosition;
     if (!inks.dashed) {
-        WalkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { Plot(buf, x, y, inks.pen); });
+        WalkLine(a.x, a.y, b.x, b.y, buf.clip, [&](int x, int y, std::int64_t) { Plot(buf, x, y, inks.pen); });
     } else {
-        WalkLine(a.x, a.y, b.x, b.y, [&](int x, int y) {
-            if (dash.Step()) Plot(buf, x, y, inks.pen);
+        // The dashes run on along the whole line, also where it is off the surface.
+        WalkLine(a.x, a.y, b.x, b.y, buf.clip, [&](int x, int y, std::int64_t i) {
+            if (dash.OnAhead(i)) Plot(buf, x, y, inks.pen);
             else if (inks.gapsOpaque) Plot(buf, x, y, inks.gap);
         });
+        const std::int64_t length = std::max(std::abs(static_cast<std::int64_t>(b.x) - a.x),
+                                             std::abs(static_cast<std::int64_t>(b.y) - a.y));
+        dash.Advance(length);
         dashPosition = dash.position;
     }
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+    auto beyond = [](int v) { return v == INT_MAX ? v : v + 1; };
+    return {std::min(a.x, b.x), std::min(a.y, b.y), beyond(std::max(a.x, b.x)), beyond(std::max(a.y, b.y))};
 }
 
 // The pixels of a wide pen along a path of device points.
@@ -457,13 +463,16 @@ QPolygon ToQPolygon(std::span<const TPoint> points) {
     return polygon;
 }
 
+// The box of every pixel a figure's outline can name.
+constexpr TRect kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+
 // The pixels of a 1-pixel closed outline, each once.
 SpanSet ThinOutline(const TPoint* points, int count) {
     SpanSet spans;
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i];
         const TPoint b = points[(i + 1) % count];
-        WalkLine(a.x, a.y, b.x, b.y, [&](int x, int y) { spans.Add(y, x, x + 1); });
+        WalkLine(a.x, a.y, b.x, b.y, kEverywhere, [&](int x, int y, std::int64_t) { spans.Add(y, x, x + 1); });
     }
     spans.Normalize();
     return spans;

@@ -101,16 +101,28 @@ constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
 }  // namespace
 
 bool DashPattern::Step() {
+    const bool on = OnAhead(0);
+    Advance(1);
+    return on;
+}
+
+bool DashPattern::OnAhead(std::int64_t ahead) const {
     if (!runs) return true;
     int total = 0;
     for (int i = 0; i < count; ++i) total += runs[i];
-    int at = position % total;
-    position = (position + 1) % total;
+    int at = static_cast<int>((position % total + ahead % total) % total);
     for (int i = 0; i < count; ++i) {
         if (at < runs[i]) return i % 2 == 0;
         at -= runs[i];
     }
     return true;
+}
+
+void DashPattern::Advance(std::int64_t n) {
+    if (!runs) return;
+    int total = 0;
+    for (int i = 0; i < count; ++i) total += runs[i];
+    position = static_cast<int>((position % total + n % total) % total);
 }
 
 DashPattern DashPatternFor(int penStyle) {

@@ -86,41 +86,58 @@ struct DashPattern {
     int position = 0;
     // True when the next pixel is "on"; advances by one pixel.
     bool Step();
+    // True when the pixel `ahead` pixels after the next one is "on"; moves nothing.
+    bool OnAhead(std::int64_t ahead) const;
+    // Moves on by n pixels.
+    void Advance(std::int64_t n);
 };
 DashPattern DashPatternFor(int penStyle);  // TPenStyle value
 
 // The pixels of a 1-pixel line from (x0, y0) towards (x1, y1), the end pixel left
-// out, in drawing order. visit(x, y) is called for each.
+// out, in drawing order. visit(x, y, i) is called for each pixel that lies within
+// box, i being the pixel's place along the line (0 for the first). Only the columns
+// (or rows) of the box are walked, so a line reaching far beyond it costs no more
+// than one across it; the pixels are those of a walk from the start.
 template <typename Visit>
-void WalkLine(int x0, int y0, int x1, int y1, Visit&& visit) {
-    const int dx = x1 - x0;
-    const int dy = y1 - y0;
-    const int adx = dx < 0 ? -dx : dx;
-    const int ady = dy < 0 ? -dy : dy;
-    const int sx = dx < 0 ? -1 : 1;
-    const int sy = dy < 0 ? -1 : 1;
-    if (adx >= ady) {
-        // x-major: one pixel per column; y rounds the exact line to the nearest row.
-        std::int64_t err = adx;  // 2 * adx * (fraction + 1/2)
-        int y = y0;
-        for (int i = 0; i < adx; ++i) {
-            visit(x0 + i * sx, y);
-            err += 2 * static_cast<std::int64_t>(ady);
-            while (err >= 2 * static_cast<std::int64_t>(adx) && ady != 0) {
-                err -= 2 * static_cast<std::int64_t>(adx);
-                y += sy;
-            }
+void WalkLine(int x0, int y0, int x1, int y1, const TRect& box, Visit&& visit) {
+    const std::int64_t dx = static_cast<std::int64_t>(x1) - x0;
+    const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    // Along the major axis one pixel per step; the minor coordinate rounds the exact
+    // line to the nearest pixel.
+    const std::int64_t major0 = xMajor ? x0 : y0;
+    const std::int64_t minor0 = xMajor ? y0 : x0;
+    const std::int64_t dMajor = xMajor ? dx : dy;
+    const std::int64_t dMinor = xMajor ? dy : dx;
+    const std::int64_t aMajor = dMajor < 0 ? -dMajor : dMajor;
+    const std::int64_t aMinor = dMinor < 0 ? -dMinor : dMinor;
+    const int sMajor = dMajor < 0 ? -1 : 1;
+    const int sMinor = dMinor < 0 ? -1 : 1;
+    const std::int64_t lo = xMajor ? box.Left : box.Top;
+    const std::int64_t hi = xMajor ? box.Right : box.Bottom;  // exclusive
+    const std::int64_t minorLo = xMajor ? box.Top : box.Left;
+    const std::int64_t minorHi = xMajor ? box.Bottom : box.Right;
+    // Steps whose major coordinate lies within [lo, hi).
+    std::int64_t first = sMajor > 0 ? lo - major0 : major0 - hi + 1;
+    std::int64_t last = sMajor > 0 ? hi - major0 : major0 - lo + 1;  // exclusive
+    if (first < 0) first = 0;
+    if (last > aMajor) last = aMajor;
+    if (first >= last) return;
+    // err = aMajor + 2 * aMinor * i, less the whole steps of 2 * aMajor already taken.
+    const __int128 total = static_cast<__int128>(aMajor) + static_cast<__int128>(2 * aMinor) * first;
+    const std::int64_t taken = static_cast<std::int64_t>(total / (2 * aMajor));
+    std::int64_t err = static_cast<std::int64_t>(total - static_cast<__int128>(taken) * (2 * aMajor));
+    std::int64_t minor = minor0 + sMinor * taken;
+    for (std::int64_t i = first; i < last; ++i) {
+        if (minor >= minorLo && minor < minorHi) {
+            const int major = static_cast<int>(major0 + sMajor * i);
+            if (xMajor) visit(major, static_cast<int>(minor), i);
+            else visit(static_cast<int>(minor), major, i);
         }
-    } else {
-        std::int64_t err = ady;
-        int x = x0;
-        for (int i = 0; i < ady; ++i) {
-            visit(x, y0 + i * sy);
-            err += 2 * static_cast<std::int64_t>(adx);
-            while (err >= 2 * static_cast<std::int64_t>(ady) && adx != 0) {
-                err -= 2 * static_cast<std::int64_t>(ady);
-                x += sx;
-            }
+        err += 2 * aMinor;
+        while (err >= 2 * aMajor && aMinor != 0) {
+            err -= 2 * aMajor;
+            minor += sMinor;
         }
     }
 }

@@ -1,6 +1,8 @@
 // Figures that reach far beyond the surface (a scale gone wrong, a zoomed curve):
 // what lies on the surface is drawn as for a figure of its size, and the cost stays
 // that of the surface, not of the figure.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "CanvasTestSupport.h"
@@ -53,6 +55,54 @@ TEST(FarFigure, ArcOfAHugeCircleThatMissesTheSurfaceLeavesItAsItWas) {
     const int r = 100000000;
     ic.canvas->Arc(-r, -r, r, r, 100, 0, 100, 0);
     EXPECT_EQ(ic.Count(clWhite), 40 * 30);
+}
+
+TEST(FarFigure, LineFromFarOutsideShowsThePixelsOfTheWholeWalk) {
+    struct Case {
+        const char* name;
+        TPoint from, to;     // the far line
+        TPoint nearFrom;     // a start on the same line, just off the surface
+    };
+    const Case cases[] = {
+        {"horizontal", {INT_MIN, 5}, {20, 5}, {-3, 5}},
+        {"diagonal", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {-1, -1}},
+        {"half slope", {-1000000000, -500000000}, {20, 10}, {-2, -1}},
+        {"steep", {3, -2000000000}, {7, 40}, {3, -2000000000}},
+        {"back to far", {30, 20}, {-2000000000, 20}, {30, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCanvas far(40, 30);
+        ImageCanvas near(40, 30);
+        for (ImageCanvas* ic : {&far, &near}) ic->canvas->Pen()->SetColor(clRed);
+        far.canvas->MoveTo(c.from.x, c.from.y);
+        far.canvas->LineTo(c.to.x, c.to.y);
+        EXPECT_EQ(far.canvas->PenPos(), c.to);
+        if (c.nearFrom == c.from) {
+            EXPECT_GT(far.Count(clRed), 0);
+            continue;  // a walk from the same start: drawn, and done in reasonable time
+        }
+        near.canvas->MoveTo(c.nearFrom.x, c.nearFrom.y);
+        near.canvas->LineTo(c.to.x, c.to.y);
+        EXPECT_EQ(far.image, near.image);
+        EXPECT_GT(far.Count(clRed), 0);
+    }
+}
+
+TEST(FarFigure, DashesOfALineFromFarOutsideKeepTheirPlace) {
+    // The dash pattern repeats every 24 pixels: a start 41667 patterns further out
+    // lays the dashes where a start at the edge does; the next segment goes on with
+    // the pattern where the line ended.
+    ImageCanvas far(40, 30);
+    ImageCanvas near(40, 30);
+    for (ImageCanvas* ic : {&far, &near}) {
+        ic->canvas->Pen()->SetColor(clRed);
+        ic->canvas->Pen()->SetStyle(psDash);
+    }
+    far.canvas->Polyline({{-24 * 41667, 5}, {35, 5}, {35, 29}});
+    near.canvas->Polyline({{0, 5}, {35, 5}, {35, 29}});
+    EXPECT_EQ(far.image, near.image);
+    EXPECT_GT(far.Count(clWhite, {0, 5, 35, 6}), 0);  // gaps were left
 }
 
 }  // namespace
