@@ -463,16 +463,13 @@ QPolygon ToQPolygon(std::span<const TPoint> points) {
     return polygon;
 }
 
-// The box of every pixel a figure's outline can name.
-constexpr TRect kEverywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
-
-// The pixels of a 1-pixel closed outline, each once.
-SpanSet ThinOutline(const TPoint* points, int count) {
+// The pixels of a 1-pixel closed outline within box, each once.
+SpanSet ThinOutline(const TPoint* points, int count, const TRect& box) {
     SpanSet spans;
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i];
         const TPoint b = points[(i + 1) % count];
-        WalkLine(a.x, a.y, b.x, b.y, kEverywhere, [&](int x, int y, std::int64_t) { spans.Add(y, x, x + 1); });
+        WalkLine(a.x, a.y, b.x, b.y, box, [&](int x, int y, std::int64_t) { spans.Add(y, x, x + 1); });
     }
     spans.Normalize();
     return spans;
@@ -551,7 +548,7 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
         const PixelBuffer buf = CanvasAccess::Buffer(*this);
         SpanSet fill;
         if (inks.brushVisible) {
-            AddPolygonFill(fill, device.data(), count, polyFillMode_ == WINDING);
+            AddPolygonFill(fill, device.data(), count, polyFillMode_ == WINDING, buf.clip);
             fill.Normalize();
         }
         TRect touched = fill.Bounds();
@@ -562,7 +559,7 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
             outline.Paint(buf, inks.pen);
             touched = UnionRects(touched, outline.Bounds());
         } else if (inks.penVisible) {
-            fill.Subtract(ThinOutline(device.data(), count));
+            fill.Subtract(ThinOutline(device.data(), count, buf.clip));
             CanvasFigures::PaintFill(buf, fill, inks);
             int dash = 0;
             for (int i = 0; i < count; ++i)
@@ -600,11 +597,16 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         const PixelBuffer buf = CanvasAccess::Buffer(*this);
         SpanSet fill;
         SpanSet frame;
+        // The fill's rows and columns on the surface (the rest would not be painted).
+        auto fillWithin = [&](const TRect& area) {
+            const TRect part = IntersectRects(area, buf.clip);
+            for (int y = part.Top; y < part.Bottom; ++y) fill.Add(y, part.Left, part.Right);
+        };
         if (!inks.penVisible) {
             // Without a pen the platform fills one pixel less each way.
-            for (int y = r.Top; y < r.Bottom - 1; ++y) fill.Add(y, r.Left, r.Right - 1);
+            fillWithin({r.Left, r.Top, r.Right - 1, r.Bottom - 1});
         } else if (inks.penWidth == 1) {
-            for (int y = r.Top + 1; y < r.Bottom - 1; ++y) fill.Add(y, r.Left + 1, r.Right - 1);
+            fillWithin({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
         } else {
             const int w = inks.penWidth;
             const int inLeft = inks.insideFrame ? w / 2 : 0;
@@ -614,7 +616,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
                                        {r.Right - 1 - inRight, r.Bottom - 1 - inRight},
                                        {r.Left + inLeft, r.Bottom - 1 - inRight}};
             frame = WidePath(corners, 4, true, w);
-            for (int y = r.Top; y < r.Bottom; ++y) fill.Add(y, r.Left, r.Right);
+            fillWithin(r);
             fill.Subtract(frame);
         }
         CanvasFigures::PaintFill(buf, fill, inks);
@@ -623,13 +625,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
             // Frame through the edge pixels, each pixel once.
             const TPoint corners[4] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
                                        {r.Left, r.Bottom - 1}};
-            const bool thin = r.Width() <= 2 || r.Height() <= 2;
+            const bool thin = static_cast<std::int64_t>(r.Right) - r.Left <= 2 ||
+                              static_cast<std::int64_t>(r.Bottom) - r.Top <= 2;
             if (inks.dashed && !thin) {
                 int dash = 0;
                 for (int i = 0; i < 4; ++i)
                     RasterThinLine(buf, inks, corners[i], corners[(i + 1) % 4], dash, pen_->Style());
             } else {
-                ThinOutline(corners, 4).Paint(buf, inks.pen);
+                ThinOutline(corners, 4, buf.clip).Paint(buf, inks.pen);
             }
             touched = UnionRects(touched, r);
         } else if (inks.penVisible) {

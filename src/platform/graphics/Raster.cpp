@@ -135,13 +135,19 @@ DashPattern DashPatternFor(int penStyle) {
     }
 }
 
-void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool winding) {
+void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool winding, const TRect& box) {
     if (count < 3) return;
     int yMin = points[0].y, yMax = points[0].y;
     for (int i = 1; i < count; ++i) {
         yMin = std::min(yMin, points[i].y);
         yMax = std::max(yMax, points[i].y);
     }
+    // Only the rows and columns of the box: a polygon reaching far beyond it costs
+    // no more than the box.
+    yMin = std::max(yMin, box.Top);
+    yMax = std::min(yMax, box.Bottom);
+    const double xLo = box.Left;
+    const double xHi = box.Right;
     struct Crossing {
         double x;
         int direction;
@@ -157,8 +163,9 @@ void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool windin
             const TPoint top = down ? a : b;
             const TPoint bottom = down ? b : a;
             if (y < top.y || y >= bottom.y) continue;  // top included, bottom excluded
-            const double x = top.x + static_cast<double>(y - top.y) * (bottom.x - top.x) /
-                                         static_cast<double>(bottom.y - top.y);
+            const double x = top.x + (static_cast<double>(y) - top.y) *
+                                         (static_cast<double>(bottom.x) - top.x) /
+                                         (static_cast<double>(bottom.y) - top.y);
             crossings.push_back({x, down ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(),
@@ -169,8 +176,8 @@ void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool windin
             const bool filled = winding ? inside != 0 : (inside % 2) != 0;
             if (!filled) continue;
             // Pixel x is inside when left <= x < right.
-            const int x0 = static_cast<int>(std::ceil(crossings[k].x));
-            const int x1 = static_cast<int>(std::ceil(crossings[k + 1].x));
+            const int x0 = static_cast<int>(std::clamp(std::ceil(crossings[k].x), xLo, xHi));
+            const int x1 = static_cast<int>(std::clamp(std::ceil(crossings[k + 1].x), xLo, xHi));
             spans.Add(y, x0, x1);
         }
     }

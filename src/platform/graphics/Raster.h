@@ -221,7 +221,8 @@ inline void AddWideSegment(SpanSet& spans, TPoint p0, TPoint p1, int width) {
     WideSegmentRows(p0, p1, width, [&](int y, int x0, int x1) { spans.Add(y, x0, x1); });
 }
 
-// Adds the interior pixels of a polygon by the alternate (even-odd) or winding rule.
-void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool winding);
+// Adds the interior pixels of a polygon by the alternate (even-odd) or winding rule
+// that lie within box.
+void AddPolygonFill(SpanSet& spans, const TPoint* points, int count, bool winding, const TRect& box);
 
 }  // namespace fw::detail

@@ -105,4 +105,43 @@ TEST(FarFigure, DashesOfALineFromFarOutsideKeepTheirPlace) {
     EXPECT_GT(far.Count(clWhite, {0, 5, 35, 6}), 0);  // gaps were left
 }
 
+TEST(FarFigure, RectangleAndPolygonReachingFarOutShowTheirPartOnTheSurface) {
+    // A bar whose top went out of range, and a polygon with a far corner: their
+    // outline and fill on the surface are those of the same figure cut short.
+    struct Case {
+        const char* name;
+        TPenStyle pen;
+        TBrushStyle brush;
+    };
+    const Case cases[] = {{"solid", psSolid, bsSolid}, {"no pen", psClear, bsSolid},
+                          {"dashed, hatched", psDot, bsDiagCross}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCanvas far(40, 30);
+        ImageCanvas near(40, 30);
+        for (ImageCanvas* ic : {&far, &near}) {
+            ic->canvas->Pen()->SetColor(clRed);
+            ic->canvas->Pen()->SetStyle(c.pen);
+            ic->canvas->Brush()->SetColor(clBlue);
+            ic->canvas->Brush()->SetStyle(c.brush);
+        }
+        far.canvas->Rectangle(5, INT_MIN, 15, 20);
+        near.canvas->Rectangle(5, -30000, 15, 20);
+        far.canvas->Polygon({{20, 25}, {2000000000, 25}, {20, -2000000000}});
+        near.canvas->Polygon({{20, 25}, {2000000020, 25}, {20, -2000000000}});
+        if (c.pen != psDot) {
+            EXPECT_EQ(far.image, near.image);  // (dots depend on where the walk starts)
+        }
+        if (c.brush == bsSolid) {
+            EXPECT_EQ(far.At(10, 10), clBlue);
+            EXPECT_EQ(far.At(30, 20), clBlue);
+        } else {
+            EXPECT_GT(far.Count(clBlue, {6, 0, 14, 19}), 0);
+        }
+        // The bar's bottom edge: the pen's, or (without a pen) left out.
+        EXPECT_EQ(far.Count(clRed, {6, 19, 14, 20}) > 0, c.pen != psClear);
+        EXPECT_EQ(far.Count(clWhite, {5, 19, 15, 20}) == 10, c.pen == psClear);
+    }
+}
+
 }  // namespace
