@@ -683,12 +683,15 @@ void TCanvas::FillRect(const TRect& rect) {
 
 void TCanvas::FrameRect(const TRect& rect) {
     if (rect.IsEmpty()) return;
-    // Four one-pixel bands along the edges.
+    // Four one-pixel bands along the edges (sizes in 64 bits: the rectangle may be
+    // wider than an int holds).
+    const std::int64_t width = static_cast<std::int64_t>(rect.Right) - rect.Left;
+    const std::int64_t height = static_cast<std::int64_t>(rect.Bottom) - rect.Top;
     FillRect({rect.Left, rect.Top, rect.Right, rect.Top + 1});
-    if (rect.Height() > 1) FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
-    if (rect.Height() > 2) {
+    if (height > 1) FillRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
+    if (height > 2) {
         FillRect({rect.Left, rect.Top + 1, rect.Left + 1, rect.Bottom - 1});
-        if (rect.Width() > 1) FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
+        if (width > 1) FillRect({rect.Right - 1, rect.Top + 1, rect.Right, rect.Bottom - 1});
     }
 }
 

@@ -2,6 +2,7 @@
 // arcs, pies and chords. The bounding box (x1, y1)-(x2, y2) is covered up to x2 - 1
 // and y2 - 1, as for rectangles.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -20,7 +21,10 @@ constexpr double kMaxArcSteps = 65536.0;
 // The path box of a figure: the pen runs through the box's edge pixels.
 QRectF PathBox(int x1, int y1, int x2, int y2) {
     const TRect r = NormalizedRect(x1, y1, x2, y2);
-    return QRectF(r.Left, r.Top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1));
+    // In doubles: a box from a far or out-of-range corner is wider than an int holds.
+    const double width = static_cast<double>(r.Right) - r.Left - 1;
+    const double height = static_cast<double>(r.Bottom) - r.Top - 1;
+    return QRectF(r.Left, r.Top, std::max(0.0, width), std::max(0.0, height));
 }
 
 // Parameter of the ellipse point that lies on the ray from the centre through (x, y).
@@ -58,11 +62,13 @@ QPainterPath ArcPath(const QRectF& box, int x3, int y3, int x4, int y4, ArcKind 
 
 // Box of device pixels a figure in box with the canvas pen can touch.
 TRect TouchedBox(const TCanvas& canvas, const QRectF& box) {
-    const int margin = std::max(1, canvas.Pen()->Width()) / 2 + 2;
+    const double margin = std::max(1, canvas.Pen()->Width()) / 2 + 2;
     const TPoint o = canvas.Origin();
-    return {static_cast<int>(std::floor(box.left())) - margin + o.x, static_cast<int>(std::floor(box.top())) - margin + o.y,
-            static_cast<int>(std::ceil(box.right())) + margin + 1 + o.x,
-            static_cast<int>(std::ceil(box.bottom())) + margin + 1 + o.y};
+    // Device pixels as doubles, held to what an int can name (the caller cuts the
+    // box to the clip).
+    auto device = [](double v) { return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX))); };
+    return {device(std::floor(box.left()) - margin + o.x), device(std::floor(box.top()) - margin + o.y),
+            device(std::ceil(box.right()) + margin + 1 + o.x), device(std::ceil(box.bottom()) + margin + 1 + o.y)};
 }
 
 // Strokes and (unless open) fills a path with the canvas pen, brush and pen mode.

@@ -144,4 +144,35 @@ TEST(FarFigure, RectangleAndPolygonReachingFarOutShowTheirPartOnTheSurface) {
     }
 }
 
+TEST(FarFigure, CurvesAndFramesOfTheWidestBoxesShowTheirPartOnTheSurface) {
+    // Boxes from INT32_MIN to INT32_MAX: the surface lies near their middle, inside
+    // the ellipse, the rounded rectangle and the pie's lower-right quarter.
+    struct Case {
+        const char* name;
+        void (*draw)(TCanvas&);
+        TColor middle;
+    };
+    const Case cases[] = {
+        {"ellipse", [](TCanvas& c) { c.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, clBlue},
+        {"round rect", [](TCanvas& c) { c.RoundRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 40, 40); }, clBlue},
+        {"pie", [](TCanvas& c) { c.Pie(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 100, 100, 0); }, clBlue},
+        {"arc", [](TCanvas& c) { c.Arc(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 100, 100, 0); }, clWhite},
+        {"frame", [](TCanvas& c) { c.FrameRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}); }, clWhite},
+        {"frame at the edge", [](TCanvas& c) { c.FrameRect({INT_MIN, 10, 20, INT_MAX}); }, clWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCanvas ic(40, 30);
+        ic.canvas->Pen()->SetColor(clRed);
+        ic.canvas->Brush()->SetColor(clBlue);
+        c.draw(*ic.canvas);
+        EXPECT_EQ(ic.At(30, 20), c.middle);
+    }
+    ImageCanvas edge(40, 30);
+    edge.canvas->Brush()->SetColor(clBlue);
+    edge.canvas->FrameRect({INT_MIN, 10, 20, INT_MAX});
+    EXPECT_EQ(edge.Count(clBlue), 20 + 19);  // the top edge, and the right edge below it
+    EXPECT_EQ(edge.At(19, 29), clBlue);
+}
+
 }  // namespace
