@@ -90,4 +90,19 @@ TEST(Timer, StartsOnlyWhenItsWindowFinishedLoading) {
     EXPECT_EQ(ticks, stopped);
 }
 
+TEST(Timer, MayFreeItsOwnerFromItsOwnTick) {
+    // A window that takes itself down from its timer (a splash, a timed message).
+    auto* owner = new TComponent(nullptr);
+    auto* timer = new TTimer(owner);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) {
+        ++ticks;
+        delete owner;
+    };
+    timer->SetInterval(2);
+    WaitFor([&] { return ticks > 0; });
+    QTest::qWait(20);
+    EXPECT_EQ(ticks, 1);
+}
+
 }  // namespace
