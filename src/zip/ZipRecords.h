@@ -29,7 +29,7 @@ public:
     PackRecord& operator=(const PackRecord&) = delete;
 
     // One line of FSpecArgs. With prefixes, a leading '>' asks for recursion and '|'
-    // for none (the character is dropped), and "<password" after the specification
+    // for none (the character is dropped), and "<password" after the file pattern
     // gives the file its own password ("<" alone: no password and no encryption).
     // A delete passes its lines bare. fileSpec is the line as the file system names it.
     void AddSpec(const AnsiString& line, bool interpretPrefixes, const AnsiString& rootDir,
