@@ -5,239 +5,148 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "bench/BrakeStepController.h"
+#include "bench/CardLibrary.h"
+#include "bench/CardPorts.h"
+#include "bench/DelayCalibration.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Devices.h"
-#include "platform/ports/DriverToolkitRecords.h"
 #include "platform/ports/VirtualDeviceRecords.h"
+#include "state/HardwareState.h"
+#include "state/TestControl.h"
 
 namespace benchtest {
 
-namespace toolkit = ports::toolkit;
+// The stand-in reaches the bench through the program's own card access (bench/CardPorts.h,
+// bench/CardLibrary.h), which keeps its state in the program's globals: one ProgramPorts
+// at a time. Its members carry the values the tests set and read; each access hands them
+// to the globals and takes the ignition period back.
 
 namespace {
 
-toolkit::Registration BenchRegistration() {
-    toolkit::Registration record{};
-    const std::uint32_t ranges[6][2] = {{0x1B0, 12}, {0x1F0, 12}, {0x280, 8},
-                                        {0x290, 8},  {0x2A0, 8},  {0x2B0, 8}};
-    record.itemCount = 6;
-    for (int i = 0; i < 6; ++i) {
-        record.items[i].kind = toolkit::kResourcePorts;
-        record.items[i].exclusive = 1;
-        record.items[i].firstPort = ranges[i][0];
-        record.items[i].length = ranges[i][1];
-    }
-    return record;
-}
+// The card item and offset of an absolute port on the driver-toolkit path.
+struct ItemPort {
+    std::int32_t item;
+    std::uint16_t offset;
+};
 
-toolkit::Registration registration;
-
-std::uint32_t Request(HANDLE device, std::uint32_t code, void* record, std::uint32_t size) {
-    std::uint32_t status = 0xFFFFFFFFu;
-    DWORD returned = 0;
-    DeviceIoControl(device, code, record, size, &status, sizeof status, &returned, nullptr);
-    return status;
-}
-
-void TransferByte(HANDLE device, std::uint16_t port, std::uint32_t command, std::uint8_t* value) {
-    toolkit::Transfer transfer{};
-    transfer.address = port;
-    transfer.command = command;
-    transfer.byteCount = 1;
-    transfer.one = 1;
-    transfer.valueBuffer = reinterpret_cast<std::uintptr_t>(value);
-    Request(device, toolkit::kIoctlTransfer, &transfer, sizeof transfer);
+ItemPort ItemOf(std::uint16_t port) {
+    for (int z = 0; z < 2; ++z)
+        if (port >= state::kZoviBases[z] && port < state::kZoviBases[z] + 12)
+            return {z, static_cast<std::uint16_t>(port - state::kZoviBases[z])};
+    for (int c = 0; c < 4; ++c)
+        if (port >= state::kConverterBases[c] && port < state::kConverterBases[c] + 8)
+            return {2 + c, static_cast<std::uint16_t>(port - state::kConverterBases[c])};
+    throw std::runtime_error("a port outside the card's ranges");
 }
 
 }  // namespace
 
 ProgramPorts::ProgramPorts(AccessPath path, std::uint16_t zoviBase, std::uint16_t converterBase)
     : zovi_(zoviBase), converter_(converterBase), path_(path) {
+    const int zoviChoice = zoviBase == state::kZoviBases[1] ? 1 : 0;
+    io_card_index = (converterBase - state::kConverterBases[0]) / 0x10;
+    zovi_io_index = zoviChoice;
     if (path == AccessPath::VirtualDevice) {
-        device_ = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW,
-                              FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (device_ == INVALID_HANDLE_VALUE) throw std::runtime_error("virtual device not opened");
+        use_driver_toolkit = 0;
+        vxd_handle = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE,
+                                 nullptr);
+        if (vxd_handle == INVALID_HANDLE_VALUE) throw std::runtime_error("virtual device not opened");
+        state::SetAbsolutePorts(zoviChoice);
         return;
     }
-    device_ = CreateFileA(toolkit::kDeviceName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
-    if (device_ == INVALID_HANDLE_VALUE) throw std::runtime_error("driver toolkit not opened");
-    toolkit::VersionRecord version{};
-    registration = BenchRegistration();
-    if (Request(device_, toolkit::kIoctlVersion, &version, sizeof version) != 0 ||
-        version.version < 623 ||
-        Request(device_, toolkit::kIoctlRegister, &registration, sizeof registration) != 0) {
-        if (registration.cardHandle != 0)
-            Request(device_, toolkit::kIoctlUnregister, &registration, sizeof registration);
-        CloseHandle(device_);
-        throw std::runtime_error("the driver toolkit refused the card");
-    }
+    use_driver_toolkit = 1;
+    state::SetPortOffsets();
+    card_item = zoviChoice;
+    if (card_open(&card_handle) == 0) throw std::runtime_error("the driver toolkit refused the card");
 }
 
 ProgramPorts::~ProgramPorts() {
-    if (path_ == AccessPath::DriverToolkit && registration.cardHandle != 0)
-        Request(device_, toolkit::kIoctlUnregister, &registration, sizeof registration);
-    CloseHandle(device_);
+    card_close(card_handle);
+    card_handle = nullptr;
+    if (vxd_handle != INVALID_HANDLE_VALUE) CloseHandle(vxd_handle);
+    vxd_handle = INVALID_HANDLE_VALUE;
 }
 
 std::uint8_t ProgramPorts::Read(std::uint16_t port) {
-    DWORD returned = 0;
-    if (path_ == AccessPath::VirtualDevice) {
-        ports::vxd::PortRequest request{port, 0};
-        ports::vxd::PortRequest answer{0, 0};
-        DeviceIoControl(device_, ports::vxd::kIoctlReadPort, &request, sizeof request, &answer,
-                        sizeof answer, &returned, nullptr);
-        return static_cast<std::uint8_t>(answer.port);
-    }
-    std::uint8_t value = 0;
-    TransferByte(device_, port, toolkit::kReadByte, &value);
+    if (path_ == AccessPath::VirtualDevice) return read_port(port);
+    const ItemPort at = ItemOf(port);
+    const std::int32_t saved = card_item;
+    card_item = at.item;
+    const std::uint8_t value = read_port(at.offset);
+    card_item = saved;
     return value;
 }
 
 void ProgramPorts::Write(std::uint16_t port, std::uint8_t value) {
-    DWORD returned = 0;
-    if (path_ == AccessPath::VirtualDevice) {
-        ports::vxd::PortRequest request{port, value};
-        std::uint8_t ignored[8];
-        DeviceIoControl(device_, ports::vxd::kIoctlWritePort, &request, sizeof request, ignored,
-                        sizeof ignored, &returned, nullptr);
-        return;
-    }
-    TransferByte(device_, port, toolkit::kWriteByte, &value);
+    if (path_ == AccessPath::VirtualDevice) return write_port(port, value);
+    const ItemPort at = ItemOf(port);
+    const std::int32_t saved = card_item;
+    card_item = at.item;
+    write_port(at.offset, value);
+    card_item = saved;
 }
 
+// The calibration of start-up as the millisecond clock of the original program times
+// it (bench::CalibrateDelayLoops reads the clock in nanoseconds, and on the simulated
+// bench the clock read itself costs a step: it measures 39,999 loops for 100 us).
 void ProgramPorts::CalibrateDelays() {
     std::clock_t start = kernel::ProgramClock();
-    kernel::BusyWaitLoops(80'000'000);
+    kernel::BusyWaitLoops(bench::kCalibrationLoops);
     std::clock_t end = kernel::ProgramClock();
     double seconds = static_cast<double>(end - start) / kernel::kProgramClocksPerSec;
-    double loopsPerSecond = 80'000'000 / std::max(seconds, 1e-3);
-    delay100us = static_cast<std::uint64_t>(loopsPerSecond * 0.0001);
-    delay17us = static_cast<std::uint64_t>(loopsPerSecond / 58823);
+    const bench::DelayCounts counts = bench::DelayCountsFor(bench::kCalibrationLoops, seconds);
+    delay100us = static_cast<std::uint64_t>(counts.delay100us);
+    delay17us = static_cast<std::uint64_t>(counts.delay17us);
 }
 
 void ProgramPorts::BusyWait(std::uint64_t loops) { kernel::BusyWaitLoops(loops); }
 
-std::uint32_t ProgramPorts::Compose(std::uint8_t highLow, std::uint8_t highHigh,
-                                    std::uint8_t lowLow, std::uint8_t lowHigh) {
-    auto inverted = [](std::uint8_t byte) { return static_cast<std::uint32_t>(~byte & 0xFF); };
-    return inverted(highHigh) << 24 | inverted(highLow) << 16 | inverted(lowHigh) << 8 |
-           inverted(lowLow);
+std::uint32_t ProgramPorts::Compose(std::uint8_t highLow, std::uint8_t highHigh, std::uint8_t lowLow,
+                                    std::uint8_t lowHigh) {
+    return bench::ComposeCount(highLow, highHigh, lowLow, lowHigh);
 }
 
-void ProgramPorts::InitCounterChips() {
-    Write(zovi_ + 3, 0x99);
-    Write(zovi_ + 7, 0x70);
-    Write(zovi_ + 7, 0xB4);
-    Write(zovi_ + 11, 0x70);
-    Write(zovi_ + 11, 0xB4);
-    Write(zovi_ + 7, 0x34);
-    Write(zovi_ + 11, 0x30);
+void ProgramPorts::ToProgram() {
+    rpm_pickup_on = rpmPickup;
+    ignition_period = ignitionPeriod;
+    delay_17us = static_cast<std::int32_t>(std::min<std::uint64_t>(delay17us, INT32_MAX));
 }
 
-std::uint32_t ProgramPorts::ReadPair(std::uint16_t highPort, std::uint16_t lowPort, bool highFirst) {
-    std::uint8_t h1, h2, l1, l2;
-    if (highFirst) {
-        h1 = Read(highPort);
-        h2 = Read(highPort);
-        l1 = Read(lowPort);
-        l2 = Read(lowPort);
-    } else {
-        l1 = Read(lowPort);
-        l2 = Read(lowPort);
-        h1 = Read(highPort);
-        h2 = Read(highPort);
-    }
-    return Compose(h1, h2, l1, l2);
-}
+void ProgramPorts::FromProgram() { ignitionPeriod = ignition_period; }
 
-void ProgramPorts::Rearm(std::uint16_t highPort, std::uint16_t lowPort) {
-    Write(highPort, 0xFF);
-    Write(highPort, 0xFF);
-    Write(lowPort, 0xFF);
-    Write(lowPort, 0xFF);
-}
+void ProgramPorts::InitCounterChips() { init_counter_chips(); }
 
-std::uint32_t ProgramPorts::ReadCounter32() {
-    while ((Status() & 0x04) == 0) {
-    }
-    std::uint32_t count = ReadPair(zovi_ + 9, zovi_ + 10, true);
-    Rearm(zovi_ + 9, zovi_ + 10);
-    return count;
-}
+std::uint32_t ProgramPorts::ReadCounter32() { return static_cast<std::uint32_t>(read_counter32()); }
 
 std::uint32_t ProgramPorts::ReadCounter32B() {
-    if (rpmPickup != 1) {
-        while ((Status() & 0x04) != 0) {
-        }
-    } else {
-        // Each poll looks at the ignition bit and then at the roller bit; the roller
-        // going low first cuts the ignition measurement short.
-        auto waitIgnition = [&](bool level) {
-            for (;;) {
-                if (((Status() & 0x02) != 0) == level) return true;
-                if ((Status() & 0x04) == 0) return false;
-            }
-        };
-        if (waitIgnition(false)) {
-            Rearm(zovi_ + 8, zovi_ + 4);
-            if (waitIgnition(true) && waitIgnition(false)) {
-                ignitionPeriod = ReadPair(zovi_ + 8, zovi_ + 4, false);
-                while ((Status() & 0x04) != 0) {
-                }
-            }
-        }
-    }
-    std::uint32_t count = ReadPair(zovi_ + 5, zovi_ + 6, true);
-    Rearm(zovi_ + 5, zovi_ + 6);
+    ToProgram();
+    const auto count = static_cast<std::uint32_t>(read_counter32_b());
+    FromProgram();
     return count;
 }
 
 void ProgramPorts::ReadIgnitionPeriod() {
-    while ((Status() & 0x02) == 0) {
-    }
-    while ((Status() & 0x02) != 0) {
-    }
-    Rearm(zovi_ + 8, zovi_ + 4);
-    while ((Status() & 0x02) == 0) {
-    }
-    while ((Status() & 0x02) != 0) {
-    }
-    ignitionPeriod = ReadPair(zovi_ + 8, zovi_ + 4, false);
+    ToProgram();
+    read_ignition_period();
+    FromProgram();
 }
 
-void ProgramPorts::RearmCounters() {
-    while ((Status() & 0x04) == 0) {
-    }
-    Rearm(zovi_ + 9, zovi_ + 10);
-    while ((Status() & 0x04) != 0) {
-    }
-    Rearm(zovi_ + 5, zovi_ + 6);
-}
+void ProgramPorts::RearmCounters() { rearm_counters(); }
 
 unsigned ProgramPorts::AdcRead(unsigned input) {
-    Write(converter_ + 1, static_cast<std::uint8_t>(input));
-    BusyWait(delay17us);
-    Write(converter_, 0);
-    BusyWait(delay17us);
-    unsigned high = Read(converter_);
-    unsigned low = Read(converter_ + 1);
-    return high * 16 + (low >> 4);
+    ToProgram();
+    return adc_read(static_cast<std::uint8_t>(input));
 }
 
-void ProgramPorts::DacWrite(unsigned value) {
-    Write(converter_ + 6, static_cast<std::uint8_t>(value & 0xFF));
-    Write(converter_ + 5, static_cast<std::uint8_t>((value >> 8) & 0x0F));
-}
+void ProgramPorts::DacWrite(unsigned value) { dac_write(value); }
 
-void ProgramPorts::WritePortPlus1(std::uint8_t value) { Write(converter_ + 1, value); }
+void ProgramPorts::WritePortPlus1(std::uint8_t value) { write_port_plus1(value); }
 
 // ---- the brake step controller ------------------------------------------------------
 
 namespace {
 
-constexpr double kChangeThresholds[10] = {0.5, 0.4, 0.3, 0.25, 0.2, 0.15, 0.1, 0.05, 0.02, 0.01};
-constexpr double kBandDistances[16] = {20, 15, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1.5, 1.0, 0.7, 0.4, 0.2};
 // acc10..acc1, dec10..dec1, os16..os1, us16..us1 as the form's defaults give them.
 constexpr int kPresets[52] = {40, 35, 30, 26, 23, 20, 17, 10, 3, 1,
                               -25, -25, -20, -20, -17, -15, -12, -8, -4, -2,
@@ -256,43 +165,17 @@ unsigned BrakeController::AfterB(double setPoint, double speed, unsigned output,
     return Step(setPoint, speed, output, true, ports);
 }
 
-unsigned BrakeController::Step(double setPoint, double actual, unsigned output, bool newestIsB,
-                               ProgramPorts& ports) {
-    double newest = newestIsB ? readingB : readingA;
-    double previous = newestIsB ? readingA : readingB;
-    if (newest == previous) {
-        brakeStep = 0;
-    } else {
-        double change = std::abs(newest - previous);
-        int offset = newest > previous ? 0 : 10;
-        for (int i = 0; i < 10; ++i) {
-            if (change > kChangeThresholds[i]) {
-                brakeStep = kPresets[offset + i];
-                break;
-            }
-        }
-    }
-    if (actual > setPoint + 0.2) {
-        for (int i = 0; i < 16; ++i) {
-            if (actual > setPoint + kBandDistances[i]) {
-                int next = static_cast<int>(output) + brakeStep + kPresets[20 + i];
-                output = static_cast<unsigned>(std::clamp(next, 0, 4095));
-                ports.DacWrite(output);
-                return output;
-            }
-        }
-    }
-    if (actual < setPoint - 0.2) {
-        for (int i = 0; i < 16; ++i) {
-            if (actual < setPoint - kBandDistances[i]) {
-                int next = static_cast<int>(output) + brakeStep + kPresets[36 + i];
-                output = static_cast<unsigned>(std::clamp(next, 512, 4095));
-                ports.DacWrite(output);
-                return output;
-            }
-        }
-    }
-    return output;
+// The program's controller with the default presets and this controller's readings.
+unsigned BrakeController::Step(double setPoint, double actual, unsigned output, bool newestIsB, ProgramPorts&) {
+    std::copy(std::begin(kPresets), std::end(kPresets), brake_presets);
+    speed_reading_a = readingA;
+    speed_reading_b = readingB;
+    brake_step = brakeStep;
+    const auto kept = static_cast<std::uint16_t>(std::min(output, 4095u));
+    const std::uint16_t next = newestIsB ? brake_step_control_rev(setPoint, actual, kept)
+                                         : brake_step_control(setPoint, actual, kept);
+    brakeStep = brake_step;
+    return next;
 }
 
 // ---- the main test ---------------------------------------------------------------------

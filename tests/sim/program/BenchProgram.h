@@ -1,9 +1,11 @@
 #pragma once
 // A small stand-in for the program's bench code, for testing the simulated bench at
-// port level: the card access of the program (counters, converter, brake output)
-// over either emulated driver, and the polling skeletons of its test loops (main
-// test with its pre-test phases, and the brake-controlled tests), without drawing.
-// The loops poll, re-arm, select and convert exactly as the program's loops do.
+// port level: the program's own card access (bench/CardPorts.h: counters, converter,
+// brake output) over either emulated driver, its brake step controller, and the
+// polling skeletons of its test loops (main test with its pre-test phases, and the
+// brake-controlled tests), without drawing. The loops poll, re-arm, select and
+// convert exactly as the program's loops do. The card access keeps its state in the
+// program's globals: one ProgramPorts at a time.
 #include <cstdint>
 #include <vector>
 
@@ -53,11 +55,11 @@ public:
     std::uint16_t converter_;
 
 private:
-    std::uint32_t ReadPair(std::uint16_t highPort, std::uint16_t lowPort, bool highFirst);
-    void Rearm(std::uint16_t highPort, std::uint16_t lowPort);
+    // The members above into the program's globals, and the ignition period back.
+    void ToProgram();
+    void FromProgram();
 
     AccessPath path_;
-    HANDLE device_ = nullptr;
 };
 
 // The brake step controller with the default presets. AfterA and AfterB take a new
