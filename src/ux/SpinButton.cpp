@@ -53,6 +53,7 @@ TUxSpinButton::TUxSpinButton(TComponent* AOwner)
 }
 
 TUxSpinButton::~TUxSpinButton() {
+    *alive_ = false;
     repeatTimer_.reset();
     upGlyph_->OnChange = nullptr;
     downGlyph_->OnChange = nullptr;
@@ -187,7 +188,9 @@ bool TUxSpinButton::HoldsMouse() const {
 
 void TUxSpinButton::Click(const TNotifyEvent& handler) {
     if (!handler) return;
+    const std::shared_ptr<bool> alive = alive_;
     handler(this);
+    if (!*alive) return;
     if (!HoldsMouse() && down_ != sbNotDown) {
         down_ = sbNotDown;
         Invalidate();
@@ -219,6 +222,7 @@ void TUxSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         focusControl_->SetFocus();
     if (down_ == sbNotDown) {
         startHalf_ = sbNotDown;
+        const std::shared_ptr<bool> alive = alive_;
         if (HalfAt(Width(), Height(), X, Y) == sbTopDown) {
             down_ = sbTopDown;
             TopClick();
@@ -226,6 +230,7 @@ void TUxSpinButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             down_ = sbBottomDown;
             BottomClick();
         }
+        if (!*alive) return;
         if (startHalf_ != down_) {
             startHalf_ = down_;
             Repaint();
@@ -272,11 +277,12 @@ void TUxSpinButton::TimerExpired() {
         StopRepeat();
         return;
     }
+    const std::shared_ptr<bool> alive = alive_;
     try {
         if (down_ == sbBottomDown) BottomClick();
         else TopClick();
     } catch (...) {
-        StopRepeat();
+        if (*alive) StopRepeat();
         throw;
     }
 }

@@ -80,4 +80,7 @@ private:
     std::unique_ptr<ux::RepeatTimer> repeatTimer_;
     TSpinButtonState startHalf_ = sbNotDown;
     TWinControl* focusControl_ = nullptr;
+    // False once the button is destroyed: a click handler may free the button (a step
+    // that closes its window), and the code after the handler must not touch it then.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

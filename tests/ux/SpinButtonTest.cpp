@@ -196,6 +196,38 @@ TEST_F(SpinButtonOnForm, ClickingWithoutHandlersDoesNothing) {
     EXPECT_EQ(ups, 0) << "a disabled button does not click";
 }
 
+// A step that closes its window frees the button inside its own click; the press and
+// the repeat must not touch the button afterwards (ASan reports it otherwise).
+TEST_F(SpinButtonOnForm, AClickHandlerMayFreeTheButtonAtThePress) {
+    button->OnTopClick = [this](TObject*) {
+        ++ups;
+        TUxSpinButton* gone = button;
+        button = nullptr;
+        delete gone;
+    };
+    Press(5, 5);
+    EXPECT_EQ(button, nullptr);
+    clock.Advance(1000);
+    Release(5, 5);
+    EXPECT_EQ(ups, 1);
+}
+
+TEST_F(SpinButtonOnForm, AClickHandlerMayFreeTheButtonFromARepeat) {
+    button->OnBottomClick = [this](TObject*) {
+        if (++downs < 2) return;
+        TUxSpinButton* gone = button;
+        button = nullptr;
+        delete gone;
+    };
+    Press(30, 15);
+    clock.Advance(400);
+    EXPECT_EQ(button, nullptr);
+    EXPECT_EQ(clock.TimerCount(), 0) << "the repeat timer went with the button";
+    clock.Advance(1000);
+    Release(30, 15);
+    EXPECT_EQ(downs, 2);
+}
+
 TEST(SpinButtonGlyphTest, NullRestoresTheBuiltInArrow) {
     TUxSpinButton button(nullptr);
     const std::vector<std::uint8_t> original = button.UpGlyph()->SaveToBytes();
