@@ -78,6 +78,7 @@ TUxSpinEdit::TUxSpinEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
 }
 
 TUxSpinEdit::~TUxSpinEdit() {
+    *alive_ = false;
     changing_ = true;
     FreeButtons();
     LineEdit()->removeEventFilter(inputGuard_.get());
@@ -149,7 +150,9 @@ void TUxSpinEdit::Step(long double delta, const TNotifyEvent& after) {
     changing_ = false;
     if (CompareText(Text(), before) != 0) {
         SetModified(true);
+        const std::shared_ptr<bool> alive = alive_;
         Change();
+        if (!*alive) return;
     }
     if (after) after(this);
 }

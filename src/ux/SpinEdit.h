@@ -111,4 +111,7 @@ private:
     TUxSpinButton* button_ = nullptr;
     TUxUpDown* upDown_ = nullptr;
     std::unique_ptr<QObject> inputGuard_;
+    // False once the edit is destroyed: an OnChange handler may free the edit (a step
+    // that closes its window), and the step must not go on with it then.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,7 +10,10 @@ TUxUpDown::TUxUpDown(TComponent* AOwner) : TUpDown(AOwner) {
     SetBounds(Left(), Top(), DefBtnWidth(), Height());
 }
 
-TUxUpDown::~TUxUpDown() { OnClick = nullptr; }
+TUxUpDown::~TUxUpDown() {
+    *alive_ = false;
+    OnClick = nullptr;
+}
 
 void TUxUpDown::SetBounds(int ALeft, int ATop, int, int AHeight) {
     TUpDown::SetBounds(ALeft, ATop, DefBtnWidth(), AHeight);
@@ -19,15 +22,19 @@ void TUxUpDown::SetBounds(int ALeft, int ATop, int, int AHeight) {
 void TUxUpDown::Click(TUDBtnType) {
     if (clicking_) return;
     clicking_ = true;
+    const std::shared_ptr<bool> alive = alive_;
     try {
         const int position = Position();
         if (position > 0) TUpDown::Click(btNext);
         else if (position < 0) TUpDown::Click(btPrev);
-        SetPosition(0);
     } catch (...) {
-        SetPosition(0);
-        clicking_ = false;
+        if (*alive) {
+            SetPosition(0);
+            clicking_ = false;
+        }
         throw;
     }
+    if (!*alive) return;
+    SetPosition(0);
     clicking_ = false;
 }

@@ -2,6 +2,8 @@
 // The up-down form of a spin edit's step buttons: the framework's up-down held at
 // position 0 in the range -1..1, so that every step of it is one click (next or
 // previous) and nothing else. Its width is always DefBtnWidth.
+#include <memory>
+
 #include "platform/framework/UpDown.h"
 
 class TUxUpDown : public TUpDown {
@@ -18,4 +20,6 @@ protected:
 
 private:
     bool clicking_ = false;
+    // False once the up-down is destroyed: the click's handler may free it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -421,6 +421,51 @@ TEST_F(SpinEditTest, TheStandardKindStepsThroughAnUpDown) {
     EXPECT_EQ(spin->Text(), "10");
 }
 
+// A step whose OnChange closes the window frees the edit, its button or up-down and
+// the repeat timer inside the step; nothing may touch them afterwards (ASan reports it
+// otherwise).
+class SpinEditFreedByItsStep : public SpinEditTest {
+protected:
+    void FreeOnChange(int changeThatFrees) {
+        spin->OnChange = [this, changeThatFrees](TObject*) {
+            changes.push_back("step");
+            if (static_cast<int>(changes.size()) < changeThatFrees) return;
+            TUxSpinEdit* gone = spin;
+            spin = nullptr;
+            delete gone;
+        };
+    }
+    void TearDown() override {
+        if (QApplication::mouseButtons() & Qt::LeftButton) QTest::mouseRelease(form->Widget(), Qt::LeftButton);
+        SpinEditTest::TearDown();
+    }
+};
+
+TEST_F(SpinEditFreedByItsStep, FromTheStepButtonsRepeat) {
+    FreeOnChange(2);
+    QTest::mousePress(ButtonWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+    clock.Advance(400);
+    EXPECT_EQ(spin, nullptr);
+    EXPECT_EQ(topClicks, 1) << "no OnTopClick from the freed edit";
+    clock.Advance(1000);
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(SpinEditFreedByItsStep, FromTheUpDown) {
+    spin->SetButtonKind(bkStandard);
+    FreeOnChange(1);
+    QTest::mouseClick(spin->UpDown()->ArrowButton(btNext), Qt::LeftButton);
+    EXPECT_EQ(spin, nullptr);
+    EXPECT_EQ(topClicks, 0);
+}
+
+TEST_F(SpinEditFreedByItsStep, FromAnArrowKey) {
+    FreeOnChange(1);
+    QTest::keyClick(spin->Widget(), Qt::Key_Down);
+    EXPECT_EQ(spin, nullptr);
+    EXPECT_EQ(bottomClicks, 0);
+}
+
 TEST(SpinUpDownTest, EveryStepIsOneClickAndThePositionReturnsToZero) {
     TForm form(nullptr);
     form.SetBounds(20, 20, 200, 100);
