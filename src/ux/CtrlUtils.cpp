@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -96,8 +97,9 @@ void HugeMove(void* Base, std::int32_t Dst, std::int32_t Src, std::int32_t Size)
 AnsiString ResStr(const AnsiString& Ident) { return Ident; }
 
 AnsiString GetEnvVar(const AnsiString& Name) {
-    const char* value = std::getenv(Name.c_str());
-    return value ? AnsiString(value) : AnsiString();
+    // The environment holds the system's UTF-8 texts.
+    const char* value = std::getenv(Cp1252ToUtf8(Name.str()).c_str());
+    return value ? AnsiString(Utf8ToCp1252(value)) : AnsiString();
 }
 
 AnsiString AnsiUpperFirstChar(const AnsiString& S) {

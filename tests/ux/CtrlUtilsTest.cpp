@@ -127,6 +127,14 @@ TEST(TextHelpersTest, EnvironmentVariables) {
     ::setenv("DYNO_UX_TEST_VAR", longValue.c_str(), 1);
     EXPECT_EQ(GetEnvVar("DYNO_UX_TEST_VAR").Length(), 5000) << "long values come whole";
     ::unsetenv("DYNO_UX_TEST_VAR");
+    // The system's texts are UTF-8, the program's Windows-1252: a folder name with an
+    // umlaut must arrive as the program's one byte, so that it opens the same folder.
+    ::setenv("DYNO_UX_TEST_VAR", "/home/m\xC3\xBCller", 1);
+    EXPECT_EQ(GetEnvVar("DYNO_UX_TEST_VAR"), "/home/m\xFCller");
+    ::unsetenv("DYNO_UX_TEST_VAR");
+    ::setenv("DYNO_UX_T\xC3\x84ST", "yes", 1);
+    EXPECT_EQ(GetEnvVar("DYNO_UX_T\xC4ST"), "yes") << "the name is looked up in the system's text";
+    ::unsetenv("DYNO_UX_T\xC3\x84ST");
 }
 
 TEST(CommandLineTest, SplitIntoProgramAndParameters) {
