@@ -32,8 +32,20 @@ TRect NormalizedRect(int x1, int y1, int x2, int y2) {
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-TRect OffsetRect(const TRect& r, int dx, int dy) {
-    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy) {
+    return {HeldSum(r.Left, dx), HeldSum(r.Top, dy), HeldSum(r.Right, dx), HeldSum(r.Bottom, dy)};
+}
+
+TRect HeldNear(const TRect& r, const TRect& box, int margin) {
+    auto hold = [margin](int v, int lo, int hi) {
+        return HeldToInt(std::clamp<std::int64_t>(v, std::int64_t{lo} - margin, std::int64_t{hi} + margin));
+    };
+    return {hold(r.Left, box.Left, box.Right), hold(r.Top, box.Top, box.Bottom), hold(r.Right, box.Left, box.Right),
+            hold(r.Bottom, box.Top, box.Bottom)};
+}
+
+TRect HeldNearClip(const TCanvas& canvas, const TRect& logical, int margin) {
+    return HeldNear(logical, canvas.ClipRect(), margin);
 }
 
 CanvasPainter::CanvasPainter(TCanvas& canvas) {
@@ -357,6 +369,8 @@ void TCanvas::NotifyPainted(const TRect& deviceRect) {
     Changed();
 }
 
+TPoint TCanvas::ToDevice(int x, int y) const { return {HeldSum(x, origin_.x), HeldSum(y, origin_.y)}; }
+
 TRect TCanvas::DeviceClip() const {
     const TRect surface{0, 0, deviceWidth_, deviceHeight_};
     return hasClip_ ? IntersectRects(surface, clip_) : surface;
@@ -376,7 +390,7 @@ void TCanvas::SetPenPos(TPoint value) {
 
 TRect TCanvas::ClipRect() const {
     if (!HandleAllocated()) return {0, 0, 0, 0};
-    return OffsetRect(DeviceClip(), -origin_.x, -origin_.y);
+    return OffsetRect(DeviceClip(), -std::int64_t{origin_.x}, -std::int64_t{origin_.y});
 }
 
 void TCanvas::SetClipRect(const TRect& rect) {
@@ -442,18 +456,20 @@ TRect RasterThinLine(const PixelBuffer& buf, const FigureInks& inks, TPoint a, T
 }
 
 // The pixels of a wide pen along a path of device points.
-SpanSet WidePath(const TPoint* points, int count, bool closed, int width) {
+// (only its rows within box).
+SpanSet WidePath(const TPoint* points, int count, bool closed, int width, const TRect& box) {
     SpanSet spans;
-    if (count == 1) AddWideSegment(spans, points[0], points[0], width);
-    for (int i = 0; i + 1 < count; ++i) AddWideSegment(spans, points[i], points[i + 1], width);
-    if (closed && count > 2) AddWideSegment(spans, points[count - 1], points[0], width);
+    if (count == 1) AddWideSegment(spans, points[0], points[0], width, box);
+    for (int i = 0; i + 1 < count; ++i) AddWideSegment(spans, points[i], points[i + 1], width, box);
+    if (closed && count > 2) AddWideSegment(spans, points[count - 1], points[0], width, box);
     spans.Normalize();
     return spans;
 }
 
 std::vector<TPoint> DevicePoints(std::span<const TPoint> points, TPoint origin) {
     std::vector<TPoint> device(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) device[i] = {points[i].x + origin.x, points[i].y + origin.y};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        device[i] = {HeldSum(points[i].x, origin.x), HeldSum(points[i].y, origin.y)};
     return device;
 }
 
@@ -496,7 +512,7 @@ void TCanvas::StrokePath(std::span<const TPoint> points, int& dashPosition) {
         } else if (points.size() == 2) {
             // One segment is convex: each row is one run, painted as it comes.
             int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
-            WideSegmentRows(ToDevice(points[0].x, points[0].y), ToDevice(points[1].x, points[1].y), inks.penWidth,
+            WideSegmentRows(ToDevice(points[0].x, points[0].y), ToDevice(points[1].x, points[1].y), inks.penWidth, buf.clip,
                             [&](int y, int x0, int x1) {
                                 FillSpan(buf, y, x0, x1, inks.pen);
                                 left = std::min(left, x0);
@@ -507,7 +523,7 @@ void TCanvas::StrokePath(std::span<const TPoint> points, int& dashPosition) {
             if (left < right) touched = {left, top, right, bottom};
         } else {
             const std::vector<TPoint> device = DevicePoints(points, origin_);
-            const SpanSet spans = WidePath(device.data(), static_cast<int>(device.size()), false, inks.penWidth);
+            const SpanSet spans = WidePath(device.data(), static_cast<int>(device.size()), false, inks.penWidth, buf.clip);
             spans.Paint(buf, inks.pen);
             touched = spans.Bounds();
         }
@@ -553,7 +569,7 @@ void TCanvas::Polygon(std::span<const TPoint> points) {
         }
         TRect touched = fill.Bounds();
         if (inks.penVisible && inks.penWidth > 1) {
-            const SpanSet outline = WidePath(device.data(), count, true, inks.penWidth);
+            const SpanSet outline = WidePath(device.data(), count, true, inks.penWidth, buf.clip);
             fill.Subtract(outline);
             CanvasFigures::PaintFill(buf, fill, inks);
             outline.Paint(buf, inks.pen);
@@ -611,11 +627,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
             const int w = inks.penWidth;
             const int inLeft = inks.insideFrame ? w / 2 : 0;
             const int inRight = inks.insideFrame ? (w - 1) / 2 : 0;
-            const TPoint corners[4] = {{r.Left + inLeft, r.Top + inLeft},
-                                       {r.Right - 1 - inRight, r.Top + inLeft},
-                                       {r.Right - 1 - inRight, r.Bottom - 1 - inRight},
-                                       {r.Left + inLeft, r.Bottom - 1 - inRight}};
-            frame = WidePath(corners, 4, true, w);
+            // Far edges moved to just outside the clip: their band stays off the
+            // surface, and the corners below are in range.
+            const TRect near = HeldNear(r, buf.clip, w + 8);
+            const TPoint corners[4] = {{near.Left + inLeft, near.Top + inLeft},
+                                       {near.Right - 1 - inRight, near.Top + inLeft},
+                                       {near.Right - 1 - inRight, near.Bottom - 1 - inRight},
+                                       {near.Left + inLeft, near.Bottom - 1 - inRight}};
+            frame = WidePath(corners, 4, true, w, buf.clip);
             fillWithin(r);
             fill.Subtract(frame);
         }
@@ -647,7 +666,9 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         p->setBrush(CanvasAccess::PainterBrush(*this));
         if (CanvasAccess::ApplyPenMode(*this, *p)) {
             const int w = pen.style() == Qt::NoPen ? 0 : std::max(1, pen_->Width());
-            QRectF box(logical.Left, logical.Top, logical.Width(), logical.Height());
+            const TRect near = HeldNearClip(*this, logical, w + 8);
+            QRectF box(near.Left, near.Top, static_cast<double>(near.Right) - near.Left,
+                       static_cast<double>(near.Bottom) - near.Top);
             if (w <= 1) box.adjust(0, 0, -1, -1);  // outline through the edge pixels
             else if (pen_->Style() == psInsideFrame) box.adjust(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
             else box.adjust(0, 0, -1, -1);
@@ -676,7 +697,7 @@ void TCanvas::FillRect(const TRect& rect) {
         Painted(r);
     } else {
         CanvasPainter p(*this);
-        p->fillRect(ToQRect(rect), CanvasAccess::PainterBrush(*this));
+        p->fillRect(ToQRect(HeldNearClip(*this, rect, 2)), CanvasAccess::PainterBrush(*this));
     }
     Changed();
 }
@@ -699,8 +720,10 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
     RequireTarget();
     if (rect.IsEmpty() || !image_) return;  // an inversion has no meaning on paper
     Changing();
-    const TRect r = OffsetRect(rect, origin_.x, origin_.y);
     const PixelBuffer buf = CanvasAccess::Buffer(*this);
+    // Far edges moved to just outside the clip: the dots lie by device pixel, so
+    // those on the surface stay where they were, and the walk is that of the clip.
+    const TRect r = HeldNear(OffsetRect(rect, origin_.x, origin_.y), buf.clip, 2);
     const Ink invert{0x00FFFFFFu, 0x5A};  // pattern XOR destination
     auto dot = [&](int x, int y) {
         if (((x + y) & 1) == 0) Plot(buf, x, y, invert);
@@ -737,9 +760,9 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
             reinterpret_cast<std::uint32_t*>(image_->scanLine(d.y))[d.x] = DevicePixel(color);
             if (OnPainted) OnPainted({d.x, d.y, d.x + 1, d.y + 1});
         }
-    } else {
+    } else if (DeviceClip().Contains(d)) {  // (a pixel off the page is not handed on)
         CanvasPainter p(*this);
-        p->fillRect(QRect(x, y, 1, 1), ToQColor(DevicePixel(color)));
+        p->fillRect(QRect(QPoint(x, y), QPoint(x, y)), ToQColor(DevicePixel(color)));
     }
     Changed();
 }

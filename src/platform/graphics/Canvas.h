@@ -286,7 +286,8 @@ private:
     void Changed();
     // Reports a changed device rectangle (clipped to the image) through OnPainted.
     void Painted(TRect deviceRect);
-    TPoint ToDevice(int x, int y) const { return {x + origin_.x, y + origin_.y}; }
+    // Held to the int range: a far point stays far instead of wrapping round.
+    TPoint ToDevice(int x, int y) const;
     // Clip rectangle in device pixels, inside the surface.
     TRect DeviceClip() const;
     // Pixel value of a colour on this surface (0xFFRRGGBB; black or white when monochrome).

@@ -78,7 +78,10 @@ void PaintFigure(TCanvas& canvas, const QRectF& box, bool fill, DrawFn draw) {
     if (canvas.DeviceWidth() <= 0 || canvas.DeviceHeight() <= 0) return;
     CanvasAccess::Changing(canvas);
     bool drawn = false;
-    {
+    // A figure whose box misses the clip is not handed to the painter at all (a far
+    // box of huge coordinates costs the painter long for nothing).
+    const TRect touched = IntersectRects(TouchedBox(canvas, box), CanvasAccess::DeviceClip(canvas));
+    if (!touched.IsEmpty()) {
         CanvasPainter p(canvas);
         p->setPen(CanvasAccess::PainterPen(canvas));
         p->setBrush(fill ? CanvasAccess::PainterBrush(canvas) : QBrush(Qt::NoBrush));
@@ -88,7 +91,6 @@ void PaintFigure(TCanvas& canvas, const QRectF& box, bool fill, DrawFn draw) {
         }
     }
     if (drawn && CanvasAccess::Image(canvas)) {
-        const TRect touched = IntersectRects(TouchedBox(canvas, box), CanvasAccess::DeviceClip(canvas));
         if (canvas.Pen()->Mode() != pmCopy) CanvasAccess::MakeOpaque(canvas, touched);
         CanvasAccess::Painted(canvas, touched);
     }
@@ -105,7 +107,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
     const QRectF box = PathBox(x1, y1, x2, y2);
     PaintFigure(*this, box, true, [&](QPainter& p) {
-        p.drawRoundedRect(box, std::abs(x3) / 2.0, std::abs(y3) / 2.0, Qt::AbsoluteSize);
+        p.drawRoundedRect(box, std::fabs(double(x3)) / 2, std::fabs(double(y3)) / 2, Qt::AbsoluteSize);
     });
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // Inside of TCanvas shared by its source files (includes Qt; not for users of the canvas).
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <optional>
 
 #include <QColor>
@@ -16,14 +19,30 @@
 namespace fw::detail {
 
 inline QColor ToQColor(std::uint32_t pixel) { return QColor::fromRgb(pixel | 0xFF000000u); }
-inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+// Corner to corner: no width is computed, so a rectangle wider than an int holds
+// keeps its edges.
+inline QRect ToQRect(const TRect& r) {
+    const int right = r.Right == INT_MIN ? INT_MIN : r.Right - 1;
+    const int bottom = r.Bottom == INT_MIN ? INT_MIN : r.Bottom - 1;
+    return QRect(QPoint(r.Left, r.Top), QPoint(right, bottom));
+}
 inline TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 QString ToQString(const AnsiString& text);
 
 TRect IntersectRects(const TRect& a, const TRect& b);
 TRect UnionRects(const TRect& a, const TRect& b);
 TRect NormalizedRect(int x1, int y1, int x2, int y2);
-TRect OffsetRect(const TRect& r, int dx, int dy);
+// Sums of a coordinate and an origin held to what an int can name: a far point
+// (INT32_MIN of a NaN reading) moved by the origin stays far, on its side.
+inline int HeldToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+inline int HeldSum(int v, std::int64_t offset) { return HeldToInt(v + offset); }
+TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy);
+// The rectangle with edges further than margin beyond box moved to margin beyond
+// it: what is drawn within box stays the same, and sizes fit an int.
+TRect HeldNear(const TRect& r, const TRect& box, int margin);
+// A rectangle's edges within margin of the canvas clip, in logical coordinates (for
+// what is handed to a painter, which misdraws or takes long with huge coordinates).
+TRect HeldNearClip(const TCanvas& canvas, const TRect& logical, int margin);
 
 // Pixel value (0xFFRRGGBB) of a colour as stored in an RGB32 image.
 inline std::uint32_t PixelOf(TColor color) {

@@ -142,19 +142,52 @@ void WalkLine(int x0, int y0, int x1, int y1, const TRect& box, Visit&& visit) {
     }
 }
 
-// The pixels of a wide line (round ends) of the given width from p0 to p1, one
-// interval [x0, x1) per row, top to bottom: every pixel whose centre lies within
-// width/2 of the segment (for even widths the pixel grid is taken half a pixel off,
-// so the line is exactly width pixels thick). row(y, x0, x1) is called for each row.
+// How far beyond the box a wide line is followed before it is cut: far enough that
+// lines of ordinary figures are never cut, near enough for exact doubles.
+constexpr double kWideLineReach = 16384.0;
+
+// Cuts the segment a-b to the part within box grown by margin (Liang-Barsky, in
+// doubles); false when no part of it lies there.
+inline bool CutSegment(double& ax, double& ay, double& bx, double& by, const TRect& box, double margin) {
+    const double dx = bx - ax, dy = by - ay;
+    double t0 = 0, t1 = 1;
+    const auto edge = [&](double p, double q) {  // p * t <= q
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!edge(-dx, ax - (box.Left - margin)) || !edge(dx, (box.Right + margin) - ax) ||
+        !edge(-dy, ay - (box.Top - margin)) || !edge(dy, (box.Bottom + margin) - ay))
+        return false;
+    const double x0 = ax, y0 = ay;
+    if (t1 < 1) bx = x0 + t1 * dx, by = y0 + t1 * dy;
+    if (t0 > 0) ax = x0 + t0 * dx, ay = y0 + t0 * dy;
+    return true;
+}
+
+// The pixels of a wide line (round ends) of the given width from p0 to p1 within
+// box, one interval [x0, x1) per row, top to bottom: every pixel whose centre lies
+// within width/2 of the segment (for even widths the pixel grid is taken half a pixel
+// off, so the line is exactly width pixels thick). row(y, x0, x1) is called for each
+// row of the box the line crosses; x0 and x1 lie at most a pixel or two outside the
+// box. A line reaching far beyond the box is cut first (its cut ends lie too far out
+// for their caps to reach the box), so its cost is that of the box.
 template <typename Row>
-void WideSegmentRows(TPoint p0, TPoint p1, int width, Row&& row) {
+void WideSegmentRows(TPoint p0, TPoint p1, int width, const TRect& box, Row&& row) {
     const double r = width / 2.0;
     const double r2 = r * r;
     // Pixel (x, y) is sampled at (x + off, y + off): for even widths that puts the
     // pixel centres half a pixel off the line, so exactly `width` rows or columns
     // fall within reach of a straight line.
     const double off = (width % 2 == 0) ? 0.5 : 0.0;
-    const double ax = p0.x, ay = p0.y, bx = p1.x, by = p1.y;
+    double ax = p0.x, ay = p0.y, bx = p1.x, by = p1.y;
+    const double margin = r + kWideLineReach;
+    const auto within = [&](double x, double y) {
+        return x >= box.Left - margin && x <= box.Right + margin && y >= box.Top - margin && y <= box.Bottom + margin;
+    };
+    if (!(within(ax, ay) && within(bx, by)) && !CutSegment(ax, ay, bx, by, box, margin)) return;
     const double dx = bx - ax, dy = by - ay;
     const double len2 = dx * dx + dy * dy;
     const double len = std::sqrt(len2);
@@ -165,8 +198,12 @@ void WideSegmentRows(TPoint p0, TPoint p1, int width, Row&& row) {
     const bool flat = std::fabs(dx) < 1e-12;      // the segment's extent does not
     const double invDy = vertical ? 0 : 1 / dy;
     const double invDx = flat ? 0 : 1 / dx;
-    const int yTop = static_cast<int>(std::floor(std::min(ay, by) - r - off)) - 1;
-    const int yBottom = static_cast<int>(std::ceil(std::max(ay, by) + r - off)) + 1;
+    const double rowsFrom = std::floor(std::min(ay, by) - r - off) - 1;
+    const double rowsTo = std::ceil(std::max(ay, by) + r - off) + 1;
+    const int yTop = static_cast<int>(std::max(rowsFrom, static_cast<double>(box.Top)));
+    const int yBottom = static_cast<int>(std::min(rowsTo, static_cast<double>(box.Bottom) - 1));
+    // Columns are held to just outside the box (they are painted clipped).
+    const double xLo = box.Left - 2.0, xHi = box.Right + 2.0;
     for (int y = yTop; y <= yBottom; ++y) {
         const double sy = y + off;
         double lo = 1e18, hi = -1e18;
@@ -210,15 +247,15 @@ void WideSegmentRows(TPoint p0, TPoint p1, int width, Row&& row) {
                 hi = std::max(hi, sHi);
             }
         }
-        if (lo > hi) continue;
-        const int x0 = static_cast<int>(std::ceil(lo - off - 1e-9));
-        const int x1 = static_cast<int>(std::floor(hi - off + 1e-9)) + 1;
+        if (lo > hi || hi < xLo || lo > xHi) continue;
+        const int x0 = static_cast<int>(std::ceil(std::max(lo, xLo) - off - 1e-9));
+        const int x1 = static_cast<int>(std::floor(std::min(hi, xHi) - off + 1e-9)) + 1;
         if (x0 < x1) row(y, x0, x1);
     }
 }
 
-inline void AddWideSegment(SpanSet& spans, TPoint p0, TPoint p1, int width) {
-    WideSegmentRows(p0, p1, width, [&](int y, int x0, int x1) { spans.Add(y, x0, x1); });
+inline void AddWideSegment(SpanSet& spans, TPoint p0, TPoint p1, int width, const TRect& box) {
+    WideSegmentRows(p0, p1, width, box, [&](int y, int x0, int x1) { spans.Add(y, x0, x1); });
 }
 
 // Adds the interior pixels of a polygon by the alternate (even-odd) or winding rule
