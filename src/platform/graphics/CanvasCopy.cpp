@@ -14,42 +14,46 @@ namespace {
 
 // Where each destination pixel takes its source pixel from: the destination
 // rectangle (device pixels, normalised) scaled onto the source rectangle (nearest
-// pixel; a width or height of opposite sign mirrors).
+// pixel; a width or height of opposite sign mirrors). Sizes are 64-bit and the
+// scaling 128-bit: either rectangle may span the whole int range.
 struct Mapping {
     TRect dest;
     int srcLeft = 0;
     int srcTop = 0;
-    int srcWidth = 0;
-    int srcHeight = 0;
+    std::int64_t srcWidth = 0;
+    std::int64_t srcHeight = 0;
     bool mirrorX = false;
     bool mirrorY = false;
 
+    static std::int64_t Size(int from, int to) { return static_cast<std::int64_t>(to) - from; }
+    static int Scaled(int start, std::int64_t i, std::int64_t destSize, bool mirror, std::int64_t srcSize) {
+        if (mirror) i = destSize - 1 - i;
+        const __int128 at = (static_cast<__int128>(2 * i + 1) * srcSize) / (2 * static_cast<__int128>(destSize));
+        return static_cast<int>(start + static_cast<std::int64_t>(at));
+    }
     int SourceX(int x) const {
-        int i = x - dest.Left;
-        if (mirrorX) i = dest.Width() - 1 - i;
-        return srcLeft + static_cast<int>((static_cast<std::int64_t>(2 * i + 1) * srcWidth) / (2 * dest.Width()));
+        return Scaled(srcLeft, Size(dest.Left, x), Size(dest.Left, dest.Right), mirrorX, srcWidth);
     }
     int SourceY(int y) const {
-        int i = y - dest.Top;
-        if (mirrorY) i = dest.Height() - 1 - i;
-        return srcTop + static_cast<int>((static_cast<std::int64_t>(2 * i + 1) * srcHeight) / (2 * dest.Height()));
+        return Scaled(srcTop, Size(dest.Top, y), Size(dest.Top, dest.Bottom), mirrorY, srcHeight);
     }
     bool OneToOne() const {
-        return !mirrorX && !mirrorY && srcWidth == dest.Width() && srcHeight == dest.Height();
+        return !mirrorX && !mirrorY && srcWidth == Size(dest.Left, dest.Right) &&
+               srcHeight == Size(dest.Top, dest.Bottom);
     }
 };
 
 Mapping MapRects(const TRect& destDevice, const TRect& source) {
     Mapping m;
-    const int dw = destDevice.Right - destDevice.Left;
-    const int dh = destDevice.Bottom - destDevice.Top;
-    const int sw = source.Right - source.Left;
-    const int sh = source.Bottom - source.Top;
+    const std::int64_t dw = Mapping::Size(destDevice.Left, destDevice.Right);
+    const std::int64_t dh = Mapping::Size(destDevice.Top, destDevice.Bottom);
+    const std::int64_t sw = Mapping::Size(source.Left, source.Right);
+    const std::int64_t sh = Mapping::Size(source.Top, source.Bottom);
     m.dest = NormalizedRect(destDevice.Left, destDevice.Top, destDevice.Right, destDevice.Bottom);
     m.srcLeft = std::min(source.Left, source.Right);
     m.srcTop = std::min(source.Top, source.Bottom);
-    m.srcWidth = std::abs(sw);
-    m.srcHeight = std::abs(sh);
+    m.srcWidth = sw < 0 ? -sw : sw;
+    m.srcHeight = sh < 0 ? -sh : sh;
     m.mirrorX = (dw < 0) != (sw < 0);
     m.mirrorY = (dh < 0) != (sh < 0);
     return m;
@@ -88,29 +92,44 @@ Conversion ConversionBetween(const TCanvas& source, const TCanvas& dest) {
     return c;
 }
 
-// The source pixels of the mapping, converted, as an image of the destination's size
-// (for painting through the device's painter).
-QImage SampledImage(const QImage& src, const Mapping& m, const Conversion& convert, std::uint32_t key,
-                    bool keyed, std::optional<std::uint32_t> replacement) {
-    QImage out(m.dest.Width(), m.dest.Height(), QImage::Format_ARGB32);
+// The source pixels of the mapping within area (device pixels on the destination's
+// clip), converted, as an image of area's size (for painting through the device's
+// painter).
+QImage SampledImage(const QImage& src, const Mapping& m, const TRect& area, const Conversion& convert,
+                    std::uint32_t key, bool keyed, std::optional<std::uint32_t> replacement) {
+    QImage out(area.Width(), area.Height(), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
-    for (int y = m.dest.Top; y < m.dest.Bottom; ++y) {
+    for (int y = area.Top; y < area.Bottom; ++y) {
         const int sy = m.SourceY(y);
         if (sy < 0 || sy >= src.height()) continue;
         const auto* srow = reinterpret_cast<const std::uint32_t*>(src.constScanLine(sy));
-        auto* drow = reinterpret_cast<std::uint32_t*>(out.scanLine(y - m.dest.Top));
-        for (int x = m.dest.Left; x < m.dest.Right; ++x) {
+        auto* drow = reinterpret_cast<std::uint32_t*>(out.scanLine(y - area.Top));
+        for (int x = area.Left; x < area.Right; ++x) {
             const int sx = m.SourceX(x);
             if (sx < 0 || sx >= src.width()) continue;
             const std::uint32_t p = srow[sx];
             if (keyed && (p & 0x00FFFFFFu) == key) {
-                if (replacement) drow[x - m.dest.Left] = *replacement | 0xFF000000u;
+                if (replacement) drow[x - area.Left] = *replacement | 0xFF000000u;
                 continue;
             }
-            drow[x - m.dest.Left] = convert(p);
+            drow[x - area.Left] = convert(p);
         }
     }
     return out;
+}
+
+// Paints the sampled pixels of the mapping's destination that lie on the clip
+// through the device's painter (a destination far larger than the page costs no
+// more than the page).
+void PaintSampled(TCanvas& dest, const QImage& src, const Mapping& m, const Conversion& convert, std::uint32_t key,
+                  bool keyed, std::optional<std::uint32_t> replacement, bool invert) {
+    const TRect area = IntersectRects(m.dest, CanvasAccess::DeviceClip(dest));
+    if (area.IsEmpty()) return;
+    QImage sampled = SampledImage(src, m, area, convert, key, keyed, replacement);
+    if (invert) sampled.invertPixels(QImage::InvertRgb);
+    const TPoint o = dest.Origin();
+    CanvasPainter p(dest);
+    p->drawImage(ToQRect(OffsetRect(area, -std::int64_t{o.x}, -std::int64_t{o.y})), sampled);
 }
 
 // True when the two images lie in overlapping memory (one image, or views on one buffer).
@@ -134,6 +153,10 @@ void SourceColumns(const Mapping& m, const TRect& clip, int srcImageWidth, std::
     x0 = std::max(m.dest.Left, clip.Left);
     x1 = std::min(m.dest.Right, clip.Right);
     columns.clear();
+    if (x0 >= x1) {  // the destination misses the clip
+        x1 = x0;
+        return;
+    }
     int first = x1;
     int last = x0;
     for (int x = x0; x < x1; ++x) {
@@ -194,9 +217,7 @@ void fw::detail::CopyKeyed(TCanvas& dest, const TRect& destRect, TCanvas& source
         }
         CanvasAccess::Painted(dest, touched);
     } else {
-        const QImage sampled = SampledImage(src, m, convert, key, true, replacement);
-        CanvasPainter p(dest);
-        p->drawImage(ToQRect(OffsetRect(m.dest, -o.x, -o.y)), sampled);
+        PaintSampled(dest, src, m, convert, key, true, replacement, false);
     }
     CanvasAccess::Changed(dest);
 }
@@ -266,10 +287,7 @@ void TCanvas::CopyRectRop(const TRect& dest, TCanvas* canvas, const TRect& sourc
     } else {
         // On paper there is no destination to combine with: the source is printed as a
         // copy (inverted for the inverting copies), the fills as fills.
-        QImage sampled = SampledImage(src, m, convert, 0, false, std::nullopt);
-        if (index == 0x33 || index == 0x11) sampled.invertPixels(QImage::InvertRgb);
-        CanvasPainter p(*this);
-        p->drawImage(ToQRect(OffsetRect(m.dest, -origin_.x, -origin_.y)), sampled);
+        PaintSampled(*this, src, m, convert, 0, false, std::nullopt, index == 0x33 || index == 0x11);
     }
     Changed();
 }
@@ -284,13 +302,15 @@ void TCanvas::PatternBlt(const TRect& rect, TCopyMode rop) {
     if (image_) {
         const PixelBuffer buf = CanvasAccess::Buffer(*this);
         const Ink ink{DevicePixel(brush_->Color()), index};
-        for (int y = r.Top; y < r.Bottom; ++y) FillSpan(buf, y, r.Left, r.Right, ink);
-        Painted(IntersectRects(r, buf.clip));
+        const TRect part = IntersectRects(r, buf.clip);  // the rows of a huge box cost nothing
+        for (int y = part.Top; y < part.Bottom; ++y) FillSpan(buf, y, part.Left, part.Right, ink);
+        Painted(part);
     } else {
         CanvasPainter p(*this);
-        if (index == 0x00) p->fillRect(ToQRect(logical), Qt::black);
-        else if (index == 0xFF) p->fillRect(ToQRect(logical), Qt::white);
-        else if (index == 0xF0) p->fillRect(ToQRect(logical), ToQColor(DevicePixel(brush_->Color())));
+        const QRect area = ToQRect(HeldNearClip(*this, logical, 2));
+        if (index == 0x00) p->fillRect(area, Qt::black);
+        else if (index == 0xFF) p->fillRect(area, Qt::white);
+        else if (index == 0xF0) p->fillRect(area, ToQColor(DevicePixel(brush_->Color())));
     }
     Changed();
 }
@@ -305,7 +325,7 @@ void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source,
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
-    graphic->Draw(this, {x, y, x + graphic->Width(), y + graphic->Height()});
+    graphic->Draw(this, {x, y, HeldSum(x, graphic->Width()), HeldSum(y, graphic->Height())});
 }
 
 void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
