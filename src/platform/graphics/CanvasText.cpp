@@ -1,6 +1,7 @@
 // Text output of TCanvas: TextOut, TextRect, DrawText and the font metrics.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <QFontDatabase>
@@ -95,11 +96,25 @@ struct TextLine {
     int underline = -1;  // index of the character underlined by a '&' prefix
 };
 
+// True when the line's reference point lies so far from the clip that no part of
+// the line (of any turn) can reach it: such text is not handed to the painter, whose
+// glyph positions would overflow.
+bool FarFromClip(const TCanvas& canvas, const TextLine& line, int height) {
+    const TRect clip = CanvasAccess::DeviceClip(canvas);
+    const TPoint o = canvas.Origin();
+    const std::int64_t reach = std::int64_t{std::abs(line.width)} + std::abs(line.dx) + std::abs(line.dy) +
+                               4 * std::int64_t{height} + 64;
+    const std::int64_t x = std::int64_t{line.ref.x} + o.x;
+    const std::int64_t y = std::int64_t{line.ref.y} + o.y;
+    return x < clip.Left - reach || x > clip.Right + reach || y < clip.Top - reach || y > clip.Bottom + reach;
+}
+
 // Paints the line; returns the device rectangle it may have touched.
 TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueCell) {
     const QFontMetricsF& m = CanvasAccess::Metrics(canvas);
     const int ascent = Ascent(m);
     const int height = CellHeight(m);
+    if (FarFromClip(canvas, line, height)) return {};
     p.save();
     p.translate(line.ref.x, line.ref.y);
     const double angle = canvas.Font()->Orientation() / 10.0;
@@ -220,7 +235,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
         touched = PaintLine(*this, *p, line, bkMode_ == OPAQUE);
     }
     Painted(IntersectRects(touched, DeviceClip()));
-    penPos_ = {line.ref.x + line.width, line.ref.y};
+    penPos_ = {HeldSum(line.ref.x, line.width), line.ref.y};
     Changed();
 }
 
@@ -237,8 +252,10 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) 
     const TRect deviceRect = OffsetRect(rect, origin_.x, origin_.y);
     {
         CanvasPainter p(*this);
-        p->setClipRect(ToQRect(rect), Qt::IntersectClip);
-        if (brush_->Style() != bsClear) p->fillRect(ToQRect(rect), ToQColor(DevicePixel(bkColor_)));
+        // The box's far edges held to just outside the clip (the painter takes no huge boxes).
+        const QRect box = ToQRect(HeldNearClip(*this, rect, 2));
+        p->setClipRect(box, Qt::IntersectClip);
+        if (brush_->Style() != bsClear) p->fillRect(box, ToQColor(DevicePixel(bkColor_)));
         PaintLine(*this, *p, line, bkMode_ == OPAQUE);
     }
     Painted(IntersectRects(deviceRect, DeviceClip()));
@@ -249,6 +266,10 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
     const QFontMetricsF& m = CanvasAccess::Metrics(*this);
     const int lineHeight = CellHeight(m);
     const bool single = (flags & DT_SINGLELINE) != 0;
+    // Sizes in 64 bits: the box may span the whole int range.
+    const std::int64_t wideWidth = std::int64_t{rect.Right} - rect.Left;
+    const std::int64_t wideHeight = std::int64_t{rect.Bottom} - rect.Top;
+    const int width = HeldToInt(wideWidth);
 
     // Lines with their prefix underline.
     std::vector<TextLine> lines;
@@ -261,13 +282,13 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
         QString clean = (flags & DT_NOPREFIX) ? paragraph : StripPrefix(paragraph, underline);
         if (flags & DT_EXPANDTABS) clean = ExpandTabs(clean, m);
         std::vector<QString> pieces;
-        if ((flags & DT_WORDBREAK) && !single) pieces = WrapWords(clean, m, rect.Width());
+        if ((flags & DT_WORDBREAK) && !single) pieces = WrapWords(clean, m, width);
         else pieces.push_back(clean);
         int consumed = 0;
         for (QString& piece : pieces) {
             TextLine line;
-            if ((flags & DT_END_ELLIPSIS) && Advance(m, piece) > rect.Width())
-                piece = m.elidedText(piece, Qt::ElideRight, rect.Width());
+            if ((flags & DT_END_ELLIPSIS) && Advance(m, piece) > width)
+                piece = m.elidedText(piece, Qt::ElideRight, width);
             line.text = piece;
             line.width = Advance(m, piece);
             if (underline >= consumed && underline < consumed + piece.size()) line.underline = underline - consumed;
@@ -280,8 +301,8 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
     for (const TextLine& line : lines) widest = std::max(widest, line.width);
     const int total = lineHeight * static_cast<int>(lines.size());
     if (flags & DT_CALCRECT) {
-        rect.Right = rect.Left + widest;
-        rect.Bottom = rect.Top + total;
+        rect.Right = HeldSum(rect.Left, widest);
+        rect.Bottom = HeldSum(rect.Top, total);
         return total;
     }
 
@@ -289,23 +310,23 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
     if (deviceWidth_ <= 0 || deviceHeight_ <= 0) return total;
     Changing();
     int top = rect.Top;
-    if (single && (flags & DT_VCENTER)) top = rect.Top + (rect.Height() - lineHeight) / 2;
-    else if (single && (flags & DT_BOTTOM)) top = rect.Bottom - lineHeight;
+    if (single && (flags & DT_VCENTER)) top = HeldSum(rect.Top, (wideHeight - lineHeight) / 2);
+    else if (single && (flags & DT_BOTTOM)) top = HeldSum(rect.Bottom, -std::int64_t{lineHeight});
     TRect touched;
     {
         CanvasPainter p(*this);
-        if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(rect), Qt::IntersectClip);
+        if (!(flags & DT_NOCLIP)) p->setClipRect(ToQRect(HeldNearClip(*this, rect, 2)), Qt::IntersectClip);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             TextLine& line = lines[i];
             int left = rect.Left;
-            if (flags & DT_CENTER) left = rect.Left + (rect.Width() - line.width) / 2;
-            else if (flags & DT_RIGHT) left = rect.Right - line.width;
-            line.ref = {left, top + static_cast<int>(i) * lineHeight};
+            if (flags & DT_CENTER) left = HeldSum(rect.Left, (wideWidth - line.width) / 2);
+            else if (flags & DT_RIGHT) left = HeldSum(rect.Right, -std::int64_t{line.width});
+            line.ref = {left, HeldSum(top, static_cast<std::int64_t>(i) * lineHeight)};
             touched = UnionRects(touched, PaintLine(*this, *p, line, bkMode_ == OPAQUE));
         }
     }
     if (!(flags & DT_NOCLIP)) touched = IntersectRects(touched, OffsetRect(rect, origin_.x, origin_.y));
     Painted(IntersectRects(touched, DeviceClip()));
     Changed();
-    return (top - rect.Top) + total;
+    return HeldToInt(std::int64_t{top} - rect.Top + total);
 }
