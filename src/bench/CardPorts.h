@@ -5,6 +5,8 @@
 //
 // Polls of the status port wait through kernel::HardwareWait, so a bench that stops
 // sending pulses ends the wait with EBenchStalled instead of freezing the program.
+// They never let the screen refresh: the read and re-arm follow the edge at once. A
+// test loop lets the screen follow between its samples (kernel::BetweenSamples).
 // On the driver-toolkit path without an open card (start-up reported "XP driver
 // error") a read raises ECardNotOpen and a write does nothing.
 #include <cstdint>

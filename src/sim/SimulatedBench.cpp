@@ -36,11 +36,20 @@ std::string ScenarioName(const std::string& origin) {
     return name;
 }
 
+class SteadyHostClock final : public HostClock {
+public:
+    std::int64_t NowNs() override { return kernel::WallNs(); }
+    void SleepNs(std::int64_t nanoseconds) override {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
+    }
+};
+
 }  // namespace
 
-SimulatedBench::SimulatedBench(BenchConfig config, OperatorScript script, Pacing pacing)
+SimulatedBench::SimulatedBench(BenchConfig config, OperatorScript script, Pacing pacing,
+                               std::shared_ptr<HostClock> host)
     : config_(std::move(config)), plant_(config_), operator_(script, config_),
-      scenario_(ScenarioName(script.origin)), pacing_(pacing),
+      scenario_(ScenarioName(script.origin)), pacing_(pacing), host_(std::move(host)),
       stepNs_(std::max<std::int64_t>(1, Nanoseconds(config_.physicsStepUs * 1e-6))),
       stepS_(static_cast<double>(stepNs_) * 1e-9),
       ioNs_(std::max<std::int64_t>(1, Nanoseconds(config_.ioStepUs * 1e-6))),
@@ -49,7 +58,8 @@ SimulatedBench::SimulatedBench(BenchConfig config, OperatorScript script, Pacing
       converterBase_(config_.converterBase), stallNs_(Nanoseconds(config_.stallTimeoutS)),
       operatorTimeoutNs_(Nanoseconds(config_.operatorTimeoutS)),
       noiseState_(config_.seed != 0 ? config_.seed : 0x9E3779B9u) {
-    wallOriginNs_ = kernel::WallNs();
+    if (!host_) host_ = std::make_shared<SteadyHostClock>();
+    wallOriginNs_ = host_->NowNs();
     operator_.Restart(now_);
     PlantControls controls;
     controls.throttle = operator_.Throttle();
@@ -66,11 +76,13 @@ std::string SimulatedBench::Description() const {
 
 // ---- time ------------------------------------------------------------------------
 
-// In the interactive program every access also looks at the wall clock (some tens
-// of nanoseconds), so that bench time follows it at once, also after a pause.
+void SimulatedBench::Publish() { published_.store(now_ + pausedNs_, std::memory_order_relaxed); }
+
+// Paced, every access also looks at the wall clock (some tens of nanoseconds), so
+// that the program waits as soon as it is ahead.
 void SimulatedBench::Advance(std::int64_t nanoseconds) {
     now_ += nanoseconds;
-    published_.store(now_, std::memory_order_relaxed);
+    Publish();
     if (now_ >= nextHousekeeping_ || pacing_ == Pacing::WallClock) Housekeeping();
 }
 
@@ -78,7 +90,7 @@ void SimulatedBench::Housekeeping() {
     if (pacing_ == Pacing::WallClock) Pace();
     while (plantTime_ + stepNs_ <= now_) StepPlant();
     nextHousekeeping_ = plantTime_ + stepNs_;
-    published_.store(now_, std::memory_order_relaxed);
+    Publish();
 }
 
 void SimulatedBench::StepPlant() {
@@ -93,31 +105,27 @@ void SimulatedBench::StepPlant() {
     operator_.Tick(plantTime_, stepS_, plant_, dac_);
 }
 
+// Bench time never follows the wall clock: a period the counters measure is bench
+// time only, whenever the host ran the program. Ahead of the wall, the program waits.
+// A little behind (the host was slow for a moment), it runs on without waiting until
+// it has caught up. Far behind, nobody used the bench for a while (the program sat in
+// its window loop): the bench's world stood still meanwhile, and pacing starts anew
+// from here; the program's clock counts the pause.
 void SimulatedBench::Pace() {
-    std::int64_t target = virtualOriginNs_ + (kernel::WallNs() - wallOriginNs_);
+    std::int64_t wall = host_->NowNs();
+    std::int64_t target = virtualOriginNs_ + (wall - wallOriginNs_);
     if (now_ > target + kPaceAheadNs) {
-        kernel::RunWaitHook();
-        std::this_thread::sleep_for(std::chrono::nanoseconds(now_ - target));
+        host_->SleepNs(now_ - target);
     } else if (now_ < target - kPauseGapNs) {
-        PauseBench(target - now_);
-    } else if (now_ < target) {
-        now_ = target;
+        pausedNs_ += target - now_;
+        virtualOriginNs_ = now_;
+        wallOriginNs_ = wall;
     }
-}
-
-// Nobody used the bench for a while (the program sat in its window loop): the
-// bench's world stood still meanwhile, only the clock moved on.
-void SimulatedBench::PauseBench(std::int64_t gap) {
-    now_ += gap;
-    plantTime_ += gap;
-    pollStartNs_ += gap;
-    if (operatorIdleSince_ >= 0) operatorIdleSince_ += gap;
-    operator_.ShiftTime(gap);
 }
 
 std::int64_t SimulatedBench::ReadNs() {
     Advance(clockReadNs_);
-    return now_;
+    return now_ + pausedNs_;
 }
 
 std::int64_t SimulatedBench::PeekNs() const { return published_.load(std::memory_order_relaxed); }
@@ -287,7 +295,7 @@ std::uint8_t SimulatedBench::SkipToNextChange(std::uint8_t value) {
     }
     std::int64_t reads = (change - start + ioNs_ - 1) / ioNs_;
     now_ = start + reads * ioNs_;
-    published_.store(now_, std::memory_order_relaxed);
+    Publish();
     Housekeeping();
     return StatusAt(now_);
 }

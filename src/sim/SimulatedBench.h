@@ -18,13 +18,16 @@
 // C+6 takes the low byte of the brake output and C+5 its bits 11..8, which latch it.
 //
 // Virtual time advances with every port access, clock read, sleep and busy wait; the
-// physics follow in fixed steps. A poll loop that reads the status port over and
+// physics and the counters follow it alone. Paced to the wall clock, the bench only
+// makes the program wait (sleeps) while virtual time is ahead of the wall; it never
+// moves virtual time to the wall, so pacing cannot change a measured period. A poll loop that reads the status port over and
 // over without a change moves straight to the next change (as its reads would have
 // found it), so a whole test costs little. A poll that finds no change for
 // stall_timeout_s, or an operator with nothing left to do while the program waits
 // for operator_timeout_s, ends the wait with EBenchStalled.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,16 @@ namespace sim {
 
 enum class Pacing {
     FreeRunning,  // virtual time moves only with the program (tests)
-    WallClock,    // virtual time keeps step with the wall clock (the interactive program)
+    WallClock,    // the program waits for the wall clock when ahead (the interactive program)
+};
+
+// The host's clock as a paced bench sees it. The default is the real steady clock
+// and a real sleep; a test gives a host that is slow, stalls or sleeps too long.
+class HostClock {
+public:
+    virtual ~HostClock() = default;
+    virtual std::int64_t NowNs() = 0;
+    virtual void SleepNs(std::int64_t nanoseconds) = 0;
 };
 
 struct PortAccess {
@@ -58,7 +70,7 @@ struct DacWrite {
 class SimulatedBench final : public ports::PortBackend, public kernel::TimeSource {
 public:
     SimulatedBench(BenchConfig config, OperatorScript script,
-                   Pacing pacing = Pacing::FreeRunning);
+                   Pacing pacing = Pacing::FreeRunning, std::shared_ptr<HostClock> host = nullptr);
 
     // The port bus.
     std::uint8_t In(std::uint16_t port) override;
@@ -71,7 +83,9 @@ public:
     void Sleep(std::int64_t nanoseconds) override;
     void BusyWait(std::uint64_t loops) override;
 
-    // What a test may look at.
+    // What a test may look at. NowNs is bench time, which the counters and the
+    // physics see; the program's clock (ReadNs) also counts the pauses in which
+    // nobody used the bench.
     std::int64_t NowNs() const { return now_; }
     const BenchConfig& Config() const { return config_; }
     const Plant& GetPlant() const { return plant_; }
@@ -107,7 +121,7 @@ private:
     void Housekeeping();
     void StepPlant();
     void Pace();
-    void PauseBench(std::int64_t gap);
+    void Publish();
     void BreakPoll() { polling_ = false; }
 
     std::uint8_t ReadZovi(unsigned offset);
@@ -137,6 +151,7 @@ private:
     Operator operator_;
     std::string scenario_;
     Pacing pacing_;
+    std::shared_ptr<HostClock> host_;
 
     std::int64_t now_ = 0;
     std::atomic<std::int64_t> published_{0};
@@ -149,6 +164,7 @@ private:
     std::int64_t nextHousekeeping_ = 0;
     std::int64_t wallOriginNs_ = 0;
     std::int64_t virtualOriginNs_ = 0;
+    std::int64_t pausedNs_ = 0;  // pauses the program's clock counts but bench time does not
 
     std::uint16_t zoviBase_;
     std::uint16_t converterBase_;

@@ -187,13 +187,16 @@ TEST_F(ConnectionTest, PacedBenchTimeKeepsStepWithTheWallClock) {
     auto slept = std::chrono::steady_clock::now() - start;
     EXPECT_GE(slept, std::chrono::milliseconds(55));
 
-    // Nobody uses the bench for a while: its world waits, its clock does not.
+    // Nobody uses the bench for a while: its world and bench time wait, the program's
+    // clock does not.
     double speed = bench->GetPlant().SpeedKmh();
-    std::int64_t before = bench->NowNs();
+    std::int64_t benchBefore = bench->NowNs();
+    std::int64_t clockBefore = kernel::NowNs();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ProgramPorts ports(AccessPath::VirtualDevice);
     ports.Status();
-    EXPECT_GE(bench->NowNs() - before, 650'000'000);
+    EXPECT_GE(kernel::NowNs() - clockBefore, 650'000'000);
+    EXPECT_LT(bench->NowNs() - benchBefore, 1'000'000);
     EXPECT_NEAR(bench->GetPlant().SpeedKmh(), speed, 1.0);
 }
 

@@ -76,7 +76,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     fw::detail::InstallApplicationFilter();
-    // While the program waits (Sleep, busy and hardware waits) its drawing reaches the screen.
+    // While the program waits (Sleep, busy waits, waits for the operator, a test loop
+    // between samples) its drawing reaches the screen.
     kernel::SetWaitHook([] { FlushScreen(); });
 }
 

@@ -6,9 +6,11 @@
 // wait and the program sees the bench's time.
 //
 // The wait hook lets the window layer push pending drawing to the screen while the
-// program blocks in a wait: Sleep calls it before sleeping, busy waits and hardware
-// waits call it at most once per 16 ms of wall time. It runs only on the thread that
-// registered it and is never re-entered.
+// program blocks in a wait: Sleep calls it before sleeping; busy waits, waits for the
+// operator and a test loop's call between two samples (kernel::HardwareWait,
+// kernel::BetweenSamples) at most once per 16 ms of wall time. A wait for a counter
+// edge never calls it. It runs only on the thread that registered it and is never
+// re-entered.
 #include <cstdint>
 #include <ctime>
 #include <functional>

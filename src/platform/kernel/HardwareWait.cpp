@@ -40,19 +40,21 @@ std::int64_t PeekNowNs() {
     return WallNs();
 }
 
-HardwareWait::HardwareWait(std::string signal, std::int64_t limitNs)
-    : signal_(std::move(signal)), startNs_(PeekNowNs()), limitNs_(limitNs) {}
+HardwareWait::HardwareWait(std::string signal, std::int64_t limitNs, Kind kind)
+    : signal_(std::move(signal)), startNs_(PeekNowNs()), limitNs_(limitNs), kind_(kind) {}
 
 void HardwareWait::Poll() {
+    if (kind_ == Kind::Operator) RunWaitHook();
     if (++polls_ % kPollsPerCheck != 0) return;
     Check();
 }
 
 void HardwareWait::Check() {
-    RunWaitHook();
     std::int64_t waited = PeekNowNs() - startNs_;
     if (waited >= limitNs_) throw EBenchStalled(StallMessage(signal_, waited));
 }
+
+void BetweenSamples() { RunWaitHook(); }
 
 AnsiString HardwareWait::StallMessage(const std::string& signal, std::int64_t waitedNs) {
     char text[256];

@@ -1,8 +1,12 @@
 #pragma once
 // Bounded waits for bench signals. The program's polls of the status port wait
 // without limit; a poll loop that calls HardwareWait::Poll once per pass instead ends
-// with EBenchStalled when the signal has not come within the limit, and lets the
-// window layer refresh the screen while it waits (the wait hook).
+// with EBenchStalled when the signal has not come within the limit.
+//
+// A wait for a counter edge never runs the wait hook: the read and re-arm must follow
+// the edge at once, and a screen flush in between would lengthen one period and
+// shorten the next. A wait for the operator (the remote button) lets the window layer
+// refresh the screen while it waits; so does a loop's call between two samples.
 #include <cstdint>
 #include <string>
 
@@ -26,8 +30,18 @@ std::int64_t PeekNowNs();
 
 class HardwareWait {
 public:
+    enum class Kind {
+        CounterEdge,  // a pulse edge that a counter read follows: no screen refresh
+        Operator,     // the operator's hand: the screen follows while it waits
+    };
+
     // `signal` names what the wait is for ("roller pulses", "the remote button").
-    explicit HardwareWait(std::string signal, std::int64_t limitNs = HardwareWaitLimitNs());
+    explicit HardwareWait(std::string signal, std::int64_t limitNs = HardwareWaitLimitNs(),
+                          Kind kind = Kind::CounterEdge);
+    // A wait for the operator's hand.
+    static HardwareWait ForOperator(std::string signal, std::int64_t limitNs = HardwareWaitLimitNs()) {
+        return HardwareWait(std::move(signal), limitNs, Kind::Operator);
+    }
 
     // One pass of the poll loop. Throws EBenchStalled once the limit has passed.
     void Poll();
@@ -41,7 +55,12 @@ private:
     std::string signal_;
     std::int64_t startNs_;
     std::int64_t limitNs_;
+    Kind kind_;
     std::uint32_t polls_ = 0;
 };
+
+// Where a test loop lets the screen follow: between two samples, after a pass's
+// readings (runs the wait hook at most once per 16 ms of wall time).
+void BetweenSamples();
 
 }  // namespace kernel

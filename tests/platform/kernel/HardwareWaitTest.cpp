@@ -51,16 +51,27 @@ TEST_F(HardwareWaitTest, TheLimitIsALayerSetting) {
     EXPECT_EQ(kernel::HardwareWaitLimitNs(), 30'000'000'000) << "0 restores the default";
 }
 
-TEST_F(HardwareWaitTest, PollingRunsTheWaitHookSoTheScreenCanFollow) {
+// A wait for a counter edge must not flush the screen (the read and re-arm follow the
+// edge at once); a wait for the operator and a loop's call between samples do.
+TEST_F(HardwareWaitTest, OnlyOperatorWaitsAndTheLoopBetweenSamplesRunTheWaitHook) {
     int calls = 0;
     kernel::SetWaitHook([&] { ++calls; });
-    kernel::HardwareWait wait("ignition pulses", 1'000'000'000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // since any earlier push
-    for (int i = 0; i < 63; ++i) wait.Poll();
-    EXPECT_EQ(calls, 0);
-    wait.Poll();
-    kernel::SetWaitHook({});
+    auto pollAfterAPause = [&](kernel::HardwareWait wait) {
+        calls = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // since any earlier push
+        for (int i = 0; i < 64 * 3; ++i) wait.Poll();
+        return calls;
+    };
+    EXPECT_EQ(pollAfterAPause(kernel::HardwareWait("roller pulses", 1'000'000'000)), 0);
+    EXPECT_EQ(pollAfterAPause(kernel::HardwareWait::ForOperator("the remote button", 1'000'000'000)), 1)
+        << "at its first poll, then at most once per 16 ms";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    calls = 0;
+    kernel::BetweenSamples();
+    kernel::BetweenSamples();
     EXPECT_EQ(calls, 1);
+    kernel::SetWaitHook({});
 }
 
 }  // namespace

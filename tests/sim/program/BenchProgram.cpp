@@ -11,6 +11,7 @@
 #include "bench/DelayCalibration.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Devices.h"
+#include "platform/kernel/HardwareWait.h"
 #include "platform/ports/VirtualDeviceRecords.h"
 #include "state/HardwareState.h"
 #include "state/TestControl.h"
@@ -134,6 +135,11 @@ void ProgramPorts::ReadIgnitionPeriod() {
 
 void ProgramPorts::RearmCounters() { rearm_counters(); }
 
+bool ProgramPorts::PassEnd() {
+    kernel::BetweenSamples();
+    return RemotePressed();
+}
+
 unsigned ProgramPorts::AdcRead(unsigned input) {
     ToProgram();
     return adc_read(static_cast<std::uint8_t>(input));
@@ -208,7 +214,7 @@ struct MainTest {
         do {
             mean = MeanOfPass();
             if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
         double rpm = options.rpmScale50 / ports.ignitionPeriod;
         result.ratio = rpm / (kSpeedNumerator / mean);
         recordedRatio = result.ratio;
@@ -223,7 +229,7 @@ struct MainTest {
         std::uint32_t mean = 1;
         do {
             mean = MeanOfPass();
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
         if (options.presetRpm < 1.0) {
             result.dataError = true;
             return false;
@@ -243,7 +249,7 @@ struct MainTest {
             }
             Sleep(100);
             ++result.checkPasses;
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
     }
 
     void RevCounterCheck() {
@@ -253,7 +259,7 @@ struct MainTest {
             if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
             ++result.checkPasses;
             result.ratio = static_cast<double>(options.rpmScale50 / ports.ignitionPeriod);
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
     }
 
     void WaitForRun(int run, double& setPoint, unsigned& holdOutput) {
@@ -286,7 +292,7 @@ struct MainTest {
                 ports.AdcRead(3);
                 ports.AdcRead(12);
             }
-            if (ports.RemotePressed() || ports.RemotePressed()) return;
+            if (ports.PassEnd() || ports.RemotePressed()) return;
         }
     }
 
@@ -316,7 +322,7 @@ struct MainTest {
             result.maxSpeed[run] = std::max(result.maxSpeed[run], speed);
             result.endSpeed[run] = speed;
             auto index = static_cast<int>(speed);
-            if (ports.RemotePressed()) return;
+            if (ports.PassEnd()) return;
             if (!above65 && index > 65) above65 = true;
             if (index < 55 && above65) return;
             if (++i >= 1599) return;
@@ -396,7 +402,7 @@ struct BrakeTest {
         do {
             ports.ReadCounter32();
             ports.ReadCounter32B();
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
     }
 
     bool RpmPhase() {
@@ -411,7 +417,7 @@ struct BrakeTest {
                 std::uint32_t second = ports.ReadCounter32B();
                 period = 0.5 * (static_cast<double>(first) + second);
                 if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
-            } while (!ports.RemotePressed());
+            } while (!ports.PassEnd());
             period = std::max(period, 1.0);
             result.rpmPerSpeed = (options.rpmScale50 / ports.ignitionPeriod) / (kSpeedNumerator / period);
             Delay(3000);
@@ -422,7 +428,7 @@ struct BrakeTest {
         do {
             ports.ReadCounter32();
             speed = SpeedB();
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
         if (static_cast<int>(speed) < 1 || options.presetRpm < 1.0) {
             result.dataError = true;
             return false;
@@ -480,7 +486,7 @@ struct BrakeTest {
                 ports.AdcRead(15);
                 flag(b);
                 result.outputs.push_back(output);
-                if (ports.RemotePressed()) {
+                if (ports.PassEnd()) {
                     result.ended = true;
                     ports.DacWrite(0);
                     return;
@@ -510,7 +516,7 @@ struct BrakeTest {
         do {
             ports.ReadCounter32();
             SpeedB();
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
         Delay(2000);
         unsigned output = startOutput;
         do {
@@ -520,7 +526,7 @@ struct BrakeTest {
             output = controller.AfterB(setPoint, b, output, ports);
             result.holdSpeeds.push_back(b);
             result.outputs.push_back(output);
-        } while (!ports.RemotePressed());
+        } while (!ports.PassEnd());
         Delay(1000);
         RecordPasses([](double) {});
     }
@@ -534,7 +540,7 @@ struct BrakeTest {
             do {
                 ports.ReadCounter32();
                 speed = SpeedB();
-            } while (!ports.RemotePressed());
+            } while (!ports.PassEnd());
             double setPoint = speed;
             ++result.locks;
             result.lockedSetPoints.push_back(setPoint);
@@ -570,7 +576,7 @@ struct BrakeTest {
                 ports.AdcRead(15);
                 Sample(b);
                 result.outputs.push_back(output);
-                if (!ports.RemotePressed()) {
+                if (!ports.PassEnd()) {
                     if (++i >= 10000) {
                         if (!options.continuous) {
                             ports.DacWrite(0);
@@ -610,7 +616,7 @@ struct BrakeTest {
             ports.WritePortPlus1(15);
             ports.AdcRead(15);
             Sample(b);
-            if (ports.RemotePressed()) {
+            if (ports.PassEnd()) {
                 result.ended = true;
                 break;
             }

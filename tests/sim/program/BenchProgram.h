@@ -40,6 +40,9 @@ public:
     void BusyWait(std::uint64_t loops);
 
     bool RemotePressed() { return (Status() & 0x01) == 0; }
+    // The end of a pass of a test loop: the screen may follow (between samples, never
+    // inside a counter read), then the remote button is read.
+    bool PassEnd();
     bool UpPressed() { return (Status() & 0x20) == 0; }
     bool DownPressed() { return (Status() & 0x10) == 0; }
     std::uint8_t Status() { return Read(zovi_); }
