@@ -32,7 +32,7 @@ struct BenchConfig {
     int zoviTypeCode = 0;
     double rollerMassKg = 0.0;
     double rollerSpeedConst = 0.0;   // km/h x s per pulse period
-    double rollerDuty = 0.85;        // share of a period the roller input reads 1
+    double rollerDuty = 0.5;         // share of a period the roller input reads 1
     double rollerLossN = 25.0;       // constant loss
     double rollerAirLossN = 0.0035;  // loss per (km/h)^2
 

@@ -107,7 +107,7 @@ TEST_F(SimBenchTest, SecondReadingMeasuresTheIgnitionOnlyWithThePickup) {
 }
 
 TEST_F(SimBenchTest, IgnitionMeasurementIsCutShortWhenTheRollerPulseEndsFirst) {
-    // At 200 km/h the roller input reads 1 for 0.85 x 28.4 ms; an impulse every 7200
+    // At 200 km/h the roller input reads 1 for half of 28.4 ms; an impulse every 7200
     // degrees at 11,000 rpm is a 109 ms cycle, which never fits in that time.
     auto& bench = Connect("roller 200\nstop", "ignition_degrees = 7200");
     ProgramPorts ports(AccessPath::VirtualDevice);

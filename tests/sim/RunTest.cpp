@@ -95,33 +95,94 @@ TEST_F(SimBenchTest, TheSameScriptGivesTheSamePortTrace) {
     EXPECT_TRUE(traces[0] == traces[1]);
 }
 
-// The program evaluates power from the roller's acceleration over the period counts:
-// (v + 11) x smoothed acceleration x the roller constant, for a standard roller. The
-// simulated roller's mass is chosen so that this gives back the engine's true power.
-TEST_F(SimBenchTest, TheSamplesCarryTheTruePowerOfTheEngine) {
-    auto& bench = ConnectScenario("main-test");
+// The program's evaluation of a run with its default smoothing ("Standard"): the speed
+// of each count, the acceleration as the change to the next sample over the sample's
+// own period, the mean of the first window of six (else three) accelerations around a
+// point that all lie above a third of the largest, and the power (v + c) x smoothed
+// acceleration x the roller constant, in hp.
+struct Evaluation {
+    std::vector<double> speed;
+    std::vector<double> power;
+};
+
+Evaluation Evaluate(const std::vector<std::uint32_t>& counts, double rollerConstant, double speedOffset) {
+    const std::size_t n = std::min<std::size_t>(counts.size(), 1599);
+    Evaluation e;
+    e.speed.resize(n);
+    std::vector<double> a(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        a[i] = 2e6 / counts[i];
+        e.speed[i] = 5.6772 * a[i];
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) a[i] = (e.speed[i + 1] - e.speed[i]) * a[i];
+    const double threshold = *std::max_element(a.begin(), a.end() - 1) / 3.0;
+    auto allAbove = [&](long from, long to) {
+        if (from < 0) return false;
+        for (long j = from; j <= to; ++j)
+            if (!(a[static_cast<std::size_t>(j)] > threshold)) return false;
+        return true;
+    };
+    static constexpr long kWindows[][2] = {{-2, 3}, {-3, 2}, {-1, 4}, {-4, 1}, {-5, 0},
+                                           {0, 5},  {-1, 1}, {-2, 0}, {0, 2}};
+    std::vector<double> smoothed(n - 5);
+    for (std::size_t i = 0; i + 5 < n; ++i) {
+        smoothed[i] = a[i];
+        if (!(a[i] > threshold)) continue;
+        for (const auto& window : kWindows) {
+            const long from = static_cast<long>(i) + window[0], to = static_cast<long>(i) + window[1];
+            if (!allAbove(from, to)) continue;
+            smoothed[i] = std::accumulate(&a[static_cast<std::size_t>(from)], &a[static_cast<std::size_t>(to)] + 1, 0.0) /
+                          static_cast<double>(to - from + 1);
+            break;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < smoothed.size(); ++i)
+        e.power.push_back((e.speed[i] + speedOffset) * smoothed[i] * rollerConstant);
+    return e;
+}
+
+// The program takes one period reading at the roller input's rising edge and the next
+// at its falling edge; with an even signal the samples lie half a period apart, so at
+// a steady acceleration each rises the same step above the one before.
+TEST_F(SimBenchTest, ConsecutiveSamplesRiseEvenlyUnderASteadyAcceleration) {
+    ConnectScenario("main-test");
     ProgramPorts ports(AccessPath::VirtualDevice);
     MainTestResult result = RunMainTest(ports, MainTestOptions{});
     const auto& counts = result.speedCounts[1];
-    std::size_t n = counts.size();
-    std::vector<double> speed(n), acceleration(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) speed[i] = kSpeedNumerator / counts[i];
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        acceleration[i] = (speed[i + 1] - speed[i]) * 2e6 / counts[i];
-    const double k = sim::RollerConstant(0);
-    sim::Plant truth(bench.Config());
-    std::vector<double> ratios;
-    for (std::size_t i = 10; i + 10 < n; ++i) {
-        if (speed[i] < 100.0 || speed[i] > 170.0 || speed[i + 5] < speed[i]) continue;
-        double smoothed = std::accumulate(&acceleration[i - 4], &acceleration[i + 5], 0.0) / 9.0;
-        double evaluatedHp = (speed[i] + 11.0) * smoothed * k;
-        double trueHp = truth.WheelPowerW(speed[i] * bench.Config().rpmPerKmh, 1.0) / 745.7;
-        ratios.push_back(evaluatedHp / trueHp);
+    int checked = 0;
+    for (std::size_t i = 0; i + 2 < counts.size(); ++i) {
+        const double v0 = kSpeedNumerator / counts[i], v1 = kSpeedNumerator / counts[i + 1],
+                     v2 = kSpeedNumerator / counts[i + 2];
+        if (v0 < 60.0 || v2 > 180.0 || v1 <= v0) continue;
+        EXPECT_NEAR((v2 - v1) / (v1 - v0), 1.0, 0.1) << "sample " << i << " at " << v0 << " km/h";
+        ++checked;
     }
-    ASSERT_GT(ratios.size(), 20u);
-    double mean = std::accumulate(ratios.begin(), ratios.end(), 0.0) / static_cast<double>(ratios.size());
-    EXPECT_NEAR(mean, 1.0, 0.1);
-    for (double ratio : ratios) EXPECT_NEAR(ratio, 1.0, 0.15);
+    EXPECT_GT(checked, 100);
+}
+
+// What the inertia method measures: the force that accelerates the roller (the wheel
+// force less the roller's own losses) times the speed, scaled by (v + c) / v through
+// the power formula's speed offset c. The roller mass of the type code makes the
+// program's evaluation give that back, sample by sample.
+TEST_F(SimBenchTest, TheEvaluatedPowerIsWhatTheInertiaMethodMeasures) {
+    auto& bench = ConnectScenario("main-test");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    MainTestResult result = RunMainTest(ports, MainTestOptions{});
+    const sim::BenchConfig& config = bench.Config();
+    const double offset = 11.0;
+    const Evaluation evaluation = Evaluate(result.speedCounts[1], sim::RollerConstant(0), offset);
+    sim::Plant truth(config);
+    int checked = 0;
+    for (std::size_t i = 0; i < evaluation.power.size(); ++i) {
+        const double v = evaluation.speed[i];
+        if (v < 60.0 || v > 180.0 || evaluation.speed[i + 1] < v) continue;
+        const double wheelHp = truth.WheelPowerW(v * config.rpmPerKmh, 1.0) / 745.7;
+        const double lossHp = (config.rollerLossN + config.rollerAirLossN * v * v) * v / 3.6 / 745.7;
+        const double inertiaHp = (wheelHp - lossHp) * (v + offset) / v;
+        EXPECT_NEAR(evaluation.power[i] / inertiaHp, 1.0, 0.02) << "sample " << i << " at " << v << " km/h";
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace
