@@ -48,6 +48,13 @@ Hook& WaitHook() {
     return hook;
 }
 
+std::function<std::int64_t()>& HookClock() {
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+std::int64_t HookNowNs() { return HookClock() ? HookClock()() : kernel::WallNs(); }
+
 thread_local bool insideHook = false;
 thread_local std::int64_t lastHookCallNs = std::numeric_limits<std::int64_t>::min() / 2;
 
@@ -100,7 +107,7 @@ void SetWaitHook(std::function<void()> hook) {
 
 void RunWaitHookNow() {
     if (insideHook) return;
-    lastHookCallNs = WallNs();
+    lastHookCallNs = HookNowNs();
     std::function<void()> function;
     {
         std::lock_guard lock(WaitHook().mutex);
@@ -117,8 +124,10 @@ void RunWaitHookNow() {
     insideHook = false;
 }
 
+void SetHookClock(std::function<std::int64_t()> clock) { HookClock() = std::move(clock); }
+
 void RunWaitHook() {
-    std::int64_t now = WallNs();
+    std::int64_t now = HookNowNs();
     if (now - lastHookCallNs < kHookIntervalNs) return;
     lastHookCallNs = now;
     RunWaitHookNow();

@@ -61,6 +61,9 @@ void BusyWaitLoops(std::uint64_t count);
 void SetWaitHook(std::function<void()> hook);
 // Calls the hook if at least 16 ms of wall time have passed since its last call.
 void RunWaitHook();
+// The wall clock that paces the hook (nanoseconds); an empty function restores the
+// steady clock. Lets a test step the 16 ms by hand on a loaded machine.
+void SetHookClock(std::function<std::int64_t()> clock);
 // Calls the hook now.
 void RunWaitHookNow();
 

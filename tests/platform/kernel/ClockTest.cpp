@@ -28,6 +28,7 @@ protected:
     void TearDown() override {
         kernel::SetTimeSource(nullptr);
         kernel::SetWaitHook({});
+        kernel::SetHookClock({});
     }
 };
 
@@ -84,8 +85,10 @@ TEST_F(ClockTest, TheDelayCalibrationMeasuresVirtualLoops) {
 
 TEST_F(ClockTest, SleepCallsTheWaitHookEveryTimeAndBusyWaitsAtABoundedRate) {
     int calls = 0;
+    std::int64_t wallNs = 1'000'000'000;
+    kernel::SetHookClock([&] { return wallNs; });
     kernel::SetWaitHook([&] { ++calls; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wallNs += 20'000'000;
     Sleep(0);
     Sleep(0);
     EXPECT_EQ(calls, 2);
@@ -95,7 +98,10 @@ TEST_F(ClockTest, SleepCallsTheWaitHookEveryTimeAndBusyWaitsAtABoundedRate) {
     kernel::BusyWaitLoops(10);
     kernel::BusyWaitLoops(10);
     EXPECT_EQ(calls, 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wallNs += 15'000'000;
+    kernel::BusyWaitLoops(10);
+    EXPECT_EQ(calls, 3) << "15 ms after the last call";
+    wallNs += 1'000'000;
     kernel::BusyWaitLoops(10);
     EXPECT_EQ(calls, 4);
 }

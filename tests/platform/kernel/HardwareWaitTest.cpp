@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/HardwareWait.h"
@@ -55,10 +53,12 @@ TEST_F(HardwareWaitTest, TheLimitIsALayerSetting) {
 // edge at once); a wait for the operator and a loop's call between samples do.
 TEST_F(HardwareWaitTest, OnlyOperatorWaitsAndTheLoopBetweenSamplesRunTheWaitHook) {
     int calls = 0;
+    std::int64_t wallNs = 1'000'000'000;
+    kernel::SetHookClock([&] { return wallNs; });
     kernel::SetWaitHook([&] { ++calls; });
     auto pollAfterAPause = [&](kernel::HardwareWait wait) {
         calls = 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // since any earlier push
+        wallNs += 20'000'000;  // since any earlier push
         for (int i = 0; i < 64 * 3; ++i) wait.Poll();
         return calls;
     };
@@ -66,12 +66,13 @@ TEST_F(HardwareWaitTest, OnlyOperatorWaitsAndTheLoopBetweenSamplesRunTheWaitHook
     EXPECT_EQ(pollAfterAPause(kernel::HardwareWait::ForOperator("the remote button", 1'000'000'000)), 1)
         << "at its first poll, then at most once per 16 ms";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    wallNs += 20'000'000;
     calls = 0;
     kernel::BetweenSamples();
     kernel::BetweenSamples();
     EXPECT_EQ(calls, 1);
     kernel::SetWaitHook({});
+    kernel::SetHookClock({});
 }
 
 }  // namespace
