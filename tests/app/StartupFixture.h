@@ -37,6 +37,7 @@
 #include "platform/ports/EmulatedDrivers.h"
 #include "sim/BenchConnection.h"
 #include "state/HardwareState.h"
+#include "state/LambdaTable.h"
 #include "state/WindowPointers.h"
 
 namespace apptest {
@@ -52,6 +53,7 @@ protected:
         previous_ = fs::current_path();
         fs::current_path(folder_);
         kernel::ResetReportedVersion();
+        state::ClearLambdaTables();  // as a fresh process has them: a start without a table keeps zeros
         app::SetProgramExit([this](int code) { exitCode_ = code; });
     }
     void TearDown() override {
