@@ -56,22 +56,26 @@ void MirroredBands(TCanvas* canvas, const TRect& r, const Channels& s, const Cha
     for (; p >= 0; p -= step) band(p);
 }
 
+// An edge moved by d pixels, held to the int range.
+int Moved(int edge, int d) { return gv::detail::HeldToInt(static_cast<std::int64_t>(edge) + d); }
+
 // One or more nested one-pixel frames; outline: the bottom line stops short of the
-// bottom-left corner, which keeps the top colour.
+// bottom-left corner, which keeps the top colour. Edges at the ends of the int range
+// stay there.
 void Frames(TCanvas* canvas, TRect& r, TColor top, TColor bottom, int width, bool outline) {
     canvas->Pen()->SetWidth(1);
-    --r.Bottom;
-    --r.Right;
+    r.Bottom = Moved(r.Bottom, -1);
+    r.Right = Moved(r.Right, -1);
     for (int i = 0; i < width; ++i) {
         canvas->Pen()->SetColor(top);
         canvas->Polyline({Point(r.Left, r.Bottom), Point(r.Left, r.Top), Point(r.Right, r.Top)});
         canvas->Pen()->SetColor(bottom);
         canvas->Polyline({Point(r.Right, r.Top), Point(r.Right, r.Bottom),
-                          Point(outline ? r.Left : r.Left - 1, r.Bottom)});
-        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+                          Point(outline ? r.Left : Moved(r.Left, -1), r.Bottom)});
+        r = Rect(Moved(r.Left, 1), Moved(r.Top, 1), Moved(r.Right, -1), Moved(r.Bottom, -1));
     }
-    ++r.Bottom;
-    ++r.Right;
+    r.Bottom = Moved(r.Bottom, 1);
+    r.Right = Moved(r.Right, 1);
 }
 
 }  // namespace
