@@ -189,9 +189,11 @@ TEST_F(StartupTest, FileListOpensInTheStoredTestFolder) {
     fs::create_directories(tests);
     for (const char* name : {"run1.z8p", "brake.z8e", "notes.txt"}) Write("tests/" + std::string(name), {1, 2, 3});
     Write("in-program-folder.z8p", {1, 2, 3});
-    ASSERT_LE(tests.string().size(), 40u) << "the test folder must fit its 40-character field";
+    // The folder's full path where it fits the 40-character field, else the path from
+    // the program's folder.
+    const std::string stored = tests.string().size() <= 40 ? tests.string() : std::string("tests");
     CopyShippedDefaults();
-    Write("vandor_ruva8.ini", MainSettings().Text(64, std::string(40, '\0')).Text(64, tests.string()).Bytes());
+    Write("vandor_ruva8.ini", MainSettings().Text(64, std::string(40, '\0')).Text(64, stored).Bytes());
     Start();
     EXPECT_TRUE(fw::ShownBoxes().empty());
     EXPECT_EQ(fs::path(Form1->filelistbox->Directory().c_str()), tests);
