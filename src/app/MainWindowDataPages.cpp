@@ -30,10 +30,10 @@ void TForm1::BuildRemarksPage() {
 
     TGroupBox* engine = make_.Box(first, "Engine data", 8, 134, 976, 224, "enginegroup");
     const TextRow rows[] = {
-        {&cyl_box1, "cyl_box1", "Cylinders"},
+        {&cyl_box1, "cyl_box1", "Cyl.no."},
         {&bore_box1, "bore_box1", "Bore"},
         {&stroke_box1, "stroke_box1", "Stroke"},
-        {&crbox1, "crbox1", "Compression ratio"},
+        {&crbox1, "crbox1", "C/R"},
         {&cylheadbox1, "cylheadbox1", "Cylinder head"},
         {&maxrpmbox1, "maxrpmbox1", "Max. rpm"},
         {&intakebox1, "intakebox1", "Intake"},
@@ -44,10 +44,10 @@ void TForm1::BuildRemarksPage() {
         {&evliftbox1, "evliftbox1", "Exhaust lift"},
         {&icenterbox1, "icenterbox1", "Inlet centre"},
         {&ecenterbox1, "ecenterbox1", "Exhaust centre"},
-        {&ivobox1, "ivobox1", "Inlet opens"},
-        {&evobox1, "evobox1", "Exhaust opens"},
-        {&ivcbox1, "ivcbox1", "Inlet closes"},
-        {&evcbox1, "evcbox1", "Exhaust closes"},
+        {&ivobox1, "ivobox1", "IVO"},
+        {&evobox1, "evobox1", "EVO"},
+        {&ivcbox1, "ivcbox1", "IVC"},
+        {&evcbox1, "evcbox1", "EVC"},
         {&additionalbox1, "additionalbox1", "Additional"},
     };
     for (int k = 0; k < 19; ++k) {
@@ -118,7 +118,7 @@ void TForm1::BuildWeatherPage() {
                                       34 + q * 28, 68);
     }
 
-    TGroupBox* rpm = make_.Box(page, "Rpm at 100 speed units", 346, 140, 400, 140, "rpmdatagroup");
+    TGroupBox* rpm = make_.Box(page, "Rpm recordings/manual input for test 1:", 346, 140, 400, 140, "rpmdatagroup");
     TCheckBox** runs[4] = {&run1box, &run2box, &run3box, &run4box};
     TEdit** edits[4] = {&rpm100kmtedit, &rpm100kmtedit2, &rpm100kmtedit3, &rpm100kmtedit4};
     const char* editNames[4] = {"rpm100kmtedit", "rpm100kmtedit2", "rpm100kmtedit3", "rpm100kmtedit4"};

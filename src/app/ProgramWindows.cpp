@@ -18,10 +18,14 @@
 #include "platform/framework/Application.h"
 #include "sim/BenchConnection.h"
 #include "state/WindowPointers.h"
+#include "ux/LibraryCursors.h"
 
 namespace app {
 
 void CreateProgramWindows() {
+    // The component library's pointers are in Screen's table before any window that
+    // selects them is made.
+    RegisterLibraryCursors();
     Application->CreateForm(Form1);
     Application->CreateForm(Form12);
     Application->CreateForm(Form17);

@@ -13,6 +13,7 @@
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/framework/FileListBox.h"
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
@@ -91,6 +92,15 @@ AnsiString DialogFolder(const char* testFolder) {
     return program_dir;
 }
 
+// The file list moves to the test folder (to the folder part of a path that names a
+// file), and the folder list with it; a folder that is not there leaves both where
+// they are.
+void ShowTestFolder(const TForm1Controls& c, const char* testFolder) {
+    if (c.filelistbox == nullptr) return;
+    c.filelistbox->SetFileName(testFolder);
+    if (c.DirectoryListBox1 != nullptr) c.DirectoryListBox1->SetDirectory(c.filelistbox->Directory());
+}
+
 void UpdateGlobals(const TZoviSettings& s) {
     graph_speed_min = s.graphSpeedMin;
     graph_speed_max = s.graphSpeedMax;
@@ -164,6 +174,7 @@ void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
     SetTextOf(c.tlflabel, settings_text16);
     SetTextOf(c.initialdiredit, company_name);
     if (c.savedialog1 != nullptr) c.savedialog1->SetInitialDir(DialogFolder(company_name));
+    ShowTestFolder(c, company_name);
 
     const bool station = weather_station == 1;
     SetCheckedOf(c.weathercheckbox, station);

@@ -22,6 +22,7 @@
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
+#include "state/SlotTexts.h"
 #include "ziplibs/ZipFormat.h"
 
 using namespace files;
@@ -59,11 +60,16 @@ void ShowCorrectionStandard(const TForm1Controls& c, std::int16_t standard) {
         c.corrchoice->SetItemIndex(standard);
 }
 
-void ShowSlotZeroExtras(TForm1Controls& c, const TestFileRecord& record, TestFileLayout layout) {
-    for (int f = stCylinders; f < kSlotTextFields; ++f) {
+// The boxes show the texts as the slot holds them.
+void ShowSlotTexts(TForm1Controls& c, int slot, int first, int end) {
+    for (int f = first; f < end; ++f) {
         const auto field = static_cast<SlotTextField>(f);
-        SetTextOf(TestTextBox(c, field, 0), RecordText(record, field));
+        SetTextOf(TestTextBox(c, field, slot), state::GetSlotText(field, slot));
     }
+}
+
+void ShowSlotZeroExtras(TForm1Controls& c, TestFileLayout layout) {
+    ShowSlotTexts(c, 0, stCylinders, kSlotTextFields);
     ShowSlotWeather(c, 0);
     SetTextOf(c.correctionedit, FixedText(corr_factor[0], 3));
     if (layout == TestFileLayout::Z8p) {
@@ -76,13 +82,10 @@ void ShowSlotZeroExtras(TForm1Controls& c, const TestFileRecord& record, TestFil
     }
 }
 
-void ShowLoadedSlot(TForm1Controls& c, const TestFileRecord& record, TestFileLayout layout, int slot) {
-    for (int f = 0; f < stCylinders; ++f) {
-        const auto field = static_cast<SlotTextField>(f);
-        SetTextOf(TestTextBox(c, field, slot), RecordText(record, field));
-    }
+void ShowLoadedSlot(TForm1Controls& c, TestFileLayout layout, int slot) {
+    ShowSlotTexts(c, slot, 0, stCylinders);
     if (slot != 0) ShowSlotWeather(c, slot);
-    else if (layout != TestFileLayout::Z6p) ShowSlotZeroExtras(c, record, layout);
+    else if (layout != TestFileLayout::Z6p) ShowSlotZeroExtras(c, layout);
 }
 
 // The file's modification time as a DOS stamp (date in the high word); false when
@@ -127,7 +130,7 @@ void load_testfile(int slot) {
     auto record = NewTestRecord();
     DecodeTestRecord(member, layout, *record);
     StoreRecordInSlot(*record, layout, slot);
-    ShowLoadedSlot(c, *record, layout, slot);
+    ShowLoadedSlot(c, layout, slot);
 }
 
 void preview_testfile() {

@@ -31,6 +31,14 @@ constexpr int kTextWidths[kSlotTextFields] = {
 
 constexpr int kFirstEngineText = stCylinders;
 
+// A slot holds every text of a file whole, with room for its terminating zero.
+constexpr bool SlotsHoldWholeTexts() {
+    for (int f = 0; f < kSlotTextFields; ++f)
+        if (state::kSlotTextWidths[f] <= kTextWidths[f]) return false;
+    return true;
+}
+static_assert(SlotsHoldWholeTexts(), "a slot text field is narrower than its test-file field");
+
 // Words of a .z6p file's ten leading channel blocks, which the run blocks replace.
 constexpr std::size_t kZ6pLeadingChannelBytes = 32000;
 

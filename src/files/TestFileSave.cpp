@@ -24,15 +24,6 @@ AnsiString BoxText(const TForm1Controls& c, SlotTextField field) {
     return text.Length() > count ? text.SubString(1, count) : text;
 }
 
-// The record's texts straight from the boxes, so that a text that fills its file
-// field is stored whole although slot 0 holds it one character short.
-void TextsFromBoxes(const TForm1Controls& c, TestFileRecord& record) {
-    for (int f = 0; f < kSlotTextFields; ++f) {
-        const auto field = static_cast<SlotTextField>(f);
-        SetRecordText(record, field, BoxText(c, field), TextBoxCopyCount(field));
-    }
-}
-
 // The brake must not stay on while the operator deals with the save dialog.
 void ReleaseBrake() {
     try {
@@ -53,7 +44,6 @@ bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout l
     copy_header_texts();
     auto record = NewTestRecord();
     RecordFromSlot(0, layout, *record);
-    TextsFromBoxes(c, *record);
     record->pressure = weather.pressure;
     record->temperature = weather.temperature;
     record->humidity = weather.humidity;

@@ -15,8 +15,7 @@
 // The operator's texts of slot 0 - remark lines, make, model, owner and the engine
 // texts - from the main window's boxes into slot 0 of slot_texts. Each box gives as
 // many bytes as its file field takes (66 of a remark line, 20 of make and model, 22
-// of the owner, the whole field of an engine text); the slot keeps its terminating
-// zero, so a text that fills its slot field is held there one character short.
+// of the owner, the whole field of an engine text), and the slot holds it whole.
 void copy_header_texts();
 
 void save_testfile();

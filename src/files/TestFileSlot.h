@@ -23,8 +23,7 @@ void ClearTestSlot(int slot);
 // - .z8e: the brake values of samples 0..4999 (5000 on stay 0), flags and analog
 //   values of all samples, brake header, weather and texts; the correction factor
 //   stays 1.0.
-// A text that fills a slot field keeps that field's terminating zero, so the slot
-// holds it one character short (the record and the boxes keep it whole).
+// Every text is held whole, also one that fills its record field.
 void StoreRecordInSlot(const TestFileRecord& record, TestFileLayout layout, int slot);
 
 }  // namespace files

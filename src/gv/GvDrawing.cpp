@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gv/GvTypes.h"
 #include "gv/GvUtils.h"
 #include "platform/runtime/Numbers.h"
 
@@ -55,22 +56,26 @@ void MirroredBands(TCanvas* canvas, const TRect& r, const Channels& s, const Cha
     for (; p >= 0; p -= step) band(p);
 }
 
+// An edge moved by d pixels, held to the int range.
+int Moved(int edge, int d) { return gv::detail::HeldToInt(static_cast<std::int64_t>(edge) + d); }
+
 // One or more nested one-pixel frames; outline: the bottom line stops short of the
-// bottom-left corner, which keeps the top colour.
+// bottom-left corner, which keeps the top colour. Edges at the ends of the int range
+// stay there.
 void Frames(TCanvas* canvas, TRect& r, TColor top, TColor bottom, int width, bool outline) {
     canvas->Pen()->SetWidth(1);
-    --r.Bottom;
-    --r.Right;
+    r.Bottom = Moved(r.Bottom, -1);
+    r.Right = Moved(r.Right, -1);
     for (int i = 0; i < width; ++i) {
         canvas->Pen()->SetColor(top);
         canvas->Polyline({Point(r.Left, r.Bottom), Point(r.Left, r.Top), Point(r.Right, r.Top)});
         canvas->Pen()->SetColor(bottom);
         canvas->Polyline({Point(r.Right, r.Top), Point(r.Right, r.Bottom),
-                          Point(outline ? r.Left : r.Left - 1, r.Bottom)});
-        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+                          Point(outline ? r.Left : Moved(r.Left, -1), r.Bottom)});
+        r = Rect(Moved(r.Left, 1), Moved(r.Top, 1), Moved(r.Right, -1), Moved(r.Bottom, -1));
     }
-    ++r.Bottom;
-    ++r.Right;
+    r.Bottom = Moved(r.Bottom, 1);
+    r.Right = Moved(r.Right, 1);
 }
 
 }  // namespace
@@ -198,65 +203,70 @@ void DrawButtonText(TCanvas* Canvas, const AnsiString& Caption, const TRect& Tex
     Canvas->DrawText(Caption, r, 0);
 }
 
+// Worked in 64 bits: image sizes, margins and spacings may lie anywhere in the int
+// range; the positions are held to it.
 void CalcImageTextLayout(TCanvas* Canvas, const TRect& Client, TPoint Offset, const AnsiString& Caption, int Layout,
                          int Margin, int Spacing, TPoint ImageSize, TPoint& ImagePos, TRect& TextBounds) {
-    const TPoint c = Point(Client.Width(), Client.Height());
-    const TPoint g = ImageSize;
-    TPoint t;
+    using I64 = std::int64_t;
+    const I64 cx = static_cast<I64>(Client.Right) - Client.Left, cy = static_cast<I64>(Client.Bottom) - Client.Top;
+    const I64 gx = ImageSize.x, gy = ImageSize.y;
+    I64 tx = 0, ty = 0;
     if (!Caption.IsEmpty()) {
-        TextBounds = Rect(0, 0, c.x, 0);
+        TextBounds = Rect(0, 0, gv::detail::HeldToInt(cx), 0);
         Canvas->DrawText(Caption, TextBounds, DT_CALCRECT);
-        t = Point(TextBounds.Width(), TextBounds.Height());
+        tx = static_cast<I64>(TextBounds.Right) - TextBounds.Left;
+        ty = static_cast<I64>(TextBounds.Bottom) - TextBounds.Top;
     } else {
         TextBounds = Rect(0, 0, 0, 0);
     }
     const bool sideBySide = Layout == 1 || Layout == 2;
-    TPoint image;
-    TPoint text;
+    I64 imageX = 0, imageY = 0, textX = 0, textY = 0;
     if (sideBySide) {
-        image.y = (c.y - g.y + 1) / 2;
-        text.y = (c.y - t.y + 1) / 2;
+        imageY = (cy - gy + 1) / 2;
+        textY = (cy - ty + 1) / 2;
     } else {
-        image.x = (c.x - g.x + 1) / 2;
-        text.x = (c.x - t.x + 1) / 2;
+        imageX = (cx - gx + 1) / 2;
+        textX = (cx - tx + 1) / 2;
     }
-    if (t.x == 0 || g.x == 0) Spacing = 0;
+    I64 margin = Margin, spacing = Spacing;
+    if (tx == 0 || gx == 0) spacing = 0;
     // Sizes along the axis the image and the caption share.
-    const int ca = sideBySide ? c.x : c.y;
-    const int ga = sideBySide ? g.x : g.y;
-    const int ta = sideBySide ? t.x : t.y;
-    if (Margin == -1 && Spacing == -1) {
-        Margin = (ca - (ga + ta)) / 3;
-        Spacing = Margin;
-    } else if (Margin == -1) {
-        Margin = (ca - (ga + Spacing + ta) + 1) / 2;
-    } else if (Spacing == -1) {
-        Spacing = ((ca - (Margin + ga)) - ta) / 2;
+    const I64 ca = sideBySide ? cx : cy;
+    const I64 ga = sideBySide ? gx : gy;
+    const I64 ta = sideBySide ? tx : ty;
+    if (margin == -1 && spacing == -1) {
+        margin = (ca - (ga + ta)) / 3;
+        spacing = margin;
+    } else if (margin == -1) {
+        margin = (ca - (ga + spacing + ta) + 1) / 2;
+    } else if (spacing == -1) {
+        spacing = ((ca - (margin + ga)) - ta) / 2;
     }
     switch (Layout) {
         case 1:
-            image.x = Margin;
-            text.x = image.x + g.x + Spacing;
+            imageX = margin;
+            textX = imageX + gx + spacing;
             break;
         case 2:
-            image.x = c.x - Margin - g.x;
-            text.x = image.x - Spacing - t.x;
+            imageX = cx - margin - gx;
+            textX = imageX - spacing - tx;
             break;
         case 3:
-            image.y = Margin;
-            text.y = image.y + g.y + Spacing;
+            imageY = margin;
+            textY = imageY + gy + spacing;
             break;
         case 4:
-            image.y = c.y - Margin - g.y;
-            text.y = image.y - Spacing - t.y;
+            imageY = cy - margin - gy;
+            textY = imageY - spacing - ty;
             break;
         default: break;
     }
-    const int ox = Client.Left + Offset.x;
-    const int oy = Client.Top + Offset.y;
-    ImagePos = Point(image.x + ox, image.y + oy);
-    TextBounds = Rect(TextBounds.Left + text.x + ox, TextBounds.Top + text.y + oy, TextBounds.Right + text.x + ox,
-                      TextBounds.Bottom + text.y + oy);
+    const I64 ox = static_cast<I64>(Client.Left) + Offset.x;
+    const I64 oy = static_cast<I64>(Client.Top) + Offset.y;
+    using gv::detail::HeldToInt;
+    ImagePos = Point(HeldToInt(imageX + ox), HeldToInt(imageY + oy));
+    TextBounds = Rect(HeldToInt(TextBounds.Left + textX + ox), HeldToInt(TextBounds.Top + textY + oy),
+                      HeldToInt(TextBounds.Right + textX + ox), HeldToInt(TextBounds.Bottom + textY + oy));
 }
 
 void DrawTiledBitmap(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {

@@ -1,6 +1,8 @@
 #include "gv/GvIntList.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 constexpr int kMaxItems = 134217727;
@@ -15,15 +17,15 @@ int TGvIntList::Items(int Index) const {
     return items_[static_cast<std::size_t>(Index)];
 }
 
-void TGvIntList::Grow() {
+int TGvIntList::GrownCapacity(int capacity) {
     int delta = 4;
-    if (capacity_ > 64) delta = capacity_ / 4;
-    else if (capacity_ > 8) delta = 16;
-    SetCapacity(std::min(capacity_ + delta, kMaxItems));
+    if (capacity > 64) delta = capacity / 4;
+    else if (capacity > 8) delta = 16;
+    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(capacity) + delta, INT_MAX));
 }
 
 int TGvIntList::Add(int Value) {
-    if (count_ == capacity_) Grow();
+    if (count_ == capacity_) SetCapacity(GrownCapacity(capacity_));
     items_[static_cast<std::size_t>(count_)] = Value;
     return count_++;
 }

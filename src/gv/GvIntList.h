@@ -17,12 +17,17 @@ public:
     void SetCapacity(int Value);
     // An index outside the list raises Exception "TGvIntList index out of bounds".
     int Items(int Index) const;
+    // Grows a full list to GrownCapacity first; a list that cannot grow any more
+    // raises the Capacity error and stays as it was.
     int Add(int Value);
     void Delete(int Index);
     void Clear();
 
+    // The capacity a full list grows to: a quarter more above 64 items, 16 more
+    // above 8, else 4 more. From the largest capacity it is beyond the largest.
+    static int GrownCapacity(int capacity);
+
 private:
-    void Grow();
     void CheckIndex(int Index) const;
 
     int count_ = 0;

@@ -49,7 +49,8 @@ void TGvPowerButton::CalcPaintParams(bool Redraw) {
     TPoint led;
     CalcImageTextLayout(c, client, Point(0, 0), Caption(), cfImageTextLayout[layout_], margin_, spacing_,
                         Point(ledWidth_, ledHeight_), led, textBounds_);
-    ledRect_ = Bounds(led.x, led.y, ledWidth_, ledHeight_);
+    ledRect_ = Rect(led.x, led.y, gv::detail::HeldToInt(static_cast<std::int64_t>(led.x) + ledWidth_),
+                    gv::detail::HeldToInt(static_cast<std::int64_t>(led.y) + ledHeight_));
     if (Redraw) UpdateControlCanvas();
 }
 

@@ -12,18 +12,6 @@ char* slot_texts[kSlotTextFields] = {};
 namespace state {
 namespace {
 
-constexpr int kWidths[kSlotTextFields] = {
-    70, 70, 70,      // remark lines
-    30, 30, 30,      // make, model, owner
-    20, 20, 20, 20,  // cylinders, bore, stroke, compression ratio
-    40,              // cylinder head
-    20,              // maximum rpm
-    30, 30,          // intake, exhaust
-    30,              // inlet valve diameter
-    20, 20, 20, 20, 20, 20, 20, 20, 20,  // exhaust valve .. exhaust closes
-    60,              // additional
-};
-
 std::unique_ptr<char[]> storage[kSlotTextFields];
 
 void CheckIndex(SlotTextField field, int slot) {
@@ -34,23 +22,23 @@ void CheckIndex(SlotTextField field, int slot) {
 
 }  // namespace
 
-int SlotTextWidth(SlotTextField field) { return kWidths[field]; }
+int SlotTextWidth(SlotTextField field) { return kSlotTextWidths[field]; }
 
 char* SlotText(SlotTextField field, int slot) {
     CheckIndex(field, slot);
-    return slot_texts[field] + static_cast<std::size_t>(slot) * kWidths[field];
+    return slot_texts[field] + static_cast<std::size_t>(slot) * kSlotTextWidths[field];
 }
 
 AnsiString GetSlotText(SlotTextField field, int slot) {
     const char* text = SlotText(field, slot);
     std::size_t length = 0;
-    while (length + 1 < static_cast<std::size_t>(kWidths[field]) && text[length] != '\0') ++length;
+    while (length + 1 < static_cast<std::size_t>(kSlotTextWidths[field]) && text[length] != '\0') ++length;
     return AnsiString(text, length);
 }
 
 void SetSlotText(SlotTextField field, int slot, const AnsiString& text) {
     char* target = SlotText(field, slot);
-    const int width = kWidths[field];
+    const int width = kSlotTextWidths[field];
     const int count = std::min(text.Length(), width - 1);
     std::memset(target, 0, static_cast<std::size_t>(width));
     if (count > 0) std::memcpy(target, text.c_str(), static_cast<std::size_t>(count));
@@ -61,7 +49,7 @@ namespace detail {
 void AllocateSlotTexts() {
     std::unique_ptr<char[]> made[kSlotTextFields];
     for (int f = 0; f < kSlotTextFields; ++f)
-        made[f] = std::make_unique<char[]>(static_cast<std::size_t>(kSlots) * kWidths[f]);  // zeroed
+        made[f] = std::make_unique<char[]>(static_cast<std::size_t>(kSlots) * kSlotTextWidths[f]);  // zeroed
     for (int f = 0; f < kSlotTextFields; ++f) {
         storage[f] = std::move(made[f]);
         slot_texts[f] = storage[f].get();

@@ -2,7 +2,9 @@
 // The header texts of the four test slots: 25 text fields, each one block of four
 // fixed-width, zero-padded character fields (one per slot). Every field keeps a
 // terminating zero within its width, so a reader never runs into the next slot's
-// field: a text is stored with at most width - 1 characters.
+// field: a text is stored with at most width - 1 characters. Each field is at least
+// one byte wider than the test files' field of its text, so a text that fills its
+// file field is held whole.
 #include <cstddef>
 
 #include "platform/runtime/AnsiString.h"
@@ -36,6 +38,23 @@ enum SlotTextField {
     stAdditional,
     kSlotTextFields
 };
+
+namespace state {
+
+// The width of each slot's field in bytes, terminating zero included.
+inline constexpr int kSlotTextWidths[kSlotTextFields] = {
+    70, 70, 70,      // remark lines
+    30, 30, 30,      // make, model, owner
+    21, 21, 21, 21,  // cylinders, bore, stroke, compression ratio
+    41,              // cylinder head
+    21,              // maximum rpm
+    31, 31,          // intake, exhaust
+    30,              // inlet valve diameter
+    21, 21, 21, 21, 21, 21, 21, 21, 21,  // exhaust valve .. exhaust closes
+    61,              // additional
+};
+
+}  // namespace state
 
 // One block per field, kSlots x width bytes each; null while the buffers are not
 // allocated (state::AllocateSharedBuffers).

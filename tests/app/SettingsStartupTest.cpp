@@ -10,10 +10,12 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/FileListBox.h"
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Strings.h"
 #include "state/LambdaTable.h"
 #include "state/Settings.h"
 #include "ux/SpinEdit.h"
@@ -177,6 +179,45 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     EXPECT_EQ(weather_type2, 1);
     EXPECT_EQ(Form14->af_[50]->Text(), AnsiString("0"));
     EXPECT_EQ(state::LambdaIndexOf(2.5), 200);
+}
+
+// The stored test folder is where the file list opens: the test files of that
+// folder, not those of the program's folder.
+TEST_F(StartupTest, FileListOpensInTheStoredTestFolder) {
+    ConnectBench();
+    const fs::path tests = folder_ / "tests";
+    fs::create_directories(tests);
+    for (const char* name : {"run1.z8p", "brake.z8e", "notes.txt"}) Write("tests/" + std::string(name), {1, 2, 3});
+    Write("in-program-folder.z8p", {1, 2, 3});
+    // The folder's full path where it fits the 40-character field, else the path from
+    // the program's folder.
+    const std::string stored = tests.string().size() <= 40 ? tests.string() : std::string("tests");
+    CopyShippedDefaults();
+    Write("vandor_ruva8.ini", MainSettings().Text(64, std::string(40, '\0')).Text(64, stored).Bytes());
+    Start();
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+    EXPECT_EQ(fs::path(Form1->filelistbox->Directory().c_str()), tests);
+    ASSERT_EQ(Form1->filelistbox->Items()->Count(), 2);
+    EXPECT_EQ(Form1->filelistbox->Items()->Strings(0), AnsiString("brake.z8e"));
+    EXPECT_EQ(Form1->filelistbox->Items()->Strings(1), AnsiString("run1.z8p"));
+    EXPECT_EQ(fs::path(Form1->DirectoryListBox1->Directory().c_str()), tests);
+}
+
+// A stored folder that is not there (the default "C:\\" among them) leaves the list
+// in the program's folder.
+TEST_F(StartupTest, AMissingTestFolderLeavesTheFileListInTheProgramFolder) {
+    ConnectBench();
+    Write("run1.z8p", {1, 2, 3});
+    for (const char* folder : {"/no/such/folder/at/all", "C:\\", "/no/such/folder/x.z8p"}) {
+        CopyShippedDefaults();
+        Write("vandor_ruva8.ini", MainSettings().Text(64, std::string(40, '\0')).Text(64, folder).Bytes());
+        Start();
+        EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString(folder));
+        EXPECT_EQ(fs::path(Form1->filelistbox->Directory().c_str()), folder_) << folder;
+        ASSERT_EQ(Form1->filelistbox->Items()->Count(), 1) << folder;
+        EXPECT_EQ(Form1->filelistbox->Items()->Strings(0), AnsiString("run1.z8p"));
+        Stop();
+    }
 }
 
 TEST(ShippedDefaults, AreWhatTheWritersMakeOfTheDefaults) {

@@ -3,9 +3,18 @@
 // the end, a refused driver, a virtual device that cannot be opened, and the close.
 #include "StartupFixture.h"
 
+#include <cstdlib>
+
+#include <QCursor>
+#include <QPixmap>
+
 #include "bench/CardLibrary.h"
 #include "bench/CardPorts.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/Screen.h"
+#include "platform/framework/GroupBox.h"
+#include "platform/framework/Label.h"
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/Version.h"
 #include "platform/ports/DriverToolkitRecords.h"
@@ -38,6 +47,62 @@ TEST_F(StartupTest, FifteenWindowsInTheOrderOfTheProgram) {
     EXPECT_EQ(Form1->ClientWidth(), 1016);
     EXPECT_EQ(Form1->ClientHeight(), 741);
     EXPECT_TRUE(Form1->KeyPreview());
+}
+
+// The component library's hand and drag pointers are in Screen's table once the
+// program has started, and a second start keeps the same ones.
+TEST_F(StartupTest, LibraryPointersAreRegisteredAtStart) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    const QCursor hand = fw::detail::QtCursorOf(14000);
+    const QCursor drag = fw::detail::QtCursorOf(14001);
+    EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(hand.hotSpot(), QPoint(6, 1));
+    EXPECT_EQ(drag.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(drag.hotSpot(), QPoint(0, 0));
+    const HCURSOR first[2] = {Screen->Cursors(14000), Screen->Cursors(14001)};
+    Stop();
+    Start();
+    EXPECT_EQ(Screen->Cursors(14000), first[0]);
+    EXPECT_EQ(Screen->Cursors(14001), first[1]);
+}
+
+// The label on the line of a box, left of it, in the same group.
+TLabel* LabelBeside(TControl* box) {
+    TLabel* found = nullptr;
+    TWinControl* parent = box->Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* label = dynamic_cast<TLabel*>(parent->Controls(i));
+        if (label == nullptr || label->Left() >= box->Left() || std::abs(label->Top() - box->Top()) > 4) continue;
+        if (found == nullptr || label->Left() > found->Left()) found = label;
+    }
+    return found;
+}
+
+// The engine boxes and the rpm ratio boxes under the operator's short captions, each
+// caption clear of its box.
+TEST_F(StartupTest, EngineAndRpmBoxesCarryTheirCaptions) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    const struct {
+        TEdit* box;
+        const char* caption;
+    } rows[] = {{Form1->cyl_box1, "Cyl.no."}, {Form1->crbox1, "C/R"}, {Form1->ivobox1, "IVO"},
+                {Form1->evobox1, "EVO"},      {Form1->ivcbox1, "IVC"}, {Form1->evcbox1, "EVC"}};
+    for (const auto& row : rows) {
+        TLabel* label = LabelBeside(row.box);
+        ASSERT_NE(label, nullptr) << row.box->Name().c_str();
+        EXPECT_EQ(label->Caption(), AnsiString(row.caption)) << row.box->Name().c_str();
+        EXPECT_LE(label->Left() + label->Width(), row.box->Left()) << row.box->Name().c_str();
+    }
+    TEdit* rpmBoxes[] = {Form1->rpm100kmtedit, Form1->rpm100kmtedit2, Form1->rpm100kmtedit3, Form1->rpm100kmtedit4};
+    for (TEdit* box : rpmBoxes) {
+        auto* group = dynamic_cast<TGroupBox*>(box->Parent());
+        ASSERT_NE(group, nullptr) << box->Name().c_str();
+        EXPECT_EQ(group->Caption(), AnsiString("Rpm recordings/manual input for test 1:"));
+    }
 }
 
 struct VersionRow {

@@ -1,6 +1,8 @@
 // The power button: presses that toggle (or not) with the mouse and Space, the
 // accelerator, and the face in its raised, pressed, active, focused and disabled
 // states - driven through the window system as a user would.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,47 @@ TEST_F(Button, WithoutOutlineAndBevelTheCaptionAreaIsTheWholeButton) {
     button->SetCaption("&Start");  // unchanged: no new layout yet
     button->SetLedHeight(25);      // a relayout takes the new inset
     EXPECT_EQ(button->LedRect().Top, 0);
+}
+
+// LED sizes, margins and spacings at the ends of the int range: the layout is worked
+// out without overflow and its rectangles are held to the int range - none turns
+// inside out - and the face still paints.
+TEST_F(Button, LayoutAtTheEndsOfTheIntRangeHoldsItsRectangles) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* what;
+        TGvImageTextLayout layout;
+        int ledWidth, ledHeight, margin, spacing;
+    } cases[] = {
+        {"widest LED left, no margin", ImageLeft, kMax, 12, 0, 5},
+        {"widest LED left, margin worked out", ImageLeft, kMax, 12, -1, 5},
+        {"widest LED right, margin and spacing worked out", ImageRight, kMax, kMax, -1, -1},
+        {"tallest LED above, no margin", ImageTop, 12, kMax, 0, kMax},
+        {"tallest LED below, spacing worked out", ImageBottom, kMax, kMax, 0, -1},
+        {"largest margin and spacing", ImageLeft, 12, 12, kMax, kMax},
+        {"smallest margin, LED right", ImageRight, 12, 12, kMin, kMin},
+        {"smallest margin, LED below", ImageBottom, kMax, kMax, kMin, kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        button->SetLayout(c.layout);
+        button->SetMargin(c.margin);
+        button->SetSpacing(c.spacing);
+        button->SetLedWidth(c.ledWidth);
+        button->SetLedHeight(c.ledHeight);
+        const TRect led = button->LedRect();
+        const TRect text = button->TextBounds();
+        EXPECT_LE(led.Left, led.Right);
+        EXPECT_LE(led.Top, led.Bottom);
+        EXPECT_EQ(static_cast<std::int64_t>(led.Right) - led.Left,
+                  std::min<std::int64_t>(c.ledWidth, static_cast<std::int64_t>(kMax) - led.Left));
+        EXPECT_EQ(static_cast<std::int64_t>(led.Bottom) - led.Top,
+                  std::min<std::int64_t>(c.ledHeight, static_cast<std::int64_t>(kMax) - led.Top));
+        EXPECT_LE(text.Left, text.Right);
+        EXPECT_LE(text.Top, text.Bottom);
+        button->Repaint();
+    }
 }
 
 }  // namespace

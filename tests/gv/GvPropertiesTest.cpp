@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,43 @@ TEST(IntList, GrowsInStepsThatWidenWithTheCapacity) {
     EXPECT_EQ(list.Count(), 89);
     EXPECT_EQ(list.Items(0), 3);
     EXPECT_EQ(list.Items(88), 267);
+}
+
+// The step an Add takes on a full list, up to and past the cap of 134,217,727 items:
+// always more than the list holds, so a full list at the cap asks for more than the
+// cap, which the capacity's check refuses before anything is allocated or written.
+TEST(IntList, GrowthPastTheCapIsRefused) {
+    constexpr int kCap = 134217727;
+    const struct {
+        int capacity, grown;
+    } steps[] = {
+        {0, 4},
+        {8, 12},
+        {9, 25},
+        {64, 80},
+        {65, 81},
+        {107374181, 134217726},
+        {107374182, kCap},  // the last step that fits
+        {107374183, 134217728},
+        {kCap - 1, 167772157},
+        {kCap, 167772158},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+    };
+    TGvIntList list;
+    list.Add(5);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.capacity);
+        EXPECT_EQ(TGvIntList::GrownCapacity(step.capacity), step.grown);
+        if (step.grown <= kCap) continue;
+        try {
+            list.SetCapacity(step.grown);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.Message.c_str()), "TGvIntList Capacity overrun");
+        }
+        EXPECT_EQ(list.Capacity(), 4);
+        EXPECT_EQ(list.Count(), 1);
+    }
 }
 
 TEST(IntList, RangeErrorsLeaveTheListUnchanged) {

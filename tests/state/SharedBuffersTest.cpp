@@ -57,16 +57,17 @@ TEST_F(SharedBuffersTest, ReleaseClearsEveryPointerAndMayComeTwice) {
 // A text as long as its field keeps the terminating zero: the next slot's field is
 // untouched and the text reads back one character short.
 TEST_F(SharedBuffersTest, FullWidthTextKeepsItsTerminatorInsideTheField) {
+    const int width = SlotTextWidth(stIntake);
     SetSlotText(stIntake, 3, "next slot");
-    SetSlotText(stIntake, 2, AnsiString(std::string(30, 'x').c_str()));
-    EXPECT_EQ(GetSlotText(stIntake, 2), AnsiString(std::string(29, 'x').c_str()));
-    EXPECT_EQ(SlotText(stIntake, 2)[29], '\0');
+    SetSlotText(stIntake, 2, AnsiString(std::string(width, 'x').c_str()));
+    EXPECT_EQ(GetSlotText(stIntake, 2), AnsiString(std::string(width - 1, 'x').c_str()));
+    EXPECT_EQ(SlotText(stIntake, 2)[width - 1], '\0');
     EXPECT_EQ(GetSlotText(stIntake, 3), AnsiString("next slot"));
 }
 
 TEST_F(SharedBuffersTest, SlotTextWidthsFollowTheFields) {
-    const int expected[kSlotTextFields] = {70, 70, 70, 30, 30, 30, 20, 20, 20, 20, 40, 20, 30,
-                                           30, 30, 20, 20, 20, 20, 20, 20, 20, 20, 20, 60};
+    const int expected[kSlotTextFields] = {70, 70, 70, 30, 30, 30, 21, 21, 21, 21, 41, 21, 31,
+                                           31, 30, 21, 21, 21, 21, 21, 21, 21, 21, 21, 61};
     for (int f = 0; f < kSlotTextFields; ++f)
         EXPECT_EQ(SlotTextWidth(static_cast<SlotTextField>(f)), expected[f]) << "field " << f;
     EXPECT_THROW(SlotText(stMake, 4), std::out_of_range);

@@ -126,11 +126,8 @@ void ExpectTexts(int s, TestFileLayout layout) {
         EXPECT_EQ(state::GetSlotText(static_cast<SlotTextField>(f), s), golden::kHeaderTexts[f].text) << f;
     for (int f = 0; f < 19; ++f) {
         const auto field = static_cast<SlotTextField>(stCylinders + f);
-        std::string expected = layout == TestFileLayout::Z6p ? "" : golden::kEngineTexts[f].text;
-        // A slot field keeps its terminator: a text as wide as the field is one short there.
-        if (static_cast<int>(expected.size()) >= state::SlotTextWidth(field))
-            expected.resize(static_cast<std::size_t>(state::SlotTextWidth(field) - 1));
-        EXPECT_EQ(state::GetSlotText(field, s), expected.c_str()) << "engine text " << f;
+        const char* expected = layout == TestFileLayout::Z6p ? "" : golden::kEngineTexts[f].text;
+        EXPECT_EQ(state::GetSlotText(field, s), expected) << "engine text " << f;
     }
 }
 

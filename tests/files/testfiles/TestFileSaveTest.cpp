@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
 #include "GoldenTestFiles.h"
 #include "TestFileWindow.h"
@@ -194,7 +195,7 @@ TEST_F(TestFileSave, WeatherGoesIntoTheFileInMbarAndCelsius) {
     }
 }
 
-// The texts go into the file as far as their counts; slot 0 keeps its terminators.
+// The texts go into the file as far as their counts.
 TEST_F(TestFileSave, TextsAreStoredUpToTheirCounts) {
     const std::string remark(70, 'r'), make(25, 'm'), intake(30, 'i'), valve(20, 'v'), additional(60, 'a');
     c.remarklinebox1a->SetText(remark.c_str());
@@ -213,15 +214,63 @@ TEST_F(TestFileSave, TextsAreStoredUpToTheirCounts) {
     EXPECT_EQ(member.substr(golden::kZ8pEngine + 170, 6), "text 1"s);  // the exhaust text follows at once
     EXPECT_EQ(member.substr(golden::kZ8pEngine + 200, 20), valve);
     EXPECT_EQ(member.substr(golden::kZ8pEngine + 400, 60), additional);
-    // Slot 0 holds what its fields can keep with a terminator.
+    // Slot 0 holds what went into the file.
     EXPECT_EQ(state::GetSlotText(stRemark1, 0), remark.substr(0, 66).c_str());
-    EXPECT_EQ(state::GetSlotText(stIntake, 0), intake.substr(0, 29).c_str());
+    EXPECT_EQ(state::GetSlotText(stIntake, 0), intake.c_str());
     EXPECT_EQ(state::GetSlotText(stInletValve, 0), valve.c_str());
-    // A load puts the whole texts back into the boxes.
-    c.intakebox1->SetText("");
-    LoadInto(FilePath("texts.z8p"), 0);
-    EXPECT_EQ(c.intakebox1->Text(), intake.c_str());
-    EXPECT_EQ(c.additionalbox1->Text(), additional.c_str());
+}
+
+// Every text of a file, each filling its field, comes whole into the slot and slot 0's
+// boxes, and goes back into the file whole (the header texts as far as the save
+// takes them), without touching the field next to it.
+TEST_F(TestFileSave, FullWidthTextsComeWholeThroughSlotAndBoxes) {
+    struct Layout {
+        const char* file;
+        std::string (*build)();
+        std::size_t engine;
+        bool eddy;
+    };
+    const Layout layouts[] = {{"full.z8p", golden::BuildZ8pMember, golden::kZ8pEngine, false},
+                              {"full.z8e", golden::BuildZ8eMember, golden::kZ8eEngine, true}};
+    // How many characters the save takes from each header box.
+    const std::size_t headerSaved[6] = {66, 66, 66, 20, 20, 22};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.file);
+        struct Field {
+            std::size_t offset, width, saved;
+            std::string text;  // fills the field; its last character differs from the others
+        };
+        std::vector<Field> fields;
+        for (int f = 0; f < kSlotTextFields; ++f) {
+            const bool header = f < stCylinders;
+            const golden::TextField& t = header ? golden::kHeaderTexts[f] : golden::kEngineTexts[f - stCylinders];
+            const std::size_t at = header ? t.offset : layout.engine + t.offset;
+            fields.push_back({at, t.width, header ? headerSaved[f] : t.width,
+                              std::string(t.width - 1, static_cast<char>('A' + f)) + static_cast<char>('a' + f)});
+        }
+        std::string member = layout.build();
+        for (const Field& field : fields) member.replace(field.offset, field.width, field.text);
+        PackMember(FilePath(layout.file), member);
+
+        LoadInto(FilePath(layout.file), 3);
+        LoadInto(FilePath(layout.file), 0);
+        for (int f = 0; f < kSlotTextFields; ++f) {
+            const auto field = static_cast<SlotTextField>(f);
+            EXPECT_EQ(state::GetSlotText(field, 0), fields[f].text.c_str()) << "slot 0, field " << f;
+            EXPECT_EQ(state::GetSlotText(field, 3), fields[f].text.c_str()) << "slot 3, field " << f;
+            EXPECT_EQ(files::TestTextBox(c, field, 0)->Text(), fields[f].text.c_str()) << "box of field " << f;
+        }
+
+        c.save_eddy_check->SetChecked(layout.eddy);
+        Save(FilePath("again"));
+        const std::string saved = MemberOf(FilePath(std::string("again") + (layout.eddy ? ".z8e" : ".z8p")));
+        ASSERT_EQ(saved.size(), member.size());
+        for (int f = 0; f < kSlotTextFields; ++f) {
+            const Field& field = fields[f];
+            const std::string expected = field.text.substr(0, field.saved) + std::string(field.width - field.saved, '\0');
+            EXPECT_EQ(saved.substr(field.offset, field.width), expected) << "file field " << f;
+        }
+    }
 }
 
 TEST_F(TestFileSave, ArchiveNameIsCutAtTheExtensionAndTheDialogRemembersTheFolder) {
