@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QTransform>
 
 #include "platform/graphics/CanvasPrivate.h"
@@ -17,11 +21,35 @@ namespace fw::detail {
 
 namespace {
 
+// Whether the system has a font family. The font database asks fontconfig anew at
+// every look-up (a substitution of about a million instructions), and every canvas
+// that builds its font looks its family up: the answer is kept per family, until
+// the application's fonts change or another application object runs.
+bool FamilyInstalled(const QString& family) {
+    static std::mutex lock;
+    static QHash<QString, bool> known;
+    static QPointer<QGuiApplication> watched;
+    std::lock_guard<std::mutex> guard(lock);
+    if (watched != qGuiApp) {
+        known.clear();
+        watched = qGuiApp;
+        if (qGuiApp)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+                std::lock_guard<std::mutex> changed(lock);
+                known.clear();
+            });
+    }
+    if (const auto it = known.constFind(family); it != known.constEnd()) return it.value();
+    const bool installed = QFontDatabase::hasFamily(family);
+    if (qGuiApp) known.insert(family, installed);
+    return installed;
+}
+
 // The installed family for a font name: the mapped face, or for a name this system
 // does not have, DejaVu Sans (DejaVu Sans Mono for fixed pitch).
 QString InstalledFamily(const TFont& font) {
     const QString family = ToQString(FontFamilyFor(font.Name()));
-    if (QFontDatabase::hasFamily(family)) return family;
+    if (FamilyInstalled(family)) return family;
     return font.Pitch() == fpFixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans");
 }
 
