@@ -24,24 +24,42 @@ namespace {
 // Whether the system has a font family. The font database asks fontconfig anew at
 // every look-up (a substitution of about a million instructions), and every canvas
 // that builds its font looks its family up: the answer is kept per family, until
-// the application's fonts change or another application object runs.
-bool FamilyInstalled(const QString& family) {
-    static std::mutex lock;
-    static QHash<QString, bool> known;
-    static QPointer<QGuiApplication> watched;
-    std::lock_guard<std::mutex> guard(lock);
-    if (watched != qGuiApp) {
-        known.clear();
-        watched = qGuiApp;
-        if (qGuiApp)
-            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
-                std::lock_guard<std::mutex> changed(lock);
-                known.clear();
-            });
+// the application's fonts change or another application object runs. The database
+// is asked outside the lock (a change of fonts it reports then clears the answers
+// without waiting), and an answer that a change overtook is not kept.
+struct FamilyAnswers {
+    std::mutex lock;
+    QHash<QString, bool> installed;
+    unsigned generation = 0;  // counts the clearings
+    QPointer<QGuiApplication> watched;
+
+    void Clear() {
+        installed.clear();
+        ++generation;
     }
-    if (const auto it = known.constFind(family); it != known.constEnd()) return it.value();
+};
+
+bool FamilyInstalled(const QString& family) {
+    static FamilyAnswers answers;
+    unsigned generation;
+    {
+        std::lock_guard<std::mutex> guard(answers.lock);
+        if (answers.watched != qGuiApp) {
+            answers.Clear();
+            answers.watched = qGuiApp;
+            if (qGuiApp)
+                QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+                    std::lock_guard<std::mutex> changed(answers.lock);
+                    answers.Clear();
+                });
+        }
+        if (const auto it = answers.installed.constFind(family); it != answers.installed.constEnd())
+            return it.value();
+        generation = answers.generation;
+    }
     const bool installed = QFontDatabase::hasFamily(family);
-    if (qGuiApp) known.insert(family, installed);
+    std::lock_guard<std::mutex> guard(answers.lock);
+    if (qGuiApp && answers.generation == generation) answers.installed.insert(family, installed);
     return installed;
 }
 
