@@ -1,13 +1,16 @@
 // The flush of immediate drawing: a needle loop on a 1024 x 768 window, as the live
 // test screens draw it, with the throttled flush (at most one screen update per
 // 16 ms), with a screen update after every frame (repaint of the changed area), and
-// on a hidden window (drawing and bookkeeping alone).
+// on a hidden window (drawing and bookkeeping alone). The building of a settings
+// page: group boxes with auto-sized labels, each measuring its text in its font.
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/GroupBox.h"
+#include "platform/framework/Label.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/SurfaceWidget.h"
 #include "platform/graphics/Canvas.h"
@@ -86,5 +89,36 @@ void BM_NeedleLoopHiddenWindow(benchmark::State& state) {
     state.SetItemsProcessed(frame);
 }
 BENCHMARK(BM_NeedleLoopHiddenWindow)->UseRealTime()->MinTime(1.0);
+
+// A page of four group boxes with eight auto-sized labels each, built as the
+// program's windows are (in a loading bracket), in the faces the windows use.
+void BM_BuildSettingsPage(benchmark::State& state) {
+    static const char* const kFaces[] = {"MS Sans Serif", "Arial", "Tahoma", "Courier New"};
+    int labels = 0;
+    for (auto _ : state) {
+        TForm page(nullptr);
+        page.BeginLoading();
+        page.SetBounds(0, 0, 800, 600);
+        for (int b = 0; b < 4; ++b) {
+            auto* box = new TGroupBox(&page);
+            box->SetParent(&page);
+            box->SetBounds(8 + 196 * b, 8, 188, 300);
+            box->SetCaption("Parameters");
+            box->Font()->SetName(kFaces[b]);
+            for (int i = 0; i < 8; ++i) {
+                auto* label = new TLabel(&page);
+                label->SetParent(box);
+                label->SetLeft(8);
+                label->SetTop(20 + 24 * i);
+                label->Font()->SetName(kFaces[(b + i) % 4]);
+                label->SetCaption("Rpm step");
+                ++labels;
+            }
+        }
+        page.EndLoading();
+    }
+    state.SetItemsProcessed(labels);
+}
+BENCHMARK(BM_BuildSettingsPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,6 +81,21 @@ void BM_TextOut(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOut);
 
+// A new canvas measuring a line in its font, as every control that lays out or paints
+// text first does: the font is built for the canvas (its family looked up).
+void BM_NewCanvasTextHeight(benchmark::State& state) {
+    static const char* const kFaces[] = {"MS Sans Serif", "Arial", "BankGothic Md BT", "No Such Face"};
+    const char* face = kFaces[state.range(0)];
+    for (auto _ : state) {
+        TCanvas canvas;
+        canvas.Font()->SetName(face);
+        benchmark::DoNotOptimize(canvas.TextHeight("Rpm"));
+    }
+    state.SetLabel(face);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NewCanvasTextHeight)->DenseRange(0, 3);
+
 // The background picture copied onto the window (1024 x 768), and the race's road
 // strip (780 x 215) copied from a work bitmap.
 void BM_CopyRect(benchmark::State& state) {

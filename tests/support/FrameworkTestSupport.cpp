@@ -1,7 +1,8 @@
 // Test programs that build windows link this: every modal box must be answered by
 // the test (fw::QueueAnswer); a box without an answer, or with one meant for
 // another box, fails the running test instead of blocking it. Each test starts with
-// an empty answer queue and box log; answers a test queued but no box took fail it.
+// an empty answer queue and box log, and with an application that runs (a test of
+// Run leaves it terminated); answers a test queued but no box took fail it.
 // The application's forms are destroyed while Qt still runs.
 #include <string>
 
@@ -10,12 +11,19 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/ModalAnswers.h"
 
+namespace fw::detail {
+struct ApplicationAccess {
+    static void Restart() { Application->terminated_ = false; }
+};
+}  // namespace fw::detail
+
 namespace {
 
 class ModalBoxListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         fw::ClearAnswers();
         fw::ClearShownBoxes();
+        fw::detail::ApplicationAccess::Restart();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         if (fw::PendingAnswers() > 0)

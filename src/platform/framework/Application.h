@@ -22,6 +22,10 @@
 
 class QApplication;
 
+namespace fw::detail {
+struct ApplicationAccess;  // the test programs' own: each test starts with a running application
+}
+
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
 
 class TApplication : public TComponent {
@@ -90,6 +94,7 @@ public:
     void SetShowHint(bool value);
 
 private:
+    friend struct fw::detail::ApplicationAccess;
     void FormCreated(TCustomForm* form);
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

@@ -295,8 +295,13 @@ TModalResult TCustomForm::ShowModal() {
         ~Leave() {
             --form->modalLevel_;
             form->modalLoop_ = nullptr;
-            form->Widget()->setWindowModality(Qt::NonModal);
             if (form->Visible()) form->SetVisible(false);
+            // Qt takes a window off its modal stack (and frees the windows under
+            // it) only when the window hides while still modal; a modality dropped
+            // before would leave the hidden window blocking every other one.
+            QWidget* w = form->Widget();
+            if (w->isVisible()) w->hide();
+            w->setWindowModality(Qt::NonModal);
         }
     } leave{this};
     Widget()->setWindowModality(Qt::ApplicationModal);

@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QTransform>
 
 #include "platform/graphics/CanvasPrivate.h"
@@ -17,11 +21,53 @@ namespace fw::detail {
 
 namespace {
 
+// Whether the system has a font family. The font database asks fontconfig anew at
+// every look-up (a substitution of about a million instructions), and every canvas
+// that builds its font looks its family up: the answer is kept per family, until
+// the application's fonts change or another application object runs. The database
+// is asked outside the lock (a change of fonts it reports then clears the answers
+// without waiting), and an answer that a change overtook is not kept.
+struct FamilyAnswers {
+    std::mutex lock;
+    QHash<QString, bool> installed;
+    unsigned generation = 0;  // counts the clearings
+    QPointer<QGuiApplication> watched;
+
+    void Clear() {
+        installed.clear();
+        ++generation;
+    }
+};
+
+bool FamilyInstalled(const QString& family) {
+    static FamilyAnswers answers;
+    unsigned generation;
+    {
+        std::lock_guard<std::mutex> guard(answers.lock);
+        if (answers.watched != qGuiApp) {
+            answers.Clear();
+            answers.watched = qGuiApp;
+            if (qGuiApp)
+                QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] {
+                    std::lock_guard<std::mutex> changed(answers.lock);
+                    answers.Clear();
+                });
+        }
+        if (const auto it = answers.installed.constFind(family); it != answers.installed.constEnd())
+            return it.value();
+        generation = answers.generation;
+    }
+    const bool installed = QFontDatabase::hasFamily(family);
+    std::lock_guard<std::mutex> guard(answers.lock);
+    if (qGuiApp && answers.generation == generation) answers.installed.insert(family, installed);
+    return installed;
+}
+
 // The installed family for a font name: the mapped face, or for a name this system
 // does not have, DejaVu Sans (DejaVu Sans Mono for fixed pitch).
 QString InstalledFamily(const TFont& font) {
     const QString family = ToQString(FontFamilyFor(font.Name()));
-    if (QFontDatabase::hasFamily(family)) return family;
+    if (FamilyInstalled(family)) return family;
     return font.Pitch() == fpFixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans");
 }
 

@@ -1,16 +1,23 @@
 // Every modal box goes through the modal layer: queued answers close message boxes,
 // dialogs and modal forms; a box without a fitting answer fails the test.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/ColorDialog.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/ModalAnswers.h"
@@ -168,6 +175,133 @@ TEST(ModalForms, AnUnansweredModalFormInsideAnEventHandlerFailsAndIsNotShownAsAn
     EXPECT_FALSE(after);
     EXPECT_FALSE(dialog.Visible());
     EXPECT_EQ(fw::ShownBoxes().size(), 1u);  // no error box about it
+}
+
+// The interactive program's path: real modal windows and Qt's own blocking of the
+// windows under them. Input reaches the windows as the window system delivers it
+// (through QWindow), so a window Qt still blocks does not get it.
+class RealModalWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fw::SetModalMode(fw::ModalMode::Interactive);
+        main = std::make_unique<TForm>(nullptr);
+        main->SetCaption("Main");
+        main->SetBounds(40, 40, 320, 200);
+        target = new TButton(main.get());
+        target->SetParent(main.get());
+        target->SetBounds(20, 20, 100, 30);
+        target->OnClick = [this](TObject*) { ++clicks; };
+        main->Show();
+        QApplication::setActiveWindow(main->Widget());
+        QObject::connect(&poll, &QTimer::timeout, [this] { Poll(); });
+    }
+    void TearDown() override {
+        main.reset();
+        fw::SetModalMode(fw::ModalMode::Scripted);
+    }
+
+    // How many clicks a real left click on the main window's button delivered.
+    int ClicksReaching() {
+        const int before = clicks;
+        QTest::mouseClick(main->Widget()->windowHandle(), Qt::LeftButton, {},
+                          target->Widget()->mapTo(main->Widget(), QPoint(10, 10)));
+        return clicks - before;
+    }
+
+    // Once a modal window shows: checks that it blocks the main window, then lets
+    // the user end it (action). Should none show, the test fails and any open
+    // dialog is ended so the test does not hang.
+    void WhenModalShows(std::function<void(QWidget* modal)> action) {
+        whenModal = std::move(action);
+        waited.start();
+        poll.start(5);
+    }
+
+    std::unique_ptr<TForm> main;
+    TButton* target = nullptr;
+    int clicks = 0;
+    int blockedClicks = -1;
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            poll.stop();
+            blockedClicks = ClicksReaching();
+            whenModal(modal);
+        } else if (waited.elapsed() > 5000) {
+            poll.stop();
+            ADD_FAILURE() << "no modal window showed";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+            whenModal(nullptr);
+        }
+    }
+
+    QTimer poll;  // stops with the test
+    QElapsedTimer waited;
+    std::function<void(QWidget*)> whenModal;
+};
+
+TEST_F(RealModalWindows, AClosedModalFormNoLongerBlocksTheMainWindow) {
+    TAskForm dialog(nullptr);
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> end;
+        TModalResult result;
+    } cases[] = {
+        {"a button with a ModalResult",
+         [&](QWidget* modal) {
+             if (!modal) return dialog.SetModalResult(mrOk);
+             QTest::mouseClick(modal->windowHandle(), Qt::LeftButton, {},
+                               dialog.ok->Widget()->mapTo(modal, QPoint(10, 10)));
+         },
+         mrOk},
+        {"Close", [&](QWidget*) { dialog.Close(); }, mrCancel},
+        {"the window's close button",
+         [&](QWidget* modal) {
+             if (modal) modal->windowHandle()->close();  // as the window manager asks it
+             else dialog.Close();
+         },
+         mrCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WhenModalShows(c.end);
+        EXPECT_EQ(dialog.ShowModal(), c.result);
+        EXPECT_EQ(blockedClicks, 0);  // while it showed, Qt kept input from the main window
+        EXPECT_FALSE(dialog.Visible());
+        EXPECT_FALSE(dialog.Widget()->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(ClicksReaching(), 1);
+    }
+    // Shown again the plain way, the form is an ordinary window beside the main one.
+    dialog.Show();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(ClicksReaching(), 1);
+}
+
+TEST_F(RealModalWindows, MessageBoxesAndDialogsLeaveNoModalWindowBehind) {
+    struct Case {
+        const char* box;
+        std::function<void()> ask;
+    } cases[] = {
+        {"message box", [] { Application->MessageBox("Start new test", "Test", MB_OKCANCEL); }},
+        {"input box", [] { AnsiString value = "1.0"; InputQuery("Correction", "Factor", value); }},
+        {"open dialog", [] { TOpenDialog(nullptr).Execute(); }},
+        {"colour dialog", [] { TColorDialog(nullptr).Execute(); }},
+        {"font dialog", [] { TFontDialog(nullptr).Execute(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        WhenModalShows([](QWidget* modal) {
+            if (modal) modal->windowHandle()->close();
+        });
+        c.ask();
+        EXPECT_EQ(blockedClicks, 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(ClicksReaching(), 1);
+    }
 }
 
 TEST(FileDialogs, SaveAddsTheDefaultExtensionAndCancelKeepsTheName) {

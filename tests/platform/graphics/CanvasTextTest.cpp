@@ -1,5 +1,9 @@
 // Fonts and text: the name mapping, pixel and point sizes, where TextOut puts the
 // text, text alignment, DrawText layout and rotated text.
+#include <string>
+
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -45,6 +49,43 @@ TEST(FontMappingFallback, UnknownFacesDrawInTheInstalledSansOrMonoFace) {
     EXPECT_EQ(QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family(), QStringLiteral("DejaVu Sans Mono"));
     canvas.Font()->SetName("Courier New");
     EXPECT_EQ(QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family(), QStringLiteral("Liberation Mono"));
+}
+
+std::string CanvasFamily(const char* name) {
+    TCanvas canvas;
+    canvas.Font()->SetName(name);
+    return QFontInfo(fw::detail::CanvasAccess::Font(canvas)).family().toStdString();
+}
+
+// The installed mono face under a family name of its own, as a font the program
+// could add while it runs.
+QByteArray RenamedMonoFace(const QString& family) {
+    QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray face = file.readAll();
+    const QString from = QStringLiteral("DejaVu Sans Mono");
+    if (family.size() != from.size()) return {};
+    auto utf16be = [](const QString& text) {
+        QByteArray bytes;
+        for (const QChar ch : text) bytes.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
+        return bytes;
+    };
+    face.replace(from.toLatin1(), family.toLatin1());
+    face.replace(utf16be(from), utf16be(family));
+    return face;
+}
+
+TEST(FontMappingFallback, AFaceAddedWhileRunningIsFoundAndARemovedOneFallsBack) {
+    const QByteArray face = RenamedMonoFace(QStringLiteral("Dyno Sample Mono"));
+    ASSERT_FALSE(face.isEmpty());
+    EXPECT_EQ(CanvasFamily("Dyno Sample Mono"), "DejaVu Sans");
+    const int id = QFontDatabase::addApplicationFontFromData(face);
+    ASSERT_NE(id, -1);
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Dyno Sample Mono")});
+    EXPECT_EQ(CanvasFamily("Dyno Sample Mono"), "Dyno Sample Mono");
+    QFontDatabase::removeApplicationFont(id);
+    EXPECT_EQ(CanvasFamily("Dyno Sample Mono"), "DejaVu Sans");
+    EXPECT_EQ(CanvasFamily("Arial"), "Liberation Sans");
 }
 
 TEST(Fonts, SizeAndHeightFollowTheResolution) {
