@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "platform/runtime/Cp1252.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
 #include "zip/ZipUi.h"
@@ -67,6 +68,7 @@ void TZipArchiver::List() {
     FreeZipDirEntryRecords();
     FSFXOffset = 0;
     FCentralStart = 0;
+    FDataShift = 0;
     FEndRecordPos = -1;
     FStoredComment.clear();
     FIsSpanned = false;
@@ -125,7 +127,10 @@ void TZipArchiver::ReadDirectory() {
         ShowZipMessage(10203, "");  // data in front of the archive: a warning, the listing goes on
     }
     FCentralStart = static_cast<std::int64_t>(centralStart);
-    FSFXOffset = end.totalEntries == 0 ? 0 : static_cast<std::int64_t>(size);
+    FDataShift = static_cast<std::int64_t>(centralStart - end.centralOffset);
+    // An archive that is nothing but its end record starts at 0; any other starts
+    // at its first local header, which the entries below bring down from the size.
+    FSFXOffset = size == kEndRecordSize ? 0 : static_cast<std::int64_t>(size);
 
     FZipContents.reserve(end.totalEntries);
     std::uint64_t pos = centralStart;
@@ -139,8 +144,8 @@ void TZipArchiver::ReadDirectory() {
         FillFromHeader(*entry, h);
         FHostNum = h.hostSystem;
         FHostVer = h.specVersion;
-        AnsiString name(ReadText(source, pos, endPos, h.nameLength, 11017));
-        ConvertOem2Iso(name, cpdOEM2ISO);
+        AnsiString name(Utf8ToCp1252(ziptext::StoredNameToUtf8(ReadText(source, pos, endPos, h.nameLength, 11017),
+                                                                h.flags, FCodePage, h.hostSystem, h.specVersion)));
         bool directoryOnly = IsDirectoryName(name.str());
         std::replace(name.str().begin(), name.str().end(), '/', '\\');
         entry->FileName = name;
@@ -149,7 +154,8 @@ void TZipArchiver::ReadDirectory() {
         entry->ExtraData.assign(extra.begin(), extra.end());
         if (h.commentLength) {
             AnsiString comment(ReadText(source, pos, endPos, h.commentLength, 11022));
-            ConvertOem2Iso(comment, cpdOEM2ISO);
+            if (h.flags & kFlagUtf8) comment = AnsiString(Utf8ToCp1252(comment.str()));
+            else ConvertOem2Iso(comment, cpdOEM2ISO);
             entry->FileComment = comment;
         }
         if (h.localHeaderOffset < FSFXOffset) FSFXOffset = h.localHeaderOffset;
@@ -159,7 +165,7 @@ void TZipArchiver::ReadDirectory() {
         }
     }
     // Offsets in the directory count from where the archive begins inside the file.
-    FSFXOffset += static_cast<std::int64_t>(centralStart - end.centralOffset);
+    FSFXOffset += FDataShift;
 }
 
 AnsiString TZipArchiver::ZipComment() const {

@@ -34,6 +34,16 @@ TEST_F(ZipDirectory, EmptyArchiveListsNothing) {
     EXPECT_EQ(dirUpdates, 1);
 }
 
+TEST_F(ZipDirectory, EmptyArchiveWithACommentStartsAtItsEnd) {
+    // Only an archive that is nothing but its end record starts at 0.
+    ArchiveBuilder b;
+    List(b.Build("", "bench 3 results"));
+    EXPECT_EQ(zip->Count(), 0);
+    EXPECT_EQ(zip->ZipDataStart(), 22 + 15);
+    EXPECT_EQ(zip->ZipComment(), "bench 3 results");
+    EXPECT_TRUE(messages.empty()) << AllMessages();
+}
+
 TEST_F(ZipDirectory, DataInFrontIsAWarningAndTheDataStartIsFound) {
     ArchiveBuilder b;
     b.Add("one.txt", "1");
