@@ -160,6 +160,82 @@ TEST_F(ZipComponent, EntryNamesWithUmlautsRoundTripWithOtherTools) {
     }
 }
 
+// Archives with the 64-bit extensions of the format: zip reading standard input (a
+// 64-bit end record), zip writing to a pipe (64-bit sizes in the local header and
+// the data descriptor), Python with more than 65535 entries. They list, extract,
+// and (within 65535 entries) take another member so that the other tools still
+// read them.
+TEST_F(ZipComponent, ArchivesWith64BitExtensionsAreRead) {
+    struct Case {
+        const char* what;
+        const char* command;  // makes the archive a.zip in the scratch folder
+        int count;
+        const char* name;     // an entry and its data
+        std::string data;
+        bool addable;
+    } cases[] = {
+        {"zip reading standard input", "printf 'streamed data' | zip -q - - > a.zip", 1, "-", "streamed data", true},
+        {"zip writing to a pipe", "printf 'piped data' | zip -q - - | cat > a.zip", 1, "-", "piped data", true},
+        {"python with 70000 entries",
+         "python3 -c \"import zipfile; z = zipfile.ZipFile('a.zip', 'w'); [z.writestr('f%05d.txt' % i, 'entry %d' % i) "
+         "for i in range(70000)]; z.close()\"",
+         70000, "f69999.txt", "entry 69999", false},
+    };
+    WriteFile(scratch / "later.txt", "added later");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(scratch / "a.zip");
+        std::string output;
+        ASSERT_EQ(RunCommand(std::string("cd ") + Quote(scratch.Path()) + " && " + c.command, &output), 0) << output;
+        messages.clear();
+        zip->SetFileName("a.zip");
+        EXPECT_TRUE(messages.empty()) << AllMessages();
+        ASSERT_EQ(zip->Count(), c.count);
+        EXPECT_EQ(zip->ZipDataStart(), 0);
+        EXPECT_EQ(zip->DirEntry(c.count - 1).FileName, c.name);
+        EXPECT_EQ(zip->DirEntry(c.count - 1).UncompressedSize, c.data.size());
+        TZipStream* stream = zip->ExtractFileToStream(c.name);
+        ASSERT_NE(stream, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), c.data);
+        fs::remove_all(scratch / "out");
+        fs::create_directories(scratch / "out");
+        zip->SetExtrBaseDir((scratch / "out").c_str());
+        zip->FSpecArgs()->Add(c.name);
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / "out/" + c.name), c.data);
+        if (!c.addable) continue;
+        AddFiles("a.zip", {"later.txt"});
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(zip->Count(), c.count + 1);
+        EXPECT_EQ(UnzipTest(scratch / "a.zip", &output), 0) << output;
+    }
+}
+
+// A 64-bit value beyond 4 GiB (which the directory's fields cannot hold) is refused
+// in plain words.
+TEST_F(ZipComponent, EntriesBeyondFourGibAreRefusedPlainly) {
+    ArchiveBuilder b;
+    b.Add("huge.bin", "x");
+    b.entries[0].header.uncompressedSize = 0xFFFFFFFF;
+    std::string bytes = b.Build();
+    // Give the central header a 64-bit block claiming 5 GiB.
+    std::string block(12, '\0');
+    Poke16(block, 0, zipfmt::kZip64ExtraId);
+    Poke16(block, 2, 8);
+    Poke32(block, 4, 0x40000000);
+    Poke32(block, 8, 1);
+    const std::size_t header = b.centralStart;
+    Poke16(bytes, header + 30, 12);
+    bytes.insert(header + zipfmt::kCentralHeaderSize + 8, block);
+    Poke32(bytes, b.endRecord + 12 + 12, static_cast<std::uint32_t>(b.endRecord - b.centralStart + 12));
+    WriteFile(scratch / "big.zip", bytes);
+    zip->SetFileName("big.zip");
+    EXPECT_EQ(zip->ErrCode(), 10205) << AllMessages();
+    EXPECT_NE(zip->Message().Pos("64-bit"), 0);
+    EXPECT_EQ(zip->Count(), 0);
+}
+
 TEST_F(ZipComponent, ReplaceUpdateFreshenAndDeleteKeepTheDirectoryCurrent) {
     WriteFile(scratch / "a.txt", "a v1");
     WriteFile(scratch / "b.txt", "b v1");
