@@ -113,17 +113,18 @@ void TZipArchiver::ReadDirectory() {
     const std::uint64_t endPos = static_cast<std::uint64_t>(found);
     // The end record, or the 64-bit end record it announces (an archive of more than
     // 65535 entries, or one zip wrote to a pipe).
-    ziplib::DirectoryEnd end;
+    ziplib::DirectoryEnd directoryEnd;
     std::string why;
-    if (!ziplib::ReadDirectoryEnd(source, endPos, end, why)) throw EZipArchiver(10201, true);
+    if (!ziplib::ReadDirectoryEnd(source, endPos, directoryEnd, why)) throw EZipArchiver(10201, true);
+    const Zip64EndRecord& end = directoryEnd.values;
     std::uint64_t commentPos = endPos + kEndRecordSize;
-    FStoredComment = ReadText(source, commentPos, size, end.record.commentLength, 11011);
+    FStoredComment = ReadText(source, commentPos, size, directoryEnd.record.commentLength, 11011);
     FEndRecordPos = static_cast<std::int64_t>(endPos);
     FIsSpanned = end.diskNumber != 0;
     if (end.centralDisk != end.diskNumber) throw EZipArchiver(11037, true);
 
-    if (end.centralSize > end.centralEnd) throw EZipArchiver(10201, true);
-    const std::uint64_t centralStart = end.centralEnd - end.centralSize;
+    if (end.centralSize > directoryEnd.centralEnd) throw EZipArchiver(10201, true);
+    const std::uint64_t centralStart = directoryEnd.centralEnd - end.centralSize;
     if (end.centralOffset > centralStart) throw EZipArchiver(10201, true);
     if (centralStart != end.centralOffset) {
         FShifted = true;
@@ -136,7 +137,7 @@ void TZipArchiver::ReadDirectory() {
     FSFXOffset = size == kEndRecordSize ? 0 : static_cast<std::int64_t>(size);
 
     FZipContents.reserve(std::min(end.totalEntries, end.centralSize / kCentralHeaderSize));
-    const std::uint64_t limit = end.centralEnd;
+    const std::uint64_t limit = directoryEnd.centralEnd;
     std::uint64_t pos = centralStart;
     for (std::uint64_t seq = 1; seq <= end.totalEntries; ++seq) {
         unsigned char header[kCentralHeaderSize];

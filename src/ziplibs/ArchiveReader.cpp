@@ -91,12 +91,8 @@ bool ReadDirectoryEnd(const ByteSource& source, std::uint64_t endPos, DirectoryE
         return false;
     }
     end.record = DecodeEndRecord(raw);
-    end.diskNumber = end.record.diskNumber;
-    end.centralDisk = end.record.centralDisk;
-    end.entriesOnDisk = end.record.entriesOnDisk;
-    end.totalEntries = end.record.totalEntries;
-    end.centralSize = end.record.centralSize;
-    end.centralOffset = end.record.centralOffset;
+    end.values = {end.record.diskNumber,   end.record.centralDisk, end.record.entriesOnDisk,
+                  end.record.totalEntries, end.record.centralSize, end.record.centralOffset};
     end.centralEnd = endPos;
     unsigned char locator[kZip64LocatorSize];
     if (endPos < kZip64LocatorSize || !source.Read(endPos - kZip64LocatorSize, locator, sizeof locator) ||
@@ -118,13 +114,7 @@ bool ReadDirectoryEnd(const ByteSource& source, std::uint64_t endPos, DirectoryE
             return false;
         }
     }
-    const Zip64EndRecord r = DecodeZip64EndRecord(record);
-    end.diskNumber = r.diskNumber;
-    end.centralDisk = r.centralDisk;
-    end.entriesOnDisk = r.entriesOnDisk;
-    end.totalEntries = r.totalEntries;
-    end.centralSize = r.centralSize;
-    end.centralOffset = r.centralOffset;
+    end.values = DecodeZip64EndRecord(record);
     end.centralEnd = pos;
     return true;
 }
@@ -135,16 +125,17 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
     std::int64_t found = FindEndRecord(source);
     if (found < 0) return Fail(error, kErrArchive, "not a zip archive (no end of central directory)");
     std::uint64_t endPos = static_cast<std::uint64_t>(found);
-    DirectoryEnd end;
+    DirectoryEnd directoryEnd;
     std::string why;
-    if (!ReadDirectoryEnd(source, endPos, end, why)) return Fail(error, kErrArchive, why);
+    if (!ReadDirectoryEnd(source, endPos, directoryEnd, why)) return Fail(error, kErrArchive, why);
+    const Zip64EndRecord& end = directoryEnd.values;
     if (end.diskNumber != 0 || end.centralDisk != 0)
         return Fail(error, kErrSpanned, "archive is one part of a spanned set");
     if (end.entriesOnDisk != end.totalEntries)
         return Fail(error, kErrArchive, "entry counts of the end record disagree");
-    if (end.centralSize > end.centralEnd)
+    if (end.centralSize > directoryEnd.centralEnd)
         return Fail(error, kErrArchive, "central directory larger than the archive");
-    std::uint64_t centralStart = end.centralEnd - end.centralSize;
+    std::uint64_t centralStart = directoryEnd.centralEnd - end.centralSize;
     if (end.centralOffset > centralStart)
         return Fail(error, kErrArchive, "central directory offset out of range");
     std::uint64_t shift = centralStart - end.centralOffset;  // data in front of the archive
@@ -154,7 +145,7 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
     std::string central(end.centralSize, '\0');
     if (!source.Read(centralStart, central.data(), central.size()))
         return Fail(error, kErrArchive, "central directory unreadable");
-    dir.comment.resize(end.record.commentLength);
+    dir.comment.resize(directoryEnd.record.commentLength);
     if (!source.Read(endPos + kEndRecordSize, dir.comment.data(), dir.comment.size()))
         return Fail(error, kErrArchive, "archive comment runs past the end of the file");
 

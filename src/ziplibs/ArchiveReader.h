@@ -87,14 +87,9 @@ std::int64_t FindEndRecord(const ByteSource& source);
 // end record where the archive has one (more than 65535 entries, or written by zip
 // to a pipe).
 struct DirectoryEnd {
-    zipfmt::EndRecord record;  // as stored; its comment follows it
-    std::uint32_t diskNumber = 0;
-    std::uint32_t centralDisk = 0;
-    std::uint64_t entriesOnDisk = 0;
-    std::uint64_t totalEntries = 0;
-    std::uint64_t centralSize = 0;
-    std::uint64_t centralOffset = 0;
-    std::uint64_t centralEnd = 0;  // where the central directory ends in the file
+    zipfmt::EndRecord record;          // as stored; its comment follows it
+    zipfmt::Zip64EndRecord values;     // the end record's, or the 64-bit record's
+    std::uint64_t centralEnd = 0;      // where the central directory ends in the file
 };
 // Reads the end record at endPos and the 64-bit end record it announces; false with
 // a reason when that one is missing. Nothing is checked against the file yet.
