@@ -15,21 +15,34 @@ char Fold(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// Bytes of the character at text[t]: a UTF-8 lead byte with its continuation bytes.
+std::size_t CharLength(std::string_view text, std::size_t t) {
+    std::size_t n = 1;
+    if (static_cast<unsigned char>(text[t]) >= 0xC0)
+        while (t + n < text.size() && (static_cast<unsigned char>(text[t + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 }  // namespace
 
 bool MatchWildcard(std::string_view pattern, std::string_view text) {
     // Greedy matching with one back-tracking point: linear in practice, never exponential.
+    // Names are UTF-8: '?' and '*' step over whole characters.
     std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
     while (t < text.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(text[t]))) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            t += CharLength(text, t);
+        } else if (p < pattern.size() && Fold(pattern[p]) == Fold(text[t])) {
             ++p;
             ++t;
         } else if (starP != std::string_view::npos) {
             p = starP + 1;
-            t = ++starT;
+            starT += CharLength(text, starT);
+            t = starT;
         } else {
             return false;
         }

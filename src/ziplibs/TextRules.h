@@ -9,7 +9,8 @@
 
 namespace ziptext {
 
-// '*' matches any run of characters (also across directories), '?' one character.
+// '*' matches any run of characters (also across directories), '?' one character
+// (of a UTF-8 text: one whole character, however many bytes it takes).
 // Letters compare without case; '/' and '\' are the same separator.
 bool MatchWildcard(std::string_view pattern, std::string_view text);
 bool HasWildcard(std::string_view text);

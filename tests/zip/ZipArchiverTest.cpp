@@ -152,6 +152,11 @@ TEST_F(ZipComponent, EntryNamesWithUmlautsRoundTripWithOtherTools) {
         zip->Extract();
         EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
         EXPECT_EQ(ReadFile(scratch / ("out/" + diskName)), data);
+        fs::remove(scratch / ("out/" + diskName));
+        zip->FSpecArgs()->Add("m?ller.*");  // '?' stands for the one letter
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / ("out/" + diskName)), data);
         zip->FSpecArgs()->Add(ansiName.c_str());
         zip->Delete();
         EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
