@@ -3,12 +3,14 @@
 // load (extract, checks, slot, boxes) of a roller test (.z8p) and a brake test (.z8e)
 // as the main window runs them, with the save dialog answered by script.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/TestFileArchive.h"
 #include "files/TestFileLoad.h"
@@ -23,6 +25,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "zip/ZipArchiver.h"
+#include "ziplibs/ZipFormat.h"
 #include "ziplibs/ZipTestSupport.h"
 
 namespace {
@@ -143,5 +146,29 @@ void BM_TestFileLoad(benchmark::State& state) {
         state.SkipWithError(fw::ShownBoxes().back().Text.c_str());
 }
 BENCHMARK(BM_TestFileLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor under a load: reading the archive's bytes and inflating its member with
+// zlib alone (no directory, no checks, no slot).
+void BM_TestFileReadAndInflate(benchmark::State& state) {
+    Bench b;
+    const TestFileLayout layout = LayoutOf(state);
+    b.Save(layout);
+    std::vector<unsigned char> member(files::TestRecordSize(layout));
+    for (auto _ : state) {
+        const std::string archive = ziptest::ReadFile(b.Archive(layout));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(archive.data());
+        const std::size_t dataStart = zipfmt::kLocalHeaderSize + zipfmt::Get16(bytes + 26) + zipfmt::Get16(bytes + 28);
+        z_stream z{};
+        inflateInit2(&z, -MAX_WBITS);
+        z.next_in = const_cast<Bytef*>(bytes + dataStart);
+        z.avail_in = static_cast<uInt>(archive.size() - dataStart);
+        z.next_out = member.data();
+        z.avail_out = static_cast<uInt>(member.size());
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("member not inflated");
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(member.data());
+    }
+}
+BENCHMARK(BM_TestFileReadAndInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

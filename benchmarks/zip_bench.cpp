@@ -80,4 +80,13 @@ void BM_ZipStreamRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipStreamRoundTrip)->Unit(benchmark::kMillisecond);
 
+// What every operation pays for its library: loading the unpack library and
+// unloading it again (here through the version query, which does just that).
+void BM_ZipUnpackLibraryLoad(benchmark::State& state) {
+    BenchFolder f;
+    for (auto _ : state)
+        if (f.zip.UnzVers() == 0) state.SkipWithError("no unpack library");
+}
+BENCHMARK(BM_ZipUnpackLibraryLoad)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

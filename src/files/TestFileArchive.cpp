@@ -122,7 +122,6 @@ PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const s
 }
 
 state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout) {
-    ScratchFolder folder;
     ZipSession session(zip);
     zip.SetFileName(archive);
     const ZipDirEntry* entry = FindMember(zip);
@@ -130,16 +129,15 @@ state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, Tes
         throw ETestFileError(session.Reason(NameOf(archive) + " holds no test record (no member " +
                                             kTestFileMemberName + ")"));
     CheckTestRecordSize(entry->UncompressedSize, layout);
-    zip.FSpecArgs()->Clear();
-    zip.FSpecArgs()->Add(kTestFileMemberName);
-    zip.SetExtrBaseDir(folder.Path());
-    zip.SetExtrOptions(zip.ExtrOptions() << ExtrOverWrite);
-    zip.Extract();
-    if (zip.SuccessCnt() != 1)
+    // Straight into memory: the first entry of the name, whose size was just checked,
+    // is the only one inflated (an archive may list the name more than once), and
+    // nothing passes through the disk.
+    TZipStream* stream = zip.ExtractFileToStream(kTestFileMemberName);
+    if (stream == nullptr)
         throw ETestFileError(session.Reason("the test record could not be extracted from " + NameOf(archive)));
-    state::Bytes member;
-    AnsiString reason;
-    if (!state::ReadWholeFile(folder.FilePath(kTestFileMemberName), member, &reason)) throw ETestFileError(reason);
+    const auto* bytes = static_cast<const std::uint8_t*>(stream->Memory());
+    state::Bytes member(bytes, bytes + stream->Size());
+    stream->Clear();
     CheckTestRecordSize(member.size(), layout);
     return member;
 }

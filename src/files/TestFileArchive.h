@@ -1,8 +1,9 @@
 #pragma once
 // Getting a test record into and out of its zip archive through the zip component.
-// The member "vandorzip.diz" passes through a scratch file in a private folder of
-// its own (never the working folder, where the operator may keep a file of that
-// name), which goes away when the operation is done.
+// On saving, the member "vandorzip.diz" passes through a scratch file in a private
+// folder of its own (never the working folder, where the operator may keep a file
+// of that name), which goes away when the operation is done; on loading, the member
+// comes from the archive straight into memory.
 #include "files/TestFileRecord.h"
 #include "platform/runtime/AnsiString.h"
 #include "state/DataFiles.h"
@@ -47,10 +48,11 @@ struct PackOutcome {
 // written (nothing is packed then).
 PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const state::Bytes& member);
 
-// Extracts the member "vandorzip.diz" of the archive into a scratch folder and
-// reads it. Raises ETestFileError with the reason when the archive cannot be read,
-// holds no such member, or the member is not the layout's size (checked in the
-// archive's directory before anything is extracted, and again on the file).
+// Extracts the member "vandorzip.diz" of the archive into memory: the first entry
+// of that name, the one whose size was checked. Raises ETestFileError with the
+// reason when the archive cannot be read, holds no such member, or the member is
+// not the layout's size (checked in the archive's directory before anything is
+// extracted, and again on the bytes).
 state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout);
 
 }  // namespace files

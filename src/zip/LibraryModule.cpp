@@ -1,13 +1,35 @@
 #include "zip/LibraryModule.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "platform/kernel/Libraries.h"
 
 namespace zip::detail {
 
+namespace {
+
+// The component loads its libraries for each operation and frees them after it.
+// One more reference to every library file loaded, held for the life of the
+// process, keeps the file mapped in between, so loading it again is cheap.
+void KeepMapped(const std::string& path) {
+    static std::mutex lock;
+    static std::set<std::string> kept;
+    std::lock_guard<std::mutex> guard(lock);
+    if (kept.count(path) != 0) return;
+    if (LoadLibraryA(path.c_str()) != nullptr) kept.insert(path);
+}
+
+}  // namespace
+
 bool LibraryModule::Load(const AnsiString& name) {
     Unload();
     handle_ = LoadLibraryA(name.c_str());
-    if (handle_) path_ = kernel::ResolveLibrary(name.str());
+    if (handle_) {
+        path_ = kernel::ResolveLibrary(name.str());
+        KeepMapped(path_.str());
+    }
     return handle_ != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/StringUtils.h"
 #include "zip/LibraryModule.h"
@@ -393,9 +394,14 @@ AnsiString AreaText(const char* area, std::size_t areaSize) {
     return AnsiString(area, strnlen(area, areaSize));
 }
 
+// A name or message of a library (UTF-8) in the program's text.
+AnsiString LibraryText(const char* area, std::size_t areaSize) {
+    return AnsiString(Utf8ToCp1252(std::string_view(area, strnlen(area, areaSize))));
+}
+
 // The name the events see: '/' shown as '\', trailing blanks and control characters gone.
 AnsiString EventFileName(const char* area, std::size_t areaSize) {
-    std::string name = AreaText(area, areaSize).str();
+    std::string name = LibraryText(area, areaSize).str();
     std::replace(name.begin(), name.end(), '/', '\\');
     while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();
     return AnsiString(name);
@@ -458,10 +464,10 @@ void TZipArchiver::HandleCallback(zipabi::ZCallBackStruct& Rec) {
             break;
         case kActionNewName:
             if (OnSetNewName) {
-                AnsiString name = AreaText(Rec.Text, sizeof Rec.Text);
+                AnsiString name = LibraryText(Rec.Text, sizeof Rec.Text);
                 bool changed = false;
                 OnSetNewName(this, name, changed);
-                if (changed) PutText(Rec.Text, sizeof Rec.Text, name, 512);
+                if (changed) PutText(Rec.Text, sizeof Rec.Text, AnsiString(Cp1252ToUtf8(name.str())), 512);
                 Rec.Arg1 = changed ? 1 : 0;
             }
             break;

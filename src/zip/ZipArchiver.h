@@ -265,6 +265,7 @@ private:
     void ClearResults();
     int LoadLibraryModule(bool pack);
     void ReadDirectory();
+    bool SizesFitArchive(const ZipDirEntry& Entry) const;
     void HandleCallback(zipabi::ZCallBackStruct& Rec);
     void AnswerPassword(zipabi::ZCallBackStruct& Rec);
     void FireProgress(ProgressType Type, const AnsiString& Name, std::int64_t Size);
@@ -321,6 +322,7 @@ private:
     // Directory state.
     std::int64_t FSFXOffset = 0;
     std::int64_t FCentralStart = 0;
+    std::int64_t FDataShift = 0;  // bytes in front of the archive: add to stored offsets
     std::int64_t FEndRecordPos = -1;
     bool FIsSpanned = false;
     bool FShifted = false;

@@ -2,10 +2,12 @@
 // and rewriting the archive comment. Every length, count and offset read from the
 // file is checked against the file before it is used.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "platform/runtime/Cp1252.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
 #include "zip/ZipUi.h"
@@ -67,6 +69,7 @@ void TZipArchiver::List() {
     FreeZipDirEntryRecords();
     FSFXOffset = 0;
     FCentralStart = 0;
+    FDataShift = 0;
     FEndRecordPos = -1;
     FStoredComment.clear();
     FIsSpanned = false;
@@ -108,58 +111,71 @@ void TZipArchiver::ReadDirectory() {
     std::int64_t found = ziplib::FindEndRecord(source);
     if (found < 0) throw EZipArchiver(11011, true);
     const std::uint64_t endPos = static_cast<std::uint64_t>(found);
-    unsigned char raw[kEndRecordSize];
-    ReadWithin(source, endPos, size, raw, sizeof raw, 11011);
-    EndRecord end = DecodeEndRecord(raw);
+    // The end record, or the 64-bit end record it announces (an archive of more than
+    // 65535 entries, or one zip wrote to a pipe).
+    ziplib::DirectoryEnd directoryEnd;
+    std::string why;
+    if (!ziplib::ReadDirectoryEnd(source, endPos, directoryEnd, why)) throw EZipArchiver(10201, true);
+    const Zip64EndRecord& end = directoryEnd.values;
     std::uint64_t commentPos = endPos + kEndRecordSize;
-    FStoredComment = ReadText(source, commentPos, size, end.commentLength, 11011);
+    FStoredComment = ReadText(source, commentPos, size, directoryEnd.record.commentLength, 11011);
     FEndRecordPos = static_cast<std::int64_t>(endPos);
     FIsSpanned = end.diskNumber != 0;
     if (end.centralDisk != end.diskNumber) throw EZipArchiver(11037, true);
 
-    if (end.centralSize > endPos) throw EZipArchiver(10201, true);
-    const std::uint64_t centralStart = endPos - end.centralSize;
+    if (end.centralSize > directoryEnd.centralEnd) throw EZipArchiver(10201, true);
+    const std::uint64_t centralStart = directoryEnd.centralEnd - end.centralSize;
     if (end.centralOffset > centralStart) throw EZipArchiver(10201, true);
     if (centralStart != end.centralOffset) {
         FShifted = true;
         ShowZipMessage(10203, "");  // data in front of the archive: a warning, the listing goes on
     }
     FCentralStart = static_cast<std::int64_t>(centralStart);
-    FSFXOffset = end.totalEntries == 0 ? 0 : static_cast<std::int64_t>(size);
+    FDataShift = static_cast<std::int64_t>(centralStart - end.centralOffset);
+    // An archive that is nothing but its end record starts at 0; any other starts
+    // at its first local header, which the entries below bring down from the size.
+    FSFXOffset = size == kEndRecordSize ? 0 : static_cast<std::int64_t>(size);
 
-    FZipContents.reserve(end.totalEntries);
+    FZipContents.reserve(std::min(end.totalEntries, end.centralSize / kCentralHeaderSize));
+    const std::uint64_t limit = directoryEnd.centralEnd;
     std::uint64_t pos = centralStart;
-    for (int seq = 1; seq <= end.totalEntries; ++seq) {
+    for (std::uint64_t seq = 1; seq <= end.totalEntries; ++seq) {
         unsigned char header[kCentralHeaderSize];
-        ReadWithin(source, pos, endPos, header, sizeof header, 11013);
+        ReadWithin(source, pos, limit, header, sizeof header, 11013);
         pos += sizeof header;
         if (Get32(header) != kCentralHeaderSig) throw EZipArchiver(11015, true);
         CentralHeader h = DecodeCentralHeader(header);
         auto entry = std::make_unique<ZipDirEntry>();
-        FillFromHeader(*entry, h);
         FHostNum = h.hostSystem;
         FHostVer = h.specVersion;
-        AnsiString name(ReadText(source, pos, endPos, h.nameLength, 11017));
-        ConvertOem2Iso(name, cpdOEM2ISO);
+        AnsiString name(Utf8ToCp1252(ziptext::StoredNameToUtf8(ReadText(source, pos, limit, h.nameLength, 11017),
+                                                                h.flags, FCodePage, h.hostSystem, h.specVersion)));
+        std::string extra = ReadText(source, pos, limit, h.extraLength, 10201);
+        switch (ApplyZip64Extra(h, extra)) {
+            case Zip64Fields::Applied: break;
+            case Zip64Fields::Missing: throw EZipArchiver(10201, true);
+            case Zip64Fields::TooLarge: throw EZipArchiver(10205, true);
+        }
+        FillFromHeader(*entry, h);
+        entry->ExtraData.assign(extra.begin(), extra.end());
         bool directoryOnly = IsDirectoryName(name.str());
         std::replace(name.str().begin(), name.str().end(), '/', '\\');
         entry->FileName = name;
         entry->Encrypted = (h.flags & kFlagEncrypted) != 0;
-        std::string extra = ReadText(source, pos, endPos, h.extraLength, 10201);
-        entry->ExtraData.assign(extra.begin(), extra.end());
         if (h.commentLength) {
-            AnsiString comment(ReadText(source, pos, endPos, h.commentLength, 11022));
-            ConvertOem2Iso(comment, cpdOEM2ISO);
+            AnsiString comment(ReadText(source, pos, limit, h.commentLength, 11022));
+            if (h.flags & kFlagUtf8) comment = AnsiString(Utf8ToCp1252(comment.str()));
+            else ConvertOem2Iso(comment, cpdOEM2ISO);
             entry->FileComment = comment;
         }
         if (h.localHeaderOffset < FSFXOffset) FSFXOffset = h.localHeaderOffset;
         if (FUseDirOnlyEntries || !directoryOnly) {
             FZipContents.push_back(std::move(entry));
-            if (OnNewName) OnNewName(this, seq, *FZipContents.back());
+            if (OnNewName) OnNewName(this, static_cast<int>(std::min<std::uint64_t>(seq, INT_MAX)), *FZipContents.back());
         }
     }
     // Offsets in the directory count from where the archive begins inside the file.
-    FSFXOffset += static_cast<std::int64_t>(centralStart - end.centralOffset);
+    FSFXOffset += FDataShift;
 }
 
 AnsiString TZipArchiver::ZipComment() const {

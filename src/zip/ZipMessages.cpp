@@ -32,6 +32,7 @@ const std::map<int, const char*>& Texts() {
         {10202, "Error while reading the archive directory"},
         {10203, "The archive has data in front of it (for example a self-extracting program)"},
         {10204, "The archive size does not match its end record"},
+        {10205, "The archive uses 64-bit extensions for an entry or a place beyond 4 GiB, which cannot be read here"},
         // adding
         {10301, "Nothing to add"},
         {10302, "Encryption asked for, but no password given and no dialog may be shown"},

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "platform/runtime/Cp1252.h"
 #include "zip/LibraryModule.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
@@ -54,12 +55,18 @@ bool EndRecordIsSpanned(const AnsiString& archive) {
     return zipfmt::DecodeEndRecord(raw).diskNumber != 0;
 }
 
-// A declared size that no deflated or stored data of that length can have.
-bool ImplausibleSize(const ZipDirEntry& e) {
-    return static_cast<std::uint64_t>(e.UncompressedSize) > std::uint64_t{e.CompressedSize} * 1100 + 65536;
-}
-
 }  // namespace
+
+// Whether an entry's claimed sizes fit the archive, checked before a buffer of its
+// size is made: its data lie between its local header and the central directory,
+// and no stored or deflated data of that length inflate to more than about 1100
+// times their size.
+bool TZipArchiver::SizesFitArchive(const ZipDirEntry& Entry) const {
+    const std::int64_t dataStart =
+        static_cast<std::int64_t>(Entry.RelOffLocalHdr) + FDataShift + std::int64_t{zipfmt::kLocalHeaderSize};
+    if (dataStart + std::int64_t{Entry.CompressedSize} > FCentralStart) return false;
+    return std::uint64_t{Entry.UncompressedSize} <= std::uint64_t{Entry.CompressedSize} * 1100 + 65536;
+}
 
 // ---- adding -------------------------------------------------------------------------------
 
@@ -189,7 +196,8 @@ void TZipArchiver::Delete() {
         p.Update = 0;
         p.Recurse = 0;
         p.Encrypt = 0;
-        for (int i = 0; i < FFSpecArgs->Count(); ++i) record.AddSpec(FFSpecArgs->Strings(i), false, "", nullptr);
+        for (int i = 0; i < FFSpecArgs->Count(); ++i)
+            record.AddSpec(AnsiString(Cp1252ToUtf8(FFSpecArgs->Strings(i).str())), false, "", nullptr);
     }, nullptr);
 }
 
@@ -233,13 +241,14 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
         std::string base = UseStream == 0 && IsDirectory(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
                                                                         : CurrentDirectory();
         p.BaseDir = record->Keep(base);
-        for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(FFSpecArgs->Strings(i));
+        for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(Cp1252ToUtf8(FFSpecArgs->Strings(i).str()));
         bool outputReady = false;
         if (UseStream == 1 && FFSpecArgs->Count() > 0) {
             std::string wanted = FFSpecArgs->Strings(0).str();
             for (const auto& entry : FZipContents) {
                 if (!ziptext::SameEntryName(entry->FileName.str(), wanted)) continue;
-                if (ImplausibleSize(*entry)) throw Exception("the size of " + entry->FileName + " in the directory is not plausible");
+                if (!SizesFitArchive(*entry))
+                    throw Exception("the size of " + entry->FileName + " in the directory does not fit the archive");
                 FZipStream->SetSize(entry->UncompressedSize);
                 p.UseOutStream = 1;
                 p.OutStream = entry->UncompressedSize ? FZipStream->Memory() : &emptyOutput;

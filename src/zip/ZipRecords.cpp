@@ -40,7 +40,7 @@ void PackRecord::Seal() {
     params.RecordVersion = zipabi::kRecordVersion;
 }
 
-void UnpackRecord::AddSpec(const AnsiString& line) {
+void UnpackRecord::AddSpec(const std::string& line) {
     zipabi::UnzipFileSpecEntry e{};
     e.FileSpec = Keep(line);
     specs_.push_back(e);

@@ -31,7 +31,8 @@ public:
     // One line of FSpecArgs. With prefixes, a leading '>' asks for recursion and '|'
     // for none (the character is dropped), and "<password" after the file pattern
     // gives the file its own password ("<" alone: no password and no encryption).
-    // A delete passes its lines bare. fileSpec is the line as the file system names it.
+    // A delete passes its lines bare. systemName gives a line as the file system
+    // names it (null: the line is taken as it is, already in the libraries' UTF-8).
     void AddSpec(const AnsiString& line, bool interpretPrefixes, const AnsiString& rootDir,
                  const std::function<std::string(const AnsiString&)>& systemName);
     void AddExclude(const std::string& spec) { excludes_.push_back(Keep(spec)); }
@@ -52,7 +53,8 @@ public:
     UnpackRecord(const UnpackRecord&) = delete;
     UnpackRecord& operator=(const UnpackRecord&) = delete;
 
-    void AddSpec(const AnsiString& line);
+    // One entry name or pattern, in the libraries' UTF-8.
+    void AddSpec(const std::string& line);
     void Seal();
     const zipabi::UnzipFileSpecEntry& Spec(int i) const { return specs_.at(i); }
 

@@ -81,12 +81,43 @@ bool IsZip64Sized(const CentralHeader& h) {
            h.localHeaderOffset == 0xFFFFFFFF;
 }
 
-bool HasZip64Locator(const ByteSource& source, std::uint64_t endPos) {
-    unsigned char sig[4];
-    return endPos >= 20 && source.Read(endPos - 20, sig, 4) && Get32(sig) == kZip64LocatorSig;
-}
-
 }  // namespace
+
+bool ReadDirectoryEnd(const ByteSource& source, std::uint64_t endPos, DirectoryEnd& end, std::string& why) {
+    end = DirectoryEnd{};
+    unsigned char raw[kEndRecordSize];
+    if (!source.Read(endPos, raw, sizeof raw)) {
+        why = "end record unreadable";
+        return false;
+    }
+    end.record = DecodeEndRecord(raw);
+    end.values = {end.record.diskNumber,   end.record.centralDisk, end.record.entriesOnDisk,
+                  end.record.totalEntries, end.record.centralSize, end.record.centralOffset};
+    end.centralEnd = endPos;
+    unsigned char locator[kZip64LocatorSize];
+    if (endPos < kZip64LocatorSize || !source.Read(endPos - kZip64LocatorSize, locator, sizeof locator) ||
+        Get32(locator) != kZip64LocatorSig)
+        return true;
+    // The 64-bit end record lies where the locator says or, in an archive with data
+    // in front of it, right before the locator.
+    const std::uint64_t locatorPos = endPos - kZip64LocatorSize;
+    unsigned char record[kZip64EndRecordSize];
+    auto recordAt = [&](std::uint64_t pos) {
+        return pos <= locatorPos && locatorPos - pos >= kZip64EndRecordSize &&
+               source.Read(pos, record, sizeof record) && Get32(record) == kZip64EndRecordSig;
+    };
+    std::uint64_t pos = Zip64EndRecordOffset(locator);
+    if (!recordAt(pos)) {
+        pos = locatorPos - std::min<std::uint64_t>(locatorPos, kZip64EndRecordSize);
+        if (!recordAt(pos)) {
+            why = "the 64-bit end record the archive announces is missing";
+            return false;
+        }
+    }
+    end.values = DecodeZip64EndRecord(record);
+    end.centralEnd = pos;
+    return true;
+}
 
 bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, ArchiveError& error) {
     using namespace zipabi;
@@ -94,35 +125,34 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
     std::int64_t found = FindEndRecord(source);
     if (found < 0) return Fail(error, kErrArchive, "not a zip archive (no end of central directory)");
     std::uint64_t endPos = static_cast<std::uint64_t>(found);
-    unsigned char raw[kEndRecordSize];
-    if (!source.Read(endPos, raw, sizeof raw)) return Fail(error, kErrArchive, "end record unreadable");
-    EndRecord end = DecodeEndRecord(raw);
+    DirectoryEnd directoryEnd;
+    std::string why;
+    if (!ReadDirectoryEnd(source, endPos, directoryEnd, why)) return Fail(error, kErrArchive, why);
+    const Zip64EndRecord& end = directoryEnd.values;
     if (end.diskNumber != 0 || end.centralDisk != 0)
         return Fail(error, kErrSpanned, "archive is one part of a spanned set");
-    if (HasZip64Locator(source, endPos))
-        return Fail(error, kErrTooLarge, "archive uses 64-bit extensions, which are not supported");
     if (end.entriesOnDisk != end.totalEntries)
         return Fail(error, kErrArchive, "entry counts of the end record disagree");
-    if (end.centralSize > endPos)
+    if (end.centralSize > directoryEnd.centralEnd)
         return Fail(error, kErrArchive, "central directory larger than the archive");
-    std::uint64_t centralStart = endPos - end.centralSize;
+    std::uint64_t centralStart = directoryEnd.centralEnd - end.centralSize;
     if (end.centralOffset > centralStart)
         return Fail(error, kErrArchive, "central directory offset out of range");
     std::uint64_t shift = centralStart - end.centralOffset;  // data in front of the archive
-    if (static_cast<std::uint64_t>(end.totalEntries) * kCentralHeaderSize > end.centralSize)
+    if (end.totalEntries > end.centralSize / kCentralHeaderSize)
         return Fail(error, kErrArchive, "central directory too short for its entry count");
 
     std::string central(end.centralSize, '\0');
     if (!source.Read(centralStart, central.data(), central.size()))
         return Fail(error, kErrArchive, "central directory unreadable");
-    dir.comment.resize(end.commentLength);
+    dir.comment.resize(directoryEnd.record.commentLength);
     if (!source.Read(endPos + kEndRecordSize, dir.comment.data(), dir.comment.size()))
         return Fail(error, kErrArchive, "archive comment runs past the end of the file");
 
     const auto* p = reinterpret_cast<const unsigned char*>(central.data());
     std::size_t pos = 0, limit = central.size();
     dir.entries.reserve(end.totalEntries);
-    for (unsigned i = 0; i < end.totalEntries; ++i) {
+    for (std::uint64_t i = 0; i < end.totalEntries; ++i) {
         if (limit - pos < kCentralHeaderSize)
             return Fail(error, kErrArchive, "central directory incomplete");
         if (Get32(p + pos) != kCentralHeaderSig)
@@ -140,8 +170,16 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
         pos += e.header.extraLength;
         e.comment.assign(central, pos, e.header.commentLength);
         pos += e.header.commentLength;
-        if (IsZip64Sized(e.header))
-            return Fail(error, kErrTooLarge, "entry uses 64-bit sizes, which are not supported");
+        if (IsZip64Sized(e.header)) {
+            Zip64Fields fields = ApplyZip64Extra(e.header, e.extra);
+            if (fields == Zip64Fields::Missing)
+                return Fail(error, kErrArchive, "64-bit sizes of " + e.name + " missing");
+            if (fields == Zip64Fields::TooLarge)
+                return Fail(error, kErrTooLarge, e.name + " or its place lies beyond 4 GiB, which is not supported");
+            // The values now stand in the header itself, which is how a copy writes them.
+            e.extra = WithoutZip64Extra(e.extra);
+            e.header.extraLength = static_cast<std::uint16_t>(e.extra.size());
+        }
         e.localOffset = e.header.localHeaderOffset + shift;
         if (e.localOffset + kLocalHeaderSize > centralStart)
             return Fail(error, kErrArchive, "local header offset out of range");
@@ -161,6 +199,11 @@ bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const Ar
     LocalHeader local = DecodeLocalHeader(raw);
     std::uint64_t dataStart =
         entry.localOffset + kLocalHeaderSize + local.nameLength + local.extraLength;
+    // An entry whose local header has 64-bit sizes ends in a data descriptor with 64-bit sizes.
+    std::string localExtra(local.extraLength, '\0');
+    bool zip64 = source.Read(entry.localOffset + kLocalHeaderSize + local.nameLength, localExtra.data(),
+                             localExtra.size()) &&
+                 HasZip64Extra(localExtra);
     std::uint64_t dataEnd = dataStart + entry.header.compressedSize;
     if (dataEnd > dir.centralStart)
         return Fail(error, kErrArchive, "data of " + entry.name + " run past the central directory");
@@ -168,7 +211,7 @@ bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const Ar
     if (entry.header.flags & kFlagDataDescriptor) {
         unsigned char sig[4];
         bool withSignature = source.Read(dataEnd, sig, 4) && Get32(sig) == kDataDescriptorSig;
-        recordEnd += withSignature ? 16 : 12;
+        recordEnd += (withSignature ? 4 : 0) + 4 + (zip64 ? 16 : 8);
         if (recordEnd > dir.centralStart)
             return Fail(error, kErrArchive, "data descriptor of " + entry.name + " missing");
     }

@@ -83,4 +83,16 @@ bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const Ar
 // position, or -1 when there is none. Scans each candidate position once.
 std::int64_t FindEndRecord(const ByteSource& source);
 
+// The end of the central directory: the end record's values, or those of the 64-bit
+// end record where the archive has one (more than 65535 entries, or written by zip
+// to a pipe).
+struct DirectoryEnd {
+    zipfmt::EndRecord record;          // as stored; its comment follows it
+    zipfmt::Zip64EndRecord values;     // the end record's, or the 64-bit record's
+    std::uint64_t centralEnd = 0;      // where the central directory ends in the file
+};
+// Reads the end record at endPos and the 64-bit end record it announces; false with
+// a reason when that one is missing. Nothing is checked against the file yet.
+bool ReadDirectoryEnd(const ByteSource& source, std::uint64_t endPos, DirectoryEnd& end, std::string& why);
+
 }  // namespace ziplib

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Cp1252.h"
 #include "ziplibs/ArchiveReader.h"
 #include "ziplibs/CallbackChannel.h"
 #include "ziplibs/EntryCodec.h"
@@ -77,6 +78,12 @@ std::string EntryNameFrom(const std::string& path) {
     return result;
 }
 
+// An entry name in well-formed UTF-8: a disk name that is not (bytes of some 8-bit
+// code page) is taken as Windows-1252.
+std::string Utf8EntryName(std::string name) {
+    return ziptext::IsWellFormedUtf8(name) ? name : Cp1252ToUtf8(name);
+}
+
 bool IsHidden(const std::string& fileName) { return !fileName.empty() && fileName[0] == '.'; }
 
 // The work of one add operation.
@@ -109,7 +116,7 @@ private:
     bool WriteCandidate(const Candidate& c, const ArchiveEntry* replaced);
     bool FinishArchive(const std::string& comment);
     bool Fail(int errorClass, const std::string& text, int systemError = 0);
-    std::string StoredName(std::string name) const;
+    std::string ShownName(const ArchiveEntry& e) const;
 
     ZipParams& p_;
     CallbackChannel& ch_;
@@ -131,9 +138,8 @@ bool Packer::Fail(int errorClass, const std::string& text, int systemError) {
     return false;
 }
 
-std::string Packer::StoredName(std::string name) const {
-    if (p_.CodePage == ziptext::kCodePageOem) ziptext::AnsiToOem(name);
-    return name;
+std::string Packer::ShownName(const ArchiveEntry& e) const {
+    return ziptext::StoredNameToUtf8(e.name, e.header.flags, p_.CodePage, e.header.hostSystem, e.header.specVersion);
 }
 
 bool Packer::OpenOldArchive(bool mustExist) {
@@ -157,7 +163,7 @@ bool Packer::OpenOldArchive(bool mustExist) {
 
 const ArchiveEntry* Packer::OldEntry(const std::string& name) const {
     for (const ArchiveEntry& e : old_.entries)
-        if (ziptext::SameEntryName(e.name, name)) return &e;
+        if (ziptext::SameEntryName(ShownName(e), name)) return &e;
     return nullptr;
 }
 
@@ -177,7 +183,7 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
     if (archiveInode_ != 0 && st.st_dev == archiveDevice_ && st.st_ino == archiveInode_) return;
     Candidate c;
     c.diskPath = diskPath;
-    c.name = p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName));
+    c.name = Utf8EntryName(p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName)));
     if (c.name.empty() || Excluded(c.name)) return;
     for (const Candidate& other : candidates_)
         if (ziptext::SameEntryName(other.name, c.name)) return;  // named twice: first one wins
@@ -250,7 +256,7 @@ void Packer::CollectMemoryBlock() {
     if (p_.SpecCount < 1 || !p_.Specs || !p_.Specs[0].FileSpec) return;
     Candidate c;
     std::string name = Slashes(p_.Specs[0].FileSpec);
-    c.name = p_.JunkDirNames ? FileNameOf(name) : EntryNameFrom(name);
+    c.name = Utf8EntryName(p_.JunkDirNames ? FileNameOf(name) : EntryNameFrom(name));
     if (c.name.empty()) return;
     c.dosTime = p_.StreamFileDate ? p_.StreamFileDate : DosDateTimeFromTime(std::time(nullptr));
     c.size = p_.InStreamSize;
@@ -360,7 +366,7 @@ bool Packer::CopyOldEntry(const ArchiveEntry& entry) {
     for (std::uint64_t pos = entry.localOffset; pos < extent.recordEnd;) {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), extent.recordEnd - pos));
         if (!oldSource_.Read(pos, buf.data(), n))
-            return Fail(kErrArchive, archive_ + ": cannot read the entry " + entry.name);
+            return Fail(kErrArchive, archive_ + ": cannot read the entry " + ShownName(entry));
         if (!out_.Write(buf.data(), n)) break;
         pos += n;
     }
@@ -370,12 +376,12 @@ bool Packer::CopyOldEntry(const ArchiveEntry& entry) {
 
 bool Packer::WriteCandidate(const Candidate& c, const ArchiveEntry* replaced) {
     WrittenEntry w;
-    w.name = StoredName(c.name);
+    w.name = c.name;
     if (replaced) w.comment = replaced->comment;
     if (!c.isDirectory) {
         if (auto renamed = ch_.NewName(c.name)) {
-            std::string name = EntryNameFrom(Slashes(*renamed));
-            if (!name.empty()) w.name = StoredName(name);
+            std::string name = Utf8EntryName(EntryNameFrom(Slashes(*renamed)));
+            if (!name.empty()) w.name = name;
         }
         if (auto comment = ch_.FileComment(c.name, w.comment)) w.comment = *comment;
     }
@@ -415,7 +421,8 @@ bool Packer::WriteCandidate(const Candidate& c, const ArchiveEntry* replaced) {
     }
     bool stored = c.isDirectory || c.size == 0 || p_.Level <= 0 || StoreBySuffix(c.name);
     LocalHeader local;
-    local.flags = password ? kFlagEncrypted : 0;
+    local.flags = static_cast<std::uint16_t>((password ? kFlagEncrypted : 0) |
+                                             (ziptext::NeedsUtf8Flag(w.name) ? kFlagUtf8 : 0));
     local.dosDateTime = c.dosTime;
     local.nameLength = h.nameLength;
     unsigned char raw[kLocalHeaderSize];
@@ -546,7 +553,7 @@ int Packer::Add() {
     for (const ArchiveEntry& e : old_.entries) {
         std::size_t match = candidates_.size();
         for (std::size_t i = 0; i < candidates_.size() && match == candidates_.size(); ++i)
-            if (!used[i] && ziptext::SameEntryName(candidates_[i].name, e.name)) match = i;
+            if (!used[i] && ziptext::SameEntryName(candidates_[i].name, ShownName(e))) match = i;
         ok = match < candidates_.size() ? writeOne(match, &e) : CopyOldEntry(e);
         if (!ok) break;
     }
@@ -582,9 +589,7 @@ int Packer::Delete() {
     int removed = 0;
     for (std::size_t i = 0; i < old_.entries.size(); ++i) {
         const ArchiveEntry& e = old_.entries[i];
-        std::string shown = e.name;
-        if (ziptext::NamesAreOem(p_.CodePage, e.header.hostSystem, e.header.specVersion))
-            ziptext::OemToAnsi(shown);
+        const std::string shown = ShownName(e);
         for (int s = 0; s < p_.SpecCount && p_.Specs; ++s) {
             std::string pattern = Slashes(Text(p_.Specs[s].FileSpec));
             if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) {
@@ -602,8 +607,8 @@ int Packer::Delete() {
     if (!BeginTemporary()) return 0;
     for (std::size_t i = 0; i < old_.entries.size(); ++i) {
         if (remove[i]) {
-            ch_.NewFile(old_.entries[i].name, old_.entries[i].header.uncompressedSize);
-            if (p_.Verbose) ch_.Info("deleting: " + old_.entries[i].name);
+            ch_.NewFile(ShownName(old_.entries[i]), old_.entries[i].header.uncompressedSize);
+            if (p_.Verbose) ch_.Info("deleting: " + ShownName(old_.entries[i]));
         } else if (!CopyOldEntry(old_.entries[i])) {
             out_.Discard();
             return 0;

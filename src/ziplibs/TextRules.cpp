@@ -3,6 +3,9 @@
 #include <array>
 #include <cctype>
 
+#include "platform/runtime/Cp1252.h"
+#include "ziplibs/ZipFormat.h"
+
 namespace ziptext {
 
 namespace {
@@ -12,21 +15,34 @@ char Fold(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+// Bytes of the character at text[t]: a UTF-8 lead byte with its continuation bytes.
+std::size_t CharLength(std::string_view text, std::size_t t) {
+    std::size_t n = 1;
+    if (static_cast<unsigned char>(text[t]) >= 0xC0)
+        while (t + n < text.size() && (static_cast<unsigned char>(text[t + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
 }  // namespace
 
 bool MatchWildcard(std::string_view pattern, std::string_view text) {
     // Greedy matching with one back-tracking point: linear in practice, never exponential.
+    // Names are UTF-8: '?' and '*' step over whole characters.
     std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
     while (t < text.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(text[t]))) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            t += CharLength(text, t);
+        } else if (p < pattern.size() && Fold(pattern[p]) == Fold(text[t])) {
             ++p;
             ++t;
         } else if (starP != std::string_view::npos) {
             p = starP + 1;
-            t = ++starT;
+            starT += CharLength(text, starT);
+            t = starT;
         } else {
             return false;
         }
@@ -69,15 +85,6 @@ constexpr std::array<std::uint16_t, 128> kOem437 = {
     0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-std::uint16_t AnsiCodePoint(unsigned char c) {
-    static constexpr std::array<std::uint16_t, 32> k80 = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    if (c < 0x80 || c >= 0xA0) return c;
-    return k80[c - 0x80];
-}
-
 struct Tables {
     std::array<char, 256> oemToAnsi{};
     std::array<char, 256> ansiToOem{};
@@ -85,7 +92,7 @@ struct Tables {
         for (int i = 0; i < 256; ++i) oemToAnsi[i] = ansiToOem[i] = i < 0x80 ? char(i) : '_';
         for (int o = 0x80; o < 0x100; ++o)
             for (int a = 0x80; a < 0x100; ++a)
-                if (AnsiCodePoint(static_cast<unsigned char>(a)) == kOem437[o - 0x80]) {
+                if (Cp1252ToCodePoint(static_cast<unsigned char>(a)) == kOem437[o - 0x80]) {
                     oemToAnsi[o] = static_cast<char>(a);
                     ansiToOem[a] = static_cast<char>(o);
                 }
@@ -105,6 +112,44 @@ void OemToAnsi(std::string& text) {
 
 void AnsiToOem(std::string& text) {
     for (char& c : text) c = CodeTables().ansiToOem[static_cast<unsigned char>(c)];
+}
+
+bool NeedsUtf8Flag(std::string_view name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+        if (length == 0 || text.size() - i < length) return false;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string StoredNameToUtf8(std::string_view stored, std::uint16_t flags, int codePage,
+                             std::uint8_t hostSystem, std::uint8_t specVersion) {
+    if (flags & zipfmt::kFlagUtf8) return std::string(stored);
+    if (NamesAreOem(codePage, hostSystem, specVersion)) {
+        std::string text(stored);
+        OemToAnsi(text);
+        return Cp1252ToUtf8(text);
+    }
+    if (codePage == kCodePageAuto && NeedsUtf8Flag(stored) && IsWellFormedUtf8(stored)) return std::string(stored);
+    return Cp1252ToUtf8(stored);
 }
 
 }  // namespace ziptext

@@ -1,14 +1,16 @@
 #pragma once
 // Text rules shared by the libraries and the component: wildcard matching of file
-// specifications and entry names, and the conversion of entry names between the
-// OEM code page of old DOS archives (437) and the program's 8-bit text (1252).
+// specifications and entry names, the conversion of texts between the OEM code
+// page of old DOS archives (437) and the program's 8-bit text (1252), and how entry
+// names are stored in an archive and read back.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ziptext {
 
-// '*' matches any run of characters (also across directories), '?' one character.
+// '*' matches any run of characters (also across directories), '?' one character
+// (of a UTF-8 text: one whole character, however many bytes it takes).
 // Letters compare without case; '/' and '\' are the same separator.
 bool MatchWildcard(std::string_view pattern, std::string_view text);
 bool HasWildcard(std::string_view text);
@@ -23,5 +25,18 @@ enum CodePageOption : int { kCodePageAuto = 0, kCodePageNone = 1, kCodePageOem =
 bool NamesAreOem(int codePage, std::uint8_t hostSystem, std::uint8_t specVersion);
 void OemToAnsi(std::string& text);
 void AnsiToOem(std::string& text);
+
+// Entry names. The libraries take and report names in UTF-8, the system's text;
+// the component converts them from and to the program's Windows-1252. In the
+// archive a name is kept as the format allows:
+// - written: an ASCII name as it is, any other in UTF-8 with the flag kFlagUtf8;
+// - read: with that flag as UTF-8; without it in the maker's 8-bit code page: OEM
+//   437 where NamesAreOem says so, else Windows-1252 - except that with the
+//   automatic option a name that is well-formed UTF-8 is taken as such, since zip
+//   tools on Unix store UTF-8 names without the flag.
+bool NeedsUtf8Flag(std::string_view name);
+std::string StoredNameToUtf8(std::string_view stored, std::uint16_t flags, int codePage,
+                             std::uint8_t hostSystem, std::uint8_t specVersion);
+bool IsWellFormedUtf8(std::string_view text);
 
 }  // namespace ziptext

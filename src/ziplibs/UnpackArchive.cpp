@@ -93,10 +93,7 @@ bool Unpacker::OpenArchive() {
 }
 
 std::string Unpacker::ShownName(const ArchiveEntry& e) const {
-    std::string shown = e.name;
-    if (ziptext::NamesAreOem(p_.CodePage, e.header.hostSystem, e.header.specVersion))
-        ziptext::OemToAnsi(shown);
-    return shown;
+    return ziptext::StoredNameToUtf8(e.name, e.header.flags, p_.CodePage, e.header.hostSystem, e.header.specVersion);
 }
 
 bool Unpacker::Selected(const std::string& shown) const {

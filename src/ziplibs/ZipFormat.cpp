@@ -70,6 +70,72 @@ void EncodeCentralHeader(const CentralHeader& h, unsigned char* p) {
     Put32(p + 42, h.localHeaderOffset);
 }
 
+namespace {
+
+std::uint64_t Get64(const unsigned char* p) { return Get32(p) | (std::uint64_t{Get32(p + 4)} << 32); }
+
+// Calls visit(id, data) for each block of an extra field; a block that runs past
+// the field ends the walk.
+template <typename Visit>
+void ForEachExtraBlock(std::string_view extra, Visit visit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(extra.data());
+    std::size_t pos = 0;
+    while (extra.size() - pos >= 4) {
+        const std::uint16_t id = Get16(p + pos), size = Get16(p + pos + 2);
+        if (extra.size() - pos - 4 < size) break;
+        visit(id, extra.substr(pos, 4u + size));
+        pos += 4u + size;
+    }
+}
+
+}  // namespace
+
+Zip64EndRecord DecodeZip64EndRecord(const unsigned char* p) {
+    Zip64EndRecord r;
+    r.diskNumber = Get32(p + 16);
+    r.centralDisk = Get32(p + 20);
+    r.entriesOnDisk = Get64(p + 24);
+    r.totalEntries = Get64(p + 32);
+    r.centralSize = Get64(p + 40);
+    r.centralOffset = Get64(p + 48);
+    return r;
+}
+
+std::uint64_t Zip64EndRecordOffset(const unsigned char* locator) { return Get64(locator + 8); }
+
+Zip64Fields ApplyZip64Extra(CentralHeader& h, std::string_view extra) {
+    std::string_view values;
+    ForEachExtraBlock(extra, [&](std::uint16_t id, std::string_view block) {
+        if (id == kZip64ExtraId && values.empty()) values = block.substr(4);
+    });
+    const auto* p = reinterpret_cast<const unsigned char*>(values.data());
+    std::size_t pos = 0;
+    Zip64Fields result = Zip64Fields::Applied;
+    for (std::uint32_t* field : {&h.uncompressedSize, &h.compressedSize, &h.localHeaderOffset}) {
+        if (*field != 0xFFFFFFFF) continue;
+        if (values.size() - pos < 8) return Zip64Fields::Missing;
+        const std::uint64_t value = Get64(p + pos);
+        pos += 8;
+        if (value > 0xFFFFFFFF) result = Zip64Fields::TooLarge;
+        else *field = static_cast<std::uint32_t>(value);
+    }
+    return result;
+}
+
+std::string WithoutZip64Extra(std::string_view extra) {
+    std::string kept;
+    ForEachExtraBlock(extra, [&](std::uint16_t id, std::string_view block) {
+        if (id != kZip64ExtraId) kept += block;
+    });
+    return kept;
+}
+
+bool HasZip64Extra(std::string_view extra) {
+    bool found = false;
+    ForEachExtraBlock(extra, [&](std::uint16_t id, std::string_view) { found = found || id == kZip64ExtraId; });
+    return found;
+}
+
 LocalHeader DecodeLocalHeader(const unsigned char* p) {
     LocalHeader h;
     h.versionNeeded = Get16(p + 4);

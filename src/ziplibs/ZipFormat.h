@@ -14,10 +14,14 @@ inline constexpr std::uint32_t kCentralHeaderSig = 0x02014B50;
 inline constexpr std::uint32_t kEndRecordSig = 0x06054B50;
 inline constexpr std::uint32_t kDataDescriptorSig = 0x08074B50;
 inline constexpr std::uint32_t kZip64LocatorSig = 0x07064B50;
+inline constexpr std::uint32_t kZip64EndRecordSig = 0x06064B50;
+inline constexpr std::uint16_t kZip64ExtraId = 0x0001;
 
 inline constexpr std::size_t kLocalHeaderSize = 30;
 inline constexpr std::size_t kCentralHeaderSize = 46;
 inline constexpr std::size_t kEndRecordSize = 22;
+inline constexpr std::size_t kZip64LocatorSize = 20;
+inline constexpr std::size_t kZip64EndRecordSize = 56;  // without its extensible data
 inline constexpr std::size_t kMaxCommentLength = 0xFFFF;
 
 inline constexpr std::uint16_t kMethodStored = 0;
@@ -79,6 +83,29 @@ struct CentralHeader {
 };
 CentralHeader DecodeCentralHeader(const unsigned char* p);  // p: 46 bytes, signature included
 void EncodeCentralHeader(const CentralHeader& h, unsigned char* p);
+
+// 64-bit extensions, written where a value does not fit its field: more than 65535
+// entries, or sizes a writer to a pipe cannot know in advance.
+// The 64-bit end record, which the locator in front of the end record points to.
+struct Zip64EndRecord {
+    std::uint32_t diskNumber = 0;
+    std::uint32_t centralDisk = 0;
+    std::uint64_t entriesOnDisk = 0;
+    std::uint64_t totalEntries = 0;
+    std::uint64_t centralSize = 0;
+    std::uint64_t centralOffset = 0;
+};
+Zip64EndRecord DecodeZip64EndRecord(const unsigned char* p);  // p: 56 bytes, signature included
+std::uint64_t Zip64EndRecordOffset(const unsigned char* locator);  // p: the 20-byte locator
+
+// A central header's saturated fields (0xFFFFFFFF) take their values from the
+// 64-bit extra field. Missing: a saturated field has no value there; TooLarge: a
+// value needs more than 32 bits (entries and archives beyond 4 GiB are not read).
+enum class Zip64Fields { Applied, Missing, TooLarge };
+Zip64Fields ApplyZip64Extra(CentralHeader& h, std::string_view extra);
+// The extra field without its 64-bit block, and whether it has one.
+std::string WithoutZip64Extra(std::string_view extra);
+bool HasZip64Extra(std::string_view extra);
 
 // Local file header fields that a reader needs.
 struct LocalHeader {

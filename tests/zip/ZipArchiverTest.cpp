@@ -1,6 +1,7 @@
 // The zip component end to end with the real libraries: the bench program's road for
 // test files, round trips of files and memory streams, replace/update/freshen/delete,
 // stop requests, damaged archives and hostile entry names.
+#include <functional>
 #include <map>
 
 #include "ZipComponentFixture.h"
@@ -80,6 +81,164 @@ TEST_F(ZipComponent, ReadsAnArchiveWrittenByAnotherTool) {
     zip->Extract();
     EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
     EXPECT_EQ(ReadFile(scratch / "deep.txt"), ReadFile(scratch / "src/sub/deep.txt"));
+}
+
+// Names with letters beyond ASCII: the program says "m\xFCller.txt" (Windows-1252),
+// the disk and the other tools say "müller.txt" (UTF-8). Whoever wrote the archive,
+// the name lists, extracts and deletes by the name it was added with, and the other
+// tools list what the component wrote under the same name.
+TEST_F(ZipComponent, EntryNamesWithUmlautsRoundTripWithOtherTools) {
+    const std::string ansiName = "m\xFC" "ller.txt", diskName = "m\xC3\xBC" "ller.txt";
+    const std::string data = TextData(5000);
+    WriteFile(scratch / ("in/" + diskName), data);
+    WriteFile(scratch / "in/plain.txt", "ascii");
+    const std::string in = Quote(scratch / "in");
+    struct Maker {
+        const char* what;
+        std::function<void(const std::string& archive)> make;
+    } makers[] = {
+        {"the component",
+         [&](const std::string& archive) {
+             zip->SetRootDir((scratch / "in").c_str());
+             AddFiles(archive, {ansiName.c_str(), "plain.txt"});
+             zip->SetRootDir("");
+             EXPECT_EQ(zip->SuccessCnt(), 2) << AllMessages();
+         }},
+        {"python zipfile",
+         [&](const std::string& archive) {
+             std::string out;
+             EXPECT_EQ(RunCommand("cd " + in + " && python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w', "
+                                  "zipfile.ZIP_DEFLATED); z.write(sys.argv[2]); z.write('plain.txt'); z.close()\" " +
+                                  Quote(scratch / archive) + " " + Quote(diskName), &out), 0) << out;
+         }},
+        {"zip on Unix (UTF-8 without the flag)",
+         [&](const std::string& archive) {
+             std::string out;
+             EXPECT_EQ(RunCommand("cd " + in + " && LC_ALL=C.UTF-8 zip -q " + Quote(scratch / archive) + " " +
+                                  Quote(diskName) + " plain.txt", &out), 0) << out;
+         }},
+    };
+    int n = 0;
+    for (const Maker& m : makers) {
+        SCOPED_TRACE(m.what);
+        const std::string archive = "names" + std::to_string(++n) + ".zip";
+        m.make(archive);
+        if (n == 1) {  // the component flags the non-ASCII name as UTF-8, the ASCII one not
+            zip->SetFileName(archive.c_str());
+            ASSERT_EQ(zip->Count(), 2) << AllMessages();
+            EXPECT_EQ(zip->DirEntry(0).Flag & zipfmt::kFlagUtf8, zipfmt::kFlagUtf8);
+            EXPECT_EQ(zip->DirEntry(1).Flag & zipfmt::kFlagUtf8, 0);
+        }
+        std::string listing;
+        // Python reads names without the flag as OEM 437, so it lists zip's names wrongly.
+        EXPECT_EQ(RunCommand("PYTHONIOENCODING=utf-8 python3 -c \"import sys, zipfile; print(zipfile.ZipFile("
+                             "sys.argv[1]).namelist())\" " + Quote(scratch / archive), &listing), 0) << listing;
+        if (n < 3) {
+            EXPECT_NE(listing.find("'" + diskName + "'"), std::string::npos) << listing;
+        }
+        EXPECT_EQ(RunCommand("LC_ALL=C.UTF-8 unzip -Z1 " + Quote(scratch / archive), &listing), 0) << listing;
+        EXPECT_NE(listing.find(diskName + "\n"), std::string::npos) << listing;
+
+        zip->SetFileName(archive.c_str());
+        ASSERT_EQ(zip->Count(), 2) << AllMessages();
+        EXPECT_EQ(zip->DirEntry(0).FileName, ansiName);
+        TZipStream* stream = zip->ExtractFileToStream(ansiName.c_str());
+        ASSERT_NE(stream, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), data);
+        fs::remove_all(scratch / "out");
+        fs::create_directories(scratch / "out");
+        zip->SetExtrBaseDir((scratch / "out").c_str());
+        zip->FSpecArgs()->Add(ansiName.c_str());
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / ("out/" + diskName)), data);
+        fs::remove(scratch / ("out/" + diskName));
+        zip->FSpecArgs()->Add("m?ller.*");  // '?' stands for the one letter
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / ("out/" + diskName)), data);
+        zip->FSpecArgs()->Add(ansiName.c_str());
+        zip->Delete();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        ASSERT_EQ(zip->Count(), 1);
+        EXPECT_EQ(zip->DirEntry(0).FileName, "plain.txt");
+    }
+}
+
+// Archives with the 64-bit extensions of the format: zip reading standard input (a
+// 64-bit end record), zip writing to a pipe (64-bit sizes in the local header and
+// the data descriptor), Python with more than 65535 entries. They list, extract,
+// and (within 65535 entries) take another member so that the other tools still
+// read them.
+TEST_F(ZipComponent, ArchivesWith64BitExtensionsAreRead) {
+    struct Case {
+        const char* what;
+        const char* command;  // makes the archive a.zip in the scratch folder
+        int count;
+        const char* name;     // an entry and its data
+        std::string data;
+        bool addable;
+    } cases[] = {
+        {"zip reading standard input", "printf 'streamed data' | zip -q - - > a.zip", 1, "-", "streamed data", true},
+        {"zip writing to a pipe", "printf 'piped data' | zip -q - - | cat > a.zip", 1, "-", "piped data", true},
+        {"python with 70000 entries",
+         "python3 -c \"import zipfile; z = zipfile.ZipFile('a.zip', 'w'); [z.writestr('f%05d.txt' % i, 'entry %d' % i) "
+         "for i in range(70000)]; z.close()\"",
+         70000, "f69999.txt", "entry 69999", false},
+    };
+    WriteFile(scratch / "later.txt", "added later");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(scratch / "a.zip");
+        std::string output;
+        ASSERT_EQ(RunCommand(std::string("cd ") + Quote(scratch.Path()) + " && " + c.command, &output), 0) << output;
+        messages.clear();
+        zip->SetFileName("a.zip");
+        EXPECT_TRUE(messages.empty()) << AllMessages();
+        ASSERT_EQ(zip->Count(), c.count);
+        EXPECT_EQ(zip->ZipDataStart(), 0);
+        EXPECT_EQ(zip->DirEntry(c.count - 1).FileName, c.name);
+        EXPECT_EQ(zip->DirEntry(c.count - 1).UncompressedSize, c.data.size());
+        TZipStream* stream = zip->ExtractFileToStream(c.name);
+        ASSERT_NE(stream, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), c.data);
+        fs::remove_all(scratch / "out");
+        fs::create_directories(scratch / "out");
+        zip->SetExtrBaseDir((scratch / "out").c_str());
+        zip->FSpecArgs()->Add(c.name);
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / "out/" + c.name), c.data);
+        if (!c.addable) continue;
+        AddFiles("a.zip", {"later.txt"});
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(zip->Count(), c.count + 1);
+        EXPECT_EQ(UnzipTest(scratch / "a.zip", &output), 0) << output;
+    }
+}
+
+// A 64-bit value beyond 4 GiB (which the directory's fields cannot hold) is refused
+// in plain words.
+TEST_F(ZipComponent, EntriesBeyondFourGibAreRefusedPlainly) {
+    ArchiveBuilder b;
+    b.Add("huge.bin", "x");
+    b.entries[0].header.uncompressedSize = 0xFFFFFFFF;
+    std::string bytes = b.Build();
+    // Give the central header a 64-bit block claiming 5 GiB.
+    std::string block(12, '\0');
+    Poke16(block, 0, zipfmt::kZip64ExtraId);
+    Poke16(block, 2, 8);
+    Poke32(block, 4, 0x40000000);
+    Poke32(block, 8, 1);
+    const std::size_t header = b.centralStart;
+    Poke16(bytes, header + 30, 12);
+    bytes.insert(header + zipfmt::kCentralHeaderSize + 8, block);
+    Poke32(bytes, b.endRecord + 12 + 12, static_cast<std::uint32_t>(b.endRecord - b.centralStart + 12));
+    WriteFile(scratch / "big.zip", bytes);
+    zip->SetFileName("big.zip");
+    EXPECT_EQ(zip->ErrCode(), 10205) << AllMessages();
+    EXPECT_NE(zip->Message().Pos("64-bit"), 0);
+    EXPECT_EQ(zip->Count(), 0);
 }
 
 TEST_F(ZipComponent, ReplaceUpdateFreshenAndDeleteKeepTheDirectoryCurrent) {
@@ -226,6 +385,45 @@ TEST_F(ZipComponent, DamagedArchiveAtExtractionGivesTheLibrarysErrorAndNoFile) {
     EXPECT_EQ(zip->ErrCode(), zipabi::kErrCrc) << AllMessages();
     EXPECT_EQ(skipped, stCrcError);
     EXPECT_FALSE(Exists(scratch / "vandorzip.diz"));
+}
+
+TEST_F(ZipComponent, ClaimedSizesAreCheckedAgainstTheArchiveBeforeABufferIsMade) {
+    struct Case {
+        const char* what;
+        std::uint32_t compressed, uncompressed;
+    } cases[] = {
+        // A hundred-odd bytes claiming 4 GiB: the compressed size alone runs past the archive.
+        {"4 GiB stored", 0xFFFFFFF0u, 0xFFFFFFF0u},
+        {"200 MB deflated from 200 kB", 200000, 200000000},
+        // Data that fit the archive but could never inflate to the claimed size.
+        {"one byte inflating to 1 MB", 1, 1000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArchiveBuilder b;
+        b.Add("big.bin", "x");
+        b.entries[0].header.method = zipfmt::kMethodDeflated;
+        b.entries[0].header.compressedSize = c.compressed;
+        b.entries[0].header.uncompressedSize = c.uncompressed;
+        const std::string bytes = b.Build();
+        ASSERT_LT(bytes.size(), 130u);
+        WriteFile(scratch / "crafted.zip", bytes);
+        zip->SetFileName("crafted.zip");
+        ASSERT_EQ(zip->Count(), 1);
+        messages.clear();
+        EXPECT_EQ(zip->ExtractFileToStream("big.bin"), nullptr);
+        EXPECT_EQ(zip->ErrCode(), 10501) << AllMessages();
+        EXPECT_NE(zip->Message().Pos("does not fit the archive"), 0) << zip->Message().str();
+        EXPECT_EQ(zip->ZipStream()->Size(), 0);
+    }
+    // A sound entry of the same archive shape still comes out.
+    ArchiveBuilder b;
+    b.Add("small.bin", "payload");
+    WriteFile(scratch / "sound.zip", b.Build());
+    zip->SetFileName("sound.zip");
+    TZipStream* out = zip->ExtractFileToStream("small.bin");
+    ASSERT_NE(out, nullptr) << AllMessages();
+    EXPECT_EQ(std::string(static_cast<const char*>(out->Memory()), out->Size()), "payload");
 }
 
 TEST_F(ZipComponent, EntryNamedDotDotIsNotWrittenOutsideTheTarget) {

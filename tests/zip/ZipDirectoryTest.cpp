@@ -1,6 +1,6 @@
 // The component's own directory reader: edge cases of the listing, hostile archives
 // (every length, count and offset checked against the file), the archive comment and
-// the OEM names of DOS archives.
+// how entry names are read (the UTF-8 flag, the OEM names of DOS archives).
 #include "ZipComponentFixture.h"
 
 namespace ziptest {
@@ -32,6 +32,16 @@ TEST_F(ZipDirectory, EmptyArchiveListsNothing) {
     EXPECT_EQ(zip->ZipFileName(), "t.zip");
     EXPECT_TRUE(messages.empty()) << AllMessages();
     EXPECT_EQ(dirUpdates, 1);
+}
+
+TEST_F(ZipDirectory, EmptyArchiveWithACommentStartsAtItsEnd) {
+    // Only an archive that is nothing but its end record starts at 0.
+    ArchiveBuilder b;
+    List(b.Build("", "bench 3 results"));
+    EXPECT_EQ(zip->Count(), 0);
+    EXPECT_EQ(zip->ZipDataStart(), 22 + 15);
+    EXPECT_EQ(zip->ZipComment(), "bench 3 results");
+    EXPECT_TRUE(messages.empty()) << AllMessages();
 }
 
 TEST_F(ZipDirectory, DataInFrontIsAWarningAndTheDataStartIsFound) {
@@ -174,21 +184,33 @@ TEST_F(ZipDirectory, ArchiveCommentIsRewrittenThroughANewFile) {
     EXPECT_EQ(zip->ErrCode(), 10102);
 }
 
-TEST_F(ZipDirectory, NamesOfDosArchivesAreConvertedFromTheOemCodePage) {
+TEST_F(ZipDirectory, EntryNamesAreReadByTheirFlagAndCodePage) {
+    const char* oem = "\x81" "ber.txt";
+    const char* utf8 = "\xC3\xBC" "ber.txt";
     struct Case {
         CPOpts codePage;
         std::uint8_t host;
+        const char* stored;
+        std::uint16_t flags;
         const char* expect;
     } cases[] = {
-        {cpAUTO, 0, "\xFC" "ber.txt"},   // made on MS-DOS: OEM 0x81 is u-umlaut
-        {cpAUTO, 3, "\x81" "ber.txt"},   // made on Unix: left as it is
-        {cpNone, 0, "\x81" "ber.txt"},
-        {cpOEM, 3, "\xFC" "ber.txt"},
+        {cpAUTO, 0, oem, 0, "\xFC" "ber.txt"},   // made on MS-DOS: OEM 0x81 is u-umlaut
+        {cpAUTO, 3, oem, 0, "\x81" "ber.txt"},   // made on Unix: left as it is
+        {cpNone, 0, oem, 0, "\x81" "ber.txt"},
+        {cpOEM, 3, oem, 0, "\xFC" "ber.txt"},
+        // The UTF-8 flag wins over every code-page rule.
+        {cpAUTO, 0, utf8, zipfmt::kFlagUtf8, "\xFC" "ber.txt"},
+        {cpOEM, 0, utf8, zipfmt::kFlagUtf8, "\xFC" "ber.txt"},
+        // Well-formed UTF-8 without the flag, as zip on Unix writes it.
+        {cpAUTO, 3, utf8, 0, "\xFC" "ber.txt"},
+        {cpNone, 3, utf8, 0, "\xC3\xBC" "ber.txt"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
         ArchiveBuilder b;
-        b.Add("\x81" "ber.txt", "x");
+        b.Add(c.stored, "x");
         b.entries[0].header.hostSystem = c.host;
+        b.entries[0].header.flags = c.flags;
         zip->SetCodePage(c.codePage);
         List(b.Build());
         ASSERT_EQ(zip->Count(), 1);

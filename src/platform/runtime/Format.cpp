@@ -25,6 +25,9 @@ struct Spec {
 // Walks one format, taking arguments in order (or from an explicit index).
 class Formatter {
 public:
+    // Largest width, precision or argument index a format may ask for.
+    static constexpr int kMaxNumber = 100000;
+
     Formatter(std::string_view format, std::span<const FormatArg> args) : format_(format), args_(args) {}
 
     std::string Run() {
@@ -66,18 +69,26 @@ private:
     }
 
     // Digits, or '*' taking the next argument (an integer); nothing when neither.
+    // Either way a number beyond kMaxNumber (a '*' argument: in size) is refused.
     std::optional<int> ReadNumberOrStar(std::size_t& i) {
         if (i < format_.size() && format_[i] == '*') {
             ++i;
             const FormatArg& a = NextArg();
-            if (a.kind() == FormatArg::Kind::Signed) return static_cast<int>(a.AsSigned());
-            if (a.kind() == FormatArg::Kind::Unsigned) return static_cast<int>(a.AsUnsigned());
+            if (a.kind() == FormatArg::Kind::Signed) {
+                const std::int64_t v = a.AsSigned();
+                if (v < -kMaxNumber || v > kMaxNumber) Invalid();
+                return static_cast<int>(v);
+            }
+            if (a.kind() == FormatArg::Kind::Unsigned) {
+                if (a.AsUnsigned() > static_cast<std::uint64_t>(kMaxNumber)) Invalid();
+                return static_cast<int>(a.AsUnsigned());
+            }
             Invalid();
         }
         std::optional<int> value;
         while (i < format_.size() && format_[i] >= '0' && format_[i] <= '9') {
             value = value.value_or(0) * 10 + (format_[i] - '0');
-            if (*value > 100000) Invalid();
+            if (*value > kMaxNumber) Invalid();
             ++i;
         }
         return value;

@@ -300,6 +300,27 @@ TEST_F(TestFileLoad, DamagedFilesLeaveTheSlotAndTheBoxes) {
     }
 }
 
+// An archive that lists the record twice: only the first entry, the one whose size
+// was checked, is inflated; the other copy is neither read into the slot nor
+// written anywhere.
+TEST_F(TestFileLoad, ArchiveListingTheRecordTwiceGivesTheCheckedCopyOnly) {
+    const std::string first = golden::BuildZ8pMember();
+    std::string second = first;
+    second.replace(0, 11, "SECOND COPY");
+    ziptest::ArchiveBuilder b;
+    b.Add("vandorzip.diz", first);
+    b.Add("vandorzip.diz", second);
+    ziptest::WriteFile(FilePath("twice.z8p"), b.Build());
+    Choose(FilePath("twice.z8p"));
+    load_testfile(1);
+    EXPECT_TRUE(fw::ShownBoxes().empty()) << LastBoxText();
+    const std::string remark = state::GetSlotText(stRemark1, 1).str();
+    EXPECT_EQ(remark.rfind("Baseline run after rebuild", 0), 0u) << remark;
+    EXPECT_EQ(c.remarklinebox2a->Text().Pos("SECOND"), 0);
+    EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+    EXPECT_TRUE(ziptest::fs::is_empty(Work()));
+}
+
 // Only the file's own name tells its layout, not the folders it lies in.
 TEST_F(TestFileLoad, FolderNamesDoNotChooseTheLayout) {
     ziptest::fs::create_directories(FilePath("bench.z6p"));

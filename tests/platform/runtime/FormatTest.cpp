@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/runtime/Format.h"
@@ -26,6 +27,9 @@ TEST_F(FormatTest, IntegerSpecifiers) {
     EXPECT_EQ(Format("%.1d of %.1d", 1, 3), "1 of 3");
     EXPECT_EQ(Format("%*d", 4, 5), "   5");
     EXPECT_EQ(Format("%*d", -4, 5), "5   ");
+    EXPECT_EQ(Format("%*d", 100000, 5).Length(), 100000);
+    EXPECT_EQ(Format("%-*d|", -3, 5), "5  |");
+    EXPECT_EQ(Format("%.*d", -3, 5), "5");
     EXPECT_EQ(Format("%u", -1), "4294967295");
     EXPECT_EQ(Format("%x", 255), "FF");
     EXPECT_EQ(Format("%.4x", 255), "00FF");
@@ -81,6 +85,15 @@ TEST_F(FormatTest, MismatchesAndMissingArgumentsRaise) {
         {"cut off", [] { Format("%5", 1); }},
         {"index beyond", [] { Format("%3:d", 1); }},
         {"star with text", [] { Format("%*d", "x", 1); }},
+        // '*' numbers are held to the digit widths' limit, before anything is allocated.
+        {"star width beyond the limit", [] { Format("%*d", 100001, 1); }},
+        {"star width at INT_MAX", [] { Format("%*d", INT_MAX, 1); }},
+        {"star width at INT_MIN", [] { Format("%*d", INT_MIN, 1); }},
+        {"star width beyond 32 bits", [] { Format("%*d", (1LL << 32) + 5, 1); }},
+        {"unsigned star width", [] { Format("%*d", 4294967295u, 1); }},
+        {"star precision beyond the limit", [] { Format("%.*f", 2000000000, 1.5); }},
+        {"star precision beyond 32 bits", [] { Format("%.*s", -(1LL << 40), "text"); }},
+        {"digit width beyond the limit", [] { Format("%100001d", 1); }},
     };
     for (const Case& c : cases) EXPECT_THROW(c.call(), EConvertError) << c.name;
     try {
