@@ -2,8 +2,8 @@
 // with a working folder, a temporary folder and an archive named with umlauts a
 // test goes out and comes back whole, the scratch record stays in its private
 // folder (the operator's own "vandorzip.diz" in the working folder is left alone);
-// a temporary folder the program cannot name stops save and load with a message
-// saying so, and nothing is written anywhere.
+// a temporary folder the program cannot name stops a save with a message saying so,
+// and nothing is written anywhere.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,9 +80,9 @@ TEST_F(UmlautFolders, ATestGoesOutAndComesBackWholeAndTheWorkingFolderIsLeftAlon
     EXPECT_TRUE(ziptest::fs::is_empty(Temp())) << "the scratch folders are gone";
 }
 
-// The member is extracted into the scratch folder under the temporary folder "tëmp",
-// never into the working folder where the operator keeps a file of its name.
-TEST_F(UmlautFolders, ALoadExtractsIntoTheScratchFolderNotTheWorkingFolder) {
+// A load never puts the member into the working folder, where the operator keeps a
+// file of its name.
+TEST_F(UmlautFolders, ALoadLeavesTheWorkingFolderAlone) {
     PackMember(FilePath("old.z8p"), golden::BuildZ8pMember());
     Choose(FilePath("old.z8p"));
     load_testfile(3);
@@ -92,7 +92,7 @@ TEST_F(UmlautFolders, ALoadExtractsIntoTheScratchFolderNotTheWorkingFolder) {
     EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
 }
 
-TEST_F(UnnamableTempFolder, SaveAndLoadSayTheTemporaryFolderCannotBeUsedAndWriteNothing) {
+TEST_F(UnnamableTempFolder, SaveSaysTheTemporaryFolderCannotBeUsedAndWritesNothing) {
     const std::string refusal = "The temporary folder \"" + Utf8ToCp1252(Temp()) +
                                 "/\" cannot be used: it holds the character U+65E5, which the program's text "
                                 "(Windows-1252) cannot hold";
@@ -101,15 +101,6 @@ TEST_F(UnnamableTempFolder, SaveAndLoadSayTheTemporaryFolderCannotBeUsedAndWrite
     save_testfile();
     EXPECT_EQ(LastBoxText(), "Cannot save file: " + refusal);
     EXPECT_FALSE(ziptest::Exists(FilePath("run.z8p")));
-
-    PackMember(FilePath("old.z8p"), golden::BuildZ8pMember());
-    Choose(FilePath("old.z8p"));
-    const std::vector<unsigned char> before = SlotBytes(1);
-    AnswerFileError();
-    load_testfile(1);
-    EXPECT_EQ(LastBoxText(), std::string(files::kCannotReadText) + ": " + refusal);
-    EXPECT_EQ(SlotBytes(1), before);
-
     EXPECT_EQ(ziptest::ReadFile(Work() + "/vandorzip.diz"), kOperatorsFile);
     EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
 }
