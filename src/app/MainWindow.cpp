@@ -136,7 +136,7 @@ void TForm1::FormCreate(TObject*) {
     delay_100us = delay_100us_auto = counts.delay100us;
     delay_17us = delay_17us_auto = counts.delay17us;
     app::LoadPrintHeader(prtimage2);
-    app::RecordProgramDir();
+    if (!app::RecordProgramDir()) return;
     const bench::AccessPathChoice path = bench::DetectAccessPath();
     use_driver_toolkit = path.useDriverToolkit ? 1 : 0;
     op_system_edit->SetText(path.text);

@@ -12,6 +12,7 @@
 #include "platform/kernel/Directories.h"
 #include "platform/kernel/Errors.h"
 #include "platform/ports/VirtualDeviceRecords.h"
+#include "platform/runtime/SystemText.h"
 #include "state/HardwareState.h"
 #include "state/Settings.h"
 
@@ -62,8 +63,19 @@ void LoadPrintHeader(TImage* image) {
     }
 }
 
-void RecordProgramDir() {
-    if (GetCurrentDirectoryA(sizeof program_dir, program_dir) >= sizeof program_dir) program_dir[0] = '\0';
+bool RecordProgramDir() {
+    program_dir[0] = '\0';
+    const DWORD length = GetCurrentDirectoryA(sizeof program_dir, program_dir);
+    if (length == 0 && GetLastError() == ERROR_NO_UNICODE_TRANSLATION) {
+        Application->MessageBox(fw::UnusableNameText("The working folder", kernel::SystemCurrentDirectory()) +
+                                    ".\nThe settings files cannot be read or saved there. Start the program in a "
+                                    "folder whose path holds only Western European letters.",
+                                "Vandor zovi", MB_OK | MB_ICONERROR);
+        ProgramExit()(1);
+        return false;
+    }
+    if (length >= sizeof program_dir) program_dir[0] = '\0';
+    return true;
 }
 
 bool OpenCardAccess() {

@@ -11,8 +11,10 @@ namespace app {
 // Without the picture the header stays empty; a picture that cannot be read is
 // reported on the error output; start-up goes on either way.
 void LoadPrintHeader(TImage* image);
-// program_dir = the current folder.
-void RecordProgramDir();
+// program_dir = the current folder. A folder whose name the program's text cannot
+// hold is reported ("The working folder ... cannot be used") and ends the program
+// with exit code 1; false then, when start-up must end here.
+bool RecordProgramDir();
 // Opens the bench card on the path the system's version chose (use_driver_toolkit):
 // the driver-toolkit card ("XP driver error" when it is refused; start-up goes on
 // without a card) or the virtual device (its failure shows the system's text and

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "files/TestFileNames.h"
+#include "platform/kernel/Directories.h"
+#include "platform/runtime/SystemText.h"
 #include "platform/runtime/Streams.h"
 #include "zip/ZipArchiver.h"
 #include "ziplibs/TextRules.h"
@@ -71,20 +73,20 @@ AnsiString NameOf(const AnsiString& archive) { return FileNamePart(archive); }
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
-    std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    if (error) base = "/tmp";
-    std::string pattern = (base / "dyno-testfile-XXXXXX").string();
+    char base[4096];
+    const DWORD length = GetTempPathA(sizeof base, base);
+    if (length == 0 || length >= sizeof base)
+        throw EFCreateError(fw::UnusableNameText("The temporary folder", kernel::SystemTempDirectory()));
+    std::string pattern = fw::SystemFileName(AnsiString(base) + "dyno-testfile-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr)
-        throw EFCreateError("Cannot make a scratch folder in " + AnsiString(base.string()) + ": " +
-                            std::strerror(errno));
-    path_ = AnsiString(pattern);
+        throw EFCreateError("Cannot make a scratch folder in " + AnsiString(base) + ": " + std::strerror(errno));
+    path_ = fw::ProgramText(pattern, "The scratch folder");  // the base's spelling and ASCII letters
 }
 
 ScratchFolder::~ScratchFolder() {
     if (keep_) return;
     std::error_code ignored;
-    fs::remove_all(fs::path(path_.str()), ignored);
+    fs::remove_all(fs::path(fw::SystemFileName(path_)), ignored);
 }
 
 AnsiString ScratchFolder::FilePath(const AnsiString& name) const { return path_ + "/" + name; }

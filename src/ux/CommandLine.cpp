@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/SystemText.h"
 #include "platform/runtime/StringUtils.h"
 #include "ux/CtrlUtils.h"
 #include "ux/StrUtils.h"
@@ -76,7 +76,8 @@ std::vector<AnsiString> ProgramParameters() {
     while (from < all.size()) {
         std::size_t end = all.find('\0', from);
         if (end == std::string::npos) end = all.size();
-        params.emplace_back(Utf8ToCp1252(std::string_view(all).substr(from, end - from)));
+        params.push_back(fw::ProgramText(std::string_view(all).substr(from, end - from),
+                                         "The program's parameter " + AnsiString(static_cast<int>(params.size()))));
         from = end + 1;
     }
     return params;

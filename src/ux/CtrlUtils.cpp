@@ -6,7 +6,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/SystemText.h"
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -97,9 +97,8 @@ void HugeMove(void* Base, std::int32_t Dst, std::int32_t Src, std::int32_t Size)
 AnsiString ResStr(const AnsiString& Ident) { return Ident; }
 
 AnsiString GetEnvVar(const AnsiString& Name) {
-    // The environment holds the system's UTF-8 texts.
-    const char* value = std::getenv(Cp1252ToUtf8(Name.str()).c_str());
-    return value ? AnsiString(Utf8ToCp1252(value)) : AnsiString();
+    const char* value = std::getenv(fw::ToSystemText(Name).c_str());
+    return value ? fw::ProgramText(value, "The value of " + Name) : AnsiString();
 }
 
 AnsiString AnsiUpperFirstChar(const AnsiString& S) {

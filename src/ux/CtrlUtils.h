@@ -49,8 +49,8 @@ void HugeMove(void* Base, std::int32_t Dst, std::int32_t Src, std::int32_t Size)
 // --- Texts.
 // Every message text of the library passes through here; it is returned unchanged.
 AnsiString ResStr(const AnsiString& Ident);
-// The environment variable's value (the system's UTF-8 read as the program's text);
-// empty when it is not set.
+// The environment variable's value in the program's text; empty when it is not set.
+// A value that text cannot hold raises fw::ESystemText naming the variable.
 AnsiString GetEnvVar(const AnsiString& Name);
 // The text in lower case with its first character in upper case.
 AnsiString AnsiUpperFirstChar(const AnsiString& S);

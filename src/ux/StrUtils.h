@@ -127,6 +127,7 @@ AnsiString GetCmdLineArg(const AnsiString& Switch, const TCharSet& SwitchChars);
 
 namespace ux {
 // The program's parameters as it was started: [0] the program, then the arguments.
+// A parameter the program's text cannot hold raises fw::ESystemText naming it.
 std::vector<AnsiString> ProgramParameters();
 // GetCmdLineArg over a given parameter list ([0] the program).
 AnsiString CmdLineArgOf(const std::vector<AnsiString>& Params, const AnsiString& Switch,

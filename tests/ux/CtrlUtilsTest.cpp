@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/SysUtils.h"
+#include "platform/runtime/SystemText.h"
 #include "ux/CtrlUtils.h"
 
 namespace {
@@ -134,7 +135,15 @@ TEST(TextHelpersTest, EnvironmentVariables) {
     ::unsetenv("DYNO_UX_TEST_VAR");
     ::setenv("DYNO_UX_T\xC3\x84ST", "yes", 1);
     EXPECT_EQ(GetEnvVar("DYNO_UX_T\xC4ST"), "yes") << "the name is looked up in the system's text";
-    ::unsetenv("DYNO_UX_T\xC3\x84ST");
+    ::unsetenv("DYNO_UX_T\xC3\x84ST");    // A value the program's text cannot hold is refused by name, not spelt with '?'.
+    ::setenv("DYNO_UX_TEST_VAR", "/home/\xE6\x97\xA5", 1);
+    try {
+        GetEnvVar("DYNO_UX_TEST_VAR");
+        ADD_FAILURE() << "no exception";
+    } catch (const fw::ESystemText& error) {
+        EXPECT_EQ(error.Message.Pos("The value of DYNO_UX_TEST_VAR \"/home/?\" cannot be used"), 1) << error.Message;
+    }
+    ::unsetenv("DYNO_UX_TEST_VAR");
 }
 
 TEST(CommandLineTest, SplitIntoProgramAndParameters) {

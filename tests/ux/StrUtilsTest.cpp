@@ -1,12 +1,17 @@
 // The string routines by tables of cases.
 #include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/SysUtils.h"
+#include "platform/runtime/SystemText.h"
 #include "ux/StrUtils.h"
 
 namespace {
@@ -318,6 +323,50 @@ TEST(StrUtilsTest, CommandLineSwitches) {
     const std::vector<AnsiString> own = ux::ProgramParameters();
     ASSERT_FALSE(own.empty());
     EXPECT_NE(own[0].Pos("ux_tests"), 0) << own[0];
+}
+
+// The program's parameters are the system's UTF-8: one with an umlaut arrives as the
+// program's byte, one the program's text cannot hold is refused by name. The test
+// starts this test program again with such a parameter, and the second run checks
+// its own parameters.
+TEST(StrUtilsTest, ProgramParametersCrossByTheSystemTextRule) {
+    if (const char* expected = std::getenv("DYNO_UX_PARAMETER_EXPECTED")) {
+        if (std::string(expected) == "refused") {
+            try {
+                ux::ProgramParameters();
+                ADD_FAILURE() << "no exception";
+            } catch (const fw::ESystemText& error) {
+                EXPECT_EQ(error.Message.Pos("The program's parameter 2 \"?\" cannot be used"), 1) << error.Message;
+            }
+        } else {
+            const std::vector<AnsiString> own = ux::ProgramParameters();
+            ASSERT_EQ(own.size(), 3u);
+            EXPECT_EQ(own[2], expected);
+            EXPECT_EQ(GetCmdLineArg("-gtest_filter=StrUtilsTest.ProgramParametersCrossByTheSystemTextRule", {'-'}),
+                      expected);
+        }
+        return;
+    }
+    struct Case {
+        const char* parameter;  // the system's text
+        const char* expected;   // the program's, or "refused"
+    };
+    const Case cases[] = {{"w\xC3\xB6rk", "w\xF6rk"}, {"\xE6\x97\xA5", "refused"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("DYNO_UX_PARAMETER_EXPECTED", c.expected, 1);
+            execl(self.c_str(), self.c_str(), "--gtest_filter=StrUtilsTest.ProgramParametersCrossByTheSystemTextRule",
+                  c.parameter, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second run failed: " << status;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/framework/SurfaceWidget.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/SystemText.h"
 
 namespace fw::detail {
 int ShowMessageBox(const AnsiString& text, const AnsiString& caption, int flags);
@@ -41,7 +42,7 @@ TApplication::TApplication() : TComponent(nullptr) {
     const auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
-    title_ = AnsiString(name);
+    title_ = AnsiString(Utf8ToCp1252(name));  // shown only, never used as a name
 }
 
 TApplication::~TApplication() {
@@ -86,7 +87,7 @@ void TApplication::SetTitle(const AnsiString& value) {
     if (QCoreApplication::instance()) QCoreApplication::setApplicationName(fw::detail::QText(value));
 }
 
-AnsiString TApplication::ExeName() const { return AnsiString(ProgramPath()); }
+AnsiString TApplication::ExeName() const { return fw::ProgramText(ProgramPath(), "The program's path"); }
 
 void TApplication::FormCreated(TCustomForm* form) {
     if (!mainForm_) mainForm_ = form;

@@ -41,7 +41,8 @@ public:
 
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& value);
-    // The full path of the running program.
+    // The full path of the running program; fw::ESystemText when the program's text
+    // cannot hold it.
     AnsiString ExeName() const;
 
     // Makes a window owned by the application. Reference is set before the window's

@@ -7,6 +7,7 @@
 
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/runtime/Streams.h"
 
 using namespace fw::detail;
 
@@ -85,7 +86,7 @@ bool TOpenDialog::Run(bool saving) {
             const std::vector<AnsiString> names = Split(ticket.answer->Value, '\n');
             if (!saving && options_.Contains(ofFileMustExist))
                 for (const AnsiString& n : names)
-                    if (!std::filesystem::exists(WithDefaultExt(n, defaultExt_).str()))
+                    if (!std::filesystem::exists(fw::SystemFileName(WithDefaultExt(n, defaultExt_))))
                         FailBox("The " + AnsiString(fw::BoxKindName(kind)) + " \"" + caption +
                                 "\" only accepts existing files, and \"" + n + "\" does not exist");
             Accept(names, filterIndex_);
@@ -114,9 +115,14 @@ bool TOpenDialog::Run(bool saving) {
         if (OnShow) OnShow(this);
         ok = dialog.exec() == QDialog::Accepted;
         if (OnClose) OnClose(this);
+        std::vector<AnsiString> names;
+        for (const QString& f : ok ? dialog.selectedFiles() : QStringList()) {
+            AnsiString name;
+            ok = HeldName(f, "The file", caption, name);
+            if (!ok) break;  // a refused name is no choice: the dialog counts as cancelled
+            names.push_back(name);
+        }
         if (ok) {
-            std::vector<AnsiString> names;
-            for (const QString& f : dialog.selectedFiles()) names.push_back(AnsiText(f));
             const int index = qtFilters.indexOf(dialog.selectedNameFilter());
             Accept(names, index >= 0 ? index + 1 : filterIndex_);
         }

@@ -1,5 +1,7 @@
 // File and folder lists over std::filesystem. Names are Windows-1252 text in the
-// program and the system's bytes on disk (fw::SystemFileName maps them).
+// program and the system's bytes on disk (fw::SystemFileName maps them; names read
+// from the disk come back through fw::FromSystemText). A file or folder whose name
+// the program's text cannot hold is not listed: the program could not name it.
 #include "platform/framework/FileListBox.h"
 
 #include <algorithm>
@@ -9,16 +11,21 @@
 #include <QListWidget>
 
 #include "platform/framework/NestingCount.h"
-#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/StringUtils.h"
+#include "platform/runtime/SystemText.h"
 #include "platform/runtime/Strings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-AnsiString AnsiPath(const fs::path& path) { return AnsiString(Utf8ToCp1252(path.string())); }
+// The program's spelling of a path; empty when it has none.
+AnsiString AnsiPath(const fs::path& path) {
+    AnsiString text;
+    fw::FromSystemText(path.string(), text);
+    return text;
+}
 fs::path SystemPath(const AnsiString& path) { return fs::path(fw::SystemFileName(path)); }
 
 bool IsFolder(const fs::path& path) {
@@ -41,7 +48,7 @@ bool ExistingFolder(const AnsiString& value, AnsiString& normal) {
     const fs::path folder = SystemPath(value);
     if (!IsFolder(folder)) return false;
     normal = AnsiPath(FolderOf(folder));
-    return true;
+    return !normal.IsEmpty();
 }
 
 // name and mask in the same letter case.
@@ -226,6 +233,7 @@ void TDirectoryListBox::ReadDirectories() {
     paths_.clear();
     QListWidget* list = ListWidget();
     list->clear();
+    if (directory_.IsEmpty()) return;  // the current folder has no spelling in the program's text
     // The folders from the root down to the directory, each one step further in.
     std::vector<fs::path> above;
     const fs::path here = SystemPath(directory_);
@@ -248,7 +256,8 @@ void TDirectoryListBox::ReadDirectories() {
     for (fs::directory_iterator it(here, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
         const std::string name = it->path().filename().string();
-        if (it->is_directory(typeError) && !name.empty() && name[0] != '.') below.push_back(it->path());
+        if (it->is_directory(typeError) && !name.empty() && name[0] != '.' && !AnsiPath(it->path()).IsEmpty())
+            below.push_back(it->path());
     }
     std::sort(below.begin(), below.end(), [](const fs::path& a, const fs::path& b) {
         return AnsiCompareText(AnsiPath(a.filename()), AnsiPath(b.filename())) < 0;

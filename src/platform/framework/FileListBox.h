@@ -13,6 +13,9 @@
 // - Update reads the folder again and keeps the chosen file when it is still there.
 // - OnChange runs whenever FileName changes: by a click, by the keys, by code.
 //
+// Files and folders whose names the program's text (Windows-1252) cannot hold are
+// left out of both lists.
+//
 // TDirectoryListBox shows the folders from the root down to Directory, one a line,
 // followed by Directory's own sub-folders. A double click (or Return) on a line
 // moves to that folder; the linked FileList follows Directory, and so does OnChange.

@@ -9,6 +9,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/runtime/SystemText.h"
 
 using namespace fw::detail;
 using fw::BoxKind;
@@ -107,6 +108,13 @@ int ShowMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
     }
     Answered(ticket, result);
     return result;
+}
+
+bool HeldName(const QString& name, const AnsiString& what, const AnsiString& caption, AnsiString& text) {
+    const std::string system = name.toStdString();
+    if (fw::FromSystemText(system, text)) return true;
+    ShowMessageBox(fw::UnusableNameText(what, system), caption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 }  // namespace fw::detail

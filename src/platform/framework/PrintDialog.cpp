@@ -31,12 +31,14 @@ bool TPrintDialog::Execute() {
         ok = dialog.exec() == QDialog::Accepted;
         if (OnClose) OnClose(this);
         if (ok) {
-            copies_ = device.copyCount();
-            if (device.outputFormat() == QPrinter::PdfFormat) {
-                printer->SetPrinterName("");
-                printer->SetOutputFileName(AnsiText(device.outputFileName()));
-            } else {
-                printer->SetPrinterName(AnsiText(device.printerName()));
+            const bool toFile = device.outputFormat() == QPrinter::PdfFormat;
+            AnsiString name;
+            ok = toFile ? HeldName(device.outputFileName(), "The file", caption, name)
+                        : HeldName(device.printerName(), "The printer", caption, name);
+            if (ok) {
+                copies_ = device.copyCount();
+                printer->SetPrinterName(toFile ? AnsiString() : name);
+                if (toFile) printer->SetOutputFileName(name);
             }
         }
     }

@@ -17,9 +17,14 @@ class QKeyEvent;
 
 namespace fw::detail {
 
-// Windows-1252 bytes <-> Qt text.
+// Windows-1252 bytes <-> Qt text, for texts that are shown or typed.
 QString QText(const AnsiString& text);
 AnsiString AnsiText(const QString& text);
+// A name the window system hands back (a chosen file, a printer) in the program's
+// text by the rule of SystemText.h; false when that text cannot hold it, after a
+// message box with the caption saying which name and why ("The file ... cannot be
+// used: ...").
+bool HeldName(const QString& name, const AnsiString& what, const AnsiString& caption, AnsiString& text);
 
 inline QRect QRectOf(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 inline TRect TRectOf(const QRect& r) {

@@ -19,6 +19,7 @@
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/SystemText.h"
 
 using namespace fw::detail;
 
@@ -142,7 +143,10 @@ void TPrinter::SetOrientation(TPrinterOrientation value) {
 
 std::vector<AnsiString> TPrinter::SystemPrinters() {
     std::vector<AnsiString> names;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(FromQString(name));
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+        AnsiString held;
+        if (fw::FromSystemText(name.toStdString(), held)) names.push_back(held);  // else the program cannot name it
+    }
     return names;
 }
 
@@ -160,10 +164,15 @@ void TPrinter::SetPrinterName(const AnsiString& name) {
 AnsiString TPrinter::OutputFolder() {
     if (!OutputFolderSetting().IsEmpty()) return OutputFolderSetting();
     const QByteArray fromEnvironment = qgetenv("DYNO_PRINT_DIR");
-    if (!fromEnvironment.isEmpty()) return AnsiString(Utf8ToCp1252(fromEnvironment.toStdString()));
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty()) documents = QDir::homePath();
-    return FromQString(documents);
+    std::string folder = fromEnvironment.toStdString();
+    if (folder.empty()) {
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty()) documents = QDir::homePath();
+        folder = QFile::encodeName(documents).toStdString();
+    }
+    AnsiString held;
+    if (!fw::FromSystemText(folder, held)) throw EPrinter(fw::UnusableNameText("The print folder", folder));
+    return held;
 }
 
 void TPrinter::SetOutputFolder(const AnsiString& folder) { OutputFolderSetting() = folder; }

@@ -61,11 +61,12 @@ public:
     // A printer of the system, or "" for PDF files. EPrinter for an unknown printer.
     const AnsiString& PrinterName() const { return printerName_; }
     void SetPrinterName(const AnsiString& name);
-    // The printers of the system.
+    // The printers of the system whose names the program's text can hold.
     static std::vector<AnsiString> SystemPrinters();
     // The PDF file of the next jobs; "" names them after the title in OutputFolder.
     const AnsiString& OutputFileName() const { return outputFileName_; }
     void SetOutputFileName(const AnsiString& path) { outputFileName_ = path; }
+    // EPrinter when the folder's name cannot be held in the program's text.
     static AnsiString OutputFolder();
     static void SetOutputFolder(const AnsiString& folder);
     // The PDF file the last finished job wrote ("" after a job to a printer).

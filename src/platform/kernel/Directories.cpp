@@ -3,22 +3,58 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/kernel/Errors.h"
+#include "platform/runtime/SystemText.h"
+
+namespace {
+
+// Hands a folder of the system to the caller in the program's text.
+DWORD DeliverFolder(const std::string& system, DWORD bufferLength, LPSTR buffer) {
+    AnsiString folder;
+    if (!fw::FromSystemText(system, folder)) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
+    const std::string& bytes = folder.str();
+    if (buffer == nullptr || bytes.size() + 1 > bufferLength) return static_cast<DWORD>(bytes.size() + 1);
+    std::memcpy(buffer, bytes.c_str(), bytes.size() + 1);
+    return static_cast<DWORD>(bytes.size());
+}
+
+}  // namespace
+
+namespace kernel {
+
+std::string SystemCurrentDirectory() {
+    std::string path(4096, '\0');
+    if (getcwd(path.data(), path.size()) == nullptr) return {};
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+std::string SystemTempDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    if (path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace kernel
 
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
-    std::string path(4096, '\0');
-    if (getcwd(path.data(), path.size()) == nullptr) {
+    const std::string path = kernel::SystemCurrentDirectory();
+    if (path.empty()) {
         SetLastError(kernel::ErrorFromErrno(errno));
         return 0;
     }
-    path.resize(std::strlen(path.c_str()));
-    if (buffer == nullptr || path.size() + 1 > bufferLength)
-        return static_cast<DWORD>(path.size() + 1);
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return static_cast<DWORD>(path.size());
+    return DeliverFolder(path, bufferLength, buffer);
+}
+
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
+    return DeliverFolder(kernel::SystemTempDirectory(), bufferLength, buffer);
 }
 
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
@@ -26,7 +62,7 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName) {
         SetLastError(ERROR_INVALID_NAME);
         return FALSE;
     }
-    std::string path(pathName);
+    std::string path = fw::ToSystemText(pathName);
     for (char& c : path)
         if (c == '\\') c = '/';
     if (chdir(path.c_str()) != 0) {

@@ -1,6 +1,11 @@
 #pragma once
-// The process's current directory. Paths given with Windows separators are taken
-// with '/' in their place.
+// The process's current directory and the temporary folder. The calls take and give
+// the program's text (Windows-1252) and cross to the system's through SystemText.h:
+// a folder whose name Windows-1252 cannot hold is not handed out (0 and
+// ERROR_NO_UNICODE_TRANSLATION), so no caller works on a '?'-spelt name of it.
+// Paths given with Windows separators are taken with '/' in their place.
+#include <string>
+
 #include "platform/kernel/WinTypes.h"
 
 // Copies the current directory into the buffer and returns its length; when the
@@ -8,3 +13,13 @@
 // it untouched; 0 on failure (GetLastError).
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR pathName);
+// The temporary folder (TMPDIR, else /tmp) with a trailing '/', returned as
+// GetCurrentDirectoryA returns the current one. The folder need not exist.
+DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+
+namespace kernel {
+// The same folders in the system's own text (UTF-8), for messages about a folder
+// the calls above refuse; empty when there is no current directory.
+std::string SystemCurrentDirectory();
+std::string SystemTempDirectory();
+}  // namespace kernel

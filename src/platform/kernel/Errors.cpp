@@ -33,6 +33,8 @@ constexpr SystemMessage kSystemMessages[] = {
     {ERROR_BAD_EXE_FORMAT, "The library is not a valid shared object for this system."},
     {ERROR_FILENAME_EXCED_RANGE, "The file name or extension is too long."},
     {ERROR_MR_MID_NOT_FOUND, "The system cannot find message text for this message number."},
+    {ERROR_NO_UNICODE_TRANSLATION,
+     "The name holds a character that the program's text (Windows-1252) cannot hold."},
     {ERROR_DEVICE_NOT_CONNECTED,
      "The device is not connected: no bench port backend is connected."},
 };

@@ -10,6 +10,7 @@
 
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/Names.h"
+#include "platform/runtime/SystemText.h"
 
 namespace {
 
@@ -53,6 +54,14 @@ std::string FindInFolder(const std::string& folder, const std::array<std::string
     return {};
 }
 
+// The file for a library name, both in the system's text.
+std::string ResolveSystemName(std::string_view fileName) {
+    SplitName name = SplitAtLastSeparator(fileName);
+    if (name.file.empty()) return {};
+    std::string folder = name.folder.empty() ? kernel::ProgramDirectory() : name.folder;
+    return FindInFolder(folder, CandidateNames(name.file));
+}
+
 }  // namespace
 
 namespace kernel {
@@ -68,10 +77,9 @@ std::string ProgramDirectory() {
 }
 
 std::string ResolveLibrary(std::string_view fileName) {
-    SplitName name = SplitAtLastSeparator(fileName);
-    if (name.file.empty()) return {};
-    std::string folder = name.folder.empty() ? ProgramDirectory() : name.folder;
-    return FindInFolder(folder, CandidateNames(name.file));
+    AnsiString found;
+    if (!fw::FromSystemText(ResolveSystemName(fw::ToSystemText(AnsiString(fileName))), found)) return {};
+    return found.str();
 }
 
 std::string LastLibraryError() { return lastLibraryError; }
@@ -84,7 +92,7 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::string path = kernel::ResolveLibrary(fileName);
+    std::string path = ResolveSystemName(fw::ToSystemText(fileName));
     if (path.empty()) {
         lastLibraryError = std::string("no file for ") + fileName + " in its folder";
         SetLastError(ERROR_MOD_NOT_FOUND);

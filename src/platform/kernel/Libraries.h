@@ -5,7 +5,8 @@
 // is searched without regard to case for, in this order: the name itself
 // ("packdll.dll"), "lib<name>.so" ("libpackdll.so") and "<name>.so" ("packdll.so"),
 // where <name> is the file name without a ".dll" ending, in lower case. The file
-// found is loaded with dlopen.
+// found is loaded with dlopen. Library names are the program's text (Windows-1252)
+// and reach the system through SystemText.h.
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,11 @@ BOOL FreeLibrary(HMODULE module);
 namespace kernel {
 
 // The folder that holds the running program (from /proc/self/exe), without a
-// trailing separator.
+// trailing separator, in the system's text.
 std::string ProgramDirectory();
 
-// The file LoadLibraryA would load for the name, or empty when there is none.
+// The file LoadLibraryA would load for the name, or empty when there is none or its
+// path cannot be spelt in Windows-1252; name and result are the program's text.
 std::string ResolveLibrary(std::string_view fileName);
 
 // The loader's text for the last failed LoadLibraryA of the calling thread.

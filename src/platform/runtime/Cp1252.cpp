@@ -28,10 +28,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Returns U+FFFD for a bad one
-// (overlong forms, surrogates and values above U+10FFFF included).
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+// (overlong forms, surrogates and values above U+10FFFF included) and clears valid.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i, bool& valid) {
+    valid = false;
     const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
+    if (lead < 0x80) {
+        valid = true;
+        return lead;
+    }
     int extra = 0;
     char32_t cp = 0;
     char32_t minimum = 0;
@@ -44,6 +48,7 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
         cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    valid = true;
     return cp;
 }
 
@@ -150,8 +155,28 @@ std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) out += CodePointToCp1252(DecodeUtf8(text, i));
+    bool valid = false;
+    while (i < text.size()) out += CodePointToCp1252(DecodeUtf8(text, i, valid));
     return out;
+}
+
+bool Utf8ToCp1252Exact(std::string_view text, std::string& bytes, Cp1252Miss* miss) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t at = i;
+        bool valid = false;
+        const char32_t cp = DecodeUtf8(text, i, valid);
+        const char byte = CodePointToCp1252(cp);
+        if (!valid || (byte == '?' && cp != U'?')) {
+            if (miss != nullptr) *miss = {at, valid ? cp : char32_t{0}, !valid};
+            return false;
+        }
+        out += byte;
+    }
+    bytes = std::move(out);
+    return true;
 }
 
 namespace fw::cp1252 {

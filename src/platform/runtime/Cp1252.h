@@ -14,6 +14,18 @@ std::string Utf16ToCp1252(std::u16string_view text);
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view text);
 
+// Where UTF-8 text has no Windows-1252 spelling: the byte offset of the first
+// character without a byte in the table (its code point), or of the first bytes
+// that are no UTF-8 at all (invalid set, code point 0).
+struct Cp1252Miss {
+    std::size_t offset = 0;
+    char32_t codePoint = 0;
+    bool invalid = false;
+};
+// The Windows-1252 bytes of the whole text, only when every character has one:
+// false (bytes untouched, miss filled) otherwise. Nothing becomes '?'.
+bool Utf8ToCp1252Exact(std::string_view text, std::string& bytes, Cp1252Miss* miss = nullptr);
+
 // The code point of one Windows-1252 byte, and the byte of a code point ('?' when none).
 char32_t Cp1252ToCodePoint(unsigned char byte);
 char CodePointToCp1252(char32_t codePoint);

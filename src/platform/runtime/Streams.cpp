@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
+#include "platform/runtime/SystemText.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void SetFileNameMapper(std::function<std::string(const AnsiString&)> mapper) {
 }
 
 std::string SystemFileName(const AnsiString& FileName) {
-    return FileNameMapper() ? FileNameMapper()(FileName) : Cp1252ToUtf8(FileName.str());
+    return FileNameMapper() ? FileNameMapper()(FileName) : ToSystemText(FileName);
 }
 
 }  // namespace fw

@@ -7,8 +7,9 @@
 // them or raise EReadError / EWriteError. Positions and sizes are 64-bit.
 //
 // File names are AnsiString (Windows-1252); they reach the system through the
-// layer's file-name mapping (by default Windows-1252 to UTF-8), which the kernel
-// layer may replace, for example to map "\" to "/".
+// layer's file-name mapping (by default ToSystemText of SystemText.h), which the
+// kernel layer may replace, for example to map "\" to "/". A name coming back from
+// the system goes through FromSystemText.
 #include <cstdint>
 #include <functional>
 #include <string>

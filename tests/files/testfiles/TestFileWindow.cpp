@@ -164,13 +164,16 @@ void TestFileWindow::TearDown() {
 }
 
 void TestFileWindow::PackMember(const std::string& archive, const std::string& member) {
-    ScratchDir source;
-    ziptest::WriteFile(source / files::kTestFileMemberName, member);
+    // The member's folder is the test's own, not the temporary folder the test may
+    // have given a name the program cannot use.
+    const std::string source = scratch / "member";
+    ziptest::WriteFile(source + "/" + files::kTestFileMemberName, member);
     auto zip = QuietZip();
-    zip->SetRootDir(source.Path().c_str());
+    zip->SetRootDir(source.c_str());
     zip->SetFileName(archive.c_str());
     zip->FSpecArgs()->Add(files::kTestFileMemberName);
     zip->Add();
+    ziptest::fs::remove_all(source);
     ASSERT_EQ(zip->SuccessCnt(), 1) << zip->Message().str();
 }
 

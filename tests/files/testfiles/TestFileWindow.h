@@ -28,9 +28,9 @@ public:
     // The folder the file list shows.
     std::string Files() const { return scratch / "files"; }
     std::string FilePath(const std::string& name) const { return Files() + "/" + name; }
-    // The program's working folder and the temporary folder.
-    std::string Work() const { return scratch / "work"; }
-    std::string Temp() const { return scratch / "tmp"; }
+    // The program's working folder and the temporary folder (system text).
+    std::string Work() const { return scratch / workName; }
+    std::string Temp() const { return scratch / tempName; }
 
     // Packs a member under the name "vandorzip.diz" into a new archive (with another
     // component than the window's).
@@ -51,6 +51,9 @@ public:
     // The text of the last box shown, and how many were shown.
     std::string LastBoxText() const;
 
+    // The names of the two folders; a fixture may give others before SetUp.
+    std::string workName = "work";
+    std::string tempName = "tmp";
     ScratchDir scratch;
     std::unique_ptr<TForm> form;
     TForm1Controls c;

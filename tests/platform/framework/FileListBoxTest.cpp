@@ -132,6 +132,45 @@ TEST_F(FileListBoxTest, TheFolderListShowsTheWayDownAndTheFileListFollowsIt) {
     EXPECT_EQ(Lines(folders).back(), std::string(2 * (lines.size() - 2), ' ') + "sub");
 }
 
+// Names on disk are UTF-8, the program's Windows-1252: a name with an umlaut is listed
+// and chosen by its one-byte spelling and opens the same file; a name Windows-1252
+// cannot hold is left out of both lists instead of being shown, and opened, as "??".
+TEST_F(FileListBoxTest, NamesAreListedInTheProgramsTextAndUnspellableOnesLeftOut) {
+    const fs::path runs = root / "L\xC3\xA4ufe";
+    fs::create_directories(runs / "\xC3\x96lwechsel");
+    fs::create_directories(runs / "\xE6\x97\xA5");
+    std::ofstream(runs / "pr\xC3\xBC" "fung.z8p") << "the test with the umlaut";
+    std::ofstream(runs / "\xE6\x97\xA5.z8p") << "another test";
+    const AnsiString folder = Root() + "/L\xE4ufe";
+
+    auto* folders = Place<TDirectoryListBox>(200, 10, 180, 200);
+    folders->SetFileList(files);
+    files->SetFileName(folder + "/pr\xFC" "fung.z8p");
+    EXPECT_EQ(files->Directory(), folder);
+    EXPECT_EQ(Lines(files), std::vector<std::string>{"pr\xFC" "fung.z8p"});
+    EXPECT_EQ(files->FileName(), folder + "/pr\xFC" "fung.z8p");
+    TStringList read;
+    read.LoadFromFile(files->FileName());
+    EXPECT_EQ(read[0], "the test with the umlaut");
+
+    folders->SetDirectory(folder);
+    const std::vector<std::string> lines = Lines(folders);
+    EXPECT_EQ(lines.back(), std::string(2 * (lines.size() - 1), ' ') + "\xD6lwechsel");
+    EXPECT_EQ(folders->GetItemPath(folders->ItemIndex()), folder);
+    EXPECT_EQ(folders->GetItemPath(static_cast<int>(lines.size()) - 1), folder + "/\xD6lwechsel");
+    for (const std::string& line : lines) EXPECT_EQ(line.find('?'), std::string::npos) << line;
+
+    // Started in a folder the program cannot name, the lists show nothing at all.
+    const fs::path before = fs::current_path();
+    fs::current_path(runs / "\xE6\x97\xA5");
+    TFileListBox unnamed(nullptr);
+    TDirectoryListBox unnamedFolders(nullptr);
+    fs::current_path(before);
+    EXPECT_EQ(unnamed.Directory(), "");
+    EXPECT_EQ(unnamed.Items()->Count(), 0);
+    EXPECT_EQ(unnamedFolders.Items()->Count(), 0);
+}
+
 struct MaskCase {
     const char* name;
     const char* mask;

@@ -22,6 +22,7 @@
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PrintDialog.h"
+#include "platform/framework/QtBridge.h"
 #include "platform/graphics/Printer.h"
 #include "platform/graphics/Font.h"
 
@@ -337,6 +338,30 @@ TEST(FileDialogs, OpenWithFileMustExistRefusesAMissingFile) {
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), AnsiString(existing.string()));
     std::filesystem::remove(existing);
+}
+
+// The program's names are Windows-1252, the disk's UTF-8: an existing file with an
+// umlaut counts as existing, and a name the dialog hands back that Windows-1252
+// cannot hold is refused with a box instead of becoming a '?' name.
+TEST(FileDialogs, ChosenNamesCrossByTheRuleOfTheSystemText) {
+    const auto existing = std::filesystem::temp_directory_path() / "framework-open-pr\xC3\xBC" "fung.z8p";
+    { std::FILE* f = std::fopen(existing.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    const AnsiString programName = AnsiString(std::filesystem::temp_directory_path().string()) + "/framework-open-pr\xFC" "fung.z8p";
+    TOpenDialog dialog(nullptr);
+    dialog.SetOptions({ofFileMustExist});
+    fw::QueueAnswer(fw::BoxAnswer::OpenFile(programName));
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), programName);
+    std::filesystem::remove(existing);
+
+    AnsiString name("unchanged");
+    EXPECT_TRUE(fw::detail::HeldName(QString::fromUtf8("/tmp/w\xC3\xB6rk/pr\xC3\xBC" "fung.z8p"), "The file", "Open", name));
+    EXPECT_EQ(name, "/tmp/w\xF6rk/pr\xFC" "fung.z8p");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Open"));
+    EXPECT_FALSE(fw::detail::HeldName(QString::fromUtf8("/tmp/\xE6\x97\xA5.z8p"), "The file", "Open", name));
+    EXPECT_EQ(name, "/tmp/w\xF6rk/pr\xFC" "fung.z8p");
+    EXPECT_EQ(fw::ShownBoxes().back().Text, "The file \"/tmp/?.z8p\" cannot be used: it holds the character U+65E5, "
+                                            "which the program's text (Windows-1252) cannot hold");
 }
 
 TEST(FileDialogs, FiltersBecomeQtNameFilters) {

@@ -208,6 +208,33 @@ TEST_F(PrinterJob, AutomaticNamesFollowTheTitleWithoutOverwriting) {
     EXPECT_EQ(printer->LastDocument(), AnsiString(folder.filePath("prints/a_b_ c.pdf").toStdString()));
 }
 
+// The print folder of the environment is the system's text: a folder with an umlaut
+// gets the documents, one the program's text cannot hold is refused by name.
+TEST_F(PrinterJob, ThePrintFolderOfTheEnvironmentCrossesByTheRule) {
+    const QByteArray old = qgetenv("DYNO_PRINT_DIR");
+    qputenv("DYNO_PRINT_DIR", QFile::encodeName(folder.filePath(QString::fromUtf8("Ber\xC3\xA4" "ge"))));
+    EXPECT_EQ(TPrinter::OutputFolder(), AnsiString(folder.path().toStdString()) + "/Ber\xE4ge");
+    printer->SetOutputFileName("");
+    printer->SetTitle("run");
+    printer->BeginDoc();
+    printer->EndDoc();
+    EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromUtf8("Ber\xC3\xA4" "ge/run.pdf"))));
+    EXPECT_EQ(printer->LastDocument(), AnsiString(folder.path().toStdString()) + "/Ber\xE4ge/run.pdf");
+
+    qputenv("DYNO_PRINT_DIR", QFile::encodeName(folder.filePath(QString::fromUtf8("\xE6\x97\xA5"))));
+    try {
+        printer->BeginDoc();
+        ADD_FAILURE() << "no exception";
+    } catch (const EPrinter& error) {
+        EXPECT_NE(error.Message.Pos("The print folder"), 0) << error.Message;
+        EXPECT_NE(error.Message.Pos("U+65E5"), 0) << error.Message;
+    }
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(QDir(folder.filePath("?")).exists());
+    if (old.isNull()) qunsetenv("DYNO_PRINT_DIR");
+    else qputenv("DYNO_PRINT_DIR", old);
+}
+
 TEST_F(PrinterJob, AnOutputThatCannotBeWrittenIsReported) {
     printer->SetOutputFileName(AnsiString(folder.filePath("missing/folder/report.pdf").toStdString()));
     EXPECT_THROW(printer->BeginDoc(), EPrinter);

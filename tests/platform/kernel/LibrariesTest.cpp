@@ -67,6 +67,27 @@ TEST_F(LibrariesTest, ANamedFolderIsSearchedWithEitherSeparatorAndAnyCase) {
     }
 }
 
+// Library paths are the program's text: a folder "Bibliothèken" is named with the
+// Windows-1252 byte of its accent and found under its UTF-8 name on disk.
+TEST_F(LibrariesTest, ALibraryPathIsTheProgramsText) {
+    const fs::path folder = folder_ / "Biblioth\xC3\xA8ken";
+    fs::create_directories(folder);
+    fs::copy_file(Sample(), folder / "libpack.so");
+    const std::string requested = folder_.string() + "/Biblioth\xE8ken/PACK.DLL";
+    EXPECT_EQ(kernel::ResolveLibrary(requested), folder_.string() + "/Biblioth\xE8ken/libpack.so");
+    HMODULE module = LoadLibraryA(requested.c_str());
+    ASSERT_NE(module, nullptr) << kernel::LastLibraryError();
+    EXPECT_NE(GetProcAddress(module, "SampleAnswer"), nullptr);
+    FreeLibrary(module);
+
+    // A library the program cannot name is not handed to it under a '?' name.
+    const fs::path unnamed = folder_ / "\xE6\x97\xA5";
+    fs::create_directories(unnamed);
+    fs::copy_file(Sample(), unnamed / "libpack.so");
+    EXPECT_EQ(kernel::ResolveLibrary(folder_.string() + "/?/PACK.DLL"), "");
+    EXPECT_EQ(LoadLibraryA((folder_.string() + "/?/PACK.DLL").c_str()), nullptr);
+}
+
 TEST_F(LibrariesTest, AMissingOrBrokenLibraryIsReportedAsSuch) {
     EXPECT_EQ(LoadLibraryA((folder_.string() + "/NOTHERE.DLL").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
