@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/kernel/Libraries.h"
+#include "platform/runtime/SystemText.h"
 
 namespace zip::detail {
 
@@ -50,6 +51,10 @@ AnsiString LibraryModule::FileVersion(const char* entry) const {
 
 bool LibraryModule::Exists(const AnsiString& name) { return !kernel::ResolveLibrary(name.str()).empty(); }
 
-AnsiString LibraryModule::ProgramDirectory() { return kernel::ProgramDirectory(); }
+AnsiString LibraryModule::ProgramDirectory() {
+    AnsiString folder;  // empty (no such folder) when the program cannot spell it
+    fw::FromSystemText(kernel::ProgramDirectory(), folder);
+    return folder;
+}
 
 }  // namespace zip::detail

@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/Directories.h"
+#include "platform/runtime/SystemText.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipUi.h"
 #include "ziplibs/FileOps.h"
-
-namespace {
-
-std::string TemporaryDirectory() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
-}  // namespace
 
 AnsiString TZipArchiver::AppendSlash(const AnsiString& Path) {
     if (Path.IsEmpty()) return Path;
@@ -53,7 +46,7 @@ AnsiString TZipArchiver::MakeTempFileName(AnsiString Prefix, AnsiString Extensio
         FTempDir = AppendSlash(FTempDir);
         dir = fw::SystemFileName(FTempDir);
     } else {
-        dir = TemporaryDirectory() + "/";
+        dir = kernel::SystemTempDirectory();
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string pattern = dir + Prefix.str() + "XXXXXX";
@@ -65,7 +58,12 @@ AnsiString TZipArchiver::MakeTempFileName(AnsiString Prefix, AnsiString Extensio
         unlink(name.data());
         std::string result = std::string(name.data()) + Extension.str();
         struct stat st {};
-        if (lstat(result.c_str(), &st) != 0) return AnsiString(result);
+        if (lstat(result.c_str(), &st) != 0) {
+            // A temporary folder the program cannot spell gives no name at all, never
+            // a name that would lead to another file.
+            AnsiString name;
+            return fw::FromSystemText(result, name) ? name : AnsiString();
+        }
     }
     return AnsiString();
 }

@@ -1,6 +1,9 @@
 // The component's file utilities.
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "ZipComponentFixture.h"
 
 namespace ziptest {
@@ -36,6 +39,22 @@ TEST_F(ZipComponent, TemporaryNamesAreNewAndInTheTempDir) {
     EXPECT_EQ(second.SubString(second.Length() - 3, 4), ".tmp");
     EXPECT_NE(first, second);
     EXPECT_FALSE(Exists(first.str()));
+}
+
+// TMPDIR is the system's text: the name comes back in the program's spelling, or not
+// at all when the program cannot spell the folder.
+TEST_F(ZipComponent, TemporaryNamesFollowTheSystemTextOfTmpdir) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string previous = saved ? saved : "";
+    const fs::path accented = scratch / "t\xC3\xABmp";  // "tëmp" in UTF-8
+    fs::create_directory(accented);
+    setenv("TMPDIR", accented.c_str(), 1);
+    AnsiString name = zip->MakeTempFileName("", "");
+    EXPECT_EQ(name.Pos((scratch.Path() + "/t\xEBmp/zip").c_str()), 1) << name.str();
+    setenv("TMPDIR", (scratch / "\xE6\x97\xA5").c_str(), 1);  // a kanji folder
+    fs::create_directory(scratch / "\xE6\x97\xA5");
+    EXPECT_EQ(zip->MakeTempFileName("", ""), AnsiString());
+    if (saved) setenv("TMPDIR", previous.c_str(), 1); else unsetenv("TMPDIR");
 }
 
 TEST_F(ZipComponent, SmallPathHelpers) {
