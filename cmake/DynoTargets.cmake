@@ -11,6 +11,17 @@ if(DYNO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The LLVM linker links a test program several times faster than the default one;
+# the default one serves where it is missing.
+option(DYNO_LLD "Link with lld where the compiler can use it" ON)
+if(DYNO_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld DYNO_HAVE_LLD)
+  if(DYNO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Precompiled headers: the Qt and GoogleTest headers take most of the compile time of
 # a window or test source, so they are compiled once per build and reused. Only
 # headers of the system go in, never the project's own, which change all the time.
@@ -26,6 +37,14 @@ set(DYNO_QT_TEST_PCH_HEADERS ${DYNO_TEST_PCH_HEADERS} ${DYNO_QT_PCH_HEADERS} <QT
 # A precompiled header only serves sources compiled with the same code model. Qt asks
 # its users for -fPIC, so every test program and entry library is compiled that way.
 set(DYNO_TEST_CODE_MODEL -fPIC)
+
+# ccache caches a source compiled with a precompiled header only when it may leave
+# the definitions and __DATE__/__TIME__ inside the header out of its key; without
+# that every such source would be compiled again in each fresh build directory.
+if(DYNO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 
 # Qt libraries reuse the precompiled headers of one small object library, compiled
 # with the flags the Qt libraries share.
