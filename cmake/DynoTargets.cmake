@@ -34,9 +34,14 @@ set(DYNO_QT_PCH_HEADERS <QApplication> <QImage> <QPainter> <QWidget>)
 # test entry libraries of tests/support and reused by every test program.
 set(DYNO_TEST_PCH_HEADERS <gtest/gtest.h> ${DYNO_STD_PCH_HEADERS})
 set(DYNO_QT_TEST_PCH_HEADERS ${DYNO_TEST_PCH_HEADERS} ${DYNO_QT_PCH_HEADERS} <QTest>)
-# A precompiled header only serves sources compiled with the same code model. Qt asks
-# its users for -fPIC, so every test program and entry library is compiled that way.
-set(DYNO_TEST_CODE_MODEL -fPIC)
+# A precompiled header only serves sources compiled with the same code model and
+# optimisation. Qt asks its users for -fPIC, so every test program and entry library
+# is compiled that way. In the sanitizer build the test programs are compiled without
+# optimisation, which halves their compile time; the code under test keeps its own.
+set(DYNO_TEST_COMPILE_OPTIONS -fPIC)
+if(DYNO_SANITIZE)
+  list(APPEND DYNO_TEST_COMPILE_OPTIONS -O0)
+endif()
 
 # ccache caches a source compiled with a precompiled header only when it may leave
 # the definitions and __DATE__/__TIME__ inside the header out of its key; without
@@ -87,7 +92,7 @@ function(dyno_test name)
   cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name}_tests ${sources})
-  target_compile_options(${name}_tests PRIVATE ${DYNO_WARNINGS} ${DYNO_TEST_CODE_MODEL})
+  target_compile_options(${name}_tests PRIVATE ${DYNO_WARNINGS} ${DYNO_TEST_COMPILE_OPTIONS})
   if(ARG_QT)
     set(entry dyno_test_main_qt)
   else()
