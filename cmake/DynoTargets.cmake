@@ -43,9 +43,9 @@ if(DYNO_SANITIZE)
   list(APPEND DYNO_TEST_COMPILE_OPTIONS -O0)
 endif()
 
-# ccache caches a source compiled with a precompiled header only when it may leave
-# the definitions and __DATE__/__TIME__ inside the header out of its key; without
-# that every such source would be compiled again in each fresh build directory.
+# ccache caches a source compiled with a precompiled header only when it is told to
+# be lenient about the header's own #defines and the time macros; otherwise it counts
+# every such source as uncacheable and compiles it again in each build directory.
 if(DYNO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
   set(CMAKE_CXX_COMPILER_LAUNCHER
       env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
