@@ -51,8 +51,8 @@ if(DYNO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
       env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
-# Qt libraries reuse the precompiled headers of one small object library, compiled
-# with the flags the Qt libraries share.
+# Qt libraries (and the benchmark program) reuse the precompiled headers of one small
+# object library, compiled with the flags the Qt libraries share.
 function(dyno_qt_library_pch target)
   if(NOT DYNO_PCH)
     return()
