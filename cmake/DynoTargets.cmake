@@ -11,6 +11,62 @@ if(DYNO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The LLVM linker links a test program several times faster than the default one;
+# the default one serves where it is missing.
+option(DYNO_LLD "Link with lld where the compiler can use it" ON)
+if(DYNO_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld DYNO_HAVE_LLD)
+  if(DYNO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Precompiled headers: the Qt and GoogleTest headers take most of the compile time of
+# a window or test source, so they are compiled once per build and reused. Only
+# headers of the system go in, never the project's own, which change all the time.
+option(DYNO_PCH "Precompile the Qt, GoogleTest and standard headers most sources include" ON)
+set(DYNO_STD_PCH_HEADERS
+    <algorithm> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
+    <memory> <string> <vector>)
+set(DYNO_QT_PCH_HEADERS <QApplication> <QImage> <QPainter> <QWidget>)
+# Test programs: headers nearly every test source includes, precompiled in the two
+# test entry libraries of tests/support and reused by every test program.
+set(DYNO_TEST_PCH_HEADERS <gtest/gtest.h> ${DYNO_STD_PCH_HEADERS})
+set(DYNO_QT_TEST_PCH_HEADERS ${DYNO_TEST_PCH_HEADERS} ${DYNO_QT_PCH_HEADERS} <QTest>)
+# A precompiled header only serves sources compiled with the same code model and
+# optimisation. Qt asks its users for -fPIC, so every test program and entry library
+# is compiled that way. In the sanitizer build the test programs are compiled without
+# optimisation, which halves their compile time; the code under test keeps its own.
+set(DYNO_TEST_COMPILE_OPTIONS -fPIC)
+if(DYNO_SANITIZE)
+  list(APPEND DYNO_TEST_COMPILE_OPTIONS -O0)
+endif()
+
+# ccache caches a source compiled with a precompiled header only when it is told to
+# be lenient about the header's own #defines and the time macros; otherwise it counts
+# every such source as uncacheable and compiles it again in each build directory.
+if(DYNO_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# Qt libraries (and the benchmark program) reuse the precompiled headers of one small
+# object library, compiled with the flags the Qt libraries share.
+function(dyno_qt_library_pch target)
+  if(NOT DYNO_PCH)
+    return()
+  endif()
+  if(NOT TARGET dyno_qt_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/dyno_qt_pch.cpp
+         CONTENT "// Carrier of the precompiled headers the Qt libraries share.\n")
+    add_library(dyno_qt_pch OBJECT ${PROJECT_BINARY_DIR}/dyno_qt_pch.cpp)
+    target_link_libraries(dyno_qt_pch PRIVATE Qt6::Widgets Qt6::PrintSupport)
+    target_precompile_headers(dyno_qt_pch PRIVATE ${DYNO_STD_PCH_HEADERS} ${DYNO_QT_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM dyno_qt_pch)
+endfunction()
+
 # dyno_library(<name> [QT] [DEPENDS <targets>...])
 # Builds the .cpp files of the calling folder into the static library dyno_<name>.
 # Includes are written from src/: #include "platform/runtime/AnsiString.h".
@@ -24,6 +80,7 @@ function(dyno_library name)
   target_link_libraries(dyno_${name} PUBLIC ${ARG_DEPENDS})
   if(ARG_QT)
     set_target_properties(dyno_${name} PROPERTIES AUTOMOC ON)
+    dyno_qt_library_pch(dyno_${name})
   endif()
 endfunction()
 
@@ -35,11 +92,15 @@ function(dyno_test name)
   cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name}_tests ${sources})
-  target_compile_options(${name}_tests PRIVATE ${DYNO_WARNINGS})
+  target_compile_options(${name}_tests PRIVATE ${DYNO_WARNINGS} ${DYNO_TEST_COMPILE_OPTIONS})
   if(ARG_QT)
-    target_link_libraries(${name}_tests PRIVATE dyno_test_main_qt ${ARG_DEPENDS})
+    set(entry dyno_test_main_qt)
   else()
-    target_link_libraries(${name}_tests PRIVATE dyno_test_main ${ARG_DEPENDS})
+    set(entry dyno_test_main)
+  endif()
+  target_link_libraries(${name}_tests PRIVATE ${entry} ${ARG_DEPENDS})
+  if(DYNO_PCH)
+    target_precompile_headers(${name}_tests REUSE_FROM ${entry})
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${name} TIMEOUT 120)

@@ -13,10 +13,13 @@ build_and_test() {  # <build dir> <cmake options...>
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
 
-build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables (-g1) are all that failure reports and sanitizer stack traces need;
+# full debug information would take a third of the compile time.
+build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
-                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 echo "All tests passed (optimised and sanitizer builds)."
