@@ -84,6 +84,12 @@ function(dyno_library name)
   endif()
 endfunction()
 
+# Unity builds: the sources of a test program are compiled in batches, each batch as
+# one translation unit, so the headers they share are parsed once per batch rather
+# than once per source. Batches of 8 keep two cores busy on the larger folders.
+option(DYNO_UNITY "Compile the sources of each test program in batches" ON)
+set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program's unity build")
+
 # dyno_test(<name> [QT] [DEPENDS <targets>...])
 # Builds the .cpp files of the calling test folder into the program <name>_tests
 # and registers every test case with CTest. QT tests start a headless
@@ -101,6 +107,12 @@ function(dyno_test name)
   target_link_libraries(${name}_tests PRIVATE ${entry} ${ARG_DEPENDS})
   if(DYNO_PCH)
     target_precompile_headers(${name}_tests REUSE_FROM ${entry})
+  endif()
+  # The sources of a batch share one translation unit: helpers in the anonymous
+  # namespaces of a test folder must have names unique within the folder.
+  if(DYNO_UNITY)
+    set_target_properties(${name}_tests PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${DYNO_UNITY_BATCH_SIZE})
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${name} TIMEOUT 120)

@@ -58,16 +58,16 @@ TEST_F(EditTest, TextSetWhileTheWindowLoadsFiresNoOnChange) {
     EXPECT_EQ(fired, 1);
 }
 
-struct KeyCase {
+struct EditKeyCase {
     const char* name;
     TKeyPressEvent handler;
     const char* typed;
     const char* expected;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditKeyCase& c, std::ostream* os) { *os << c.name; }
 
-class EditKeyPress : public EditTest, public ::testing::WithParamInterface<KeyCase> {};
+class EditKeyPress : public EditTest, public ::testing::WithParamInterface<EditKeyCase> {};
 
 TEST_P(EditKeyPress, AHandlerCanChangeOrSwallowTheKey) {
     edit->OnKeyPress = GetParam().handler;
@@ -78,11 +78,11 @@ TEST_P(EditKeyPress, AHandlerCanChangeOrSwallowTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditKeyPress,
     ::testing::Values(
-        KeyCase{"SwallowDigits", [](TObject*, char& k) { if (k >= '0' && k <= '9') k = 0; }, "a5b7", "ab"},
-        KeyCase{"CommaBecomesPoint", [](TObject*, char& k) { if (k == ',') k = '.'; }, "4,5", "4.5"},
-        KeyCase{"UpperCase", [](TObject*, char& k) { if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 32); },
+        EditKeyCase{"SwallowDigits", [](TObject*, char& k) { if (k >= '0' && k <= '9') k = 0; }, "a5b7", "ab"},
+        EditKeyCase{"CommaBecomesPoint", [](TObject*, char& k) { if (k == ',') k = '.'; }, "4,5", "4.5"},
+        EditKeyCase{"UpperCase", [](TObject*, char& k) { if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 32); },
                 "kw", "KW"},
-        KeyCase{"KeepAll", [](TObject*, char&) {}, "x1", "x1"}),
+        EditKeyCase{"KeepAll", [](TObject*, char&) {}, "x1", "x1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, OnKeyDownCanSwallowAnEditingKey) {

@@ -161,7 +161,7 @@ TEST(FormBuiltInCode, DestroyingTheFormTakesItsControlsAndComponentsWithIt) {
     EXPECT_TRUE(window.isNull());
 }
 
-struct KeyCase {
+struct PreviewKeyCase {
     const char* name;
     bool preview;
     bool formSwallows;
@@ -169,10 +169,10 @@ struct KeyCase {
     Log expected;
 };
 
-class KeyPreview : public ::testing::TestWithParam<KeyCase> {};
+class KeyPreview : public ::testing::TestWithParam<PreviewKeyCase> {};
 
 TEST_P(KeyPreview, FormSeesFunctionKeysBeforeTheFocusedControl) {
-    const KeyCase& c = GetParam();
+    const PreviewKeyCase& c = GetParam();
     TProbeForm form(nullptr);
     form.SetKeyPreview(c.preview);
     Log keys;
@@ -190,10 +190,10 @@ TEST_P(KeyPreview, FormSeesFunctionKeysBeforeTheFocusedControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyPreview,
-    ::testing::Values(KeyCase{"PreviewFirst", true, false, false, {"form 113", "ok 113"}},
-                      KeyCase{"PreviewSwallows", true, true, false, {"form 113"}},
-                      KeyCase{"PreviewChangesKey", true, false, true, {"form 113", "ok 114"}},
-                      KeyCase{"NoPreview", false, false, false, {"ok 113"}}),
+    ::testing::Values(PreviewKeyCase{"PreviewFirst", true, false, false, {"form 113", "ok 113"}},
+                      PreviewKeyCase{"PreviewSwallows", true, true, false, {"form 113"}},
+                      PreviewKeyCase{"PreviewChangesKey", true, false, true, {"form 113", "ok 114"}},
+                      PreviewKeyCase{"NoPreview", false, false, false, {"ok 113"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormKeys, AFormWithoutFocusedControlGetsItsKeysOnce) {

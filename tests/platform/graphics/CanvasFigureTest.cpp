@@ -1,6 +1,5 @@
 // Pixel rules of lines, rectangles, polygons and pixels on a screen image.
 #include <cstdint>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -212,14 +211,6 @@ TEST(CanvasPolygons, FillCoversLeftEdgesAndLeavesRightEdgesAndOutlineClosesTheFi
     EXPECT_EQ(outlined.InkBox(clWhite), (TRect{2, 2, 13, 9}));
     EXPECT_EQ(outlined.Count(clRed), 32);
     EXPECT_EQ(outlined.Count(clGreen), 9 * 5);
-}
-
-QImage Noise(int width, int height, unsigned seed) {
-    QImage image(width, height, QImage::Format_RGB32);
-    std::mt19937 random(seed);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
-    return image;
 }
 
 TEST(CanvasPenModes, XorFiguresDrawnTwiceRestoreTheImage) {

@@ -1,6 +1,7 @@
 #include "CanvasTestSupport.h"
 
 #include <algorithm>
+#include <random>
 
 ImageCanvas::ImageCanvas(int width, int height, TColor background)
     : image(width, height, QImage::Format_RGB32), canvas(std::make_unique<TCanvas>(&image)) {
@@ -42,4 +43,12 @@ std::string ImageCanvas::Picture(TColor color, const TRect& area) const {
         out += '\n';
     }
     return out;
+}
+
+QImage Noise(int width, int height, unsigned seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
+    return image;
 }

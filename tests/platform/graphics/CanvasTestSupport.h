@@ -21,3 +21,6 @@ struct ImageCanvas {
     // The picture as rows of characters: '#' for the colour, '.' for anything else.
     std::string Picture(TColor color, const TRect& area) const;
 };
+
+// An opaque image of pseudo-random colours, the same for the same seed.
+QImage Noise(int width, int height, unsigned seed);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysUtils.h"
+#include "support/SpecialDoubles.h"
 
 namespace {
 
@@ -14,9 +14,6 @@ class ConversionsTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetFormatSettings(); }
 };
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
 
 }  // namespace
 

@@ -9,11 +9,11 @@ namespace {
 
 int values[6] = {0, 1, 2, 3, 4, 5};
 void* P(int i) { return &values[i]; }
-int V(void* p) { return *static_cast<int*>(p); }
+int IntAt(void* p) { return *static_cast<int*>(p); }
 
 std::vector<int> Contents(const TList& list) {
     std::vector<int> out;
-    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Items(i) ? V(list.Items(i)) : -1);
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list.Items(i) ? IntAt(list.Items(i)) : -1);
     return out;
 }
 
@@ -26,8 +26,8 @@ public:
 
 protected:
     void Notify(void* Ptr, TListNotification Action) override {
-        if (Action == lnDeleted) deleted.push_back(V(Ptr));
-        if (Action == lnExtracted) extracted.push_back(V(Ptr));
+        if (Action == lnDeleted) deleted.push_back(IntAt(Ptr));
+        if (Action == lnExtracted) extracted.push_back(IntAt(Ptr));
     }
 };
 
@@ -51,8 +51,8 @@ TEST(TList, AddInsertDeleteRemoveKeepOrder) {
     EXPECT_EQ(Contents(list), (std::vector<int>{2, 4, 1}));
     list.Exchange(0, 2);
     EXPECT_EQ(Contents(list), (std::vector<int>{1, 4, 2}));
-    EXPECT_EQ(V(list.First()), 1);
-    EXPECT_EQ(V(list.Last()), 2);
+    EXPECT_EQ(IntAt(list.First()), 1);
+    EXPECT_EQ(IntAt(list.Last()), 2);
     list.SetItems(1, nullptr);
     list.Pack();
     EXPECT_EQ(Contents(list), (std::vector<int>{1, 2}));

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "platform/runtime/Numbers.h"
-
-namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
-}  // namespace
+#include "support/SpecialDoubles.h"
 
 TEST(Numbers, RoundGoesToEvenOnTies) {
     struct Case { double x; std::int64_t rounded; };
