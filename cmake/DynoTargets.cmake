@@ -86,7 +86,8 @@ endfunction()
 
 # Unity builds: the sources of a test program are compiled in batches, each batch as
 # one translation unit, so the headers they share are parsed once per batch rather
-# than once per source. Batches of 8 keep two cores busy on the larger folders.
+# than once per source. On two cores batches of eight take the least time: smaller
+# ones parse the headers more often, larger ones leave a core idle behind the last.
 option(DYNO_UNITY "Compile the sources of each test program in batches" ON)
 set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program's unity build")
 
@@ -108,8 +109,7 @@ function(dyno_test name)
   if(DYNO_PCH)
     target_precompile_headers(${name}_tests REUSE_FROM ${entry})
   endif()
-  # The sources of a batch share one translation unit: helpers in the anonymous
-  # namespaces of a test folder must have names unique within the folder.
+  # Sources share batches, so helpers in a test folder's anonymous namespaces need unique names.
   if(DYNO_UNITY)
     set_target_properties(${name}_tests PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${DYNO_UNITY_BATCH_SIZE})
