@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gv/GvTypes.h"
 #include "gv/GvUtils.h"
 #include "platform/runtime/Numbers.h"
 
@@ -56,26 +55,23 @@ void MirroredBands(TCanvas* canvas, const TRect& r, const Channels& s, const Cha
     for (; p >= 0; p -= step) band(p);
 }
 
-// An edge moved by d pixels, held to the int range.
-int Moved(int edge, int d) { return gv::detail::HeldToInt(static_cast<std::int64_t>(edge) + d); }
-
 // One or more nested one-pixel frames; outline: the bottom line stops short of the
 // bottom-left corner, which keeps the top colour. Edges at the ends of the int range
 // stay there.
 void Frames(TCanvas* canvas, TRect& r, TColor top, TColor bottom, int width, bool outline) {
     canvas->Pen()->SetWidth(1);
-    r.Bottom = Moved(r.Bottom, -1);
-    r.Right = Moved(r.Right, -1);
+    r.Bottom = HeldSum(r.Bottom, -1);
+    r.Right = HeldSum(r.Right, -1);
     for (int i = 0; i < width; ++i) {
         canvas->Pen()->SetColor(top);
         canvas->Polyline({Point(r.Left, r.Bottom), Point(r.Left, r.Top), Point(r.Right, r.Top)});
         canvas->Pen()->SetColor(bottom);
         canvas->Polyline({Point(r.Right, r.Top), Point(r.Right, r.Bottom),
-                          Point(outline ? r.Left : Moved(r.Left, -1), r.Bottom)});
-        r = Rect(Moved(r.Left, 1), Moved(r.Top, 1), Moved(r.Right, -1), Moved(r.Bottom, -1));
+                          Point(outline ? r.Left : HeldSum(r.Left, -1), r.Bottom)});
+        r = Rect(HeldSum(r.Left, 1), HeldSum(r.Top, 1), HeldSum(r.Right, -1), HeldSum(r.Bottom, -1));
     }
-    r.Bottom = Moved(r.Bottom, 1);
-    r.Right = Moved(r.Right, 1);
+    r.Bottom = HeldSum(r.Bottom, 1);
+    r.Right = HeldSum(r.Right, 1);
 }
 
 }  // namespace
@@ -212,7 +208,7 @@ void CalcImageTextLayout(TCanvas* Canvas, const TRect& Client, TPoint Offset, co
     const I64 gx = ImageSize.x, gy = ImageSize.y;
     I64 tx = 0, ty = 0;
     if (!Caption.IsEmpty()) {
-        TextBounds = Rect(0, 0, gv::detail::HeldToInt(cx), 0);
+        TextBounds = Rect(0, 0, HeldToInt(cx), 0);
         Canvas->DrawText(Caption, TextBounds, DT_CALCRECT);
         tx = static_cast<I64>(TextBounds.Right) - TextBounds.Left;
         ty = static_cast<I64>(TextBounds.Bottom) - TextBounds.Top;
@@ -263,7 +259,6 @@ void CalcImageTextLayout(TCanvas* Canvas, const TRect& Client, TPoint Offset, co
     }
     const I64 ox = static_cast<I64>(Client.Left) + Offset.x;
     const I64 oy = static_cast<I64>(Client.Top) + Offset.y;
-    using gv::detail::HeldToInt;
     ImagePos = Point(HeldToInt(imageX + ox), HeldToInt(imageY + oy));
     TextBounds = Rect(HeldToInt(TextBounds.Left + textX + ox), HeldToInt(TextBounds.Top + textY + oy),
                       HeldToInt(TextBounds.Right + textX + ox), HeldToInt(TextBounds.Bottom + textY + oy));

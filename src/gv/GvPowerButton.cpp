@@ -8,6 +8,7 @@
 #include "platform/framework/Application.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/Numbers.h"
 
 TGvPowerButton::TGvPowerButton(TComponent* AOwner)
     : TGvCustomImageControl(AOwner), palette_(std::make_unique<TGvPalette>()) {
@@ -49,8 +50,7 @@ void TGvPowerButton::CalcPaintParams(bool Redraw) {
     TPoint led;
     CalcImageTextLayout(c, client, Point(0, 0), Caption(), cfImageTextLayout[layout_], margin_, spacing_,
                         Point(ledWidth_, ledHeight_), led, textBounds_);
-    ledRect_ = Rect(led.x, led.y, gv::detail::HeldToInt(static_cast<std::int64_t>(led.x) + ledWidth_),
-                    gv::detail::HeldToInt(static_cast<std::int64_t>(led.y) + ledHeight_));
+    ledRect_ = Rect(led.x, led.y, HeldSum(led.x, ledWidth_), HeldSum(led.y, ledHeight_));
     if (Redraw) UpdateControlCanvas();
 }
 

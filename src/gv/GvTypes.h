@@ -3,8 +3,6 @@
 // widgets.
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-#include <limits>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/SysUtils.h"
@@ -44,11 +42,6 @@ inline int ToByteInt(int v) { return std::clamp(v, 0, 255); }
 inline int ToDegrees(int v) { return std::clamp(v, 0, 360); }
 inline int ToWordInt(int v) { return std::max(v, 0); }
 inline int ToMaxInt(int v) { return std::max(v, 1); }
-
-// A position worked out in 64 bits, held to the int range.
-inline int HeldToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // Stores value in field when it differs; true when it did.
 template <class T>

@@ -15,6 +15,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Raster.h"
+#include "platform/runtime/Numbers.h"
 
 namespace fw::detail {
 
@@ -32,10 +33,9 @@ QString ToQString(const AnsiString& text);
 TRect IntersectRects(const TRect& a, const TRect& b);
 TRect UnionRects(const TRect& a, const TRect& b);
 TRect NormalizedRect(int x1, int y1, int x2, int y2);
-// Sums of a coordinate and an origin held to what an int can name: a far point
-// (INT32_MIN of a NaN reading) moved by the origin stays far, on its side.
-inline int HeldToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
-inline int HeldSum(int v, std::int64_t offset) { return HeldToInt(v + offset); }
+// Sums of a coordinate and an origin are held to what an int can name (HeldToInt,
+// HeldSum of Numbers.h): a far point (INT32_MIN of a NaN reading) moved by the
+// origin stays far, on its side.
 TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy);
 // The rectangle with edges further than margin beyond box moved to margin beyond
 // it: what is drawn within box stays the same, and sizes fit an int.

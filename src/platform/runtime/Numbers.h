@@ -24,6 +24,12 @@ std::int16_t TruncToInt16(double X);
 std::int64_t TruncToInt64(double X);
 std::int32_t RoundToInt(double X);  // ties to even, then as TruncToInt
 
+// A 64-bit integer held to the int range: a value beyond it becomes the end of the
+// range on its side (a far coordinate stays far, on its side).
+inline int HeldToInt(std::int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int>(v); }
+// An int moved by an offset, held to the int range.
+inline int HeldSum(int v, std::int64_t offset) { return HeldToInt(v + offset); }
+
 inline constexpr std::int32_t kIndefiniteInt32 = INT32_MIN;
 inline constexpr std::int16_t kIndefiniteInt16 = INT16_MIN;
 inline constexpr std::int64_t kIndefiniteInt64 = INT64_MIN;
