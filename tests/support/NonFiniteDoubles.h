@@ -1,5 +1,5 @@
 #pragma once
-// The special floating-point values the number and conversion tests feed in.
+// Infinity and NaN, which the number and conversion tests feed in.
 #include <limits>
 
 inline constexpr double kInf = std::numeric_limits<double>::infinity();

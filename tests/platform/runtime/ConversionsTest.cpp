@@ -5,7 +5,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysUtils.h"
-#include "support/SpecialDoubles.h"
+#include "support/NonFiniteDoubles.h"
 
 namespace {
 

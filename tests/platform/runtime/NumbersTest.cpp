@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/runtime/Numbers.h"
-#include "support/SpecialDoubles.h"
+#include "support/NonFiniteDoubles.h"
 
 TEST(Numbers, RoundGoesToEvenOnTies) {
     struct Case { double x; std::int64_t rounded; };
