@@ -81,7 +81,7 @@ std::string EntryNameFrom(const std::string& path) {
 // An entry name in well-formed UTF-8: a disk name that is not (bytes of some 8-bit
 // code page) is taken as Windows-1252.
 std::string Utf8EntryName(std::string name) {
-    return ziptext::IsWellFormedUtf8(name) ? name : Cp1252ToUtf8(name);
+    return IsWellFormedUtf8(name) ? name : Cp1252ToUtf8(name);
 }
 
 bool IsHidden(const std::string& fileName) { return !fileName.empty() && fileName[0] == '.'; }

@@ -37,6 +37,5 @@ void AnsiToOem(std::string& text);
 bool NeedsUtf8Flag(std::string_view name);
 std::string StoredNameToUtf8(std::string_view stored, std::uint16_t flags, int codePage,
                              std::uint8_t hostSystem, std::uint8_t specVersion);
-bool IsWellFormedUtf8(std::string_view text);
 
 }  // namespace ziptext

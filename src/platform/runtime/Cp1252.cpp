@@ -160,6 +160,13 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+bool IsWellFormedUtf8(std::string_view text) {
+    std::size_t i = 0;
+    bool valid = true;
+    while (i < text.size() && valid) DecodeUtf8(text, i, valid);
+    return valid;
+}
+
 bool Utf8ToCp1252Exact(std::string_view text, std::string& bytes, Cp1252Miss* miss) {
     std::string out;
     out.reserve(text.size());

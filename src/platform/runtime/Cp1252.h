@@ -14,6 +14,10 @@ std::string Utf16ToCp1252(std::u16string_view text);
 std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values
+// above U+10FFFF, no cut sequence).
+bool IsWellFormedUtf8(std::string_view text);
+
 // Where UTF-8 text has no Windows-1252 spelling: the byte offset of the first
 // character without a byte in the table (its code point), or of the first bytes
 // that are no UTF-8 at all (invalid set, code point 0).
