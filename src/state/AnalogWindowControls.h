@@ -7,7 +7,6 @@
 // left-scale texts of channels 1-5 and 6-10, TForm6 also the lambda scale of the live
 // screens, TForm8 the lambda colour switch points. Each window derives from its record
 // and sets the pointers of the controls it builds; tests build only what they need.
-//
 class TCheckBox;
 class TEdit;
 class TRadioGroup;
@@ -136,14 +135,20 @@ struct TForm6Controls {
     TEdit* lmbedit0 = nullptr; TEdit* lmbedit1 = nullptr; TEdit* lmbedit2 = nullptr; TEdit* lmbedit3 = nullptr;
     TEdit* lmbedit4 = nullptr; TEdit* lmbedit5 = nullptr; TEdit* lmbedit6 = nullptr; TEdit* lmbedit7 = nullptr;
     TEdit* lmbedit8 = nullptr; TEdit* lmbedit9 = nullptr; TEdit* lmbedit10 = nullptr;
-    TEdit* lmbpos0edit = nullptr; TEdit* lmbpos1edit = nullptr; TEdit* lmbpos2edit = nullptr; TEdit* lmbpos3edit = nullptr;
-    TEdit* lmbpos4edit = nullptr; TEdit* lmbpos5edit = nullptr; TEdit* lmbpos6edit = nullptr; TEdit* lmbpos7edit = nullptr;
+    TEdit* lmbpos0edit = nullptr; TEdit* lmbpos1edit = nullptr; TEdit* lmbpos2edit = nullptr;
+    TEdit* lmbpos3edit = nullptr;
+    TEdit* lmbpos4edit = nullptr; TEdit* lmbpos5edit = nullptr; TEdit* lmbpos6edit = nullptr;
+    TEdit* lmbpos7edit = nullptr;
     TEdit* lmbpos8edit = nullptr; TEdit* lmbpos9edit = nullptr; TEdit* lmbpos10edit = nullptr;
-    TEdit* lo_lmbedit0 = nullptr; TEdit* lo_lmbedit1 = nullptr; TEdit* lo_lmbedit2 = nullptr; TEdit* lo_lmbedit3 = nullptr;
-    TEdit* lo_lmbedit4 = nullptr; TEdit* lo_lmbedit5 = nullptr; TEdit* lo_lmbedit6 = nullptr; TEdit* lo_lmbedit7 = nullptr;
+    TEdit* lo_lmbedit0 = nullptr; TEdit* lo_lmbedit1 = nullptr; TEdit* lo_lmbedit2 = nullptr;
+    TEdit* lo_lmbedit3 = nullptr;
+    TEdit* lo_lmbedit4 = nullptr; TEdit* lo_lmbedit5 = nullptr; TEdit* lo_lmbedit6 = nullptr;
+    TEdit* lo_lmbedit7 = nullptr;
     TEdit* lo_lmbedit8 = nullptr; TEdit* lo_lmbedit9 = nullptr; TEdit* lo_lmbedit10 = nullptr;
-    TEdit* lo_lmbpos0edit = nullptr; TEdit* lo_lmbpos1edit = nullptr; TEdit* lo_lmbpos2edit = nullptr; TEdit* lo_lmbpos3edit = nullptr;
-    TEdit* lo_lmbpos4edit = nullptr; TEdit* lo_lmbpos5edit = nullptr; TEdit* lo_lmbpos6edit = nullptr; TEdit* lo_lmbpos7edit = nullptr;
+    TEdit* lo_lmbpos0edit = nullptr; TEdit* lo_lmbpos1edit = nullptr; TEdit* lo_lmbpos2edit = nullptr;
+    TEdit* lo_lmbpos3edit = nullptr;
+    TEdit* lo_lmbpos4edit = nullptr; TEdit* lo_lmbpos5edit = nullptr; TEdit* lo_lmbpos6edit = nullptr;
+    TEdit* lo_lmbpos7edit = nullptr;
     TEdit* lo_lmbpos8edit = nullptr; TEdit* lo_lmbpos9edit = nullptr; TEdit* lo_lmbpos10edit = nullptr;
 };
 
@@ -191,3 +196,4 @@ extern TForm8Controls* Form8Controls;
 extern TForm10Controls* Form10Controls;
 extern TForm6Controls* Form6Controls;
 extern TForm11Controls* Form11Controls;
+

@@ -100,6 +100,10 @@ bool Connected() { return detail::connectedBackend != nullptr; }
 
 PortBackend* Backend() { return detail::connectedBackend; }
 
+std::string AnnounceTest(const TestAnnouncement& test) {
+    return detail::connectedBackend == nullptr ? std::string() : detail::connectedBackend->TestStarting(test);
+}
+
 EmulatedDrivers* Drivers() { return Current().drivers.get(); }
 
 }  // namespace ports

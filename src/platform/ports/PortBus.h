@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ports/TestAnnouncement.h"
 #include "platform/runtime/SysUtils.h"
 
 // A port access that the backend refuses (no permission, a port outside the granted
@@ -25,6 +26,10 @@ public:
     virtual void Out(std::uint16_t port, std::uint8_t value) = 0;
     // What the backend is, for the program's system text ("simulated bench").
     virtual std::string Description() const = 0;
+    // A test is about to start with these program settings. Returns an empty text when
+    // the bench can serve it, else the message the program shows instead of starting.
+    // A bench that cannot tell (real ports) accepts every test.
+    virtual std::string TestStarting(const TestAnnouncement&) { return {}; }
 };
 
 // Connects the backend (replacing any other) and registers the emulated drivers.
@@ -33,6 +38,10 @@ void Connect(std::shared_ptr<PortBackend> backend);
 void Disconnect();
 bool Connected();
 PortBackend* Backend();
+
+// Tells the connected bench which test the program starts (see PortBackend::TestStarting);
+// an empty text without a backend.
+std::string AnnounceTest(const TestAnnouncement& test);
 
 namespace detail {
 extern PortBackend* connectedBackend;
