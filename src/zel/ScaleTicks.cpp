@@ -94,7 +94,7 @@ bool Logarithmic(Layout& L) {
     L.out_.logarithmic = true;
     const bool intermediate = r.minTicks > decades + 0.5;
     const int decimals = EffectiveLogDecimals(r.rangeLow, r.rangeHigh, r.decPlaces);
-    const double base = std::pow(10.0, std::floor(std::log10(lo * kNear1)));
+    const double firstDecade = std::floor(std::log10(lo * kNear1));
     int k = 1;
     const auto inside = [&](double v) { return v / kNear1 > lo && kNear1 * v < hi; };
     const auto longTick = [&](double v, int factor) {
@@ -112,8 +112,9 @@ bool Logarithmic(Layout& L) {
     const auto shortTick = [&](double v) {
         if (r.shortTicks && inside(v)) L.Add(v, false, false, true);
     };
-    for (double m = 1; base * m * kNear1 <= hi && std::isfinite(base * m) && !L.Full(); m *= 10) {
-        const double b = base * m;
+    for (int i = 0; i < kMaxSteps && !L.Full(); ++i) {
+        const double b = std::pow(10.0, firstDecade + i);
+        if (!(b * kNear1 <= hi)) break;
         longTick(b, 1);
         if (!intermediate) continue;
         longTick(2 * b, 2);
