@@ -25,22 +25,22 @@ public:
     TCustomTextLabel();
     ~TCustomTextLabel() override;
 
-    double PosX() const { return posX_; }
-    double PosY() const { return posY_; }
-    int Layer() const { return layer_; }
-    int ShadowDx() const { return shadowDx_; }
-    int ShadowDy() const { return shadowDy_; }
-    TColor ColorShadow() const { return colorShadow_; }
-    TAlignment Alignment() const { return alignment_; }
-    TVerticalAlignment VerticalAlignment() const { return verticalAlignment_; }
+    double PosX() const { return f_.posX; }
+    double PosY() const { return f_.posY; }
+    int Layer() const { return f_.layer; }
+    int ShadowDx() const { return f_.shadowDx; }
+    int ShadowDy() const { return f_.shadowDy; }
+    TColor ColorShadow() const { return f_.colorShadow; }
+    TAlignment Alignment() const { return f_.alignment; }
+    TVerticalAlignment VerticalAlignment() const { return f_.verticalAlignment; }
     TTxtLblAttachMode AttachToData() const { return attachToData_; }
-    TColor ColorBkg() const { return colorBkg_; }
-    TColor ColorBorder() const { return colorBorder_; }
-    bool Transparent() const { return transparent_; }
+    TColor ColorBkg() const { return f_.colorBkg; }
+    TColor ColorBorder() const { return f_.colorBorder; }
+    bool Transparent() const { return f_.transparent; }
     TFont* Font() const { return font_.get(); }
-    const AnsiString& Caption() const { return caption_; }
+    const AnsiString& Caption() const { return f_.caption; }
     TTxtLblMode Mode() const { return mode_; }
-    bool Visible() const { return visible_; }
+    bool Visible() const { return f_.visible; }
 
     void SetTxtLblPosX(double value);
     void SetTxtLblPosY(double value);
@@ -68,6 +68,7 @@ protected:
     void Changed();
 
 private:
+    // What the XML element carries back (read into a copy, kept on success).
     struct Fields {
         double posX = 100.0;
         double posY = 10.0;
@@ -83,25 +84,11 @@ private:
         AnsiString caption;
         bool visible = true;
     };
-    Fields Read() const;
-    void Apply(const Fields& f);
 
-    double posX_ = 100.0;
-    double posY_ = 10.0;
-    int layer_ = 1;
-    int shadowDx_ = 0;
-    int shadowDy_ = 0;
-    TColor colorShadow_ = 0x808080;
-    TAlignment alignment_ = taCenter;
-    TVerticalAlignment verticalAlignment_ = vaBottom;
+    Fields f_;
     TTxtLblAttachMode attachToData_ = tlamNone;
-    TColor colorBkg_ = 0xC0C0C0;
-    TColor colorBorder_ = 0;
-    bool transparent_ = false;
     std::unique_ptr<TFont> font_;
-    AnsiString caption_;
     TTxtLblMode mode_ = tlsimple;
-    bool visible_ = true;
 
     friend struct TextLabelXml;
 };

@@ -147,16 +147,16 @@ struct TextLabelXml {
         line("");  // every line, the empty one too, begins with the indent
         line("<!-- TCustomTextLabel / Zel Component Suite -->");
         line(std::string("<custtextlbl sig=\"ZelCSuite\" vers=\"1.0\" id=\"") + id.c_str() + "\">");
-        line(std::string("  <posxy x=") + Str(l.posX_, 12, -1).c_str() + " y=" + Str(l.posY_, 12, -1).c_str() + " />");
-        line("  <caption>" + Escaped(l.caption_.str()) + "</caption>");
-        line("  <colors brd=$" + Hex6(l.colorBorder_) + " bg=$" + Hex6(l.colorBkg_) + " shdw=$" + Hex6(l.colorShadow_) +
+        line(std::string("  <posxy x=") + Str(l.f_.posX, 12, -1).c_str() + " y=" + Str(l.f_.posY, 12, -1).c_str() + " />");
+        line("  <caption>" + Escaped(l.f_.caption.str()) + "</caption>");
+        line("  <colors brd=$" + Hex6(l.f_.colorBorder) + " bg=$" + Hex6(l.f_.colorBkg) + " shdw=$" + Hex6(l.f_.colorShadow) +
              " />");
-        line("  <shadowofs dx=" + std::to_string(l.shadowDx_) + " dy=" + std::to_string(l.shadowDy_) + " />");
-        line("  <layer val=" + std::to_string(l.layer_) + " />");
-        line(std::string("  <transparent val=") + BoolToStr(l.transparent_, 3).c_str() + " />");
-        line(std::string("  <visible val=") + BoolToStr(l.visible_, 3).c_str() + " />");
-        line(std::string("  <alignment horiz=") + kAlignmentNames[l.alignment_] + " vert=" +
-             kVerticalAlignmentNames[l.verticalAlignment_] + " />");
+        line("  <shadowofs dx=" + std::to_string(l.f_.shadowDx) + " dy=" + std::to_string(l.f_.shadowDy) + " />");
+        line("  <layer val=" + std::to_string(l.f_.layer) + " />");
+        line(std::string("  <transparent val=") + BoolToStr(l.f_.transparent, 3).c_str() + " />");
+        line(std::string("  <visible val=") + BoolToStr(l.f_.visible, 3).c_str() + " />");
+        line(std::string("  <alignment horiz=") + kAlignmentNames[l.f_.alignment] + " vert=" +
+             kVerticalAlignmentNames[l.f_.verticalAlignment] + " />");
         line(std::string("  <attachmode val=") + kTxtLblAttachModeNames[l.attachToData_] + " />");
         std::string styles;
         for (int s = fsBold; s <= fsStrikeOut; ++s)
@@ -243,9 +243,9 @@ void TCustomTextLabel::WriteToOpenXMLFile(std::ostream& File, bool WithHeader, c
 
 bool TCustomTextLabel::ReadFromOpenXMLFile(std::istream& File, const AnsiString& ID) {
     if (!TextLabelXml::FindStart(File, Lower(ID.str()))) return false;
-    Fields f = Read();
+    Fields f = f_;
     if (!TextLabelXml::ReadElement(File, f)) return false;
-    Apply(f);
+    f_ = f;
     Changed();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "zel/numerics/ArraySorting.h"
 
+#include "platform/runtime/Numbers.h"
+
 namespace {
 
 template <typename T>
@@ -8,7 +10,7 @@ void CombSort(T* a, int n, bool ascending) {
     int gap = n;
     bool swapped = true;
     while (gap > 1 || swapped) {
-        gap = static_cast<int>(gap / 1.3);
+        gap = TruncToInt(gap / 1.3);
         if (gap < 1) gap = 1;
         swapped = false;
         for (int i = 0; i + gap < n; ++i) {

@@ -29,7 +29,7 @@ Step SeriesStepBelow(long double q) {
     }
     if (E < 0 && F != 0) E -= 1;
     if (F < 0) F += 1;
-    const int e = static_cast<int>(std::trunc(E));  // |E| < 5000 for any finite long double
+    const int e = TruncToInt(static_cast<double>(std::trunc(E)));  // |E| < 5000 for any finite long double
     if (F < kLog2 + kSnap) return {e, 1, 5};
     if (F < kLog5 + kSnap) return {e, 2, 4};
     return {e, 5, 5};
