@@ -66,7 +66,7 @@ public:
     void Add(double v, bool isLong, AnsiString label = {}, AnsiString dateLine = {}) {
         if (out.ticks.size() < kMaxTicks) out.ticks.push_back({v, isLong, isLong, true, std::move(label), std::move(dateLine)});
     }
-    bool Past(double v) const { return v - r_.rangeHigh >= kEps || v > kLastDay + 1 || out.ticks.size() >= kMaxTicks; }
+    bool Past(double v) const { return v - r_.rangeHigh >= kEps || v >= kLastDay + 1 || out.ticks.size() >= kMaxTicks; }
     bool Before(double v) const { return v < r_.rangeLow - kEps; }
     const DateTimeTickRequest& r_;
     ScaleTickLayout out;

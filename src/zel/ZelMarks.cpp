@@ -209,7 +209,5 @@ std::unique_ptr<TBitmap> CreateMarkAsBitmap(unsigned char MarkType, TColor MarkC
 
 void PrintBitmap(TBitmap* Bitmap, int X, int Y) {
     if (Bitmap == nullptr) return;
-    TCanvas* canvas = Printer()->Canvas();
-    canvas->CopyRect(Rect(X, Y, X + Bitmap->Width(), Y + Bitmap->Height()), Bitmap->Canvas(),
-                     Rect(0, 0, Bitmap->Width(), Bitmap->Height()));
+    Printer()->Canvas()->Draw(X, Y, Bitmap);
 }
