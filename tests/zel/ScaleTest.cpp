@@ -237,6 +237,27 @@ TEST_F(DrawnScale, RangesThatCannotBeDrawnLeaveJustTheBaseLine) {
     EXPECT_LE(scale->NumTicks(), 250);
 }
 
+TEST_F(DrawnScale, ALogarithmicScaleOnZeroDrawsItsRangeLinearly) {
+    scale->SetLogarithmic(true);  // made in code: accepted on 0..100
+    scale->ForcePaint();
+    ASSERT_EQ(scale->NumTicks(), 21);
+    EXPECT_EQ(scale->GetTickPos(1), 0);
+    EXPECT_EQ(scale->GetTickPos(21), 100);
+}
+
+TEST_F(DrawnScale, AWideFirstLabelStartsAtTwo) {
+    scale->SetRange(-1000000, 1000000);
+    scale->SetDecPlaces(3);
+    scale->ForcePaint();
+    int atTwo = 0, beforeTwo = 0;
+    for (int y = 40; y < 72; ++y) {
+        for (int x = 2; x <= 4; ++x) atTwo += Px(x, y) != clWhite;
+        for (int x = 0; x <= 1; ++x) beforeTwo += Px(x, y) != clWhite;
+    }
+    EXPECT_GT(atTwo, 0);
+    EXPECT_EQ(beforeTwo, 0);
+}
+
 TEST_F(DrawnScale, DateTimeMessages) {
     std::vector<std::string> texts;
     scale->SetLabelType(ftDateTime);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/runtime/Component.h"
+
 enum TDegreeFormat : std::uint8_t { dfDeg, dfDegMin, dfDegMinSec, dfNumeric };
 enum TLanguage : std::uint8_t { lgUnknown, lgEnglish, lgGerman, lgFrench, lgSpanish };
 enum TVarKind : std::uint8_t { rnum, dnum, snum, inum, lnum, Bool, strg };
@@ -67,6 +69,12 @@ inline constexpr std::array<const char*, 15> kMouseActModeNames{
 inline constexpr std::array<const char*, 2> kZoomStateNames{"zsNormal", "zsDrawWin"};
 inline constexpr std::array<const char*, 3> kAlignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 inline constexpr std::array<const char*, 4> kFontStyleNames{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+
+// Events the suite's components share, and a pointer to an array of doubles.
+using TOnPercentDoneEvent = std::function<void(TObject* Sender, int PercentDone)>;
+using TSortExchgEvent =
+    std::function<void(TObject* Sender, std::uint8_t ExchgWhat, int index1, int index2, int first, int last)>;
+using TPDblArray = double*;
 
 // Progress of long computations (sorts and the like): each progress point adds 1 to
 // ProcStat (never reset by the suite) and, when MathFeedBackProc is set, calls it with
