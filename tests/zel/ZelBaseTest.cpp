@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "platform/graphics/Bitmap.h"
@@ -133,6 +135,25 @@ TEST(Marks, MarkBitmapsWidenOnlyTheirMargin) {
     EXPECT_EQ(big->Width(), 517);
     EXPECT_EQ(big->Canvas()->Pixels(258, 258), clRed);
     EXPECT_EQ(big->Canvas()->Pixels(254, 258), clWhite);
+}
+
+// On a printer's canvas the pattern marks are lines of their printer arm length.
+TEST(Marks, OnThePrinterPatternMarksAreLines) {
+    QImage image(31, 31, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas canvas;
+    canvas.AttachDevice(&painter, 31, 31, 96, 96, /*printer=*/true);
+    canvas.Pen()->SetColor(clBlack);
+    DrawMarkOnCanvas(&canvas, 3, 15, 15);  // plus, arm 4: (11..18, 15) and (15, 11..18)
+    canvas.DetachDevice();
+    painter.end();
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(11, 15)) << "beyond the screen pattern's arm of 3";
+    EXPECT_TRUE(dark(15, 11));
+    EXPECT_TRUE(dark(18, 15));
+    EXPECT_FALSE(dark(14, 14));
+    EXPECT_FALSE(dark(20, 15));
 }
 
 }  // namespace
