@@ -1,0 +1,31 @@
+#pragma once
+// The component suite's exceptions: EZelError is the base every unit's own class
+// derives from, so a caller can catch all of the suite's errors at once. Messages
+// name their origin: a component as `Component "Name": text`, a free routine as
+// `Routine: text`.
+#include "platform/runtime/AnsiString.h"
+#include "platform/runtime/SysUtils.h"
+
+class EZelError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One class per unit of the numerics.
+class EZelMath1Error : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+class EZelStringlError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+
+namespace zel {
+
+// `Component "Name": text`
+AnsiString ComponentMessage(const AnsiString& componentName, const AnsiString& text);
+// `Routine: text`
+AnsiString RoutineMessage(const AnsiString& routine, const AnsiString& text);
+
+}  // namespace zel
