@@ -9,6 +9,7 @@
 #include "bench/DisplaySetupWindow.h"
 #include "bench/NeedleTables.h"
 #include "bench/VersionDetection.h"
+#include "bench/WeatherCorrection.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/RaceWindow.h"
 #include "files/DisplaySettingsFile.h"
@@ -122,6 +123,7 @@ void TForm1::BindHandlers() {
     setup1024_button->OnClick = [this](TObject* Sender) { setup1024_buttonClick(Sender); };
     ad_openlink->OnClick = [this](TObject* Sender) { ad_openlinkClick(Sender); };
     injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
+    getweatherst_button->OnClick = [this](TObject* Sender) { getweatherst_buttonClick(Sender); };
     files::BindTestFileHandlers(*this);
     functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.race = [this] { race_buttonClick(this); };
@@ -185,3 +187,4 @@ void TForm1::advance_buttonClick(TObject*) { Form9->ShowModal(); }
 void TForm1::setup1024_buttonClick(TObject*) { Form13->ShowModal(); }
 void TForm1::ad_openlinkClick(TObject*) { Form15->Show(); }
 void TForm1::injectionlink_buttonClick(TObject*) { Form15->Show(); }
+void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }

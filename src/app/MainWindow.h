@@ -42,6 +42,7 @@ public:
     void setup1024_buttonClick(TObject* Sender);
     void ad_openlinkClick(TObject* Sender);
     void injectionlink_buttonClick(TObject* Sender);
+    void getweatherst_buttonClick(TObject* Sender);
 
 private:
     void BuildPages();
