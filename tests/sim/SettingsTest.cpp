@@ -55,8 +55,10 @@ TEST(BenchSettingsTest, TheShippedFileSaysWhatTheDefaultsAre) {
         &sim::BenchConfig::reactionPauseMs,  &sim::BenchConfig::cruiseGain,
         &sim::BenchConfig::cruiseIntegral};
     for (auto field : numbers) EXPECT_EQ(shipped.*field, defaults.*field);
-    for (int channel = 1; channel <= 10; ++channel)
+    for (int channel = 1; channel <= 10; ++channel) {
         EXPECT_EQ(shipped.channelVolts[channel], defaults.channelVolts[channel]);
+        EXPECT_EQ(shipped.channelRise[channel], defaults.channelRise[channel]) << channel;
+    }
 }
 
 TEST(BenchSettingsTest, ValuesAreReadWithTheirOwnNotation) {
@@ -114,6 +116,11 @@ TEST(BenchSettingsTest, ABadLineIsNamedWithItsFault) {
         {"zovi_type_code = 2.5", "names no roller"},
         {"idle_rpm = 9000\nlimiter_rpm = 8000", "idle_rpm must lie below limiter_rpm"},
         {"channel_3_volts = 7", "'channel_3_volts' must lie within 0 .. 5"},
+        {"channel_4_volts = rising:1:2", "needs rising:<from volts>:<to volts>:<seconds>"},
+        {"channel_4_volts = risen:1:2:3", "needs a number, not 'risen:1:2:3'"},
+        {"channel_4_volts = risingly:1:2:3", "needs rising:<from volts>:<to volts>:<seconds>"},
+        {"channel_4_volts = rising:1:6:10", "'channel_4_volts to' must lie within 0 .. 5"},
+        {"channel_4_volts = rising:1:2:0", "'channel_4_volts seconds' must lie within"},
         {"scenario =", "needs a name"},
     };
     for (const Case& c : cases) {
