@@ -378,6 +378,9 @@ std::uint8_t SimulatedBench::ReadCounter(PairIndex index, int half) {
     CounterPair& pair = pairs_[index];
     if (!pair.latched) {
         auto ticks = static_cast<std::uint32_t>((now_ - pair.baseNs) / kNsPerCounterTick);
+        // Noise on the input: the counter restarted at a spike just before the edge.
+        if (auto glitch = operator_.TakeGlitch(index == kPairIgnition ? PulseInput::Ignition : PulseInput::Roller))
+            ticks = *glitch;
         pair.latchedValue = pair.start - ticks;
         pair.latched = true;
         pair.highRead[0] = pair.highRead[1] = false;
