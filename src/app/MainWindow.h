@@ -46,6 +46,7 @@ public:
     void convertval_6_10Click(TObject* Sender);
     void leftscalebutton_1Click(TObject* Sender);
     void leftscalebutton_2Click(TObject* Sender);
+    void getweatherst_buttonClick(TObject* Sender);
 
 private:
     void BuildPages();

@@ -39,6 +39,10 @@ public:
 
     // Starts the script again from its first line (the controls stay as they are).
     void Restart(std::int64_t now);
+    // Takes another script and starts it from its first line (the controls stay).
+    void Replace(OperatorScript script, std::int64_t now);
+    // The preset rpm of the test ("cruise preset", "wait rpm >= preset").
+    void SetPresetRpm(double rpm) { presetRpm_ = rpm; }
     // Moves every deadline by a stretch of time during which the bench was paused.
     void ShiftTime(std::int64_t gap);
 
@@ -49,6 +53,9 @@ public:
     bool ClutchIn() const { return clutchIn_; }
     bool IgnitionSignal() const { return ignition_; }
     const std::optional<double>& HeldSpeed() const { return heldSpeed_; }
+    // The counts of a glitch the script put on an input, once: the next period read of
+    // that input takes them.
+    std::optional<std::uint32_t> TakeGlitch(PulseInput input);
 
     // Nothing left to do but wait for the next test.
     bool Idle() const;
@@ -98,6 +105,9 @@ private:
     bool clutchIn_ = true;
     bool ignition_ = true;
     std::optional<double> heldSpeed_;
+    std::optional<std::uint32_t> glitch_[2];
+    double presetRpm_ = kDefaultPresetRpm;
+    static constexpr double kDefaultPresetRpm = 5000.0;  // the program's default
 };
 
 }  // namespace sim

@@ -14,6 +14,7 @@ namespace sim {
 namespace {
 
 constexpr std::size_t kMaxInstructions = 10000;
+constexpr double kDefaultGlitchTicks = 40;  // 20 us: a spike right after an impulse
 
 
 class Reader {
@@ -86,7 +87,9 @@ void ReadWait(const Reader& reader, Instruction& instruction) {
                                : what == "brake" ? Quantity::Brake
                                                  : Quantity::Force;
         instruction.comparison = ReadComparison(reader, reader.Word(2));
-        instruction.value = reader.Number(3, -1e6, 1e6, "the value");
+        instruction.preset = reader.Word(3) == "preset";
+        if (instruction.preset && instruction.quantity != Quantity::Rpm) reader.Fail("only rpm compares with preset");
+        if (!instruction.preset) instruction.value = reader.Number(3, -1e6, 1e6, "the value");
         if (reader.Count() == 6 && reader.Word(4) == "timeout")
             instruction.timeoutS = reader.Number(5, 0.001, 86400, "the timeout");
         else
@@ -111,7 +114,8 @@ Instruction ReadInstruction(const Reader& reader) {
             reader.ExpectWords(2);
     } else if (command == "cruise") {
         instruction.kind = Kind::Cruise;
-        instruction.value = reader.Number(1, 0, 500, "the cruising speed");
+        instruction.preset = reader.Word(1) == "preset";
+        if (!instruction.preset) instruction.value = reader.Number(1, 0, 500, "the cruising speed");
         reader.ExpectWords(2);
     } else if (command == "clutch" || command == "ignition") {
         instruction.kind = command == "clutch" ? Kind::Clutch : Kind::Ignition;
@@ -138,6 +142,17 @@ Instruction ReadInstruction(const Reader& reader) {
             instruction.value = reader.Number(3, 0.001, 3600, "the holding time");
         else
             reader.ExpectWords(2);
+    } else if (command == "glitch") {
+        instruction.kind = Kind::Glitch;
+        std::string input = reader.Word(1);
+        if (input != "ignition" && input != "roller") reader.Fail("glitch needs ignition or roller");
+        instruction.input = input == "ignition" ? PulseInput::Ignition : PulseInput::Roller;
+        instruction.value = kDefaultGlitchTicks;
+        if (reader.Count() == 3)
+            instruction.value = reader.Number(2, 1, 1e6, "the glitch's counts");
+        else
+            reader.ExpectWords(2);
+        if (instruction.value != std::floor(instruction.value)) reader.Fail("the glitch's counts must be whole");
     } else if (command == "wait") {
         ReadWait(reader, instruction);
     } else if (command == "repeat") {

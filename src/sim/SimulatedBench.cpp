@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/kernel/HardwareWait.h"
+#include "sim/TestFollowing.h"
 
 namespace sim {
 
@@ -71,7 +72,28 @@ SimulatedBench::SimulatedBench(BenchConfig config, OperatorScript script, Pacing
 }
 
 std::string SimulatedBench::Description() const {
-    return "simulated bench (scenario " + scenario_ + ")";
+    return "simulated bench (scenario " + scenario_ + (loader_ ? ", following the tests)" : ")");
+}
+
+std::string SimulatedBench::TestStarting(const ports::TestAnnouncement& test) {
+    std::string mismatch = BenchMismatch(config_, test);
+    if (!mismatch.empty()) return mismatch;
+    if (test.presetRpm > 0) operator_.SetPresetRpm(test.presetRpm);
+    if (!loader_) return {};
+    const std::string name = ScenarioForTest(test);
+    try {
+        if (name != scenario_) {
+            operator_.Replace(loader_(name), now_);
+            scenario_ = name;
+        } else {
+            operator_.Restart(now_);
+        }
+    } catch (const Exception& error) {
+        return error.Message.c_str();
+    }
+    BreakPoll();
+    operatorIdleSince_ = -1;
+    return {};
 }
 
 // ---- time ------------------------------------------------------------------------
@@ -199,7 +221,10 @@ void SimulatedBench::WriteZovi(unsigned offset, std::uint8_t value) {
     switch (offset) {
     case 1: ppiPortB_ = value; break;
     case 3:
-        if (value & 0x80) operator_.OnTestStart(now_);
+        if (value & 0x80) {
+            testStartNs_ = now_;
+            operator_.OnTestStart(now_);
+        }
         break;
     case 4: WriteCounter(kPairIgnition, 1, value); break;
     case 5: WriteCounter(kPairB, 0, value); break;
@@ -355,6 +380,9 @@ std::uint8_t SimulatedBench::ReadCounter(PairIndex index, int half) {
     CounterPair& pair = pairs_[index];
     if (!pair.latched) {
         auto ticks = static_cast<std::uint32_t>((now_ - pair.baseNs) / kNsPerCounterTick);
+        // Noise on the input: the counter restarted at a spike just before the edge.
+        if (auto glitch = operator_.TakeGlitch(index == kPairIgnition ? PulseInput::Ignition : PulseInput::Roller))
+            ticks = *glitch;
         pair.latchedValue = pair.start - ticks;
         pair.latched = true;
         pair.highRead[0] = pair.highRead[1] = false;
@@ -458,6 +486,11 @@ unsigned SimulatedBench::ConversionResult() {
 }
 
 double SimulatedBench::ChannelVolts(unsigned channel) const {
+    const ChannelRise& rise = config_.channelRise[channel];
+    if (rise.seconds > 0.0) {
+        const double share = static_cast<double>(now_ - testStartNs_) * 1e-9 / rise.seconds;
+        return rise.fromV + (rise.toV - rise.fromV) * std::clamp(share, 0.0, 1.0);
+    }
     if (config_.channelVolts[channel] >= 0.0) return config_.channelVolts[channel];
     double throttle = operator_.Throttle();
     if (channel == 1 || channel == 6)
