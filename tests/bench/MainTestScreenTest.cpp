@@ -157,7 +157,9 @@ TEST_F(MainTestScreenTest, ColumnMarkersMoveBesideTheirLevelBars) {
         EXPECT_EQ(At(c.x, c.y + 3), clBlack) << c.what;
         EXPECT_EQ(At(c.x, c.y - 3), clBlack) << c.what;
         const int old = 366 - static_cast<int>(before);
-        if (old - 2 != c.y && old - 1 != c.y && old - 3 != c.y) EXPECT_EQ(At(c.x, old - 2), clBlack) << c.what;
+        if (old - 2 != c.y && old - 1 != c.y && old - 3 != c.y) {
+            EXPECT_EQ(At(c.x, old - 2), clBlack) << c.what;
+        }
     }
     // The next pass erases the marker it drew before.
     draw_channel_bar(0, 7);
@@ -192,7 +194,9 @@ TEST_F(MainTestScreenTest, LambdaBlocksMoveAndTakeTheColourOfTheirZone) {
         EXPECT_EQ(At(c.left + 39, top + 14), c.colour) << c.what;
         EXPECT_EQ(At(c.left + 40, top + 7), clBlack) << c.what;
         EXPECT_EQ(At(c.left, top + 15), clBlack) << c.what;
-        if (before + 40 <= c.left || before >= c.left + 40) EXPECT_EQ(At(before + 20, top + 7), clBlack) << c.what;
+        if (before + 40 <= c.left || before >= c.left + 40) {
+            EXPECT_EQ(At(before + 20, top + 7), clBlack) << c.what;
+        }
     }
     EXPECT_LT(chan_last_pos[0], 880.0);
 }
