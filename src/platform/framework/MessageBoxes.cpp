@@ -2,9 +2,11 @@
 // box, all through the modal layer; real Qt message boxes in the interactive program.
 #include <vector>
 
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/ModalLayer.h"
@@ -59,10 +61,24 @@ int EscapeResult(const std::vector<ButtonSpec>& buttons) {
     return 0;
 }
 
+// Room the title bar takes beside the caption: the window's icon and its buttons.
+constexpr int kTitleBarExtras = 120;
+
+// A box as wide as its caption needs: a short text would make it narrower than its
+// title, which the window manager then cuts ("Ini file saved" under "...").
+void MakeRoomForCaption(QMessageBox& box, const QString& caption) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const int width = box.fontMetrics().horizontalAdvance(caption) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // Shows a real box with the buttons; returns the result of the one pressed.
 int RunQtBox(QMessageBox::Icon icon, const AnsiString& caption, const AnsiString& text,
              const std::vector<ButtonSpec>& buttons, int defaultIndex, int escapeResult) {
     QMessageBox box(icon, QText(caption), QText(text), QMessageBox::NoButton, DialogParent());
+    MakeRoomForCaption(box, QText(caption));
     std::vector<QPushButton*> made;
     for (const ButtonSpec& b : buttons) made.push_back(box.addButton(QText(b.text), b.role));
     if (defaultIndex >= 0 && defaultIndex < static_cast<int>(made.size()))
