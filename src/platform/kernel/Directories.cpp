@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/kernel/Errors.h"
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/SystemText.h"
 
 namespace {
@@ -28,12 +29,7 @@ DWORD DeliverFolder(const std::string& system, DWORD bufferLength, LPSTR buffer)
 
 namespace kernel {
 
-std::string SystemCurrentDirectory() {
-    std::string path(4096, '\0');
-    if (getcwd(path.data(), path.size()) == nullptr) return {};
-    path.resize(std::strlen(path.c_str()));
-    return path;
-}
+std::string SystemCurrentDirectory() { return fw::sys::CurrentDirectory(); }
 
 std::string SystemTempDirectory() {
     const char* dir = std::getenv("TMPDIR");
