@@ -38,6 +38,22 @@ std::string SystemTempDirectory() {
     return path;
 }
 
+std::string UserConfigDirectory() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fw::sys::JoinPath(home != nullptr && *home != '\0' ? home : "/tmp", ".config");
+    }
+    std::string program(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", program.data(), program.size() - 1);
+    program.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string name = program.empty() ? std::string("dyno") : fw::sys::FileNameOf(program);
+    return fw::sys::JoinPath(base, name);
+}
+
 }  // namespace kernel
 
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
