@@ -106,15 +106,17 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
     Write();
 }
 
-void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
+void TIniFile::ListSection(const AnsiString& Section, TStrings* Strings, bool WithValues) {
     Strings->BeginUpdate();
     Strings->Clear();
     store_->Refresh();
     if (IniStore::Section* section = store_->FindSection(Trim(Section)))
         for (const IniStore::Line& line : section->lines)
-            if (!line.name.IsEmpty()) Strings->Add(line.name);
+            if (!line.name.IsEmpty()) Strings->Add(WithValues ? line.name + "=" + line.value : line.name);
     Strings->EndUpdate();
 }
+
+void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) { ListSection(Section, Strings, false); }
 
 void TIniFile::ReadSections(TStrings* Strings) {
     Strings->BeginUpdate();
@@ -126,13 +128,7 @@ void TIniFile::ReadSections(TStrings* Strings) {
 }
 
 void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
-    Strings->BeginUpdate();
-    Strings->Clear();
-    store_->Refresh();
-    if (IniStore::Section* section = store_->FindSection(Trim(Section)))
-        for (const IniStore::Line& line : section->lines)
-            if (!line.name.IsEmpty()) Strings->Add(line.name + "=" + line.value);
-    Strings->EndUpdate();
+    ListSection(Section, Strings, true);
 }
 
 void TIniFile::EraseSection(const AnsiString& Section) {

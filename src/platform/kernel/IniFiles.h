@@ -82,6 +82,8 @@ public:
     void UpdateFile() override;
 
 private:
+    // The section's value names (with "=value" when WithValues).
+    void ListSection(const AnsiString& Section, TStrings* Strings, bool WithValues);
     void Write();
     std::unique_ptr<kernel::detail::IniStore> store_;
 };
