@@ -388,17 +388,19 @@ TRegIniFile::TRegIniFile(const AnsiString& FileName, unsigned AAccess) : TRegist
 
 template <class Body>
 bool TRegIniFile::InSection(const AnsiString& Section, bool create, Body body) {
+    // Without its own key (a read-only object on a key that does not exist) the
+    // file has no sections.
     const bool wasOpen = CurrentKey() != 0;
+    if (!wasOpen) return false;
     const AnsiString oldPath = CurrentPath();
     struct Back {
         TRegIniFile* self;
-        bool wasOpen;
         AnsiString path;
         ~Back() {
             self->CloseKey();
-            if (wasOpen) self->OpenKey("\\" + path, false);
+            self->OpenKey("\\" + path, false);
         }
-    } back{this, wasOpen, oldPath};
+    } back{this, oldPath};
     if (!Section.IsEmpty() && !OpenKey(Section, create)) return false;
     body();
     return true;

@@ -308,6 +308,12 @@ TEST_F(ConfigFolderTest, RegIniFileSectionsAreSubkeys) {
     ini.ReadSectionValues("TMainForm", &list);
     EXPECT_EQ(list.Text(), "NormPos=10,20,30,40\r\nFlags=2\r\nVisible=1\r\n");
 
+    TRegIniFile elsewhere("Software\\Missing", KEY_READ);  // its key does not exist: nothing is found
+    EXPECT_EQ(elsewhere.CurrentKey(), 0u);
+    EXPECT_EQ(elsewhere.ReadString("Software", "x", "dflt"), "dflt");
+    EXPECT_EQ(elsewhere.ReadInteger("RUN", "y", 5), 5);
+    EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Missing"));
+
     TRegIniFile writer("Software\\RUN");
     writer.EraseSection("TMainForm");
     writer.DeleteKey("Other", "Count");
