@@ -17,8 +17,15 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// 1-based index of the last separator or drive colon, 0 when none.
-int LastNameBreak(const AnsiString& name) { return name.LastDelimiter("/\\:"); }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// 1-based index of the last separator, or 2 for the colon of a bare drive ("C:x");
+// 0 when none. A colon elsewhere belongs to the name ("run 12:30.z8p").
+int LastNameBreak(const AnsiString& name) {
+    const int separator = name.LastDelimiter("/\\");
+    if (separator > 0) return separator;
+    return ExtractFileDrive(name).IsEmpty() ? 0 : 2;
+}
 
 std::string SystemName(const AnsiString& name) { return fw::SystemFileName(name); }
 
@@ -131,23 +138,34 @@ AnsiString ExtractFileDir(const AnsiString& FileName) {
     return FileName.SubString(1, cut);
 }
 
+
 AnsiString ExtractFileDrive(const AnsiString& FileName) {
-    return FileName.Length() >= 2 && FileName[2] == ':' ? FileName.SubString(1, 2) : AnsiString();
+    return FileName.Length() >= 2 && FileName[2] == ':' && IsAsciiLetter(FileName[1]) ? FileName.SubString(1, 2)
+                                                                                      : AnsiString();
 }
 
 AnsiString ExtractFileName(const AnsiString& FileName) {
     return FileName.SubString(LastNameBreak(FileName) + 1, FileName.Length());
 }
 
+namespace {
+
+// 1-based index of the dot that starts the name part's extension, 0 when none.
+int ExtensionDot(const AnsiString& name) {
+    const int dot = name.LastDelimiter(".");
+    return dot > LastNameBreak(name) ? dot : 0;
+}
+
+}  // namespace
+
 AnsiString ExtractFileExt(const AnsiString& FileName) {
-    const int dot = FileName.LastDelimiter(".\\/:");
-    return dot > 0 && FileName[dot] == '.' ? FileName.SubString(dot, FileName.Length()) : AnsiString();
+    const int dot = ExtensionDot(FileName);
+    return dot > 0 ? FileName.SubString(dot, FileName.Length()) : AnsiString();
 }
 
 AnsiString ChangeFileExt(const AnsiString& FileName, const AnsiString& Extension) {
-    int dot = FileName.LastDelimiter(".\\/:");
-    if (dot == 0 || FileName[dot] != '.') dot = FileName.Length() + 1;
-    return FileName.SubString(1, dot - 1) + Extension;
+    const int dot = ExtensionDot(FileName);
+    return FileName.SubString(1, (dot > 0 ? dot : FileName.Length() + 1) - 1) + Extension;
 }
 
 bool IsPathDelimiter(const AnsiString& S, int Index) {

@@ -8,7 +8,8 @@
 // raise fw::ESystemText.
 //
 // Name functions split at either separator, '/' or '\' (the program's own names
-// are written with '\'), and a drive prefix "C:"; they do not touch the disk.
+// are written with '\'), and after a drive prefix "C:"; a colon anywhere else
+// belongs to the name. They do not touch the disk.
 // File stamps are the packed date-and-time words of DateTime.h (local time).
 //
 // Attributes as the program reads them on Linux:
@@ -34,7 +35,7 @@ inline constexpr char DriveDelim = ':';
 
 // ---- names -----------------------------------------------------------------
 
-// Everything up to and including the last separator or drive colon ("" for a bare name).
+// Everything up to and including the last separator or a drive's colon ("" for a bare name).
 AnsiString ExtractFilePath(const AnsiString& FileName);
 // ExtractFilePath without the last separator (kept after a drive colon or for the root).
 AnsiString ExtractFileDir(const AnsiString& FileName);

@@ -67,6 +67,9 @@ TEST(FileNames, SplitAndChangeByTable) {
         {"C:\\", "C:\\", "C:\\", "", "", "C:\\.bak"},
         {"/x", "/", "/", "x", "", "/x.bak"},
         {"C:name.ini", "C:", "C:", "name.ini", ".ini", "C:name.bak"},
+        {"/runs/12:30.z8p", "/runs/", "/runs", "12:30.z8p", ".z8p", "/runs/12:30.bak"},
+        {"ab:c", "", "", "ab:c", "", "ab:c.bak"},
+        {"v1.2/run", "v1.2/", "v1.2", "run", "", "v1.2/run.bak"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
