@@ -80,8 +80,17 @@ std::string kernel::IniFileSystemPath(const AnsiString& FileName) {
     return fw::sys::JoinPath(kernel::UserConfigDirectory(), name);
 }
 
-TIniFile::TIniFile(const AnsiString& FileName)
-    : TCustomIniFile(FileName), store_(std::make_unique<IniStore>(kernel::IniFileSystemPath(FileName), FileName)) {}
+namespace {
+
+// A bare name lives in the configuration folder, which the first write makes.
+std::unique_ptr<IniStore> StoreFor(const AnsiString& FileName) {
+    return std::make_unique<IniStore>(kernel::IniFileSystemPath(FileName), FileName,
+                                      FileName.LastDelimiter("/\\:") == 0);
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const AnsiString& FileName) : TCustomIniFile(FileName), store_(StoreFor(FileName)) {}
 
 TIniFile::~TIniFile() = default;
 
@@ -159,7 +168,7 @@ void TIniFile::Write() {
         store_->Save();
     } catch (const Exception& failure) {
         // The store drops its change: the next use reads the file as it is.
-        store_ = std::make_unique<IniStore>(kernel::IniFileSystemPath(FileName()), FileName());
+        store_ = StoreFor(FileName());
         throw EIniFileException("Unable to write to " + FileName().str() + ": " + failure.Message.str());
     }
 }

@@ -7,8 +7,9 @@
 //     int n = ini.ReadInteger("Main", "Count", 0);
 //
 // A name without a folder lives in the user's configuration folder
-// (kernel::UserConfigDirectory); a name with a folder is taken as given (relative
-// to the current folder). Reading follows the profile rules of the program's
+// (kernel::UserConfigDirectory), which the first write creates; a name with a
+// folder is taken as given (relative to the current folder), and a write into a
+// folder that does not exist raises EIniFileException. Reading follows the profile rules of the program's
 // platform (IniStore.h): names without regard to case, blanks around values
 // dropped, and one pair of enclosing quotes ("x" or 'x') taken off a value, so
 // that a writer can keep quotes by doubling them. A missing section or name gives

@@ -13,8 +13,8 @@
 
 namespace kernel::detail {
 
-IniStore::IniStore(std::string systemPath, AnsiString shownName)
-    : path_(std::move(systemPath)), shownName_(std::move(shownName)) {}
+IniStore::IniStore(std::string systemPath, AnsiString shownName, bool makeFolder)
+    : path_(std::move(systemPath)), shownName_(std::move(shownName)), makeFolder_(makeFolder) {}
 
 IniStore::Stamp IniStore::Look() const {
     Stamp stamp;
@@ -54,7 +54,7 @@ void IniStore::Save() {
     if (!known_) {
         throw EFCreateError("Cannot write \"" + shownName_.str() + "\": the file there cannot be read");
     }
-    fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_));
+    if (makeFolder_) fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_));
     const std::string text = Render(sections_);
     fw::SaveSystemFileSafely(path_, shownName_, [&](TStream& stream) {
         stream.WriteBuffer(text.data(), static_cast<int>(text.size()));

@@ -30,8 +30,9 @@ public:
         std::vector<Line> lines;
     };
 
-    // systemPath: the file in the system's text; shownName: how messages name it.
-    IniStore(std::string systemPath, AnsiString shownName);
+    // systemPath: the file in the system's text; shownName: how messages name it;
+    // makeFolder: a write first creates the file's folder (the configuration folder).
+    IniStore(std::string systemPath, AnsiString shownName, bool makeFolder);
 
     // Looks at the file and reads it again when it changed; true when its contents
     // are known (a missing file is known to be empty).
@@ -66,6 +67,7 @@ private:
     std::vector<Section> sections_;
     Stamp stamp_;
     bool known_ = false;
+    bool makeFolder_ = false;
 };
 
 }  // namespace kernel::detail

@@ -128,7 +128,7 @@ IniStore& TRegistry::Store() {
     if (!store_) {
         const std::string folder = fw::sys::JoinPath(kernel::UserConfigDirectory(), "registry");
         store_ = std::make_unique<IniStore>(fw::sys::JoinPath(folder, std::string(RootName(root_)) + ".ini"),
-                                            AnsiString("registry ") + RootName(root_));
+                                            AnsiString("registry ") + RootName(root_), true);
     }
     store_->Refresh();
     return *store_;

@@ -170,6 +170,11 @@ TEST_F(ConfigFolderTest, IniRefusesWhatWouldBreakTheFileAndKeepsIt) {
     }
     EXPECT_EQ(Bytes(ProgramConfig() / "safe.ini"), before);
     EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+
+    TIniFile nowhere(AnsiString(Utf8ToCp1252(root_.string())) + "/no folder/x.ini");
+    EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniFileException);
+    EXPECT_FALSE(fs::exists(root_ / "no folder"));
+    EXPECT_EQ(nowhere.ReadString("S", "k", "dflt"), "dflt");
 }
 
 TEST(IniStoreText, ParsesAndRendersKeepingCommentsAndLineKinds) {
