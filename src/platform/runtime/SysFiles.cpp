@@ -181,6 +181,7 @@ AnsiString ExcludeTrailingPathDelimiter(const AnsiString& S) {
 }
 
 AnsiString ExpandFileName(const AnsiString& FileName) {
+    if (FileName.IsEmpty()) return FileName;
     AnsiString name = FileName;
     if (ExtractFileDrive(name).Length() == 2) name.Delete(1, 2);  // no drives here
     if (name.IsEmpty() || !IsSeparator(name[1]))

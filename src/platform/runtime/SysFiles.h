@@ -51,7 +51,7 @@ AnsiString IncludeTrailingPathDelimiter(const AnsiString& S);
 AnsiString ExcludeTrailingPathDelimiter(const AnsiString& S);
 // The absolute name: a relative name is taken from the current folder, "." and
 // ".." parts are resolved, separators become '/'. The disk is not asked whether
-// the file exists.
+// the file exists. An empty name stays empty.
 AnsiString ExpandFileName(const AnsiString& FileName);
 // True when a file name fits a pattern of * (any run of characters) and ? (any one
 // character), letters compared without case (accented letters too); "*.*" fits

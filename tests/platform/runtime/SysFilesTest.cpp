@@ -106,6 +106,8 @@ TEST(FileNames, ExpandResolvesDotsAgainstTheCurrentFolder) {
     EXPECT_EQ(ExpandFileName("/x/y/../../z"), "/z");
     EXPECT_EQ(ExpandFileName("C:\\top\\sub\\"), "/top/sub/");
     EXPECT_EQ(ExpandFileName("/.."), "/");
+    EXPECT_EQ(ExpandFileName(""), "");
+    EXPECT_EQ(ExpandFileName("."), here);
 }
 
 TEST_F(SysFilesTest, ExistenceCreationAndRemovalInANonAsciiFolder) {
