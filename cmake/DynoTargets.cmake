@@ -121,3 +121,94 @@ function(dyno_test name)
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${name} TIMEOUT 120)
 endfunction()
+
+# dyno_resources(<target> MODULE <name> FUNCTION <namespace>::<function> LIST <file>)
+# Builds the resources of a library's resource list into the library (see
+# src/platform/runtime/Resources.h). The generated <namespace>::<function>() registers
+# them under the module name and returns the module's handle; they are registered at
+# start-up too, in every program that links the library's use of the function.
+# Lines of the list (blank lines and lines starting with '#' are skipped):
+#   <kind> <name or number> <file beside the list> [<hot x> <hot y>]
+#       kind: cursor, bitmap, icon, data or anicursor
+#   string <number> <text to the end of the line, UTF-8, without ';'>
+function(dyno_resources target)
+  cmake_parse_arguments(ARG "" "MODULE;FUNCTION;LIST" "" ${ARGN})
+  get_filename_component(list_dir ${ARG_LIST} DIRECTORY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_LIST})
+  file(STRINGS ${ARG_LIST} lines ENCODING UTF-8)
+  set(kinds cursor 1 bitmap 2 icon 3 data 10 anicursor 21)
+  set(data "")
+  set(entries "")
+  set(index 0)
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(line MATCHES "^string[ \t]+([0-9]+)[ \t]+(.*)$")
+      string(APPEND data "const char kText${index}[] = R\"dyno_res(${CMAKE_MATCH_2})dyno_res\";\n")
+      string(APPEND entries "    {6, nullptr, ${CMAKE_MATCH_1}, reinterpret_cast<const unsigned char*>(kText${index}), "
+                            "sizeof kText${index} - 1, 0, 0},\n")
+    elseif(line MATCHES "^([a-z]+)[ \t]+([^ \t]+)[ \t]+([^ \t]+)[ \t]*([0-9]*)[ \t]*([0-9]*)$")
+      set(kind ${CMAKE_MATCH_1})
+      set(name ${CMAKE_MATCH_2})
+      set(source ${list_dir}/${CMAKE_MATCH_3})
+      set(hot_x ${CMAKE_MATCH_4})
+      set(hot_y ${CMAKE_MATCH_5})
+      list(FIND kinds ${kind} at)
+      if(at LESS 0 OR NOT EXISTS ${source})
+        message(FATAL_ERROR "${ARG_LIST}: bad resource line: ${line}")
+      endif()
+      math(EXPR at "${at} + 1")
+      list(GET kinds ${at} type)
+      if("${hot_x}" STREQUAL "")
+        set(hot_x 0)
+      endif()
+      if("${hot_y}" STREQUAL "")
+        set(hot_y 0)
+      endif()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+      file(READ ${source} hex HEX)
+      string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+      string(APPEND data "const unsigned char kData${index}[] = {${bytes}};\n")
+      if(name MATCHES "^[0-9]+$")
+        set(name_field "nullptr, ${name}")
+      else()
+        set(name_field "\"${name}\", 0")
+      endif()
+      string(APPEND entries "    {${type}, ${name_field}, kData${index}, sizeof kData${index}, ${hot_x}, ${hot_y}},\n")
+    else()
+      message(FATAL_ERROR "${ARG_LIST}: bad resource line: ${line}")
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  string(REGEX MATCH "^(.*)::([A-Za-z_0-9]+)$" _ ${ARG_FUNCTION})
+  set(function_namespace ${CMAKE_MATCH_1})
+  set(function_name ${CMAKE_MATCH_2})
+  set(module ${ARG_MODULE})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  file(CONFIGURE OUTPUT ${output} @ONLY CONTENT [=[
+// Made by the build from the resource list of module "@module@".
+#include "platform/runtime/Resources.h"
+
+namespace {
+@data@
+const fw::ResourceEntry kEntries[] = {
+@entries@};
+}  // namespace
+
+namespace @function_namespace@ {
+HINSTANCE @function_name@() {
+    static const HINSTANCE module = fw::RegisterResourceModule("@module@", kEntries);
+    return module;
+}
+}  // namespace @function_namespace@
+
+namespace {
+[[maybe_unused]] const HINSTANCE kRegisteredAtStart = @function_namespace@::@function_name@();
+}  // namespace
+]=])
+  target_sources(${target} PRIVATE ${output})
+  # Its names stay out of the batches of a unity build.
+  set_source_files_properties(${output} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

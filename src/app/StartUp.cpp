@@ -13,6 +13,7 @@
 #include "platform/kernel/Errors.h"
 #include "platform/ports/VirtualDeviceRecords.h"
 #include "platform/runtime/SystemText.h"
+#include "platform/runtime/SysFiles.h"
 #include "state/HardwareState.h"
 #include "state/Settings.h"
 
@@ -54,8 +55,7 @@ void SetProgramExit(std::function<void(int)> exit) {
 }
 
 void LoadPrintHeader(TImage* image) {
-    std::error_code error;
-    if (!std::filesystem::exists("vandorprint.bmp", error)) return;  // no header picture: none is printed
+    if (!FileExists("vandorprint.bmp")) return;  // no header picture: none is printed
     try {
         image->Picture()->LoadFromFile("vandorprint.bmp");
     } catch (const Exception& failure) {

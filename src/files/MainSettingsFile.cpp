@@ -20,6 +20,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/SysFiles.h"
 #include "state/AdvancedSetupControls.h"
 #include "state/HardwareState.h"
 #include "state/MainWindowControls.h"
@@ -86,9 +87,7 @@ void ApplyZoviPorts() {
 // The test folder for the file dialogs: the stored folder where it exists here, else
 // the program's folder.
 AnsiString DialogFolder(const char* testFolder) {
-    std::error_code error;
-    const std::string system = fw::SystemFileName(testFolder);
-    if (!system.empty() && std::filesystem::is_directory(system, error)) return testFolder;
+    if (DirectoryExists(testFolder)) return testFolder;
     return program_dir;
 }
 

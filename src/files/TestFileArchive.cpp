@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "files/TestFileNames.h"
+#include "platform/runtime/SysFiles.h"
 #include "platform/kernel/Directories.h"
 #include "platform/runtime/SystemText.h"
 #include "platform/runtime/Streams.h"
@@ -68,7 +69,7 @@ void WriteMember(const AnsiString& path, const state::Bytes& member) {
     if (!member.empty()) file.WriteBuffer(member.data(), static_cast<int>(member.size()));
 }
 
-AnsiString NameOf(const AnsiString& archive) { return FileNamePart(archive); }
+AnsiString NameOf(const AnsiString& archive) { return ExtractFileName(archive); }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/SysFiles.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
@@ -91,9 +92,9 @@ void ShowLoadedSlot(TForm1Controls& c, TestFileLayout layout, int slot) {
 // The file's modification time as a DOS stamp (date in the high word); false when
 // the file cannot be looked at.
 bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
-    struct stat st {};
-    if (name.IsEmpty() || stat(fw::SystemFileName(name).c_str(), &st) != 0) return false;
-    stamp = zipfmt::DosDateTimeFromTime(st.st_mtime);
+    const int age = name.IsEmpty() ? -1 : FileAge(name);
+    if (age == -1) return false;
+    stamp = static_cast<std::uint32_t>(age);
     return true;
 }
 

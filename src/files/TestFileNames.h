@@ -1,16 +1,11 @@
 #pragma once
 // Test-file names: the layout a name stands for, and the archive name a save uses.
-// Only the file-name part of a path counts, so a folder called "old.z8p_runs" or
+// Only the file-name part of a path (ExtractFileName) counts, so a folder called "old.z8p_runs" or
 // "x.z6p" does not change how the files in it are read or named.
 #include "files/TestFileRecord.h"
 #include "platform/runtime/AnsiString.h"
 
 namespace files {
-
-// The file-name part: everything after the last '/' or '\'.
-AnsiString FileNamePart(const AnsiString& path);
-// The folder part with its closing separator ("" when the path has none).
-AnsiString FolderPart(const AnsiString& path);
 
 // The layout of the first of ".z6p", ".z8p", ".z8e" (in that order) found anywhere in
 // the file-name part, letter case kept: "run.z6p.z8p" is a .z6p file, "A.Z8P" none.

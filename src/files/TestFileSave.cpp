@@ -6,6 +6,7 @@
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
 #include "files/TestFileNames.h"
+#include "platform/runtime/SysFiles.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
 #include "files/TestFileControls.h"
@@ -78,7 +79,7 @@ void save_testfile() {
     const TestFileLayout layout = CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
     if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
-        c.savedialog1->SetInitialDir(FolderPart(archive));
+        c.savedialog1->SetInitialDir(ExtractFilePath(archive));
         if (!SaveSlotZero(c, archive, layout, weather)) return;
     }
     RefreshFileLists(c);

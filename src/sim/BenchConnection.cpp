@@ -1,12 +1,11 @@
 #include "sim/BenchConnection.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Libraries.h"
 #include "platform/ports/PortBus.h"
+#include "platform/runtime/FileSystem.h"
 #include "sim/BenchSetupError.h"
 #include "sim/BuiltinFiles.h"
 
@@ -21,16 +20,6 @@ constexpr const char* kFirstScenario = "main-test";
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string FolderOf(const std::string& path) {
-    std::size_t cut = path.find_last_of('/');
-    return cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
 }
 
 std::string DefaultBenchFolder() { return kernel::ProgramDirectory() + "/sim"; }
@@ -69,7 +58,7 @@ BenchConfig LoadBenchSettings(const BenchChoice& choice, std::string* foundAt) {
     std::string path = choice.configPath;
     if (path.empty()) {
         std::string beside = DefaultBenchFolder() + "/" + kSettingsName;
-        if (FileExists(beside)) path = beside;
+        if (fw::sys::FileExists(beside)) path = beside;
     }
     if (!path.empty()) {
         if (foundAt) *foundAt = path;
@@ -93,7 +82,7 @@ OperatorScript LoadScenario(const std::string& nameOrPath, const std::string& fo
     if (nameOrPath.find('/') != std::string::npos || nameOrPath.ends_with(".scn"))
         return LoadOperatorScript(nameOrPath);
     std::string file = folder + "/scenarios/" + nameOrPath + ".scn";
-    if (FileExists(file)) return LoadOperatorScript(file);
+    if (fw::sys::FileExists(file)) return LoadOperatorScript(file);
     std::string builtin = "scenarios/" + nameOrPath + ".scn";
     if (const char* text = FindBuiltinFile(builtin))
         return ParseOperatorScript(text, "built-in " + builtin);
@@ -124,7 +113,7 @@ std::shared_ptr<SimulatedBench> ConnectBench(const BenchChoice& choice,
         return nullptr;
     }
     BenchConfig config = LoadBenchSettings(choice);
-    std::string folder = choice.configPath.empty() ? DefaultBenchFolder() : FolderOf(choice.configPath);
+    std::string folder = choice.configPath.empty() ? DefaultBenchFolder() : fw::sys::DirectoryOf(choice.configPath);
     const bool follow = choice.scenario.empty() && config.FollowsTests();
     const std::string first = !choice.scenario.empty() ? choice.scenario
                               : follow                 ? std::string(kFirstScenario)

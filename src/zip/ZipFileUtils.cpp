@@ -9,22 +9,17 @@
 #include <vector>
 
 #include "platform/kernel/Directories.h"
+#include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SystemText.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipUi.h"
 #include "ziplibs/FileOps.h"
 
 AnsiString TZipArchiver::AppendSlash(const AnsiString& Path) {
-    if (Path.IsEmpty()) return Path;
-    char last = Path[Path.Length()];
-    return last == '/' || last == '\\' ? Path : Path + "/";
+    return Path.IsEmpty() ? Path : IncludeTrailingPathDelimiter(Path);
 }
 
-bool TZipArchiver::FileExists(const AnsiString& Path) {
-    if (Path.IsEmpty()) return false;
-    struct stat st {};
-    return stat(fw::SystemFileName(Path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+bool TZipArchiver::FileExists(const AnsiString& Path) { return ::FileExists(Path); }
 
 void TZipArchiver::RemoveDriveSpec(AnsiString& Path) {
     if (Path.Length() >= 2 && Path[2] == ':') {

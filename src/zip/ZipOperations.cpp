@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/FileSystem.h"
+#include "platform/runtime/SysFiles.h"
 #include "zip/LibraryModule.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
@@ -24,25 +26,10 @@ namespace {
 // Largest buffer a library record can describe.
 constexpr std::int64_t kMaxStreamSize = 0xFFFFFFF0;
 
-AnsiString UpperExtension(const AnsiString& path) {
-    std::string p = path.str();
-    auto slash = p.find_last_of("/\\");
-    auto dot = p.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return AnsiString();
-    return AnsiString(p.substr(dot)).UpperCase();
-}
-
+// The folder entries are extracted to when no base folder is set.
 std::string CurrentDirectory() {
-    std::string dir(PATH_MAX, '\0');
-    if (!getcwd(dir.data(), dir.size())) return ".";
-    dir.resize(dir.find('\0'));
-    return dir;
-}
-
-bool IsDirectory(const AnsiString& path) {
-    if (path.IsEmpty()) return false;
-    struct stat st {};
-    return stat(fw::SystemFileName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::string dir = fw::sys::CurrentDirectory();
+    return dir.empty() ? std::string(".") : dir;
 }
 
 // Whether the archive's end record says it is one part of a spanned set.
@@ -78,7 +65,7 @@ void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned lon
     if (FUnattended && FAddOptions.Contains(AddEncrypt) && FPassword.IsEmpty()) return ShowZipMessage(10302, "");
     if (UseStream < 2 && (FAddOptions.Contains(AddDiskSpan) || FAddOptions.Contains(AddDiskSpanErase))) {
         if (FAddOptions.Contains(AddFreshen) || FAddOptions.Contains(AddUpdate)) return ShowZipMessage(10303, "");
-        if (UpperExtension(FZipFileName) == ".EXE") return ShowZipMessage(11041, "");
+        if (ExtractFileExt(FZipFileName).UpperCase() == ".EXE") return ShowZipMessage(11041, "");
         return ShowZipMessage(10305, "");  // writing onto removable disks is not part of this build
     }
     if (FZipBusy) return;
@@ -238,7 +225,7 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
         zipabi::UnzipParams& p = record->params;
         // Files land in ExtrBaseDir when it names a folder, else in the current folder;
         // the process's current folder is left as it is.
-        std::string base = UseStream == 0 && IsDirectory(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
+        std::string base = UseStream == 0 && DirectoryExists(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
                                                                         : CurrentDirectory();
         p.BaseDir = record->Keep(base);
         for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(Cp1252ToUtf8(FFSpecArgs->Strings(i).str()));

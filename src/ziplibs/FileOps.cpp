@@ -112,24 +112,6 @@ void ArchiveWriter::Discard() {
     path_.clear();
 }
 
-std::string DirectoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string FileNameOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty()) return name;
-    if (directory.back() == '/') return directory + name;
-    return directory + "/" + name;
-}
-
 namespace {
 
 int CopyFileContents(const std::string& source, int dstFd) {
@@ -169,70 +151,6 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     }
     unlink(source.c_str());
     return 0;
-}
-
-namespace {
-
-std::string TrashDirectory() {
-    const char* data = getenv("XDG_DATA_HOME");
-    if (data && *data) return JoinPath(data, "Trash");
-    const char* home = getenv("HOME");
-    if (!home || !*home) return {};
-    return JoinPath(home, ".local/share/Trash");
-}
-
-std::string AbsolutePath(const std::string& path) {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result = resolved;
-    free(resolved);
-    return result;
-}
-
-bool MoveToTrash(const std::string& path) {
-    std::string trash = TrashDirectory();
-    if (trash.empty()) return false;
-    std::string files = JoinPath(trash, "files"), info = JoinPath(trash, "info");
-    mkdir(trash.c_str(), 0700);
-    mkdir(files.c_str(), 0700);
-    mkdir(info.c_str(), 0700);
-    std::string absolute = AbsolutePath(path), base = FileNameOf(absolute);
-    for (int n = 0; n < 1000; ++n) {
-        std::string name = n == 0 ? base : base + "." + std::to_string(n);
-        std::string infoPath = JoinPath(info, name + ".trashinfo");
-        int fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        char stamp[32];
-        std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
-        std::string text = "[Trash Info]\nPath=" + absolute + "\nDeletionDate=" + stamp + "\n";
-        bool written = WriteAll(fd, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-        close(fd);
-        if (written && rename(path.c_str(), JoinPath(files, name).c_str()) == 0) return true;
-        unlink(infoPath.c_str());
-        return false;
-    }
-    return false;
-}
-
-}  // namespace
-
-int RemoveFile(const std::string& path, bool allowUndo) {
-    if (allowUndo && MoveToTrash(path)) return 0;
-    return unlink(path.c_str()) == 0 ? 0 : errno;
-}
-
-bool SetModificationTime(const std::string& path, std::time_t t) {
-    struct timespec times[2];
-    times[0].tv_sec = t;
-    times[0].tv_nsec = 0;
-    times[1] = times[0];
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 unsigned DefaultFileMode() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/FileSystem.h"
+
 namespace ziplib {
 
 // Writes an archive sequentially through a buffer. Errors stick: after the first
@@ -49,17 +51,16 @@ private:
 // Writes all n bytes to a descriptor (retrying short writes); false on an error.
 bool WriteAll(int fd, const void* data, std::size_t n);
 
-std::string DirectoryOf(const std::string& path);      // "." for a bare name
-std::string FileNameOf(const std::string& path);
-std::string JoinPath(const std::string& directory, const std::string& name);
+// Path names and file removal are the runtime's (FileSystem.h).
+using fw::sys::DirectoryOf;
+using fw::sys::FileNameOf;
+using fw::sys::JoinPath;
+using fw::sys::RemoveFile;
+using fw::sys::SetModificationTime;
 
 // Moves source over target in one step. When they are on different file systems the
 // source is first copied beside the target. Returns 0 or an errno.
 int ReplaceFile(const std::string& source, const std::string& target);
-// Removes a file; with allowUndo it goes into the user's trash (freedesktop layout)
-// when the trash is on the same file system, else it is deleted. Returns 0 or errno.
-int RemoveFile(const std::string& path, bool allowUndo);
-bool SetModificationTime(const std::string& path, std::time_t t);
 // Permissions of a newly created file: 0666 less the process's umask.
 unsigned DefaultFileMode();
 

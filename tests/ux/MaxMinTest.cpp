@@ -87,6 +87,8 @@ TEST(LibraryCursorsTest, BothPointersAreInScreensTable) {
     const QImage image = drag.pixmap().toImage();
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255) << "the arrow's tip is drawn";
     EXPECT_EQ(qAlpha(image.pixel(31, 0)), 0) << "the rest is transparent";
+    // Any window finds the library's pointers by the module's name.
+    EXPECT_NE(LoadCursor(FindResourceModule("UX"), "UX_DRAGCUR"), nullptr);
 }
 
 }  // namespace

@@ -360,3 +360,10 @@ TCustomForm* GetParentForm(const TControl* control) {
     while (c && c->Parent()) c = c->Parent();
     return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
+
+// The controls' published properties (PublishedControls.cpp) come with the controls.
+namespace fw::detail {
+extern const bool kControlsPublished;
+extern const bool* const kControlsPublishedLink;
+const bool* const kControlsPublishedLink = &kControlsPublished;
+}  // namespace fw::detail

@@ -51,35 +51,7 @@ bool ExistingFolder(const AnsiString& value, AnsiString& normal) {
     return !normal.IsEmpty();
 }
 
-// name and mask in the same letter case.
-bool Matches(const char* name, const char* mask) {
-    // Iterative glob with one backtrack point for the last '*'.
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name) {
-        if (*mask == '*') {
-            star = mask++;
-            resume = name;
-        } else if (*mask == '?' || (*mask && *mask == *name)) {
-            ++name;
-            ++mask;
-        } else if (star) {
-            mask = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*mask == '*') ++mask;
-    return *mask == '\0';
-}
-
 }  // namespace
-
-bool MatchesFileMask(const AnsiString& name, const AnsiString& mask) {
-    if (mask == "*.*" || mask == "*") return true;
-    return Matches(AnsiUpperCase(name).c_str(), AnsiUpperCase(mask).c_str());
-}
 
 // --- TFileListBox ---
 

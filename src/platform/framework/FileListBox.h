@@ -20,6 +20,7 @@
 // followed by Directory's own sub-folders. A double click (or Return) on a line
 // moves to that folder; the linked FileList follows Directory, and so does OnChange.
 #include "platform/framework/ListBox.h"
+#include "platform/runtime/SysFiles.h"  // MatchesFileMask
 
 class TFileListBox : public TCustomListBox {
 public:
@@ -83,7 +84,3 @@ private:
     std::vector<AnsiString> paths_;  // the folder of each line
     TFileListBox* fileList_ = nullptr;
 };
-
-// True when a file name fits a pattern of * (any run of characters) and ? (any one
-// character), letters compared without case; "*.*" fits every name.
-bool MatchesFileMask(const AnsiString& name, const AnsiString& mask);

@@ -74,6 +74,15 @@ HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY) {
     return &Shapes().back();
 }
 
+HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
+    const fw::ResourceData* data = fw::FindModuleResource(Instance, CursorName, RT_CURSOR);
+    if (data == nullptr) return nullptr;
+    QPixmap image;
+    if (!image.loadFromData(data->bytes.data(), static_cast<uint>(data->bytes.size()))) return nullptr;
+    Shapes().push_back(TCursorShape{QCursor(image, data->hotX, data->hotY)});
+    return &Shapes().back();
+}
+
 TScreen::TScreen() : TComponent(nullptr) {}
 
 void TScreen::SetCursor(TCursor value) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framework/Controls.h"
+#include "platform/runtime/Resources.h"
 
 // A pointer shape in the table (null stands for the default arrow).
 struct TCursorShape;
@@ -15,6 +16,10 @@ using HCURSOR = TCursorShape*;
 // A pointer from an image file (PNG, BMP, ...) with its hot spot; null when the file
 // cannot be read. The shape lives until the program ends.
 HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY);
+// A pointer from a module's cursor resource (a picture with its hot spot, see
+// Resources.h); null when the module has none of that name or its picture cannot
+// be read.
+HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName);
 
 class TScreen : public TComponent {
 public:

@@ -13,6 +13,7 @@
 
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/runtime/Resources.h"
 
 class QImage;
 
@@ -54,6 +55,11 @@ public:
     // Copies another bitmap (pixels, monochrome flag, transparency), draws another
     // kind of picture onto a bitmap of its size, or empties the bitmap (nullptr).
     void Assign(TPersistent* Source) override;
+
+    // Loads a module's bitmap resource (BMP bytes, see Resources.h); EResNotFound
+    // when the module has none of that name or number.
+    void LoadFromResourceName(HINSTANCE Instance, const AnsiString& ResName);
+    void LoadFromResourceID(HINSTANCE Instance, int ResID);
 
     std::size_t LoadFromBytes(std::span<const std::uint8_t> data) override;
     std::vector<std::uint8_t> SaveToBytes() const override;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/kernel/Errors.h"
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/SystemText.h"
 
 namespace {
@@ -28,18 +29,29 @@ DWORD DeliverFolder(const std::string& system, DWORD bufferLength, LPSTR buffer)
 
 namespace kernel {
 
-std::string SystemCurrentDirectory() {
-    std::string path(4096, '\0');
-    if (getcwd(path.data(), path.size()) == nullptr) return {};
-    path.resize(std::strlen(path.c_str()));
-    return path;
-}
+std::string SystemCurrentDirectory() { return fw::sys::CurrentDirectory(); }
 
 std::string SystemTempDirectory() {
     const char* dir = std::getenv("TMPDIR");
     std::string path = dir != nullptr && *dir != '\0' ? dir : "/tmp";
     if (path.back() != '/') path += '/';
     return path;
+}
+
+std::string UserConfigDirectory() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fw::sys::JoinPath(home != nullptr && *home != '\0' ? home : "/tmp", ".config");
+    }
+    std::string program(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", program.data(), program.size() - 1);
+    program.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string name = program.empty() ? std::string("dyno") : fw::sys::FileNameOf(program);
+    return fw::sys::JoinPath(base, name);
 }
 
 }  // namespace kernel

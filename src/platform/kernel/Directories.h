@@ -22,4 +22,8 @@ namespace kernel {
 // the calls above refuse; empty when there is no current directory.
 std::string SystemCurrentDirectory();
 std::string SystemTempDirectory();
+// The user's configuration folder of this program, where its ini files and the
+// registry stand-in live: $XDG_CONFIG_HOME (when it is an absolute path) or
+// ~/.config, then the program's file name ("dyno"). The folder need not exist.
+std::string UserConfigDirectory();
 }  // namespace kernel

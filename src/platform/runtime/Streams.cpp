@@ -286,7 +286,11 @@ void KeepMode(const std::string& target, int fd) {
 }  // namespace
 
 void SaveFileSafely(const AnsiString& FileName, const std::function<void(TStream& Stream)>& Write) {
-    const std::string target = fw::SystemFileName(FileName);
+    fw::SaveSystemFileSafely(fw::SystemFileName(FileName), FileName, Write);
+}
+
+void fw::SaveSystemFileSafely(const std::string& target, const AnsiString& FileName,
+                              const std::function<void(TStream& Stream)>& Write) {
     std::string sibling;
     const int fd = CreateSibling(target, sibling);
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));

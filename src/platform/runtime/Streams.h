@@ -129,4 +129,8 @@ namespace fw {
 // function restores the default (Windows-1252 bytes to UTF-8).
 void SetFileNameMapper(std::function<std::string(const AnsiString& FileName)> mapper);
 std::string SystemFileName(const AnsiString& FileName);
+// SaveFileSafely for a file named in the system's text (a folder below the text
+// boundary, such as the user's configuration folder); FileName names it in messages.
+void SaveSystemFileSafely(const std::string& SystemName, const AnsiString& FileName,
+                          const std::function<void(TStream& Stream)>& Write);
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/runtime/SysFiles.h"
 #include "GoldenTestFiles.h"
 #include "files/TestFileLoad.h"
 #include "files/TestFileNames.h"
@@ -207,8 +208,8 @@ TEST(TestFileNames, SaveNameIsCutAtTheExtensionInTheNameAndGetsIt) {
         {"/d/x.z8e/run.z8e", TestFileLayout::Z8e, "/d/x.z8e/run.z8e"},
     };
     for (const Case& c : cases) EXPECT_EQ(TestFileSaveName(c.chosen, c.layout), c.archive) << c.chosen;
-    EXPECT_EQ(FolderPart("/d/x.z8p_dir/run.z8p"), "/d/x.z8p_dir/");
-    EXPECT_EQ(FolderPart("run.z8p"), "");
+    EXPECT_EQ(ExtractFilePath("/d/x.z8p_dir/run.z8p"), "/d/x.z8p_dir/");
+    EXPECT_EQ(ExtractFilePath("run.z8p"), "");
 }
 
 TEST(TestFilePreviewTexts, DosStampsShowWithoutLeadingZeros) {

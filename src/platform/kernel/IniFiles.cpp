@@ -1,0 +1,174 @@
+#include "platform/kernel/IniFiles.h"
+
+#include "platform/kernel/Directories.h"
+#include "platform/kernel/IniStore.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/FileSystem.h"
+#include "platform/runtime/StringUtils.h"
+#include "platform/runtime/Streams.h"
+
+using kernel::detail::IniStore;
+
+namespace {
+
+bool HasLineBreak(const AnsiString& text) { return text.Pos("\r") > 0 || text.Pos("\n") > 0; }
+
+void CheckSection(const AnsiString& section) {
+    if (HasLineBreak(section) || section.Pos("]") > 0)
+        throw EIniFileException("The ini section name \"" + section.str() + "\" cannot be written");
+}
+
+void CheckIdent(const AnsiString& ident) {
+    const AnsiString name = Trim(ident);
+    if (name.IsEmpty() || HasLineBreak(name) || name.Pos("=") > 0 || name[1] == '[' || name[1] == ';')
+        throw EIniFileException("The ini value name \"" + ident.str() + "\" cannot be written");
+}
+
+// One pair of enclosing quotes comes off.
+AnsiString Unquoted(const AnsiString& value) {
+    const int n = value.Length();
+    if (n >= 2 && (value[1] == '"' || value[1] == '\'') && value[n] == value[1]) return value.SubString(2, n - 2);
+    return value;
+}
+
+}  // namespace
+
+// ---- TCustomIniFile ---------------------------------------------------------------
+
+int TCustomIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) {
+    return StrToIntDef(ReadString(Section, Ident, ""), Default);
+}
+
+void TCustomIniFile::WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value) {
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const AnsiString& Section, const AnsiString& Ident, bool Default) {
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+double TCustomIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default) {
+    const AnsiString text = ReadString(Section, Ident, "");
+    return text.IsEmpty() ? Default : StrToFloatDef(text, Default);
+}
+
+void TCustomIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value) {
+    WriteString(Section, Ident, FloatToStr(Value));
+}
+
+bool TCustomIniFile::SectionExists(const AnsiString& Section) {
+    TStringList names;
+    ReadSection(Section, &names);
+    return names.Count() > 0;
+}
+
+bool TCustomIniFile::ValueExists(const AnsiString& Section, const AnsiString& Ident) {
+    TStringList names;
+    ReadSection(Section, &names);
+    return names.IndexOf(Ident) >= 0;
+}
+
+// ---- TIniFile -----------------------------------------------------------------------
+
+std::string kernel::IniFileSystemPath(const AnsiString& FileName) {
+    const std::string name = fw::SystemFileName(FileName);
+    if (FileName.LastDelimiter("/\\:") > 0) return name;
+    return fw::sys::JoinPath(kernel::UserConfigDirectory(), name);
+}
+
+namespace {
+
+// A bare name lives in the configuration folder, which the first write makes.
+std::unique_ptr<IniStore> StoreFor(const AnsiString& FileName) {
+    return std::make_unique<IniStore>(kernel::IniFileSystemPath(FileName), FileName,
+                                      FileName.LastDelimiter("/\\:") == 0);
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const AnsiString& FileName) : TCustomIniFile(FileName), store_(StoreFor(FileName)) {}
+
+TIniFile::~TIniFile() = default;
+
+AnsiString TIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
+    store_->Refresh();
+    IniStore::Section* section = store_->FindSection(Trim(Section));
+    IniStore::Line* line = section ? store_->FindLine(*section, Trim(Ident)) : nullptr;
+    return line ? Unquoted(line->value) : Default;
+}
+
+void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
+    CheckSection(Section);
+    CheckIdent(Ident);
+    if (HasLineBreak(Value))
+        throw EIniFileException("The value of \"" + Ident.str() + "\" holds a line break and cannot be written");
+    AnsiString stored = Value;
+    if (Trim(Value) != Value) stored = "\"" + Value + "\"";
+    store_->Refresh();
+    IniStore::Section& section = store_->NeedSection(Trim(Section));
+    if (IniStore::Line* line = store_->FindLine(section, Trim(Ident))) line->value = stored;
+    else section.lines.push_back(IniStore::Line{Trim(Ident), stored});
+    Write();
+}
+
+void TIniFile::ListSection(const AnsiString& Section, TStrings* Strings, bool WithValues) {
+    Strings->BeginUpdate();
+    Strings->Clear();
+    store_->Refresh();
+    if (IniStore::Section* section = store_->FindSection(Trim(Section)))
+        for (const IniStore::Line& line : section->lines)
+            if (!line.name.IsEmpty()) Strings->Add(WithValues ? line.name + "=" + line.value : line.name);
+    Strings->EndUpdate();
+}
+
+void TIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) { ListSection(Section, Strings, false); }
+
+void TIniFile::ReadSections(TStrings* Strings) {
+    Strings->BeginUpdate();
+    Strings->Clear();
+    store_->Refresh();
+    for (const IniStore::Section& section : store_->Sections())
+        if (!section.name.IsEmpty()) Strings->Add(section.name);
+    Strings->EndUpdate();
+}
+
+void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
+    ListSection(Section, Strings, true);
+}
+
+void TIniFile::EraseSection(const AnsiString& Section) {
+    store_->Refresh();
+    auto& sections = store_->MutableSections();
+    const auto before = sections.size();
+    std::erase_if(sections, [&](const IniStore::Section& s) {
+        return !s.name.IsEmpty() && AnsiSameText(s.name, Trim(Section));
+    });
+    if (sections.size() != before) Write();
+}
+
+void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
+    store_->Refresh();
+    IniStore::Section* section = store_->FindSection(Trim(Section));
+    if (section == nullptr) return;
+    const auto before = section->lines.size();
+    std::erase_if(section->lines, [&](const IniStore::Line& line) {
+        return !line.name.IsEmpty() && AnsiSameText(line.name, Trim(Ident));
+    });
+    if (section->lines.size() != before) Write();
+}
+
+void TIniFile::UpdateFile() { store_->Refresh(); }
+
+void TIniFile::Write() {
+    try {
+        store_->Save();
+    } catch (const Exception& failure) {
+        // The store drops its change: the next use reads the file as it is.
+        store_ = StoreFor(FileName());
+        throw EIniFileException("Unable to write to " + FileName().str() + ": " + failure.Message.str());
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The text store under TIniFile and the registry stand-in: a file of
+// "[section]" headers and "name=value" lines in the program's bytes
+// (Windows-1252), kept in memory and written back whole.
+//
+// Reading: lines end in CR LF, LF or CR; blanks around section names, names and
+// values are dropped; section and value names match without regard to case
+// (accented letters too); the first of two equal names counts. Comment lines (';'),
+// lines without '=' and lines before the first section are kept as they are.
+//
+// The store looks at its file before every use and reads it again when another
+// writer replaced it. Every change is written at once through SaveFileSafely, so a
+// failed write leaves the old file whole; a file that exists but cannot be read is
+// never overwritten (the change raises instead).
+#include <string>
+#include <vector>
+
+#include "platform/runtime/AnsiString.h"
+
+namespace kernel::detail {
+
+class IniStore {
+public:
+    struct Line {
+        AnsiString name;    // empty for a comment or other kept line
+        AnsiString value;   // the text after '=' (or the whole kept line)
+    };
+    struct Section {
+        AnsiString name;
+        std::vector<Line> lines;
+    };
+
+    // systemPath: the file in the system's text; shownName: how messages name it;
+    // makeFolder: a write first creates the file's folder (the configuration folder).
+    IniStore(std::string systemPath, AnsiString shownName, bool makeFolder);
+
+    // Looks at the file and reads it again when it changed; true when its contents
+    // are known (a missing file is known to be empty).
+    bool Refresh();
+    // Writes the whole store; raises on failure (the old file stays).
+    void Save();
+
+    const std::vector<Section>& Sections() const { return sections_; }
+    std::vector<Section>& MutableSections() { return sections_; }
+    Section* FindSection(const AnsiString& name);
+    Line* FindLine(Section& section, const AnsiString& name);
+    // The section, appended when missing.
+    Section& NeedSection(const AnsiString& name);
+
+    // Parses and renders the text (for the store and its tests).
+    static std::vector<Section> Parse(const std::string& bytes);
+    static std::string Render(const std::vector<Section>& sections);
+
+    const AnsiString& ShownName() const { return shownName_; }
+
+private:
+    struct Stamp {
+        bool exists = false;
+        unsigned long long inode = 0, size = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp Look() const;
+
+    std::string path_;
+    AnsiString shownName_;
+    std::vector<Section> sections_;
+    Stamp stamp_;
+    bool known_ = false;
+    bool makeFolder_ = false;
+};
+
+}  // namespace kernel::detail

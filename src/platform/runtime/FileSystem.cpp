@@ -1,0 +1,177 @@
+#include "platform/runtime/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fw::sys {
+
+FileInfo Inspect(const std::string& path) {
+    FileInfo info;
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return info;
+    info.exists = true;
+    info.directory = S_ISDIR(st.st_mode);
+    info.regular = S_ISREG(st.st_mode);
+    info.ownerWritable = (st.st_mode & S_IWUSR) != 0;
+    info.size = static_cast<std::int64_t>(st.st_size);
+    info.modified = st.st_mtime;
+    return info;
+}
+
+bool FileExists(const std::string& path) {
+    FileInfo info = Inspect(path);
+    return info.exists && !info.directory;
+}
+
+bool DirectoryExists(const std::string& path) { return Inspect(path).directory; }
+
+std::string DirectoryOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+std::string CurrentDirectory() {
+    std::string path(4096, '\0');
+    if (::getcwd(path.data(), path.size()) == nullptr) return {};
+    path.resize(std::strlen(path.c_str()));
+    return path;
+}
+
+bool ListDirectory(const std::string& directory, std::vector<std::string>& names) {
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return false;
+    names.clear();
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool CreateDirectories(const std::string& directory) {
+    if (directory.empty()) return false;
+    if (DirectoryExists(directory)) return true;
+    std::string parent = DirectoryOf(directory);
+    if (parent != directory && parent != "." && parent != "/" && !CreateDirectories(parent)) return false;
+    return ::mkdir(directory.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(directory));
+}
+
+int RenameNoReplace(const std::string& source, const std::string& target) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a link that fails on an existing
+    // target, then the old name goes.
+    if (::link(source.c_str(), target.c_str()) == 0) return ::unlink(source.c_str()) == 0 ? 0 : errno;
+    if (errno == EEXIST) return EEXIST;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) return EEXIST;
+    return ::rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    while (n > 0) {
+        ssize_t done = ::write(fd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+std::string TrashDirectory() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return JoinPath(data, "Trash");
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    return JoinPath(home, ".local/share/Trash");
+}
+
+std::string AbsolutePath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
+}
+
+bool MoveToTrash(const std::string& path) {
+    std::string trash = TrashDirectory();
+    if (trash.empty()) return false;
+    std::string files = JoinPath(trash, "files"), info = JoinPath(trash, "info");
+    ::mkdir(trash.c_str(), 0700);
+    ::mkdir(files.c_str(), 0700);
+    ::mkdir(info.c_str(), 0700);
+    std::string absolute = AbsolutePath(path), base = FileNameOf(absolute);
+    for (int n = 0; n < 1000; ++n) {
+        std::string name = n == 0 ? base : base + "." + std::to_string(n);
+        std::string infoPath = JoinPath(info, name + ".trashinfo");
+        int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        char stamp[32];
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        ::localtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
+        bool written = WriteAll(fd, "[Trash Info]\nPath=" + absolute + "\nDeletionDate=" + stamp + "\n");
+        ::close(fd);
+        if (written && ::rename(path.c_str(), JoinPath(files, name).c_str()) == 0) return true;
+        ::unlink(infoPath.c_str());
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+int RemoveFile(const std::string& path, bool allowUndo) {
+    if (allowUndo && MoveToTrash(path)) return 0;
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+bool SetModificationTime(const std::string& path, std::time_t t) {
+    struct timespec times[2];
+    times[0].tv_sec = t;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool DiskSpace(const std::string& path, std::int64_t& freeBytes, std::int64_t& totalBytes) {
+    struct statvfs vfs {};
+    if (::statvfs(path.empty() ? "." : path.c_str(), &vfs) != 0) return false;
+    freeBytes = static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+    totalBytes = static_cast<std::int64_t>(vfs.f_blocks) * static_cast<std::int64_t>(vfs.f_frsize);
+    return true;
+}
+
+}  // namespace fw::sys

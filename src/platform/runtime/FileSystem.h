@@ -1,0 +1,61 @@
+#pragma once
+// File-system calls in the system's own text (UTF-8 paths), for code that lives
+// below the text boundary: the loadable zip modules, the simulated bench, and the
+// runtime's file functions of SysFiles.h, which take the program's names and reach
+// these calls through fw::SystemFileName. Nothing here converts text.
+//
+// Paths use '/' only. Every call reports failure by its result (false, -1 or an
+// errno value); none throws.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace fw::sys {
+
+// What stat (following links) says of a path.
+struct FileInfo {
+    bool exists = false;
+    bool directory = false;
+    bool regular = false;
+    bool ownerWritable = false;
+    std::int64_t size = 0;
+    std::time_t modified = 0;   // seconds since 1970, UTC
+};
+FileInfo Inspect(const std::string& path);
+
+bool FileExists(const std::string& path);        // a file that is no directory
+bool DirectoryExists(const std::string& path);
+
+// "dir" of "dir/name", "." for a bare name, "/" for "/name".
+std::string DirectoryOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+// directory + "/" + name (no doubled '/'; a bare name for an empty directory).
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// The process's current folder, empty when it has none.
+std::string CurrentDirectory();
+
+// The names in a folder (without "." and ".."), in the order the system lists
+// them; false when the folder cannot be read.
+bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
+
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool CreateDirectories(const std::string& directory);
+
+// Renames without ever replacing an existing target; 0 or an errno value
+// (EEXIST when the target exists).
+int RenameNoReplace(const std::string& source, const std::string& target);
+
+// Removes a file; with allowUndo it goes into the user's trash (freedesktop
+// layout) when the trash is on the same file system, else it is deleted.
+// Returns 0 or an errno value.
+int RemoveFile(const std::string& path, bool allowUndo);
+
+bool SetModificationTime(const std::string& path, std::time_t t);
+
+// Free and total bytes of the file system that holds the path (free: what an
+// unprivileged user may still use); false when the system cannot tell.
+bool DiskSpace(const std::string& path, std::int64_t& freeBytes, std::int64_t& totalBytes);
+
+}  // namespace fw::sys

@@ -1,0 +1,9 @@
+#pragma once
+// The component library's module resources (listed in resources/resources.txt and
+// built in by the build): its pointers "UX_HANDCUR" and "UX_DRAGCUR". Any code may
+// also find the module by its name, FindResourceModule("ux").
+#include "platform/runtime/Resources.h"
+
+namespace ux {
+HINSTANCE ResourceModule();
+}  // namespace ux

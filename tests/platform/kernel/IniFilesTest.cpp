@@ -1,0 +1,329 @@
+// Ini files and the registry stand-in: values written by one object read back by
+// new objects over the same files (as after a restart of the program), in a
+// configuration folder whose name holds a non-ASCII letter.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "platform/kernel/Directories.h"
+#include "platform/kernel/IniFiles.h"
+#include "platform/kernel/IniStore.h"
+#include "platform/kernel/Registry.h"
+#include "platform/runtime/Cp1252.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh configuration folder ".../wörk" per test.
+class ConfigFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
+        char pattern[] = "/tmp/kernel-ini-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        config_ = root_ / "w\xC3\xB6rk";
+        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(root_);
+    }
+    static std::string Bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path ProgramConfig() const { return fs::path(kernel::UserConfigDirectory()); }
+
+    fs::path root_, config_;
+    std::optional<std::string> saved_;
+};
+
+// Text values, as written and as a new object reads them.
+struct TextCase {
+    const char* section;
+    const char* ident;
+    const char* written;
+    const char* read;
+};
+const TextCase kTexts[] = {
+    {"Main", "Plain", "value", "value"},
+    {"Main", "Blanks", "with blanks inside", "with blanks inside"},
+    {"Main", "Equals", "a=b==c", "a=b==c"},
+    {"Main", "Edges", "  blanks at both ends ", "  blanks at both ends "},
+    {"Main", "Empty", "", ""},
+    {"\xC4nderung", "Gr\xF6\xDF" "e", "Stra\xDF" "e \xE0 \xE9t\xE9 \x80 5", "Stra\xDF" "e \xE0 \xE9t\xE9 \x80 5"},
+    {"Main", "Quoted", "\"kept inside\"", "kept inside"},        // one pair of quotes comes off
+    {"Main", "Doubled", "\"\"inner\"\"", "\"inner\""},
+    {"Main", "Single", "'x'", "x"},
+    {"Main", "Mixed", "\"x'", "\"x'"},
+};
+
+}  // namespace
+
+TEST_F(ConfigFolderTest, IniValuesSurviveARestart) {
+    {
+        TIniFile ini("RUN.INI");
+        for (const TextCase& c : kTexts) ini.WriteString(c.section, c.ident, c.written);
+        ini.WriteInteger("Numbers", "Count", -42);
+        ini.WriteBool("Numbers", "Flag", true);
+        ini.WriteFloat("Numbers", "Ratio", -2.25e-3);
+    }
+    EXPECT_TRUE(fs::exists(ProgramConfig() / "RUN.INI"));
+    TIniFile ini("RUN.INI");
+    for (const TextCase& c : kTexts) EXPECT_EQ(ini.ReadString(c.section, c.ident, "default"), c.read) << c.ident;
+    EXPECT_EQ(ini.ReadInteger("Numbers", "Count", 0), -42);
+    EXPECT_TRUE(ini.ReadBool("Numbers", "Flag", false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "Ratio", 0), -2.25e-3);
+    // names without regard to case, accented letters too
+    EXPECT_EQ(ini.ReadString("\xE4NDERUNG", "GR\xD6\xDF" "E", ""), kTexts[5].read);
+}
+
+TEST_F(ConfigFolderTest, IniMissingAndBadValuesGiveTheDefaults) {
+    fs::create_directories(config_);
+    std::ofstream(config_ / "given.ini") << "; made by hand\r\n"
+                                                                   "[Set]\n"
+                                                                   "  Hex = 0x1F  \n"
+                                                                   "Bad=12abc\r"
+                                                                   "Word=yes\n"
+                                                                   "Float=1,5\n"
+                                                                   "NoEquals\n"
+                                                                   "Twice=first\n"
+                                                                   "twice=second\n";
+    TIniFile ini(AnsiString(Utf8ToCp1252(config_.string())) + "/given.ini");  // a name with a folder
+    struct Case {
+        const char* ident;
+        int asInteger;
+        bool asBool;
+        double asFloat;
+        const char* asText;
+    } cases[] = {
+        {"Hex", 31, true, 7.0, "0x1F"},
+        {"Bad", 7, true, 7.0, "12abc"},
+        {"Word", 7, true, 7.0, "yes"},
+        {"Float", 7, true, 1.5, "1,5"},
+        {"Missing", 7, true, 7.0, "dflt"},
+        {"NoEquals", 7, true, 7.0, "dflt"},
+        {"Twice", 7, true, 7.0, "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident);
+        EXPECT_EQ(ini.ReadInteger("Set", c.ident, 7), c.asInteger);
+        EXPECT_EQ(ini.ReadBool("Set", c.ident, true), c.asBool);
+        EXPECT_DOUBLE_EQ(ini.ReadFloat("Set", c.ident, 7.0), c.asFloat);
+        EXPECT_EQ(ini.ReadString("Set", c.ident, "dflt"), c.asText);
+    }
+    EXPECT_EQ(ini.ReadString("Nowhere", "Hex", "dflt"), "dflt");
+    EXPECT_FALSE(ini.ReadBool("Set", "Missing", false));
+}
+
+TEST_F(ConfigFolderTest, IniSectionsKeysAndErasing) {
+    TIniFile writer("layout.ini");
+    writer.WriteString("A", "one", "1");
+    writer.WriteString("A", "two", "2");
+    writer.WriteString("B", "three", "3");
+    writer.WriteString("A", "ONE", "uno");  // replaces, keeps the first spelling
+    TIniFile reader("layout.ini");
+    TStringList list;
+    reader.ReadSections(&list);
+    EXPECT_EQ(list.CommaText(), "A,B");
+    reader.ReadSection("a", &list);
+    EXPECT_EQ(list.CommaText(), "one,two");
+    reader.ReadSectionValues("A", &list);
+    EXPECT_EQ(list.CommaText(), "one=uno,two=2");
+    EXPECT_TRUE(reader.ValueExists("A", "TWO"));
+    EXPECT_TRUE(reader.SectionExists("b"));
+
+    writer.DeleteKey("A", "two");
+    writer.EraseSection("B");
+    EXPECT_FALSE(reader.ValueExists("A", "two"));  // seen at once by the other object
+    EXPECT_FALSE(reader.SectionExists("B"));
+    EXPECT_EQ(reader.ReadString("A", "one", ""), "uno");
+    EXPECT_EQ(Bytes(ProgramConfig() / "layout.ini"), "[A]\r\none=uno\r\n");
+}
+
+TEST_F(ConfigFolderTest, IniRefusesWhatWouldBreakTheFileAndKeepsIt) {
+    TIniFile ini("safe.ini");
+    ini.WriteString("S", "k", "v");
+    const std::string before = Bytes(ProgramConfig() / "safe.ini");
+    struct Case {
+        const char* section;
+        const char* ident;
+        const char* value;
+    } cases[] = {
+        {"S", "k", "two\r\nlines"}, {"S", "k", "line\nfeed"},  {"S", "a=b", "v"},  {"S", "", "v"},
+        {"S", "[X]", "v"},          {"S", ";note", "v"},       {"S]x", "k", "v"},  {"S\n[T", "k", "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ident);
+        EXPECT_THROW(ini.WriteString(c.section, c.ident, c.value), EIniFileException);
+    }
+    EXPECT_EQ(Bytes(ProgramConfig() / "safe.ini"), before);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
+
+    TIniFile nowhere(AnsiString(Utf8ToCp1252(root_.string())) + "/no folder/x.ini");
+    EXPECT_THROW(nowhere.WriteString("S", "k", "v"), EIniFileException);
+    EXPECT_FALSE(fs::exists(root_ / "no folder"));
+    EXPECT_EQ(nowhere.ReadString("S", "k", "dflt"), "dflt");
+}
+
+TEST(IniStoreText, ParsesAndRendersKeepingCommentsAndLineKinds) {
+    using kernel::detail::IniStore;
+    const auto sections = IniStore::Parse("top=1\r\n; c\r[ S ]\rk = v \n\n[T]x\nname\n");
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].name, "");
+    EXPECT_EQ(sections[1].name, "S");
+    ASSERT_EQ(sections[1].lines.size(), 1u);
+    EXPECT_EQ(sections[1].lines[0].name, "k");
+    EXPECT_EQ(sections[1].lines[0].value, "v");
+    EXPECT_EQ(sections[2].name, "T");
+    EXPECT_EQ(IniStore::Render(sections), "top=1\r\n; c\r\n\r\n[S]\r\nk=v\r\n\r\n[T]\r\nname\r\n");
+}
+
+// ---- registry ----------------------------------------------------------------------
+
+TEST_F(ConfigFolderTest, RegistryValuesSurviveARestart) {
+    const unsigned char blob[] = {0, 1, 0x7F, 0x80, 0xFF, '%', '='};
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("Software\\RUN\\Gr\xF6\xDF" "e", true));
+        for (const TextCase& c : kTexts) reg.WriteString(c.ident, c.written);
+        reg.WriteString("", "the default value");
+        reg.WriteString("na=me; [x] ", "odd name");
+        reg.WriteString("Lines", "a\r\nb%41");
+        reg.WriteInteger("Count", -7);
+        reg.WriteBool("Flag", true);
+        reg.WriteFloat("Ratio", 0.1);
+        reg.WriteBinaryData("Blob", blob, sizeof blob);
+        reg.WriteExpandString("Path", "$HOME/x");
+        reg.CloseKey();
+    }
+    EXPECT_TRUE(fs::exists(ProgramConfig() / "registry" / "HKEY_CURRENT_USER.ini"));
+    TRegistry reg(KEY_READ);
+    ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\run\\GR\xD6\xDF" "E", false));
+    for (const TextCase& c : kTexts) EXPECT_EQ(reg.ReadString(c.ident), c.written) << c.ident;
+    EXPECT_EQ(reg.ReadString(""), "the default value");
+    EXPECT_EQ(reg.ReadString("na=me; [x] "), "odd name");
+    EXPECT_EQ(reg.ReadString("Lines"), "a\r\nb%41");
+    EXPECT_EQ(reg.ReadInteger("Count"), -7);
+    EXPECT_TRUE(reg.ReadBool("Flag"));
+    EXPECT_EQ(reg.ReadFloat("Ratio"), 0.1);
+    unsigned char back[16] = {};
+    EXPECT_EQ(reg.ReadBinaryData("Blob", back, sizeof back), static_cast<int>(sizeof blob));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back), sizeof blob), std::string(reinterpret_cast<const char*>(blob), sizeof blob));
+    EXPECT_EQ(reg.ReadString("Path"), "$HOME/x");
+
+    struct Type {
+        const char* name;
+        TRegDataType type;
+        int size;
+    } types[] = {{"Plain", rdString, 6}, {"Path", rdExpandString, 8}, {"Count", rdInteger, 4},
+                 {"Blob", rdBinary, 7},  {"Ratio", rdBinary, 8},      {"Missing", rdUnknown, -1}};
+    for (const Type& t : types) {
+        EXPECT_EQ(reg.GetDataType(t.name), t.type) << t.name;
+        EXPECT_EQ(reg.GetDataSize(t.name), t.size) << t.name;
+    }
+}
+
+TEST_F(ConfigFolderTest, RegistryMissingValuesWrongTypesAndAccess) {
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey("Software\\Nothing", false));
+    EXPECT_THROW(reg.WriteString("x", "no key open"), ERegistryException);
+    ASSERT_TRUE(reg.OpenKey("Software\\Some", true));
+    reg.WriteString("Text", "12");
+    reg.WriteInteger("Number", 5);
+    EXPECT_EQ(reg.ReadString("Missing"), "");
+    EXPECT_THROW(reg.ReadInteger("Missing"), ERegistryException);
+    EXPECT_THROW(reg.ReadInteger("Text"), ERegistryException);
+    EXPECT_THROW(reg.ReadString("Number"), ERegistryException);
+    EXPECT_THROW(reg.ReadFloat("Number"), ERegistryException);
+    unsigned char small[1];
+    reg.WriteBinaryData("Two", "ab", 2);
+    EXPECT_THROW(reg.ReadBinaryData("Two", small, 1), ERegistryException);
+
+    TRegistry reader(KEY_READ);
+    EXPECT_FALSE(reader.OpenKey("Software\\New", true));  // no creating with read access
+    EXPECT_FALSE(reader.KeyExists("Software\\New"));
+    ASSERT_TRUE(reader.OpenKey("Software\\Some", false));
+    EXPECT_THROW(reader.WriteString("Text", "x"), ERegistryException);
+    EXPECT_FALSE(reader.DeleteValue("Text"));
+    EXPECT_EQ(reader.ReadString("Text"), "12");
+
+    TRegistry machine;
+    machine.SetRootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(machine.KeyExists("Software\\Some"));  // each root has its own keys
+    EXPECT_THROW(machine.SetRootKey(0x12345678), ERegistryException);
+}
+
+TEST_F(ConfigFolderTest, RegistryKeysNestRelativeAndDeleteWithTheirSubkeys) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\RUN", true));
+    ASSERT_TRUE(reg.OpenKey("Main", true));  // relative to the open key
+    EXPECT_EQ(reg.CurrentPath(), "Software\\RUN\\Main");
+    ASSERT_TRUE(reg.CreateKey("Grid\\Columns"));
+    ASSERT_TRUE(reg.CreateKey("\\Software\\RUN\\Other"));
+    ASSERT_TRUE(reg.OpenKey("\\Software\\RUN", false));
+    TStringList names;
+    reg.GetKeyNames(&names);
+    EXPECT_EQ(names.CommaText(), "Main,Other");
+    EXPECT_TRUE(reg.HasSubKeys());
+    EXPECT_TRUE(reg.KeyExists("Main\\Grid"));
+    EXPECT_TRUE(reg.DeleteKey("Main"));
+    EXPECT_FALSE(reg.KeyExists("Main\\Grid\\Columns"));
+    EXPECT_TRUE(reg.KeyExists("Other"));
+    EXPECT_FALSE(reg.DeleteKey("Main"));
+}
+
+TEST_F(ConfigFolderTest, RegIniFileSectionsAreSubkeys) {
+    {
+        TRegIniFile ini("Software\\RUN");
+        ini.WriteString("TMainForm", "NormPos", "10,20,30,40");
+        ini.WriteInteger("TMainForm", "Flags", 2);
+        ini.WriteBool("TMainForm", "Visible", true);
+        ini.WriteString("TMainForm.Grid", "Item0", "64");
+        ini.WriteString("TMainForm\\Sub", "Deep", "x y");
+        ini.WriteString("Other", "Count", "3");
+        ini.WriteInteger("Other", "Count", 4);  // an existing text value stays text
+    }
+    TRegIniFile ini("Software\\RUN", KEY_READ);
+    EXPECT_EQ(ini.ReadString("TMainForm", "NormPos", ""), "10,20,30,40");
+    EXPECT_EQ(ini.ReadInteger("TMainForm", "Flags", 0), 2);
+    EXPECT_TRUE(ini.ReadBool("TMainForm", "Visible", false));
+    EXPECT_EQ(ini.ReadInteger("TMainForm.Grid", "Item0", 0), 64);  // text read as a number
+    EXPECT_EQ(ini.ReadString("TMainForm\\Sub", "Deep", ""), "x y");
+    EXPECT_EQ(ini.GetDataType("Other"), rdUnknown);
+    EXPECT_EQ(ini.ReadString("Other", "Count", ""), "4");
+    EXPECT_EQ(ini.ReadString("Nowhere", "Count", "dflt"), "dflt");
+    EXPECT_EQ(ini.ReadInteger("TMainForm", "NormPos", 9), 9);  // bad text: the default
+    EXPECT_EQ(ini.CurrentPath(), "Software\\RUN");  // reads leave the file's key open
+
+    TStringList list;
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.CommaText(), "TMainForm,TMainForm.Grid,Other");
+    ini.ReadSectionValues("TMainForm", &list);
+    EXPECT_EQ(list.Text(), "NormPos=10,20,30,40\r\nFlags=2\r\nVisible=1\r\n");
+
+    TRegIniFile elsewhere("Software\\Missing", KEY_READ);  // its key does not exist: nothing is found
+    EXPECT_EQ(elsewhere.CurrentKey(), 0u);
+    EXPECT_EQ(elsewhere.ReadString("Software", "x", "dflt"), "dflt");
+    EXPECT_EQ(elsewhere.ReadInteger("RUN", "y", 5), 5);
+    EXPECT_FALSE(TRegistry().KeyExists("\\Software\\Missing"));
+
+    TRegIniFile writer("Software\\RUN");
+    writer.EraseSection("TMainForm");
+    writer.DeleteKey("Other", "Count");
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.CommaText(), "TMainForm.Grid,Other");
+    EXPECT_FALSE(ini.ReadBool("TMainForm", "Visible", false));
+    EXPECT_EQ(ini.ReadString("Other", "Count", "gone"), "gone");
+}
