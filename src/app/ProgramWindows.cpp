@@ -1,5 +1,6 @@
 #include "app/ProgramWindows.h"
 
+#include "app/DisplaySetupHandlers.h"
 #include "app/MainWindow.h"
 #include "bench/AdvancedSetupWindow.h"
 #include "bench/BrakeTestScreen.h"
@@ -41,6 +42,7 @@ void CreateProgramWindows() {
     Application->CreateForm(Form4);
     Application->CreateForm(Form5);
     Application->CreateForm(Form11);
+    BindDisplaySetupHandlers();
 }
 
 void ConnectBench() {

@@ -1,16 +1,272 @@
 #include "bench/MainTestScreen.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "bench/CardPorts.h"
+#include "bench/ChannelIndicators.h"
+#include "bench/DisplaySetupWindow.h"
+#include "bench/NeedleTables.h"
 #include "bench/WindowDesign.h"
+#include "gv/GvAngularMeter.h"
+#include "gv/GvLevelBar.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Image.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "state/AnalogWindowControls.h"
+#include "state/DisplaySettings.h"
+#include "state/LambdaTable.h"
+#include "state/Settings.h"
+#include "state/TestControl.h"
+#include "state/WindowPointers.h"
+
+namespace {
+
+constexpr std::uint8_t kThrottleInput = 12;
+
+TImage* MakeImage(TForm12* form, const char* name, int left, int top, int width, int height) {
+    auto* image = new TImage(form);
+    image->SetName(name);
+    image->SetParent(form);
+    image->SetBounds(left, top, width, height);
+    image->SetVisible(false);
+    return image;
+}
+
+// A small dial: 0..100 without decimals, a 300-degree scale; the program draws the
+// needle.
+TGvAngularMeter* MakeDial(TForm12* form, const char* name, int left) {
+    auto* dial = new TGvAngularMeter(form);
+    dial->SetName(name);
+    dial->SetParent(form);
+    dial->SetBounds(left, 394, 249, 225);
+    dial->SetMaxValue(100);
+    dial->SetDecimals(0);
+    dial->SetAngle(30);
+    dial->SetAngleOffset(300);
+    dial->SetRadius(126);
+    dial->SetNeedleLength(0);
+    dial->LabelsFont()->SetName("Arial");
+    dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
+    dial->LabelsFont()->SetColor(clYellow);
+    return dial;
+}
+
+TGvLevelBar* MakeLevelBar(TForm12* form, const char* name, int left) {
+    auto* bar = new TGvLevelBar(form);
+    bar->SetName(name);
+    bar->SetParent(form);
+    bar->SetBounds(left, 63, 16, 305);
+    bar->Palette1()->SetHigh(clLime);
+    bar->Palette2()->SetHigh(clYellow);
+    bar->Palette3()->SetHigh(clRed);
+    return bar;
+}
+
+TCanvas* ScreenCanvas() { return Form12->pbox12->Canvas(); }
+
+void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
+    c->Pen()->SetColor(pen);
+    c->Brush()->SetColor(brush);
+}
+
+void SetFont(TCanvas* c, const char* name, int size, bool bold, TColor colour) {
+    c->Font()->SetName(name);
+    c->Font()->SetSize(size);
+    c->Font()->SetStyle(bold ? TFontStyles() << fsBold : TFontStyles());
+    c->Font()->SetColor(colour);
+}
+
+// Text with the background left as it is.
+void TransparentText(TCanvas* c, int x, int y, const AnsiString& text) {
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(x, y, text);
+}
+
+bench::ChannelConversion ConversionOf(int channel) {
+    const int k = channel - 1;
+    return {chan_factor[k], chan_divide[k] != 0, chan_offset[k], chan_subtract[k] != 0, chan_invert[k] == 1};
+}
+
+void DrawLambdaBar(std::uint16_t raw, int channel, double value) {
+    TCanvas* c = ScreenCanvas();
+    double& last = chan_last_pos[channel - 1];
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(bench::LambdaBlockRect(channel, TruncToInt(last)));
+    c->Rectangle(bench::LambdaValueBox(channel));
+    const bench::LambdaBlock block = bench::LambdaBlockOf(value, lambda_yellow_switch, lambda_blue_switch);
+    PenAndBrush(c, block.colour, block.colour);
+    c->Rectangle(bench::LambdaBlockRect(channel, block.left));
+    const TPoint at = bench::LambdaValueOrigin(channel);
+    TransparentText(c, at.x, at.y, Format("%.1f", state::LambdaAfrOf(raw * bench::kRawToVolts)));
+    last = block.position;
+}
+
+void DrawSlotIndicator(int channel, double value) {
+    TCanvas* c = ScreenCanvas();
+    const int slot = bench::IndicatorSlot(channel);
+    double& last = chan_last_pos[channel - 1];
+    const int oldStep = bench::IndicatorStep(last);
+    const int newStep = bench::IndicatorStep(value);
+    const int indicatorIndex = channel < 6 ? channel - 2 : channel - 3;
+    c->Pen()->SetColor(clBlack);
+    if (display_settings[state::kIndicatorsFirst + indicatorIndex] == 1) {
+        c->Brush()->SetColor(clBlack);
+        c->Rectangle(bench::ColumnMarkerRect(slot, oldStep));
+        PenAndBrush(c, clYellow, clYellow);
+        c->Rectangle(bench::ColumnMarkerRect(slot, newStep));
+    } else {
+        const TPoint centre = bench::DialCentre(slot);
+        const std::int32_t* x = dial_needle_x[slot - 1];
+        const std::int32_t* y = dial_needle_y[slot - 1];
+        const int oldIndex = bench::NeedleIndex(oldStep);
+        const int newIndex = bench::NeedleIndex(newStep);
+        c->MoveTo(centre.x, centre.y);
+        c->LineTo(x[oldIndex], y[oldIndex]);
+        c->Pen()->SetColor(clYellow);
+        c->MoveTo(centre.x, centre.y);
+        c->LineTo(x[newIndex], y[newIndex]);
+    }
+    last = std::min(value, bench::kIndicatorTravel);
+}
+
+// A channel name up to its first zero byte, at most the width of its field.
+AnsiString ChannelName(int k) {
+    const char* name = display_channel_names[k];
+    return AnsiString(name, strnlen(name, state::kDisplayNameLength));
+}
+
+int EditInt(TEdit* edit) { return StrToInt(edit->Text()); }
+
+}  // namespace
 
 TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyLiveScreenDesign(*this, "Form12");
+    Image12 = MakeImage(this, "Image12", 0, 0, 1009, 757);
+    pbox12 = new TPaintBox(this);
+    pbox12->SetName("pbox12");
+    pbox12->SetParent(this);
+    pbox12->SetBounds(0, 0, 1024, 768);
+    pbox12->Font()->SetName("Arial");
+    dialmeter4 = MakeDial(this, "dialmeter4", 712);
+    dialmeter3 = MakeDial(this, "dialmeter3", 482);
+    dialmeter2 = MakeDial(this, "dialmeter2", 253);
+    dialmeter1 = MakeDial(this, "dialmeter1", 22);
+    levelbar1 = MakeLevelBar(this, "levelbar1", 780);
+    levelbar2 = MakeLevelBar(this, "levelbar2", 839);
+    levelbar3 = MakeLevelBar(this, "levelbar3", 899);
+    levelbar4 = MakeLevelBar(this, "levelbar4", 959);
+    Image13 = MakeImage(this, "Image13", 800, 200, 105, 105);
+    speedometer = new TGvAngularMeter(this);
+    speedometer->SetName("speedometer");
+    speedometer->SetParent(this);
+    speedometer->SetBounds(22, 49, 351, 365);
+    speedometer->SetMaxValue(300);
+    speedometer->SetTicks(150);
+    speedometer->SetTicksEnlarge(5);
+    speedometer->SetColorZone1(clBlue);
+    speedometer->SetColorZone2(clGreen);
+    speedometer->SetColorZone3(clGreen);
+    speedometer->SetPercent1(7);
+    speedometer->SetPercent2(93);
+    speedometer->SetLabels(15);
+    speedometer->SetNeedleLength(0);
+    rpmmeter = new TGvAngularMeter(this);
+    rpmmeter->SetName("rpmmeter");
+    rpmmeter->SetParent(this);
+    rpmmeter->SetBounds(391, 44, 390, 365);
+    rpmmeter->SetMaxValue(160);
+    rpmmeter->SetAngleOffset(320);
+    rpmmeter->SetRadius(186);
+    rpmmeter->SetSpacing(55);
+    rpmmeter->SetTicks(160);
+    rpmmeter->SetColorZone2(clRed);
+    rpmmeter->SetPercent1(90);
+    rpmmeter->SetPercent2(0);
+    rpmmeter->SetLabels(16);
+    rpmmeter->SetNeedleLength(0);
+    vandorlogo1 = MakeImage(this, "vandorlogo1", 310, 54, 160, 63);
     EndLoading();
 }
 
-void draw_channel_bar(std::uint16_t, int) {}
-void setup_speedo_screen() {}
-void draw_speedo_lambda_labels() {}
-void clear_speedo_rect() {}
-void clear_speedo_prompt() {}
-int draw_throttle_box() { return 0; }
+void draw_channel_bar(std::uint16_t raw, int channel) {
+    if (channel < 1 || channel > state::kAnalogChannels) return;
+    const double value = bench::ScreenValue(raw, channel, ConversionOf(channel));
+    if (bench::IsLambdaChannel(channel)) DrawLambdaBar(raw, channel, value);
+    else DrawSlotIndicator(channel, std::min(value, bench::kIndicatorTravel));
+}
+
+void setup_speedo_screen() {
+    TCanvas* c = ScreenCanvas();
+    SetFont(c, "BankGothic Md BT", 12, false, clRed);
+    static constexpr TPoint kNameAt[state::kDisplayNames] = {{120, 620}, {349, 620}, {581, 620}, {811, 620},
+                                                             {775, 375}, {835, 375}, {895, 375}, {954, 375}};
+    for (int k = 0; k < state::kDisplayNames; ++k) TransparentText(c, kNameAt[k].x, kNameAt[k].y, ChannelName(k));
+    SetFont(c, "Arial", 10, true, clSilver);
+    c->Brush()->SetStyle(bsClear);
+    TGvAngularMeter* const dials[4] = {Form12->dialmeter1, Form12->dialmeter2, Form12->dialmeter3, Form12->dialmeter4};
+    TGvLevelBar* const bars[4] = {Form12->levelbar1, Form12->levelbar2, Form12->levelbar3, Form12->levelbar4};
+    for (int k = 0; k < 4; ++k) {
+        const TForm13::DialEdits& dial = Form13->dials[k];
+        dials[k]->SetMaxValue(EditInt(dial.max));
+        dials[k]->SetMinValue(EditInt(dial.min));
+        dials[k]->SetPercent1(EditInt(dial.green));
+        dials[k]->SetPercent2(EditInt(dial.blue));
+        bars[k]->SetPercent1(EditInt(Form13->bars[k].green));
+        bars[k]->SetPercent2(EditInt(Form13->bars[k].blue));
+    }
+    static constexpr int kLabelX[4] = {765, 825, 885, 945};
+    static constexpr int kLabelY[state::kColumnLabels] = {53, 84, 115, 145, 176, 205, 236, 270, 296, 327, 359};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < state::kColumnLabels; ++i)
+            TransparentText(c, kLabelX[k], kLabelY[i],
+                            Format("%i", display_settings[state::kColumnsFirst + state::kColumnValues * k + i]));
+}
+
+void draw_speedo_lambda_labels() {
+    if (Form6Controls == nullptr) return;
+    TCanvas* c = ScreenCanvas();
+    SetFont(c, "Arial", 12, true, clSilver);
+    const TForm6Controls& f = *Form6Controls;
+    TEdit* const texts[11] = {f.lmbedit0, f.lmbedit1, f.lmbedit2, f.lmbedit3, f.lmbedit4, f.lmbedit5,
+                              f.lmbedit6, f.lmbedit7, f.lmbedit8, f.lmbedit9, f.lmbedit10};
+    TEdit* const positions[11] = {f.lmbpos0edit, f.lmbpos1edit, f.lmbpos2edit, f.lmbpos3edit,
+                                  f.lmbpos4edit, f.lmbpos5edit, f.lmbpos6edit, f.lmbpos7edit,
+                                  f.lmbpos8edit, f.lmbpos9edit, f.lmbpos10edit};
+    for (int k = 0; k < 11; ++k) {
+        if (texts[k] == nullptr || positions[k] == nullptr) continue;
+        TransparentText(c, EditInt(positions[k]), 730, texts[k]->Text());
+    }
+}
+
+void clear_speedo_rect() {
+    TCanvas* c = Form12->Image12->Canvas();
+    PenAndBrush(c, clBlack, clBlack);
+    static constexpr int kStrips[4][2] = {{796, 816}, {855, 876}, {915, 936}, {975, 996}};
+    for (const auto& strip : kStrips) c->Rectangle(strip[0], 366, strip[1], 63);
+}
+
+void clear_speedo_prompt() {
+    TCanvas* c = ScreenCanvas();
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(0, 0, 1020, 50);
+    c->Rectangle(347, 290, 420, 370);
+}
+
+int draw_throttle_box() {
+    TCanvas* c = ScreenCanvas();
+    c->Font()->SetSize(24);
+    c->Font()->SetColor(clWhite);
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(388, 375, 470, 405);
+    const bench::ThrottleReading reading =
+        bench::ThrottleOf(adc_read(kThrottleInput), throttle_zero_volts, throttle_volts_per_pct);
+    TransparentText(c, 383, 372, Format("%.0f", reading.shown));
+    c->Font()->SetSize(18);
+    return reading.stored;
+}

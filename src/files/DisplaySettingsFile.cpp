@@ -9,12 +9,6 @@
 #include "state/Settings.h"
 
 namespace files {
-namespace {
-
-constexpr int kIndicatorChannels[8] = {2, 3, 4, 5, 7, 8, 9, 10};
-
-}  // namespace
-
 state::Bytes EncodeDisplaySettings(const TDisplaySettings& settings) {
     state::FieldWriter w;
     for (std::int32_t value : settings.values) w.I32(value);
@@ -35,7 +29,7 @@ TDisplaySettings DecodeDisplaySettings(const state::Bytes& bytes) {
         const std::int32_t indicator = settings.values[kIndicatorsFirst + k];
         if (indicator != 0 && indicator != 1)
             throw EBadSettings(Format("the indicator of channel %d is %d, not 0 (dial) or 1 (column)",
-                                      kIndicatorChannels[k], indicator));
+                                      state::kDisplayChannels[k], indicator));
     }
     return settings;
 }
@@ -56,7 +50,7 @@ TDisplaySettings DefaultDisplaySettings() {
         values[12] = 30;
     }
     for (int k = 0; k < 8; ++k)
-        std::snprintf(settings.names[k], sizeof settings.names[k], "A/D%d", kIndicatorChannels[k]);
+        std::snprintf(settings.names[k], sizeof settings.names[k], "A/D%d", state::kDisplayChannels[k]);
     return settings;
 }
 

@@ -6,12 +6,7 @@
 #include <cstdint>
 
 #include "state/DataFiles.h"
-#include "state/Dimensions.h"
-
-struct TDisplaySettings {
-    std::int32_t values[state::kDisplayValues] = {};
-    char names[state::kDisplayNames][state::kDisplayNameLength] = {};
-};
+#include "state/DisplaySettings.h"
 
 inline constexpr const char* kDisplaySettingsFileName = "vandor_display.ini";
 
@@ -25,10 +20,9 @@ bool write_display_file(const TDisplaySettings& settings);
 namespace files {
 
 inline constexpr std::size_t kDisplaySettingsSize = 384;
-// Offsets of the groups among the 76 values.
-inline constexpr int kIndicatorsFirst = 0;  // 8 indicator choices: 0 dial, 1 column
-inline constexpr int kDialsFirst = 8;       // 4 dials x (min, max, green %, blue %)
-inline constexpr int kColumnsFirst = 24;    // 4 columns x (11 labels top to bottom, green %, blue %)
+using state::kColumnsFirst;
+using state::kDialsFirst;
+using state::kIndicatorsFirst;
 
 state::Bytes EncodeDisplaySettings(const TDisplaySettings& settings);
 // Raises EBadSettings when the file is not 384 bytes long or an indicator choice is
