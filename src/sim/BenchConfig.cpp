@@ -223,8 +223,11 @@ double BenchConfig::RollerSpeedConst() const {
     return zoviTypeCode >= 50 ? 5.6556 : 5.6772;
 }
 
+bool BenchConfig::FollowsTests() const { return kernel::LowerCaseText(scenario) == "auto"; }
+
 BenchConfig ParseBenchConfig(std::string_view text, std::string_view origin) {
     BenchConfig config;
+    config.origin = std::string(origin);
     std::istringstream lines{std::string(text)};
     std::string line;
     int number = 0;

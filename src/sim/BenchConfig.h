@@ -92,7 +92,13 @@ struct BenchConfig {
     double cruiseGain = 0.06;        // throttle per km/h
     double cruiseIntegral = 0.04;    // throttle per km/h and second
 
-    std::string scenario = "main-test";
+    // The operator script: "auto" follows the test the program announces (see
+    // sim/TestFollowing.h); a name or a path pins that script for the session.
+    std::string scenario = "auto";
+    // Where the settings came from, for messages: a path or "built-in bench.cfg".
+    std::string origin = "built-in settings";
+
+    bool FollowsTests() const;
 
     // Derived values.
     double RollerMassKg() const;

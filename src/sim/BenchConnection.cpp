@@ -15,6 +15,8 @@ namespace sim {
 namespace {
 
 constexpr const char* kSettingsName = "bench.cfg";
+// The script a bench that follows the tests starts with, until a test is announced.
+constexpr const char* kFirstScenario = "main-test";
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -123,9 +125,13 @@ std::shared_ptr<SimulatedBench> ConnectBench(const BenchChoice& choice,
     }
     BenchConfig config = LoadBenchSettings(choice);
     std::string folder = choice.configPath.empty() ? DefaultBenchFolder() : FolderOf(choice.configPath);
-    OperatorScript script = LoadScenario(choice.scenario.empty() ? config.scenario : choice.scenario,
-                                         folder);
+    const bool follow = choice.scenario.empty() && config.FollowsTests();
+    const std::string first = !choice.scenario.empty() ? choice.scenario
+                              : follow                 ? std::string(kFirstScenario)
+                                                       : config.scenario;
+    OperatorScript script = LoadScenario(first, folder);
     auto bench = std::make_shared<SimulatedBench>(std::move(config), std::move(script), choice.pacing);
+    if (follow) bench->FollowTests([folder](const std::string& name) { return LoadScenario(name, folder); });
     ConnectSimulatedBench(bench);
     return bench;
 }

@@ -7,8 +7,9 @@
 //                      or the built-in one when that is missing.
 //   DYNO_SIM_SCENARIO  a scenario name (looked up as scenarios/<name>.scn beside the
 //                      settings file, then among the built-in ones) or a path to a
-//                      script; default: the settings file's "scenario" key, whose
-//                      default is "main-test".
+//                      script, ridden by every test; default: the settings file's
+//                      "scenario" key, whose default "auto" lets the bench follow each
+//                      test the program announces with that test's scenario.
 //   DYNO_SIM_PACE      "wall" (the default): bench time keeps step with the wall
 //                      clock; "free": it runs as fast as the program (tests).
 //

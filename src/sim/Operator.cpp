@@ -76,6 +76,12 @@ void Operator::Restart(std::int64_t now) {
     Run(now);
 }
 
+void Operator::Replace(OperatorScript script, std::int64_t now) {
+    script_ = std::move(script);
+    remaining_.assign(script_.instructions.size(), 0);
+    Restart(now);
+}
+
 void Operator::ShiftTime(std::int64_t gap) {
     blockedSince_ += gap;
     deadline_ += gap;

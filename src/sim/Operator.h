@@ -39,6 +39,8 @@ public:
 
     // Starts the script again from its first line (the controls stay as they are).
     void Restart(std::int64_t now);
+    // Takes another script and starts it from its first line (the controls stay).
+    void Replace(OperatorScript script, std::int64_t now);
     // Moves every deadline by a stretch of time during which the bench was paused.
     void ShiftTime(std::int64_t gap);
 

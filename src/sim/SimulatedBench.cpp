@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/kernel/HardwareWait.h"
+#include "sim/TestFollowing.h"
 
 namespace sim {
 
@@ -71,7 +72,26 @@ SimulatedBench::SimulatedBench(BenchConfig config, OperatorScript script, Pacing
 }
 
 std::string SimulatedBench::Description() const {
-    return "simulated bench (scenario " + scenario_ + ")";
+    return "simulated bench (scenario " + scenario_ + (loader_ ? ", following the tests)" : ")");
+}
+
+std::string SimulatedBench::TestStarting(const ports::TestAnnouncement& test) {
+    std::string mismatch = BenchMismatch(config_, test);
+    if (!mismatch.empty() || !loader_) return mismatch;
+    const std::string name = ScenarioForTest(test);
+    try {
+        if (name != scenario_) {
+            operator_.Replace(loader_(name), now_);
+            scenario_ = name;
+        } else {
+            operator_.Restart(now_);
+        }
+    } catch (const Exception& error) {
+        return error.Message.c_str();
+    }
+    BreakPoll();
+    operatorIdleSince_ = -1;
+    return {};
 }
 
 // ---- time ------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 // for operator_timeout_s, ends the wait with EBenchStalled.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ struct DacWrite {
     unsigned value;
 };
 
+// Loads a scenario by name (for a bench that follows the tests).
+using ScenarioLoader = std::function<OperatorScript(const std::string& name)>;
+
 class SimulatedBench final : public ports::PortBackend, public kernel::TimeSource {
 public:
     SimulatedBench(BenchConfig config, OperatorScript script,
@@ -76,6 +80,15 @@ public:
     std::uint8_t In(std::uint16_t port) override;
     void Out(std::uint16_t port, std::uint8_t value) override;
     std::string Description() const override;
+    // A test start: the bench refuses settings it does not have (sim/TestFollowing.h)
+    // and, when it follows the tests, starts the scenario of the announced test.
+    std::string TestStarting(const ports::TestAnnouncement& test) override;
+
+    // From now on each announced test starts its own scenario, loaded by `loader`;
+    // without it (the default) the script given at construction rides every test.
+    void FollowTests(ScenarioLoader loader) { loader_ = std::move(loader); }
+    bool FollowsTests() const { return static_cast<bool>(loader_); }
+    const std::string& Scenario() const { return scenario_; }
 
     // The program's time.
     std::int64_t ReadNs() override;
@@ -150,6 +163,7 @@ private:
     Plant plant_;
     Operator operator_;
     std::string scenario_;
+    ScenarioLoader loader_;
     Pacing pacing_;
     std::shared_ptr<HostClock> host_;
 

@@ -100,6 +100,38 @@ TEST_F(ConnectionTest, TheSimulatedBenchBecomesTheProgramsBenchAndClock) {
     EXPECT_FALSE(kernel::IsDeviceRegistered("duvuvadaro1.VXD"));
 }
 
+TEST_F(ConnectionTest, TheBenchFollowsTheTestsUnlessAScenarioIsPinned) {
+    struct Case {
+        const char* what;
+        const char* settings;
+        const char* chosen;  // DYNO_SIM_SCENARIO
+        bool follows;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"no scenario key", "", "", true, "main-test"},
+        {"scenario = auto", "scenario = Auto\n", "", true, "main-test"},
+        {"a scenario in the settings", "scenario = ad-check\n", "", false, "ad-check"},
+        {"a scenario in the environment", "", "rev-check", false, "rev-check"},
+        {"the environment over the settings", "scenario = ad-check\n", "step-test", false, "step-test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(folder_ / "bench.cfg", c.settings);
+        sim::BenchChoice choice;
+        choice.configPath = (folder_ / "bench.cfg").string();
+        choice.scenario = c.chosen;
+        choice.pacing = sim::Pacing::FreeRunning;
+        auto bench = sim::ConnectBench(choice);
+        EXPECT_EQ(bench->FollowsTests(), c.follows);
+        EXPECT_EQ(bench->Scenario(), c.first);
+        ports::TestAnnouncement check;
+        check.kind = ports::TestKind::AnalogCheck;
+        EXPECT_EQ(ports::AnnounceTest(check), "");
+        EXPECT_EQ(bench->Scenario(), c.follows ? "ad-check" : c.first);
+    }
+}
+
 TEST_F(ConnectionTest, ScenariosAreFoundBesideTheSettingsThenBuiltIn) {
     Write(folder_ / "scenarios" / "main-test.scn", "stop\n");
     EXPECT_EQ(sim::LoadScenario("main-test", folder_.string()).instructions.size(), 1u)

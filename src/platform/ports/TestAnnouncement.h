@@ -31,6 +31,7 @@ struct TestAnnouncement {
     bool brakeEnabled = false;
     bool holdnGo = false;                 // "Use Hold'n Go" with the brake enabled
     int presetRpm = 0;                    // the preset-rpm phase's rpm (0: none)
+    bool autoStep = true;                 // step test: "Autostep Test" (else steps by the switch)
 };
 
 }  // namespace ports

@@ -1,0 +1,154 @@
+// A test start announced to the simulated bench: the scenario that rides it, and the
+// program settings the bench refuses with a message instead of a stalled test.
+#include <string>
+#include <vector>
+
+#include "BenchFixture.h"
+#include "BenchProgram.h"
+#include "platform/ports/PortBus.h"
+#include "sim/TestFollowing.h"
+
+namespace benchtest {
+namespace {
+
+using ports::TestAnnouncement;
+using ports::TestKind;
+
+TestAnnouncement Announced(TestKind kind) {
+    TestAnnouncement test;
+    test.kind = kind;
+    return test;
+}
+
+TEST(TestScenario, EachAnnouncedTestRidesItsScenario) {
+    struct Case {
+        const char* what;
+        TestAnnouncement test;
+        const char* scenario;
+    };
+    auto with = [](TestKind kind, auto change) {
+        TestAnnouncement test = Announced(kind);
+        change(test);
+        return test;
+    };
+    const Case cases[] = {
+        {"main test", Announced(TestKind::MainTest), "main-test"},
+        {"main test with the rpm pick-up", with(TestKind::MainTest, [](auto& t) { t.rpmPickup = true; }),
+         "main-test"},
+        {"main test with the brake", with(TestKind::MainTest, [](auto& t) { t.brakeEnabled = true; }), "main-test"},
+        {"main test with the brake and Hold'n Go",
+         with(TestKind::MainTest, [](auto& t) { t.brakeEnabled = t.holdnGo = true; }), "main-test-hold-n-go"},
+        {"Hold'n Go without the brake is a plain main test",
+         with(TestKind::MainTest, [](auto& t) { t.holdnGo = true; }), "main-test"},
+        {"pre-record rpm", Announced(TestKind::PreRecordRpm), "main-test-prerecord"},
+        {"preset rpm", with(TestKind::PresetRpm, [](auto& t) { t.presetRpm = 5000; }), "main-test-preset"},
+        {"rev-counter check", Announced(TestKind::RevCounterCheck), "rev-check"},
+        {"A/D check", Announced(TestKind::AnalogCheck), "ad-check"},
+        {"step test", Announced(TestKind::StepTest), "step-test"},
+        {"step test by the switch", with(TestKind::StepTest, [](auto& t) { t.autoStep = false; }),
+         "step-test-manual"},
+        {"Hold'n Go", Announced(TestKind::HoldnGo), "hold-n-go"},
+        {"constant velocity", Announced(TestKind::ConstantVelocity), "constant-velocity"},
+        {"road simulation", Announced(TestKind::RoadSimulation), "road-simulation"},
+        {"constant brake force", Announced(TestKind::ConstantBrakeForce), "constant-brake-force"},
+    };
+    const std::vector<std::string> shipped = sim::BuiltinScenarioNames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sim::ScenarioForTest(c.test), c.scenario);
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), c.scenario), shipped.end());
+    }
+}
+
+TEST(TestSettings, SettingsTheBenchDoesNotHaveAreNamedWithBothValues) {
+    struct Case {
+        const char* what;
+        const char* settings;
+        TestAnnouncement test;
+        std::vector<std::string> words;  // empty: the bench serves the test
+    };
+    auto with = [](auto change) {
+        TestAnnouncement test;
+        change(test);
+        return test;
+    };
+    const Case cases[] = {
+        {"the defaults agree", "", TestAnnouncement{}, {}},
+        {"zovi port", "", with([](auto& t) { t.zoviPort = 0x1F0; }),
+         {"0x1F0", "0x1B0", "\"1B0 - 1BB\"", "Advanced setup", "zovi_port = 0x1F0", "test settings"}},
+        {"zovi port of the bench file", "zovi_port = 0x1F0", TestAnnouncement{},
+         {"port 0x1B0", "has them at 0x1F0", "\"1F0 - 1FB\"", "zovi_port = 0x1B0"}},
+        {"converter port", "", with([](auto& t) { t.converterPort = 0x2A0; }),
+         {"0x2A0", "0x280", "\"0280 - 0287\"", "Weatherstation", "converter_port = 0x2A0"}},
+        {"roller type code", "", with([](auto& t) { t.zoviTypeCode = 62; }),
+         {"code 62: \"Heavy roller\", \"Roller w. Disc brake\", \"Prenda\"",
+          "code 0: \"Standard roller\", \"Roller -extras\", \"Orvik\"", "zovi_type_code = 62", "Setup page"}},
+        {"pick-up wanted, ignition off", "ignition = off", with([](auto& t) { t.rpmPickup = true; }),
+         {"ignition = off", "\"No RPM registration\"", "ignition = on"}},
+        {"ignition off without the pick-up", "ignition = off", TestAnnouncement{}, {}},
+        {"720 degrees against the bench's 360", "",
+         with([](auto& t) { t.rpmPickup = true, t.ignitionDegrees = 720; }),
+         {"720 degrees", "every 360 degrees", "\"360 \xB0 between ignition impulses\"", "ignition_degrees = 720"}},
+        {"user degrees against the bench's 90", "ignition_degrees = 90",
+         with([](auto& t) { t.rpmPickup = true, t.ignitionDegrees = 360; }),
+         {"every 90 degrees", "\"User defined degrees =\" 90", "ignition_degrees = 360"}},
+        {"degrees agree", "", with([](auto& t) { t.rpmPickup = true, t.ignitionDegrees = 360; }), {}},
+        {"degrees do not matter without the pick-up", "", with([](auto& t) { t.ignitionDegrees = 720; }), {}},
+        {"two settings at once", "", with([](auto& t) { t.zoviPort = 0x1F0, t.converterPort = 0x290; }),
+         {"zovi_port = 0x1F0", "\n\n", "converter_port = 0x290"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string message =
+            sim::BenchMismatch(sim::ParseBenchConfig(c.settings, "test settings"), c.test);
+        EXPECT_EQ(message.empty(), c.words.empty()) << message;
+        for (const std::string& word : c.words) EXPECT_NE(message.find(word), std::string::npos) << word << "\n" << message;
+    }
+}
+
+class FollowingBench : public SimBenchTest {
+protected:
+    sim::SimulatedBench& ConnectFollowing(const std::string& settings = "") {
+        auto& bench = ConnectScenario("main-test", settings);
+        bench.FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
+        return bench;
+    }
+};
+
+TEST_F(FollowingBench, OneSessionRidesTheRevCheckThenAMainTest) {
+    auto& bench = ConnectFollowing();
+    TestAnnouncement check = Announced(TestKind::RevCounterCheck);
+    check.rpmPickup = true;
+    EXPECT_EQ(ports::AnnounceTest(check), "");
+    EXPECT_EQ(bench.Scenario(), "rev-check");
+    EXPECT_NE(bench.Description().find("scenario rev-check, following the tests"), std::string::npos);
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    MainTestOptions options;
+    options.revCounterCheck = true;
+    MainTestResult result = RunMainTest(ports, options);
+    EXPECT_GT(result.checkPasses, 50);
+    EXPECT_LT(bench.GetPlant().SpeedKmh(), 1.0) << "the roller stood still";
+
+    EXPECT_EQ(ports::AnnounceTest(Announced(TestKind::MainTest)), "");
+    EXPECT_EQ(bench.Scenario(), "main-test");
+    result = RunMainTest(ports, MainTestOptions{});
+    for (int run = 0; run < 4; ++run) EXPECT_GE(result.maxSpeed[run], 185.0) << run;
+}
+
+TEST_F(FollowingBench, ARefusedTestKeepsTheScenario) {
+    auto& bench = ConnectFollowing("ignition = off");
+    TestAnnouncement step = Announced(TestKind::StepTest);
+    step.rpmPickup = true;
+    EXPECT_NE(ports::AnnounceTest(step).find("ignition = on"), std::string::npos);
+    EXPECT_EQ(bench.Scenario(), "main-test");
+}
+
+TEST_F(SimBenchTest, APinnedScenarioRidesEveryTest) {
+    auto& bench = ConnectScenario("main-test");
+    EXPECT_FALSE(bench.FollowsTests());
+    EXPECT_EQ(ports::AnnounceTest(Announced(TestKind::AnalogCheck)), "");
+    EXPECT_EQ(bench.Scenario(), "main-test");
+}
+
+}  // namespace
+}  // namespace benchtest
