@@ -123,6 +123,7 @@ void TForm1::BindHandlers() {
     ad_openlink->OnClick = [this](TObject* Sender) { ad_openlinkClick(Sender); };
     injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
     files::BindTestFileHandlers(*this);
+    BindTestStartHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };

@@ -43,6 +43,16 @@ public:
     void ad_openlinkClick(TObject* Sender);
     void injectionlink_buttonClick(TObject* Sender);
 
+    // The main tests of the "Test" page (app/MainWindowTestStart.cpp).
+    void starttest_buttonClick(TObject* Sender);
+    void prerecordrpm_buttonClick(TObject* Sender);
+    void revcountercheck_buttonClick(TObject* Sender);
+    void checkadchannels_buttonClick(TObject* Sender);
+    void set0pct_buttonClick(TObject* Sender);
+    void set100pct_buttonClick(TObject* Sender);
+    // The rpm radios: which main-test buttons apply and the start button's caption.
+    void rpmRadioClick(TObject* Sender);
+
 private:
     void BuildPages();
     void BuildTestPage();
@@ -56,6 +66,11 @@ private:
     void BuildSetupPage();
     void BuildHiddenParts();
     void BindHandlers();
+    void BindTestStartHandlers();
+    // Steps shared by the start and pre-record buttons: the live screen placed, the
+    // brake presets and needle tables read, the test run, then the brake, the
+    // correction factor and the remarks page.
+    void RunMainTestAndConclude();
 
     app::ControlFactory make_{this};
 };

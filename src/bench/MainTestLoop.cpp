@@ -53,6 +53,8 @@ public:
 
     MainTestOutcome Run() {
         rpm_pickup_on = s_.rpmPickup;
+        rpm_scale = s_.rpmScale;
+        rpm_scale50 = s_.rpmScale50;
         throttle_recording = s_.throttleRecording ? 1 : 0;
         if (s_.mode == 1) PreRecord();
         if (s_.mode == 3) {

@@ -6,6 +6,7 @@
 #include "bench/LiveScreenView.h"
 #include "bench/MainTestRules.h"
 #include "bench/MainTestScreen.h"
+#include "bench/TestSettings.h"
 #include "gv/GvAngularMeter.h"
 #include "gv/GvLevelBar.h"
 #include "platform/framework/Application.h"
