@@ -225,7 +225,7 @@ void setup_speedo_screen() {
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < state::kColumnLabels; ++i)
             TransparentText(c, kLabelX[k], kLabelY[i],
-                            Format("%i", display_settings[state::kColumnsFirst + state::kColumnValues * k + i]));
+                            Format("%d", display_settings[state::kColumnsFirst + state::kColumnValues * k + i]));
 }
 
 void draw_speedo_lambda_labels() {

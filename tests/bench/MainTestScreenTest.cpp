@@ -1,0 +1,340 @@
+// The main-test screen as the acquisition loop drives it: needles, column markers,
+// lambda blocks and the throttle box probed on the paint box's canvas for given
+// readings, each pass erasing what the last one drew; the static texts, the dial
+// and bar ranges from the set-up window; and the clearing steps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ScriptedPorts.h"
+#include "bench/DisplaySetupWindow.h"
+#include "bench/MainTestScreen.h"
+#include "bench/NeedleTables.h"
+#include "gv/GvAngularMeter.h"
+#include "gv/GvLevelBar.h"
+#include "gv/GvTypes.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Image.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/runtime/SysUtils.h"
+#include "state/AnalogWindowControls.h"
+#include "state/DisplaySettings.h"
+#include "state/LambdaTable.h"
+#include "state/Settings.h"
+#include "state/TestControl.h"
+#include "state/WindowPointers.h"
+
+using namespace benchtest;
+
+namespace {
+
+// Readings that put a dial needle or column marker at a whole step (0.55 scale).
+constexpr std::uint16_t kStep60 = 813;    // 60.06: needle points left
+constexpr std::uint16_t kStep150 = 2031;  // 150.04: needle points straight up
+constexpr std::uint16_t kStep240 = 3249;  // 240.02: needle points right
+
+class MainTestScreenTest : public PortsTest {
+protected:
+    void SetUp() override {
+        screen_ = std::make_unique<TForm12>(nullptr);
+        setup_ = std::make_unique<TForm13>(nullptr);
+        Form12 = screen_.get();
+        Form13 = setup_.get();
+        for (int k = 0; k < state::kAnalogChannels; ++k) {
+            chan_factor[k] = 1.0;
+            chan_last_pos[k] = k == 0 || k == 5 ? 120.0 : 0.0;
+        }
+        lambda_yellow_switch = 300;
+        lambda_blue_switch = 600;
+        // Channels 2-5 on the dials, 7-10 on the columns.
+        for (int k = 0; k < 8; ++k) display_settings[state::kIndicatorsFirst + k] = k < 4 ? 0 : 1;
+        build_speedo_needle_tables();
+        screen_->Show();
+        Canvas()->Brush()->SetColor(clBlack);
+        Canvas()->FillRect(TRect{0, 0, 1024, 768});
+    }
+    void TearDown() override {
+        Form12 = nullptr;
+        Form13 = nullptr;
+        screen_.reset();
+        setup_.reset();
+        for (int k = 0; k < state::kAnalogChannels; ++k) {
+            chan_factor[k] = chan_offset[k] = chan_last_pos[k] = 0.0;
+            chan_divide[k] = chan_subtract[k] = chan_invert[k] = 0;
+        }
+        std::memset(display_settings, 0, sizeof display_settings);
+        std::memset(display_channel_names, 0, sizeof display_channel_names);
+        lambda_yellow_switch = lambda_blue_switch = 0;
+        throttle_zero_volts = throttle_volts_per_pct = 0.0;
+        PortsTest::TearDown();
+    }
+    TCanvas* Canvas() { return screen_->pbox12->Canvas(); }
+    TColor At(int x, int y) { return Canvas()->Pixels(x, y); }
+    static TRect Around(int x, int y) { return {x - 1, y - 1, x + 2, y + 2}; }
+    // Whether any pixel of the area has the colour.
+    bool Holds(const TRect& area, TColor colour) {
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                if (At(x, y) == colour) return true;
+        return false;
+    }
+
+    std::unique_ptr<TForm12> screen_;
+    std::unique_ptr<TForm13> setup_;
+};
+
+TEST_F(MainTestScreenTest, WindowIsABlackBorderlessScreenWithItsGauges) {
+    EXPECT_EQ(screen_->ClientWidth(), 1024);
+    EXPECT_EQ(screen_->ClientHeight(), 768);
+    EXPECT_EQ(screen_->BorderStyle(), bsNone);
+    EXPECT_EQ(screen_->FormStyle(), fsStayOnTop);
+    EXPECT_EQ(screen_->Color(), clBlack);
+    struct Place {
+        TControl* control;
+        TRect bounds;
+    };
+    const Place places[] = {
+        {screen_->pbox12, {0, 0, 1024, 768}},          {screen_->dialmeter1, {22, 394, 271, 619}},
+        {screen_->dialmeter4, {712, 394, 961, 619}},   {screen_->speedometer, {22, 49, 373, 414}},
+        {screen_->rpmmeter, {391, 44, 781, 409}},      {screen_->Image13, {800, 200, 905, 305}},
+        {screen_->vandorlogo1, {310, 54, 470, 117}},   {screen_->Image12, {0, 0, 1009, 757}},
+    };
+    for (const Place& p : places) EXPECT_EQ(p.control->BoundsRect(), p.bounds) << p.control->Name().c_str();
+    EXPECT_EQ(screen_->levelbar3->Left(), 899);
+    EXPECT_EQ(screen_->levelbar3->Top(), 63);
+    EXPECT_FALSE(screen_->Image12->Visible());
+    EXPECT_FALSE(screen_->Image13->Visible());
+    EXPECT_EQ(screen_->speedometer->MaxValue(), 300);
+    EXPECT_EQ(screen_->rpmmeter->MaxValue(), 160);
+    EXPECT_EQ(screen_->dialmeter2->AngleOffset(), 300);
+    EXPECT_EQ(screen_->dialmeter2->NeedleLength(), 0);
+}
+
+TEST_F(MainTestScreenTest, DialNeedleMovesAndTheOldOneIsErased) {
+    // Dial 1 centre (147, 520), needle length 77; a needle ends a pixel off the
+    // axis (truncated end points), so probes look at the pixel and its neighbours.
+    draw_channel_bar(kStep150, 2);
+    EXPECT_TRUE(Holds(Around(147, 480), clYellow));  // straight up
+    EXPECT_TRUE(Holds(Around(147, 450), clYellow));
+    EXPECT_FALSE(Holds(Around(147, 440), clYellow));  // 77 pixels long
+    EXPECT_DOUBLE_EQ(chan_last_pos[1], kStep150 * 0.1343183344526528 * 0.55);
+    draw_channel_bar(kStep60, 2);
+    EXPECT_FALSE(Holds(Around(147, 480), clYellow));
+    EXPECT_TRUE(Holds(Around(110, 520), clYellow));  // left
+    // Channel 8 shares dial 2 (centre 377) when it is set to the dial.
+    display_settings[state::kIndicatorsFirst + 5] = 0;
+    draw_channel_bar(kStep240, 8);
+    EXPECT_TRUE(Holds(Around(420, 520), clYellow));  // right
+    EXPECT_FALSE(Holds(Around(377, 480), clYellow));
+    // Full scale on a plain channel is clipped to 300 (lower right), not 302.
+    draw_channel_bar(4095, 5);
+    EXPECT_DOUBLE_EQ(chan_last_pos[4], 300.0);
+    EXPECT_TRUE(Holds(Around((837 + dial_needle_x[3][300]) / 2, (520 + dial_needle_y[3][300]) / 2), clYellow));
+}
+
+TEST_F(MainTestScreenTest, ColumnMarkersMoveBesideTheirLevelBars) {
+    struct Case {
+        const char* what;
+        int channel;
+        std::uint16_t raw;
+        bool invert;
+        int x;   // a pixel of the marker's column
+        int y;   // a pixel of the marker
+    };
+    const Case cases[] = {
+        {"raw 0 at the foot", 7, 0, false, 800, 364},
+        {"full scale clipped to the top", 7, 4095, false, 815, 63},
+        {"inverted raw 0 at full scale", 9, 0, true, 920, 64},
+        {"half way", 10, kStep150, false, 990, 215},
+    };
+    for (const Case& c : cases) {
+        chan_invert[c.channel - 1] = c.invert ? 1 : 0;
+        const double before = chan_last_pos[c.channel - 1];
+        draw_channel_bar(c.raw, c.channel);
+        EXPECT_EQ(At(c.x, c.y), clYellow) << c.what;
+        EXPECT_EQ(At(c.x, c.y + 3), clBlack) << c.what;
+        EXPECT_EQ(At(c.x, c.y - 3), clBlack) << c.what;
+        const int old = 366 - static_cast<int>(before);
+        if (old - 2 != c.y && old - 1 != c.y && old - 3 != c.y) EXPECT_EQ(At(c.x, old - 2), clBlack) << c.what;
+    }
+    // The next pass erases the marker it drew before.
+    draw_channel_bar(0, 7);
+    EXPECT_EQ(At(815, 63), clBlack);
+    EXPECT_EQ(At(815, 364), clYellow);
+    EXPECT_EQ(At(816, 364), clBlack);  // the marker is 20 pixels wide
+}
+
+TEST_F(MainTestScreenTest, LambdaBlocksMoveAndTakeTheColourOfTheirZone) {
+    struct Case {
+        const char* what;
+        int channel;
+        std::uint16_t raw;
+        int yellow, blue;
+        int left;
+        TColor colour;
+    };
+    const Case cases[] = {
+        {"raw 0: block at the bar's start", 1, 0, 300, 600, 120, clYellow},
+        {"full scale starts at 879", 1, 4095, 300, 600, 879, clBlue},
+        {"full scale below the blue switch", 6, 4095, 300, 880, 879, clLime},
+        {"full scale just past the blue switch", 6, 4095, 300, 879, 879, clBlue},
+        {"block past the yellow switch", 6, 1000, 300, 600, 305, clLime},
+    };
+    for (const Case& c : cases) {
+        lambda_yellow_switch = c.yellow;
+        lambda_blue_switch = c.blue;
+        const int top = c.channel == 1 ? 675 : 696;
+        const int before = static_cast<int>(chan_last_pos[c.channel - 1]);
+        draw_channel_bar(c.raw, c.channel);
+        EXPECT_EQ(At(c.left, top), c.colour) << c.what;
+        EXPECT_EQ(At(c.left + 39, top + 14), c.colour) << c.what;
+        EXPECT_EQ(At(c.left + 40, top + 7), clBlack) << c.what;
+        EXPECT_EQ(At(c.left, top + 15), clBlack) << c.what;
+        if (before + 40 <= c.left || before >= c.left + 40) EXPECT_EQ(At(before + 20, top + 7), clBlack) << c.what;
+    }
+    EXPECT_LT(chan_last_pos[0], 880.0);
+}
+
+TEST_F(MainTestScreenTest, LambdaReadingIsShownFromTheTableAndItsBoxCleared) {
+    for (int n = 0; n < state::kLambdaFileValues; ++n) lambda_file_values[n] = 10.0 + n / 10.0;
+    state::BuildLambdaTables();
+    Canvas()->Font()->SetColor(clWhite);
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(TRect{925, 654, 1020, 737});
+    draw_channel_bar(2000, 1);
+    const TRect box{925, 654, 1019, 683};
+    EXPECT_FALSE(Holds(box, clRed));
+    EXPECT_TRUE(Holds(TRect{925, 648, 1020, 684}, clWhite));
+    EXPECT_TRUE(Holds(TRect{925, 708, 1019, 736}, clRed));  // channel 6's box untouched
+    state::ClearLambdaTables();
+}
+
+TEST_F(MainTestScreenTest, DividingByAZeroFactorDrawsAtTheStart) {
+    chan_divide[1] = 1;
+    chan_factor[1] = 0.0;
+    chan_divide[6] = 1;
+    chan_factor[6] = 0.0;
+    chan_divide[0] = 1;
+    chan_factor[0] = 0.0;
+    draw_channel_bar(4095, 2);
+    draw_channel_bar(4095, 7);
+    draw_channel_bar(4095, 1);
+    EXPECT_EQ(chan_last_pos[1], 0.0);
+    EXPECT_EQ(chan_last_pos[6], 0.0);
+    EXPECT_EQ(chan_last_pos[0], 120.0);
+    EXPECT_TRUE(Holds(Around((147 + dial_needle_x[0][0]) / 2, (520 + dial_needle_y[0][0]) / 2), clYellow));
+    EXPECT_EQ(At(800, 364), clYellow);
+    EXPECT_EQ(At(120, 675), clYellow);
+}
+
+TEST_F(MainTestScreenTest, ThrottleBoxShowsTheReadingAndReturnsItTruncated) {
+    Open(Path::VirtualDevice);
+    throttle_zero_volts = 0.2;
+    throttle_volts_per_pct = (1000 * 0.001221 - 0.2) / 10.2;  // 1000 reads 10.2 %
+    ports_->reads[0x280] = {1000 >> 4};
+    ports_->reads[0x281] = {(1000 & 0x0F) << 4};
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(TRect{380, 370, 480, 410});
+    EXPECT_EQ(draw_throttle_box(), 10);
+    EXPECT_EQ(At(388, 375), clBlack);
+    EXPECT_EQ(At(469, 404), clBlack);
+    EXPECT_EQ(At(470, 404), clRed);
+    EXPECT_TRUE(Holds(TRect{383, 375, 470, 405}, clWhite));
+    // A calibration of 0 volts per percent reads 0.
+    throttle_volts_per_pct = 0.0;
+    ports_->reads[0x280] = {0xFF};
+    ports_->reads[0x281] = {0xF0};
+    EXPECT_EQ(draw_throttle_box(), 0);
+}
+
+TEST_F(MainTestScreenTest, SetUpTakesTheRangesFromTheSetUpWindowAndDrawsNamesAndLabels) {
+    setup_->dials[1].max->SetText("250");
+    setup_->dials[1].min->SetText("50");
+    setup_->dials[1].green->SetText("40");
+    setup_->dials[1].blue->SetText("20");
+    setup_->bars[3].green->SetText("60");
+    setup_->bars[3].blue->SetText("15");
+    display_settings[state::kColumnsFirst + 13 * 0 + 0] = 8888;  // bar 1's top label
+    std::memcpy(display_channel_names[0], "Oil", 3);
+    setup_speedo_screen();
+    EXPECT_EQ(screen_->dialmeter2->MaxValue(), 250);
+    EXPECT_EQ(screen_->dialmeter2->MinValue(), 50);
+    EXPECT_EQ(screen_->dialmeter2->Percent1(), 40);
+    EXPECT_EQ(screen_->dialmeter2->Percent2(), 20);
+    EXPECT_EQ(screen_->dialmeter1->MaxValue(), 100);
+    EXPECT_EQ(screen_->levelbar4->Percent1(), 60);
+    EXPECT_EQ(screen_->levelbar4->Percent2(), 15);
+    EXPECT_TRUE(Holds(TRect{120, 620, 170, 640}, clRed));      // "Oil"
+    EXPECT_TRUE(Holds(TRect{765, 53, 810, 68}, clSilver));     // "8888"
+    EXPECT_TRUE(Holds(TRect{945, 359, 960, 374}, clSilver));   // bar 4's bottom label "0"
+    // A text that is no number stops the set-up with the conversion error.
+    setup_->dials[0].max->SetText("lots");
+    EXPECT_THROW(setup_speedo_screen(), EConvertError);
+}
+
+// A name that fills its 10 bytes has no zero byte; the next name must not run on.
+TEST_F(MainTestScreenTest, AChannelNameEndsAtItsField) {
+    auto drawnName = [this](const char* next) {
+        Canvas()->Brush()->SetColor(clBlack);
+        Canvas()->FillRect(TRect{0, 620, 1024, 660});
+        std::memcpy(display_channel_names[0], "ABCDEFGHIJ", 10);
+        std::memset(display_channel_names[1], 0, 10);
+        std::memcpy(display_channel_names[1], next, std::strlen(next));
+        setup_speedo_screen();
+        std::vector<TColor> pixels;
+        for (int y = 620; y < 645; ++y)
+            for (int x = 110; x < 345; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    EXPECT_EQ(drawnName("XYZXYZXYZ"), drawnName(""));
+}
+
+TEST_F(MainTestScreenTest, LambdaScaleLabelsStandAtTheirPositions) {
+    TForm6Controls controls;
+    TForm host(nullptr);
+    TEdit* const* texts = &controls.lmbedit0;
+    (void)texts;
+    TEdit** textEdits[11] = {&controls.lmbedit0, &controls.lmbedit1, &controls.lmbedit2, &controls.lmbedit3,
+                             &controls.lmbedit4, &controls.lmbedit5, &controls.lmbedit6, &controls.lmbedit7,
+                             &controls.lmbedit8, &controls.lmbedit9, &controls.lmbedit10};
+    TEdit** posEdits[11] = {&controls.lmbpos0edit, &controls.lmbpos1edit, &controls.lmbpos2edit,
+                            &controls.lmbpos3edit, &controls.lmbpos4edit, &controls.lmbpos5edit,
+                            &controls.lmbpos6edit, &controls.lmbpos7edit, &controls.lmbpos8edit,
+                            &controls.lmbpos9edit, &controls.lmbpos10edit};
+    for (int k = 0; k < 11; ++k) {
+        *textEdits[k] = new TEdit(&host);
+        (*textEdits[k])->SetText(Format("%d", 10 + k));
+        *posEdits[k] = new TEdit(&host);
+        (*posEdits[k])->SetText(Format("%d", 120 + 80 * k));
+    }
+    Form6Controls = &controls;
+    draw_speedo_lambda_labels();
+    Form6Controls = nullptr;
+    for (int k = 0; k < 11; ++k) EXPECT_TRUE(Holds(TRect{120 + 80 * k, 730, 140 + 80 * k, 750}, clSilver)) << k;
+    EXPECT_FALSE(Holds(TRect{0, 730, 118, 750}, clSilver));
+}
+
+TEST_F(MainTestScreenTest, ClearingBlacksOutTheMarkerStripsAndThePrompt) {
+    TCanvas* image = screen_->Image12->Canvas();
+    image->Brush()->SetColor(clWhite);
+    image->FillRect(TRect{0, 0, 1009, 757});
+    clear_speedo_rect();
+    struct Probe {
+        int x, y;
+        TColor colour;
+    };
+    const Probe strips[] = {{796, 63, clBlack},  {815, 365, clBlack}, {816, 200, clWhite}, {855, 200, clBlack},
+                            {875, 200, clBlack}, {876, 200, clWhite}, {915, 100, clBlack}, {995, 300, clBlack},
+                            {996, 300, clWhite}, {800, 62, clWhite},  {800, 366, clWhite}};
+    for (const Probe& p : strips) EXPECT_EQ(image->Pixels(p.x, p.y), p.colour) << p.x << "," << p.y;
+    Canvas()->Brush()->SetColor(clWhite);
+    Canvas()->FillRect(TRect{0, 0, 1024, 768});
+    clear_speedo_prompt();
+    const Probe prompt[] = {{0, 0, clBlack},       {1019, 49, clBlack},  {1020, 10, clWhite}, {10, 50, clWhite},
+                            {347, 290, clBlack},   {419, 369, clBlack},  {420, 300, clWhite}, {400, 370, clWhite}};
+    for (const Probe& p : prompt) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+}  // namespace
