@@ -55,11 +55,15 @@ protected:
     static void PressF3() { QTest::keyClick(Form1->Widget(), Qt::Key_F3); }
     static void AnswerStartNewTest(int answer = IDOK) { fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Test")); }
 
-    // A click in the middle of a control, on the window it lies on.
+    // A click in the middle of a control, on the window it lies on (a radio button on
+    // its mark, which its text may not reach to the middle).
     static void Click(TControl* control) {
         auto* windowed = dynamic_cast<TWinControl*>(control);
         if (windowed != nullptr && windowed->Widget() != nullptr) {
-            QTest::mouseClick(windowed->Widget(), Qt::LeftButton);
+            const QPoint at = dynamic_cast<TRadioButton*>(control) != nullptr
+                                  ? QPoint(6, control->Height() / 2)
+                                  : QPoint(control->Width() / 2, control->Height() / 2);
+            QTest::mouseClick(windowed->Widget(), Qt::LeftButton, {}, at);
             return;
         }
         const QPoint middle(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
