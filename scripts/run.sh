@@ -14,7 +14,7 @@ cmake --build "$repo_root/build/release" --target dyno -j "$jobs"
 
 workdir="${DYNO_WORKDIR:-$HOME/.local/share/dyno}"
 mkdir -p "$workdir"
-for file in "$repo_root"/share/defaults/*.ini; do
+for file in "$repo_root"/share/defaults/*.ini "$repo_root"/share/defaults/*.ana; do
   [ -e "$workdir/$(basename "$file")" ] || cp "$file" "$workdir/"
 done
 cd "$workdir"

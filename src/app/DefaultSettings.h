@@ -9,8 +9,9 @@ namespace app {
 state::Bytes DefaultMainSettingsFile();
 state::Bytes DefaultDisplaySettingsFile();
 state::Bytes DefaultLambdaTableFile();
+state::Bytes DefaultAnalogSettingsFile();
 
-// Writes the three settings files into the folder.
+// Writes the four settings files into the folder.
 void WriteDefaultSettings(const AnsiString& folder);
 
 }  // namespace app

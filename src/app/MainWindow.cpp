@@ -11,8 +11,12 @@
 #include "bench/VersionDetection.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/RaceWindow.h"
+#include "files/ConversionWindow.h"
+#include "files/ConversionWindow2.h"
 #include "files/DisplaySettingsFile.h"
 #include "files/LambdaTableFile.h"
+#include "files/LeftScaleWindow.h"
+#include "files/LeftScaleWindow2.h"
 #include "files/MainSettingsFile.h"
 #include "files/TestFileHandlers.h"
 #include "files/TestFileSave.h"
@@ -122,6 +126,10 @@ void TForm1::BindHandlers() {
     setup1024_button->OnClick = [this](TObject* Sender) { setup1024_buttonClick(Sender); };
     ad_openlink->OnClick = [this](TObject* Sender) { ad_openlinkClick(Sender); };
     injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
+    convertval_1_5->OnClick = [this](TObject* Sender) { convertval_1_5Click(Sender); };
+    convertval_6_10->OnClick = [this](TObject* Sender) { convertval_6_10Click(Sender); };
+    leftscalebutton_1->OnClick = [this](TObject* Sender) { leftscalebutton_1Click(Sender); };
+    leftscalebutton_2->OnClick = [this](TObject* Sender) { leftscalebutton_2Click(Sender); };
     files::BindTestFileHandlers(*this);
     BindTestStartHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
@@ -186,3 +194,7 @@ void TForm1::advance_buttonClick(TObject*) { Form9->ShowModal(); }
 void TForm1::setup1024_buttonClick(TObject*) { Form13->ShowModal(); }
 void TForm1::ad_openlinkClick(TObject*) { Form15->Show(); }
 void TForm1::injectionlink_buttonClick(TObject*) { Form15->Show(); }
+void TForm1::convertval_1_5Click(TObject*) { Form8->ShowModal(); }
+void TForm1::convertval_6_10Click(TObject*) { Form10->ShowModal(); }
+void TForm1::leftscalebutton_1Click(TObject*) { Form6->ShowModal(); }
+void TForm1::leftscalebutton_2Click(TObject*) { Form11->ShowModal(); }

@@ -42,6 +42,10 @@ public:
     void setup1024_buttonClick(TObject* Sender);
     void ad_openlinkClick(TObject* Sender);
     void injectionlink_buttonClick(TObject* Sender);
+    void convertval_1_5Click(TObject* Sender);
+    void convertval_6_10Click(TObject* Sender);
+    void leftscalebutton_1Click(TObject* Sender);
+    void leftscalebutton_2Click(TObject* Sender);
 
     // The main tests of the "Test" page (app/MainWindowTestStart.cpp).
     void starttest_buttonClick(TObject* Sender);

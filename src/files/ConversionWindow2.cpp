@@ -1,9 +1,33 @@
 #include "files/ConversionWindow2.h"
 
 #include "bench/WindowDesign.h"
+#include "files/AnalogSettingsFile.h"
+#include "files/AnalogWindowParts.h"
+#include "platform/framework/Button.h"
+
+namespace {
+
+constexpr int kMargin = 8;
+
+}  // namespace
 
 TForm10::TForm10(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    bench::ApplyWindowDesign(*this, {"Form10", "Analog channels 6-10 conversion values", bsDialog, 760, 520});
+    bench::ApplyWindowDesign(*this, {"Form10", "Analog channels 6-10 conversion values", bsDialog,
+                                     2 * kMargin + 5 * files::kConversionPanelWidth + 4 * files::kPanelGap,
+                                     kMargin + files::kConversionPanelHeight + 48});
+    Form10Controls = this;
+    for (int channel = 6; channel <= 10; ++channel)
+        files::BuildConversionPanel(*this, channel,
+                                    kMargin + (channel - 6) * (files::kConversionPanelWidth + files::kPanelGap), kMargin,
+                                    files::ConversionSlotsOf(*this, channel));
+    Button1 = files::AddSaveButton(*this, "Button1");
+    Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
     EndLoading();
 }
+
+TForm10::~TForm10() {
+    if (Form10Controls == this) Form10Controls = nullptr;
+}
+
+void TForm10::Button1Click(TObject*) { save_ana_file(); }

@@ -1,9 +1,38 @@
 #include "files/LeftScaleWindow2.h"
 
 #include "bench/WindowDesign.h"
+#include "files/AnalogSettingsFile.h"
+#include "files/AnalogWindowParts.h"
+#include "platform/framework/Button.h"
+
+namespace {
+
+constexpr int kMargin = 8;
+
+}  // namespace
 
 TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    bench::ApplyWindowDesign(*this, {"Form11", "Set left scale values", bsDialog, 900, 560});
+    bench::ApplyWindowDesign(*this, {"Form11", "??", bsDialog,
+                                     2 * kMargin + 5 * files::kLeftScalePanelWidth + 4 * files::kPanelGap,
+                                     kMargin + files::kLeftScalePanelHeight + 48});
+    Form11Controls = this;
+    for (int channel = 6; channel <= 10; ++channel)
+        files::BuildLeftScalePanel(*this, channel,
+                                   kMargin + (channel - 6) * (files::kLeftScalePanelWidth + files::kPanelGap), kMargin,
+                                   files::LeftScaleSlotsOf(*this, channel));
+    Button1 = files::AddSaveButton(*this, "Button1");
+    Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     EndLoading();
 }
+
+TForm11::~TForm11() {
+    if (Form11Controls == this) Form11Controls = nullptr;
+}
+
+// The program creates this window after TForm6, TForm8 and TForm10, so every control
+// the file fills exists.
+void TForm11::FormCreate(TObject*) { load_ana_file(); }
+
+void TForm11::Button1Click(TObject*) { save_ana_file(); }

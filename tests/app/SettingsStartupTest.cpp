@@ -60,6 +60,7 @@ TEST_F(StartupTest, SettingsFilesLoadIntoGlobalsAndControlsAndSaveBackTheSameByt
     Write("vandor_ruva8.ini", MainSettings().Bytes());
     Write("vandor_display.ini", DisplaySettings().Bytes());
     Write("vandor_lookup.ini", LambdaTable().Bytes());
+    Write("vandor_zovi.ana", app::DefaultAnalogSettingsFile());
     Start();
     EXPECT_TRUE(fw::ShownBoxes().empty());
 
@@ -165,10 +166,11 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     ConnectBench();
     AnswerMissingSettingsFiles();
     Start();
-    ASSERT_EQ(fw::ShownBoxes().size(), 3u);
+    ASSERT_EQ(fw::ShownBoxes().size(), 4u);
     EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("Cannot read ini file"));
     EXPECT_EQ(fw::ShownBoxes()[1].Text, AnsiString("Cannot read vandor_display.ini file"));
     EXPECT_EQ(fw::ShownBoxes()[2].Text, AnsiString("Cannot read lookup.ini file"));
+    EXPECT_EQ(fw::ShownBoxes()[3].Text, AnsiString("Cannot read .ana file"));
     EXPECT_EQ(Form1->companylabel->Caption(), AnsiString("Your company"));
     EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString("C:\\"));
     EXPECT_EQ(Form1->starthpedit->Text(), AnsiString("0"));
@@ -179,6 +181,8 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     EXPECT_EQ(weather_type2, 1);
     EXPECT_EQ(Form14->af_[50]->Text(), AnsiString("0"));
     EXPECT_EQ(state::LambdaIndexOf(2.5), 200);
+    EXPECT_EQ(Form8->mul1edit->Text(), AnsiString("1"));
+    EXPECT_EQ(Form11->textedit6->Text(), AnsiString("Volt"));
 }
 
 // The stored test folder is where the file list opens: the test files of that
@@ -228,6 +232,7 @@ TEST(ShippedDefaults, AreWhatTheWritersMakeOfTheDefaults) {
     EXPECT_EQ(read("vandor_ruva8.ini"), app::DefaultMainSettingsFile());
     EXPECT_EQ(read("vandor_display.ini"), app::DefaultDisplaySettingsFile());
     EXPECT_EQ(read("vandor_lookup.ini"), app::DefaultLambdaTableFile());
+    EXPECT_EQ(read("vandor_zovi.ana"), app::DefaultAnalogSettingsFile());
 }
 
 // A program started without settings files stores what is shipped: its own save of

@@ -77,12 +77,12 @@ protected:
 
     void CopyShippedDefaults() {
         for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS))
-            if (entry.path().extension() == ".ini")
+            if (entry.path().extension() == ".ini" || entry.path().extension() == ".ana")
                 fs::copy_file(entry.path(), folder_ / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
-    // The answers of the three "File error" boxes of a start without settings files.
+    // The answers of the four "File error" boxes of a start without settings files.
     static void AnswerMissingSettingsFiles() {
-        for (int k = 0; k < 3; ++k) fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+        for (int k = 0; k < 4; ++k) fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     }
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         std::ofstream out(folder_ / name, std::ios::binary);

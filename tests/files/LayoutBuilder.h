@@ -26,6 +26,7 @@ public:
     explicit LayoutBuilder(std::size_t size) : bytes_(size, 0) {}
     LayoutBuilder& I16(std::size_t offset, std::int16_t value) { return Put(offset, &value, 2); }
     LayoutBuilder& I32(std::size_t offset, std::int32_t value) { return Put(offset, &value, 4); }
+    LayoutBuilder& F32(std::size_t offset, float value) { return Put(offset, &value, 4); }
     LayoutBuilder& F64(std::size_t offset, double value) { return Put(offset, &value, 8); }
     LayoutBuilder& Text(std::size_t offset, const std::string& text) { return Put(offset, text.data(), text.size()); }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }

@@ -1,0 +1,66 @@
+#pragma once
+// The analog settings as the four calibration windows hold them: which control of
+// which window holds each field of the analog settings file, and the copies between
+// the controls and the record. The windows' controls are the live settings (the test
+// loops, live screens and graph page read them at once); the record only carries them
+// to and from the file.
+//
+// A number field is its edit's text read as a decimal number (blanks, sign, digits
+// with '.', exponent, up to the first other character; 0 when there is none),
+// rounded to single precision, and shows as "%.3f". A use field is 0 when its
+// group's first item is chosen and 1 otherwise; the invert flag is 1 when the box is
+// checked. A text field keeps the first 5 characters of its edit's text.
+//
+// Windows that are not built (and controls a test did not build) read as empty and
+// receive nothing.
+#include <array>
+
+#include "files/AnalogSettingsRecord.h"
+#include "state/AnalogWindowControls.h"
+
+namespace files {
+
+// The controls of one channel's conversion values (channels 1-5 on TForm8, 6-10 on
+// TForm10), as places in the window's record.
+struct ConversionSlots {
+    TEdit** factor;
+    TRadioGroup** factorUse;
+    TEdit** offset;
+    TRadioGroup** offsetUse;
+    TEdit** delay;
+    TCheckBox** invert;
+};
+ConversionSlots ConversionSlotsOf(TForm8Controls& c, int channel);   // channel 1..5
+ConversionSlots ConversionSlotsOf(TForm10Controls& c, int channel);  // channel 6..10
+
+// The twelve left-scale edits of a channel in file order: top value, the nine texts
+// from the top down, bottom value, unit text.
+using LeftScaleSlots = std::array<TEdit**, kLeftScaleTexts>;
+LeftScaleSlots LeftScaleSlotsOf(TForm6Controls& c, int channel);   // channel 1..5
+LeftScaleSlots LeftScaleSlotsOf(TForm11Controls& c, int channel);  // channel 6..10
+
+// A live screen's lambda scale, row 0 .. 10 (on TForm6), and the colour switch
+// points of its lambda bar (on TForm8).
+struct LambdaScaleSlots {
+    std::array<TEdit**, kLambdaScaleRows> values;
+    std::array<TEdit**, kLambdaScaleRows> positions;
+};
+struct SwitchPointSlots {
+    TEdit** yellow;
+    TEdit** blue;
+};
+LambdaScaleSlots HiResScaleSlotsOf(TForm6Controls& c);
+LambdaScaleSlots LoResScaleSlotsOf(TForm6Controls& c);
+SwitchPointSlots HiResSwitchSlotsOf(TForm8Controls& c);
+SwitchPointSlots LoResSwitchSlotsOf(TForm8Controls& c);
+
+// An edit's text as a number field, and a number field as text.
+float NumberOfText(const AnsiString& text);
+AnsiString NumberText(float value);
+
+// The record of what the four windows hold now.
+TAnalogSettings AnalogSettingsFromControls();
+// Puts every field of the record into its control.
+void ShowAnalogSettings(const TAnalogSettings& settings);
+
+}  // namespace files
