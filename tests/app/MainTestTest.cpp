@@ -9,6 +9,7 @@
 
 #include "StartupFixture.h"
 #include "bench/NeedleTables.h"
+#include "bench/TestSettings.h"
 #include "gv/GvPowerButton.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -304,6 +305,43 @@ TEST_F(MainTestTest, ThrottleButtonsMeasureTheSensorVolts) {
     // The rider's throttle is closed: the sensor gives its 0.5 V (410 counts).
     EXPECT_NEAR(StrToFloat(Form1->thr_0_edit->Text()), 0.5, 0.002);
     EXPECT_EQ(Form1->thr_0_edit->Text(), Form1->thr_100_edit->Text());
+}
+
+TEST_F(MainTestTest, ThrottleCalibrationIsHeldToTheSensorsRange) {
+    StartProgram();
+    Form1->thr_0_edit->SetText("-0,3");
+    Form1->thr_100_edit->SetText("7.2");
+    read_throttle_calibration();
+    EXPECT_EQ(throttle_zero_volts, 0.0);
+    EXPECT_EQ(throttle_full_volts, 5.0);
+    EXPECT_DOUBLE_EQ(throttle_volts_per_pct, 0.05);
+    Form1->thr_100_edit->SetText("volts");
+    EXPECT_THROW(read_throttle_calibration(), EConvertError);
+    EXPECT_EQ(throttle_full_volts, 5.0) << "a text that is no number changes nothing";
+}
+
+TEST_F(MainTestTest, BrakeTestSettingsFromTheTestPages) {
+    StartProgram();
+    Form1->mphflagbox->SetChecked(true);
+    Form1->preset_edit->SetValue(0);
+    Form1->hp_reg_edit->SetText("0,68");
+    Form1->moment_edit->SetText("0");
+    Form1->test180button->SetChecked(true);
+    brake_speed_raw[0][9999] = 3.0;
+    brake_torque_raw[0][0] = 3.0;
+    read_brake_settings();
+    EXPECT_EQ(speed_in_mph, 1);
+    EXPECT_EQ(preset_rpm_value, 1000.0);
+    EXPECT_DOUBLE_EQ(hp_cal_factor, 0.68);
+    EXPECT_EQ(torque_cal_factor, 1.0);
+    EXPECT_EQ(rpm_pickup_brake, 1);
+    EXPECT_EQ(rpm_scale, 1'200'000);
+    EXPECT_DOUBLE_EQ(speed_numerator_unit, speed_count_numerator * 0.62137);
+    EXPECT_EQ(gauge_marker_positions[4], 227);
+    EXPECT_EQ(gauge_marker_positions[6], 461);
+    EXPECT_EQ(gauge_marker_positions[11], 279);
+    EXPECT_EQ(brake_speed_raw[0][9999], 0.0);
+    EXPECT_EQ(brake_torque_raw[0][0], 0.0);
 }
 
 }  // namespace
