@@ -9,6 +9,7 @@
 #include "bench/DisplaySetupWindow.h"
 #include "bench/NeedleTables.h"
 #include "bench/VersionDetection.h"
+#include "bench/WeatherCorrection.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/RaceWindow.h"
 #include "files/ConversionWindow.h"
@@ -130,6 +131,7 @@ void TForm1::BindHandlers() {
     convertval_6_10->OnClick = [this](TObject* Sender) { convertval_6_10Click(Sender); };
     leftscalebutton_1->OnClick = [this](TObject* Sender) { leftscalebutton_1Click(Sender); };
     leftscalebutton_2->OnClick = [this](TObject* Sender) { leftscalebutton_2Click(Sender); };
+    getweatherst_button->OnClick = [this](TObject* Sender) { getweatherst_buttonClick(Sender); };
     files::BindTestFileHandlers(*this);
     BindTestStartHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
@@ -198,3 +200,4 @@ void TForm1::convertval_1_5Click(TObject*) { Form8->ShowModal(); }
 void TForm1::convertval_6_10Click(TObject*) { Form10->ShowModal(); }
 void TForm1::leftscalebutton_1Click(TObject*) { Form6->ShowModal(); }
 void TForm1::leftscalebutton_2Click(TObject*) { Form11->ShowModal(); }
+void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }

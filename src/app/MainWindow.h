@@ -56,6 +56,7 @@ public:
     void set100pct_buttonClick(TObject* Sender);
     // The rpm radios: which main-test buttons apply and the start button's caption.
     void rpmRadioClick(TObject* Sender);
+    void getweatherst_buttonClick(TObject* Sender);
 
 private:
     void BuildPages();

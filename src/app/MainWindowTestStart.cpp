@@ -7,7 +7,7 @@
 #include "bench/NeedleTables.h"
 #include "bench/RunTestLoop.h"
 #include "bench/TestSettings.h"
-// WEATHER #include "bench/WeatherCorrection.h"
+#include "bench/WeatherCorrection.h"
 #include "state/Settings.h"
 #include "state/TestControl.h"
 #include "state/TextNumbers.h"
@@ -45,7 +45,7 @@ void TForm1::RunMainTestAndConclude() {
     if (bench::RunMainTestOnScreen() != bench::ScreenTestOutcome::Ended) return;
     const bool brake = enablebrakebox->Checked();
     if (brake) dac_write(0);
-    // WEATHER if (weather_station == 1) corr_factor[0] = weather_correction();
+    if (weather_station == 1) corr_factor[0] = weather_correction();
     if (brake) dac_write(BrakeAfterTest(brakeedit->Text()));
     PageControl1->SetActivePage(remarksside);
 }

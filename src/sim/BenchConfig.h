@@ -61,7 +61,7 @@ struct BenchConfig {
     double temperatureC = 20.0;
     double pressureMbar = 1013.0;
     double humidityPct = 50.0;
-    bool weatherType2 = false;
+    bool weatherType2 = true;        // the program's default settings have the type 2 station
 
     // Analog channels 1..10 (index 1..10): a fixed voltage, or negative for the
     // built-in signal (lambda on 1 and 6, the throttle sensor on 10, 0 V elsewhere).

@@ -71,6 +71,10 @@ protected:
     void Open(Path path) {
         ports_ = std::make_shared<ScriptedPorts>();
         ports::Connect(ports_);
+        OpenCard(path);
+    }
+    // Opens the card on the backend connected already.
+    void OpenCard(Path path) {
         ports::Drivers()->log.Enable(true);
         io_card_index = 0;
         card_item = 0;

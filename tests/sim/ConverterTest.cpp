@@ -42,7 +42,7 @@ TEST_F(SimBenchTest, StandardWeatherGivesTheKnownRawValues) {
     Connect("stop");
     ProgramPorts ports(AccessPath::VirtualDevice);
     EXPECT_EQ(ports.AdcRead(0), 1944u);
-    EXPECT_EQ(ports.AdcRead(1), 1930u);
+    EXPECT_EQ(ports.AdcRead(1), 3662u) << "the type 2 station";
     EXPECT_EQ(ports.AdcRead(2), 1410u);
 }
 

@@ -41,7 +41,7 @@ TEST_P(ScriptedRunTest, FullThrottleRunsRiseAndFallAsTheScriptDrivesThem) {
         EXPECT_EQ(throttle.back(), 410u);
     }
     EXPECT_EQ(ports.AdcRead(0), 1944u);
-    EXPECT_EQ(ports.AdcRead(1), 1930u);
+    EXPECT_EQ(ports.AdcRead(1), 3662u);
     EXPECT_EQ(ports.AdcRead(2), 1410u);
 }
 

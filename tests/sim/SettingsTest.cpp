@@ -65,7 +65,7 @@ TEST(BenchSettingsTest, ValuesAreReadWithTheirOwnNotation) {
         "converter_port=0x2A0\n"
         "\n# comment line\n"
         "ignition = off\n"
-        "weather_type2 = yes\n"
+        "weather_type2 = no\n"
         "channel_2_volts = 1.25\n"
         "channel_6_volts = auto\n"
         "engine_power = 2000:10, 8000:50\n"
@@ -75,7 +75,7 @@ TEST(BenchSettingsTest, ValuesAreReadWithTheirOwnNotation) {
     EXPECT_EQ(config.zoviBase, 0x1F0);
     EXPECT_EQ(config.converterBase, 0x2A0);
     EXPECT_FALSE(config.ignition);
-    EXPECT_TRUE(config.weatherType2);
+    EXPECT_FALSE(config.weatherType2);
     EXPECT_EQ(config.channelVolts[2], 1.25);
     EXPECT_LT(config.channelVolts[6], 0.0);
     ASSERT_EQ(config.powerCurve.size(), 2u);
