@@ -9,7 +9,9 @@
 
 #include "ScriptedPorts.h"
 #include "bench/WeatherCorrection.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/ModalAnswers.h"
