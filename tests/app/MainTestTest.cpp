@@ -16,6 +16,7 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/RadioButton.h"
+#include "platform/framework/RadioGroup.h"
 #include "platform/runtime/Conversions.h"
 #include "state/DisplaySettings.h"
 #include "state/Settings.h"
@@ -342,6 +343,32 @@ TEST_F(MainTestTest, BrakeTestSettingsFromTheTestPages) {
     EXPECT_EQ(gauge_marker_positions[11], 279);
     EXPECT_EQ(brake_speed_raw[0][9999], 0.0);
     EXPECT_EQ(brake_torque_raw[0][0], 0.0);
+}
+
+// With a weather station the test ends with the correction factor of the chosen
+// standard for slot 0, from the bench's 20 degC, 50 % and 1013 mbar, which the type 2
+// station gives as 3662 counts, 1012.92 mbar: cf0 =
+// sqrt((1.8 T + a) / 537) x p_ref / p x 1.18 - 0.18 with (a, p_ref) = (506, 1012) for
+// STP, (501, 993) for DIN and (492, 990) for the others, times 1.014 for the humidity.
+TEST_F(MainTestTest, TheCorrectionFactorOfEachStandardFollowsTheTest) {
+    StartProgram();
+    weather_station = 1;
+    struct {
+        int standard;
+        const char* factor;
+    } const cases[] = {{0, "1.018"}, {1, "0.977"}, {2, "0.990"}, {3, "0.977"}, {4, "0.977"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standard);
+        Form1->PageControl1->SetActivePage(Form1->testside);
+        Form1->corrchoice->SetItemIndex(c.standard);
+        corr_factor[0] = 0.0;
+        AnswerStartNewTest();
+        PressF3();
+        ExpectScreenClosedOnRemarksPage();
+        EXPECT_EQ(Form1->correctionedit->Text(), AnsiString(c.factor));
+        EXPECT_NEAR(corr_factor[0], std::atof(c.factor), 0.0005);
+        EXPECT_EQ(slot_header_words[0][5], c.standard);
+    }
 }
 
 }  // namespace
