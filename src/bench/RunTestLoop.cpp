@@ -16,6 +16,7 @@
 #include "platform/framework/Image.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/RadioGroup.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Picture.h"
@@ -99,10 +100,21 @@ void ShowGauges(TForm12& screen, bool visible) {
         if (control != nullptr) control->SetVisible(visible);
 }
 
+// An image without a picture of its own shows the screen's black.
+void GiveBlackPictureIfEmpty(TImage* image) {
+    TPicture* picture = image->Picture();
+    if (picture->Graphic() != nullptr && picture->Width() > 0) return;
+    TBitmap* bitmap = picture->Bitmap();
+    bitmap->SetSize(1024, 768);
+    bitmap->Canvas()->Brush()->SetColor(clBlack);
+    bitmap->Canvas()->FillRect(Rect(0, 0, 1024, 768));
+}
+
 // A picture laid over the whole screen: the image placed at 0, 0 with the screen's
 // size, its picture copied onto the window's canvas, and shown.
 void ShowFullScreen(TForm12& screen, TImage* image) {
     if (image == nullptr) return;
+    GiveBlackPictureIfEmpty(image);
     image->SetBounds(0, 0, 1024, 768);
     const TRect all = Rect(0, 0, 1024, 768);
     screen.Canvas()->CopyRect(all, image->Canvas(), all);
