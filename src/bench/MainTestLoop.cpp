@@ -126,6 +126,31 @@ private:
         }
     }
 
+    // Passes until the remote is pressed, one needle following each pass: `draw` draws
+    // it at an index with a pen, `next` gives its index after a pass of mean period
+    // `mean`. Returns the last pass's mean.
+    template <class Draw, class Next>
+    std::uint32_t PassesUntilRemote(int& index, Draw draw, Next next) {
+        draw(index, NeedlePen::Yellow);
+        for (;;) {
+            kernel::BetweenSamples();
+            const std::uint32_t mean = MeanOfPass();
+            Held held(view_);
+            draw(index, NeedlePen::Erase);
+            index = next(mean);
+            if (RemotePressed()) return mean;
+            draw(index, NeedlePen::Yellow);
+        }
+    }
+
+    // The rpm per unit of speed that the runs derive their rpm from.
+    void RecordRatio(double rpm, std::uint32_t mean) {
+        StoreRatio(rpm / (s_.speedNumerator / mean));
+        rpm_pickup_on = 2;
+        recordedRatio_ = rpm / (s_.displayedNumerator / mean);
+        PauseBetweenRuns();
+    }
+
     void PreRecord() {
         view_.ShowPrompt(Prompt::PreRecord);
         ignition_period = 1;
@@ -133,23 +158,13 @@ private:
         rpmIndex_ = 0;
         view_.DrawRpmNeedle(0, NeedlePen::Erase);
         rearm_counters();
-        view_.DrawRpmNeedle(rpmIndex_, NeedlePen::Yellow);
-        std::uint32_t mean = 1;
-        for (;;) {
-            kernel::BetweenSamples();
-            mean = MeanOfPass();
-            Held held(view_);
-            view_.DrawRpmNeedle(rpmIndex_, NeedlePen::Erase);
-            if (ignition_period < 1) ignition_period = 1;
-            rpmIndex_ = RpmNeedleIndexOfPeriod(rpm_scale, ignition_period);
-            if (RemotePressed()) break;
-            view_.DrawRpmNeedle(rpmIndex_, NeedlePen::Yellow);
-        }
-        const double rpm = RpmOfPeriod(rpm_scale50, ignition_period);
-        StoreRatio(rpm / (s_.speedNumerator / mean));
-        rpm_pickup_on = 2;
-        recordedRatio_ = rpm / (s_.displayedNumerator / mean);
-        PauseBetweenRuns();
+        const std::uint32_t mean = PassesUntilRemote(
+            rpmIndex_, [this](int index, NeedlePen pen) { view_.DrawRpmNeedle(index, pen); },
+            [](std::uint32_t) {
+                if (ignition_period < 1) ignition_period = 1;
+                return RpmNeedleIndexOfPeriod(rpm_scale, ignition_period);
+            });
+        RecordRatio(RpmOfPeriod(rpm_scale50, ignition_period), mean);
     }
 
     void AnalogCheck() {
@@ -165,25 +180,14 @@ private:
         rpm_pickup_on = 0;
         speedIndex_ = 0;
         rearm_counters();
-        view_.DrawSpeedNeedle(speedIndex_, NeedlePen::Yellow);
-        std::uint32_t mean = 1;
-        for (;;) {
-            kernel::BetweenSamples();
-            mean = MeanOfPass();
-            Held held(view_);
-            view_.DrawSpeedNeedle(speedIndex_, NeedlePen::Erase);
-            speedIndex_ = SpeedNeedleIndex(s_.displayedNumerator / mean);
-            if (RemotePressed()) break;
-            view_.DrawSpeedNeedle(speedIndex_, NeedlePen::Yellow);
-        }
+        const std::uint32_t mean = PassesUntilRemote(
+            speedIndex_, [this](int index, NeedlePen pen) { view_.DrawSpeedNeedle(index, pen); },
+            [this](std::uint32_t passMean) { return SpeedNeedleIndex(s_.displayedNumerator / passMean); });
         if (!(s_.presetRpm >= 1.0)) {
             view_.ShowPresetError();
             return false;
         }
-        StoreRatio(s_.presetRpm / (s_.speedNumerator / mean));
-        rpm_pickup_on = 2;
-        recordedRatio_ = s_.presetRpm / (s_.displayedNumerator / mean);
-        PauseBetweenRuns();
+        RecordRatio(s_.presetRpm, mean);
         return true;
     }
 
