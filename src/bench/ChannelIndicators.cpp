@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/NeedleTables.h"
 #include "platform/runtime/Numbers.h"
 
 namespace bench {
@@ -11,8 +12,6 @@ namespace {
 constexpr int kColumnLeft[4] = {796, 856, 916, 976};
 constexpr int kColumnWidth = 20;
 constexpr int kColumnFoot = 366;
-constexpr int kDialCentreX[4] = {147, 377, 607, 837};
-constexpr int kDialCentreY = 520;
 constexpr int kLastNeedleIndex = 359;
 constexpr int kLambdaBlockWidth = 40;
 
@@ -64,7 +63,7 @@ TRect ColumnMarkerRect(int slot, int step) {
     return {left, foot - 3, left + kColumnWidth, foot};
 }
 
-TPoint DialCentre(int slot) { return {kDialCentreX[std::clamp(slot, 1, 4) - 1], kDialCentreY}; }
+TPoint DialCentre(int slot) { return {kSmallDialX[std::clamp(slot, 1, 4) - 1], kSmallDialY}; }
 
 int NeedleIndex(int step) { return std::clamp(step, 0, kLastNeedleIndex); }
 

@@ -41,11 +41,11 @@ TGroupBox* MakePanel(TForm13* form, const AnsiString& name, const AnsiString& ca
 }
 
 void MakeLabel(TForm13* form, TGroupBox* parent, const AnsiString& name, const AnsiString& caption, int left,
-               int top) {
+               int top, int width = 66) {
     auto* label = new TLabel(form);
     label->SetName(name);
     label->SetParent(parent);
-    label->SetBounds(left, top + 3, 66, 16);
+    label->SetBounds(left, top + 3, width, 16);
     label->SetCaption(caption);
 }
 
@@ -59,11 +59,15 @@ TEdit* MakeEdit(TForm13* form, TGroupBox* parent, const AnsiString& name, const 
     return edit;
 }
 
-// An edit with its caption on the left.
+// A number box with its caption on the left: the left column of a panel (wide
+// captions) or the right one.
+constexpr int kNumberWidth = 44;
 TEdit* MakeField(TForm13* form, TGroupBox* parent, const AnsiString& name, const AnsiString& caption,
-                 const AnsiString& text, int left, int top) {
-    MakeLabel(form, parent, name + "label", caption, left, top);
-    return MakeEdit(form, parent, name, text, left + 68, top);
+                 const AnsiString& text, bool rightColumn, int top) {
+    const int left = rightColumn ? 130 : 8;
+    const int captionWidth = rightColumn ? 54 : 66;
+    MakeLabel(form, parent, name + "label", caption, left, top, captionWidth);
+    return MakeEdit(form, parent, name, text, left + captionWidth + 2, top, kNumberWidth);
 }
 
 AnsiString IntText(std::int32_t value) { return Format("%d", value); }
@@ -104,10 +108,10 @@ void TForm13::BuildDialPanel(int dial) {
     DialEdits& d = dials[dial];
     d.panel = MakePanel(this, Format("dial%dpanel", n), Format("Dial %d", n), kMargin + dial * kPanelStep,
                         kDialRowTop, kDialPanelHeight);
-    d.min = MakeField(this, d.panel, Format("d%d_0", n), "Min. Value", dial == 0 ? "0" : "00", 8, 22);
-    d.max = MakeField(this, d.panel, Format("d%d_10", n), "Max. Value", "100", 8, 52);
-    d.green = MakeField(this, d.panel, Format("dial%d_green", n), "% Green", "50", 124, 22);
-    d.blue = MakeField(this, d.panel, Format("dial%d_blue", n), "% Blue", dial == 0 ? "25" : "30", 124, 52);
+    d.min = MakeField(this, d.panel, Format("d%d_0", n), "Min. Value", dial == 0 ? "0" : "00", false, 22);
+    d.max = MakeField(this, d.panel, Format("d%d_10", n), "Max. Value", "100", false, 52);
+    d.green = MakeField(this, d.panel, Format("dial%d_green", n), "% Green", "50", true, 22);
+    d.blue = MakeField(this, d.panel, Format("dial%d_blue", n), "% Blue", dial == 0 ? "25" : "30", true, 52);
 }
 
 void TForm13::BuildBarPanel(int bar) {
@@ -119,10 +123,10 @@ void TForm13::BuildBarPanel(int bar) {
         const AnsiString caption = i == 0 ? AnsiString("Max.")
                                    : i == state::kColumnLabels - 1 ? AnsiString("Min.")
                                                                    : IntText(state::kColumnLabels - 1 - i);
-        b.labels[i] = MakeField(this, b.panel, Format("b%d_%d", n, i), caption, "00", 8, 20 + 24 * i);
+        b.labels[i] = MakeField(this, b.panel, Format("b%d_%d", n, i), caption, "00", false, 20 + 24 * i);
     }
-    b.green = MakeField(this, b.panel, Format("bar%d_green", n), "% Green", "50", 124, 20);
-    b.blue = MakeField(this, b.panel, Format("bar%d_blue", n), "% Blue", "30", 124, 44);
+    b.green = MakeField(this, b.panel, Format("bar%d_green", n), "% Green", "50", true, 20);
+    b.blue = MakeField(this, b.panel, Format("bar%d_blue", n), "% Blue", "30", true, 44);
 }
 
 void TForm13::BuildButtons() {

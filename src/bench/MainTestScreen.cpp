@@ -28,11 +28,18 @@ namespace {
 
 constexpr std::uint8_t kThrottleInput = 12;
 
-TImage* MakeImage(TForm12* form, const char* name, int left, int top, int width, int height) {
-    auto* image = new TImage(form);
-    image->SetName(name);
-    image->SetParent(form);
-    image->SetBounds(left, top, width, height);
+// A control of the screen at its design place.
+template <class T>
+T* Place(TForm12* form, const char* name, int left, int top, int width, int height) {
+    auto* control = new T(form);
+    control->SetName(name);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+TImage* MakeHiddenImage(TForm12* form, const char* name, int left, int top, int width, int height) {
+    auto* image = Place<TImage>(form, name, left, top, width, height);
     image->SetVisible(false);
     return image;
 }
@@ -40,10 +47,7 @@ TImage* MakeImage(TForm12* form, const char* name, int left, int top, int width,
 // A small dial: 0..100 without decimals, a 300-degree scale; the program draws the
 // needle.
 TGvAngularMeter* MakeDial(TForm12* form, const char* name, int left) {
-    auto* dial = new TGvAngularMeter(form);
-    dial->SetName(name);
-    dial->SetParent(form);
-    dial->SetBounds(left, 394, 249, 225);
+    auto* dial = Place<TGvAngularMeter>(form, name, left, 394, 249, 225);
     dial->SetMaxValue(100);
     dial->SetDecimals(0);
     dial->SetAngle(30);
@@ -57,10 +61,7 @@ TGvAngularMeter* MakeDial(TForm12* form, const char* name, int left) {
 }
 
 TGvLevelBar* MakeLevelBar(TForm12* form, const char* name, int left) {
-    auto* bar = new TGvLevelBar(form);
-    bar->SetName(name);
-    bar->SetParent(form);
-    bar->SetBounds(left, 63, 16, 305);
+    auto* bar = Place<TGvLevelBar>(form, name, left, 63, 16, 305);
     bar->Palette1()->SetHigh(clLime);
     bar->Palette2()->SetHigh(clYellow);
     bar->Palette3()->SetHigh(clRed);
@@ -147,11 +148,8 @@ int EditInt(TEdit* edit) { return StrToInt(edit->Text()); }
 TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyLiveScreenDesign(*this, "Form12");
-    Image12 = MakeImage(this, "Image12", 0, 0, 1009, 757);
-    pbox12 = new TPaintBox(this);
-    pbox12->SetName("pbox12");
-    pbox12->SetParent(this);
-    pbox12->SetBounds(0, 0, 1024, 768);
+    Image12 = MakeHiddenImage(this, "Image12", 0, 0, 1009, 757);
+    pbox12 = Place<TPaintBox>(this, "pbox12", 0, 0, 1024, 768);
     pbox12->Font()->SetName("Arial");
     dialmeter4 = MakeDial(this, "dialmeter4", 712);
     dialmeter3 = MakeDial(this, "dialmeter3", 482);
@@ -161,11 +159,8 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     levelbar2 = MakeLevelBar(this, "levelbar2", 839);
     levelbar3 = MakeLevelBar(this, "levelbar3", 899);
     levelbar4 = MakeLevelBar(this, "levelbar4", 959);
-    Image13 = MakeImage(this, "Image13", 800, 200, 105, 105);
-    speedometer = new TGvAngularMeter(this);
-    speedometer->SetName("speedometer");
-    speedometer->SetParent(this);
-    speedometer->SetBounds(22, 49, 351, 365);
+    Image13 = MakeHiddenImage(this, "Image13", 800, 200, 105, 105);
+    speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
     speedometer->SetMaxValue(300);
     speedometer->SetTicks(150);
     speedometer->SetTicksEnlarge(5);
@@ -176,10 +171,7 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     speedometer->SetPercent2(93);
     speedometer->SetLabels(15);
     speedometer->SetNeedleLength(0);
-    rpmmeter = new TGvAngularMeter(this);
-    rpmmeter->SetName("rpmmeter");
-    rpmmeter->SetParent(this);
-    rpmmeter->SetBounds(391, 44, 390, 365);
+    rpmmeter = Place<TGvAngularMeter>(this, "rpmmeter", 391, 44, 390, 365);
     rpmmeter->SetMaxValue(160);
     rpmmeter->SetAngleOffset(320);
     rpmmeter->SetRadius(186);
@@ -190,7 +182,7 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     rpmmeter->SetPercent2(0);
     rpmmeter->SetLabels(16);
     rpmmeter->SetNeedleLength(0);
-    vandorlogo1 = MakeImage(this, "vandorlogo1", 310, 54, 160, 63);
+    vandorlogo1 = MakeHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
     EndLoading();
 }
 

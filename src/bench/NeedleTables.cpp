@@ -10,11 +10,6 @@ std::int32_t dial_needle_x[4][bench::kNeedleEntries] = {}, dial_needle_y[4][benc
 NeedleTable eddy_needle_points[kEddyNeedles] = {};
 
 namespace bench {
-namespace {
-
-constexpr int kSmallDialX[4] = {147, 377, 607, 837};
-
-}  // namespace
 
 void BuildNeedleTable(int centreX, int centreY, int length, std::int32_t* x, std::int32_t* y) {
     for (int i = 0; i < 360; ++i) {
@@ -29,13 +24,14 @@ void BuildNeedleTable(int centreX, int centreY, int length, std::int32_t* x, std
 void build_speedo_needle_tables() {
     bench::BuildNeedleTable(197, 230, 126, speed_needle_x, speed_needle_y);
     bench::BuildNeedleTable(577, 230, 126, rpm_needle_x, rpm_needle_y);
-    for (int d = 0; d < 4; ++d) bench::BuildNeedleTable(bench::kSmallDialX[d], 520, 77, dial_needle_x[d], dial_needle_y[d]);
+    for (int d = 0; d < 4; ++d)
+        bench::BuildNeedleTable(bench::kSmallDialX[d], bench::kSmallDialY, 77, dial_needle_x[d], dial_needle_y[d]);
 }
 
 void build_eddy_needle_tables() {
     bench::BuildNeedleTable(197, 230, 126, eddy_needle_points[enSpeed].x, eddy_needle_points[enSpeed].y);
     bench::BuildNeedleTable(577, 230, 126, eddy_needle_points[enRpm].x, eddy_needle_points[enRpm].y);
     for (int d = 0; d < 3; ++d)
-        bench::BuildNeedleTable(bench::kSmallDialX[d], 520, 77, eddy_needle_points[enDial1 + d].x,
+        bench::BuildNeedleTable(bench::kSmallDialX[d], bench::kSmallDialY, 77, eddy_needle_points[enDial1 + d].x,
                                 eddy_needle_points[enDial1 + d].y);
 }

@@ -7,6 +7,9 @@
 
 namespace bench {
 inline constexpr int kNeedleEntries = 362;
+// Centres of the small dials of the live screens (dial 1 first).
+inline constexpr int kSmallDialX[4] = {147, 377, 607, 837};
+inline constexpr int kSmallDialY = 520;
 }
 
 // Main-test screen: speedometer (197, 230; length 126), rpm meter (577, 230; 126) and

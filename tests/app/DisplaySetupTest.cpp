@@ -4,9 +4,9 @@
 // into use, and "Lambda Table" opens the lambda table window beside it.
 #include <QTest>
 
+#include "DisplaySettingsFixture.h"
 #include "StartupFixture.h"
 #include "files/DisplaySettingsFile.h"
-#include "files/LayoutBuilder.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/RadioGroup.h"
@@ -17,17 +17,9 @@ using filestest::LayoutBuilder;
 
 namespace {
 
-// Value k is 10 k - 200 (the indicators 1, 0, 1, ...); names of 6 and 10 characters.
-LayoutBuilder DisplayFile() {
-    LayoutBuilder f(384);
-    for (int k = 0; k < 76; ++k) f.I32(4 * k, k < 8 ? (k + 1) % 2 : 10 * k - 200);
-    f.Text(304, "Lambda").Text(304 + 70, "Exhaust T2");
-    return f;
-}
-
 // The same file after the edits of the tests below.
 LayoutBuilder EditedDisplayFile() {
-    LayoutBuilder f = DisplayFile();
+    LayoutBuilder f = DisplaySettingsFixture();
     f.I32(4 * 2, 1);                                  // channel 4 on column 3
     f.I32(68, 250);                                   // dial 3 maximum
     f.I32(300, -15);                                  // column 4 blue
@@ -56,7 +48,7 @@ protected:
         StartupTest::SetUp();
         ConnectBench();
         CopyShippedDefaults();
-        Write("vandor_display.ini", DisplayFile().Bytes());
+        Write("vandor_display.ini", DisplaySettingsFixture().Bytes());
         Start();
     }
     // Clicks "Tacho screen setup" and works in the window it opens; the window is then
@@ -108,7 +100,7 @@ TEST_F(DisplaySetupTest, CloseStoresTheWindowAndLambdaTableOpensBesideIt) {
     EXPECT_FALSE(Form13->Visible());
     TDisplaySettings inUse = files::CurrentDisplaySettings();
     EXPECT_EQ(files::EncodeDisplaySettings(inUse), EditedDisplayFile().Bytes());
-    EXPECT_EQ(Read("vandor_display.ini"), DisplayFile().Bytes());  // nothing saved
+    EXPECT_EQ(Read("vandor_display.ini"), DisplaySettingsFixture().Bytes());  // nothing saved
     Form14->Close();
 }
 

@@ -3,6 +3,7 @@
 // unchanged; missing files give their messages and the built-in defaults; the
 // settings files shipped for a new installation are what the program's own writers
 // make of its defaults, and a start with them shows no box.
+#include "DisplaySettingsFixture.h"
 #include "StartupFixture.h"
 
 #include "app/DefaultSettings.h"
@@ -41,13 +42,6 @@ LayoutBuilder MainSettings() {
     return f;
 }
 
-LayoutBuilder DisplaySettings() {
-    LayoutBuilder f(384);
-    for (int k = 0; k < 76; ++k) f.I32(4 * k, k < 8 ? (k + 1) % 2 : 10 * k - 200);
-    f.Text(304, "Lambda").Text(304 + 70, "Exhaust T2");
-    return f;
-}
-
 // Value N (at N x 0.05 V) is 11 + N / 8, the file holding 5.00 V first.
 LayoutBuilder LambdaTable() {
     LayoutBuilder f(808);
@@ -58,7 +52,7 @@ LayoutBuilder LambdaTable() {
 TEST_F(StartupTest, SettingsFilesLoadIntoGlobalsAndControlsAndSaveBackTheSameBytes) {
     ConnectBench();
     Write("vandor_ruva8.ini", MainSettings().Bytes());
-    Write("vandor_display.ini", DisplaySettings().Bytes());
+    Write("vandor_display.ini", DisplaySettingsFixture().Bytes());
     Write("vandor_lookup.ini", LambdaTable().Bytes());
     Write("vandor_zovi.ana", app::DefaultAnalogSettingsFile());
     Start();

@@ -91,7 +91,8 @@ TEST(ChannelIndicators, DialAndColumnStepsStayOnTheScaleAndInTheNeedleTables) {
     EXPECT_EQ(bench::ColumnMarkerRect(3, 1000), (TRect{916, 63, 936, 66}));
     EXPECT_EQ(bench::DialCentre(3), (TPoint{607, 520}));
     const int slotOf[11] = {0, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4};
-    for (int channel = 0; channel <= 10; ++channel) EXPECT_EQ(bench::IndicatorSlot(channel), slotOf[channel]) << channel;
+    for (int channel = 0; channel <= 10; ++channel)
+        EXPECT_EQ(bench::IndicatorSlot(channel), slotOf[channel]) << channel;
 }
 
 TEST(ChannelIndicators, ThrottleShowsHalfUpAndStoresTheTruncatedSum) {

@@ -27,6 +27,20 @@ namespace {
 
 bool FixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
 
+// A window shown while a modal window is up belongs to that window's session, as on
+// the platform the program was written for: it stays above the modal window and
+// takes input (Qt blocks every window but the modal one and its transient ones).
+void JoinModalSession(QWidget* w) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr) return;
+    w->winId();  // makes the window handle
+    if (w->windowHandle() != modal) w->windowHandle()->setTransientParent(modal);
+}
+
+void LeaveModalSession(QWidget* w) {
+    if (w->windowHandle() && w->windowHandle()->transientParent()) w->windowHandle()->setTransientParent(nullptr);
+}
+
 // Repaints every surface of a window's visible control tree (before the window
 // appears, so its first exposure already shows the finished picture).
 void RepaintTree(TWinControl* control) {
@@ -247,6 +261,7 @@ void TCustomForm::CMVisibleChanged() {
         if (!Visible()) return;  // OnShow hid it again
         PlaceOnShow();
         RepaintTree(this);
+        if (modalLevel_ == 0) JoinModalSession(w);
         switch (windowState_) {
             case wsMinimized: w->showMinimized(); break;
             case wsMaximized: w->showMaximized(); break;
@@ -258,6 +273,7 @@ void TCustomForm::CMVisibleChanged() {
     } else {
         Guarded(this, [&] { DoHide(); });
         w->hide();
+        LeaveModalSession(w);
     }
 }
 

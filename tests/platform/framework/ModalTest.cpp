@@ -282,6 +282,39 @@ TEST_F(RealModalWindows, AClosedModalFormNoLongerBlocksTheMainWindow) {
     EXPECT_EQ(ClicksReaching(), 1);
 }
 
+// A window shown (not modal) from inside a modal form stays above it and takes input,
+// and once hidden it is an ordinary window again.
+TEST_F(RealModalWindows, AWindowShownFromAModalFormTakesInput) {
+    TAskForm dialog(nullptr);
+    TForm side(nullptr);
+    side.SetCaption("Side");
+    side.SetBounds(400, 40, 200, 120);
+    auto* sideButton = new TButton(&side);
+    sideButton->SetParent(&side);
+    sideButton->SetBounds(10, 10, 80, 25);
+    int sideClicks = 0;
+    sideButton->OnClick = [&](TObject*) { ++sideClicks; };
+    int reached = -1;
+    QWindow* transientParent = nullptr;
+    WhenModalShows([&](QWidget* modal) {
+        side.Show();
+        transientParent = side.Widget()->windowHandle()->transientParent();
+        QTest::mouseClick(side.Widget()->windowHandle(), Qt::LeftButton, {},
+                          sideButton->Widget()->mapTo(side.Widget(), QPoint(10, 10)));
+        reached = sideClicks;
+        if (modal) dialog.Close();
+        else dialog.SetModalResult(mrCancel);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(transientParent, dialog.Widget()->windowHandle());
+    EXPECT_EQ(ClicksReaching(), 1);  // the main window is free again
+    side.Hide();
+    EXPECT_EQ(side.Widget()->windowHandle()->transientParent(), nullptr);
+    side.Show();
+    EXPECT_EQ(side.Widget()->windowHandle()->transientParent(), nullptr);
+}
+
 TEST_F(RealModalWindows, MessageBoxesAndDialogsLeaveNoModalWindowBehind) {
     struct Case {
         const char* box;
