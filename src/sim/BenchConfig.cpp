@@ -119,11 +119,30 @@ Setter Port(std::uint16_t BenchConfig::*field, double span, const char* key) {
     };
 }
 
+// "rising:<from>:<to>:<seconds>": volts at the test start, volts at the end of the
+// rise, and its length.
+ChannelRise ParseRise(const std::string& value, const LineError& error, const std::string& key) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t colon; (colon = value.find(':', start)) != std::string::npos; start = colon + 1)
+        parts.push_back(Trim(value.substr(start, colon - start)));
+    parts.push_back(Trim(value.substr(start)));
+    if (parts.size() != 4 || parts[0] != "rising")
+        error.Throw("'" + key + "' = rising needs rising:<from volts>:<to volts>:<seconds>, not '" + value + "'");
+    return {ParseInRange(parts[1], 0, 5, error, key + " from"), ParseInRange(parts[2], 0, 5, error, key + " to"),
+            ParseInRange(parts[3], 0.001, 86400, error, key + " seconds")};
+}
+
 Setter ChannelVolts(int channel) {
     return [=](BenchConfig& config, const std::string& value, const LineError& error) {
         std::string key = "channel_" + std::to_string(channel) + "_volts";
-        config.channelVolts[channel] =
-            kernel::LowerCaseText(value) == "auto" ? -1.0 : ParseInRange(value, 0, 5, error, key);
+        std::string lower = kernel::LowerCaseText(value);
+        config.channelRise[channel] = ChannelRise{};
+        config.channelVolts[channel] = -1.0;
+        if (lower.starts_with("rising"))
+            config.channelRise[channel] = ParseRise(lower, error, key);
+        else if (lower != "auto")
+            config.channelVolts[channel] = ParseInRange(value, 0, 5, error, key);
     };
 }
 

@@ -16,6 +16,15 @@ struct PowerPoint {
     double hp;
 };
 
+// A channel whose voltage rises in a straight line from `fromV` at the start of each
+// test to `toV` after `seconds` of bench time, then stays there (a temperature).
+struct ChannelRise {
+    double fromV = 0.0;
+    double toV = 0.0;
+    double seconds = 0.0;  // 0: the channel does not rise
+    bool operator==(const ChannelRise&) const = default;
+};
+
 struct BenchConfig {
     // Card addresses the bench answers at.
     std::uint16_t zoviBase = 0x1B0;
@@ -66,6 +75,9 @@ struct BenchConfig {
     // Analog channels 1..10 (index 1..10): a fixed voltage, or negative for the
     // built-in signal (lambda on 1 and 6, the throttle sensor on 10, 0 V elsewhere).
     std::array<double, 11> channelVolts = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Rising channels ("rising:<from>:<to>:<seconds>"); they take the place of the
+    // above. Channel 2 is a temperature from 1 V to 4 V over a minute of testing.
+    std::array<ChannelRise, 11> channelRise = {ChannelRise{}, ChannelRise{}, ChannelRise{1.0, 4.0, 60.0}};
     double lambdaClosedV = 0.15;
     double lambdaOpenV = 0.85;
     double throttleClosedV = 0.5;

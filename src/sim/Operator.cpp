@@ -82,6 +82,12 @@ void Operator::Replace(OperatorScript script, std::int64_t now) {
     Restart(now);
 }
 
+std::optional<std::uint32_t> Operator::TakeGlitch(PulseInput input) {
+    std::optional<std::uint32_t> ticks;
+    ticks.swap(glitch_[static_cast<int>(input)]);
+    return ticks;
+}
+
 void Operator::ShiftTime(std::int64_t gap) {
     blockedSince_ += gap;
     deadline_ += gap;
@@ -127,6 +133,10 @@ void Operator::Run(std::int64_t now) {
                 heldSpeed_.reset();
             else
                 heldSpeed_ = in.value;
+            ++pc_;
+            break;
+        case Kind::Glitch:
+            glitch_[static_cast<int>(in.input)] = static_cast<std::uint32_t>(in.value);
             ++pc_;
             break;
         case Kind::Repeat:

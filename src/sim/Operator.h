@@ -51,6 +51,9 @@ public:
     bool ClutchIn() const { return clutchIn_; }
     bool IgnitionSignal() const { return ignition_; }
     const std::optional<double>& HeldSpeed() const { return heldSpeed_; }
+    // The counts of a glitch the script put on an input, once: the next period read of
+    // that input takes them.
+    std::optional<std::uint32_t> TakeGlitch(PulseInput input);
 
     // Nothing left to do but wait for the next test.
     bool Idle() const;
@@ -100,6 +103,7 @@ private:
     bool clutchIn_ = true;
     bool ignition_ = true;
     std::optional<double> heldSpeed_;
+    std::optional<std::uint32_t> glitch_[2];
 };
 
 }  // namespace sim

@@ -14,6 +14,7 @@ namespace sim {
 namespace {
 
 constexpr std::size_t kMaxInstructions = 10000;
+constexpr double kDefaultGlitchTicks = 40;  // 20 us: a spike right after an impulse
 
 
 class Reader {
@@ -138,6 +139,17 @@ Instruction ReadInstruction(const Reader& reader) {
             instruction.value = reader.Number(3, 0.001, 3600, "the holding time");
         else
             reader.ExpectWords(2);
+    } else if (command == "glitch") {
+        instruction.kind = Kind::Glitch;
+        std::string input = reader.Word(1);
+        if (input != "ignition" && input != "roller") reader.Fail("glitch needs ignition or roller");
+        instruction.input = input == "ignition" ? PulseInput::Ignition : PulseInput::Roller;
+        instruction.value = kDefaultGlitchTicks;
+        if (reader.Count() == 3)
+            instruction.value = reader.Number(2, 1, 1e6, "the glitch's counts");
+        else
+            reader.ExpectWords(2);
+        if (instruction.value != std::floor(instruction.value)) reader.Fail("the glitch's counts must be whole");
     } else if (command == "wait") {
         ReadWait(reader, instruction);
     } else if (command == "repeat") {

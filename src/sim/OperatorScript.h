@@ -12,6 +12,9 @@
 //   wait <seconds>
 //   wait speed|rpm|brake|force >=|<=|>|<|== <value> [timeout <seconds>]
 //   wait start                              until the program starts a test
+//   glitch ignition|roller [<ticks>]        electrical noise: the next period the
+//                                           program reads of that input is <ticks>
+//                                           counts of 0.5 us (default 40) long
 //   repeat <count>|forever ... end
 //   stop                                    the operator does nothing more
 #include <string>
@@ -21,12 +24,13 @@
 namespace sim {
 
 enum class Button { Remote, Up, Down };
+enum class PulseInput { Ignition, Roller };
 enum class Quantity { Speed, Rpm, Brake, Force };
 enum class Comparison { AtLeast, AtMost, Above, Below, Equal };
 
 struct Instruction {
     enum class Kind { Throttle, Cruise, Clutch, Ignition, Roller, Press, Wait, WaitFor, WaitStart,
-                      Repeat, End, Stop };
+                      Repeat, End, Stop, Glitch };
     Kind kind = Kind::Stop;
     int line = 0;
     std::string text;      // the command as written
@@ -34,6 +38,7 @@ struct Instruction {
     double ramp = 0.0;     // throttle ramp, seconds
     bool on = false;       // clutch in, ignition on, roller free
     Button button = Button::Remote;
+    PulseInput input = PulseInput::Ignition;  // of a glitch
     Quantity quantity = Quantity::Speed;
     Comparison comparison = Comparison::AtLeast;
     double timeoutS = 0.0; // 0: the bench's limit

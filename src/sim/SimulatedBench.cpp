@@ -219,7 +219,10 @@ void SimulatedBench::WriteZovi(unsigned offset, std::uint8_t value) {
     switch (offset) {
     case 1: ppiPortB_ = value; break;
     case 3:
-        if (value & 0x80) operator_.OnTestStart(now_);
+        if (value & 0x80) {
+            testStartNs_ = now_;
+            operator_.OnTestStart(now_);
+        }
         break;
     case 4: WriteCounter(kPairIgnition, 1, value); break;
     case 5: WriteCounter(kPairB, 0, value); break;
@@ -375,6 +378,9 @@ std::uint8_t SimulatedBench::ReadCounter(PairIndex index, int half) {
     CounterPair& pair = pairs_[index];
     if (!pair.latched) {
         auto ticks = static_cast<std::uint32_t>((now_ - pair.baseNs) / kNsPerCounterTick);
+        // Noise on the input: the counter restarted at a spike just before the edge.
+        if (auto glitch = operator_.TakeGlitch(index == kPairIgnition ? PulseInput::Ignition : PulseInput::Roller))
+            ticks = *glitch;
         pair.latchedValue = pair.start - ticks;
         pair.latched = true;
         pair.highRead[0] = pair.highRead[1] = false;
@@ -478,6 +484,11 @@ unsigned SimulatedBench::ConversionResult() {
 }
 
 double SimulatedBench::ChannelVolts(unsigned channel) const {
+    const ChannelRise& rise = config_.channelRise[channel];
+    if (rise.seconds > 0.0) {
+        const double share = static_cast<double>(now_ - testStartNs_) * 1e-9 / rise.seconds;
+        return rise.fromV + (rise.toV - rise.fromV) * std::clamp(share, 0.0, 1.0);
+    }
     if (config_.channelVolts[channel] >= 0.0) return config_.channelVolts[channel];
     double throttle = operator_.Throttle();
     if (channel == 1 || channel == 6)

@@ -196,6 +196,8 @@ private:
     std::int64_t operatorTimeoutNs_;
     std::int64_t operatorIdleSince_ = -1;
 
+    std::int64_t testStartNs_ = 0;  // the last mode word (the start of a test)
+
     unsigned muxChannel_ = 0;
     unsigned muxPrevious_ = 0;
     std::int64_t selectTimeNs_ = 0;

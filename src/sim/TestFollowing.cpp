@@ -49,6 +49,12 @@ std::string DegreesChoice(long degrees) {
     return "\"User defined degrees =\" " + std::to_string(degrees);
 }
 
+// The pre-record phase and the rev-counter check read the pick-up whatever the test's
+// rpm choice says.
+bool ReadsIgnition(const ports::TestAnnouncement& test) {
+    return test.rpmPickup || test.kind == TestKind::PreRecordRpm || test.kind == TestKind::RevCounterCheck;
+}
+
 std::string Where(const BenchConfig& config) { return "the bench settings (" + config.origin + ")"; }
 
 }  // namespace
@@ -91,12 +97,12 @@ std::string BenchMismatch(const BenchConfig& config, const ports::TestAnnounceme
             ". Choose the bench's roller under \"Roller\", \"Roller type\" and \"Zovi series\" on the program's " +
             "Setup page, or set zovi_type_code = " + std::to_string(test.zoviTypeCode) + " in " +
             Where(config) + ".");
-    if (test.rpmPickup && !config.ignition)
+    if (ReadsIgnition(test) && !config.ignition)
         add("The test reads the engine rpm from the ignition pick-up, but the simulated bench's pick-up gives "
             "no impulses (ignition = off). Choose \"No RPM registration\" on the program's Test page, or set "
             "ignition = on in " + Where(config) + ".");
     const long degrees = std::lround(config.ignitionDegrees);
-    if (test.rpmPickup && config.ignition && test.ignitionDegrees != 0 && test.ignitionDegrees != degrees)
+    if (ReadsIgnition(test) && config.ignition && test.ignitionDegrees != 0 && test.ignitionDegrees != degrees)
         add("The program's rpm pick-up is set for " + std::to_string(test.ignitionDegrees) +
             " degrees between ignition impulses, but the simulated bench's ignition gives one every " +
             std::to_string(degrees) + " degrees. Choose " + DegreesChoice(degrees) + " on the program's Test page, or set ignition_degrees = " + std::to_string(test.ignitionDegrees) +

@@ -12,7 +12,8 @@
 //
 // Settings the bench must share with the program: the port bases of the zovi
 // electronics and of the converter card, the roller type code, and, for a test that
-// reads the ignition pick-up, an ignition that delivers impulses at the degrees the
+// reads the ignition pick-up (the pre-record phase and the rev-counter check always
+// do), an ignition that delivers impulses at the degrees the
 // program's rpm scale assumes. Without them the program would wait in vain for its
 // pulses (or read a wrong rpm); the bench names both values and where each is set.
 #include <string>

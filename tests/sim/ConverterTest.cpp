@@ -80,12 +80,32 @@ TEST_F(SimBenchTest, ThrottleAndLambdaChannelsFollowTheThrottle) {
     EXPECT_EQ(ports.AdcRead(3), 696u) << "0.85 V on the lambda input of channel 1";
     EXPECT_EQ(ports.AdcRead(8), 696u) << "and of channel 6";
     EXPECT_EQ(ports.AdcRead(5), 2048u) << "a fixed 2.5 V";
-    EXPECT_EQ(ports.AdcRead(4), 0u);
+    EXPECT_EQ(ports.AdcRead(6), 0u) << "channel 4";
     EXPECT_EQ(ports.AdcRead(13), 0u);
     ports.BusyWait(400'000'000);
     EXPECT_DOUBLE_EQ(bench.GetOperator().Throttle(), 0.0);
     EXPECT_EQ(ports.AdcRead(12), 410u) << "0.5 V with the throttle closed";
     EXPECT_EQ(ports.AdcRead(3), 123u);
+}
+
+// Channel 2 is a temperature that rises from 1 V at the start of a test to 4 V a
+// minute later; every test start begins it anew. A rising channel of the settings
+// may fall as well.
+TEST_F(SimBenchTest, ARisingChannelStartsAgainWithEachTest) {
+    Connect("stop", "channel_5_volts = rising:4:0.5:10\nchannel_3_volts = rising:2:3:1\nchannel_3_volts = 2.5");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    ports.InitCounterChips();  // the mode word: a test starts
+    EXPECT_EQ(ports.AdcRead(4), 819u) << "1 V";
+    EXPECT_EQ(ports.AdcRead(7), 3276u) << "4 V";
+    EXPECT_EQ(ports.AdcRead(5), 2048u) << "a later fixed value replaces the rise";
+    ports.BusyWait(2'000'000'000);  // 5 s
+    EXPECT_NEAR(ports.AdcRead(4), 1024.0, 1.0) << "1.25 V";
+    EXPECT_NEAR(ports.AdcRead(7), 1843.0, 1.0) << "halfway down: 2.25 V";
+    ports.BusyWait(24'000'000'000);  // 65 s in all
+    EXPECT_EQ(ports.AdcRead(4), 3276u) << "held at 4 V";
+    EXPECT_EQ(ports.AdcRead(7), 410u) << "held at 0.5 V";
+    ports.InitCounterChips();
+    EXPECT_EQ(ports.AdcRead(4), 819u) << "a new test starts cool";
 }
 
 TEST_F(SimBenchTest, TheBrakeOutputLatchesOnItsHighPartAndTheLoadCellReadsTheForce) {

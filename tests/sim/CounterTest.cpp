@@ -52,6 +52,27 @@ TEST_P(CounterTest, RollerPeriodCountsGiveTheRollerSpeed) {
     }
 }
 
+// "glitch": electrical noise makes the next period the program reads of that input
+// very short; the readings after it are true again.
+TEST_P(CounterTest, AGlitchShortensTheNextPeriodReadOnly) {
+    Connect("roller 50\nclutch out\nwait 0.5\nglitch ignition\nglitch roller 100\nstop");
+    ProgramPorts ports(GetParam());
+    ports.InitCounterChips();
+    ports.RearmCounters();
+    EXPECT_NEAR(kSpeedNumerator / ports.ReadCounter32(), 50.0, 0.05) << "before the glitch";
+    ports.ReadIgnitionPeriod();
+    EXPECT_NEAR(ports.ignitionPeriod, 80'000.0, 100.0) << "1500 rpm idle, 360 degrees";
+    ports.BusyWait(200'000'000);  // 0.5 s: the script's glitches
+    ports.ReadIgnitionPeriod();
+    EXPECT_EQ(ports.ignitionPeriod, 40u) << "the default glitch: 20 us";
+    ports.ReadIgnitionPeriod();
+    EXPECT_NEAR(ports.ignitionPeriod, 80'000.0, 100.0);
+    ports.RearmCounters();
+    EXPECT_EQ(ports.ReadCounter32(), 100u);
+    EXPECT_NEAR(kSpeedNumerator / ports.ReadCounter32B(), 50.0, 0.05);
+    EXPECT_NEAR(kSpeedNumerator / ports.ReadCounter32(), 50.0, 0.05);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDrivers, CounterTest,
                          ::testing::Values(AccessPath::VirtualDevice, AccessPath::DriverToolkit));
 

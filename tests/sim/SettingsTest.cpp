@@ -55,8 +55,10 @@ TEST(BenchSettingsTest, TheShippedFileSaysWhatTheDefaultsAre) {
         &sim::BenchConfig::reactionPauseMs,  &sim::BenchConfig::cruiseGain,
         &sim::BenchConfig::cruiseIntegral};
     for (auto field : numbers) EXPECT_EQ(shipped.*field, defaults.*field);
-    for (int channel = 1; channel <= 10; ++channel)
+    for (int channel = 1; channel <= 10; ++channel) {
         EXPECT_EQ(shipped.channelVolts[channel], defaults.channelVolts[channel]);
+        EXPECT_EQ(shipped.channelRise[channel], defaults.channelRise[channel]) << channel;
+    }
 }
 
 TEST(BenchSettingsTest, ValuesAreReadWithTheirOwnNotation) {
@@ -114,6 +116,11 @@ TEST(BenchSettingsTest, ABadLineIsNamedWithItsFault) {
         {"zovi_type_code = 2.5", "names no roller"},
         {"idle_rpm = 9000\nlimiter_rpm = 8000", "idle_rpm must lie below limiter_rpm"},
         {"channel_3_volts = 7", "'channel_3_volts' must lie within 0 .. 5"},
+        {"channel_4_volts = rising:1:2", "needs rising:<from volts>:<to volts>:<seconds>"},
+        {"channel_4_volts = risen:1:2:3", "needs a number, not 'risen:1:2:3'"},
+        {"channel_4_volts = risingly:1:2:3", "needs rising:<from volts>:<to volts>:<seconds>"},
+        {"channel_4_volts = rising:1:6:10", "'channel_4_volts to' must lie within 0 .. 5"},
+        {"channel_4_volts = rising:1:2:0", "'channel_4_volts seconds' must lie within"},
         {"scenario =", "needs a name"},
     };
     for (const Case& c : cases) {
@@ -145,10 +152,12 @@ TEST(OperatorScriptTest, EveryCommandIsRead) {
         "repeat 4\n"
         "  wait rpm < 3000\n"
         "end\n"
+        "glitch ignition\n"
+        "glitch roller 7\n"
         "stop\n",
         "test");
     const auto& in = script.instructions;
-    ASSERT_EQ(in.size(), 18u);
+    ASSERT_EQ(in.size(), 20u);
     EXPECT_EQ(in[0].kind, Kind::Throttle);
     EXPECT_EQ(in[0].value, 100.0);
     EXPECT_EQ(in[0].ramp, 0.3);
@@ -175,8 +184,13 @@ TEST(OperatorScriptTest, EveryCommandIsRead) {
     EXPECT_EQ(in[14].partner, 16);
     EXPECT_EQ(in[16].partner, 14);
     EXPECT_EQ(in[15].comparison, sim::Comparison::Below);
-    EXPECT_EQ(in[17].kind, Kind::Stop);
-    EXPECT_EQ(in[17].line, 18);
+    EXPECT_EQ(in[17].kind, Kind::Glitch);
+    EXPECT_EQ(in[17].input, sim::PulseInput::Ignition);
+    EXPECT_EQ(in[17].value, 40.0) << "20 us";
+    EXPECT_EQ(in[18].input, sim::PulseInput::Roller);
+    EXPECT_EQ(in[18].value, 7.0);
+    EXPECT_EQ(in[19].kind, Kind::Stop);
+    EXPECT_EQ(in[19].line, 20);
 }
 
 TEST(OperatorScriptTest, ABadCommandIsNamedWithItsLine) {
@@ -189,6 +203,9 @@ TEST(OperatorScriptTest, ABadCommandIsNamedWithItsLine) {
         {"throttle 120", "the throttle percentage must lie within 0 .. 100"},
         {"throttle 50 in 2", "unexpected words"},
         {"press brake", "press needs remote, up or down"},
+        {"glitch brake", "glitch needs ignition or roller"},
+        {"glitch roller 0", "the glitch's counts must lie within 1 .. 1e+06"},
+        {"glitch roller 2.5", "the glitch's counts must be whole"},
         {"wait speed => 100", "a wait compares with"},
         {"wait speed >= fast", "the value must be a number"},
         {"wait", "missing the waiting time"},
