@@ -133,8 +133,9 @@ SwitchPointSlots HiResSwitchSlotsOf(TForm8Controls& w) { return {&w.yellow_sw_ed
 LambdaScaleSlots LoResScaleSlotsOf(TForm6Controls& s) {
     return {{&s.lo_lmbedit0, &s.lo_lmbedit1, &s.lo_lmbedit2, &s.lo_lmbedit3, &s.lo_lmbedit4, &s.lo_lmbedit5,
              &s.lo_lmbedit6, &s.lo_lmbedit7, &s.lo_lmbedit8, &s.lo_lmbedit9, &s.lo_lmbedit10},
-            {&s.lo_lmbpos0edit, &s.lo_lmbpos1edit, &s.lo_lmbpos2edit, &s.lo_lmbpos3edit, &s.lo_lmbpos4edit, &s.lo_lmbpos5edit,
-             &s.lo_lmbpos6edit, &s.lo_lmbpos7edit, &s.lo_lmbpos8edit, &s.lo_lmbpos9edit, &s.lo_lmbpos10edit}};
+            {&s.lo_lmbpos0edit, &s.lo_lmbpos1edit, &s.lo_lmbpos2edit, &s.lo_lmbpos3edit, &s.lo_lmbpos4edit,
+             &s.lo_lmbpos5edit, &s.lo_lmbpos6edit, &s.lo_lmbpos7edit, &s.lo_lmbpos8edit, &s.lo_lmbpos9edit,
+             &s.lo_lmbpos10edit}};
 }
 
 SwitchPointSlots LoResSwitchSlotsOf(TForm8Controls& w) { return {&w.lo_yellow_sw_edit, &w.lo_blue_sw_edit}; }

@@ -1,5 +1,6 @@
 #include "files/AnalogSettingsRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

@@ -76,14 +76,18 @@ void BuildConversionPanel(TForm& form, int channel, int left, int top, const Con
     TGroupBox* panel = AddPanel(form, Format("channelpanel%d", channel), Format("Channel %d", channel), left, top,
                                 kConversionPanelWidth, kConversionPanelHeight);
     const int width = kConversionPanelWidth - 2 * kInner;
+    auto number = [&](const char* name, float value, int top) {
+        return AddEdit(form, panel, Format(name, channel), DesignNumberText(value), kInner, top, width);
+    };
     AddLabel(form, panel, "* / factor", kInner, 20);
-    *slots.factor = AddEdit(form, panel, Format("mul%dedit", channel), DesignNumberText(d.factor[k]), kInner, 38, width);
-    *slots.factorUse = AddChoice(form, panel, Format("mulch%dgroup", channel), "Multiply", "Divide", d.factorUse[k], 64);
+    *slots.factor = number("mul%dedit", d.factor[k], 38);
+    *slots.factorUse =
+        AddChoice(form, panel, Format("mulch%dgroup", channel), "Multiply", "Divide", d.factorUse[k], 64);
     AddLabel(form, panel, "+ - factor", kInner, 124);
-    *slots.offset = AddEdit(form, panel, Format("plus%dedit", channel), DesignNumberText(d.offset[k]), kInner, 142, width);
+    *slots.offset = number("plus%dedit", d.offset[k], 142);
     *slots.offsetUse = AddChoice(form, panel, Format("plusch%dgroup", channel), "Add", "Subtract", d.offsetUse[k], 168);
     AddLabel(form, panel, "Time delay", kInner, 228);
-    *slots.delay = AddEdit(form, panel, Format("delay%dedit", channel), DesignNumberText(d.delay[k]), kInner, 246, width);
+    *slots.delay = number("delay%dedit", d.delay[k], 246);
     auto* invert = new TCheckBox(&form);
     invert->SetName(Format("invert%d", channel));
     invert->SetParent(panel);

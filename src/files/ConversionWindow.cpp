@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kMargin = 8;
+constexpr int kPanelStep = files::kConversionPanelWidth + files::kPanelGap;
 constexpr int kSwitchPointsTop = kMargin + files::kConversionPanelHeight + 12;
 
 }  // namespace
@@ -19,8 +20,7 @@ TForm8::TForm8(TComponent* AOwner) : TForm(AOwner) {
                                      kSwitchPointsTop + 100});
     Form8Controls = this;
     for (int channel = 1; channel <= 5; ++channel)
-        files::BuildConversionPanel(*this, channel,
-                                    kMargin + (channel - 1) * (files::kConversionPanelWidth + files::kPanelGap), kMargin,
+        files::BuildConversionPanel(*this, channel, kMargin + (channel - 1) * kPanelStep, kMargin,
                                     files::ConversionSlotsOf(*this, channel));
     BuildSwitchPoints(kSwitchPointsTop);
     saveanasettingsbutton = files::AddSaveButton(*this, "saveanasettingsbutton");

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kMargin = 8;
+constexpr int kPanelStep = files::kConversionPanelWidth + files::kPanelGap;
 
 }  // namespace
 
@@ -18,8 +19,7 @@ TForm10::TForm10(TComponent* AOwner) : TForm(AOwner) {
                                      kMargin + files::kConversionPanelHeight + 48});
     Form10Controls = this;
     for (int channel = 6; channel <= 10; ++channel)
-        files::BuildConversionPanel(*this, channel,
-                                    kMargin + (channel - 6) * (files::kConversionPanelWidth + files::kPanelGap), kMargin,
+        files::BuildConversionPanel(*this, channel, kMargin + (channel - 6) * kPanelStep, kMargin,
                                     files::ConversionSlotsOf(*this, channel));
     Button1 = files::AddSaveButton(*this, "Button1");
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };

@@ -47,7 +47,8 @@ LayoutBuilder AnalogFile() {
         f.F32(80 + FactorAt(c), 0.5f * c);
         f.I16(120 + 2 * (c - 1), c % 2 == 0 ? 1 : 0);
         f.I16(140 + 2 * (c - 1), c == 3 || c == 7 ? 1 : 0);
-        for (int t = 0; t < 11; ++t) f.Text(LeftTextAt(c, t), std::string(1, static_cast<char>('A' + c - 1)) + std::to_string(t));
+        const std::string letter(1, static_cast<char>('A' + c - 1));
+        for (int t = 0; t < 11; ++t) f.Text(LeftTextAt(c, t), letter + std::to_string(t));
         f.Text(LeftTextAt(c, 11), c < 10 ? "Amp0" + std::to_string(c) : std::string("Amp10"));
         f.I16(760 + 2 * (c - 1), c == 2 || c == 9 ? 1 : 0);
     }
@@ -147,7 +148,8 @@ TEST_F(AnalogWindowsTest, AFileThatIsNotWholeIsRefusedAndTheControlsKeepTheirDef
     ExpectEachRefused(folder_, kAnalogSettingsFileName,
                       {{"missing", std::nullopt, "Cannot read .ana file"},
                        {"empty", LayoutBuilder(0), "vandor_zovi.ana: the file holds 0 bytes"},
-                       {"short by one", LayoutBuilder(kSize - 1), "the file holds 1019 bytes, an analog settings file holds 1020"},
+                       {"short by one", LayoutBuilder(kSize - 1),
+                        "the file holds 1019 bytes, an analog settings file holds 1020"},
                        {"long by one", LayoutBuilder(kSize + 1), "the file holds 1021 bytes"},
                        {"factor not a number", nanFactor, "the factor of channel 3 is not a number"},
                        {"divide flag 2", AnalogFile().I16(120 + 6, 2), "the factor use of channel 4 is 2"}},

@@ -6,6 +6,8 @@
 //                       not in use, stored as 0)
 //   vandor_display.ini  the live-screen set-up window's design defaults
 //   vandor_lookup.ini   the lambda table of a narrow-band oxygen sensor
+//   vandor_zovi.ana     the analog channels: lambda sensors on channels 1 and 6,
+//                       0 - 5 V inputs on the others, the live screens' lambda scales
 //
 //     dyno_default_settings <folder>
 #include <cstdio>

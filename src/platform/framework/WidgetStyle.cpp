@@ -11,9 +11,12 @@ QColor QColorOf(TColor color) { return QColor::fromRgb(PixelOfColor(color)); }
 void ApplyTextColor(QWidget* widget, TColor color) {
     QPalette palette = widget->palette();
     const QColor c = QColorOf(color);
+    // A disabled control's text is the system's grey text, readable on the button face.
+    const QColor grey = QColorOf(clGrayText);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(QPalette::Active, role, c);
         palette.setColor(QPalette::Inactive, role, c);
+        palette.setColor(QPalette::Disabled, role, grey);
     }
     widget->setPalette(palette);
 }

@@ -113,6 +113,19 @@ TEST_F(CheckBoxTest, TheBoxFillsItsRectangleWithItsOwnOrItsParentsColour) {
     EXPECT_EQ(box->Widget()->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
+// A disabled box (the analog channels without a weather station) still shows its
+// caption: in the system's grey text, darkest where the glyphs are, as on the
+// button face of the original system, not in a grey that vanishes into it.
+TEST_F(CheckBoxTest, ADisabledBoxShowsItsCaptionInGreyText) {
+    box->SetEnabled(false);
+    const QImage shown = box->Widget()->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 20; x < shown.width(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    EXPECT_LE(darkest, 136);
+    EXPECT_EQ(box->Widget()->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(128, 128, 128));
+}
+
 class RadioButtonTest : public ShownForm {
 protected:
     void SetUp() override {
