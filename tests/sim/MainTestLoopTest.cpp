@@ -51,3 +51,30 @@ TEST(MainTestSlot, ANewTestClearsEverySampleOfSlotZero) {
 
 }  // namespace
 }  // namespace benchtest
+
+namespace benchtest {
+namespace {
+
+// A burst of noise on the ignition pick-up in the middle of a run reads as a period of
+// 40 counts: the run records the rpm at the top of the dial (17,500 at 360 degrees)
+// for that pass, never the 50 rpm a wrapped needle position would give.
+TEST_F(SimBenchTest, AnIgnitionGlitchIsHeldAtTheTopOfTheRpmScale) {
+    Connect(
+        "wait start\nclutch in\ncruise 35\nwait speed >= 30\n"
+        "repeat 4\n  wait 1\n  press remote\n  throttle 100 over 0.3\n  wait speed >= 120\n"
+        "  glitch ignition 40\n  wait speed >= 190\n  throttle 0 over 0.5\n  wait speed <= 50\n  cruise 35\nend\n");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    MainTestOptions options;
+    options.rpmPickup = 1;
+    const MainTestResult result = RunMainTest(ports, options);
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const auto& rpm = result.rpm[run];
+        ASSERT_GT(rpm.size(), 200u);
+        EXPECT_EQ(std::count(rpm.begin(), rpm.end(), 17'500u), 2) << "one pass, both samples";
+        EXPECT_GT(*std::min_element(rpm.begin() + 2, rpm.end()), 1000u) << "no pass reads a wrapped rpm";
+    }
+}
+
+}  // namespace
+}  // namespace benchtest
