@@ -1,7 +1,6 @@
 #include "bench/MainTestLoop.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "bench/BrakeStepController.h"
 #include "bench/CardPorts.h"
