@@ -43,7 +43,8 @@ public:
         use_driver_toolkit = 0;
         io_card_index = 0;
         state::SetAbsolutePorts(0);
-        vxd_handle = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        vxd_handle =
+            CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         delay_17us = 6800;
         delay_100us = 40000;
     }

@@ -85,7 +85,8 @@ void read_throttle_calibration() {
 void read_brake_settings() {
     const TForm1Controls* c = Form1Controls;
     speed_in_mph = c != nullptr && c->mphflagbox != nullptr && c->mphflagbox->Checked() ? 1 : 0;
-    preset_rpm_value = c != nullptr && c->preset_edit != nullptr ? static_cast<double>(c->preset_edit->GetValue()) : 0.0;
+    const TUxSpinEdit* preset = c != nullptr ? c->preset_edit : nullptr;
+    preset_rpm_value = preset != nullptr ? static_cast<double>(preset->GetValue()) : 0.0;
     if (preset_rpm_value == 0.0) preset_rpm_value = 1000.0;
     hp_cal_factor = bench::FactorOf(c != nullptr ? c->hp_reg_edit : nullptr);
     torque_cal_factor = bench::FactorOf(c != nullptr ? c->moment_edit : nullptr);

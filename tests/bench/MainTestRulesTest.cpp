@@ -172,7 +172,8 @@ TEST(MainTestRules, RpmPickupOfTheRadios) {
         {"user 0", {false, false, false, false, true}, 0, RpmPickup{1, RpmScales{0, 0}}},
         {"user beyond the range is held", {false, false, false, false, true}, 1'000'000,
          RpmPickup{1, RpmScales{2'147'483'647, 2'147'483'647}}},
-        {"the first checked wins", {false, true, true, false, false}, 0, RpmPickup{1, RpmScales{4'800'000, 240'000'000}}},
+        {"the first checked wins", {false, true, true, false, false}, 0,
+         RpmPickup{1, RpmScales{4'800'000, 240'000'000}}},
         {"none checked changes nothing", {false, false, false, false, false}, 0, std::nullopt},
     };
     for (const Case& c : cases) {

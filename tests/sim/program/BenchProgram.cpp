@@ -233,7 +233,8 @@ void CollectRuns(const MainTestOptions& options, MainTestResult& result) {
         const std::uint32_t* counts = &slot_speed_counts[0][run * 1600];
         const std::size_t n = static_cast<std::size_t>(std::find(counts, counts + 1600, 0u) - counts);
         result.speedCounts[run].assign(counts, counts + n);
-        if (options.rpmPickup == 1) result.rpm[run].assign(&slot_rpm_counts[0][run * 1600], &slot_rpm_counts[0][run * 1600] + n);
+        const std::uint32_t* rpm = &slot_rpm_counts[0][run * 1600];
+        if (options.rpmPickup == 1) result.rpm[run].assign(rpm, rpm + n);
         for (std::size_t i = 0; i + 1 < n; i += 2) {
             if (options.analogChannels) result.throttleRaw[run].push_back(slot_analog[9][0][run][i + 1]);
             const double speed = kSpeedNumerator / bench::MeanOfCounts(counts[i], counts[i + 1]);
