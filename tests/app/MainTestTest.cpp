@@ -371,4 +371,23 @@ TEST_F(MainTestTest, TheCorrectionFactorOfEachStandardFollowsTheTest) {
     }
 }
 
+// "Use Channel 10 for Throttle Position recording": every pass stores the throttle
+// percent of the calibrated sensor (0.5 V closed, 4.5 V open) and each run keeps its
+// throttle range; run 1's word then gives way to the roller type code.
+TEST_F(MainTestTest, ThrottleRecordingKeepsEachRunsThrottleRange) {
+    StartProgram();
+    Form1->ch10_thrpos_check->SetChecked(true);
+    Form1->thr_0_edit->SetText("0,5");
+    Form1->thr_100_edit->SetText("4,5");
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    EXPECT_DOUBLE_EQ(throttle_volts_per_pct, 0.04);
+    for (int run = 1; run < 4; ++run) EXPECT_EQ(slot_header_words[0][run], 100) << run;
+    EXPECT_EQ(slot_header_words[0][0], zovi_type_code);
+    const std::uint16_t* throttle = slot_throttle_pct[0][2];
+    EXPECT_EQ(*std::max_element(throttle, throttle + 1600), 100);
+    EXPECT_EQ(throttle[0], throttle[1]) << "both samples of a pass";
+}
+
 }  // namespace
