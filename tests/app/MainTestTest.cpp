@@ -390,4 +390,24 @@ TEST_F(MainTestTest, ThrottleRecordingKeepsEachRunsThrottleRange) {
     EXPECT_EQ(throttle[0], throttle[1]) << "both samples of a pass";
 }
 
+// "Show speed as MPH": Hold'n Go holds 70 mph (112.7 km/h) and a run ends when the
+// speed falls below 55 mph (88.5 km/h), not 55 km/h.
+TEST_F(MainTestTest, WithMphTheHoldAndTheEndOfARunAreInMph) {
+    StartProgram();
+    Form1->mphflagbox->SetChecked(true);
+    Form1->enablebrakebox->SetChecked(true);
+    Form1->use_holdn_go_check->SetChecked(true);
+    AnswerStartNewTest();
+    PressF3();
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const std::vector<std::uint32_t> counts = Run(run);
+        ASSERT_GT(counts.size(), 200u);
+        EXPECT_NEAR(SpeedOfPass(counts, 0), 112.7, 4.0);
+        const double last = SpeedOfPass(counts, counts.size() / 2 - 1);
+        EXPECT_LT(last, 88.5);
+        EXPECT_GT(last, 80.0) << "ended as soon as it fell below 55 mph";
+    }
+}
+
 }  // namespace
