@@ -13,6 +13,7 @@ namespace {
 constexpr int kMaxStepsPerRun = 100000;
 constexpr double kCruiseThrottleRate = 3.0;       // throttle share per second
 constexpr double kCruiseApproachKmhPerS = 15.0;   // how fast the rider moves to a new speed
+constexpr double kPresetMarginRpm = 5.0;          // "cruise preset" rides this far above the preset
 
 std::int64_t Nanoseconds(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
 
@@ -117,7 +118,7 @@ void Operator::Run(std::int64_t now) {
                 cruiseReference_ = speedKmh_;
             }
             cruising_ = true;
-            cruiseKmh_ = in.value;
+            cruiseKmh_ = in.preset ? (presetRpm_ + kPresetMarginRpm) / config_.rpmPerKmh : in.value;
             ++pc_;
             break;
         case Kind::Clutch:
@@ -204,12 +205,13 @@ void Operator::HoldPress(std::int64_t now) {
 
 bool Operator::Reached(const Instruction& wait, const Plant& plant, unsigned brakeOutput) const {
     double value = ValueOf(wait.quantity, plant, brakeOutput);
+    const double target = wait.preset ? presetRpm_ : wait.value;
     switch (wait.comparison) {
-    case Comparison::AtLeast: return value >= wait.value;
-    case Comparison::AtMost: return value <= wait.value;
-    case Comparison::Above: return value > wait.value;
-    case Comparison::Below: return value < wait.value;
-    default: return std::abs(value - wait.value) < 0.5;
+    case Comparison::AtLeast: return value >= target;
+    case Comparison::AtMost: return value <= target;
+    case Comparison::Above: return value > target;
+    case Comparison::Below: return value < target;
+    default: return std::abs(value - target) < 0.5;
     }
 }
 

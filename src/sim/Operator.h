@@ -41,6 +41,8 @@ public:
     void Restart(std::int64_t now);
     // Takes another script and starts it from its first line (the controls stay).
     void Replace(OperatorScript script, std::int64_t now);
+    // The preset rpm of the test ("cruise preset", "wait rpm >= preset").
+    void SetPresetRpm(double rpm) { presetRpm_ = rpm; }
     // Moves every deadline by a stretch of time during which the bench was paused.
     void ShiftTime(std::int64_t gap);
 
@@ -104,6 +106,8 @@ private:
     bool ignition_ = true;
     std::optional<double> heldSpeed_;
     std::optional<std::uint32_t> glitch_[2];
+    double presetRpm_ = kDefaultPresetRpm;
+    static constexpr double kDefaultPresetRpm = 5000.0;  // the program's default
 };
 
 }  // namespace sim

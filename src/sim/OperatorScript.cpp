@@ -87,7 +87,9 @@ void ReadWait(const Reader& reader, Instruction& instruction) {
                                : what == "brake" ? Quantity::Brake
                                                  : Quantity::Force;
         instruction.comparison = ReadComparison(reader, reader.Word(2));
-        instruction.value = reader.Number(3, -1e6, 1e6, "the value");
+        instruction.preset = reader.Word(3) == "preset";
+        if (instruction.preset && instruction.quantity != Quantity::Rpm) reader.Fail("only rpm compares with preset");
+        if (!instruction.preset) instruction.value = reader.Number(3, -1e6, 1e6, "the value");
         if (reader.Count() == 6 && reader.Word(4) == "timeout")
             instruction.timeoutS = reader.Number(5, 0.001, 86400, "the timeout");
         else
@@ -112,7 +114,8 @@ Instruction ReadInstruction(const Reader& reader) {
             reader.ExpectWords(2);
     } else if (command == "cruise") {
         instruction.kind = Kind::Cruise;
-        instruction.value = reader.Number(1, 0, 500, "the cruising speed");
+        instruction.preset = reader.Word(1) == "preset";
+        if (!instruction.preset) instruction.value = reader.Number(1, 0, 500, "the cruising speed");
         reader.ExpectWords(2);
     } else if (command == "clutch" || command == "ignition") {
         instruction.kind = command == "clutch" ? Kind::Clutch : Kind::Ignition;

@@ -3,14 +3,16 @@
 // comment (see docs/simulated-bench.md for the language).
 //
 //   throttle <percent> [over <seconds>]     open or close the throttle, ramped
-//   cruise <km/h>                           hold a roller speed with the throttle
+//   cruise <km/h>|preset                    hold a roller speed with the throttle
+//                                           (preset: where the engine turns the
+//                                           preset rpm of the test, and 5 rpm more)
 //   clutch in|out                           couple or decouple engine and roller
 //   ignition on|off                         the rpm pick-up delivers pulses or not
 //   roller <km/h>|stop|free                 drive the roller at a speed, or let it go
 //   press remote|up|down [for <seconds>]    a tap (held until the program has taken
 //                                           it) or a hold of the given length
 //   wait <seconds>
-//   wait speed|rpm|brake|force >=|<=|>|<|== <value> [timeout <seconds>]
+//   wait speed|rpm|brake|force >=|<=|>|<|== <value>|preset [timeout <seconds>]
 //   wait start                              until the program starts a test
 //   glitch ignition|roller [<ticks>]        electrical noise: the next period the
 //                                           program reads of that input is <ticks>
@@ -44,6 +46,7 @@ struct Instruction {
     double timeoutS = 0.0; // 0: the bench's limit
     int count = 0;         // repeat count, -1 for ever
     int partner = -1;      // the matching repeat or end
+    bool preset = false;   // the value is the preset rpm of the test (cruise: its speed)
 };
 
 struct OperatorScript {

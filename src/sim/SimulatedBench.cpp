@@ -77,7 +77,9 @@ std::string SimulatedBench::Description() const {
 
 std::string SimulatedBench::TestStarting(const ports::TestAnnouncement& test) {
     std::string mismatch = BenchMismatch(config_, test);
-    if (!mismatch.empty() || !loader_) return mismatch;
+    if (!mismatch.empty()) return mismatch;
+    if (test.presetRpm > 0) operator_.SetPresetRpm(test.presetRpm);
+    if (!loader_) return {};
     const std::string name = ScenarioForTest(test);
     try {
         if (name != scenario_) {

@@ -204,6 +204,8 @@ TEST(OperatorScriptTest, ABadCommandIsNamedWithItsLine) {
         {"throttle 50 in 2", "unexpected words"},
         {"press brake", "press needs remote, up or down"},
         {"glitch brake", "glitch needs ignition or roller"},
+        {"wait speed >= preset", "only rpm compares with preset"},
+        {"cruise presets", "the cruising speed must be a number, not 'presets'"},
         {"glitch roller 0", "the glitch's counts must lie within 1 .. 1e+06"},
         {"glitch roller 2.5", "the glitch's counts must be whole"},
         {"wait speed => 100", "a wait compares with"},

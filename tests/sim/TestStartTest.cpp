@@ -138,6 +138,23 @@ TEST_F(FollowingBench, OneSessionRidesTheRevCheckThenAMainTest) {
     for (int run = 0; run < 4; ++run) EXPECT_GE(result.maxSpeed[run], 185.0) << run;
 }
 
+// The rider of the preset-rpm test rides to the preset the program announces.
+TEST_F(FollowingBench, ThePresetRpmTestReachesTheAnnouncedPreset) {
+    auto& bench = ConnectFollowing();
+    TestAnnouncement preset = Announced(TestKind::PresetRpm);
+    preset.presetRpm = 6500;
+    EXPECT_EQ(ports::AnnounceTest(preset), "");
+    EXPECT_EQ(bench.Scenario(), "main-test-preset");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    MainTestOptions options;
+    options.mode = 2;
+    options.presetRpm = 6500;
+    MainTestResult result = RunMainTest(ports, options);
+    EXPECT_FALSE(result.dataError);
+    EXPECT_NEAR(result.ratio, 55.0, 1.0) << "the preset rpm over the speed at which it was reached";
+    for (int run = 0; run < 4; ++run) EXPECT_GE(result.maxSpeed[run], 185.0) << run;
+}
+
 TEST_F(FollowingBench, ARefusedTestKeepsTheScenario) {
     auto& bench = ConnectFollowing("ignition = off");
     TestAnnouncement step = Announced(TestKind::StepTest);
