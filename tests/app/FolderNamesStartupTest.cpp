@@ -1,5 +1,5 @@
 // The program in folders named beyond ASCII: started in a working folder "wörk" with
-// the temporary folder "tëmp", it reads its three settings files, saves them, saves
+// the temporary folder "tëmp", it reads its four settings files, saves them, saves
 // and loads a test file, and leaves the operator's own "vandorzip.diz" in the working
 // folder alone; started in a folder whose name its text cannot hold, it says so and
 // ends before it reads or writes anything there.
@@ -62,7 +62,7 @@ TEST_F(FolderNamesTest, InAWorkingFolderWithAnUmlautSettingsAndTestFilesWork) {
     CopyShippedDefaults();
     std::ofstream(folder_ / "vandorzip.diz") << kOperatorsFile;
     Start();
-    EXPECT_TRUE(fw::ShownBoxes().empty()) << fw::ShownBoxes().front().Text.str();  // the three files were read
+    EXPECT_TRUE(fw::ShownBoxes().empty()) << fw::ShownBoxes().front().Text.str();  // the four files were read
     EXPECT_EQ(AnsiString(program_dir), Program(folder_));
     EXPECT_EQ(Form1->companylabel->Caption(), AnsiString("Your company"));
 
