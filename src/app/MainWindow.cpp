@@ -133,6 +133,7 @@ void TForm1::BindHandlers() {
     leftscalebutton_2->OnClick = [this](TObject* Sender) { leftscalebutton_2Click(Sender); };
     getweatherst_button->OnClick = [this](TObject* Sender) { getweatherst_buttonClick(Sender); };
     files::BindTestFileHandlers(*this);
+    BindTestStartHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };

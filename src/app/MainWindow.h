@@ -46,6 +46,16 @@ public:
     void convertval_6_10Click(TObject* Sender);
     void leftscalebutton_1Click(TObject* Sender);
     void leftscalebutton_2Click(TObject* Sender);
+
+    // The main tests of the "Test" page (app/MainWindowTestStart.cpp).
+    void starttest_buttonClick(TObject* Sender);
+    void prerecordrpm_buttonClick(TObject* Sender);
+    void revcountercheck_buttonClick(TObject* Sender);
+    void checkadchannels_buttonClick(TObject* Sender);
+    void set0pct_buttonClick(TObject* Sender);
+    void set100pct_buttonClick(TObject* Sender);
+    // The rpm radios: which main-test buttons apply and the start button's caption.
+    void rpmRadioClick(TObject* Sender);
     void getweatherst_buttonClick(TObject* Sender);
 
 private:
@@ -61,6 +71,11 @@ private:
     void BuildSetupPage();
     void BuildHiddenParts();
     void BindHandlers();
+    void BindTestStartHandlers();
+    // Steps shared by the start and pre-record buttons: the live screen placed, the
+    // brake presets and needle tables read, the test run, then the brake, the
+    // correction factor and the remarks page.
+    void RunMainTestAndConclude();
 
     app::ControlFactory make_{this};
 };

@@ -22,3 +22,5 @@ std::int32_t chan_subtract[state::kAnalogChannels] = {};
 std::int32_t chan_invert[state::kAnalogChannels] = {};
 double chan_last_pos[state::kAnalogChannels] = {};
 std::int32_t lambda_yellow_switch = 0, lambda_blue_switch = 0;
+std::int32_t throttle_recording = 0;
+double main_holdn_go_rpm = 0.0;

@@ -35,3 +35,8 @@ extern std::int32_t chan_subtract[state::kAnalogChannels];
 extern std::int32_t chan_invert[state::kAnalogChannels];
 extern double chan_last_pos[state::kAnalogChannels];
 extern std::int32_t lambda_yellow_switch, lambda_blue_switch;
+
+// The main test's copy of "Use Channel 10 for Throttle Position recording" (1 = on)
+// and of the Hold'n Go rpm, taken at the start of each test.
+extern std::int32_t throttle_recording;
+extern double main_holdn_go_rpm;

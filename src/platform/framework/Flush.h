@@ -5,3 +5,9 @@
 // and whenever the program waits (Sleep, ProcessMessages, hardware waits).
 // FlushScreen pushes everything pending to the screen now.
 void FlushScreen();
+
+// Keeps what is drawn off the screen until the matching ReleaseFlush (calls nest): a
+// loop that erases an indicator and draws it at its new place shows no frame with
+// the indicator missing. Nothing is lost; the next flush after the release shows it.
+void HoldFlush();
+void ReleaseFlush();

@@ -32,6 +32,8 @@ struct FlushState {
     QElapsedTimer sinceFlush;
     bool idleQueued = false;
     int repaintDepth = 0;
+    // HoldFlush calls not yet released: drawing stays off the screen meanwhile.
+    int held = 0;
     int flushes = 0;
     // Flushes under way: a repaint of an invalid area flushes its own drawing, which
     // runs a flush inside the one that called the repaint.
@@ -123,7 +125,7 @@ void Flusher::Drawn(SurfaceWidget* w, const QRect& r) {
         w->listedDirty = true;
         s.dirty.push_back(w);
     }
-    if (s.repaintDepth == 0 && painting == 0 &&
+    if (s.repaintDepth == 0 && s.held == 0 && painting == 0 &&
         (!s.sinceFlush.isValid() || s.sinceFlush.elapsed() >= kFlushIntervalMs))
         FlushAll(false);
     ScheduleIdle();
@@ -150,7 +152,7 @@ void Flusher::ScheduleIdle() {
 
 void Flusher::FlushAll(bool repaintInvalid) {
     FlushState& s = State();
-    if (painting > 0 || s.repaintDepth > 0) {
+    if (painting > 0 || s.repaintDepth > 0 || s.held > 0) {
         ScheduleIdle();
         return;
     }
@@ -207,3 +209,10 @@ int Flusher::FlushCount() { return State().flushes; }
 }  // namespace fw::detail
 
 void FlushScreen() { fw::detail::Flusher::FlushAll(false); }
+
+void HoldFlush() { ++fw::detail::State().held; }
+
+void ReleaseFlush() {
+    fw::detail::FlushState& s = fw::detail::State();
+    if (s.held > 0) --s.held;
+}

@@ -193,3 +193,26 @@ TEST(ScreenFlush, AWindowClosedByAnotherWindowsRepaintIsNotRepaintedAfterwards) 
 }
 
 }  // namespace
+
+namespace {
+
+// While the flush is held a loop may erase a needle and draw it anew however long it
+// takes: no frame reaches the screen until the hold is released.
+TEST_F(NeedleLoop, AHeldFlushShowsNoFrameUntilItIsReleased) {
+    DrawFrame(5);
+    FlushScreen();
+    ASSERT_EQ(FrameOnScreen(), 5);
+    HoldFlush();
+    DrawFrame(6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    DrawFrame(7);  // long past the 16 ms: unheld, this would have flushed
+    FlushScreen();
+    Sleep(0);
+    EXPECT_EQ(FrameOnScreen(), 5) << "held: the screen keeps the last whole frame";
+    ReleaseFlush();
+    DrawFrame(8);
+    FlushScreen();
+    EXPECT_EQ(FrameOnScreen(), 8);
+}
+
+}  // namespace

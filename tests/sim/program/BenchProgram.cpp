@@ -9,11 +9,14 @@
 #include "bench/CardLibrary.h"
 #include "bench/CardPorts.h"
 #include "bench/DelayCalibration.h"
+#include "bench/MainTestLoop.h"
+#include "bench/MainTestRules.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/HardwareWait.h"
 #include "platform/ports/VirtualDeviceRecords.h"
 #include "state/HardwareState.h"
+#include "state/SharedBuffers.h"
 #include "state/TestControl.h"
 
 namespace benchtest {
@@ -184,190 +187,96 @@ unsigned BrakeController::Step(double setPoint, double actual, unsigned output, 
     return next;
 }
 
-// ---- the main test ---------------------------------------------------------------------
+// ---- the main test: the program's own acquisition loop --------------------------------
 
 namespace {
 
-constexpr double kHoldNGoRpm = 4000.0;
-
-struct MainTest {
-    ProgramPorts& ports;
-    const MainTestOptions& options;
-    MainTestResult result;
-    BrakeController controller;
-    int pickup = 0;
-    double recordedRatio = 0.0;
-
-    std::uint32_t MeanOfPass() {
-        std::uint32_t first = ports.ReadCounter32();
-        std::uint32_t second = ports.ReadCounter32B();
-        return std::max<std::uint32_t>(1, static_cast<std::uint32_t>((std::uint64_t{first} + second) / 2));
+// What the loop shows, kept for the tests: the speed at each run's start and the
+// passes of the two checks.
+class RecordingView : public bench::MainTestView {
+public:
+    void RunStarting(int run) override { holdSpeedAtStart[run] = speed_reading_b; }
+    void DrawChannelBar(std::uint16_t, int channel) override {
+        if (channel == 1) ++channelPasses;
+    }
+    void DrawRpmNeedle(int, bench::NeedlePen pen) override {
+        if (pen != bench::NeedlePen::Erase) ++rpmDraws;
     }
 
-    void PauseBetweenRuns() { ports.BusyWait(3000 * ports.delay100us); }
+    double holdSpeedAtStart[4] = {0, 0, 0, 0};
+    int channelPasses = 0;
+    int rpmDraws = 0;
+};
 
-    void PrerecordRpm() {
-        ports.ignitionPeriod = 1;
-        ports.rpmPickup = 1;
-        ports.RearmCounters();
-        std::uint32_t mean = 1;
-        do {
-            mean = MeanOfPass();
-            if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
-        } while (!ports.PassEnd());
-        double rpm = options.rpmScale50 / ports.ignitionPeriod;
-        result.ratio = rpm / (kSpeedNumerator / mean);
-        recordedRatio = result.ratio;
-        pickup = 2;
-        PauseBetweenRuns();
-    }
+bench::MainTestSettings SettingsOf(const MainTestOptions& options) {
+    bench::MainTestSettings s;
+    s.mode = options.mode;
+    s.revCounterCheck = options.revCounterCheck;
+    s.rpmPickup = options.rpmPickup;
+    s.rpmScale = static_cast<std::int32_t>(options.rpmScale);
+    s.rpmScale50 = static_cast<std::int32_t>(options.rpmScale50);
+    s.brakeEnabled = options.brake;
+    s.brakeDecelOutput = bench::BrakeOutputOfPercent(80);
+    s.brakeRunOutput = bench::BrakeOutputOfPercent(0);
+    s.holdnGo = options.holdNGo;
+    s.holdnGoRpm = 4000.0;
+    s.redlineRpm = 14000;
+    s.speedNumerator = s.displayedNumerator = kSpeedNumerator;
+    s.channels[0] = s.channels[9] = options.analogChannels;
+    s.presetRpm = options.presetRpm;
+    return s;
+}
 
-    bool PresetRpm() {
-        pickup = 0;
-        ports.rpmPickup = 0;
-        ports.RearmCounters();
-        std::uint32_t mean = 1;
-        do {
-            mean = MeanOfPass();
-        } while (!ports.PassEnd());
-        if (options.presetRpm < 1.0) {
-            result.dataError = true;
-            return false;
-        }
-        result.ratio = options.presetRpm / (kSpeedNumerator / mean);
-        recordedRatio = result.ratio;
-        pickup = 2;
-        PauseBetweenRuns();
-        return true;
-    }
-
-    void AnalogCheck() {
-        do {
-            if (options.analogChannels) {
-                ports.AdcRead(3);
-                ports.AdcRead(12);
-            }
-            Sleep(100);
-            ++result.checkPasses;
-        } while (!ports.PassEnd());
-    }
-
-    void RevCounterCheck() {
-        ports.ignitionPeriod = 1;
-        do {
-            ports.ReadIgnitionPeriod();
-            if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
-            ++result.checkPasses;
-            result.ratio = static_cast<double>(options.rpmScale50 / ports.ignitionPeriod);
-        } while (!ports.PassEnd());
-    }
-
-    void WaitForRun(int run, double& setPoint, unsigned& holdOutput) {
-        bool holdNGo = options.brake && options.holdNGo;
-        if (holdNGo) {
-            holdOutput = 1433;
-            ports.DacWrite(holdOutput);
-        }
-        ports.ignitionPeriod = 1;
-        if (ports.RemotePressed()) return;
-        for (;;) {
-            double a = kSpeedNumerator / ports.ReadCounter32();
-            if (holdNGo) {
-                holdOutput = controller.AfterA(setPoint, a, holdOutput, ports);
-            }
-            double b = kSpeedNumerator / ports.ReadCounter32B();
-            result.holdSpeedAtStart[run] = b;
-            if (holdNGo) {
-                holdOutput = controller.AfterB(setPoint, b, holdOutput, ports);
-            }
-            auto speed = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(b));
-            if (pickup == 1) {
-                if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
-                std::uint32_t q = options.rpmScale50 / ports.ignitionPeriod / speed;
-                if (q != 0) setPoint = kHoldNGoRpm / q;
-            } else if (pickup == 2 && recordedRatio != 0.0) {
-                setPoint = kHoldNGoRpm / recordedRatio;
-            }
-            if (options.analogChannels) {
-                ports.AdcRead(3);
-                ports.AdcRead(12);
-            }
-            if (ports.PassEnd() || ports.RemotePressed()) return;
-        }
-    }
-
-    void RecordRun(int run) {
-        ports.ignitionPeriod = 1;
-        bool above65 = false;
-        ports.RearmCounters();
-        for (int i = 0;;) {
-            std::uint32_t first = ports.ReadCounter32();
-            result.speedCounts[run].push_back(first);
-            ++i;
-            std::uint32_t second = ports.ReadCounter32B();
-            result.speedCounts[run].push_back(second);
-            auto mean = static_cast<std::uint32_t>((std::uint64_t{first} + second) / 2);
-            if (pickup == 1) {
-                if (ports.ignitionPeriod < 1) ports.ignitionPeriod = 1;
-                std::uint32_t rpm = options.rpmScale50 / ports.ignitionPeriod;
-                result.rpm[run].push_back(rpm);
-                result.rpm[run].push_back(rpm);
-            }
-            if (options.analogChannels) {
-                ports.AdcRead(3);
-                result.throttleRaw[run].push_back(ports.AdcRead(12));
-            }
-            mean = std::max<std::uint32_t>(mean, 1);
-            double speed = kSpeedNumerator / mean;
+// The runs of slot 0 as the loop stored them: each up to its first zero count.
+void CollectRuns(const MainTestOptions& options, MainTestResult& result) {
+    for (int run = 0; run < 4; ++run) {
+        const std::uint32_t* counts = &slot_speed_counts[0][run * 1600];
+        const std::size_t n = static_cast<std::size_t>(std::find(counts, counts + 1600, 0u) - counts);
+        result.speedCounts[run].assign(counts, counts + n);
+        const std::uint32_t* rpm = &slot_rpm_counts[0][run * 1600];
+        if (options.rpmPickup == 1) result.rpm[run].assign(rpm, rpm + n);
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+            if (options.analogChannels) result.throttleRaw[run].push_back(slot_analog[9][0][run][i + 1]);
+            const double speed = kSpeedNumerator / bench::MeanOfCounts(counts[i], counts[i + 1]);
             result.maxSpeed[run] = std::max(result.maxSpeed[run], speed);
             result.endSpeed[run] = speed;
-            auto index = static_cast<int>(speed);
-            if (ports.PassEnd()) return;
-            if (!above65 && index > 65) above65 = true;
-            if (index < 55 && above65) return;
-            if (++i >= 1599) return;
         }
     }
-
-    void Run() {
-        ports.rpmPickup = options.rpmPickup;
-        pickup = options.rpmPickup;
-        ports.InitCounterChips();
-        unsigned decelOutput = 0;
-        unsigned holdOutput = 1433;
-        double setPoint = 70.0;
-        if (options.brake) {
-            decelOutput = static_cast<unsigned>(80 * 4095 * 0.01);
-            ports.DacWrite(decelOutput);
-        }
-        if (options.mode == 1) PrerecordRpm();
-        if (options.mode == 3) {
-            AnalogCheck();
-            return;
-        }
-        if (options.mode == 2 && !PresetRpm()) return;
-        if (options.revCounterCheck) {
-            RevCounterCheck();
-            return;
-        }
-        ports.rpmPickup = pickup;
-        ports.RearmCounters();
-        for (int run = 0; run < 4; ++run) {
-            WaitForRun(run, setPoint, holdOutput);
-            if (options.brake) ports.DacWrite(0);
-            RecordRun(run);
-            if (options.brake) ports.DacWrite(decelOutput);
-            if (run < 3) PauseBetweenRuns();
-        }
-    }
-};
+}
 
 }  // namespace
 
 MainTestResult RunMainTest(ProgramPorts& ports, const MainTestOptions& options) {
-    MainTest test{ports, options, {}, {}};
-    test.Run();
-    return test.result;
+    const bool allocated = state::SharedBuffersAllocated();
+    if (!allocated) state::AllocateSharedBuffers();
+    struct Release {
+        bool release;
+        ~Release() {
+            if (release) state::ReleaseSharedBuffers();
+        }
+    } release{!allocated};
+    std::copy(std::begin(kPresets), std::end(kPresets), brake_presets);
+    brake_step = 0;
+    delay_100us = static_cast<std::int32_t>(std::min<std::uint64_t>(ports.delay100us, INT32_MAX));
+    delay_17us = static_cast<std::int32_t>(std::min<std::uint64_t>(ports.delay17us, INT32_MAX));
+    const bench::MainTestSettings settings = SettingsOf(options);
+    init_counter_chips();
+    if (settings.brakeEnabled) dac_write(settings.brakeDecelOutput);
+    bench::ClearMainTestSlot();
+    RecordingView view;
+    const bench::MainTestOutcome outcome = bench::RunMainTestSequence(settings, view);
+    ports.ignitionPeriod = ignition_period;
+    MainTestResult result;
+    CollectRuns(options, result);
+    std::copy(std::begin(view.holdSpeedAtStart), std::end(view.holdSpeedAtStart), result.holdSpeedAtStart);
+    result.dataError = outcome == bench::MainTestOutcome::PresetError;
+    if (options.mode == 1 || options.mode == 2) result.ratio = slot_header_values[0][0];
+    if (options.mode == 3) result.checkPasses = view.channelPasses;
+    if (options.revCounterCheck) {
+        result.checkPasses = view.rpmDraws;
+        result.ratio = bench::RpmOfPeriod(settings.rpmScale50, ignition_period);
+    }
+    return result;
 }
 
 // ---- the brake-controlled tests ----------------------------------------------------------

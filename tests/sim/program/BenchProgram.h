@@ -1,10 +1,10 @@
 #pragma once
 // A small stand-in for the program's bench code, for testing the simulated bench at
 // port level: the program's own card access (bench/CardPorts.h: counters, converter,
-// brake output) over either emulated driver, its brake step controller, and the
-// polling skeletons of its test loops (main test with its pre-test phases, and the
-// brake-controlled tests), without drawing. The loops poll, re-arm, select and
-// convert exactly as the program's loops do. The card access keeps its state in the
+// brake output) over either emulated driver, its brake step controller, the
+// program's own main-test loop with its pre-test phases (bench/MainTestLoop.h, run
+// without a screen), and the polling skeletons of the brake-controlled tests, without
+// drawing, which poll, re-arm, select and convert as the program's loops do. The card access keeps its state in the
 // program's globals: one ProgramPorts at a time.
 #include <cstdint>
 #include <vector>

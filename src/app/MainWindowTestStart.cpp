@@ -1,0 +1,95 @@
+// The main tests of the "Test" page: "Start Test" (and F3), "Pre-record Rpm Test",
+// "Rev. Counter check" and "Check A/D Channels", the throttle sensor's calibration
+// buttons and the rpm radios.
+#include "app/MainWindowParts.h"
+#include "bench/BrakePresets.h"
+#include "bench/CardPorts.h"
+#include "bench/NeedleTables.h"
+#include "bench/RunTestLoop.h"
+#include "bench/TestSettings.h"
+#include "bench/WeatherCorrection.h"
+#include "state/Settings.h"
+#include "state/TestControl.h"
+#include "state/TextNumbers.h"
+
+namespace {
+
+// The brake output that follows a main test: the whole percentage of "% Decelleration
+// Brake" x 4095 / 100 in whole numbers, held to the output's range.
+unsigned BrakeAfterTest(const AnsiString& text) {
+    const std::int64_t output = std::int64_t{state::LeadingInt(text)} * 4095 / 100;
+    return static_cast<unsigned>(std::clamp<std::int64_t>(output, 0, 4095));
+}
+
+}  // namespace
+
+void TForm1::BindTestStartHandlers() {
+    starttest_button->OnClick = [this](TObject* Sender) { starttest_buttonClick(Sender); };
+    prerecordrpm_button->OnClick = [this](TObject* Sender) { prerecordrpm_buttonClick(Sender); };
+    revcountercheck_button->OnClick = [this](TObject* Sender) { revcountercheck_buttonClick(Sender); };
+    checkadchannels_button->OnClick = [this](TObject* Sender) { checkadchannels_buttonClick(Sender); };
+    set0pct_button->OnClick = [this](TObject* Sender) { set0pct_buttonClick(Sender); };
+    set100pct_button->OnClick = [this](TObject* Sender) { set100pct_buttonClick(Sender); };
+    for (TRadioButton* radio : {norpmtestbutton, test720button, test360button, test180button, testuserdefbutton,
+                                preset_rpmtest_button})
+        radio->OnClick = [this](TObject* Sender) { rpmRadioClick(Sender); };
+    functionKeys.startTest = [this] { starttest_buttonClick(this); };
+}
+
+void TForm1::RunMainTestAndConclude() {
+    bench::PlaceLiveScreen();
+    read_preset_edits();
+    build_speedo_needle_tables();
+    // A test that did not run to its end (refused, cancelled at "Start new test", or
+    // stopped by an error that already released the brake) changes nothing more.
+    if (bench::RunMainTestOnScreen() != bench::ScreenTestOutcome::Ended) return;
+    const bool brake = enablebrakebox->Checked();
+    if (brake) dac_write(0);
+    if (weather_station == 1) corr_factor[0] = weather_correction();
+    if (brake) dac_write(BrakeAfterTest(brakeedit->Text()));
+    PageControl1->SetActivePage(remarksside);
+}
+
+void TForm1::starttest_buttonClick(TObject*) {
+    if (const std::optional<int> pickup = bench::apply_rpm_pickup_table()) rpm_pickup_on = *pickup;
+    rev_counter_check = 0;
+    main_test_mode = preset_rpmtest_button->Checked() ? 2 : 0;
+    RunMainTestAndConclude();
+}
+
+void TForm1::prerecordrpm_buttonClick(TObject*) {
+    if (preset_rpmtest_button->Checked()) return;
+    bench::apply_rpm_pickup_table();
+    rev_counter_check = 0;
+    main_test_mode = 1;
+    RunMainTestAndConclude();
+}
+
+void TForm1::revcountercheck_buttonClick(TObject*) {
+    if (preset_rpmtest_button->Checked()) return;
+    if (const std::optional<int> pickup = bench::apply_rpm_pickup_table()) rpm_pickup_on = *pickup;
+    rev_counter_check = 1;
+    main_test_mode = 0;
+    bench::PlaceLiveScreen();
+    build_speedo_needle_tables();
+    bench::RunMainTestOnScreen();
+}
+
+void TForm1::checkadchannels_buttonClick(TObject*) {
+    main_test_mode = 3;
+    bench::PlaceLiveScreen();
+    build_speedo_needle_tables();
+    bench::RunMainTestOnScreen();
+}
+
+void TForm1::set0pct_buttonClick(TObject*) { thr_0_edit->SetText(FloatToStr(bench::MeasureThrottleVolts())); }
+
+void TForm1::set100pct_buttonClick(TObject*) { thr_100_edit->SetText(FloatToStr(bench::MeasureThrottleVolts())); }
+
+void TForm1::rpmRadioClick(TObject* Sender) {
+    const bool none = Sender == norpmtestbutton;
+    const bool preset = Sender == preset_rpmtest_button;
+    revcountercheck_button->SetEnabled(!none && !preset);
+    prerecordrpm_button->SetEnabled(!none && !preset);
+    starttest_button->SetCaption(none ? "Start Test" : preset ? "Start Preset Test" : "Start Test w. RPM");
+}

@@ -1,0 +1,292 @@
+#include "bench/RunTestLoop.h"
+
+#include <cmath>
+
+#include "bench/CardPorts.h"
+#include "bench/LiveScreenView.h"
+#include "bench/MainTestRules.h"
+#include "bench/MainTestScreen.h"
+#include "bench/TestSettings.h"
+#include "gv/GvAngularMeter.h"
+#include "gv/GvLevelBar.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Image.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ports/PortBus.h"
+#include "platform/runtime/Conversions.h"
+#include "state/AnalogWindowControls.h"
+#include "state/DisplaySettings.h"
+#include "state/HardwareState.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TestControl.h"
+#include "state/TextNumbers.h"
+#include "state/WindowPointers.h"
+#include "ux/SpinEdit.h"
+
+namespace bench {
+
+namespace {
+
+bool IsChecked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
+double SpinValue(const TUxSpinEdit* edit) { return edit != nullptr ? static_cast<double>(edit->GetValue()) : 0.0; }
+AnsiString TextOf(const TCustomEdit* edit) { return edit != nullptr ? edit->Text() : AnsiString(); }
+int ItemOf(const TRadioGroup* group) { return group != nullptr ? group->ItemIndex() : 0; }
+
+// The conversion controls of analog channel k (1..10): TForm8 holds 1..5, TForm10 6..10.
+struct ChannelConversion {
+    TEdit* mul = nullptr;
+    TRadioGroup* mulGroup = nullptr;
+    TEdit* plus = nullptr;
+    TRadioGroup* plusGroup = nullptr;
+    TCheckBox* invert = nullptr;
+};
+
+ChannelConversion ConversionControls(int k) {
+    if (k <= 5 && Form8Controls != nullptr) {
+        TForm8Controls& c = *Form8Controls;
+        const ChannelConversion all[5] = {{c.mul1edit, c.mulch1group, c.plus1edit, c.plusch1group, c.invert1},
+                                          {c.mul2edit, c.mulch2group, c.plus2edit, c.plusch2group, c.invert2},
+                                          {c.mul3edit, c.mulch3group, c.plus3edit, c.plusch3group, c.invert3},
+                                          {c.mul4edit, c.mulch4group, c.plus4edit, c.plusch4group, c.invert4},
+                                          {c.mul5edit, c.mulch5group, c.plus5edit, c.plusch5group, c.invert5}};
+        return all[k - 1];
+    }
+    if (k > 5 && Form10Controls != nullptr) {
+        TForm10Controls& c = *Form10Controls;
+        const ChannelConversion all[5] = {{c.mul6edit, c.mulch6group, c.plus6edit, c.plusch6group, c.invert6},
+                                          {c.mul7edit, c.mulch7group, c.plus7edit, c.plusch7group, c.invert7},
+                                          {c.mul8edit, c.mulch8group, c.plus8edit, c.plusch8group, c.invert8},
+                                          {c.mul9edit, c.mulch9group, c.plus9edit, c.plusch9group, c.invert9},
+                                          {c.mul10edit, c.mulch10group, c.plus10edit, c.plusch10group, c.invert10}};
+        return all[k - 6];
+    }
+    return {};
+}
+
+// The channels' conversion values into the live screen's globals.
+void ReadChannelConversion() {
+    for (int k = 1; k <= state::kAnalogChannels; ++k) {
+        const ChannelConversion c = ConversionControls(k);
+        chan_factor[k - 1] = state::LeadingFloat(TextOf(c.mul));
+        chan_divide[k - 1] = ItemOf(c.mulGroup);
+        chan_offset[k - 1] = state::LeadingFloat(TextOf(c.plus));
+        chan_subtract[k - 1] = ItemOf(c.plusGroup);
+        chan_invert[k - 1] = IsChecked(c.invert) ? 1 : 0;
+    }
+}
+
+// The lambda bars' colour switch points and the indicators' start positions.
+void ResetIndicators() {
+    lambda_yellow_switch = Form8Controls != nullptr ? state::LeadingInt(TextOf(Form8Controls->yellow_sw_edit)) : 0;
+    lambda_blue_switch = Form8Controls != nullptr ? state::LeadingInt(TextOf(Form8Controls->blue_sw_edit)) : 0;
+    for (int k = 0; k < state::kAnalogChannels; ++k) chan_last_pos[k] = (k == 0 || k == 5) ? 120.0 : 0.0;
+}
+
+void ShowGauges(TForm12& screen, bool visible) {
+    TControl* const all[] = {screen.speedometer, screen.rpmmeter,   screen.levelbar1,  screen.levelbar2,
+                             screen.levelbar3,   screen.levelbar4,  screen.dialmeter1, screen.dialmeter2,
+                             screen.dialmeter3,  screen.dialmeter4, screen.vandorlogo1};
+    for (TControl* control : all)
+        if (control != nullptr) control->SetVisible(visible);
+}
+
+// An image without a picture of its own shows the screen's black.
+void GiveBlackPictureIfEmpty(TImage* image) {
+    TPicture* picture = image->Picture();
+    if (picture->Graphic() != nullptr && picture->Width() > 0) return;
+    TBitmap* bitmap = picture->Bitmap();
+    bitmap->SetSize(1024, 768);
+    bitmap->Canvas()->Brush()->SetColor(clBlack);
+    bitmap->Canvas()->FillRect(Rect(0, 0, 1024, 768));
+}
+
+// A picture laid over the whole screen: the image placed at 0, 0 with the screen's
+// size, its picture copied onto the window's canvas, and shown.
+void ShowFullScreen(TForm12& screen, TImage* image) {
+    if (image == nullptr) return;
+    GiveBlackPictureIfEmpty(image);
+    image->SetBounds(0, 0, 1024, 768);
+    const TRect all = Rect(0, 0, 1024, 768);
+    screen.Canvas()->CopyRect(all, image->Canvas(), all);
+    image->SetVisible(true);
+}
+
+int LowByte(std::int32_t value) { return value & 0xFF; }
+
+// The dials' and level bars' ranges and colour zones from the display settings, the
+// maximum of a dial first; the rpm dial's first zone ends at the redline.
+void SetGaugeRanges(TForm12& screen, std::int32_t redline) {
+    TGvAngularMeter* dials[4] = {screen.dialmeter1, screen.dialmeter2, screen.dialmeter3, screen.dialmeter4};
+    TGvLevelBar* bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
+    for (int d = 0; d < 4; ++d) {
+        const std::int32_t* v = &display_settings[state::kDialsFirst + d * state::kDialValues];
+        if (dials[d] == nullptr) continue;
+        dials[d]->SetMaxValue(v[1]);
+        dials[d]->SetMinValue(v[0]);
+        dials[d]->SetPercent1(LowByte(v[2]));
+        dials[d]->SetPercent2(LowByte(v[3]));
+    }
+    for (int b = 0; b < 4; ++b) {
+        const std::int32_t* v = &display_settings[state::kColumnsFirst + b * state::kColumnValues];
+        if (bars[b] == nullptr) continue;
+        bars[b]->SetPercent1(LowByte(v[state::kColumnLabels]));
+        bars[b]->SetPercent2(LowByte(v[state::kColumnLabels + 1]));
+    }
+    if (screen.rpmmeter != nullptr) screen.rpmmeter->SetPercent1(LowByte(RpmDialPercentOf(redline)));
+}
+
+bool AskStartNewTest(TForm12& screen) {
+    ShowFullScreen(screen, screen.Image13);
+    const int answer = Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION);
+    if (answer != IDOK) return false;
+    if (screen.Image13 != nullptr) screen.Image13->SetVisible(false);
+    return true;
+}
+
+// The brake outputs and Hold'n Go of the test, and the deceleration output written.
+void SetUpBrake(const MainTestSettings& settings) {
+    if (!settings.brakeEnabled) return;
+    main_holdn_go_rpm = settings.holdnGoRpm;
+    dac_write(settings.brakeDecelOutput);
+}
+
+// Makes the bench safe after an error: the brake output 0, whatever else failed.
+void ReleaseBrakeAfterError() {
+    try {
+        dac_write(0);
+    } catch (...) {
+        // The card itself failed; there is nothing more the program can do for it.
+    }
+}
+
+void CloseScreen() {
+    if (Form12 != nullptr) Form12->Close();
+}
+
+}  // namespace
+
+MainTestSettings GatherMainTestSettings() {
+    MainTestSettings s;
+    s.mode = main_test_mode;
+    s.revCounterCheck = rev_counter_check == 1;
+    s.rpmPickup = rpm_pickup_on;
+    s.rpmScale = rpm_scale;
+    s.rpmScale50 = rpm_scale50;
+    s.speedNumerator = speed_count_numerator;
+    s.displayedNumerator = speed_count_numerator;
+    s.zoviTypeCode = zovi_type_code;
+    s.holdnGoRpm = main_holdn_go_rpm;
+    const TForm1Controls* c = Form1Controls;
+    if (c == nullptr) return s;
+    s.brakeEnabled = IsChecked(c->enablebrakebox);
+    if (s.brakeEnabled) {
+        s.brakeDecelOutput = BrakeOutputOfPercent(SpinValue(c->brakeedit));
+        s.brakeRunOutput = BrakeOutputOfPercent(SpinValue(c->brake_load_edit));
+        s.holdnGoRpm = SpinValue(c->holdn_go_edit);
+        s.holdnGo = IsChecked(c->use_holdn_go_check);
+    }
+    s.redlineRpm = RedlineOf(SpinValue(c->rpmlimit_edit));
+    if (IsChecked(c->mphflagbox)) s.displayedNumerator = speed_count_numerator * kMphPerKmh;
+    const TCheckBox* boxes[10] = {c->channel1button, c->channel2button, c->channel3button, c->channel4button,
+                                  c->channel5button, c->channel6button, c->channel7button, c->channel8button,
+                                  c->channel9button, c->channel10button};
+    for (int k = 0; k < 10; ++k) s.channels[k] = IsChecked(boxes[k]);
+    s.throttleRecording = IsChecked(c->ch10_thrpos_check);
+    s.presetRpm = state::LeadingFloat(TextOf(c->preset_edit));
+    return s;
+}
+
+ports::TestAnnouncement MainTestAnnouncement(const MainTestSettings& settings) {
+    ports::TestAnnouncement a;
+    if (settings.mode == 1)
+        a.kind = ports::TestKind::PreRecordRpm;
+    else if (settings.mode == 2)
+        a.kind = ports::TestKind::PresetRpm;
+    else if (settings.mode == 3)
+        a.kind = ports::TestKind::AnalogCheck;
+    else if (settings.revCounterCheck)
+        a.kind = ports::TestKind::RevCounterCheck;
+    a.zoviPort = state::kZoviBases[zovi_io_index == 1 ? 1 : 0];
+    a.converterPort = state::kConverterBases[io_card_index >= 0 && io_card_index <= 3 ? io_card_index : 0];
+    a.zoviTypeCode = settings.zoviTypeCode;
+    a.rpmPickup = settings.mode == 1 || (settings.mode != 2 && settings.mode != 3 && settings.rpmPickup == 1);
+    if (a.rpmPickup && settings.rpmScale > 0)
+        a.ignitionDegrees = static_cast<int>(std::lround(settings.rpmScale * 360.0 / 2'400'000.0));
+    a.brakeEnabled = settings.brakeEnabled;
+    a.holdnGo = settings.brakeEnabled && settings.holdnGo;
+    if (settings.mode == 2) a.presetRpm = static_cast<int>(std::clamp(settings.presetRpm, 0.0, 1e6));
+    return a;
+}
+
+MainTestOutcome RunTestLoop() {
+    TForm12& screen = *Form12;
+    init_counter_chips();
+    ShowGauges(screen, false);
+    if (main_test_mode != 3 && !AskStartNewTest(screen)) return MainTestOutcome::Cancelled;
+    ShowFullScreen(screen, screen.Image12);
+    clear_speedo_rect();
+    MainTestSettings settings = GatherMainTestSettings();
+    SetUpBrake(settings);
+    ResetIndicators();
+    SetGaugeRanges(screen, settings.redlineRpm);
+    ShowGauges(screen, true);
+    ClearMainTestSlot();
+    ResetIndicators();
+    throttle_recording = settings.throttleRecording ? 1 : 0;
+    if (settings.throttleRecording) read_throttle_calibration();
+    ReadChannelConversion();
+    screen.Repaint();
+    setup_speedo_screen();
+    draw_speedo_lambda_labels();
+    TCanvas* canvas = screen.pbox12->Canvas();
+    canvas->Font()->SetName("BankGothic Md BT");
+    canvas->Font()->SetSize(28);
+    canvas->Font()->SetColor(clWhite);
+    SetBkMode(canvas->Handle(), TRANSPARENT);
+    LiveScreenView view;
+    return RunMainTestSequence(settings, view);
+}
+
+void PlaceLiveScreen() {
+    Form12->SetLeft(StrToInt(TextOf(Form1Controls->speedo_x)));
+    Form12->SetTop(StrToInt(TextOf(Form1Controls->speedo_y)));
+}
+
+ScreenTestOutcome RunMainTestOnScreen() {
+    const std::string refusal = ports::AnnounceTest(MainTestAnnouncement(GatherMainTestSettings()));
+    if (!refusal.empty()) {
+        Application->MessageBox(AnsiString(refusal.c_str()), "Test", MB_OK | MB_ICONEXCLAMATION);
+        return ScreenTestOutcome::Refused;
+    }
+    Form12->Show();
+    MainTestOutcome outcome;
+    try {
+        outcome = RunTestLoop();
+    } catch (const Exception& error) {
+        CloseScreen();
+        ReleaseBrakeAfterError();
+        Application->MessageBox(error.Message + "\n\nThe test was stopped and the brake output set to 0.",
+                                "Test stopped", MB_OK | MB_ICONSTOP);
+        return ScreenTestOutcome::Failed;
+    } catch (...) {
+        CloseScreen();
+        ReleaseBrakeAfterError();
+        throw;
+    }
+    CloseScreen();
+    return outcome == MainTestOutcome::Cancelled ? ScreenTestOutcome::Cancelled : ScreenTestOutcome::Ended;
+}
+
+}  // namespace bench
+
+void run_test_loop() { bench::RunTestLoop(); }

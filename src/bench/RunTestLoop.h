@@ -1,0 +1,45 @@
+#pragma once
+// The main test on the live screen TForm12: run_test_loop sets the screen up (the
+// question "Start new test", the gauges' ranges, the brake between runs), clears
+// slot 0 and runs the acquisition (bench/MainTestLoop.h) with the settings of the main
+// window, the analog windows and the display settings; the closing handlers of the
+// main window follow it.
+//
+// RunMainTestOnScreen is what every main-test button does around it: it tells the
+// bench which test starts (a bench that cannot serve it names why, and nothing
+// starts), places and shows the screen, runs the loop and closes the screen. An error
+// inside the test (a dial range, a conversion, a bench that stopped answering) closes
+// the screen as well, sets the brake output to 0 and shows what went wrong.
+#include "bench/MainTestLoop.h"
+#include "platform/ports/TestAnnouncement.h"
+
+namespace bench {
+
+// The loop's settings from the main window's controls and the analog windows' (a
+// control that is not built reads as unchecked, or as 0).
+MainTestSettings GatherMainTestSettings();
+
+// What a main test with these settings tells the bench.
+ports::TestAnnouncement MainTestAnnouncement(const MainTestSettings& settings);
+
+enum class ScreenTestOutcome {
+    Refused,    // the bench could not serve the test; its message was shown
+    Cancelled,  // "Start new test" answered Cancel
+    Ended,      // the loop ran to its end (runs recorded, a check ended, a preset error)
+    Failed,     // an error stopped the test; the brake output is 0
+};
+
+// run_test_loop's work, with what became of the test.
+MainTestOutcome RunTestLoop();
+
+// Places TForm12 at speedo_x / speedo_y (a text that is no whole number raises the
+// framework's conversion error).
+void PlaceLiveScreen();
+
+// Announces the test, shows TForm12, runs the loop and closes the screen.
+ScreenTestOutcome RunMainTestOnScreen();
+
+}  // namespace bench
+
+// The whole main test on the shown TForm12.
+void run_test_loop();

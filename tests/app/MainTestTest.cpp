@@ -1,0 +1,413 @@
+// A main test as the operator runs it: F3 (or a test button) on the main window, OK at
+// "Start new test", then the simulated bench's operator drives the runs with the
+// throttle and the remote button. Afterwards slot 0 holds four runs, the live screen
+// is closed and the main window shows its remarks page.
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "StartupFixture.h"
+#include "bench/NeedleTables.h"
+#include "bench/TestSettings.h"
+#include "gv/GvPowerButton.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/PageControl.h"
+#include "platform/framework/RadioButton.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/runtime/Conversions.h"
+#include "state/DisplaySettings.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TestControl.h"
+#include "ux/SpinEdit.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr double kNumerator = 5.6772 * 2'000'000.0;
+
+class MainTestTest : public StartupTest {
+protected:
+    // The program started as the operator starts it, on a free-running bench that
+    // follows each test with its shipped scenario (or rides the given script).
+    void StartProgram(const std::string& script = "") {
+        if (script.empty()) {
+            bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
+                                                           sim::LoadScenario("main-test", "/nonexistent"));
+            bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
+        } else {
+            bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
+                                                           sim::ParseOperatorScript(script, "test script"));
+        }
+        sim::ConnectSimulatedBench(bench_);
+        CopyShippedDefaults();
+        Start();
+        Form1->Show();
+        dacWritesAtStart_ = bench_->DacHistory().size();
+    }
+    void TearDown() override {
+        if (Form1 != nullptr) Form1->Hide();
+        StartupTest::TearDown();
+    }
+
+    static void PressF3() { QTest::keyClick(Form1->Widget(), Qt::Key_F3); }
+    static void AnswerStartNewTest(int answer = IDOK) { fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Test")); }
+
+    // A click in the middle of a control, on the window it lies on (a radio button on
+    // its mark, which its text may not reach to the middle).
+    static void Click(TControl* control) {
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        if (windowed != nullptr && windowed->Widget() != nullptr) {
+            const QPoint at = dynamic_cast<TRadioButton*>(control) != nullptr
+                                  ? QPoint(6, control->Height() / 2)
+                                  : QPoint(control->Width() / 2, control->Height() / 2);
+            QTest::mouseClick(windowed->Widget(), Qt::LeftButton, {}, at);
+            return;
+        }
+        const QPoint middle(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
+        QTest::mouseClick(control->Parent()->Widget(), Qt::LeftButton, {}, middle);
+    }
+
+    // The brake outputs the program wrote since it started.
+    std::vector<unsigned> DacWritesOfTest() const {
+        std::vector<unsigned> written;
+        const auto& history = bench_->DacHistory();
+        for (std::size_t k = dacWritesAtStart_; k < history.size(); ++k) written.push_back(history[k].value);
+        return written;
+    }
+
+    // Samples of run `run` in slot 0, up to its first zero count.
+    static std::vector<std::uint32_t> Run(int run) {
+        const std::uint32_t* counts = &slot_speed_counts[0][run * 1600];
+        return {counts, std::find(counts, counts + 1600, 0u)};
+    }
+    static double SpeedOfPass(const std::vector<std::uint32_t>& counts, std::size_t pass) {
+        return kNumerator / ((std::uint64_t{counts[2 * pass]} + counts[2 * pass + 1]) / 2);
+    }
+
+    void ExpectFourRecordedRuns() {
+        for (int run = 0; run < 4; ++run) {
+            SCOPED_TRACE(run);
+            const std::vector<std::uint32_t> counts = Run(run);
+            ASSERT_GT(counts.size(), 200u);
+            EXPECT_EQ(counts.size() % 2, 0u) << "two samples a pass";
+            double top = 0.0;
+            for (std::size_t pass = 0; pass < counts.size() / 2; ++pass) top = std::max(top, SpeedOfPass(counts, pass));
+            EXPECT_GT(top, 185.0);
+            EXPECT_LT(SpeedOfPass(counts, counts.size() / 2 - 1), 55.0) << "the run ended below 55 km/h";
+        }
+    }
+
+    void ExpectScreenClosedOnRemarksPage() {
+        EXPECT_FALSE(Form12->Visible());
+        EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->remarksside);
+    }
+
+    std::size_t dacWritesAtStart_ = 0;
+};
+
+TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
+    StartProgram();
+    Form1->test360button->SetChecked(true);
+    slot_header_words[0][0] = -1;
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    ExpectScreenClosedOnRemarksPage();
+    EXPECT_EQ(slot_header_words[0][0], zovi_type_code);
+    // The ignition pick-up: both samples of a pass carry the pass's rpm, 55 rpm per km/h.
+    const std::vector<std::uint32_t> counts = Run(1);
+    for (std::size_t i = 100; i + 1 < counts.size(); i += 2) {
+        EXPECT_EQ(slot_rpm_counts[0][1600 + i], slot_rpm_counts[0][1600 + i + 1]);
+        EXPECT_NEAR(slot_rpm_counts[0][1600 + i] / (kNumerator / counts[i + 1]), 55.0, 2.0) << i;
+    }
+    EXPECT_NEAR(StrToFloat(Form1->rpm100kmtedit3->Text()), 5500.0, 100.0) << "the rpm at 100 km/h of run 3";
+    EXPECT_TRUE(DacWritesOfTest().empty()) << "no brake fitted: no brake output";
+}
+
+TEST_F(MainTestTest, WithTheBrakeEnabledTheOutputsFollowTheTest) {
+    StartProgram();
+    Form1->enablebrakebox->SetChecked(true);
+    AnswerStartNewTest();
+    Click(Form1->starttest_button);
+    ExpectFourRecordedRuns();
+    ExpectScreenClosedOnRemarksPage();
+    // 80 % between runs, released during each run (0 % "during Testrun"); after the
+    // test 0, then the "% Decelleration Brake" output again.
+    const std::vector<unsigned> expected = {3276, 0, 3276, 0, 3276, 0, 3276, 0, 3276, 0, 3276};
+    EXPECT_EQ(DacWritesOfTest(), expected);
+}
+
+TEST_F(MainTestTest, HoldnGoHoldsItsSpeedBeforeEachRun) {
+    StartProgram();
+    Form1->enablebrakebox->SetChecked(true);
+    Form1->use_holdn_go_check->SetChecked(true);
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    for (int run = 0; run < 4; ++run)
+        EXPECT_NEAR(SpeedOfPass(Run(run), 0), 70.0, 2.5) << "run " << run << " starts from the held speed";
+    const std::vector<unsigned> written = DacWritesOfTest();
+    EXPECT_EQ(std::count(written.begin(), written.end(), 1433u), 4) << "the regulation restarts before each run";
+    EXPECT_GT(written.size(), 40u) << "the step controller moved the brake while waiting";
+}
+
+TEST_F(MainTestTest, PreRecordedRpmGivesEveryRunTheRatio) {
+    StartProgram();
+    Form1->test360button->SetChecked(true);
+    AnswerStartNewTest();
+    Click(Form1->prerecordrpm_button);
+    ExpectFourRecordedRuns();
+    for (int run = 0; run < 4; ++run) EXPECT_NEAR(slot_header_values[0][run], 55.0, 0.6);
+    EXPECT_NEAR(StrToFloat(Form1->rpm100kmtedit->Text()), 5500.0, 60.0);
+    EXPECT_EQ(rpm_pickup_on, 2) << "the runs took their rpm from the speed";
+    EXPECT_EQ(slot_rpm_counts[0][10], 0u);
+    ExpectScreenClosedOnRemarksPage();
+}
+
+TEST_F(MainTestTest, PresetRpmTakesTheSpeedAtWhichItIsReached) {
+    StartProgram();
+    Form1->preset_rpmtest_button->SetChecked(true);
+    AnswerStartNewTest();
+    PressF3();
+    EXPECT_EQ(main_test_mode, 2);
+    ExpectFourRecordedRuns();
+    EXPECT_NEAR(slot_header_values[0][0], 55.0, 1.0) << "5000 rpm over the speed of the press";
+    EXPECT_EQ(Form1->rpm100kmtedit4->Text(), Form1->rpm100kmtedit->Text());
+}
+
+TEST_F(MainTestTest, PresetRpmThatIsNoNumberRecordsNothing) {
+    StartProgram();
+    Form1->preset_rpmtest_button->SetChecked(true);
+    Form1->preset_edit->SetText("x");
+    slot_header_values[0][0] = 12.5;
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Error"));
+    PressF3();
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Speed/Rpm data error, repeat test"));
+    EXPECT_EQ(Run(0).size(), 0u);
+    EXPECT_EQ(slot_header_values[0][0], 12.5);
+    EXPECT_FALSE(Form12->Visible());
+}
+
+TEST_F(MainTestTest, RevCounterCheckEndsByTheRemoteWithoutRecording) {
+    StartProgram();
+    Form1->test360button->SetChecked(true);
+    AnswerStartNewTest();
+    Click(Form1->revcountercheck_button);
+    EXPECT_EQ(rev_counter_check, 1);
+    EXPECT_FALSE(Form12->Visible());
+    EXPECT_EQ(Run(0).size(), 0u);
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside) << "a check does not turn the page";
+    EXPECT_NEAR(static_cast<double>(rpm_scale50) / ignition_period, 1500.0, 60.0) << "idling at the end";
+}
+
+TEST_F(MainTestTest, AnalogCheckAsksNothingAndEndsByTheRemote) {
+    StartProgram();
+    Form1->channel1button->SetChecked(true);
+    const std::int64_t before = bench_->NowNs();
+    Click(Form1->checkadchannels_button);
+    EXPECT_EQ(main_test_mode, 3);
+    EXPECT_TRUE(fw::ShownBoxes().empty()) << "no question before the check";
+    EXPECT_FALSE(Form12->Visible());
+    EXPECT_GT(bench_->NowNs() - before, 3'000'000'000) << "the operator's three seconds of revving passed";
+}
+
+TEST_F(MainTestTest, CancelAtStartNewTestTouchesNothing) {
+    StartProgram();
+    Form1->enablebrakebox->SetChecked(true);
+    weather_station = 1;
+    corr_factor[0] = 0.875;
+    slot_speed_counts[0][5] = 4711;
+    slot_analog[2][0][1][1599] = 99;
+    AnswerStartNewTest(IDCANCEL);
+    PressF3();
+    EXPECT_EQ(slot_speed_counts[0][5], 4711u);
+    EXPECT_EQ(slot_analog[2][0][1][1599], 99);
+    EXPECT_EQ(corr_factor[0], 0.875);
+    EXPECT_TRUE(DacWritesOfTest().empty());
+    EXPECT_FALSE(Form12->Visible());
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
+}
+
+// The roller never turns: the bench reports the missing pulses, the screen closes and
+// the brake (at 80 % since the set-up) is released.
+TEST_F(MainTestTest, AStalledBenchClosesTheScreenAndReleasesTheBrake) {
+    StartProgram("stop\n");
+    Form1->enablebrakebox->SetChecked(true);
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+    PressF3();
+    const AnsiString message = fw::ShownBoxes().back().Text;
+    EXPECT_NE(message.Pos("roller pulses"), 0) << message.c_str();
+    EXPECT_NE(message.Pos("brake output set to 0"), 0) << message.c_str();
+    EXPECT_FALSE(Form12->Visible());
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+    EXPECT_EQ(DacWritesOfTest().front(), 3276u);
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
+}
+
+// A dial whose minimum lies above its maximum: the gauge refuses the range before any
+// buffer is cleared.
+TEST_F(MainTestTest, ADialRangeErrorClosesTheScreenBeforeAnythingIsCleared) {
+    StartProgram();
+    Form1->enablebrakebox->SetChecked(true);
+    display_settings[state::kDialsFirst] = 200;
+    display_settings[state::kDialsFirst + 1] = 100;
+    slot_speed_counts[0][0] = 4711;
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+    PressF3();
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Value out of range"), 0);
+    EXPECT_FALSE(Form12->Visible());
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+    EXPECT_EQ(slot_speed_counts[0][0], 4711u);
+}
+
+TEST_F(MainTestTest, ABenchWithoutTheTestsSettingsRefusesItBeforeAnythingStarts) {
+    StartProgram();
+    Form1->test720button->SetChecked(true);  // the bench's pick-up gives an impulse every 360 degrees
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
+    PressF3();
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_NE(fw::ShownBoxes()[0].Text.Pos("360"), 0) << fw::ShownBoxes()[0].Text.c_str();
+    EXPECT_FALSE(Form12->Visible());
+    EXPECT_TRUE(DacWritesOfTest().empty());
+}
+
+TEST_F(MainTestTest, RpmRadiosChooseTheButtonsAndTheCaption) {
+    StartProgram();
+    struct Case {
+        TRadioButton* radio;
+        bool buttons;
+        const char* caption;
+    };
+    const Case cases[] = {{Form1->test720button, true, "Start Test w. RPM"},
+                          {Form1->preset_rpmtest_button, false, "Start Preset Test"},
+                          {Form1->testuserdefbutton, true, "Start Test w. RPM"},
+                          {Form1->norpmtestbutton, false, "Start Test"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Click(c.radio);
+        EXPECT_EQ(Form1->starttest_button->Caption(), AnsiString(c.caption));
+        EXPECT_EQ(Form1->revcountercheck_button->Enabled(), c.buttons);
+        EXPECT_EQ(Form1->prerecordrpm_button->Enabled(), c.buttons);
+    }
+}
+
+TEST_F(MainTestTest, ThrottleButtonsMeasureTheSensorVolts) {
+    StartProgram();
+    Click(Form1->set0pct_button);
+    Click(Form1->set100pct_button);
+    // The rider's throttle is closed: the sensor gives its 0.5 V (410 counts).
+    EXPECT_NEAR(StrToFloat(Form1->thr_0_edit->Text()), 0.5, 0.002);
+    EXPECT_EQ(Form1->thr_0_edit->Text(), Form1->thr_100_edit->Text());
+}
+
+TEST_F(MainTestTest, ThrottleCalibrationIsHeldToTheSensorsRange) {
+    StartProgram();
+    Form1->thr_0_edit->SetText("-0,3");
+    Form1->thr_100_edit->SetText("7.2");
+    read_throttle_calibration();
+    EXPECT_EQ(throttle_zero_volts, 0.0);
+    EXPECT_EQ(throttle_full_volts, 5.0);
+    EXPECT_DOUBLE_EQ(throttle_volts_per_pct, 0.05);
+    Form1->thr_100_edit->SetText("volts");
+    EXPECT_THROW(read_throttle_calibration(), EConvertError);
+    EXPECT_EQ(throttle_full_volts, 5.0) << "a text that is no number changes nothing";
+}
+
+TEST_F(MainTestTest, BrakeTestSettingsFromTheTestPages) {
+    StartProgram();
+    Form1->mphflagbox->SetChecked(true);
+    Form1->preset_edit->SetValue(0);
+    Form1->hp_reg_edit->SetText("0,68");
+    Form1->moment_edit->SetText("0");
+    Form1->test180button->SetChecked(true);
+    brake_speed_raw[0][9999] = 3.0;
+    brake_torque_raw[0][0] = 3.0;
+    read_brake_settings();
+    EXPECT_EQ(speed_in_mph, 1);
+    EXPECT_EQ(preset_rpm_value, 1000.0);
+    EXPECT_DOUBLE_EQ(hp_cal_factor, 0.68);
+    EXPECT_EQ(torque_cal_factor, 1.0);
+    EXPECT_EQ(rpm_pickup_brake, 1);
+    EXPECT_EQ(rpm_scale, 1'200'000);
+    EXPECT_DOUBLE_EQ(speed_numerator_unit, speed_count_numerator * 0.62137);
+    EXPECT_EQ(gauge_marker_positions[4], 227);
+    EXPECT_EQ(gauge_marker_positions[6], 461);
+    EXPECT_EQ(gauge_marker_positions[11], 279);
+    EXPECT_EQ(brake_speed_raw[0][9999], 0.0);
+    EXPECT_EQ(brake_torque_raw[0][0], 0.0);
+}
+
+// With a weather station the test ends with the correction factor of the chosen
+// standard for slot 0, from the bench's 20 degC, 50 % and 1013 mbar, which the type 2
+// station gives as 3662 counts, 1012.92 mbar: cf0 =
+// sqrt((1.8 T + a) / 537) x p_ref / p x 1.18 - 0.18 with (a, p_ref) = (506, 1012) for
+// STP, (501, 993) for DIN and (492, 990) for the others, times 1.014 for the humidity.
+TEST_F(MainTestTest, TheCorrectionFactorOfEachStandardFollowsTheTest) {
+    StartProgram();
+    weather_station = 1;
+    struct {
+        int standard;
+        const char* factor;
+    } const cases[] = {{0, "1.018"}, {1, "0.977"}, {2, "0.990"}, {3, "0.977"}, {4, "0.977"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standard);
+        Form1->PageControl1->SetActivePage(Form1->testside);
+        Form1->corrchoice->SetItemIndex(c.standard);
+        corr_factor[0] = 0.0;
+        AnswerStartNewTest();
+        PressF3();
+        ExpectScreenClosedOnRemarksPage();
+        EXPECT_EQ(Form1->correctionedit->Text(), AnsiString(c.factor));
+        EXPECT_NEAR(corr_factor[0], std::atof(c.factor), 0.0005);
+        EXPECT_EQ(slot_header_words[0][5], c.standard);
+    }
+}
+
+// "Use Channel 10 for Throttle Position recording": every pass stores the throttle
+// percent of the calibrated sensor (0.5 V closed, 4.5 V open) and each run keeps its
+// throttle range; run 1's word then gives way to the roller type code.
+TEST_F(MainTestTest, ThrottleRecordingKeepsEachRunsThrottleRange) {
+    StartProgram();
+    Form1->ch10_thrpos_check->SetChecked(true);
+    Form1->thr_0_edit->SetText("0,5");
+    Form1->thr_100_edit->SetText("4,5");
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    EXPECT_DOUBLE_EQ(throttle_volts_per_pct, 0.04);
+    for (int run = 1; run < 4; ++run) EXPECT_EQ(slot_header_words[0][run], 100) << run;
+    EXPECT_EQ(slot_header_words[0][0], zovi_type_code);
+    const std::uint16_t* throttle = slot_throttle_pct[0][2];
+    EXPECT_EQ(*std::max_element(throttle, throttle + 1600), 100);
+    EXPECT_EQ(throttle[0], throttle[1]) << "both samples of a pass";
+}
+
+// "Show speed as MPH": Hold'n Go holds 70 mph (112.7 km/h) and a run ends when the
+// speed falls below 55 mph (88.5 km/h), not 55 km/h.
+TEST_F(MainTestTest, WithMphTheHoldAndTheEndOfARunAreInMph) {
+    StartProgram();
+    Form1->mphflagbox->SetChecked(true);
+    Form1->enablebrakebox->SetChecked(true);
+    Form1->use_holdn_go_check->SetChecked(true);
+    AnswerStartNewTest();
+    PressF3();
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(run);
+        const std::vector<std::uint32_t> counts = Run(run);
+        ASSERT_GT(counts.size(), 200u);
+        EXPECT_NEAR(SpeedOfPass(counts, 0), 112.7, 4.0);
+        const double last = SpeedOfPass(counts, counts.size() / 2 - 1);
+        EXPECT_LT(last, 88.5);
+        EXPECT_GT(last, 80.0) << "ended as soon as it fell below 55 mph";
+    }
+}
+
+}  // namespace
