@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kPromptFont = "BankGothic Md BT";
 constexpr TColor kPromptWhite = clWhite;
 
+// Where the run number stands.
+constexpr int kRunNumberX = 347, kRunNumberY = 280;
+
 // Needle centres of the speedometer and the rpm meter.
 constexpr int kSpeedCentreX = 197, kRpmCentreX = 577, kNeedleCentreY = 230;
 
@@ -90,7 +93,19 @@ void LiveScreenView::ShowPrompt(Prompt prompt) {
 void LiveScreenView::ShowRunNumber(int run) {
     TCanvas* canvas = Canvas();
     SetPromptFont(canvas, 80, clYellow);
-    canvas->TextOut(347, 280, Format("%d", run + 1));
+    const AnsiString number = Format("%d", run + 1);
+    // The prompt clearing blacks out a box sized for the screen font the test screen
+    // was drawn for; the font that stands in for it here is taller, so the number
+    // clears its own cell first, or the foot of the last run's digit stays visible.
+    const TColor brush = canvas->Brush()->Color();
+    const TBrushStyle style = canvas->Brush()->Style();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clBlack);
+    canvas->FillRect(TRect{kRunNumberX, kRunNumberY, kRunNumberX + canvas->TextWidth(number),
+                           kRunNumberY + canvas->TextHeight(number)});
+    canvas->Brush()->SetColor(brush);
+    canvas->Brush()->SetStyle(style);
+    canvas->TextOut(kRunNumberX, kRunNumberY, number);
     SetPromptFont(canvas, 24, clRed);
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ScriptedPorts.h"
 #include "bench/DisplaySetupWindow.h"
+#include "bench/LiveScreenView.h"
 #include "bench/MainTestScreen.h"
 #include "bench/NeedleTables.h"
 #include "gv/GvAngularMeter.h"
@@ -339,6 +341,26 @@ TEST_F(MainTestScreenTest, ClearingBlacksOutTheMarkerStripsAndThePrompt) {
     const Probe prompt[] = {{0, 0, clBlack},       {1019, 49, clBlack},  {1020, 10, clWhite}, {10, 50, clWhite},
                             {347, 290, clBlack},   {419, 369, clBlack},  {420, 300, clWhite}, {400, 370, clWhite}};
     for (const Probe& p : prompt) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(MainTestScreenTest, TheNextRunNumberLeavesNothingOfTheLastOne) {
+    const TRect cell{340, 270, 470, 400};
+    auto Picture = [&] {
+        std::vector<TColor> pixels;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    bench::LiveScreenView view;
+    view.ShowRunNumber(3);
+    const std::vector<TColor> fourAlone = Picture();
+    ASSERT_TRUE(Holds(cell, clYellow));
+    Canvas()->Brush()->SetColor(clBlack);
+    Canvas()->FillRect(TRect{0, 0, 1024, 768});
+    view.ShowRunNumber(2);
+    clear_speedo_prompt();
+    view.ShowRunNumber(3);
+    EXPECT_EQ(Picture(), fourAlone);
 }
 
 }  // namespace
