@@ -42,46 +42,25 @@ double SpinValue(const TUxSpinEdit* edit) { return edit != nullptr ? static_cast
 AnsiString TextOf(const TCustomEdit* edit) { return edit != nullptr ? edit->Text() : AnsiString(); }
 int ItemOf(const TRadioGroup* group) { return group != nullptr ? group->ItemIndex() : 0; }
 
-// The conversion controls of analog channel k (1..10): TForm8 holds 1..5, TForm10 6..10.
-struct ChannelConversion {
-    TEdit* mul = nullptr;
-    TRadioGroup* mulGroup = nullptr;
-    TEdit* plus = nullptr;
-    TRadioGroup* plusGroup = nullptr;
-    TCheckBox* invert = nullptr;
-};
-
-ChannelConversion ConversionControls(int k) {
-    if (k <= 5 && Form8Controls != nullptr) {
-        TForm8Controls& c = *Form8Controls;
-        const ChannelConversion all[5] = {{c.mul1edit, c.mulch1group, c.plus1edit, c.plusch1group, c.invert1},
-                                          {c.mul2edit, c.mulch2group, c.plus2edit, c.plusch2group, c.invert2},
-                                          {c.mul3edit, c.mulch3group, c.plus3edit, c.plusch3group, c.invert3},
-                                          {c.mul4edit, c.mulch4group, c.plus4edit, c.plusch4group, c.invert4},
-                                          {c.mul5edit, c.mulch5group, c.plus5edit, c.plusch5group, c.invert5}};
-        return all[k - 1];
-    }
-    if (k > 5 && Form10Controls != nullptr) {
-        TForm10Controls& c = *Form10Controls;
-        const ChannelConversion all[5] = {{c.mul6edit, c.mulch6group, c.plus6edit, c.plusch6group, c.invert6},
-                                          {c.mul7edit, c.mulch7group, c.plus7edit, c.plusch7group, c.invert7},
-                                          {c.mul8edit, c.mulch8group, c.plus8edit, c.plusch8group, c.invert8},
-                                          {c.mul9edit, c.mulch9group, c.plus9edit, c.plusch9group, c.invert9},
-                                          {c.mul10edit, c.mulch10group, c.plus10edit, c.plusch10group, c.invert10}};
-        return all[k - 6];
-    }
-    return {};
+// The conversion controls of analog channel k (1..10), or none while its window is
+// not there: TForm8 holds 1..5, TForm10 6..10.
+state::ConversionSlots ConversionControls(int k) {
+    static TEdit* noEdit = nullptr;
+    static TRadioGroup* noGroup = nullptr;
+    static TCheckBox* noBox = nullptr;
+    if (k <= 5 && Form8Controls != nullptr) return state::ConversionSlotsOf(*Form8Controls, k);
+    if (k > 5 && Form10Controls != nullptr) return state::ConversionSlotsOf(*Form10Controls, k);
+    return {&noEdit, &noGroup, &noEdit, &noGroup, &noEdit, &noBox};
 }
 
-// The channels' conversion values into the live screen's globals.
 void ReadChannelConversion() {
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
-        const ChannelConversion c = ConversionControls(k);
-        chan_factor[k - 1] = state::LeadingFloat(TextOf(c.mul));
-        chan_divide[k - 1] = ItemOf(c.mulGroup);
-        chan_offset[k - 1] = state::LeadingFloat(TextOf(c.plus));
-        chan_subtract[k - 1] = ItemOf(c.plusGroup);
-        chan_invert[k - 1] = IsChecked(c.invert) ? 1 : 0;
+        const state::ConversionSlots c = ConversionControls(k);
+        chan_factor[k - 1] = state::LeadingFloat(TextOf(*c.factor));
+        chan_divide[k - 1] = ItemOf(*c.factorUse);
+        chan_offset[k - 1] = state::LeadingFloat(TextOf(*c.offset));
+        chan_subtract[k - 1] = ItemOf(*c.offsetUse);
+        chan_invert[k - 1] = IsChecked(*c.invert) ? 1 : 0;
     }
 }
 

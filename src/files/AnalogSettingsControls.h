@@ -20,18 +20,8 @@
 
 namespace files {
 
-// The controls of one channel's conversion values (channels 1-5 on TForm8, 6-10 on
-// TForm10), as places in the window's record.
-struct ConversionSlots {
-    TEdit** factor;
-    TRadioGroup** factorUse;
-    TEdit** offset;
-    TRadioGroup** offsetUse;
-    TEdit** delay;
-    TCheckBox** invert;
-};
-ConversionSlots ConversionSlotsOf(TForm8Controls& c, int channel);   // channel 1..5
-ConversionSlots ConversionSlotsOf(TForm10Controls& c, int channel);  // channel 6..10
+using state::ConversionSlots;
+using state::ConversionSlotsOf;
 
 // The twelve left-scale edits of a channel in file order: top value, the nine texts
 // from the top down, bottom value, unit text.

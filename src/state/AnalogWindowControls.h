@@ -197,3 +197,24 @@ extern TForm10Controls* Form10Controls;
 extern TForm6Controls* Form6Controls;
 extern TForm11Controls* Form11Controls;
 
+namespace state {
+
+// The controls of one channel's conversion values, as places in its window's record
+// (channels 1-5 on TForm8, 6-10 on TForm10).
+struct ConversionSlots {
+    TEdit** factor;
+    TRadioGroup** factorUse;
+    TEdit** offset;
+    TRadioGroup** offsetUse;
+    TEdit** delay;
+    TCheckBox** invert;
+};
+// Throw for a channel that is not one of the window's.
+ConversionSlots ConversionSlotsOf(TForm8Controls& c, int channel);   // channel 1..5
+ConversionSlots ConversionSlotsOf(TForm10Controls& c, int channel);  // channel 6..10
+
+// The record of the window that holds channel 1..10's conversion values while that
+// window lives, else null.
+
+}  // namespace state
+
