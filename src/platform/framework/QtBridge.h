@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 #include "platform/framework/Controls.h"
 
 class QWidget;
@@ -92,6 +94,8 @@ struct ControlAccess {
     static void PaintSurface(TWinControl* c, const TRect& area) { c->PaintSurface(area); }
     static void RegenerateInvalid(TWinControl* c) { c->RegenerateInvalid(); }
     static void SurfaceResized(TWinControl* c) { c->SurfaceResized(); }
+    // The canvases that draw on c's surface: its own and its graphic children's.
+    static std::vector<TCanvas*> SurfaceCanvases(TWinControl* c);
     static void WidgetGeometryChanged(TWinControl* c, const QRect& geometry);
     static bool DialogKey(TCustomForm* f, WORD key, TWinControl* focused);
     static void WindowCloseRequested(TCustomForm* f);

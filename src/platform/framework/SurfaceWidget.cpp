@@ -17,6 +17,7 @@
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/graphics/Canvas.h"
 
 namespace fw::detail {
 
@@ -103,6 +104,11 @@ QRegion SurfaceWidget::TakeInvalid() {
 bool SurfaceWidget::Painting() { return painting > 0; }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    CanvasLocks locks(control_);
+    if (!locks.Held()) {  // a worker thread is drawing: copy the area once it is done
+        Flusher::DrawnLater(this, event->rect());
+        return;
+    }
     ++painting;
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -110,7 +116,31 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     --painting;
 }
 
+// --- Canvas locks ---
+
+CanvasLocks::CanvasLocks(TWinControl* control) {
+    for (TCanvas* canvas : ControlAccess::SurfaceCanvases(control)) {
+        if (!canvas->TryLock()) {
+            held_ = false;
+            break;
+        }
+        locked_.push_back(canvas);
+    }
+}
+
+CanvasLocks::~CanvasLocks() {
+    for (auto it = locked_.rbegin(); it != locked_.rend(); ++it) (*it)->Unlock();
+}
+
 // --- Flusher ---
+
+namespace {
+constexpr int kLockRetryMs = 4;
+}
+
+void Flusher::DrawnLater(SurfaceWidget* w, const QRect& r) {
+    QTimer::singleShot(kLockRetryMs, w, [w, r] { Drawn(w, r); });
+}
 
 void Flusher::Drawn(SurfaceWidget* w, const QRect& r) {
     if (QThread::currentThread() != w->thread()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/framework/Forms.h"
@@ -345,6 +346,12 @@ bool TWinControl::Showing() const { return widget_ && widget_->isVisible(); }
 
 void TWinControl::RegenerateInvalid() {
     if (!surface_ || !surface_->HasInvalid() || !Showing()) return;
+    CanvasLocks locks(this);
+    if (!locks.Held()) {  // a worker thread is drawing here: repaint when it is done
+        SurfaceWidget* surface = surface_;
+        QTimer::singleShot(4, surface, [surface] { Flusher::Invalidated(surface); });
+        return;
+    }
     const QRegion region = surface_->TakeInvalid();
     for (const QRect& r : region) PaintSurface(TRectOf(r));
 }
@@ -403,12 +410,27 @@ TCanvas* TWinControl::SurfaceCanvas() {
 }
 
 void TWinControl::SurfaceResized() {
-    if (!surface_ || !surface_->MatchSize(PixelOfColor(Color()))) return;
+    if (!surface_) return;
+    CanvasLocks locks(this);
+    if (!locks.Held()) {  // a worker thread draws on the image: replace it when it is done
+        QTimer::singleShot(4, surface_, [this] { SurfaceResized(); });
+        return;
+    }
+    if (!surface_->MatchSize(PixelOfColor(Color()))) return;
     if (surfaceCanvas_) surfaceCanvas_->SetImage(&surface_->Surface());
     for (TControl* c : graphicChildren_)
         if (auto* graphic = dynamic_cast<TGraphicControl*>(c); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
     Invalidate();
+}
+
+std::vector<TCanvas*> ControlAccess::SurfaceCanvases(TWinControl* c) {
+    std::vector<TCanvas*> canvases;
+    if (c->surfaceCanvas_) canvases.push_back(c->surfaceCanvas_.get());
+    for (TControl* child : c->graphicChildren_)
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(child); graphic && graphic->canvas_)
+            canvases.push_back(graphic->canvas_.get());
+    return canvases;
 }
 
 // --- Bounds and state ---
