@@ -15,6 +15,7 @@
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/SurfaceWidget.h"
+#include "platform/framework/WindowThreadPost.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/SystemText.h"
@@ -77,6 +78,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     fw::detail::InstallApplicationFilter();
+    fw::detail::PrepareWindowThreadWaker();
     // While the program waits (Sleep, busy waits, waits for the operator, a test loop
     // between samples) its drawing reaches the screen.
     kernel::SetWaitHook([] { FlushScreen(); });

@@ -6,6 +6,7 @@
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Canvas.h"
 
@@ -345,6 +346,37 @@ void TControl::HandleMouseRelease(TMouseButton button, TShiftState shift, int x,
         }
     }
     if (!controlStyle_.Contains(csNoStdEvents)) MouseUp(button, shift, x, y);
+    if (button == mbRight) ContextPopup(x, y);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value) {
+    if (popupMenu_ == value) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = value;
+    if (value) value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+
+void TControl::ContextPopup(int X, int Y) {
+    bool handled = false;
+    DoContextPopup(Point(X, Y), handled);
+    if (handled) return;
+    for (TControl* c = this; c; c = c->Parent()) {
+        TPopupMenu* menu = c->PopupMenu();
+        if (!menu || !menu->AutoPopup()) continue;
+        const TPoint at = ClientToScreen(Point(X, Y));
+        menu->SetPopupComponent(c);
+        menu->Popup(at.x, at.y);
+        return;
+    }
 }
 
 void TControl::HandleMouseMove(TShiftState shift, int x, int y) {

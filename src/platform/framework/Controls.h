@@ -40,6 +40,7 @@ class QImage;
 class TCanvas;
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 namespace fw::detail {
 struct ControlAccess;
 class SurfaceWidget;
@@ -124,6 +125,9 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
+// A right click (or the menu key) asks for a context menu at MousePos (client
+// coordinates); a handler that sets Handled keeps the popup menu closed.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
@@ -226,6 +230,10 @@ public:
     // Runs OnClick (a button also sets its form's ModalResult first).
     virtual void Click();
 
+    // The menu a right click opens (the nearest parent's when this control has none).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* value);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -237,6 +245,7 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
+    TContextPopupEvent OnContextPopup;
 
 protected:
     virtual AnsiString GetText() const { return text_; }
@@ -250,6 +259,11 @@ protected:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Runs OnResize after the size changed.
     virtual void Resize();
+    // Runs OnContextPopup.
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    // A right click at (X, Y): OnContextPopup, then the popup menu at that point.
+    void ContextPopup(int X, int Y);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Notifications, one per change (each runs after the new value is stored; overrides
     // call the inherited one).
@@ -306,6 +320,7 @@ private:
     TAlign align_ = alNone;
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;
+    TPopupMenu* popupMenu_ = nullptr;
     TControlStyle controlStyle_;
     TControlState controlState_;
 

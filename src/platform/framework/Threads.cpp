@@ -7,9 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
+#include "platform/framework/WindowThreadPost.h"
 #include "platform/runtime/ThreadLending.h"
 
 namespace {
@@ -36,18 +34,17 @@ struct SyncQueue {
     bool wakePosted = false;
 };
 
+// Never destroyed: a thread that frees itself may still leave it while the program ends.
 SyncQueue& Queue() {
-    static SyncQueue queue;
-    return queue;
+    static SyncQueue* queue = new SyncQueue;
+    return *queue;
 }
 
 // Asks the event loop to drain the queue (once until it has). Called with the lock held.
 void WakeEventLoop(SyncQueue& q) {
     if (q.wakePosted) return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return;
     q.wakePosted = true;
-    QMetaObject::invokeMethod(app, [] { CheckSynchronize(); }, Qt::QueuedConnection);
+    fw::detail::PostToWindowThread([] { CheckSynchronize(); });
 }
 
 // Queues method and waits until it ran or was dropped.
@@ -149,6 +146,7 @@ void TThread::StartLocked() {
 }
 
 void TThread::Resume() {
+    fw::detail::PrepareWindowThreadWaker();
     std::lock_guard lock(mutex_);
     if (suspendCount_ > 0) --suspendCount_;
     if (suspendCount_ > 0) return;
