@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/SurfaceWidget.h"
@@ -253,6 +254,14 @@ void Deliver(QObject* receiver, QKeyEvent* e) {
     resending = was;
 }
 
+// A shortcut of a popup menu on the control or a parent of it, or of the window's main
+// menu: the item is clicked and the key goes no further.
+bool MenuKey(TWinControl* control, TCustomForm* form, WORD key, TShiftState shift) {
+    for (TWinControl* c = control; c; c = c->Parent())
+        if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(key, shift)) return true;
+    return form && form->Menu() && form->Menu()->IsShortCut(key, shift);
+}
+
 bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     if (resending) return false;
     TWinControl* control = ControlOfWidget(receiver);
@@ -281,6 +290,11 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     char ch = originalChar;
     ok = false;
     Guarded(control, [&] {
+        if (key && MenuKey(control, form, key, shift)) {
+            consumed = true;
+            ok = true;
+            return;
+        }
         if (key) {
             if (preview) ControlAccess::KeyDown(form, key, shift);
             if (key) ControlAccess::KeyDown(control, key, shift);

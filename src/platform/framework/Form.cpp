@@ -15,6 +15,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Flush.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
@@ -200,8 +201,16 @@ void TCustomForm::ActivationChanged(bool active) {
     if (!active && OnDeactivate) OnDeactivate(this);
 }
 
+void TCustomForm::SetMenu(TMainMenu* value) {
+    if (menu_ == value) return;
+    if (menu_) menu_->RemoveFreeNotification(this);
+    menu_ = value;
+    if (value) value->FreeNotification(this);
+}
+
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == menu_) menu_ = nullptr;
     if (Operation == opRemove && AComponent == activeControl_) activeControl_ = nullptr;
 }
 

@@ -26,6 +26,8 @@
 // area); OnPaint draws into that image when the form repaints.
 #include "platform/framework/Controls.h"
 
+class TMainMenu;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
 
@@ -87,6 +89,9 @@ public:
     // The form sees key events before the focused control and can swallow them.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // The window's main menu: its shortcuts work while the window has the focus.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* value);
     int PixelsPerInch() const { return 96; }
 
     // The control that has (or gets, when the form is shown) the keyboard focus.
@@ -165,6 +170,7 @@ private:
     TFormStyle formStyle_ = fsNormal;
     TWindowState windowState_ = wsNormal;
     bool keyPreview_ = false;
+    TMainMenu* menu_ = nullptr;
     TModalResult modalResult_ = mrNone;
     int modalLevel_ = 0;
     void* modalLoop_ = nullptr;  // the QEventLoop of the running ShowModal
