@@ -18,6 +18,10 @@ build_and_test() {  # <build dir> <cmake options...>
 # full debug information would take a third of the compile time.
 build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# Menus and the clipboard once more on a real X server: xdotool right-clicks and types,
+# xclip pastes what the program copied and copies for it.
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+  "$repo_root/build/test/bin/framework_tests" --gtest_filter='*OnTheXServer*:OtherProgram.*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -157,7 +157,7 @@ void TMenuItem::UpdateAction() {
     action_->setSeparator(IsLine());
     // The text after a tab is the menu's shortcut column; the key itself is handled by
     // the framework (see TMenu::IsShortCut), not registered with Qt.
-    QString text = QText(caption_);
+    QString text = IsLine() ? QString() : QText(caption_);  // a separator shows no text
     const AnsiString keys = ShortCutToText(shortCut_);
     if (!keys.IsEmpty()) text += "\t" + QText(keys);
     action_->setText(text);

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
@@ -245,6 +249,24 @@ TEST(MenuItems, AMenuFreedWhileItIsShownIsLeftAlone) {
     });
     menu->Popup(50, 50);
     EXPECT_FALSE(clicked);
+}
+
+// On the X server (run with QT_QPA_PLATFORM=xcb): xdotool clicks and types as a user.
+TEST_F(PopupMenus, OnTheXServerARightClickOpensTheMenuAndKeysChoose) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    bool popped = false;
+    menu->OnPopup = [&](TObject*) { popped = true; };
+    const TPoint at = panel->ClientToScreen(Point(150, 100));
+    QProcess user;
+    user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3",
+                           "click", "3", "sleep", "0.8", "key", "Down", "Down", "Return"});
+    QElapsedTimer timer;
+    timer.start();
+    while (clicked.empty() && timer.elapsed() < 8000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    user.waitForFinished(2000);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(clicked, std::vector<std::string>{"&Paste"});
 }
 
 }  // namespace
