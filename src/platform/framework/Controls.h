@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/framework/Messages.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
@@ -230,6 +231,18 @@ public:
     // Runs OnClick (a button also sets its form's ModalResult first).
     virtual void Click();
 
+    // --- Messages (see platform/framework/Messages.h) ---
+    // Sends a message along the control's path (hooks before, WindowProc, hooks after)
+    // and returns its result.
+    LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+    void Perform(TMessage& Message);
+    // The window procedure; WndProc unless a component replaced it (keep the old one
+    // and call it for the messages the new one leaves alone).
+    TWndMethod WindowProc;
+    // Attaches hooks to the message path; they run in the order attached.
+    THookId HookWindow(THookMessageEvent Before, THookMessageEvent After = {});
+    void UnhookWindow(THookId Id);
+
     // The menu a right click opens (the nearest parent's when this control has none).
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* value);
@@ -259,6 +272,10 @@ protected:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Runs OnResize after the size changed.
     virtual void Resize();
+    // The control's own handling of a message: the change notifications go to the
+    // CM... methods below; overrides call the inherited WndProc for what they leave.
+    virtual void WndProc(TMessage& Message);
+
     // Runs OnContextPopup.
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     // A right click at (X, Y): OnContextPopup, then the popup menu at that point.
@@ -321,6 +338,13 @@ private:
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
+    struct Hook {
+        THookId id;
+        THookMessageEvent before;
+        THookMessageEvent after;
+    };
+    std::vector<Hook> hooks_;
+    THookId lastHookId_ = 0;
     TControlStyle controlStyle_;
     TControlState controlState_;
 
@@ -408,6 +432,9 @@ public:
     // The Qt widget of this control (for the framework and for tests that drive it).
     QWidget* Widget() const { return widget_; }
 
+    // Sends the message to every child control, until one sets a result.
+    void Broadcast(TMessage& Message);
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -417,6 +444,10 @@ public:
 protected:
     // A control on a ready-made Qt widget; the control takes ownership of it.
     TWinControl(TComponent* AOwner, QWidget* widget);
+
+    // CM_ENTER and CM_EXIT run DoEnter and DoExit; CM_DIALOGCHAR, CM_FOCUSCHANGED,
+    // CM_WININICHANGE and CM_SYSCOLORCHANGE go on to the children (Broadcast).
+    void WndProc(TMessage& Message) override;
 
     // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
     virtual void KeyDown(WORD& Key, TShiftState Shift);

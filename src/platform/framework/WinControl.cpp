@@ -115,11 +115,11 @@ void TWinControl::InsertControl(TControl* control) {
         if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
     }
-    if (control->parentColor_) control->CMParentColorChanged();
-    if (control->parentFont_) control->CMParentFontChanged();
+    if (control->parentColor_) control->Perform(CM_PARENTCOLORCHANGED);
+    if (control->parentFont_) control->Perform(CM_PARENTFONTCHANGED);
     if (control->parentShowHint_ && control->showHint_ != ShowHint()) {
         control->showHint_ = ShowHint();
-        control->CMShowHintChanged();
+        control->Perform(CM_SHOWHINTCHANGED);
     }
     control->Invalidate();
     if (control->Align() != alNone) RequestAlign();
@@ -433,6 +433,38 @@ std::vector<TCanvas*> ControlAccess::SurfaceCanvases(TWinControl* c) {
     return canvases;
 }
 
+// --- Messages ---
+
+void TWinControl::Broadcast(TMessage& Message) {
+    const std::vector<TControl*> children = [this] {
+        std::vector<TControl*> all;
+        for (int i = 0; i < ControlCount(); ++i) all.push_back(Controls(i));
+        return all;
+    }();
+    auto stillChild = [this](TControl* c) {
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Controls(i) == c) return true;
+        return false;
+    };
+    for (TControl* c : children) {
+        if (!stillChild(c)) continue;  // a handler took it away
+        c->Perform(Message);
+        if (Message.Result != 0) return;
+    }
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case CM_ENTER: DoEnter(); break;
+        case CM_EXIT: DoExit(); break;
+        case CM_DIALOGCHAR:
+        case CM_FOCUSCHANGED:
+        case CM_WININICHANGE:
+        case CM_SYSCOLORCHANGE: Broadcast(Message); break;
+        default: TControl::WndProc(Message); break;
+    }
+}
+
 // --- Bounds and state ---
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -469,13 +501,13 @@ void TWinControl::CMFontChanged() {
     ApplyWidgetFont();
     if (surfaceCanvas_) surfaceCanvas_->Font()->Assign(Font());
     TControl::CMFontChanged();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->CMParentFontChanged();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChanged() {
     ApplyWidgetColor();
     TControl::CMColorChanged();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->CMParentColorChanged();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TWinControl::ApplyWidgetFont() {
@@ -501,7 +533,7 @@ void TWinControl::CMShowHintChanged() {
         TControl* c = Controls(i);
         if (c->ParentShowHint() && c->ShowHint() != ShowHint()) {
             c->showHint_ = ShowHint();
-            c->CMShowHintChanged();
+            c->Perform(CM_SHOWHINTCHANGED);
         }
     }
 }
