@@ -2,6 +2,8 @@
 // showing (which waits until the window system shows the window and paints it at
 // once), modal showing through the modal layer, closing, the dialog keys and the
 // form's events.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -155,6 +157,29 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (w && FixedSize(borderStyle_)) w->setFixedSize(Width(), Height());
+    else RefreshSizeLimits();
+}
+
+void TCustomForm::RefreshSizeLimits() {
+    QWidget* w = Widget();
+    if (!w || FixedSize(borderStyle_) || askingLimits_ || IsLoading()) return;
+    askingLimits_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{askingLimits_};
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                         : QRect(0, 0, 1280, 1024);
+    TMinMaxInfo info{};
+    info.ptMaxSize = Point(screen.width(), screen.height());
+    info.ptMaxPosition = Point(screen.left(), screen.top());
+    info.ptMinTrackSize = Point(0, 0);
+    info.ptMaxTrackSize = Point(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    auto limit = [](int v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); };
+    w->setMinimumSize(limit(info.ptMinTrackSize.x), limit(info.ptMinTrackSize.y));
+    w->setMaximumSize(std::max(limit(info.ptMaxTrackSize.x), w->minimumWidth()),
+                      std::max(limit(info.ptMaxTrackSize.y), w->minimumHeight()));
 }
 
 TPoint TCustomForm::ClientOrigin() const { return TWinControl::ClientOrigin(); }
@@ -197,8 +222,17 @@ bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow()
 void TCustomForm::ActivationChanged(bool active) {
     if (active == wasActive_) return;
     wasActive_ = active;
-    if (active && OnActivate) OnActivate(this);
-    if (!active && OnDeactivate) OnDeactivate(this);
+    Perform(WM_NCACTIVATE, active ? 1 : 0);
+    Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_ACTIVATE) {
+        if (Message.WParam != WA_INACTIVE && OnActivate) OnActivate(this);
+        if (Message.WParam == WA_INACTIVE && OnDeactivate) OnDeactivate(this);
+        return;
+    }
+    TWinControl::WndProc(Message);
 }
 
 void TCustomForm::SetMenu(TMainMenu* value) {
@@ -255,6 +289,7 @@ void TCustomForm::CMVisibleChanged() {
         Guarded(this, [&] { DoShow(); });
         if (!Visible()) return;  // OnShow hid it again
         PlaceOnShow();
+        RefreshSizeLimits();
         RepaintTree(this);
         switch (windowState_) {
             case wsMinimized: w->showMinimized(); break;
@@ -467,6 +502,8 @@ void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->Activati
 void ControlAccess::WindowStateChanged(TCustomForm* f) {
     const Qt::WindowStates s = f->Widget()->windowState();
     f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+    if (f->windowState_ == wsMinimized && f == Application->MainForm())
+        Application->MainWindowPerform(WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
 }  // namespace fw::detail

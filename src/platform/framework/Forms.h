@@ -120,6 +120,10 @@ public:
     void Release();
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // Asks the window's message path for its size limits (WM_GETMINMAXINFO) and
+    // applies the tracking sizes to a sizeable window. Runs when the window is shown
+    // or its bounds are set; a component that changes its answer calls it.
+    void RefreshSizeLimits();
     TPoint ClientOrigin() const override;
     bool Showing() const override;
     bool CanFocus() const override;
@@ -148,6 +152,8 @@ protected:
     virtual void DoClose(TCloseAction& Action);
     void CMVisibleChanged() override;
     void CMTextChanged() override;
+    // WM_ACTIVATE runs OnActivate / OnDeactivate.
+    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -179,6 +185,7 @@ private:
     bool destroyed_ = false;
     bool placed_ = false;
     bool wasActive_ = false;
+    bool askingLimits_ = false;
 };
 
 class TForm : public TCustomForm {

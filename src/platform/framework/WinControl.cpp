@@ -483,6 +483,10 @@ void TWinControl::BoundsChanged(const TRect& old) {
     if (old.Width() != Width() || old.Height() != Height()) {
         SurfaceResized();
         RequestAlign();
+        WPARAM kind = SIZE_RESTORED;
+        if (widget_ && widget_->isWindow())
+            kind = widget_->isMinimized() ? SIZE_MINIMIZED : widget_->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        Perform(WM_SIZE, kind, MAKELPARAM(ClientWidth(), ClientHeight()));
     }
 }
 
