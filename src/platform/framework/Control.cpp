@@ -17,6 +17,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_uni
     controlStyle_ = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     parentColor_ = true;
     font_->OnChange = [this](TObject*) { FontObjectChanged(); };
+    WindowProc = [this](TMessage& Message) { WndProc(Message); };
     fw::detail::InstallApplicationFilter();
 }
 
