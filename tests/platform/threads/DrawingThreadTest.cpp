@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
+#include "platform/threads/EventLoopPump.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/Threads.h"
 #include "platform/framework/ScreenGrab.h"
@@ -18,18 +19,6 @@
 #include "platform/kernel/Sync.h"
 
 namespace {
-
-template <class F>
-bool PumpUntilDrawn(F done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 2000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class Painter : public TThread {
 public:
@@ -83,7 +72,7 @@ TEST_F(WorkerDrawing, TheScreenShowsALockedCanvasOnlyOnceTheWorkerUnlocksIt) {
     FlushScreen();
     EXPECT_EQ(ScreenPixel(80, 60), qRgb(255, 255, 255));  // the paint did not take the image
     release.SetEvent();
-    EXPECT_TRUE(PumpUntilDrawn([&] { return ScreenPixel(80, 60) == qRgb(255, 0, 0); }));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(80, 60) == qRgb(255, 0, 0); }));
 }
 
 TEST_F(WorkerDrawing, AWorkerDrawingWhileTheWindowRepaintsEndsWithItsLastFrameOnScreen) {
@@ -105,7 +94,7 @@ TEST_F(WorkerDrawing, AWorkerDrawingWhileTheWindowRepaintsEndsWithItsLastFrameOn
         QCoreApplication::processEvents();
     }
     worker.WaitFor();
-    EXPECT_TRUE(PumpUntilDrawn([&] { return ScreenPixel(80, 60) == qRgb(0, 0, 255); }));  // frame 199
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(80, 60) == qRgb(0, 0, 255); }));  // frame 199
 }
 
 TEST_F(WorkerDrawing, ACallHandedOverWhileTheWorkerHoldsTheLockMayDrawOnThatCanvas) {
@@ -128,7 +117,7 @@ TEST_F(WorkerDrawing, ACallHandedOverWhileTheWorkerHoldsTheLockMayDrawOnThatCanv
     EXPECT_EQ(canvas->LockCount(), 0);
     EXPECT_TRUE(canvas->TryLock());  // the lock is free again, for anyone
     canvas->Unlock();
-    EXPECT_TRUE(PumpUntilDrawn([&] { return ScreenPixel(80, 60) == qRgb(255, 255, 0); }));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(80, 60) == qRgb(255, 255, 0); }));
 }
 
 TEST_F(WorkerDrawing, ALockIsLentOnlyToTheCallOfTheWorkerThatHoldsIt) {

@@ -13,32 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
+#include "platform/threads/EventLoopPump.h"
 #include "platform/framework/Threads.h"
 #include "platform/kernel/Sync.h"
 
 namespace {
-
-// Runs the event loop until done() holds or two seconds pass.
-template <class F>
-bool PumpUntil(F done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 2000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-void PumpFor(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
 
 // A timer's worker: every interval it hands a tick to the window thread.
 class TickThread : public TThread {
