@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
-#include "platform/threads/EventLoopPump.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/Threads.h"
 #include "platform/framework/ScreenGrab.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/kernel/Sync.h"
+#include "platform/threads/EventLoopPump.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
-#include "platform/threads/EventLoopPump.h"
 #include "platform/framework/Threads.h"
 #include "platform/kernel/Sync.h"
+#include "platform/threads/EventLoopPump.h"
 
 namespace {
 
