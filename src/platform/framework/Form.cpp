@@ -220,7 +220,7 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
 bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow(); }
 
 void TCustomForm::ActivationChanged(bool active) {
-    if (active == wasActive_) return;
+    if (active == wasActive_ || destroyed_) return;  // a window being destroyed hears no more
     wasActive_ = active;
     Perform(WM_NCACTIVATE, active ? 1 : 0);
     Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);

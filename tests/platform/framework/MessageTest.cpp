@@ -146,7 +146,7 @@ TEST_F(Messages, FocusMovesAnnounceThemselvesToBothControlsAndTheWindowsControls
     QApplication::processEvents();
     log.clear();
     TControl* announced = nullptr;
-    watcher->HookWindow([&](TMessage& m, bool&) {
+    const THookId hook = watcher->HookWindow([&](TMessage& m, bool&) {
         if (m.Msg == CM_FOCUSCHANGED) announced = reinterpret_cast<TControl*>(m.LParam);
     });
     Hook(first, "first", WM_KILLFOCUS);
@@ -155,6 +155,7 @@ TEST_F(Messages, FocusMovesAnnounceThemselvesToBothControlsAndTheWindowsControls
     QApplication::processEvents();
     EXPECT_EQ(log, (Log{"first before", "first after 0", "second before", "second after 0", "window 7"}));
     EXPECT_EQ(announced, second);
+    watcher->UnhookWindow(hook);  // it refers to this test's locals
 }
 
 TEST_F(Messages, ActivationArrivesAsMessagesAndAHookCanKeepItFromTheWindow) {
@@ -162,7 +163,7 @@ TEST_F(Messages, ActivationArrivesAsMessagesAndAHookCanKeepItFromTheWindow) {
     form->OnActivate = [&](TObject*) { ++activations; };
     Log seen;
     bool swallow = false;
-    form->HookWindow([&](TMessage& m, bool& handled) {
+    const THookId hook = form->HookWindow([&](TMessage& m, bool& handled) {
         if (m.Msg == WM_NCACTIVATE) seen.push_back("ncactivate " + std::to_string(m.WParam));
         if (m.Msg == WM_ACTIVATE) {
             seen.push_back("activate " + std::to_string(m.WParam));
@@ -184,6 +185,8 @@ TEST_F(Messages, ActivationArrivesAsMessagesAndAHookCanKeepItFromTheWindow) {
     QApplication::processEvents();
     EXPECT_EQ(seen, (Log{"ncactivate 1", "activate 1", "ncactivate 0", "activate 0", "ncactivate 1", "activate 1"}));
     EXPECT_EQ(activations, 1);  // the swallowed activation never reached OnActivate
+    form->UnhookWindow(hook);
+    form->OnActivate = nullptr;
 }
 
 TEST_F(Messages, TheSizeLimitsAnswerBoundsASizeableWindow) {
