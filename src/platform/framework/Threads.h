@@ -31,8 +31,9 @@
 // destroyed while a call is queued is never called afterwards.
 //
 // While the user-interface thread runs a synchronised call, the worker that asked for
-// it is blocked: the canvases that worker holds locked are lent to the call, so the
-// call may draw on them (TCanvas::Lock does not wait for the blocked worker).
+// it is blocked: the canvases it holds locked and the critical sections it holds are
+// lent to the call, so the call may use them (TCanvas::Lock and TCriticalSection::Enter
+// do not wait for the blocked worker).
 //
 // Destruction: the destructor terminates the thread (which lifts a pause) and waits
 // for it. A class whose Execute uses members of its own ends the thread in its own

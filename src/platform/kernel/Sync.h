@@ -8,8 +8,10 @@
 //
 // An auto-reset event lets one waiter through per SetEvent and then resets itself; a
 // manual-reset event stays signalled until ResetEvent.
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/kernel/WinTypes.h"
 
@@ -18,16 +20,24 @@ constexpr DWORD INFINITE = 0xFFFFFFFFu;
 
 enum TWaitResult { wrSignaled, wrTimeout, wrAbandoned, wrError };
 
+// Recursive. While the window thread runs a call that a worker holding the section
+// handed it (TThread::Synchronize), the worker is blocked and the call may enter the
+// section as if it held it (see platform/runtime/ThreadLending.h).
 class TCriticalSection {
 public:
-    void Enter() { mutex_.lock(); }
-    void Leave() { mutex_.unlock(); }
-    bool TryEnter() { return mutex_.try_lock(); }
+    void Enter();
+    void Leave();
+    bool TryEnter();
     void Acquire() { Enter(); }
     void Release() { Leave(); }
 
 private:
+    bool LentToThisThread() const;
+
     std::recursive_mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
+    int ownDepth_ = 0;  // the owner's nesting
+    int lent_ = 0;      // the borrowing call's nesting
 };
 
 class TEvent {

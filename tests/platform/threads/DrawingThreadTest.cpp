@@ -120,6 +120,31 @@ TEST_F(WorkerDrawing, ACallHandedOverWhileTheWorkerHoldsTheLockMayDrawOnThatCanv
     EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(80, 60) == qRgb(255, 255, 0); }));
 }
 
+TEST(LentLocks, ACallHandedOverWhileTheWorkerHoldsACriticalSectionMayEnterIt) {
+    TCriticalSection section;
+    int entered = 0;
+    Painter worker([&](Painter& self) {
+        section.Enter();
+        self.Synchronize([&] {
+            section.Enter();  // the waiting worker's: no deadlock
+            EXPECT_TRUE(section.TryEnter());
+            ++entered;
+            section.Leave();
+            section.Leave();
+        });
+        section.Leave();
+    });
+    worker.Resume();
+    worker.WaitFor();
+    EXPECT_EQ(entered, 1);
+    std::atomic<bool> free{false};
+    std::thread([&] {
+        free = section.TryEnter();
+        if (free) section.Leave();
+    }).join();
+    EXPECT_TRUE(free.load());  // every enter was left again
+}
+
 TEST_F(WorkerDrawing, ALockIsLentOnlyToTheCallOfTheWorkerThatHoldsIt) {
     TCanvas* canvas = form->Canvas();
     TEvent locked(true, false), release(true, false);
