@@ -217,6 +217,14 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control && Showing() && control->CanFocus()) control->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+void TCustomForm::FocusControl(TWinControl* Control) {
+    SetActiveControl(Control);
+    if (Control && Showing() && Control->CanFocus()) {
+        Widget()->raise();
+        Widget()->activateWindow();
+    }
+}
+
 bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow(); }
 
 void TCustomForm::ActivationChanged(bool active) {
@@ -230,6 +238,10 @@ void TCustomForm::WndProc(TMessage& Message) {
     if (Message.Msg == WM_ACTIVATE) {
         if (Message.WParam != WA_INACTIVE && OnActivate) OnActivate(this);
         if (Message.WParam == WA_INACTIVE && OnDeactivate) OnDeactivate(this);
+        return;
+    }
+    if (Message.Msg == CM_DIALOGKEY) {
+        Message.Result = DialogKey(static_cast<WORD>(Message.WParam), ActiveControl()) ? 1 : 0;
         return;
     }
     TWinControl::WndProc(Message);

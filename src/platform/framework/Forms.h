@@ -97,6 +97,9 @@ public:
     // The control that has (or gets, when the form is shown) the keyboard focus.
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* control);
+    // Makes the control the active one and, when the window is shown, brings the
+    // window to the front with the focus on it.
+    void FocusControl(TWinControl* Control);
     // The window is the active one of the application.
     bool Active() const;
     bool Modal() const { return modalLevel_ > 0; }
@@ -152,7 +155,8 @@ protected:
     virtual void DoClose(TCloseAction& Action);
     void CMVisibleChanged() override;
     void CMTextChanged() override;
-    // WM_ACTIVATE runs OnActivate / OnDeactivate.
+    // WM_ACTIVATE runs OnActivate / OnDeactivate; CM_DIALOGKEY (WParam: VK_RETURN or
+    // VK_ESCAPE) clicks the default or cancel button (Result 1 when one took it).
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

@@ -16,6 +16,9 @@
 //   CM_MOUSEENTER, CM_MOUSELEAVE                           the mouse crossed the edge
 //   CM_ENTER, CM_EXIT, WM_SETFOCUS, WM_KILLFOCUS           the focus moved
 //   CM_FOCUSCHANGED (LParam: the control)                  to a window and its controls
+//   CM_DIALOGKEY (WParam: VK_RETURN or VK_ESCAPE)          sent to a window by a control
+//                                                          that passes the key on: the
+//                                                          default or cancel button
 //   CM_DIALOGCHAR (WParam: character)                      an accelerator key, to a window
 //                                                          and its controls until one
 //                                                          sets Result (see IsAccel)

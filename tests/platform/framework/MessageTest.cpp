@@ -233,6 +233,32 @@ TEST_F(Messages, SettingChangesReachTheMainWindowsHooksAndThenEveryControl) {
     (void)l;
 }
 
+TEST_F(Messages, ADialogKeySentToTheWindowClicksItsDefaultOrCancelButton) {
+    struct Case {
+        WORD key;
+        const char* clicked;
+    };
+    const Case cases[] = {{VK_RETURN, "ok"}, {VK_ESCAPE, "cancel"}, {VK_SPACE, ""}};
+    auto* ok = Place<TButton>(10, 100, 80, 25);
+    ok->SetDefault(true);
+    auto* cancel = Place<TButton>(100, 100, 80, 25);
+    cancel->SetCancel(true);
+    auto* edit = Place<TEdit>(10, 140, 80, 21);
+    std::string clicked;
+    ok->OnClick = [&](TObject*) { clicked = "ok"; };
+    cancel->OnClick = [&](TObject*) { clicked = "cancel"; };
+    ShowForm();
+    form->FocusControl(edit);
+    EXPECT_EQ(form->ActiveControl(), edit);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        clicked.clear();
+        const LRESULT result = form->Perform(CM_DIALOGKEY, c.key);  // as an edit passes Return on
+        EXPECT_EQ(clicked, c.clicked);
+        EXPECT_EQ(result, *c.clicked ? 1 : 0);
+    }
+}
+
 TEST(Accelerators, ACaptionMarksItsKeyWithASingleAmpersand) {
     struct Case {
         char key;
