@@ -454,7 +454,8 @@ protected:
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
     // Whether the control handles this key itself (Return in a memo, arrows in a grid),
-    // so that the form does not treat it as a dialog key (default or cancel button).
+    // so that the form does not treat it as a dialog key (default or cancel button). By
+    // default: the control answers WM_GETDLGCODE with DLGC_WANTALLKEYS.
     virtual bool WantsKey(WORD Key, TShiftState Shift) const;
     virtual void DoEnter();
     virtual void DoExit();

@@ -301,7 +301,10 @@ void TWinControl::KeyPress(char& Key) {
     if (OnKeyPress && !ControlStyle().Contains(csNoStdEvents)) OnKeyPress(this, Key);
 }
 
-bool TWinControl::WantsKey(WORD, TShiftState) const { return false; }
+bool TWinControl::WantsKey(WORD, TShiftState) const {
+    // A control may answer WM_GETDLGCODE instead: DLGC_WANTALLKEYS keeps Return and Escape.
+    return (const_cast<TWinControl*>(this)->Perform(WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0;
+}
 
 void TWinControl::DoEnter() {
     if (OnEnter) OnEnter(this);

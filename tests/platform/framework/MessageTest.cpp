@@ -259,6 +259,33 @@ TEST_F(Messages, ADialogKeySentToTheWindowClicksItsDefaultOrCancelButton) {
     }
 }
 
+TEST_F(Messages, AControlThatWantsAllKeysKeepsReturnFromTheDefaultButton) {
+    auto* ok = Place<TButton>(10, 100, 80, 25);
+    ok->SetDefault(true);
+    int clicks = 0;
+    ok->OnClick = [&](TObject*) { ++clicks; };
+    Listener* grid = AddListener({});
+    grid->SetTabStop(true);
+    bool wantsAll = false;
+    const THookId hook = grid->HookWindow([&](TMessage& m, bool& handled) {
+        if (m.Msg != WM_GETDLGCODE) return;
+        m.Result = wantsAll ? DLGC_WANTALLKEYS | DLGC_WANTARROWS : DLGC_WANTARROWS;
+        handled = true;
+    });
+    WORD got = 0;
+    grid->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { got = key; };
+    ShowForm();
+    grid->SetFocus();
+    QTest::keyClick(grid->Widget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    wantsAll = true;
+    QTest::keyClick(grid->Widget(), Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(got, VK_RETURN);
+    grid->OnKeyDown = nullptr;
+    grid->UnhookWindow(hook);
+}
+
 TEST(Accelerators, ACaptionMarksItsKeyWithASingleAmpersand) {
     struct Case {
         char key;
