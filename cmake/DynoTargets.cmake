@@ -4,7 +4,12 @@
 
 set(DYNO_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
-if(DYNO_SANITIZE)
+# DYNO_SANITIZE=ON: AddressSanitizer and UndefinedBehaviorSanitizer;
+# DYNO_SANITIZE=thread: ThreadSanitizer (the test command builds only the thread tests so).
+if(DYNO_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(DYNO_SANITIZE)
   set(DYNO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
                            -fno-omit-frame-pointer)
   add_compile_options(${DYNO_SANITIZER_FLAGS})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised
-# build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer. The
+# thread tests run a third time under ThreadSanitizer, in a build of their program alone.
 # The benchmark program is built (not run) so that it keeps compiling.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -9,17 +10,24 @@ source "$(dirname "$0")/env.sh"
 build_and_test() {  # <build dir> <cmake options...>
   local dir=$1; shift
   cmake -S "$repo_root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+  cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 ${label:+-L "^$label\$"})
 }
 
 # Line tables (-g1) are all that failure reports and sanitizer stack traces need;
 # full debug information would take a third of the compile time.
 build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
                -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# Menus and the clipboard once more on a real X server: xdotool right-clicks and types,
+# xclip pastes what the program copied and copies for it.
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+  "$repo_root/build/test/bin/framework_tests" --gtest_filter='*OnTheXServer*:OtherProgram.*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
-echo "All tests passed (optimised and sanitizer builds)."
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 target=threads_tests label=threads \
+  build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
+                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+echo "All tests passed (optimised, address/undefined and thread sanitizer builds)."

@@ -15,6 +15,7 @@
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/SurfaceWidget.h"
+#include "platform/framework/WindowThreadPost.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/SystemText.h"
@@ -77,6 +78,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     fw::detail::InstallApplicationFilter();
+    fw::detail::PrepareWindowThreadWaker();
     // While the program waits (Sleep, busy waits, waits for the operator, a test loop
     // between samples) its drawing reaches the screen.
     kernel::SetWaitHook([] { FlushScreen(); });
@@ -174,3 +176,46 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::SetShowHint(bool value) { showHint_ = value; }
+
+THookId TApplication::HookMainWindow(TWindowHook Hook) {
+    mainWindowHooks_.emplace_back(++lastHookId_, std::move(Hook));
+    return lastHookId_;
+}
+
+void TApplication::UnhookMainWindow(THookId Id) {
+    for (auto it = mainWindowHooks_.begin(); it != mainWindowHooks_.end(); ++it)
+        if (it->first == Id) {
+            mainWindowHooks_.erase(it);
+            return;
+        }
+}
+
+LRESULT TApplication::MainWindowPerform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TMessage message{Msg, WParam, LParam, 0};
+    // A hook may unhook itself or others: each is looked up as it is due.
+    std::vector<THookId> ids;
+    for (const auto& h : mainWindowHooks_) ids.push_back(h.first);
+    for (THookId id : ids) {
+        for (const auto& h : mainWindowHooks_) {
+            if (h.first != id) continue;
+            const TWindowHook hook = h.second;
+            if (hook(message)) return message.Result;
+            break;
+        }
+    }
+    UINT broadcast = 0;
+    if (Msg == WM_WININICHANGE) broadcast = CM_WININICHANGE;
+    if (Msg == WM_SYSCOLORCHANGE) broadcast = CM_SYSCOLORCHANGE;
+    if (broadcast) {
+        std::vector<TCustomForm*> forms;
+        for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+        for (TCustomForm* form : forms) {
+            bool still = false;  // a handler may have closed one of them
+            for (int i = 0; i < Screen->FormCount() && !still; ++i) still = Screen->Forms(i) == form;
+            if (!still) continue;
+            TMessage each{broadcast, WParam, LParam, 0};
+            form->Perform(each);
+        }
+    }
+    return message.Result;
+}

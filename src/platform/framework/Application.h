@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/Dialogs.h"
@@ -94,6 +95,23 @@ public:
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool value);
 
+    // --- The application's main window (see platform/framework/Messages.h) ---
+    // Hooks see its messages first, in the order hooked; the first that returns true
+    // ends the message. It gets WM_WININICHANGE when the system's settings change,
+    // WM_SYSCOLORCHANGE when its colours do, WM_ACTIVATEAPP when the program gains or
+    // loses the focus and WM_SIZE (SIZE_MINIMIZED) when the main form is minimised.
+    THookId HookMainWindow(TWindowHook Hook);
+    void UnhookMainWindow(THookId Id);
+    // Sends a message to the main window: the hooks, then the application's own
+    // handling (WM_WININICHANGE and WM_SYSCOLORCHANGE go on to every form and its
+    // controls as CM_WININICHANGE and CM_SYSCOLORCHANGE).
+    LRESULT MainWindowPerform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // Whether the format settings follow the system's when they change. The program
+    // runs with one fixed locale (platform/runtime/FormatSettings.h), so a change
+    // leaves them as they are either way; components read the switch.
+    bool UpdateFormatSettings() const { return updateFormatSettings_; }
+    void SetUpdateFormatSettings(bool value) { updateFormatSettings_ = value; }
+
 private:
     friend struct fw::detail::ApplicationAccess;
     void FormCreated(TCustomForm* form);
@@ -103,6 +121,9 @@ private:
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool showHint_ = true;
+    bool updateFormatSettings_ = true;
+    std::vector<std::pair<THookId, TWindowHook>> mainWindowHooks_;
+    THookId lastHookId_ = 0;
     void* runLoop_ = nullptr;  // the QEventLoop of Run
     std::unique_ptr<QApplication> ownApp_;
     // The arguments the window system keeps for its whole life.

@@ -35,3 +35,13 @@ void TButton::Click() {
 }
 
 void TButton::CMTextChanged() { static_cast<QPushButton*>(Widget())->setText(QText(Caption())); }
+
+void TButton::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_DIALOGCHAR && Enabled() && Showing() &&
+        IsAccel(static_cast<WORD>(Message.WParam), Caption())) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TWinControl::WndProc(Message);
+}

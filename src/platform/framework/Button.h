@@ -21,6 +21,8 @@ public:
 
 protected:
     void CMTextChanged() override;
+    // CM_DIALOGCHAR: the caption's accelerator clicks the button.
+    void WndProc(TMessage& Message) override;
 
 private:
     bool default_ = false;

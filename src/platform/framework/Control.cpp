@@ -6,8 +6,10 @@
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/StringUtils.h"
 
 using fw::detail::Intersection;
 
@@ -15,6 +17,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_uni
     controlStyle_ = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     parentColor_ = true;
     font_->OnChange = [this](TObject*) { FontObjectChanged(); };
+    WindowProc = [this](TMessage& Message) { WndProc(Message); };
     fw::detail::InstallApplicationFilter();
 }
 
@@ -87,7 +90,7 @@ TPoint TControl::ScreenToClient(const TPoint& point) const {
 void TControl::SetVisible(bool value) {
     if (visible_ == value) return;
     visible_ = value;
-    CMVisibleChanged();
+    Perform(CM_VISIBLECHANGED);
 }
 
 void TControl::Show() { SetVisible(true); }
@@ -98,7 +101,7 @@ bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(
 void TControl::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    CMEnabledChanged();
+    Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::CMVisibleChanged() {
@@ -119,13 +122,13 @@ void TControl::SetColor(TColor value) {
     }
     color_ = value;
     parentColor_ = false;
-    CMColorChanged();
+    Perform(CM_COLORCHANGED);
 }
 
 void TControl::SetParentColor(bool value) {
     if (parentColor_ == value) return;
     parentColor_ = value;
-    if (value && parent_) CMParentColorChanged();
+    if (value && parent_) Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TControl::CMColorChanged() { Invalidate(); }
@@ -142,13 +145,13 @@ void TControl::SetFont(TFont* value) {
 
 void TControl::FontObjectChanged() {
     parentFont_ = false;
-    CMFontChanged();
+    Perform(CM_FONTCHANGED);
 }
 
 void TControl::SetParentFont(bool value) {
     if (parentFont_ == value) return;
     parentFont_ = value;
-    if (value && parent_) CMParentFontChanged();
+    if (value && parent_) Perform(CM_PARENTFONTCHANGED);
 }
 
 void TControl::CMFontChanged() { Invalidate(); }
@@ -163,7 +166,7 @@ void TControl::SetText(const AnsiString& value) {
     textSet_ = true;
     if (GetText() == value) return;
     text_ = value;
-    CMTextChanged();
+    Perform(CM_TEXTCHANGED);
 }
 
 void TControl::CMTextChanged() { Invalidate(); }
@@ -184,21 +187,21 @@ void TControl::SetName(const AnsiString& value) {
 void TControl::SetHint(const AnsiString& value) {
     if (hint_ == value) return;
     hint_ = value;
-    CMShowHintChanged();
+    Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetShowHint(bool value) {
     parentShowHint_ = false;
     if (showHint_ == value) return;
     showHint_ = value;
-    CMShowHintChanged();
+    Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool value) {
     if (parentShowHint_ == value) return;
     parentShowHint_ = value;
     if (value && parent_) showHint_ = parent_->ShowHint();
-    CMShowHintChanged();
+    Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::CMShowHintChanged() {}
@@ -214,7 +217,7 @@ void TControl::SetAutoSize(bool value) { autoSize_ = value; }
 void TControl::SetCursor(TCursor value) {
     if (cursor_ == value) return;
     cursor_ = value;
-    CMCursorChanged();
+    Perform(CM_CURSORCHANGED);
 }
 
 void TControl::CMCursorChanged() {}
@@ -222,8 +225,8 @@ void TControl::CMCursorChanged() {}
 void TControl::Loaded() {
     TComponent::Loaded();
     if (parent_) {
-        if (parentColor_) CMParentColorChanged();
-        if (parentFont_) CMParentFontChanged();
+        if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
+        if (parentFont_) Perform(CM_PARENTFONTCHANGED);
         if (align_ != alNone) parent_->RequestAlign();
     }
 }
@@ -345,6 +348,123 @@ void TControl::HandleMouseRelease(TMouseButton button, TShiftState shift, int x,
         }
     }
     if (!controlStyle_.Contains(csNoStdEvents)) MouseUp(button, shift, x, y);
+    if (button == mbRight) ContextPopup(x, y);
+}
+
+// --- Messages ---
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TMessage message{Msg, WParam, LParam, 0};
+    Perform(message);
+    return message.Result;
+}
+
+void TControl::Perform(TMessage& Message) {
+    if (hooks_.empty()) {
+        if (WindowProc) WindowProc(Message);
+        else WndProc(Message);
+        return;
+    }
+    // Hooks may come and go while the message travels: each is looked up as it is due.
+    std::vector<THookId> ids;
+    for (const Hook& h : hooks_) ids.push_back(h.id);
+    auto find = [this](THookId id) -> Hook* {
+        for (Hook& h : hooks_)
+            if (h.id == id) return &h;
+        return nullptr;
+    };
+    bool handled = false;
+    for (THookId id : ids) {
+        Hook* h = find(id);
+        if (h && h->before) {
+            const THookMessageEvent before = h->before;
+            before(Message, handled);
+            if (handled) return;
+        }
+    }
+    if (WindowProc) WindowProc(Message);
+    else WndProc(Message);
+    for (THookId id : ids) {
+        Hook* h = find(id);
+        if (h && h->after) {
+            const THookMessageEvent after = h->after;
+            bool ignored = false;
+            after(Message, ignored);
+        }
+    }
+}
+
+THookId TControl::HookWindow(THookMessageEvent Before, THookMessageEvent After) {
+    hooks_.push_back({++lastHookId_, std::move(Before), std::move(After)});
+    return lastHookId_;
+}
+
+void TControl::UnhookWindow(THookId Id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [Id](const Hook& h) { return h.id == Id; }),
+                 hooks_.end());
+}
+
+void TControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case CM_TEXTCHANGED: CMTextChanged(); break;
+        case CM_FONTCHANGED: CMFontChanged(); break;
+        case CM_COLORCHANGED: CMColorChanged(); break;
+        case CM_ENABLEDCHANGED: CMEnabledChanged(); break;
+        case CM_VISIBLECHANGED: CMVisibleChanged(); break;
+        case CM_SHOWHINTCHANGED: CMShowHintChanged(); break;
+        case CM_MOUSEENTER: CMMouseEnter(); break;
+        case CM_MOUSELEAVE: CMMouseLeave(); break;
+        case CM_PARENTFONTCHANGED: CMParentFontChanged(); break;
+        case CM_PARENTCOLORCHANGED: CMParentColorChanged(); break;
+        case CM_CURSORCHANGED: CMCursorChanged(); break;
+        default: break;
+    }
+}
+
+bool IsAccel(WORD VK, const AnsiString& Caption) {
+    const std::string text = Caption.c_str();
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {  // "&&" is a plain '&'
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i + 1]);
+        const auto k = static_cast<unsigned char>(VK);
+        return AnsiUpperCase(AnsiString(std::string(1, static_cast<char>(c)))) ==
+               AnsiUpperCase(AnsiString(std::string(1, static_cast<char>(k))));
+    }
+    return false;
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value) {
+    if (popupMenu_ == value) return;
+    if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
+    popupMenu_ = value;
+    if (value) value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
+    if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+}
+
+void TControl::ContextPopup(int X, int Y) {
+    bool handled = false;
+    DoContextPopup(Point(X, Y), handled);
+    if (handled) return;
+    for (TControl* c = this; c; c = c->Parent()) {
+        TPopupMenu* menu = c->PopupMenu();
+        if (!menu || !menu->AutoPopup()) continue;
+        const TPoint at = ClientToScreen(Point(X, Y));
+        menu->SetPopupComponent(c);
+        menu->Popup(at.x, at.y);
+        return;
+    }
 }
 
 void TControl::HandleMouseMove(TShiftState shift, int x, int y) {

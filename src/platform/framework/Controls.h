@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/framework/Messages.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
@@ -40,6 +41,7 @@ class QImage;
 class TCanvas;
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 namespace fw::detail {
 struct ControlAccess;
 class SurfaceWidget;
@@ -124,6 +126,9 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta,
                                             TPoint MousePos, bool& Handled)>;
+// A right click (or the menu key) asks for a context menu at MousePos (client
+// coordinates); a handler that sets Handled keeps the popup menu closed.
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
@@ -226,6 +231,22 @@ public:
     // Runs OnClick (a button also sets its form's ModalResult first).
     virtual void Click();
 
+    // --- Messages (see platform/framework/Messages.h) ---
+    // Sends a message along the control's path (hooks before, WindowProc, hooks after)
+    // and returns its result.
+    LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+    void Perform(TMessage& Message);
+    // The window procedure; WndProc unless a component replaced it (keep the old one
+    // and call it for the messages the new one leaves alone).
+    TWndMethod WindowProc;
+    // Attaches hooks to the message path; they run in the order attached.
+    THookId HookWindow(THookMessageEvent Before, THookMessageEvent After = {});
+    void UnhookWindow(THookId Id);
+
+    // The menu a right click opens (the nearest parent's when this control has none).
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* value);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -237,6 +258,7 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
+    TContextPopupEvent OnContextPopup;
 
 protected:
     virtual AnsiString GetText() const { return text_; }
@@ -250,6 +272,15 @@ protected:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Runs OnResize after the size changed.
     virtual void Resize();
+    // The control's own handling of a message: the change notifications go to the
+    // CM... methods below; overrides call the inherited WndProc for what they leave.
+    virtual void WndProc(TMessage& Message);
+
+    // Runs OnContextPopup.
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    // A right click at (X, Y): OnContextPopup, then the popup menu at that point.
+    void ContextPopup(int X, int Y);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Notifications, one per change (each runs after the new value is stored; overrides
     // call the inherited one).
@@ -306,6 +337,14 @@ private:
     TAlign align_ = alNone;
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;
+    TPopupMenu* popupMenu_ = nullptr;
+    struct Hook {
+        THookId id;
+        THookMessageEvent before;
+        THookMessageEvent after;
+    };
+    std::vector<Hook> hooks_;
+    THookId lastHookId_ = 0;
     TControlStyle controlStyle_;
     TControlState controlState_;
 
@@ -393,6 +432,9 @@ public:
     // The Qt widget of this control (for the framework and for tests that drive it).
     QWidget* Widget() const { return widget_; }
 
+    // Sends the message to every child control, until one sets a result.
+    void Broadcast(TMessage& Message);
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -403,12 +445,17 @@ protected:
     // A control on a ready-made Qt widget; the control takes ownership of it.
     TWinControl(TComponent* AOwner, QWidget* widget);
 
+    // CM_ENTER and CM_EXIT run DoEnter and DoExit; CM_DIALOGCHAR, CM_FOCUSCHANGED,
+    // CM_WININICHANGE and CM_SYSCOLORCHANGE go on to the children (Broadcast).
+    void WndProc(TMessage& Message) override;
+
     // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
     // Whether the control handles this key itself (Return in a memo, arrows in a grid),
-    // so that the form does not treat it as a dialog key (default or cancel button).
+    // so that the form does not treat it as a dialog key (default or cancel button). By
+    // default: the control answers WM_GETDLGCODE with DLGC_WANTALLKEYS.
     virtual bool WantsKey(WORD Key, TShiftState Shift) const;
     virtual void DoEnter();
     virtual void DoExit();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/SurfaceWidget.h"
@@ -253,6 +255,25 @@ void Deliver(QObject* receiver, QKeyEvent* e) {
     resending = was;
 }
 
+// A shortcut of a popup menu on the control or a parent of it, or of the window's main
+// menu: the item is clicked and the key goes no further.
+bool MenuKey(TWinControl* control, TCustomForm* form, WORD key, TShiftState shift) {
+    for (TWinControl* c = control; c; c = c->Parent())
+        if (TPopupMenu* menu = c->PopupMenu(); menu && menu->IsShortCut(key, shift)) return true;
+    return form && form->Menu() && form->Menu()->IsShortCut(key, shift);
+}
+
+// A character typed with Alt, or on a control that takes no text, may be the
+// accelerator of a caption on the window: CM_DIALOGCHAR asks its controls.
+bool DialogChar(QObject* receiver, TWinControl* control, TCustomForm* form, char ch, Qt::KeyboardModifiers modifiers) {
+    if (static_cast<unsigned char>(ch) <= ' ' || (modifiers & Qt::ControlModifier)) return false;
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    const bool takesText = widget && widget->testAttribute(Qt::WA_InputMethodEnabled);
+    if (takesText && !(modifiers & Qt::AltModifier)) return false;
+    (void)control;
+    return form->Perform(CM_DIALOGCHAR, static_cast<unsigned char>(ch)) != 0;
+}
+
 bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     if (resending) return false;
     TWinControl* control = ControlOfWidget(receiver);
@@ -281,6 +302,11 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     char ch = originalChar;
     ok = false;
     Guarded(control, [&] {
+        if (key && MenuKey(control, form, key, shift)) {
+            consumed = true;
+            ok = true;
+            return;
+        }
         if (key) {
             if (preview) ControlAccess::KeyDown(form, key, shift);
             if (key) ControlAccess::KeyDown(control, key, shift);
@@ -291,6 +317,7 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
             if (ch) ControlAccess::KeyPress(control, ch);
             if (ch == 0) consumed = true;
         }
+        if (!consumed && form && DialogChar(receiver, control, form, ch, e->modifiers())) consumed = true;
         if (!consumed && form && (key == VK_RETURN || key == VK_ESCAPE) &&
             !ControlAccess::WantsKey(control, key, shift))
             consumed = ControlAccess::DialogKey(form, key, control);
@@ -338,6 +365,12 @@ void FocusChanged(QWidget* old, QWidget* now) {
     for (auto it = after.rbegin(); it != after.rend(); ++it) {
         TWinControl* c = *it;
         if (!in(before, c) && !dynamic_cast<TCustomForm*>(c)) Guarded(c, [&] { ControlAccess::Enter(c); });
+    }
+    if (!before.empty()) Guarded(left, [&] { left->Perform(WM_KILLFOCUS); });
+    if (!after.empty()) {
+        Guarded(entered, [&] { entered->Perform(WM_SETFOCUS); });
+        if (TCustomForm* form = GetParentForm(entered))
+            Guarded(form, [&] { form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(entered)); });
     }
 }
 
@@ -426,6 +459,20 @@ public:
                     QToolTip::hideText();
                 return true;
             }
+            case QEvent::ApplicationStateChange:
+                if (object == QCoreApplication::instance()) {
+                    const bool active = static_cast<QApplicationStateChangeEvent*>(event)->applicationState() ==
+                                        Qt::ApplicationActive;
+                    Guarded(Application, [&] { Application->MainWindowPerform(WM_ACTIVATEAPP, active ? 1 : 0, 0); });
+                }
+                return false;
+            case QEvent::LocaleChange:
+            case QEvent::ApplicationPaletteChange:
+                if (object == QCoreApplication::instance()) {
+                    const UINT msg = event->type() == QEvent::LocaleChange ? WM_WININICHANGE : WM_SYSCOLORCHANGE;
+                    Guarded(Application, [&] { Application->MainWindowPerform(msg, 0, 0); });
+                }
+                return false;
             default:
                 return false;
         }

@@ -2,6 +2,8 @@
 // showing (which waits until the window system shows the window and paints it at
 // once), modal showing through the modal layer, closing, the dialog keys and the
 // form's events.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,6 +17,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Flush.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
@@ -168,6 +171,29 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     }
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (w && FixedSize(borderStyle_)) w->setFixedSize(Width(), Height());
+    else RefreshSizeLimits();
+}
+
+void TCustomForm::RefreshSizeLimits() {
+    QWidget* w = Widget();
+    if (!w || FixedSize(borderStyle_) || askingLimits_ || IsLoading()) return;
+    askingLimits_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{askingLimits_};
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                         : QRect(0, 0, 1280, 1024);
+    TMinMaxInfo info{};
+    info.ptMaxSize = Point(screen.width(), screen.height());
+    info.ptMaxPosition = Point(screen.left(), screen.top());
+    info.ptMinTrackSize = Point(0, 0);
+    info.ptMaxTrackSize = Point(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    auto limit = [](int v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); };
+    w->setMinimumSize(limit(info.ptMinTrackSize.x), limit(info.ptMinTrackSize.y));
+    w->setMaximumSize(std::max(limit(info.ptMaxTrackSize.x), w->minimumWidth()),
+                      std::max(limit(info.ptMaxTrackSize.y), w->minimumHeight()));
 }
 
 TPoint TCustomForm::ClientOrigin() const { return TWinControl::ClientOrigin(); }
@@ -205,17 +231,46 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control && Showing() && control->CanFocus()) control->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+void TCustomForm::FocusControl(TWinControl* Control) {
+    SetActiveControl(Control);
+    if (Control && Showing() && Control->CanFocus()) {
+        Widget()->raise();
+        Widget()->activateWindow();
+    }
+}
+
 bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow(); }
 
 void TCustomForm::ActivationChanged(bool active) {
-    if (active == wasActive_) return;
+    if (active == wasActive_ || destroyed_) return;  // a window being destroyed hears no more
     wasActive_ = active;
-    if (active && OnActivate) OnActivate(this);
-    if (!active && OnDeactivate) OnDeactivate(this);
+    Perform(WM_NCACTIVATE, active ? 1 : 0);
+    Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_ACTIVATE) {
+        if (Message.WParam != WA_INACTIVE && OnActivate) OnActivate(this);
+        if (Message.WParam == WA_INACTIVE && OnDeactivate) OnDeactivate(this);
+        return;
+    }
+    if (Message.Msg == CM_DIALOGKEY) {
+        Message.Result = DialogKey(static_cast<WORD>(Message.WParam), ActiveControl()) ? 1 : 0;
+        return;
+    }
+    TWinControl::WndProc(Message);
+}
+
+void TCustomForm::SetMenu(TMainMenu* value) {
+    if (menu_ == value) return;
+    if (menu_) menu_->RemoveFreeNotification(this);
+    menu_ = value;
+    if (value) value->FreeNotification(this);
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == menu_) menu_ = nullptr;
     if (Operation == opRemove && AComponent == activeControl_) activeControl_ = nullptr;
 }
 
@@ -260,6 +315,7 @@ void TCustomForm::CMVisibleChanged() {
         Guarded(this, [&] { DoShow(); });
         if (!Visible()) return;  // OnShow hid it again
         PlaceOnShow();
+        RefreshSizeLimits();
         RepaintTree(this);
         if (modalLevel_ == 0) JoinModalSession(w);
         switch (windowState_) {
@@ -474,6 +530,8 @@ void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->Activati
 void ControlAccess::WindowStateChanged(TCustomForm* f) {
     const Qt::WindowStates s = f->Widget()->windowState();
     f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+    if (f->windowState_ == wsMinimized && f == Application->MainForm())
+        Application->MainWindowPerform(WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
 }  // namespace fw::detail

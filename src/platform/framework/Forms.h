@@ -26,6 +26,8 @@
 // area); OnPaint draws into that image when the form repaints.
 #include "platform/framework/Controls.h"
 
+class TMainMenu;
+
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
 
@@ -87,11 +89,17 @@ public:
     // The form sees key events before the focused control and can swallow them.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // The window's main menu: its shortcuts work while the window has the focus.
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* value);
     int PixelsPerInch() const { return 96; }
 
     // The control that has (or gets, when the form is shown) the keyboard focus.
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* control);
+    // Makes the control the active one and, when the window is shown, brings the
+    // window to the front with the focus on it.
+    void FocusControl(TWinControl* Control);
     // The window is the active one of the application.
     bool Active() const;
     bool Modal() const { return modalLevel_ > 0; }
@@ -115,6 +123,10 @@ public:
     void Release();
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // Asks the window's message path for its size limits (WM_GETMINMAXINFO) and
+    // applies the tracking sizes to a sizeable window. Runs when the window is shown
+    // or its bounds are set; a component that changes its answer calls it.
+    void RefreshSizeLimits();
     TPoint ClientOrigin() const override;
     bool Showing() const override;
     bool CanFocus() const override;
@@ -143,6 +155,9 @@ protected:
     virtual void DoClose(TCloseAction& Action);
     void CMVisibleChanged() override;
     void CMTextChanged() override;
+    // WM_ACTIVATE runs OnActivate / OnDeactivate; CM_DIALOGKEY (WParam: VK_RETURN or
+    // VK_ESCAPE) clicks the default or cancel button (Result 1 when one took it).
+    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
@@ -165,6 +180,7 @@ private:
     TFormStyle formStyle_ = fsNormal;
     TWindowState windowState_ = wsNormal;
     bool keyPreview_ = false;
+    TMainMenu* menu_ = nullptr;
     TModalResult modalResult_ = mrNone;
     int modalLevel_ = 0;
     void* modalLoop_ = nullptr;  // the QEventLoop of the running ShowModal
@@ -173,6 +189,7 @@ private:
     bool destroyed_ = false;
     bool placed_ = false;
     bool wasActive_ = false;
+    bool askingLimits_ = false;
 };
 
 class TForm : public TCustomForm {

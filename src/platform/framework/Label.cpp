@@ -140,3 +140,15 @@ void TLabel::Paint() {
     c->Font()->SetColor(clBtnShadow);
     c->DrawText(Caption(), r, flags);
 }
+
+void TLabel::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_DIALOGCHAR && focusControl_ && Enabled() && showAccelChar_ &&
+        IsAccel(static_cast<WORD>(Message.WParam), Caption())) {
+        if (focusControl_->CanFocus()) {
+            focusControl_->SetFocus();
+            Message.Result = 1;
+        }
+        return;
+    }
+    TGraphicControl::WndProc(Message);
+}

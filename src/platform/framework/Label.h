@@ -41,6 +41,8 @@ protected:
     void CMFontChanged() override;
     void CMEnabledChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // CM_DIALOGCHAR: the caption's accelerator focuses FocusControl.
+    void WndProc(TMessage& Message) override;
 
 private:
     unsigned DrawFlags() const;

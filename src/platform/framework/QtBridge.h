@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 #include "platform/framework/Controls.h"
 
 class QWidget;
@@ -81,17 +83,19 @@ struct ControlAccess {
     static void Wheel(TControl* c, TShiftState s, int delta, TPoint screen) {
         c->HandleWheel(s, delta, screen);
     }
-    static void MouseEnter(TControl* c) { c->CMMouseEnter(); }
-    static void MouseLeave(TControl* c) { c->CMMouseLeave(); }
+    static void MouseEnter(TControl* c) { c->Perform(CM_MOUSEENTER); }
+    static void MouseLeave(TControl* c) { c->Perform(CM_MOUSELEAVE); }
     static void KeyDown(TWinControl* c, WORD& key, TShiftState s) { c->KeyDown(key, s); }
     static void KeyUp(TWinControl* c, WORD& key, TShiftState s) { c->KeyUp(key, s); }
     static void KeyPress(TWinControl* c, char& key) { c->KeyPress(key); }
     static bool WantsKey(const TWinControl* c, WORD key, TShiftState s) { return c->WantsKey(key, s); }
-    static void Enter(TWinControl* c) { c->DoEnter(); }
-    static void Exit(TWinControl* c) { c->DoExit(); }
+    static void Enter(TWinControl* c) { c->Perform(CM_ENTER); }
+    static void Exit(TWinControl* c) { c->Perform(CM_EXIT); }
     static void PaintSurface(TWinControl* c, const TRect& area) { c->PaintSurface(area); }
     static void RegenerateInvalid(TWinControl* c) { c->RegenerateInvalid(); }
     static void SurfaceResized(TWinControl* c) { c->SurfaceResized(); }
+    // The canvases that draw on c's surface: its own and its graphic children's.
+    static std::vector<TCanvas*> SurfaceCanvases(TWinControl* c);
     static void WidgetGeometryChanged(TWinControl* c, const QRect& geometry);
     static bool DialogKey(TCustomForm* f, WORD key, TWinControl* focused);
     static void WindowCloseRequested(TCustomForm* f);

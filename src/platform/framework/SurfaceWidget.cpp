@@ -5,18 +5,21 @@
 #include "platform/framework/SurfaceWidget.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/Threads.h"
+#include "platform/framework/WindowThreadPost.h"
+#include "platform/graphics/Canvas.h"
 
 namespace fw::detail {
 
@@ -41,6 +44,8 @@ struct FlushState {
     // Surfaces destroyed while a flush runs (a repaint handler may close windows);
     // kept until the outermost flush ends, whose lists may still name them.
     std::vector<SurfaceWidget*> gone;
+    // Every surface that exists (work a worker posted may name one that is gone).
+    std::unordered_set<SurfaceWidget*> live;
     bool Gone(SurfaceWidget* w) const { return std::find(gone.begin(), gone.end(), w) != gone.end(); }
 };
 
@@ -57,9 +62,13 @@ SurfaceWidget::SurfaceWidget(TWinControl* control)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    State().live.insert(this);
 }
 
-SurfaceWidget::~SurfaceWidget() { Flusher::Forget(this); }
+SurfaceWidget::~SurfaceWidget() {
+    State().live.erase(this);
+    Flusher::Forget(this);
+}
 
 bool SurfaceWidget::MatchSize(unsigned fill) {
     const int w = std::max(1, width());
@@ -105,6 +114,11 @@ QRegion SurfaceWidget::TakeInvalid() {
 bool SurfaceWidget::Painting() { return painting > 0; }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    CanvasLocks locks(control_);
+    if (!locks.Held()) {  // a worker thread is drawing: copy the area once it is done
+        Flusher::DrawnLater(this, event->rect());
+        return;
+    }
     ++painting;
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -112,11 +126,37 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     --painting;
 }
 
+// --- Canvas locks ---
+
+CanvasLocks::CanvasLocks(TWinControl* control) {
+    for (TCanvas* canvas : ControlAccess::SurfaceCanvases(control)) {
+        if (!canvas->TryLock()) {
+            held_ = false;
+            break;
+        }
+        locked_.push_back(canvas);
+    }
+}
+
+CanvasLocks::~CanvasLocks() {
+    for (auto it = locked_.rbegin(); it != locked_.rend(); ++it) (*it)->Unlock();
+}
+
 // --- Flusher ---
 
+namespace {
+constexpr int kLockRetryMs = 4;
+}
+
+void Flusher::DrawnLater(SurfaceWidget* w, const QRect& r) {
+    QTimer::singleShot(kLockRetryMs, w, [w, r] { Drawn(w, r); });
+}
+
 void Flusher::Drawn(SurfaceWidget* w, const QRect& r) {
-    if (QThread::currentThread() != w->thread()) {
-        QMetaObject::invokeMethod(w, [w, r] { Drawn(w, r); }, Qt::QueuedConnection);
+    if (!IsMainThread()) {  // drawn by a worker: the window thread flushes it, if w still lives
+        PostToWindowThread([w, r] {
+            if (State().live.count(w)) Drawn(w, r);
+        });
         return;
     }
     w->AddPending(r);

@@ -8,8 +8,11 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <vector>
+
 class TWinControl;
 class TControl;
+class TCanvas;
 
 namespace fw::detail {
 
@@ -64,6 +67,22 @@ public:
     bool listedInvalid = false;
 };
 
+// Holds the locks of the canvases that draw on a surface, when every one can be had
+// at once without waiting (a worker thread may be drawing on one of them). The window
+// thread never waits for a worker here: what cannot be locked now is done later.
+class CanvasLocks {
+public:
+    explicit CanvasLocks(TWinControl* control);
+    ~CanvasLocks();
+    CanvasLocks(const CanvasLocks&) = delete;
+    CanvasLocks& operator=(const CanvasLocks&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    std::vector<TCanvas*> locked_;
+    bool held_ = true;
+};
+
 // The flush of immediate drawing (see platform/framework/Flush.h).
 class Flusher {
 public:
@@ -71,6 +90,8 @@ public:
     // and makes sure the event loop flushes when it next runs. Drawing reported from
     // another thread is handed to the window thread.
     static void Drawn(SurfaceWidget* w, const QRect& r);
+    // The same a few milliseconds from now (after a worker thread's lock is released).
+    static void DrawnLater(SurfaceWidget* w, const QRect& r);
     // A surface has invalid areas: the event loop repaints them when it next runs.
     static void Invalidated(SurfaceWidget* w);
     // Repaints the invalid areas and flushes all pending drawing now.

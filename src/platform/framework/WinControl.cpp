@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/framework/Forms.h"
@@ -114,11 +115,11 @@ void TWinControl::InsertControl(TControl* control) {
         if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
     }
-    if (control->parentColor_) control->CMParentColorChanged();
-    if (control->parentFont_) control->CMParentFontChanged();
+    if (control->parentColor_) control->Perform(CM_PARENTCOLORCHANGED);
+    if (control->parentFont_) control->Perform(CM_PARENTFONTCHANGED);
     if (control->parentShowHint_ && control->showHint_ != ShowHint()) {
         control->showHint_ = ShowHint();
-        control->CMShowHintChanged();
+        control->Perform(CM_SHOWHINTCHANGED);
     }
     control->Invalidate();
     if (control->Align() != alNone) RequestAlign();
@@ -300,7 +301,10 @@ void TWinControl::KeyPress(char& Key) {
     if (OnKeyPress && !ControlStyle().Contains(csNoStdEvents)) OnKeyPress(this, Key);
 }
 
-bool TWinControl::WantsKey(WORD, TShiftState) const { return false; }
+bool TWinControl::WantsKey(WORD, TShiftState) const {
+    // A control may answer WM_GETDLGCODE instead: DLGC_WANTALLKEYS keeps Return and Escape.
+    return (const_cast<TWinControl*>(this)->Perform(WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0;
+}
 
 void TWinControl::DoEnter() {
     if (OnEnter) OnEnter(this);
@@ -345,6 +349,12 @@ bool TWinControl::Showing() const { return widget_ && widget_->isVisible(); }
 
 void TWinControl::RegenerateInvalid() {
     if (!surface_ || !surface_->HasInvalid() || !Showing()) return;
+    CanvasLocks locks(this);
+    if (!locks.Held()) {  // a worker thread is drawing here: repaint when it is done
+        SurfaceWidget* surface = surface_;
+        QTimer::singleShot(4, surface, [surface] { Flusher::Invalidated(surface); });
+        return;
+    }
     const QRegion region = surface_->TakeInvalid();
     for (const QRect& r : region) PaintSurface(TRectOf(r));
 }
@@ -403,12 +413,59 @@ TCanvas* TWinControl::SurfaceCanvas() {
 }
 
 void TWinControl::SurfaceResized() {
-    if (!surface_ || !surface_->MatchSize(PixelOfColor(Color()))) return;
+    if (!surface_) return;
+    CanvasLocks locks(this);
+    if (!locks.Held()) {  // a worker thread draws on the image: replace it when it is done
+        QTimer::singleShot(4, surface_, [this] { SurfaceResized(); });
+        return;
+    }
+    if (!surface_->MatchSize(PixelOfColor(Color()))) return;
     if (surfaceCanvas_) surfaceCanvas_->SetImage(&surface_->Surface());
     for (TControl* c : graphicChildren_)
         if (auto* graphic = dynamic_cast<TGraphicControl*>(c); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
     Invalidate();
+}
+
+std::vector<TCanvas*> ControlAccess::SurfaceCanvases(TWinControl* c) {
+    std::vector<TCanvas*> canvases;
+    if (c->surfaceCanvas_) canvases.push_back(c->surfaceCanvas_.get());
+    for (TControl* child : c->graphicChildren_)
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(child); graphic && graphic->canvas_)
+            canvases.push_back(graphic->canvas_.get());
+    return canvases;
+}
+
+// --- Messages ---
+
+void TWinControl::Broadcast(TMessage& Message) {
+    const std::vector<TControl*> children = [this] {
+        std::vector<TControl*> all;
+        for (int i = 0; i < ControlCount(); ++i) all.push_back(Controls(i));
+        return all;
+    }();
+    auto stillChild = [this](TControl* c) {
+        for (int i = 0; i < ControlCount(); ++i)
+            if (Controls(i) == c) return true;
+        return false;
+    };
+    for (TControl* c : children) {
+        if (!stillChild(c)) continue;  // a handler took it away
+        c->Perform(Message);
+        if (Message.Result != 0) return;
+    }
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case CM_ENTER: DoEnter(); break;
+        case CM_EXIT: DoExit(); break;
+        case CM_DIALOGCHAR:
+        case CM_FOCUSCHANGED:
+        case CM_WININICHANGE:
+        case CM_SYSCOLORCHANGE: Broadcast(Message); break;
+        default: TControl::WndProc(Message); break;
+    }
 }
 
 // --- Bounds and state ---
@@ -429,6 +486,10 @@ void TWinControl::BoundsChanged(const TRect& old) {
     if (old.Width() != Width() || old.Height() != Height()) {
         SurfaceResized();
         RequestAlign();
+        WPARAM kind = SIZE_RESTORED;
+        if (widget_ && widget_->isWindow())
+            kind = widget_->isMinimized() ? SIZE_MINIMIZED : widget_->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        Perform(WM_SIZE, kind, MAKELPARAM(ClientWidth(), ClientHeight()));
     }
 }
 
@@ -447,13 +508,13 @@ void TWinControl::CMFontChanged() {
     ApplyWidgetFont();
     if (surfaceCanvas_) surfaceCanvas_->Font()->Assign(Font());
     TControl::CMFontChanged();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->CMParentFontChanged();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChanged() {
     ApplyWidgetColor();
     TControl::CMColorChanged();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->CMParentColorChanged();
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TWinControl::ApplyWidgetFont() {
@@ -479,7 +540,7 @@ void TWinControl::CMShowHintChanged() {
         TControl* c = Controls(i);
         if (c->ParentShowHint() && c->ShowHint() != ShowHint()) {
             c->showHint_ = ShowHint();
-            c->CMShowHintChanged();
+            c->Perform(CM_SHOWHINTCHANGED);
         }
     }
 }

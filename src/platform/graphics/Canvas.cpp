@@ -7,6 +7,7 @@
 #include "platform/graphics/CanvasPrivate.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ThreadLending.h"
 
 namespace fw::detail {
 
@@ -769,18 +770,43 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
 
 // ---------------------------------------------------------------- locking
 
+bool TCanvas::LentToThisThread() const {
+    const std::thread::id lender = fw::LendingThread();
+    return lender != std::thread::id() && owner_.load() == lender;
+}
+
 void TCanvas::Lock() {
-    lock_.lock();
+    if (!lock_.try_lock()) {
+        if (LentToThisThread()) {
+            ++lent_;
+            ++lockCount_;
+            return;
+        }
+        lock_.lock();
+    }
+    if (ownDepth_++ == 0) owner_.store(std::this_thread::get_id());
     ++lockCount_;
 }
 
 bool TCanvas::TryLock() {
-    if (!lock_.try_lock()) return false;
+    if (!lock_.try_lock()) {
+        if (!LentToThisThread()) return false;
+        ++lent_;
+        ++lockCount_;
+        return true;
+    }
+    if (ownDepth_++ == 0) owner_.store(std::this_thread::get_id());
     ++lockCount_;
     return true;
 }
 
 void TCanvas::Unlock() {
+    if (owner_.load() != std::this_thread::get_id() && lent_ > 0) {
+        --lent_;
+        --lockCount_;
+        return;
+    }
     --lockCount_;
+    if (--ownDepth_ == 0) owner_.store(std::thread::id());
     lock_.unlock();
 }

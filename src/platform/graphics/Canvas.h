@@ -29,7 +29,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <span>
 #include <vector>
 
@@ -257,11 +259,14 @@ public:
     // Combines the brush and the destination by rop (no source).
     void PatternBlt(const TRect& rect, TCopyMode rop);
 
-    // --- Locking between threads that draw on the same canvas.
+    // --- Locking between threads that draw on the same canvas. A surface's paint on
+    // the screen honours the locks of the canvases on it. A worker blocked in
+    // TThread::Synchronize lends its locks to the call it waits for (see
+    // platform/framework/Threads.h): Lock there does not wait for the worker.
     void Lock();
     bool TryLock();
     void Unlock();
-    int LockCount() const { return lockCount_; }
+    int LockCount() const { return lockCount_.load(); }
 
     // Reports pixels that changed behind the canvas's back (bulk writes into the
     // image): OnPainted with the area, OnChange.
@@ -322,7 +327,13 @@ private:
     TPoint origin_;
     std::vector<SavedState> saved_;
 
+    // The lock is held by the worker that asked for the call this thread runs.
+    bool LentToThisThread() const;
+
     std::recursive_mutex lock_;
-    int lockCount_ = 0;
+    std::atomic<int> lockCount_{0};
+    std::atomic<std::thread::id> owner_{};
+    int ownDepth_ = 0;  // the owner's nesting
+    int lent_ = 0;      // the borrowing call's nesting
     mutable std::unique_ptr<fw::detail::CanvasTextCache> textCache_;
 };

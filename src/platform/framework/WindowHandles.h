@@ -1,0 +1,39 @@
+#pragma once
+// Hidden windows: a window procedure behind a handle, for components that take timer
+// ticks and posted messages without being a control.
+//
+//     window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+//     SetTimer(window_, 1, 250);                  // WM_TIMER, WParam 1, every 250 ms
+//     PostMessage(window_, WM_USER, 0, 0);        // from any thread: runs when the loop does
+//     ...
+//     KillTimer(window_, 1);  DeallocateHWnd(window_);
+//
+// Everything reaches the procedure on the window thread, from the event loop. Handles
+// are never reused: a message posted to a window that has been released is dropped,
+// and calls with such a handle fail. An exception from the procedure goes to the
+// application's HandleException.
+#include <cstdint>
+
+#include "platform/framework/Messages.h"
+
+struct HWND__;
+using HWND = HWND__*;
+using UINT_PTR = std::uintptr_t;
+
+// Makes a hidden window whose procedure is Method (window thread only).
+HWND AllocateHWnd(TWndMethod Method);
+// Releases it with its timers; its posted messages not yet delivered are dropped.
+void DeallocateHWnd(HWND Wnd);
+bool IsWindow(HWND Wnd);
+
+// Calls the procedure now and returns the result (window thread only; 0 for no window).
+LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+// Queues the message for the procedure; from any thread. FALSE for no window.
+BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+// The default answer to a message nobody handles: 0.
+LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+
+// Sends WM_TIMER (WParam: IDEvent) every Elapse milliseconds; a timer of the same id
+// on the window is replaced. Returns IDEvent, or 0 for no window.
+UINT_PTR SetTimer(HWND Wnd, UINT_PTR IDEvent, UINT Elapse);
+BOOL KillTimer(HWND Wnd, UINT_PTR IDEvent);

@@ -1,0 +1,88 @@
+// Hidden windows: timer ticks, messages sent and posted (also from workers, in the
+// order posted), and a window released while messages for it still wait.
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/WindowHandles.h"
+#include "platform/threads/EventLoopPump.h"
+
+namespace {
+
+struct Received {
+    UINT msg;
+    WPARAM wParam;
+    bool operator==(const Received&) const = default;
+};
+
+TEST(HiddenWindows, TimersTickWithTheirIdUntilKilled) {
+    std::vector<Received> got;
+    HWND wnd = AllocateHWnd([&](TMessage& m) { got.push_back({m.Msg, m.WParam}); });
+    EXPECT_EQ(SetTimer(wnd, 1, 5), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return got.size() >= 3; }));
+    for (const Received& r : got) EXPECT_EQ(r, (Received{WM_TIMER, 1}));
+    EXPECT_TRUE(KillTimer(wnd, 1));
+    EXPECT_FALSE(KillTimer(wnd, 1));
+    const std::size_t ticks = got.size();
+    PumpFor(30);
+    EXPECT_EQ(got.size(), ticks);
+    DeallocateHWnd(wnd);
+    EXPECT_EQ(SetTimer(wnd, 1, 5), 0u);
+}
+
+TEST(HiddenWindows, SentMessagesAnswerAtOncePostedOnesArriveInOrderFromAnyThread) {
+    std::vector<WPARAM> got;
+    HWND wnd = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg == WM_USER) got.push_back(m.WParam);
+        m.Result = m.Msg == WM_USER + 1 ? 99 : DefWindowProc(wnd, m.Msg, m.WParam, m.LParam);
+    });
+    EXPECT_EQ(SendMessage(wnd, WM_USER + 1, 0, 0), 99);
+    std::thread worker([&] {
+        for (WPARAM i = 0; i < 50; ++i) EXPECT_TRUE(PostMessage(wnd, WM_USER, i, 0));
+    });
+    worker.join();
+    EXPECT_TRUE(got.empty());  // nothing before the event loop runs
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 50; }));
+    for (WPARAM i = 0; i < 50; ++i) EXPECT_EQ(got[i], i);
+    DeallocateHWnd(wnd);
+}
+
+TEST(HiddenWindows, AReleasedWindowGetsNothingMoreAndItsHandleIsNeverReused) {
+    int calls = 0;
+    HWND wnd = AllocateHWnd([&](TMessage&) { ++calls; });
+    EXPECT_TRUE(PostMessage(wnd, WM_NULL, 0, 0));
+    SetTimer(wnd, 7, 1);
+    DeallocateHWnd(wnd);  // the posted message still waits
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_FALSE(PostMessage(wnd, WM_NULL, 0, 0));
+    EXPECT_EQ(SendMessage(wnd, WM_NULL, 0, 0), 0);
+    HWND next = AllocateHWnd([](TMessage&) {});
+    EXPECT_NE(next, wnd);
+    PumpFor(20);
+    EXPECT_EQ(calls, 0);
+    DeallocateHWnd(next);
+}
+
+TEST(HiddenWindows, ATickMayReleaseItsOwnWindowAndAnErrorGoesToTheApplication) {
+    int ticks = 0;
+    HWND wnd = nullptr;
+    wnd = AllocateHWnd([&](TMessage& m) {
+        if (m.Msg != WM_TIMER) return;
+        ++ticks;
+        DeallocateHWnd(wnd);
+        throw Exception("tick failed");
+    });
+    AnsiString reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported = e->Message; };
+    SetTimer(wnd, 1, 1);
+    PumpUntil([&] { return ticks > 0; });
+    PumpFor(20);
+    Application->OnException = nullptr;
+    EXPECT_EQ(ticks, 1);
+    EXPECT_STREQ(reported.c_str(), "tick failed");
+}
+
+}  // namespace
