@@ -20,6 +20,10 @@ class EZelStringlError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelDStructError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
