@@ -17,6 +17,12 @@ public:
     A85Reader(const A85Reader&) = delete;
     A85Reader& operator=(const A85Reader&) = delete;
 
+    // Takes a '>' that follows, as the second character of the end mark.
+    void SkipEndMark() {
+        char c;
+        if (Next(c) && c != '>') --at_;
+    }
+
     // The next character other than CR and LF; false at the end.
     bool Next(char& c) {
         for (;;) {
@@ -113,13 +119,13 @@ int DecodeASCII85(TStream* InStream, TStream* OutStream) {
             }
             char group[5] = {c};
             int m = 1;
-            while (m < 5 && in.Next(group[m])) ++m;
+            // A group ends early at the end mark "~>", which is taken whole.
+            while (m < 5 && group[m - 1] != '~' && in.Next(group[m])) ++m;
             last = m < 5;
-            for (int i = 0; i < m; ++i) {
-                if (group[i] == '~') {
-                    m = i;
-                    last = true;
-                }
+            if (group[m - 1] == '~') {
+                --m;
+                last = true;
+                in.SkipEndMark();
             }
             std::uint64_t value = 0;
             for (int i = 0; i < m; ++i) {

@@ -25,12 +25,13 @@ TBitFld::TBitFld(TComponent* AOwner) : TComponent(AOwner) { bits_ = BitStore(*th
 void TBitFld::SetSize(int n) {
     if (n < 1 || n == size_) return;
     std::vector<std::uint8_t> store = BitStore(*this, n);
+    // Bits above the old Size (left by Invert or a full fill) must not come into use
+    // as set bits.
+    bits_[size_ / 8] &= static_cast<std::uint8_t>((1u << (size_ % 8 + 1)) - 1);
+    std::fill(bits_.begin() + size_ / 8 + 1, bits_.end(), 0);
     std::copy_n(bits_.begin(), std::min(bits_.size(), store.size()), store.begin());
     bits_.swap(store);
     size_ = n;
-    // Bits above Size (left by Invert or a full fill) must not reappear as set bits.
-    bits_[n / 8] &= static_cast<std::uint8_t>((1u << (n % 8 + 1)) - 1);
-    std::fill(bits_.begin() + n / 8 + 1, bits_.end(), 0);
 }
 
 void TBitFld::SetBit(int n, bool Value) {

@@ -9,7 +9,7 @@ bool NextPermutationFrom(std::vector<std::uint8_t>& p, int n, int m) {
     const int v = n + 1 - m;
     int i = 1;
     while (i <= m && p[i] != v) ++i;
-    if (i > m) return false;  // not a permutation of 1..n
+    if (i > m) return false;
     if (i < m) {
         std::swap(p[i], p[i + 1]);
         return true;
@@ -44,6 +44,11 @@ bool NextPermutation(std::vector<std::uint8_t>& Perm) {
     if (Perm.empty()) return false;
     const int n = Perm[0];
     if (n < 1 || static_cast<int>(Perm.size()) <= n) return false;
+    std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
+    for (int i = 1; i <= n; ++i) {
+        if (Perm[i] < 1 || Perm[i] > n || seen[Perm[i]]) return false;
+        seen[Perm[i]] = true;
+    }
     return NextPermutationFrom(Perm, n, n);
 }
 
