@@ -5,39 +5,9 @@
 #include <cstring>
 
 #include "platform/runtime/Streams.h"
+#include "zel/numerics/Sha1Blocks.h"
 
-namespace {
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-}  // namespace
-
-void TSHA1Context::Block(const std::uint8_t* p) {
-    std::uint32_t w[80];
-    for (int t = 0; t < 16; ++t) w[t] = BigEndian32(p + 4 * t);
-    for (int t = 16; t < 80; ++t) w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-    std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
-    auto step = [&](std::uint32_t f, std::uint32_t k, std::uint32_t wt) {
-        const std::uint32_t temp = std::rotl(a, 5) + f + e + k + wt;
-        e = d;
-        d = c;
-        c = std::rotl(b, 30);
-        b = a;
-        a = temp;
-    };
-    for (int t = 0; t < 20; ++t) step((b & c) | (~b & d), 0x5A827999u, w[t]);
-    for (int t = 20; t < 40; ++t) step(b ^ c ^ d, 0x6ED9EBA1u, w[t]);
-    for (int t = 40; t < 60; ++t) step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, w[t]);
-    for (int t = 60; t < 80; ++t) step(b ^ c ^ d, 0xCA62C1D6u, w[t]);
-    h_[0] += a;
-    h_[1] += b;
-    h_[2] += c;
-    h_[3] += d;
-    h_[4] += e;
-}
+void TSHA1Context::Block(const std::uint8_t* p) { zel::detail::Sha1Blocks(h_.data(), p, 1); }
 
 void TSHA1Context::Update(const std::uint8_t* data, std::size_t n) {
     totalBytes_ += n;
@@ -51,7 +21,9 @@ void TSHA1Context::Update(const std::uint8_t* data, std::size_t n) {
         Block(pending_.data());
         pendingBytes_ = 0;
     }
-    for (; n >= 64; n -= 64, data += 64) Block(data);
+    if (n >= 64) zel::detail::Sha1Blocks(h_.data(), data, n / 64);
+    data += n / 64 * 64;
+    n %= 64;
     if (n > 0) std::memcpy(pending_.data(), data, n);
     pendingBytes_ = n;
 }

@@ -12,6 +12,7 @@
 #include "platform/runtime/Streams.h"
 #include "zel/numerics/Checksums.h"
 #include "zel/numerics/Sha1.h"
+#include "zel/numerics/Sha1Blocks.h"
 
 namespace {
 
@@ -123,6 +124,20 @@ TEST(Sha1, PiecesOfAnyLengthGiveTheSameDigest) {
         for (std::size_t at = 0; at < data.size(); at += piece)
             context.Update(data.data() + at, std::min(piece, data.size() - at));
         EXPECT_EQ(SHA1DigestToHex(context.Final()), "71FF4D6F945F4B139B1B2E0F2DC88DCF0E129FA8") << piece;
+    }
+}
+
+TEST(Sha1, ProcessorInstructionsAndPortableFormAgree) {
+    const auto data = VectorData(64 * 40, 21);
+    for (std::size_t blocks : {1u, 2u, 7u, 40u}) {
+        std::uint32_t portable[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+        std::uint32_t accelerated[5];
+        std::copy(portable, portable + 5, accelerated);
+        zel::detail::Sha1BlocksPortable(portable, data.data(), blocks);
+        if (!zel::detail::Sha1BlocksAccelerated(accelerated, data.data(), blocks)) GTEST_SKIP() << "no SHA instructions";
+        EXPECT_EQ(std::vector<std::uint32_t>(portable, portable + 5),
+                  std::vector<std::uint32_t>(accelerated, accelerated + 5))
+            << blocks;
     }
 }
 
