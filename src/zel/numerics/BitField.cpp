@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <new>
 
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Random.h"
@@ -11,11 +10,7 @@
 namespace {
 
 std::vector<std::uint8_t> BitStore(const TBitFld& field, int size) {
-    try {
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(size / 8 + 2), 0);
-    } catch (const std::bad_alloc&) {
-        throw EZelDStructError(zel::ComponentMessage(field.Name(), "not enough memory on heap"));
-    }
+    return zel::ComponentBytes(static_cast<std::size_t>(size / 8 + 2), field.Name(), "not enough memory on heap");
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
 #include "zel/numerics/ByteFifo.h"
 
-#include <new>
 
 #include "zel/numerics/ZelError.h"
 
 namespace {
 
 std::vector<std::uint8_t> FifoBuffer(const TFifo& fifo, int size) {
-    try {
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0);
-    } catch (const std::bad_alloc&) {
-        throw EZelDStructError(zel::ComponentMessage(fifo.Name(), "FIFO structure too large"));
-    }
+    return zel::ComponentBytes(static_cast<std::size_t>(size), fifo.Name(), "FIFO structure too large");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "zel/numerics/ByteMatrix.h"
 
 #include <algorithm>
-#include <new>
 
 #include "zel/numerics/ZelError.h"
 
@@ -16,12 +15,8 @@ void TByteMatrix::SetNrRows(int n) { Resize(cols_, std::max(n, 1)); }
 
 bool TByteMatrix::Resize(int NrCols, int NrRows) {
     if ((NrCols == cols_ && NrRows == rows_) || NrCols < 1 || NrRows < 1) return false;
-    std::vector<std::uint8_t> data;
-    try {
-        data.assign(static_cast<std::size_t>(NrCols) * static_cast<std::size_t>(NrRows), 0);
-    } catch (const std::bad_alloc&) {
-        throw EZelDStructError(zel::ComponentMessage(Name(), "not enough memory on heap"));
-    }
+    std::vector<std::uint8_t> data = zel::ComponentBytes(
+        static_cast<std::size_t>(NrCols) * static_cast<std::size_t>(NrRows), Name(), "not enough memory on heap");
     for (int c = 1; c <= std::min(cols_, NrCols); ++c)
         for (int r = 1; r <= std::min(rows_, NrRows); ++r)
             data[static_cast<std::size_t>(c - 1) * NrRows + r - 1] = At(c, r);

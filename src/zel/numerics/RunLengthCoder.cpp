@@ -1,18 +1,13 @@
 #include "zel/numerics/RunLengthCoder.h"
 
 #include <algorithm>
-#include <new>
 
 #include "zel/numerics/ZelError.h"
 
 namespace {
 
 std::vector<std::uint8_t> CoderBuffer(const TRLEncoder& coder, int bufLeng) {
-    try {
-        return std::vector<std::uint8_t>(static_cast<std::size_t>(bufLeng) * 4, 0);
-    } catch (const std::bad_alloc&) {
-        throw EZelDStructError(zel::ComponentMessage(coder.Name(), "not enough memory on heap"));
-    }
+    return zel::ComponentBytes(static_cast<std::size_t>(bufLeng) * 4, coder.Name(), "not enough memory on heap");
 }
 
 }  // namespace

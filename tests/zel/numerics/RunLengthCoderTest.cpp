@@ -13,6 +13,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Takes every whole block the coder holds.
+void TakeBlocks(TRLEncoder& coder, Bytes& out) {
+    Bytes block;
+    while (coder.BytesHeld() >= coder.BufLeng()) {
+        coder.GetResult(block);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+}
+
 // Codes data in pieces of `piece` bytes, taking every block as it is ready.
 Bytes RleEncodeAll(TRLEncoder& coder, const Bytes& data, std::size_t piece) {
     Bytes out, block;
@@ -21,10 +30,7 @@ Bytes RleEncodeAll(TRLEncoder& coder, const Bytes& data, std::size_t piece) {
         const Bytes part(data.begin() + static_cast<long>(at),
                          data.begin() + static_cast<long>(std::min(data.size(), at + piece)));
         coder.Encode(part, static_cast<int>(part.size()));
-        while (coder.BytesHeld() >= coder.BufLeng()) {
-            coder.GetResult(block);
-            out.insert(out.end(), block.begin(), block.end());
-        }
+        TakeBlocks(coder, out);
     }
     for (int n = coder.BufLeng(); n == coder.BufLeng();) {
         n = coder.Finish(block);
@@ -37,12 +43,7 @@ Bytes RleDecodeAll(TRLEncoder& coder, const Bytes& coded) {
     Bytes out, block;
     coder.Reset();
     for (const auto b : coded) {
-        if (coder.Decode(b)) {
-            while (coder.BytesHeld() >= coder.BufLeng()) {
-                coder.GetResult(block);
-                out.insert(out.end(), block.begin(), block.end());
-            }
-        }
+        if (coder.Decode(b)) TakeBlocks(coder, out);
     }
     for (int n = coder.BufLeng(); n == coder.BufLeng();) {
         n = coder.FinishDecoding(block);
