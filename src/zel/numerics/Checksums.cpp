@@ -18,15 +18,15 @@ constexpr std::array<std::uint16_t, 256> MakeCrc16Table() {
 }
 
 // Table k gives the register contribution of a byte followed by k zero bytes, so
-// that four bytes are taken in one step.
-constexpr std::array<std::array<std::uint32_t, 256>, 4> MakeCrc32Tables() {
-    std::array<std::array<std::uint32_t, 256>, 4> t{};
+// that eight bytes are taken in one step.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> MakeCrc32Tables() {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
         t[0][i] = c;
     }
-    for (int k = 1; k < 4; ++k)
+    for (int k = 1; k < 8; ++k)
         for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
 }
@@ -58,10 +58,15 @@ std::uint32_t CalcNextCRC32(std::uint8_t b, std::uint32_t CRC) {
 std::uint32_t UpdateCRC32(std::uint32_t crc, const std::uint8_t* data, std::size_t n) {
     std::uint32_t c = ~crc;
     const auto& t = kCrc32Tables;
-    for (; n >= 4; n -= 4, data += 4) {
-        c ^= static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
-             static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
-        c = t[3][c & 0xFF] ^ t[2][(c >> 8) & 0xFF] ^ t[1][(c >> 16) & 0xFF] ^ t[0][c >> 24];
+    auto le32 = [](const std::uint8_t* p) {
+        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    };
+    for (; n >= 8; n -= 8, data += 8) {
+        c ^= le32(data);
+        const std::uint32_t d = le32(data + 4);
+        c = t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^ t[3][d & 0xFF] ^
+            t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
     }
     for (; n > 0; --n) c = CalcNextCRC32(*data++, c);
     return ~c;
