@@ -18,6 +18,7 @@ void TRLEncoder::SetBufLeng(int n) {
     if (n < 1 || n == bufLeng_) return;
     std::vector<std::uint8_t> buffer = CoderBuffer(*this, n);
     if (buffer.size() < static_cast<std::size_t>(count_)) buffer.resize(count_, 0);
+    std::copy(buffer_.begin(), buffer_.begin() + count_, buffer.begin());  // held bytes stay
     buffer_.swap(buffer);
     bufLeng_ = n;
 }

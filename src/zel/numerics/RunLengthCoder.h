@@ -26,8 +26,8 @@ public:
     explicit TRLEncoder(TComponent* AOwner);
 
     int BufLeng() const { return bufLeng_; }
-    // n >= 1; a new length empties the buffer's bytes but not its count or the coder
-    // states, so it is set between streams (followed by Reset).
+    // n >= 1; the held bytes and the coder states stay (a new length is meant to be set
+    // between streams, followed by Reset).
     void SetBufLeng(int n);
     int BytesHeld() const { return count_; }
 

@@ -116,6 +116,13 @@ TEST(RunLengthCoder, OversizedPiecesAndShortBlocksStayInsideTheBuffer) {
     EXPECT_EQ(RleDecodeAll(coder, coded), data);
     coder.SetBufLeng(0);  // refused
     EXPECT_EQ(coder.BufLeng(), 10);
+    // A new length in the middle of a stream keeps what is held.
+    coder.Reset();
+    coder.Encode({1, 2, 3, 4, 5, 6, 7}, 7);
+    coder.SetBufLeng(3);
+    Bytes block;
+    coder.GetResult(block);
+    EXPECT_EQ(block, (Bytes{1, 2, 3}));
 }
 
 }  // namespace
