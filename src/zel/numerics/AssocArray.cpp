@@ -26,8 +26,9 @@ void TAssocArray::Add(const AnsiString& Key, const Variant& Value) {
     }
     ++numEntries_;
     if (Capacity() < numEntries_) {
-        keys_.resize(numEntries_ + granularity_);
-        values_.resize(numEntries_ + granularity_);
+        const std::size_t capacity = static_cast<std::size_t>(numEntries_) + static_cast<std::size_t>(granularity_);
+        keys_.resize(capacity);
+        values_.resize(capacity);
     }
     keys_[numEntries_ - 1] = Normal(Key);
     values_[numEntries_ - 1] = Value;

@@ -1,7 +1,9 @@
 #include "zel/numerics/StringArray.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
+#include <stdexcept>
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
@@ -18,7 +20,12 @@ AnsiString Shorten(const AnsiString& s) {
 
 bool Blank(const AnsiString& s) { return s.IsEmpty() || TestAllChar(s, ' '); }
 
-int Slots(int rows, int step) { return ((rows - 1) / std::max(step, 1) + 1) * std::max(step, 1); }
+// Row slots for rows rows in steps of step (at least 1); 0 when that is no int.
+int Slots(int rows, int step) {
+    step = std::max(step, 1);
+    const std::int64_t slots = (static_cast<std::int64_t>(rows) - 1) / step * step + step;
+    return slots > std::numeric_limits<int>::max() ? 0 : static_cast<int>(slots);
+}
 
 }  // namespace
 
@@ -151,7 +158,8 @@ void TStringArray::SetSortOrder(int ARow, int Value) {
 
 void TStringArray::Reallocate(int cols, int rows) {
     const int slots = Slots(rows, allocRowsBy_);
-    std::vector<std::uint32_t> cells(static_cast<std::size_t>(cols + 1) * slots, 0);
+    if (slots == 0) throw std::bad_alloc();
+    std::vector<std::uint32_t> cells((static_cast<std::size_t>(cols) + 1) * static_cast<std::size_t>(slots), 0);
     std::vector<std::int32_t> order(slots);
     std::vector<std::uint8_t> rowAttr(slots, 0);
     std::vector<std::uint8_t> colAttr(cols, 0);
@@ -182,6 +190,8 @@ bool TStringArray::Resize(int NrCols, int NrRows) {
         try {
             Reallocate(NrCols, NrRows);
         } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
             return false;
         }
     } else {

@@ -1,6 +1,7 @@
 #include "zel/numerics/ZelError.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace zel {
 
@@ -12,6 +13,8 @@ std::vector<std::uint8_t> ComponentBytes(std::size_t n, const AnsiString& compon
     try {
         return std::vector<std::uint8_t>(n, 0);
     } catch (const std::bad_alloc&) {
+        throw EZelDStructError(ComponentMessage(componentName, failure));
+    } catch (const std::length_error&) {
         throw EZelDStructError(ComponentMessage(componentName, failure));
     }
 }
