@@ -6,6 +6,10 @@
 #include "platform/runtime/AnsiString.h"
 #include "platform/runtime/SysUtils.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 class EZelError : public Exception {
 public:
     using Exception::Exception;
@@ -20,6 +24,10 @@ class EZelStringlError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelDStructError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
@@ -27,5 +35,8 @@ namespace zel {
 AnsiString ComponentMessage(const AnsiString& componentName, const AnsiString& text);
 // `Routine: text`
 AnsiString RoutineMessage(const AnsiString& routine, const AnsiString& text);
+// n zero bytes for a component's storage; when they cannot be had, EZelDStructError
+// with the component message `Component "Name": failure`.
+std::vector<std::uint8_t> ComponentBytes(std::size_t n, const AnsiString& componentName, const char* failure);
 
 }  // namespace zel

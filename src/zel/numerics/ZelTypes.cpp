@@ -11,3 +11,15 @@ void ReportProgress() {
 }
 
 }  // namespace zel
+
+std::uint8_t CombineBytes(std::uint8_t a, std::uint8_t b, TLogicOp Op) {
+    switch (Op) {
+    case loAND: return a & b;
+    case loOR: return a | b;
+    case loXOR: return a ^ b;
+    case loANDNot: return a & static_cast<std::uint8_t>(~b);
+    case loORNot: return a | static_cast<std::uint8_t>(~b);
+    case loXORNot: return a ^ static_cast<std::uint8_t>(~b);
+    }
+    return a;
+}

@@ -84,3 +84,8 @@ extern std::function<void(std::int32_t)> MathFeedBackProc;
 namespace zel {
 void ReportProgress();
 }  // namespace zel
+
+// Bitwise combination of a receiver byte a with an operand byte b: a and b, a or b,
+// a xor b, a and not b, a or not b, a xor not b.
+enum TLogicOp : std::uint8_t { loAND, loOR, loXOR, loANDNot, loORNot, loXORNot };
+std::uint8_t CombineBytes(std::uint8_t a, std::uint8_t b, TLogicOp Op);
