@@ -20,6 +20,14 @@ class EZelStringlError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelVectorError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+class EZelMatrixError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
