@@ -9,7 +9,6 @@
 #include "platform/runtime/Conversions.h"
 #include "zel/numerics/Int32Wrap.h"
 #include "zel/numerics/IntVector.h"
-#include "zel/numerics/SampleStatistics.h"
 
 namespace {
 
@@ -411,90 +410,49 @@ std::vector<double> TIntMatrix::Values(int FirstCol, int FirstRow, int LastCol, 
     return v;
 }
 
+zel::ComponentStatistics<EZelMatrixError> TIntMatrix::Statistics() const {
+    return zel::ComponentStatistics<EZelMatrixError>(Name());
+}
+
 void TIntMatrix::MeanVar(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Mean, double& Variance) const {
-    const std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-    if (x.empty()) return;
-    const zel::MeanAndVariance mv = zel::MeanVarianceOf(x);
-    Mean = mv.mean;
-    Variance = mv.variance;
+    Statistics().MeanVar(Values(FirstCol, FirstRow, LastCol, LastRow), Mean, Variance);
 }
 
 void TIntMatrix::SkewKurt(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
                           double& Kurtosis) const {
-    const zel::SkewnessAndKurtosis sk = zel::SkewKurtOf(Values(FirstCol, FirstRow, LastCol, LastRow), 1);
-    Skewness = sk.skewness;
-    Kurtosis = sk.kurtosis;
+    Statistics().SkewKurt(Values(FirstCol, FirstRow, LastCol, LastRow), 1, false, Skewness, Kurtosis);
 }
 
 void TIntMatrix::SkewKurtSample(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
                                 double& Kurtosis) const {
-    const std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-    const zel::SkewnessAndKurtosis sk = zel::SampleSkewKurt(zel::SkewKurtOf(x, 1), x.size());
-    Skewness = sk.skewness;
-    Kurtosis = sk.kurtosis;
+    Statistics().SkewKurt(Values(FirstCol, FirstRow, LastCol, LastRow), 1, true, Skewness, Kurtosis);
 }
 
 double TIntMatrix::GeometricMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const {
-    const std::vector<double> x = DenseValues(FirstCol, FirstRow, LastCol, LastRow);
-    if (x.empty()) return 0.0;
-    zel::MeanFault fault;
-    const double m = zel::GeometricMeanOf(x, fault);
-    if (fault != zel::MeanFault::none) Fail("negative argument passed to GeometricMean");
-    return m;
+    return Statistics().GeometricMean(DenseValues(FirstCol, FirstRow, LastCol, LastRow));
 }
 
 double TIntMatrix::HarmonicMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const {
-    const std::vector<double> x = DenseValues(FirstCol, FirstRow, LastCol, LastRow);
-    if (x.empty()) return 0.0;
-    zel::MeanFault fault;
-    const double m = zel::HarmonicMeanOf(x, fault);
-    if (fault != zel::MeanFault::none) Fail("negative or zero argument passed to HarmonicMean");
-    return m;
+    return Statistics().HarmonicMean(DenseValues(FirstCol, FirstRow, LastCol, LastRow));
 }
 
 bool TIntMatrix::Quartiles(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Q1, double& Q2,
                            double& Q3) const {
-    Q1 = Q2 = Q3 = 0.0;
-    try {
-        std::vector<double> x = DenseValues(FirstCol, FirstRow, LastCol, LastRow);
-        if (x.empty()) return false;
-        const zel::QuartileValues q = zel::QuartilesOf(x);
-        Q1 = q.q1;
-        Q2 = q.q2;
-        Q3 = q.q3;
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-    }
-    return true;
+    return Statistics().Quartiles([&] { return DenseValues(FirstCol, FirstRow, LastCol, LastRow); }, Q1, Q2, Q3);
 }
 
 double TIntMatrix::Percentile(double Prob, int FirstCol, int FirstRow, int LastCol, int LastRow) const {
-    try {
-        std::vector<double> x = DenseValues(FirstCol, FirstRow, LastCol, LastRow);
-        return x.empty() ? 0.0 : zel::PercentileOf(x, Prob);
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-    }
+    return Statistics().Percentile([&] { return DenseValues(FirstCol, FirstRow, LastCol, LastRow); }, Prob);
 }
 
 void TIntMatrix::SortRows(int KeyCol, bool Ascending, int FirstCol, int FirstRow, int LastCol, int LastRow) {
-    if (sparse_) return;
-    const auto b = zel::NormaliseBlock(cols_, rows_, FirstCol, FirstRow, LastCol, LastRow);
-    if (!b) return;
-    if (KeyCol < 1 || KeyCol > cols_)
-        Fail(AnsiString("key column ") + IntToStr(KeyCol) + " of SortRows lies outside the matrix");
-    if (zel::CombSortRows(grid_, KeyCol, Ascending, b->r1, b->r2, b->c1, b->c2,
-                          [&](int i, int j) { SortExchange(2, i, j, b->c1, b->c2); }))
+    if (!sparse_ && zel::SortBlock(grid_, true, KeyCol, Ascending, {FirstCol, FirstRow, LastCol, LastRow}, Name(),
+                                   [this](std::uint8_t w, int i, int j, int f, int l) { SortExchange(w, i, j, f, l); }))
         Changed();
 }
 
 void TIntMatrix::SortCols(int KeyRow, bool Ascending, int FirstCol, int FirstRow, int LastCol, int LastRow) {
-    if (sparse_) return;
-    const auto b = zel::NormaliseBlock(cols_, rows_, FirstCol, FirstRow, LastCol, LastRow);
-    if (!b) return;
-    if (KeyRow < 1 || KeyRow > rows_)
-        Fail(AnsiString("key row ") + IntToStr(KeyRow) + " of SortCols lies outside the matrix");
-    if (zel::CombSortCols(grid_, KeyRow, Ascending, b->c1, b->c2, b->r1, b->r2,
-                          [&](int i, int j) { SortExchange(1, i, j, b->r1, b->r2); }))
+    if (!sparse_ && zel::SortBlock(grid_, false, KeyRow, Ascending, {FirstCol, FirstRow, LastCol, LastRow}, Name(),
+                                   [this](std::uint8_t w, int i, int j, int f, int l) { SortExchange(w, i, j, f, l); }))
         Changed();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "zel/numerics/ComponentStatistics.h"
 #include "zel/numerics/MatrixGrid.h"
 #include "zel/numerics/ZelError.h"
 #include "zel/numerics/ZelTypes.h"
@@ -107,6 +108,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const AnsiString& text) const;
+    zel::ComponentStatistics<EZelMatrixError> Statistics() const;
     [[noreturn]] void OutOfMemory() const { Fail("not enough memory on heap"); }
     void ResetEnvelope();
     void Envelop(int c, int r);

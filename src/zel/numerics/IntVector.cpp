@@ -88,3 +88,13 @@ bool TIntVector::LoadFromFile(const AnsiString& FileName, bool AdjustSize) {
     }
     return TakeLoaded(file.first, file.last, values, AdjustSize);
 }
+
+bool StoreHistogram(const std::optional<zel::HistogramCounts>& h, TIntVector* Hist, int& Underflow, int& Overflow,
+                    int& MaxCount) {
+    if (!h || !Hist) return false;
+    Hist->Assign(h->bins);
+    Underflow = h->underflow;
+    Overflow = h->overflow;
+    MaxCount = h->maxCount;
+    return true;
+}

@@ -5,6 +5,7 @@
 // rounds each number to the nearest integer (ties to even).
 #include <cstdint>
 
+#include "zel/numerics/SampleStatistics.h"
 #include "zel/numerics/VectorBase.h"
 
 class TIntVector : public TZelVectorBase<std::int32_t> {
@@ -31,3 +32,8 @@ public:
     // As TVector's; a number outside the 32-bit range also makes the file damaged.
     bool LoadFromFile(const AnsiString& FileName, bool AdjustSize);
 };
+
+// Puts a histogram into Hist (resized to its bin count) and its three counters; false,
+// and nothing touched, for no histogram or no vector.
+bool StoreHistogram(const std::optional<zel::HistogramCounts>& h, TIntVector* Hist, int& Underflow, int& Overflow,
+                    int& MaxCount);

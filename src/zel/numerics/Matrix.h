@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/runtime/Component.h"
+#include "zel/numerics/ComponentStatistics.h"
 #include "zel/numerics/MatrixGrid.h"
 #include "zel/numerics/ZelError.h"
 #include "zel/numerics/ZelTypes.h"
@@ -106,6 +107,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const AnsiString& text) const;
+    zel::ComponentStatistics<EZelMatrixError> Statistics() const;
     void ResizeGrid(int Columns, int Rows);
     std::vector<double> Values(int FirstCol, int FirstRow, int LastCol, int LastRow) const;
 

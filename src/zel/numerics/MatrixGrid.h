@@ -16,6 +16,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/runtime/Conversions.h"
+#include "zel/numerics/ZelError.h"
+
 namespace zel {
 
 // cols x rows elements of elemSize bytes, or std::length_error.
@@ -150,6 +153,25 @@ bool CombSortCols(ColumnGrid<T>& g, int key, bool ascending, int first, int last
         }
     }
     return true;
+}
+
+// SortRows (byRows) or SortCols of a matrix: the block clamped into the grid and
+// ordered, then the rows (columns) sorted by the key column (row), with a notice
+// (2 for rows, 1 for columns, the two places, the block's other extent) per exchange.
+// A key outside the grid raises EZelMatrixError naming the component. False when
+// nothing was to be sorted.
+template <typename T>
+bool SortBlock(ColumnGrid<T>& g, bool byRows, int key, bool ascending, Block block, const AnsiString& componentName,
+               const std::function<void(std::uint8_t, int, int, int, int)>& notice) {
+    const auto b = NormaliseBlock(g.Cols(), g.Rows(), block.c1, block.r1, block.c2, block.r2);
+    if (!b) return false;
+    if (key < 1 || key > (byRows ? g.Cols() : g.Rows()))
+        throw EZelMatrixError(ComponentMessage(componentName, AnsiString(byRows ? "key column " : "key row ") +
+                                                                  IntToStr(key) + " lies outside the matrix"));
+    if (byRows)
+        return CombSortRows(g, key, ascending, b->r1, b->r2, b->c1, b->c2,
+                            [&](int i, int j) { notice(2, i, j, b->c1, b->c2); });
+    return CombSortCols(g, key, ascending, b->c1, b->c2, b->r1, b->r2, [&](int i, int j) { notice(1, i, j, b->r1, b->r2); });
 }
 
 }  // namespace zel

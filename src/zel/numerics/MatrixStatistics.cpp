@@ -2,9 +2,7 @@
 // columns and rows, and the sorting of rows and columns.
 #include <algorithm>
 #include <cmath>
-#include <new>
 
-#include "platform/runtime/Conversions.h"
 #include "zel/numerics/IntVector.h"
 #include "zel/numerics/Matrix.h"
 #include "zel/numerics/SampleStatistics.h"
@@ -34,82 +32,45 @@ double TMatrix::Sum(int FirstCol, int FirstRow, int LastCol, int LastRow) const 
     return zel::SumOf(Values(FirstCol, FirstRow, LastCol, LastRow));
 }
 
+zel::ComponentStatistics<EZelMatrixError> TMatrix::Statistics() const {
+    return zel::ComponentStatistics<EZelMatrixError>(Name());
+}
+
 void TMatrix::MeanVar(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Mean, double& Variance) const {
-    const std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-    if (x.empty()) return;
-    const zel::MeanAndVariance mv = zel::MeanVarianceOf(x);
-    Mean = mv.mean;
-    Variance = mv.variance;
+    Statistics().MeanVar(Values(FirstCol, FirstRow, LastCol, LastRow), Mean, Variance);
 }
 
 double TMatrix::GeometricMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const {
-    const std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-    if (x.empty()) return 0.0;
-    zel::MeanFault fault;
-    const double m = zel::GeometricMeanOf(x, fault);
-    if (fault != zel::MeanFault::none) Fail("negative argument passed to GeometricMean");
-    return m;
+    return Statistics().GeometricMean(Values(FirstCol, FirstRow, LastCol, LastRow));
 }
 
 double TMatrix::HarmonicMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const {
-    const std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-    if (x.empty()) return 0.0;
-    zel::MeanFault fault;
-    const double m = zel::HarmonicMeanOf(x, fault);
-    if (fault != zel::MeanFault::none) Fail("negative or zero argument passed to HarmonicMean");
-    return m;
+    return Statistics().HarmonicMean(Values(FirstCol, FirstRow, LastCol, LastRow));
 }
 
 void TMatrix::SkewKurt(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
                        double& Kurtosis) const {
-    const zel::SkewnessAndKurtosis sk = zel::SkewKurtOf(Values(FirstCol, FirstRow, LastCol, LastRow), 1);
-    Skewness = sk.skewness;
-    Kurtosis = sk.kurtosis;
+    Statistics().SkewKurt(Values(FirstCol, FirstRow, LastCol, LastRow), 1, false, Skewness, Kurtosis);
 }
 
 void TMatrix::SkewKurtSample(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
                              double& Kurtosis) const {
-    const std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-    const zel::SkewnessAndKurtosis sk = zel::SampleSkewKurt(zel::SkewKurtOf(x, 1), x.size());
-    Skewness = sk.skewness;
-    Kurtosis = sk.kurtosis;
+    Statistics().SkewKurt(Values(FirstCol, FirstRow, LastCol, LastRow), 1, true, Skewness, Kurtosis);
 }
 
 bool TMatrix::Quartiles(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Q1, double& Q2,
                         double& Q3) const {
-    Q1 = Q2 = Q3 = 0.0;
-    try {
-        std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-        if (x.empty()) return false;
-        const zel::QuartileValues q = zel::QuartilesOf(x);
-        Q1 = q.q1;
-        Q2 = q.q2;
-        Q3 = q.q3;
-    } catch (const std::bad_alloc&) {
-        Fail("not enough memory on heap");
-    }
-    return true;
+    return Statistics().Quartiles([&] { return Values(FirstCol, FirstRow, LastCol, LastRow); }, Q1, Q2, Q3);
 }
 
 double TMatrix::Percentile(double Prob, int FirstCol, int FirstRow, int LastCol, int LastRow) const {
-    try {
-        std::vector<double> x = Values(FirstCol, FirstRow, LastCol, LastRow);
-        return x.empty() ? 0.0 : zel::PercentileOf(x, Prob);
-    } catch (const std::bad_alloc&) {
-        Fail("not enough memory on heap");
-    }
+    return Statistics().Percentile([&] { return Values(FirstCol, FirstRow, LastCol, LastRow); }, Prob);
 }
 
 bool TMatrix::Histogram(int FirstCol, int FirstRow, int LastCol, int LastRow, double FirstBin, double LastBin,
                         double BinWidth, TIntVector* Hist, int& Underflow, int& Overflow, int& MaxCount) const {
-    if (!Hist) return false;
-    const auto h = zel::HistogramOf(Values(FirstCol, FirstRow, LastCol, LastRow), FirstBin, LastBin, BinWidth);
-    if (!h) return false;
-    Hist->Assign(h->bins);
-    Underflow = h->underflow;
-    Overflow = h->overflow;
-    MaxCount = h->maxCount;
-    return true;
+    return StoreHistogram(zel::HistogramOf(Values(FirstCol, FirstRow, LastCol, LastRow), FirstBin, LastBin, BinWidth),
+                          Hist, Underflow, Overflow, MaxCount);
 }
 
 void TMatrix::StandardizeColumns(TVector* Means, TVector* StdDevs) {
@@ -140,21 +101,13 @@ void TMatrix::StandardizeRows(TVector* Means, TVector* StdDevs) {
 }
 
 void TMatrix::SortRows(int KeyCol, bool Ascending, int FirstCol, int FirstRow, int LastCol, int LastRow) {
-    const auto b = zel::NormaliseBlock(NrOfColumns(), NrOfRows(), FirstCol, FirstRow, LastCol, LastRow);
-    if (!b) return;
-    if (KeyCol < 1 || KeyCol > NrOfColumns())
-        Fail(AnsiString("key column ") + IntToStr(KeyCol) + " of SortRows lies outside the matrix");
-    if (zel::CombSortRows(grid_, KeyCol, Ascending, b->r1, b->r2, b->c1, b->c2,
-                          [&](int i, int j) { SortExchange(2, i, j, b->c1, b->c2); }))
+    if (zel::SortBlock(grid_, true, KeyCol, Ascending, {FirstCol, FirstRow, LastCol, LastRow}, Name(),
+                       [this](std::uint8_t w, int i, int j, int f, int l) { SortExchange(w, i, j, f, l); }))
         Changed();
 }
 
 void TMatrix::SortCols(int KeyRow, bool Ascending, int FirstCol, int FirstRow, int LastCol, int LastRow) {
-    const auto b = zel::NormaliseBlock(NrOfColumns(), NrOfRows(), FirstCol, FirstRow, LastCol, LastRow);
-    if (!b) return;
-    if (KeyRow < 1 || KeyRow > NrOfRows())
-        Fail(AnsiString("key row ") + IntToStr(KeyRow) + " of SortCols lies outside the matrix");
-    if (zel::CombSortCols(grid_, KeyRow, Ascending, b->c1, b->c2, b->r1, b->r2,
-                          [&](int i, int j) { SortExchange(1, i, j, b->r1, b->r2); }))
+    if (zel::SortBlock(grid_, false, KeyRow, Ascending, {FirstCol, FirstRow, LastCol, LastRow}, Name(),
+                       [this](std::uint8_t w, int i, int j, int f, int l) { SortExchange(w, i, j, f, l); }))
         Changed();
 }

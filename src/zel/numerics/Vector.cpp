@@ -66,14 +66,8 @@ double TVector::Sum(int First, int Last) const {
 
 bool TVector::Histogram(int First, int Last, double Low, double High, double BinWidth, TIntVector* Hist,
                         int& Underflow, int& Overflow, int& MaxCount) const {
-    if (!Hist) return false;
-    const auto h = zel::HistogramOf(RangeAsDoubles(First, Last), Low, High, BinWidth);
-    if (!h) return false;
-    Hist->Assign(h->bins);
-    Underflow = h->underflow;
-    Overflow = h->overflow;
-    MaxCount = h->maxCount;
-    return true;
+    return StoreHistogram(zel::HistogramOf(RangeAsDoubles(First, Last), Low, High, BinWidth), Hist, Underflow, Overflow,
+                          MaxCount);
 }
 
 bool TVector::StoreOnFile(int First, int Last, int Precision, const AnsiString& FileName) const {

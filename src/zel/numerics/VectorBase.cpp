@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/runtime/Random.h"
-#include "zel/numerics/SampleStatistics.h"
 
 template <typename T>
 TZelVectorBase<T>::TZelVectorBase(TComponent* AOwner) : TComponent(AOwner), elems_(1, T{}) {}
@@ -104,65 +103,43 @@ void TZelVectorBase<T>::ShuffleElems() {
 }
 
 template <typename T>
+zel::ComponentStatistics<EZelVectorError> TZelVectorBase<T>::Statistics() const {
+    return zel::ComponentStatistics<EZelVectorError>(Name());
+}
+
+template <typename T>
 bool TZelVectorBase<T>::Quartiles(int First, int Last, double& Q1, double& Q2, double& Q3) const {
-    try {
-        std::vector<double> x = RangeAsDoubles(First, Last);
-        const zel::QuartileValues q = zel::QuartilesOf(x);
-        Q1 = q.q1;
-        Q2 = q.q2;
-        Q3 = q.q3;
-    } catch (const std::bad_alloc&) {
-        Fail("not enough memory on heap");
-    }
-    return true;
+    return Statistics().Quartiles([&] { return RangeAsDoubles(First, Last); }, Q1, Q2, Q3);
 }
 
 template <typename T>
 double TZelVectorBase<T>::Percentile(double p, int First, int Last) const {
-    try {
-        std::vector<double> x = RangeAsDoubles(First, Last);
-        return zel::PercentileOf(x, p);
-    } catch (const std::bad_alloc&) {
-        Fail("not enough memory on heap");
-    }
+    return Statistics().Percentile([&] { return RangeAsDoubles(First, Last); }, p);
 }
 
 template <typename T>
 void TZelVectorBase<T>::MeanVar(int First, int Last, double& Mean, double& Variance) const {
-    const zel::MeanAndVariance mv = zel::MeanVarianceOf(RangeAsDoubles(First, Last));
-    Mean = mv.mean;
-    Variance = mv.variance;
+    Statistics().MeanVar(RangeAsDoubles(First, Last), Mean, Variance);
 }
 
 template <typename T>
 double TZelVectorBase<T>::GeometricMean(int First, int Last) const {
-    zel::MeanFault fault;
-    const double m = zel::GeometricMeanOf(RangeAsDoubles(First, Last), fault);
-    if (fault != zel::MeanFault::none) Fail("negative argument passed to GeometricMean");
-    return m;
+    return Statistics().GeometricMean(RangeAsDoubles(First, Last));
 }
 
 template <typename T>
 double TZelVectorBase<T>::HarmonicMean(int First, int Last) const {
-    zel::MeanFault fault;
-    const double m = zel::HarmonicMeanOf(RangeAsDoubles(First, Last), fault);
-    if (fault != zel::MeanFault::none) Fail("negative or zero argument passed to HarmonicMean");
-    return m;
+    return Statistics().HarmonicMean(RangeAsDoubles(First, Last));
 }
 
 template <typename T>
 void TZelVectorBase<T>::SkewKurt(int First, int Last, double& Skewness, double& Kurtosis) const {
-    const zel::SkewnessAndKurtosis sk = zel::SkewKurtOf(RangeAsDoubles(First, Last), 4);
-    Skewness = sk.skewness;
-    Kurtosis = sk.kurtosis;
+    Statistics().SkewKurt(RangeAsDoubles(First, Last), 4, false, Skewness, Kurtosis);
 }
 
 template <typename T>
 void TZelVectorBase<T>::SkewKurtSample(int First, int Last, double& Skewness, double& Kurtosis) const {
-    const std::vector<double> x = RangeAsDoubles(First, Last);
-    const zel::SkewnessAndKurtosis sk = zel::SampleSkewKurt(zel::SkewKurtOf(x, 4), x.size());
-    Skewness = sk.skewness;
-    Kurtosis = sk.kurtosis;
+    Statistics().SkewKurt(RangeAsDoubles(First, Last), 4, true, Skewness, Kurtosis);
 }
 
 template <typename T>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "zel/numerics/ComponentStatistics.h"
 #include "zel/numerics/ZelError.h"
 #include "zel/numerics/ZelTypes.h"
 
@@ -55,6 +56,7 @@ protected:
     void NormaliseRange(int& First, int& Last) const;
     std::vector<double> RangeAsDoubles(int First, int Last) const;
     [[noreturn]] void Fail(const char* text) const;
+    zel::ComponentStatistics<EZelVectorError> Statistics() const;
     void CheckSameSize(const TZelVectorBase& other) const;
 
     // Resize to the source, every element through SetVal, then OnChange.
