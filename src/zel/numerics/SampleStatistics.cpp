@@ -109,7 +109,7 @@ QuartileValues QuartilesOf(std::vector<double>& x) {
 }
 
 double PercentileOf(std::vector<double>& x, double p) {
-    p = std::clamp(p, 0.0, 100.0);
+    p = p > 0 ? std::min(p, 100.0) : 0.0;  // a probability that is no number counts as 0
     SortAscending(x);
     const std::size_t n = x.size();
     if (n == 1) return x[0];

@@ -63,7 +63,7 @@ bool ReadVectorFile(const AnsiString& fileName, const AnsiString& componentName,
     TMemoryStream file;
     try {
         file.LoadFromFile(fileName);
-    } catch (const Exception&) {
+    } catch (const std::exception&) {  // cannot be opened, read, or held in memory
         return false;
     }
     const std::string_view text(static_cast<const char*>(file.Memory()), static_cast<std::size_t>(file.Size()));

@@ -126,6 +126,8 @@ TEST_F(VectorFiles, LastBeyondTheVectorNeedsAdjustSize) {
     EXPECT_EQ(v.NrOfElem(), 3);
     EXPECT_EQ(v.GetVal(3), 3);
     EXPECT_FALSE(v.LoadFromFile(Path("missing.txt"), true));
+    EXPECT_FALSE(v.LoadFromFile(AnsiString(dir_.string()), true)) << "a folder";
+    EXPECT_EQ(v.NrOfElem(), 3);
     EXPECT_FALSE(v.StoreOnFile(1, 1, 2, Path("no/such/folder/v.txt")));
 }
 

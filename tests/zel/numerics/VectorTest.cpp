@@ -107,6 +107,7 @@ TEST(Vector, StatisticsOverRanges) {
     EXPECT_DOUBLE_EQ(v.Percentile(50, 1, 5), 3);
     EXPECT_DOUBLE_EQ(v.Percentile(150, 5, 1), 5) << "above 100 counts as 100; range reversed";
     EXPECT_DOUBLE_EQ(v.Percentile(-5, 1, 5), 1);
+    EXPECT_DOUBLE_EQ(v.Percentile(std::nan(""), 1, 5), 1) << "no number counts as 0";
     EXPECT_DOUBLE_EQ(v.Percentile(25, 1, 5), 2);
     EXPECT_DOUBLE_EQ(v.Sum(-10, 99), 15) << "range clamped into the vector";
     EXPECT_DOUBLE_EQ(v.Sum(2, 3), 5);
