@@ -7,12 +7,22 @@
 #include <stdexcept>
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Published.h"
 #include "zel/numerics/Int32Wrap.h"
 #include "zel/numerics/IntVector.h"
 
 namespace {
 
 constexpr int kEmptyLow = 2147483647;
+
+const bool kIntMatrixPublished = [] {
+    fw::Publish<TIntMatrix, TComponent>("TIntMatrix")
+        .String("DataID", &TIntMatrix::DataID, &TIntMatrix::SetDataID)
+        .Integer("NrOfColumns", &TIntMatrix::NrOfColumns, &TIntMatrix::SetNCols)
+        .Integer("NrOfRows", &TIntMatrix::NrOfRows, &TIntMatrix::SetNRows)
+        .Creatable();
+    return true;
+}();
 
 bool KeyLess(const TSpMatElemInt& e, std::pair<int, int> key) {
     return e.col < key.first || (e.col == key.first && e.row < key.second);

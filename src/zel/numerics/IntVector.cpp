@@ -4,8 +4,20 @@
 #include <cmath>
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Published.h"
 #include "zel/numerics/Int32Wrap.h"
 #include "zel/numerics/VectorFile.h"
+
+namespace {
+const bool kIntVectorPublished = [] {
+    fw::Publish<TIntVector, TComponent>("TIntVector")
+        .Integer("NrOfElem", &TIntVector::NrOfElem, &TIntVector::SetIntVecSize)
+        .Creatable();
+    return true;
+}();
+}  // namespace
+
+TIntVector::TIntVector(TComponent* AOwner) : TZelVectorBase<std::int32_t>(AOwner) {}
 
 void TIntVector::SetIntVecSize(int n) {
     if (n >= 1 && n != NrOfElem()) Resize(n);

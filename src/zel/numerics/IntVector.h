@@ -10,7 +10,7 @@
 
 class TIntVector : public TZelVectorBase<std::int32_t> {
 public:
-    explicit TIntVector(TComponent* AOwner) : TZelVectorBase<std::int32_t>(AOwner) {}
+    explicit TIntVector(TComponent* AOwner);
 
     void SetIntVecSize(int n);
     double CalcVecLeng() const;

@@ -4,7 +4,20 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/runtime/Published.h"
 #include "zel/numerics/MatrixGrid.h"
+
+namespace {
+const bool kMat3DPublished = [] {
+    fw::Publish<TMat3D, TComponent>("TMat3D")
+        .String("DataID", &TMat3D::DataID, &TMat3D::SetDataID)
+        .Integer("NrOfColumns", &TMat3D::NrOfColumns, &TMat3D::SetNCols)
+        .Integer("NrOfRows", &TMat3D::NrOfRows, &TMat3D::SetNRows)
+        .Integer("NrOfLayers", &TMat3D::NrOfLayers, &TMat3D::SetNLayers)
+        .Creatable();
+    return true;
+}();
+}  // namespace
 
 TMat3D::TMat3D(TComponent* AOwner) : TComponent(AOwner), cols_(1), rows_(1), layers_(1), data_(1, 0.0) {}
 

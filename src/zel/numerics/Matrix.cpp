@@ -4,7 +4,19 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/runtime/Published.h"
 #include "zel/numerics/Vector.h"
+
+namespace {
+const bool kMatrixPublished = [] {
+    fw::Publish<TMatrix, TComponent>("TMatrix")
+        .Integer("NrOfColumns", &TMatrix::NrOfColumns, &TMatrix::SetNCols)
+        .Integer("NrOfRows", &TMatrix::NrOfRows, &TMatrix::SetNRows)
+        .String("DataID", &TMatrix::DataID, &TMatrix::SetDataID)
+        .Creatable();
+    return true;
+}();
+}  // namespace
 
 TMatrix::TMatrix(TComponent* AOwner) : TComponent(AOwner) {
     ResizeGrid(1, 1);

@@ -3,9 +3,19 @@
 #include <cmath>
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Published.h"
 #include "zel/numerics/IntVector.h"
 #include "zel/numerics/SampleStatistics.h"
 #include "zel/numerics/VectorFile.h"
+
+namespace {
+const bool kVectorPublished = [] {
+    fw::Publish<TVector, TComponent>("TVector").Integer("NrOfElem", &TVector::NrOfElem, &TVector::SetVecSize).Creatable();
+    return true;
+}();
+}  // namespace
+
+TVector::TVector(TComponent* AOwner) : TZelVectorBase<double>(AOwner) {}
 
 void TVector::SetVecSize(int n) {
     if (n >= 1 && n != NrOfElem()) Resize(n);

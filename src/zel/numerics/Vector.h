@@ -9,7 +9,7 @@ class TIntVector;
 
 class TVector : public TZelVectorBase<double> {
 public:
-    explicit TVector(TComponent* AOwner) : TZelVectorBase<double>(AOwner) {}
+    explicit TVector(TComponent* AOwner);
 
     // Resize when n >= 1 and differs from NrOfElem.
     void SetVecSize(int n);
