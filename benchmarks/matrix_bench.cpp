@@ -57,7 +57,8 @@ void BM_PlainMultiply500(benchmark::State& state) {
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 double s = 0;
-                for (int k = 0; k < n; ++k) s += a[static_cast<std::size_t>(i) * n + k] * b[static_cast<std::size_t>(k) * n + j];
+                for (int k = 0; k < n; ++k)
+                    s += a[static_cast<std::size_t>(i) * n + k] * b[static_cast<std::size_t>(k) * n + j];
                 c[static_cast<std::size_t>(i) * n + j] = s;
             }
         benchmark::DoNotOptimize(c.data());
@@ -85,7 +86,9 @@ void BM_PlainInvert500(benchmark::State& state) {
         for (int col = 0; col < n; ++col) {
             int p = col;
             for (int i = col + 1; i < n; ++i)
-                if (std::fabs(a[static_cast<std::size_t>(i) * n + col]) > std::fabs(a[static_cast<std::size_t>(p) * n + col])) p = i;
+                if (std::fabs(a[static_cast<std::size_t>(i) * n + col]) >
+                    std::fabs(a[static_cast<std::size_t>(p) * n + col]))
+                    p = i;
             if (p != col)
                 for (int j = 0; j < n; ++j) {
                     std::swap(a[static_cast<std::size_t>(p) * n + j], a[static_cast<std::size_t>(col) * n + j]);

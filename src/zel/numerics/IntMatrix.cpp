@@ -231,8 +231,8 @@ void TIntMatrix::Clone(const TIntMatrix* Source) {
     Changed();
 }
 
-void TIntMatrix::CopyFrom(const TIntMatrix* Source, int FirstCol, int FirstRow, int LastCol, int LastRow,
-                          int TargetCol, int TargetRow) {
+void TIntMatrix::CopyFrom(const TIntMatrix* Source, int FirstCol, int FirstRow, int LastCol, int LastRow, int TargetCol,
+                          int TargetRow) {
     if (!Source) return;
     const auto b = zel::NormaliseBlock(Source->NrOfColumns(), Source->NrOfRows(), FirstCol, FirstRow, LastCol, LastRow);
     if (b) {
@@ -241,7 +241,8 @@ void TIntMatrix::CopyFrom(const TIntMatrix* Source, int FirstCol, int FirstRow, 
             for (int r = b->r1; r <= b->r2; ++r) {
                 const long long tc = static_cast<long long>(TargetCol) + c - b->c1;
                 const long long tr = static_cast<long long>(TargetRow) + r - b->r1;
-                if (tc >= 1 && tr >= 1 && tc <= std::numeric_limits<int>::max() && tr <= std::numeric_limits<int>::max())
+                if (tc >= 1 && tr >= 1 && tc <= std::numeric_limits<int>::max() &&
+                    tr <= std::numeric_limits<int>::max())
                     block.push_back({static_cast<int>(tc), static_cast<int>(tr), Source->GetVal(c, r)});
             }
         for (const TSpMatElemInt& e : block) SetVal(e.col, e.row, e.value);

@@ -83,7 +83,7 @@ public:
     // Into a dense matrix only; B dense of the same size, or sparse within it.
     bool Add(const TIntMatrix* B);
     bool Subtract(const TIntMatrix* B);  // dense operands
-    bool SMult(std::int32_t Factor);     // dense; false (nothing done) when sparse
+    bool SMult(std::int32_t Factor);  // dense; false (nothing done) when sparse
     bool Multiply(const TIntMatrix* B, TIntMatrix* Res);  // dense operands
 
     // Sparse: the block's bounds are ordered, not clamped, and only stored entries count.
@@ -93,8 +93,7 @@ public:
     // Both modes; sparse places without an entry count as 0.
     void MeanVar(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Mean, double& Variance) const;
     void SkewKurt(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness, double& Kurtosis) const;
-    void SkewKurtSample(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
-                        double& Kurtosis) const;
+    void SkewKurtSample(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness, double& Kurtosis) const;
     // Dense only.
     double GeometricMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const;
     double HarmonicMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const;
@@ -113,7 +112,10 @@ private:
     void ResetEnvelope();
     void Envelop(int c, int r);
     void ReserveList(std::size_t entries);
-    void SyncDims() { cols_ = grid_.Cols(); rows_ = grid_.Rows(); }
+    void SyncDims() {
+        cols_ = grid_.Cols();
+        rows_ = grid_.Rows();
+    }
     // The dense block values, or (sparse) the block read through GetVal.
     std::vector<double> Values(int FirstCol, int FirstRow, int LastCol, int LastRow) const;
     std::vector<double> DenseValues(int FirstCol, int FirstRow, int LastCol, int LastRow) const;

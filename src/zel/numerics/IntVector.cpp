@@ -17,7 +17,8 @@ const bool kIntVectorPublished = [] {
 }();
 }  // namespace
 
-TIntVector::TIntVector(TComponent* AOwner) : TZelVectorBase<std::int32_t>(AOwner) {}
+TIntVector::TIntVector(TComponent* AOwner) : TZelVectorBase<std::int32_t>(AOwner) {
+}
 
 void TIntVector::SetIntVecSize(int n) {
     if (n >= 1 && n != NrOfElem()) Resize(n);

@@ -19,7 +19,8 @@ const bool kMat3DPublished = [] {
 }();
 }  // namespace
 
-TMat3D::TMat3D(TComponent* AOwner) : TComponent(AOwner), cols_(1), rows_(1), layers_(1), data_(1, 0.0) {}
+TMat3D::TMat3D(TComponent* AOwner) : TComponent(AOwner), cols_(1), rows_(1), layers_(1), data_(1, 0.0) {
+}
 
 void TMat3D::Changed() {
     if (OnChange) OnChange(this);
@@ -29,13 +30,15 @@ bool TMat3D::Resize(int Columns, int Rows, int Layers) {
     if ((Columns == cols_ && Rows == rows_ && Layers == layers_) || Columns < 1 || Rows < 1 || Layers < 1) return true;
     try {
         const std::size_t plane = zel::CheckedElementCount(Columns, Rows, sizeof(double));
-        std::vector<double> grown(zel::CheckedElementCount(static_cast<std::int64_t>(plane), Layers, sizeof(double)), 0.0);
+        std::vector<double> grown(zel::CheckedElementCount(static_cast<std::int64_t>(plane), Layers, sizeof(double)),
+                                  0.0);
         const int kc = std::min(Columns, cols_), kr = std::min(Rows, rows_), kl = std::min(Layers, layers_);
         for (int c = 1; c <= kc; ++c)
             for (int r = 1; r <= kr; ++r)
-                std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(Offset(c, r, 1)), kl,
-                            grown.begin() + static_cast<std::ptrdiff_t>(
-                                ((static_cast<std::size_t>(c - 1) * Rows) + (r - 1)) * static_cast<std::size_t>(Layers)));
+                std::copy_n(
+                    data_.begin() + static_cast<std::ptrdiff_t>(Offset(c, r, 1)), kl,
+                    grown.begin() + static_cast<std::ptrdiff_t>(((static_cast<std::size_t>(c - 1) * Rows) + (r - 1)) *
+                                                                static_cast<std::size_t>(Layers)));
         data_.swap(grown);
     } catch (const std::bad_alloc&) {
         throw EZelMatrixError(zel::ComponentMessage(Name(), "not enough memory on heap"));

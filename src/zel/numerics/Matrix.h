@@ -27,8 +27,9 @@ class TVector;
 class TIntVector;
 
 enum TDistMode : std::uint8_t { dmJaccard, dmManhattan, dmEuclid, dmEuclidSqr, dmDice, dmUserDef };
-inline constexpr std::array<const char*, 6> DistModeId{"Jaccard coefficient", "Manhattan", "Euclidean",
-                                                       "squared Euclidean",   "Dice coefficient", "user defined"};
+// The display names of the distance modes, in the order of TDistMode.
+inline constexpr std::array<const char*, 6> DistModeId{
+    "Jaccard coefficient", "Manhattan", "Euclidean", "squared Euclidean", "Dice coefficient", "user defined"};
 using TOnCalcDistanceEvent = std::function<void(TObject* Sender, int Row1, int Row2, double& Distance)>;
 
 class TMatrix : public TComponent {
@@ -86,8 +87,7 @@ public:
     double GeometricMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const;
     double HarmonicMean(int FirstCol, int FirstRow, int LastCol, int LastRow) const;
     void SkewKurt(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness, double& Kurtosis) const;
-    void SkewKurtSample(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
-                        double& Kurtosis) const;
+    void SkewKurtSample(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness, double& Kurtosis) const;
     bool Quartiles(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Q1, double& Q2, double& Q3) const;
     double Percentile(double Prob, int FirstCol, int FirstRow, int LastCol, int LastRow) const;
     bool Histogram(int FirstCol, int FirstRow, int LastCol, int LastRow, double FirstBin, double LastBin,

@@ -44,11 +44,14 @@ bool TMatrix::Multiply(const TMatrix* B, TMatrix* Res) {
     }
     // Four columns of the product at a time, so that each column of this matrix is
     // read once for all four; every element is still summed over k in ascending order.
-    auto column = [&](int j) { return product.data() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(rows); };
+    auto column = [&](int j) {
+        return product.data() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(rows);
+    };
     int j = 1;
     for (; j + 3 <= cols; j += 4) {
         double *o0 = column(j), *o1 = column(j + 1), *o2 = column(j + 2), *o3 = column(j + 3);
-        const double *b0 = B->grid_.Col(j), *b1 = B->grid_.Col(j + 1), *b2 = B->grid_.Col(j + 2), *b3 = B->grid_.Col(j + 3);
+        const double *b0 = B->grid_.Col(j), *b1 = B->grid_.Col(j + 1), *b2 = B->grid_.Col(j + 2),
+                     *b3 = B->grid_.Col(j + 3);
         for (int k = 1; k <= inner; ++k) {
             const double* acol = grid_.Col(k);
             const double f0 = b0[k - 1], f1 = b1[k - 1], f2 = b2[k - 1], f3 = b3[k - 1];

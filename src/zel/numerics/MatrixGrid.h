@@ -171,7 +171,8 @@ bool SortBlock(ColumnGrid<T>& g, bool byRows, int key, bool ascending, Block blo
     if (byRows)
         return CombSortRows(g, key, ascending, b->r1, b->r2, b->c1, b->c2,
                             [&](int i, int j) { notice(2, i, j, b->c1, b->c2); });
-    return CombSortCols(g, key, ascending, b->c1, b->c2, b->r1, b->r2, [&](int i, int j) { notice(1, i, j, b->r1, b->r2); });
+    return CombSortCols(g, key, ascending, b->c1, b->c2, b->r1, b->r2,
+                        [&](int i, int j) { notice(1, i, j, b->r1, b->r2); });
 }
 
 }  // namespace zel

@@ -48,8 +48,7 @@ double TMatrix::HarmonicMean(int FirstCol, int FirstRow, int LastCol, int LastRo
     return Statistics().HarmonicMean(Values(FirstCol, FirstRow, LastCol, LastRow));
 }
 
-void TMatrix::SkewKurt(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness,
-                       double& Kurtosis) const {
+void TMatrix::SkewKurt(int FirstCol, int FirstRow, int LastCol, int LastRow, double& Skewness, double& Kurtosis) const {
     Statistics().SkewKurt(Values(FirstCol, FirstRow, LastCol, LastRow), 1, false, Skewness, Kurtosis);
 }
 
@@ -76,7 +75,8 @@ bool TMatrix::Histogram(int FirstCol, int FirstRow, int LastCol, int LastRow, do
 void TMatrix::StandardizeColumns(TVector* Means, TVector* StdDevs) {
     for (int c = 1; c <= NrOfColumns() && NrOfRows() > 0; ++c) {
         double* col = grid_.Col(c);
-        const zel::MeanAndVariance mv = zel::MeanVarianceOf(std::span<const double>(col, static_cast<std::size_t>(NrOfRows())));
+        const zel::MeanAndVariance mv =
+            zel::MeanVarianceOf(std::span<const double>(col, static_cast<std::size_t>(NrOfRows())));
         const double sd = std::sqrt(mv.variance);
         if (mv.variance > 0)
             for (int r = 0; r < NrOfRows(); ++r) col[r] = (col[r] - mv.mean) / sd;

@@ -35,8 +35,10 @@ double GeometricMeanOf(std::span<const double> x, MeanFault& fault) {
             fault = MeanFault::negative;
             return 0.0;
         }
-        if (v == 0) zero = true;
-        else logs += std::log(static_cast<long double>(v));
+        if (v == 0)
+            zero = true;
+        else
+            logs += std::log(static_cast<long double>(v));
     }
     if (zero) return 0.0;
     return static_cast<double>(std::exp(logs / static_cast<long double>(x.size())));

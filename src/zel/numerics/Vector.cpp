@@ -10,12 +10,15 @@
 
 namespace {
 const bool kVectorPublished = [] {
-    fw::Publish<TVector, TComponent>("TVector").Integer("NrOfElem", &TVector::NrOfElem, &TVector::SetVecSize).Creatable();
+    fw::Publish<TVector, TComponent>("TVector")
+        .Integer("NrOfElem", &TVector::NrOfElem, &TVector::SetVecSize)
+        .Creatable();
     return true;
 }();
 }  // namespace
 
-TVector::TVector(TComponent* AOwner) : TZelVectorBase<double>(AOwner) {}
+TVector::TVector(TComponent* AOwner) : TZelVectorBase<double>(AOwner) {
+}
 
 void TVector::SetVecSize(int n) {
     if (n >= 1 && n != NrOfElem()) Resize(n);
@@ -74,8 +77,8 @@ double TVector::Sum(int First, int Last) const {
     return zel::SumOf(RangeAsDoubles(First, Last));
 }
 
-bool TVector::Histogram(int First, int Last, double Low, double High, double BinWidth, TIntVector* Hist,
-                        int& Underflow, int& Overflow, int& MaxCount) const {
+bool TVector::Histogram(int First, int Last, double Low, double High, double BinWidth, TIntVector* Hist, int& Underflow,
+                        int& Overflow, int& MaxCount) const {
     return StoreHistogram(zel::HistogramOf(RangeAsDoubles(First, Last), Low, High, BinWidth), Hist, Underflow, Overflow,
                           MaxCount);
 }

@@ -28,8 +28,8 @@ public:
     // bins of Hist (resized to that count). Values below Low are Underflow, values
     // at or above the top of the last bin Overflow. False, and nothing touched, for
     // a width that is not above 0 or more than 500 bins.
-    bool Histogram(int First, int Last, double Low, double High, double BinWidth, TIntVector* Hist,
-                   int& Underflow, int& Overflow, int& MaxCount) const;
+    bool Histogram(int First, int Last, double Low, double High, double BinWidth, TIntVector* Hist, int& Underflow,
+                   int& Overflow, int& MaxCount) const;
 
     void Clone(const TVector* Source) { CloneFrom(Source); }
     void CopyFrom(const TVector* Source, int SourceFirst, int SourceLast, int DestFirst) {

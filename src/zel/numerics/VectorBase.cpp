@@ -7,7 +7,8 @@
 #include "platform/runtime/Random.h"
 
 template <typename T>
-TZelVectorBase<T>::TZelVectorBase(TComponent* AOwner) : TComponent(AOwner), elems_(1, T{}) {}
+TZelVectorBase<T>::TZelVectorBase(TComponent* AOwner) : TComponent(AOwner), elems_(1, T{}) {
+}
 
 template <typename T>
 void TZelVectorBase<T>::Fail(const char* text) const {

@@ -82,9 +82,11 @@ bool ReadVectorFile(const AnsiString& fileName, const AnsiString& componentName,
     for (std::int64_t k = 0; k < count; ++k) {
         const std::string_view w = words.Next();
         const std::int64_t position = read.first + k;
-        if (w.empty()) Damaged(componentName, fileName, AnsiString("the file ends before element ") + IntToStr(position));
+        if (w.empty())
+            Damaged(componentName, fileName, AnsiString("the file ends before element ") + IntToStr(position));
         double v = 0;
-        if (!ParseDouble(w, v)) Damaged(componentName, fileName, AnsiString("element ") + IntToStr(position) + " is no number");
+        if (!ParseDouble(w, v))
+            Damaged(componentName, fileName, AnsiString("element ") + IntToStr(position) + " is no number");
         read.values.push_back(v);
     }
     if (!words.Next().empty()) Damaged(componentName, fileName, "text follows the last element");

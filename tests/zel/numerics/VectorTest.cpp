@@ -161,8 +161,9 @@ TEST(Vector, SkewnessAndKurtosisAgainstHandComputedMoments) {
     EXPECT_NEAR(kurt, g2, 1e-12);
     v.SkewKurtSample(1, 5, skew, kurt);
     EXPECT_NEAR(skew, g1 * n * n / ((n - 1) * (n - 2)), 1e-12);
-    EXPECT_NEAR(kurt, (g2 + 3) * n * n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3)),
-                1e-12);
+    const double sampleKurt =
+        (g2 + 3) * n * n * (n + 1) / ((n - 1) * (n - 2) * (n - 3)) - 3 * (n - 1) * (n - 1) / ((n - 2) * (n - 3));
+    EXPECT_NEAR(kurt, sampleKurt, 1e-12);
     v.SkewKurt(1, 3, skew, kurt);
     EXPECT_EQ(skew, 0.0) << "three values or fewer";
     v.SkewKurtSample(1, 3, skew, kurt);
