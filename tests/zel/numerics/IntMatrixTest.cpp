@@ -227,6 +227,14 @@ TEST(IntMatrix, StatisticsInBothModes) {
     EXPECT_DOUBLE_EQ(d.HarmonicMean(1, 1, 1, 2), 4.0 / 3);
     d.SetVal(1, 1, -1);
     EXPECT_THROW(d.GeometricMean(1, 1, 2, 2), EZelMatrixError);
+    int notices = 0;
+    d.OnSortExchange = [&](TObject*, std::uint8_t what, int, int, int, int) { notices += what == 2 ? 1 : 100; };
+    d.SortRows(2, false, 1, 1, 2, 2);  // rows by column 2 descending: (2, 4) before (-1, 3)
+    EXPECT_EQ(d.GetVal(1, 1), 2);
+    EXPECT_EQ(d.GetVal(2, 1), 4);
+    EXPECT_EQ(d.GetVal(1, 2), -1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_THROW(d.SortCols(3, true, 1, 1, 2, 2), EZelMatrixError);
 
     TIntMatrix s(nullptr, 4);
     s.MinMax(1, 1, 9, 9, lo, hi);
