@@ -28,6 +28,14 @@ class EZelDStructError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelVectorError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+class EZelMatrixError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
