@@ -227,7 +227,7 @@ void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
     std::string root = Slashes(Text(spec.RootDir));
     bool absolute = text[0] == '/';
     std::string diskPath = absolute || root.empty() ? text : JoinPath(root, text);
-    std::string nameDir = absolute ? text.substr(1) : text;  // names keep the spec's relative path
+    std::string nameDir = absolute ? text.substr(1) : text;  // names keep the file pattern's relative path
     std::size_t before = candidates_.size();
     bool recurse = spec.Recurse != 0;
     std::string fileName = FileNameOf(diskPath);
