@@ -51,6 +51,13 @@ enum ProgressType { NewFile, ProgressUpdate, EndOfBatch, TotalFiles2Process, Tot
 enum TPasswordButton : int { pwbOk, pwbCancel, pwbCancelAll, pwbAbort };
 using TPasswordButtons = Set<TPasswordButton>;
 enum CodePageDirection { cpdOEM2ISO, cpdISO2OEM };
+enum OvrOpts { OvrConfirm, OvrAlways, OvrNever };
+enum SFXOptsEnum { SFXAskCmdLine, SFXAskFiles, SFXAutoRun, SFXHideOverWriteBox, SFXCheckSize, SFXNoSuccessMsg };
+using SFXOpts = Set<SFXOptsEnum>;
+// What a disk (or part file) about to be written holds, and the answer to it.
+enum TZipDiskStatusEnum { DiskEmpty, DiskHasFiles, DiskHasPreviousPart, DiskHasSameFile, DiskTooFull };
+using TZipDiskStatus = Set<TZipDiskStatusEnum>;
+enum TZipDiskAction : std::uint8_t { DiskActionOk, DiskActionErase, DiskActionReject, DiskActionCancel };
 using UnZipSkipTypes = zipabi::UnZipSkipTypes;
 using enum zipabi::UnZipSkipTypes;
 
@@ -105,8 +112,35 @@ using TExtractOverwriteEvent = std::function<void(TObject* Sender, AnsiString Fo
                                                   bool& DoOverwrite, int DirIndex)>;
 using TExtractSkippedEvent =
     std::function<void(TObject* Sender, AnsiString ForFile, UnZipSkipTypes SkipType, int ExtError)>;
+using TGetNextDiskEvent =
+    std::function<void(TObject* Sender, int DiskSeqNo, int DiskTotal, AnsiString Drive, bool& Cancel)>;
+using TStatusDiskEvent = std::function<void(TObject* Sender, int PreviousDisk, AnsiString PreviousFile,
+                                            TZipDiskStatus Status, TZipDiskAction& Action)>;
+using TCopyZipOverwriteEvent = std::function<void(TObject* Sender, AnsiString ForFile, bool& DoOverwrite)>;
 using TFileCommentEvent = std::function<void(TObject* Sender, AnsiString ForFile, AnsiString& FileComment,
                                              bool& IsChanged)>;
+
+// The end of central directory record as the spanning code reads and writes it.
+struct ZipEndOfCentral {
+    std::uint32_t HeaderSig = 0;
+    std::uint16_t ThisDiskNo = 0;
+    std::uint16_t CentralDiskNo = 0;
+    std::uint16_t CentralEntries = 0;
+    std::uint16_t TotalEntries = 0;
+    std::uint32_t CentralSize = 0;
+    std::uint32_t CentralOffset = 0;
+    std::uint16_t ZipCommentLen = 0;
+};
+
+// One rename: the text SourceName in an entry's name becomes DestName; a non-zero
+// NewDateTime (DOS date and time) re-dates the renamed entries.
+struct RenameEntry {
+    AnsiString SourceName;
+    AnsiString DestName;
+    std::uint32_t NewDateTime = 0;
+};
+
+class TIcon;
 
 class TZipArchiver : public TComponent {
 public:
@@ -160,6 +194,36 @@ public:
     void SetDate(TDateTime v) { FDate = v; }
     int BufSize() const { return FBufSize; }
     void SetBufSize(int v) { FBufSize = v > 0 ? v : 8192; }
+    // Disk spanning: a part holds at most MaxVolumeSize bytes (0: the free space),
+    // the first part leaves KeepFreeOnDisk1 bytes free, and a target with less than
+    // MinFreeVolumeSize bytes free is refused.
+    std::int64_t MaxVolumeSize() const { return FMaxVolumeSize; }
+    void SetMaxVolumeSize(std::int64_t v) { FMaxVolumeSize = v; }
+    std::int64_t KeepFreeOnDisk1() const { return FKeepFreeOnDisk1; }
+    void SetKeepFreeOnDisk1(std::int64_t v) { FKeepFreeOnDisk1 = v; }
+    long MinFreeVolumeSize() const { return FMinFreeVolumeSize; }
+    void SetMinFreeVolumeSize(long v) { FMinFreeVolumeSize = v; }
+    bool ConfirmErase() const { return FConfirmErase; }
+    void SetConfirmErase(bool v) { FConfirmErase = v; }
+    bool FormatErase() const { return FFormatErase; }
+    void SetFormatErase(bool v) { FFormatErase = v; }
+    // Self-extracting archives: the extractor stub and the options written behind it.
+    const AnsiString& SFXPath() const { return FSFXPath; }
+    void SetSFXPath(const AnsiString& v) { FSFXPath = v; }
+    const AnsiString& SFXCaption() const { return FSFXCaption; }
+    void SetSFXCaption(const AnsiString& v) { FSFXCaption = v; }
+    const AnsiString& SFXDefaultDir() const { return FSFXDefaultDir; }
+    void SetSFXDefaultDir(const AnsiString& v) { FSFXDefaultDir = v; }
+    const AnsiString& SFXCommandLine() const { return FSFXCommandLine; }
+    void SetSFXCommandLine(const AnsiString& v) { FSFXCommandLine = v; }
+    const AnsiString& SFXMessage() const { return FSFXMessage; }
+    void SetSFXMessage(const AnsiString& v) { FSFXMessage = v; }
+    SFXOpts SFXOptions() const { return FSFXOptions; }
+    void SetSFXOptions(SFXOpts v) { FSFXOptions = v; }
+    OvrOpts SFXOverWriteMode() const { return FSFXOverWriteMode; }
+    void SetSFXOverWriteMode(OvrOpts v) { FSFXOverWriteMode = v; }
+    TIcon* SFXIcon() const { return FSFXIcon.get(); }
+    void SetSFXIcon(TIcon* Value);
 
     // ---- events -----------------------------------------------------------------------
     TNotifyEvent OnDirUpdate;
@@ -172,6 +236,9 @@ public:
     TExtractOverwriteEvent OnExtractOverwrite;
     TExtractSkippedEvent OnExtractSkipped;
     TFileCommentEvent OnFileComment;
+    TGetNextDiskEvent OnGetNextDisk;
+    TStatusDiskEvent OnStatusDisk;
+    TCopyZipOverwriteEvent OnCopyZipOverwrite;
 
     // ---- public state -----------------------------------------------------------------
     int Count() const;                          // entries listed; 0 while ZipFileName is empty
@@ -205,6 +272,34 @@ public:
     TZipStream* ExtractStreamToStream(TMemoryStream* InStream, unsigned long OutSize);
     void List();
     void FreeZipDirEntryRecords();
+
+    // ---- disk spanning ------------------------------------------------------------------
+    // Copies the archive InFileName into numbered part files named after OutFileName
+    // (backup.zip: backup001.zip, backup002.zip, ...). 0, or -7 (reported), -8, -9.
+    int WriteSpan(const AnsiString& InFileName, const AnsiString& OutFileName);
+    // Joins the set whose last part is InFileName into one archive: OutFilePath names
+    // it, or receives the name of a new temporary file when it has no file name.
+    int ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath);
+    // Name of part Number (1-based) of a set named Name.
+    static AnsiString PartFileName(const AnsiString& Name, int Number);
+
+    // ---- renaming and copying entries ----------------------------------------------------
+    // Renames entries of ZipFileName; a non-zero DateTime re-dates every entry no rename
+    // entry dates. 0, -7 wildcard or failure (reported), -8, -9, -10 file to a folder name.
+    int Rename(TList& RenameList, unsigned long DateTime);
+    int Rename(const std::vector<RenameEntry>& RenameList, unsigned long DateTime);
+    // Copies the entries named in FSpecArgs into DestZipArchiver's archive. 0, -6 busy,
+    // -7 (reported), -8, -9. FSpecArgs keeps the names that were not copied.
+    int CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFromSource, OvrOpts OverwriteDest);
+
+    // ---- self-extracting archives ---------------------------------------------------------
+    int ConvertSFX() { return ConvertSFX(false); }
+    int ConvertSFX(bool AutoExeViaAdd);
+    int ConvertZIP();
+    // 1 when the file holds an archive whose offsets count from the start of the file,
+    // 0 when not, negative on failure.
+    int IsArcSFX(const AnsiString& SFXExeName);
+    static bool IsInstallShield(const std::uint8_t* Data, std::size_t Size);
 
     // ---- library binding --------------------------------------------------------------
     int Load_PackDll(bool& LoadedNow);
@@ -269,6 +364,9 @@ private:
     void HandleCallback(zipabi::ZCallBackStruct& Rec);
     void AnswerPassword(zipabi::ZCallBackStruct& Rec);
     void FireProgress(ProgressType Type, const AnsiString& Name, std::int64_t Size);
+    int ReportOperationFailure(int ExceptionResult);
+    int FindStub();
+    friend class ZipSpanWriter;
 
     bool FVerbose = false;
     bool FTrace = false;
@@ -292,6 +390,19 @@ private:
     AnsiString FRootDir;
     TDateTime FDate = 0;
     int FBufSize = 8192;
+    std::int64_t FMaxVolumeSize = 0;
+    std::int64_t FKeepFreeOnDisk1 = 0;
+    long FMinFreeVolumeSize = 65536;
+    bool FConfirmErase = true;
+    bool FFormatErase = false;
+    AnsiString FSFXPath = "ArcSFX.bin";
+    AnsiString FSFXCaption = "Self-extracting Archive";
+    AnsiString FSFXDefaultDir;
+    AnsiString FSFXCommandLine;
+    AnsiString FSFXMessage;
+    SFXOpts FSFXOptions = SFXOpts() << SFXCheckSize;
+    OvrOpts FSFXOverWriteMode = OvrConfirm;
+    std::unique_ptr<TIcon> FSFXIcon;
 
     int FMinPackDllVers = 170;
     int FMinUnpackDllVers = 170;
