@@ -9,6 +9,7 @@
 
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
+#include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysFiles.h"
 #include "zip/LibraryModule.h"
 #include "zip/ZipArchiver.h"
@@ -69,6 +70,14 @@ void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned lon
         return ShowZipMessage(10305, "");  // writing onto removable disks is not part of this build
     }
     if (FZipBusy) return;
+    if (UseStream < 2 && UpperCase(ExtractFileExt(FZipFileName)) == ".EXE" && FSFXOffset == 0 &&
+        !FileExists(FZipFileName)) {
+        // A new self-extracting archive: the program and its options come first.
+        FZipBusy = true;
+        int made = ConvertSFX(true);
+        FZipBusy = false;
+        if (made != 0) return ShowExceptionError(EZipArchiver(10304, made));
+    }
     bool loadedNow = false;
     int version = Load_PackDll(loadedNow);
     if (version == 0) return;

@@ -102,7 +102,9 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
         SCOPED_TRACE(c.what);
         messages.clear();
         EXPECT_EQ(zip->Rename(c.renames, 0), c.result);
-        if (c.message) EXPECT_TRUE(Reported(c.message)) << AllMessages();
+        if (c.message) {
+            EXPECT_TRUE(Reported(c.message)) << AllMessages();
+        }
         EXPECT_EQ(ReadFile(scratch / "f.zip"), original);
     }
 }
@@ -192,7 +194,9 @@ TEST_F(ZipRewrite, CopiesEntriesReplacingKeepingOrAskingAboutThoseBothHold) {
         EXPECT_EQ(asked.size(), c.mode == OvrConfirm ? 2u : 0u);
         // The source's list keeps exactly the names that were not copied.
         EXPECT_EQ(zip->FSpecArgs()->Count(), c.taken ? 0 : 2);
-        if (!c.taken) EXPECT_EQ(zip->FSpecArgs()->Strings(0), "a.txt");
+        if (!c.taken) {
+            EXPECT_EQ(zip->FSpecArgs()->Strings(0), "a.txt");
+        }
     }
 }
 
