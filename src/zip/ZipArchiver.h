@@ -282,6 +282,12 @@ public:
     int ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath);
     // Name of part Number (1-based) of a set named Name.
     static AnsiString PartFileName(const AnsiString& Name, int Number);
+    // Waits until the target of a spanned set is there (asking for it when it is not)
+    // and returns its drive type; every folder here is a fixed drive.
+    int CheckForDisk();
+    bool IsDiskPresent();
+    // Action 1: refresh the free bytes, 2: the capacity of the target (-1: unknown).
+    void DiskFreeAndSize(int Action);
 
     // ---- renaming and copying entries ----------------------------------------------------
     // Renames entries of ZipFileName; a non-zero DateTime re-dates every entry no rename
@@ -355,7 +361,7 @@ public:
 private:
     void ExtAdd(int UseStream, unsigned long StrFileDate, unsigned long StrFileAttr, TMemoryStream* InStream);
     void ExtExtract(int UseStream, TMemoryStream* InStream);
-    void RunPackLibrary(int Version, bool LoadedNow, const std::function<void(zip::detail::PackRecord&)>& Fill,
+    void RunPackLibrary(const AnsiString& ArchivePath, int Version, bool LoadedNow, const std::function<void(zip::detail::PackRecord&)>& Fill,
                         const std::function<void(zip::detail::PackRecord&)>& After);
     void ClearResults();
     int LoadLibraryModule(bool pack);
@@ -366,7 +372,11 @@ private:
     void FireProgress(ProgressType Type, const AnsiString& Name, std::int64_t Size);
     int ReportOperationFailure(int ExceptionResult);
     int FindStub();
-    friend class ZipSpanWriter;
+    void WriteSplit(const void* Buffer, std::size_t Len, std::size_t MinSize);
+    void OpenNextPart();
+    void ClosePart();
+    bool AskOverwritePart(const AnsiString& PartName);
+    bool RetryAfter(int Ident, const AnsiString& Text);
 
     bool FVerbose = false;
     bool FTrace = false;
@@ -429,6 +439,23 @@ private:
     int FPwdDlgResult = 0;
     bool FStorePassword = false;
     bool FProgressReports = false;
+
+    // Spanning state: the target folder, the part being written (0-based), what is
+    // known of the target's space, and the part file open for writing.
+    AnsiString FDriveRoot;
+    int FCurrentDisk = 0;
+    std::uint16_t FDiskCount = 0;
+    std::int64_t FDiskCapacity = -1;
+    std::int64_t FDiskFreeBytes = -1;
+    std::int64_t FArchiveSize = 0;
+    int FArchiveDate = -1;
+    std::int64_t FPartBytesWritten = 0;
+    std::int64_t FPartRoom = 0;
+    bool FWantNewDisk = false;
+    TZipDiskStatus FDiskStatus;
+    TZipDiskAction FDiskAnswer = DiskActionOk;
+    int FOutputHandle = -1;
+    AnsiString FSpanOutName;
 
     // Directory state.
     std::int64_t FSFXOffset = 0;

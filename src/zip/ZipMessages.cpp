@@ -50,7 +50,6 @@ const std::map<int, const char*>& Texts() {
         {10302, "Encryption asked for, but no password given and no dialog may be shown"},
         {10303, "Disk spanning cannot be combined with freshen or update"},
         {10304, "The self-extracting program could not be made (error %d)"},
-        {10305, "Disk spanning is not available: archives are written as one file"},
         {10306, "The input stream is the component's own stream"},
         {10307, "A stream's file name may not contain wildcards"},
         // deleting
@@ -59,7 +58,6 @@ const std::map<int, const char*>& Texts() {
         // extracting
         {10501, "Exception while extracting: "},
         {10502, "No password and no password handler: encrypted files will be skipped"},
-        {10503, "The archive is one part of a spanned set, which cannot be extracted here"},
         // pack library
         {10601, "Pack library loaded from"},
         {10602, "The pack library has no PackDllExec entry"},
