@@ -26,8 +26,9 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A folder that is not there is a path not found, as for any folder asked about.
 BOOL FailWithErrno() {
-    SetLastError(kernel::ErrorFromErrno(errno));
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : kernel::ErrorFromErrno(errno));
     return FALSE;
 }
 
