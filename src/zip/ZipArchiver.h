@@ -31,6 +31,7 @@
 #include "platform/runtime/Strings.h"
 #include "zip/EZipArchiver.h"
 #include "ziplibs/ZipAbi.h"
+#include "ziplibs/ZipFormat.h"
 
 enum AddOptsEnum {
     AddDirNames, AddRecurseDirs, AddMove, AddFreshen, AddUpdate, AddUseDate, AddZipTime,
@@ -121,16 +122,7 @@ using TFileCommentEvent = std::function<void(TObject* Sender, AnsiString ForFile
                                              bool& IsChanged)>;
 
 // The end of central directory record as the spanning code reads and writes it.
-struct ZipEndOfCentral {
-    std::uint32_t HeaderSig = 0;
-    std::uint16_t ThisDiskNo = 0;
-    std::uint16_t CentralDiskNo = 0;
-    std::uint16_t CentralEntries = 0;
-    std::uint16_t TotalEntries = 0;
-    std::uint32_t CentralSize = 0;
-    std::uint32_t CentralOffset = 0;
-    std::uint16_t ZipCommentLen = 0;
-};
+using ZipEndOfCentral = zipfmt::EndRecord;
 
 // One rename: the text SourceName in an entry's name becomes DestName; a non-zero
 // NewDateTime (DOS date and time) re-dates the renamed entries.

@@ -1,7 +1,5 @@
 // Renaming entries and copying them between archives: the results are read back by
 // Python's zipfile and tested by unzip, and failures leave the archive untouched.
-#include <map>
-
 #include "ZipComponentFixture.h"
 
 namespace ziptest {
@@ -20,16 +18,6 @@ protected:
                              " a.txt data.txt dir/x.txt && echo piped " + seed + " | zip -q " +
                              Quote(scratch / archive) + " -", &out), 0) << out;
         return ReadFile(scratch / archive);
-    }
-    // name -> "size crc" as Python's zipfile reads them (every entry's data checked).
-    std::map<std::string, std::string> PythonEntries(const std::string& archive) {
-        std::string out;
-        EXPECT_EQ(PythonList(scratch / archive, &out), 0) << out;
-        std::map<std::string, std::string> entries;
-        std::istringstream lines(out);
-        std::string name, size, crc;
-        while (lines >> name >> size >> crc) entries[name] = size + " " + crc;
-        return entries;
     }
     void ExpectUnzipTestPasses(const std::string& archive) {
         std::string out;

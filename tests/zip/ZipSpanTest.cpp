@@ -1,8 +1,6 @@
 // Archives spanned over numbered part files: written by Add and WriteSpan, read back
 // whole by Extract and ReadSpan (the joined archive checked by unzip and Python),
 // and damaged or missing parts refused with the component's messages.
-#include <map>
-
 #include "ZipComponentFixture.h"
 #include "platform/framework/Dialogs.h"
 
@@ -49,15 +47,6 @@ protected:
             EXPECT_LE(local + 30 + u16(part, local + 26) + u16(part, local + 28), part.size());
             pos += 46 + u16(last, pos + 28) + u16(last, pos + 30) + u16(last, pos + 32);
         }
-    }
-    std::map<std::string, std::string> PythonEntries(const std::string& archive) {
-        std::string out;
-        EXPECT_EQ(PythonList(scratch / archive, &out), 0) << out;
-        std::map<std::string, std::string> entries;
-        std::istringstream lines(out);
-        std::string name, size, crc;
-        while (lines >> name >> size >> crc) entries[name] = size + " " + crc;
-        return entries;
     }
 };
 
