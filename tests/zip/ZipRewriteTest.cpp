@@ -188,6 +188,27 @@ TEST_F(ZipRewrite, CopiesEntriesReplacingKeepingOrAskingAboutThoseBothHold) {
     }
 }
 
+TEST_F(ZipRewrite, CopiedEntriesCanBeDeletedFromTheSource) {
+    MakeArchive("source.zip", "6");
+    ArchiveBuilder builder;
+    builder.Add("a.txt", "kept in the destination");
+    WriteFile(scratch / "dest.zip", builder.Build());
+    TZipArchiver dest(nullptr);
+    dest.SetUnattended(true);
+    dest.SetFileName("dest.zip");
+    zip->SetFileName("source.zip");
+    zip->FSpecArgs()->Clear();
+    for (const char* name : {"a.txt", "data.txt"}) zip->FSpecArgs()->Add(name);
+    ASSERT_EQ(zip->CopyZippedFiles(&dest, true, OvrNever), 0) << AllMessages();
+    // data.txt moved; a.txt was skipped, so the source keeps it.
+    auto source = PythonEntries("source.zip");
+    EXPECT_EQ(source.count("data.txt"), 0u);
+    EXPECT_EQ(source.count("a.txt"), 1u);
+    EXPECT_EQ(PythonEntries("dest.zip").count("data.txt"), 1u);
+    ASSERT_EQ(zip->FSpecArgs()->Count(), 1);
+    EXPECT_EQ(zip->FSpecArgs()->Strings(0), "a.txt");
+}
+
 TEST_F(ZipRewrite, RefusedCopiesLeaveTheDestinationAsItWas) {
     MakeArchive("source.zip", "5");
     ArchiveBuilder builder;

@@ -224,6 +224,19 @@ TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
     EXPECT_EQ(zip->ErrCode(), 11007);
     zip->SetUnattended(true);
 
+    // A folder that is not there is asked for, until the handler gives up.
+    zip->SetUnattended(false);
+    std::vector<int> diskAsked;
+    zip->OnGetNextDisk = [&](TObject*, int disk, int, AnsiString, bool& cancel) {
+        diskAsked.push_back(disk);
+        cancel = diskAsked.size() == 2;
+    };
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    EXPECT_EQ(zip->WriteSpan("plain.zip", (scratch / "later/q.zip").c_str()), -7);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    EXPECT_EQ(diskAsked, (std::vector<int>{1, 1}));
+    zip->SetUnattended(true);
+
     // Too little room on the target.
     zip->SetMinFreeVolumeSize(5000);
     EXPECT_EQ(zip->WriteSpan("plain.zip", "r.zip"), -7);
