@@ -22,6 +22,7 @@
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysFiles.h"
 #include "zip/ArchiveCopy.h"
+#include "zip/SpanSource.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
 #include "zip/ZipUi.h"
@@ -30,70 +31,12 @@
 
 using zip::detail::ArchiveOutput;
 using zip::detail::SourceArchive;
+using zip::detail::SpanSource;
 using zip::detail::ZipText;
 
 namespace {
 
 constexpr std::uint32_t kSpanMarker = 0x08074B50;
-
-// The name of part number of the set whose part is named name: the three characters
-// before the extension are the part's number.
-AnsiString SiblingPart(const AnsiString& name, int number) {
-    const std::string base = ChangeFileExt(name, "").str();
-    return AnsiString(base.substr(0, base.size() - std::min<std::size_t>(base.size(), 3))) +
-           AnsiString::Format("%03d", number % 1000) + ExtractFileExt(name);
-}
-
-// The parts of a set read as one row of bytes: part k starts where part k-1 ends.
-class SpanSource : public ziplib::ByteSource {
-public:
-    // Opens parts 1..count named after the last part; false with the missing name.
-    bool Open(const AnsiString& lastPart, int count, AnsiString& missing) {
-        for (int k = 1; k <= count; ++k) {
-            AnsiString name = k == count ? lastPart : SiblingPart(lastPart, k);
-            auto part = std::make_unique<ziplib::FileSource>();
-            if (!part->Open(fw::SystemFileName(name))) {
-                missing = name;
-                return false;
-            }
-            starts_.push_back(size_);
-            size_ += part->Size();
-            parts_.push_back(std::move(part));
-        }
-        return true;
-    }
-    std::uint64_t Size() const override { return size_; }
-    bool Read(std::uint64_t offset, void* dst, std::size_t n) const override {
-        auto* p = static_cast<char*>(dst);
-        while (n > 0) {
-            std::size_t k = PartAt(offset);
-            if (k >= parts_.size()) return false;
-            std::uint64_t inPart = offset - starts_[k];
-            std::size_t here = static_cast<std::size_t>(std::min<std::uint64_t>(n, parts_[k]->Size() - inPart));
-            if (!parts_[k]->Read(inPart, p, here)) return false;
-            p += here;
-            n -= here;
-            offset += here;
-        }
-        return true;
-    }
-    // Where an offset on a part lies in the row; false when the part is not that long.
-    bool Position(std::uint32_t part, std::uint64_t offset, std::uint64_t& position) const {
-        if (part >= parts_.size() || offset >= parts_[part]->Size()) return false;
-        position = starts_[part] + offset;
-        return true;
-    }
-
-private:
-    std::size_t PartAt(std::uint64_t offset) const {
-        if (offset >= size_) return parts_.size();
-        auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-        return static_cast<std::size_t>(it - starts_.begin()) - 1;
-    }
-    std::vector<std::unique_ptr<ziplib::FileSource>> parts_;
-    std::vector<std::uint64_t> starts_;
-    std::uint64_t size_ = 0;
-};
 
 // The number in the three characters before a part name's extension (0 when none).
 int PartNumberOf(const AnsiString& name) {
@@ -531,6 +474,8 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
                 Joined& j = entries[i];
                 j.offset = out.Position();
                 AnsiString shown(j.name);
+                for (char& c : shown.str())
+                    if (c == '/') c = '\\';
                 if (OnMessage) OnMessage(this, 0, ZipText(10105) + shown);
                 FireProgress(NewFile, shown, static_cast<std::int64_t>(j.length));
                 out.Copy(set, j.local, j.length, 11021, 11028);

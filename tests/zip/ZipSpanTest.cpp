@@ -132,6 +132,29 @@ TEST_F(ZipSpan, EntriesWithDescriptorsAndNamesDifferingInCaseSurvive) {
     EXPECT_EQ(UnzipTest(scratch / "back.zip", &out), 0) << out;
 }
 
+TEST_F(ZipSpan, DirectoryLargerThanAPartIsListedThroughAllParts) {
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(scratch.Path()) +
+                         " && python3 -c \"import zipfile; z = zipfile.ZipFile('many.zip', 'w'); "
+                         "[z.writestr('a rather long folder name/entry number %03d.txt' % i, 'row %d' % i) "
+                         "for i in range(40)]; z.close()\"", &out), 0) << out;
+    zip->SetMaxVolumeSize(1000);
+    ASSERT_EQ(zip->WriteSpan("many.zip", "many.zip"), 0) << AllMessages();
+    const auto parts = Parts("many");
+    ASSERT_GE(parts.size(), 5u);
+    const std::string last = AnsiString::Format("many%03d.zip", static_cast<int>(parts.size())).str();
+    zip->SetFileName(last.c_str());
+    ASSERT_EQ(zip->Count(), 40) << AllMessages();
+    EXPECT_EQ(zip->DirEntry(39).FileName, "a rather long folder name\\entry number 039.txt");
+    TZipStream* stream = zip->ExtractFileToStream("a rather long folder name\\entry number 017.txt");
+    ASSERT_NE(stream, nullptr) << AllMessages();
+    EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), 6), "row 17");
+    fs::remove(scratch / "many002.zip");
+    zip->SetFileName(last.c_str());
+    EXPECT_EQ(zip->ErrCode(), 11037) << AllMessages();
+    EXPECT_EQ(zip->Count(), 0);
+}
+
 TEST_F(ZipSpan, DamagedOrMissingPartsAreRefusedWithTheirMessage) {
     for (int i = 0; i < 4; ++i) WriteFile(scratch / ("in/f" + std::to_string(i)), RandomData(1200, i + 1u));
     zip->SetMaxVolumeSize(1500);
