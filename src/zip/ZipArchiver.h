@@ -15,6 +15,11 @@
 // Unattended, and always through OnMessage; results are in SuccessCnt and ErrCode.
 // Nothing is thrown to the caller.
 //
+// Its own work, without the libraries: renaming entries and copying them into another
+// archive (ZipRename.cpp), self-extracting programs (ZipSfx.cpp) and archives spanned
+// over numbered part files (ZipSpan.cpp). Each writes a complete new file before it
+// replaces an archive, and reads every offset of an archive within the file.
+//
 // While a library works, the component serves its callback on the same thread: it
 // fires the events, answers the library's questions and lets the application process
 // its window messages (ZipUi.h), so a cancel button can call SetCancel(true).

@@ -56,6 +56,10 @@ std::string FileSystemName(long type) {
 
 std::atomic<UINT> errorMode{0};
 
+// The sizes GetDiskFreeSpaceA counts in.
+constexpr std::int64_t kSectorSize = 512;
+constexpr std::int64_t kClusterSize = 4096;
+
 }  // namespace
 
 UINT GetDriveTypeA(LPCSTR rootPathName) {
@@ -66,24 +70,26 @@ DWORD GetLogicalDrives() { return DWORD{1} << 2; }
 
 BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, std::uint64_t* freeBytesAvailable,
                          std::uint64_t* totalNumberOfBytes, std::uint64_t* totalNumberOfFreeBytes) {
-    struct statvfs vfs {};
-    if (::statvfs(SystemPath(directoryName).c_str(), &vfs) != 0) return FailWithErrno();
-    const std::uint64_t unit = vfs.f_frsize;
-    if (freeBytesAvailable) *freeBytesAvailable = std::uint64_t{vfs.f_bavail} * unit;
-    if (totalNumberOfBytes) *totalNumberOfBytes = std::uint64_t{vfs.f_blocks} * unit;
-    if (totalNumberOfFreeBytes) *totalNumberOfFreeBytes = std::uint64_t{vfs.f_bfree} * unit;
+    std::int64_t freeBytes = 0, totalBytes = 0;
+    if (!fw::sys::DiskSpace(SystemPath(directoryName), freeBytes, totalBytes)) return FailWithErrno();
+    // No quotas here: what the caller may use is what is free.
+    if (freeBytesAvailable) *freeBytesAvailable = static_cast<std::uint64_t>(freeBytes);
+    if (totalNumberOfBytes) *totalNumberOfBytes = static_cast<std::uint64_t>(totalBytes);
+    if (totalNumberOfFreeBytes) *totalNumberOfFreeBytes = static_cast<std::uint64_t>(freeBytes);
     return TRUE;
 }
 
 BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                        LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters) {
-    struct statvfs vfs {};
-    if (::statvfs(SystemPath(rootPathName).c_str(), &vfs) != 0) return FailWithErrno();
-    auto clip = [](std::uint64_t v) { return static_cast<DWORD>(std::min<std::uint64_t>(v, 0xFFFFFFFFu)); };
-    if (sectorsPerCluster) *sectorsPerCluster = 1;
-    if (bytesPerSector) *bytesPerSector = clip(vfs.f_frsize);
-    if (numberOfFreeClusters) *numberOfFreeClusters = clip(vfs.f_bavail);
-    if (totalNumberOfClusters) *totalNumberOfClusters = clip(vfs.f_blocks);
+    std::int64_t freeBytes = 0, totalBytes = 0;
+    if (!fw::sys::DiskSpace(SystemPath(rootPathName), freeBytes, totalBytes)) return FailWithErrno();
+    auto clusters = [](std::int64_t bytes) {
+        return static_cast<DWORD>(std::min<std::int64_t>(bytes / kClusterSize, 0xFFFFFFFF));
+    };
+    if (sectorsPerCluster) *sectorsPerCluster = kClusterSize / kSectorSize;
+    if (bytesPerSector) *bytesPerSector = kSectorSize;
+    if (numberOfFreeClusters) *numberOfFreeClusters = clusters(freeBytes);
+    if (totalNumberOfClusters) *totalNumberOfClusters = clusters(totalBytes);
     return TRUE;
 }
 

@@ -5,7 +5,7 @@
 // On this system there are no drive letters and no removable disks the program could
 // label or format: every folder that exists is a fixed drive (DRIVE_FIXED), the root
 // file system stands for C: in GetLogicalDrives, space comes from the file system that
-// holds the path (statvfs), volumes have no label, and labels cannot be set.
+// holds the path, volumes have no label, and labels cannot be set.
 #include <cstdint>
 
 #include "platform/kernel/WinTypes.h"
@@ -29,12 +29,13 @@ constexpr UINT SEM_NOGPFAULTERRORBOX = 0x0002;
 UINT GetDriveTypeA(LPCSTR rootPathName);
 // Bit n set for drive letter 'A' + n: C: only (the root file system).
 DWORD GetLogicalDrives();
-// Free bytes for the caller, total bytes and free bytes of the file system holding
-// the folder; any pointer may be null. FALSE with GetLastError when it cannot be read.
+// Free bytes for the caller, total bytes and free bytes (the same as the caller's:
+// there are no quotas) of the file system holding the folder (fw::sys::DiskSpace);
+// any pointer may be null. FALSE with GetLastError when it cannot be read.
 BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, std::uint64_t* freeBytesAvailable,
                          std::uint64_t* totalNumberOfBytes, std::uint64_t* totalNumberOfFreeBytes);
-// The same in clusters of the file system's fragment size (one sector per cluster);
-// cluster counts beyond 32 bits are cut to 0xFFFFFFFF.
+// The same in clusters of 4096 bytes (eight sectors of 512); cluster counts beyond
+// 32 bits are cut to 0xFFFFFFFF.
 BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                        LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters);
 // An empty label, the file system's id as serial number, its longest name and its

@@ -26,13 +26,15 @@ TEST(Disks, FreeSpaceCallsAgreeWithTheFileSystem) {
     struct statvfs vfs {};
     ASSERT_EQ(statvfs(dir.c_str(), &vfs), 0);
     EXPECT_EQ(total, std::uint64_t{vfs.f_blocks} * vfs.f_frsize);
-    EXPECT_LE(available, totalFree);
+    EXPECT_EQ(available, totalFree);
     EXPECT_LE(totalFree, total);
 
     DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
     ASSERT_TRUE(GetDiskFreeSpaceA(dir.c_str(), &sectors, &bytes, &freeClusters, &clusters));
-    if (vfs.f_blocks <= 0xFFFFFFFFu) {
-        EXPECT_EQ(std::uint64_t{sectors} * bytes * clusters, total);
+    EXPECT_EQ(std::uint64_t{sectors} * bytes, 4096u);
+    if (total / 4096 <= 0xFFFFFFFFu) {
+        EXPECT_EQ(std::uint64_t{clusters} * 4096, total / 4096 * 4096);
+        EXPECT_LE(std::uint64_t{freeClusters} * 4096, available);
     }
     EXPECT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), nullptr, nullptr, nullptr));
 
