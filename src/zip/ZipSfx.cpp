@@ -75,6 +75,20 @@ std::vector<std::uint8_t> OptionBlock(const std::vector<AnsiString>& texts, std:
     return block;
 }
 
+// The older block: three lengths behind the signature and switches, then the texts.
+bool ReadOlderOptionTexts(const std::vector<std::uint8_t>& area, std::size_t at, std::vector<AnsiString>& texts) {
+    if (area.size() - at < 7) return false;
+    std::size_t pos = at + 7;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t length = area[at + 4 + k];
+        if (length > area.size() - pos) return false;
+        texts.emplace_back(std::string(area.begin() + static_cast<std::ptrdiff_t>(pos),
+                                       area.begin() + static_cast<std::ptrdiff_t>(pos + length)));
+        pos += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 int TZipArchiver::FindStub() {
@@ -214,20 +228,7 @@ int TZipArchiver::ConvertZIP() {
             const bool current = area[i + 2] == 'L', older = area[i + 2] == 'L' - 1;
             if (!current && !older) continue;
             std::vector<AnsiString> texts;
-            if (!ReadOptionTexts(area, current ? i + 8 : i + 4, current ? 4 : 3, texts)) continue;
-            if (older) {  // the older layout: three lengths first, then the texts
-                texts.clear();
-                std::size_t pos = i + 7, lengths[3] = {area[i + 4], area[i + 5], area[i + 6]};
-                bool fits = true;
-                for (std::size_t length : lengths) {
-                    fits = fits && length <= area.size() - std::min(pos, area.size());
-                    if (!fits) break;
-                    texts.emplace_back(std::string(area.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                   area.begin() + static_cast<std::ptrdiff_t>(pos + length)));
-                    pos += length;
-                }
-                if (!fits) continue;
-            }
+            if (current ? !ReadOptionTexts(area, i + 8, 4, texts) : !ReadOlderOptionTexts(area, i, texts)) continue;
             std::vector<std::uint8_t> icon = zip::detail::ProgramIconFile(program);
             try {
                 if (!icon.empty()) FSFXIcon->LoadFromBytes(icon);

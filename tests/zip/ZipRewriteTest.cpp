@@ -1,5 +1,9 @@
 // Renaming entries and copying them between archives: the results are read back by
 // Python's zipfile and tested by unzip, and failures leave the archive untouched.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "ZipComponentFixture.h"
 
 namespace ziptest {
@@ -95,6 +99,28 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
         }
         EXPECT_EQ(ReadFile(scratch / "f.zip"), original);
     }
+}
+
+TEST_F(ZipRewrite, ArchiveThatCannotBeWrittenAgainIsLeftWhole) {
+    fs::create_directories(scratch / "full");
+    const std::string original = MakeArchive("full/l.zip", "7");
+    zip->SetFileName("full/l.zip");
+    // Files may grow to half the archive only: the new archive cannot be completed.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = original.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = zip->Rename(std::vector<RenameEntry>{{"a.txt", "b.txt", 0}}, 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, -7);
+    EXPECT_EQ(zip->ErrCode(), 11028) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "full/l.zip"), original);
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(scratch / "full")) ++files;
+    EXPECT_EQ(files, 1);  // no half-written archive left beside it
 }
 
 TEST_F(ZipRewrite, DamagedArchivesAreRefusedWithTheirMessageAndKept) {

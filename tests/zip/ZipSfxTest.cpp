@@ -287,6 +287,26 @@ TEST_F(ZipSfx, DamagedStubsGiveAnErrorCodeAndAreLeftAlone) {
     EXPECT_EQ(zip::detail::ReplaceIcon(program, std::vector<std::uint8_t>(700)), -12);
 }
 
+TEST_F(ZipSfx, OptionsOfTheOlderBlockLayoutAreReadBack) {
+    MakeArchive("old.zip");
+    zip->SetFileName("old.zip");
+    zip->SetSFXCaption("");
+    ASSERT_EQ(zip->ConvertSFX(), 0) << AllMessages();
+    std::string program = ReadFile(scratch / "old.exe");
+    // Twelve bytes either way: the older block has three lengths up front and no message.
+    program.replace(kStub.size(), 12, std::string("ZQK\x88\x03\x02", 6) + std::string(1, '\0') + "CapD:");
+    WriteFile(scratch / "old.exe", program);
+    zip->SetFileName("old.exe");
+    zip->SetSFXMessage("kept");
+    ASSERT_EQ(zip->ConvertZIP(), 0) << AllMessages();
+    EXPECT_EQ(zip->SFXCaption(), "Cap");
+    EXPECT_EQ(zip->SFXDefaultDir(), "D:");
+    EXPECT_EQ(zip->SFXCommandLine(), "");
+    EXPECT_EQ(zip->SFXMessage(), "kept");
+    EXPECT_EQ(zip->SFXOverWriteMode(), OvrAlways);
+    EXPECT_TRUE(zip->SFXOptions() == (SFXOpts() << SFXCheckSize));  // bit 7 means nothing there
+}
+
 TEST_F(ZipSfx, ProgramsWhoseOffsetsLieAreRefused) {
     MakeArchive("p.zip");
     zip->SetFileName("p.zip");
