@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/graphics/Icon.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/StringUtils.h"
@@ -55,6 +56,7 @@ TZipArchiver::TZipArchiver(TComponent* AOwner)
       FPackDll(std::make_unique<LibraryModule>()),
       FUnpackDll(std::make_unique<LibraryModule>()),
       FZipStream(std::make_unique<TZipStream>()) {
+    FSFXIcon = std::make_unique<TIcon>();
     for (int s = assGIF; s <= assJAR; ++s) FAddStoreSuffixes << static_cast<AddStoreSuffix>(s);
 }
 

@@ -15,6 +15,11 @@
 // Unattended, and always through OnMessage; results are in SuccessCnt and ErrCode.
 // Nothing is thrown to the caller.
 //
+// Its own work, without the libraries: renaming entries and copying them into another
+// archive (ZipRename.cpp), self-extracting programs (ZipSfx.cpp) and archives spanned
+// over numbered part files (ZipSpan.cpp). Each writes a complete new file before it
+// replaces an archive, and reads every offset of an archive within the file.
+//
 // While a library works, the component serves its callback on the same thread: it
 // fires the events, answers the library's questions and lets the application process
 // its window messages (ZipUi.h), so a cancel button can call SetCancel(true).
@@ -31,6 +36,7 @@
 #include "platform/runtime/Strings.h"
 #include "zip/EZipArchiver.h"
 #include "ziplibs/ZipAbi.h"
+#include "ziplibs/ZipFormat.h"
 
 enum AddOptsEnum {
     AddDirNames, AddRecurseDirs, AddMove, AddFreshen, AddUpdate, AddUseDate, AddZipTime,
@@ -51,6 +57,13 @@ enum ProgressType { NewFile, ProgressUpdate, EndOfBatch, TotalFiles2Process, Tot
 enum TPasswordButton : int { pwbOk, pwbCancel, pwbCancelAll, pwbAbort };
 using TPasswordButtons = Set<TPasswordButton>;
 enum CodePageDirection { cpdOEM2ISO, cpdISO2OEM };
+enum OvrOpts { OvrConfirm, OvrAlways, OvrNever };
+enum SFXOptsEnum { SFXAskCmdLine, SFXAskFiles, SFXAutoRun, SFXHideOverWriteBox, SFXCheckSize, SFXNoSuccessMsg };
+using SFXOpts = Set<SFXOptsEnum>;
+// What a disk (or part file) about to be written holds, and the answer to it.
+enum TZipDiskStatusEnum { DiskEmpty, DiskHasFiles, DiskHasPreviousPart, DiskHasSameFile, DiskTooFull };
+using TZipDiskStatus = Set<TZipDiskStatusEnum>;
+enum TZipDiskAction : std::uint8_t { DiskActionOk, DiskActionErase, DiskActionReject, DiskActionCancel };
 using UnZipSkipTypes = zipabi::UnZipSkipTypes;
 using enum zipabi::UnZipSkipTypes;
 
@@ -105,8 +118,26 @@ using TExtractOverwriteEvent = std::function<void(TObject* Sender, AnsiString Fo
                                                   bool& DoOverwrite, int DirIndex)>;
 using TExtractSkippedEvent =
     std::function<void(TObject* Sender, AnsiString ForFile, UnZipSkipTypes SkipType, int ExtError)>;
+using TGetNextDiskEvent =
+    std::function<void(TObject* Sender, int DiskSeqNo, int DiskTotal, AnsiString Drive, bool& Cancel)>;
+using TStatusDiskEvent = std::function<void(TObject* Sender, int PreviousDisk, AnsiString PreviousFile,
+                                            TZipDiskStatus Status, TZipDiskAction& Action)>;
+using TCopyZipOverwriteEvent = std::function<void(TObject* Sender, AnsiString ForFile, bool& DoOverwrite)>;
 using TFileCommentEvent = std::function<void(TObject* Sender, AnsiString ForFile, AnsiString& FileComment,
                                              bool& IsChanged)>;
+
+// The end of central directory record as the spanning code reads and writes it.
+using ZipEndOfCentral = zipfmt::EndRecord;
+
+// One rename: the text SourceName in an entry's name becomes DestName; a non-zero
+// NewDateTime (DOS date and time) re-dates the renamed entries.
+struct RenameEntry {
+    AnsiString SourceName;
+    AnsiString DestName;
+    std::uint32_t NewDateTime = 0;
+};
+
+class TIcon;
 
 class TZipArchiver : public TComponent {
 public:
@@ -160,6 +191,36 @@ public:
     void SetDate(TDateTime v) { FDate = v; }
     int BufSize() const { return FBufSize; }
     void SetBufSize(int v) { FBufSize = v > 0 ? v : 8192; }
+    // Disk spanning: a part holds at most MaxVolumeSize bytes (0: the free space),
+    // the first part leaves KeepFreeOnDisk1 bytes free, and a target with less than
+    // MinFreeVolumeSize bytes free is refused.
+    std::int64_t MaxVolumeSize() const { return FMaxVolumeSize; }
+    void SetMaxVolumeSize(std::int64_t v) { FMaxVolumeSize = v; }
+    std::int64_t KeepFreeOnDisk1() const { return FKeepFreeOnDisk1; }
+    void SetKeepFreeOnDisk1(std::int64_t v) { FKeepFreeOnDisk1 = v; }
+    long MinFreeVolumeSize() const { return FMinFreeVolumeSize; }
+    void SetMinFreeVolumeSize(long v) { FMinFreeVolumeSize = v; }
+    bool ConfirmErase() const { return FConfirmErase; }
+    void SetConfirmErase(bool v) { FConfirmErase = v; }
+    bool FormatErase() const { return FFormatErase; }
+    void SetFormatErase(bool v) { FFormatErase = v; }
+    // Self-extracting archives: the extractor stub and the options written behind it.
+    const AnsiString& SFXPath() const { return FSFXPath; }
+    void SetSFXPath(const AnsiString& v) { FSFXPath = v; }
+    const AnsiString& SFXCaption() const { return FSFXCaption; }
+    void SetSFXCaption(const AnsiString& v) { FSFXCaption = v; }
+    const AnsiString& SFXDefaultDir() const { return FSFXDefaultDir; }
+    void SetSFXDefaultDir(const AnsiString& v) { FSFXDefaultDir = v; }
+    const AnsiString& SFXCommandLine() const { return FSFXCommandLine; }
+    void SetSFXCommandLine(const AnsiString& v) { FSFXCommandLine = v; }
+    const AnsiString& SFXMessage() const { return FSFXMessage; }
+    void SetSFXMessage(const AnsiString& v) { FSFXMessage = v; }
+    SFXOpts SFXOptions() const { return FSFXOptions; }
+    void SetSFXOptions(SFXOpts v) { FSFXOptions = v; }
+    OvrOpts SFXOverWriteMode() const { return FSFXOverWriteMode; }
+    void SetSFXOverWriteMode(OvrOpts v) { FSFXOverWriteMode = v; }
+    TIcon* SFXIcon() const { return FSFXIcon.get(); }
+    void SetSFXIcon(TIcon* Value);
 
     // ---- events -----------------------------------------------------------------------
     TNotifyEvent OnDirUpdate;
@@ -172,6 +233,9 @@ public:
     TExtractOverwriteEvent OnExtractOverwrite;
     TExtractSkippedEvent OnExtractSkipped;
     TFileCommentEvent OnFileComment;
+    TGetNextDiskEvent OnGetNextDisk;
+    TStatusDiskEvent OnStatusDisk;
+    TCopyZipOverwriteEvent OnCopyZipOverwrite;
 
     // ---- public state -----------------------------------------------------------------
     int Count() const;                          // entries listed; 0 while ZipFileName is empty
@@ -205,6 +269,40 @@ public:
     TZipStream* ExtractStreamToStream(TMemoryStream* InStream, unsigned long OutSize);
     void List();
     void FreeZipDirEntryRecords();
+
+    // ---- disk spanning ------------------------------------------------------------------
+    // Copies the archive InFileName into numbered part files named after OutFileName
+    // (backup.zip: backup001.zip, backup002.zip, ...). 0, or -7 (reported), -8, -9.
+    int WriteSpan(const AnsiString& InFileName, const AnsiString& OutFileName);
+    // Joins the set whose last part is InFileName into one archive: OutFilePath names
+    // it, or receives the name of a new temporary file when it has no file name.
+    int ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath);
+    // Name of part Number (1-based) of a set named Name.
+    static AnsiString PartFileName(const AnsiString& Name, int Number);
+    // Waits until the target of a spanned set is there (asking for it when it is not)
+    // and returns its drive type; every folder here is a fixed drive.
+    int CheckForDisk();
+    bool IsDiskPresent();
+    // Action 1: refresh the free bytes, 2: the capacity of the target (-1: unknown).
+    void DiskFreeAndSize(int Action);
+
+    // ---- renaming and copying entries ----------------------------------------------------
+    // Renames entries of ZipFileName; a non-zero DateTime re-dates every entry no rename
+    // entry dates. 0, -7 wildcard or failure (reported), -8, -9, -10 file to a folder name.
+    int Rename(TList& RenameList, unsigned long DateTime);
+    int Rename(const std::vector<RenameEntry>& RenameList, unsigned long DateTime);
+    // Copies the entries named in FSpecArgs into DestZipArchiver's archive. 0, -6 busy,
+    // -7 (reported), -8, -9. FSpecArgs keeps the names that were not copied.
+    int CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFromSource, OvrOpts OverwriteDest);
+
+    // ---- self-extracting archives ---------------------------------------------------------
+    int ConvertSFX() { return ConvertSFX(false); }
+    int ConvertSFX(bool AutoExeViaAdd);
+    int ConvertZIP();
+    // 1 when the file holds an archive whose offsets count from the start of the file,
+    // 0 when not, negative on failure.
+    int IsArcSFX(const AnsiString& SFXExeName);
+    static bool IsInstallShield(const std::uint8_t* Data, std::size_t Size);
 
     // ---- library binding --------------------------------------------------------------
     int Load_PackDll(bool& LoadedNow);
@@ -260,7 +358,7 @@ public:
 private:
     void ExtAdd(int UseStream, unsigned long StrFileDate, unsigned long StrFileAttr, TMemoryStream* InStream);
     void ExtExtract(int UseStream, TMemoryStream* InStream);
-    void RunPackLibrary(int Version, bool LoadedNow, const std::function<void(zip::detail::PackRecord&)>& Fill,
+    void RunPackLibrary(const AnsiString& ArchivePath, int Version, bool LoadedNow, const std::function<void(zip::detail::PackRecord&)>& Fill,
                         const std::function<void(zip::detail::PackRecord&)>& After);
     void ClearResults();
     int LoadLibraryModule(bool pack);
@@ -269,6 +367,13 @@ private:
     void HandleCallback(zipabi::ZCallBackStruct& Rec);
     void AnswerPassword(zipabi::ZCallBackStruct& Rec);
     void FireProgress(ProgressType Type, const AnsiString& Name, std::int64_t Size);
+    int ReportOperationFailure(int ExceptionResult);
+    int FindStub();
+    void WriteSplit(const void* Buffer, std::size_t Len, std::size_t MinSize);
+    void OpenNextPart();
+    void ClosePart();
+    bool AskOverwritePart(const AnsiString& PartName);
+    bool RetryAfter(int Ident, const AnsiString& Text);
 
     bool FVerbose = false;
     bool FTrace = false;
@@ -292,6 +397,19 @@ private:
     AnsiString FRootDir;
     TDateTime FDate = 0;
     int FBufSize = 8192;
+    std::int64_t FMaxVolumeSize = 0;
+    std::int64_t FKeepFreeOnDisk1 = 0;
+    long FMinFreeVolumeSize = 65536;
+    bool FConfirmErase = true;
+    bool FFormatErase = false;
+    AnsiString FSFXPath = "ArcSFX.bin";
+    AnsiString FSFXCaption = "Self-extracting Archive";
+    AnsiString FSFXDefaultDir;
+    AnsiString FSFXCommandLine;
+    AnsiString FSFXMessage;
+    SFXOpts FSFXOptions = SFXOpts() << SFXCheckSize;
+    OvrOpts FSFXOverWriteMode = OvrConfirm;
+    std::unique_ptr<TIcon> FSFXIcon;
 
     int FMinPackDllVers = 170;
     int FMinUnpackDllVers = 170;
@@ -318,6 +436,23 @@ private:
     int FPwdDlgResult = 0;
     bool FStorePassword = false;
     bool FProgressReports = false;
+
+    // Spanning state: the target folder, the part being written (0-based), what is
+    // known of the target's space, and the part file open for writing.
+    AnsiString FDriveRoot;
+    int FCurrentDisk = 0;
+    std::uint16_t FDiskCount = 0;
+    std::int64_t FDiskCapacity = -1;
+    std::int64_t FDiskFreeBytes = -1;
+    std::int64_t FArchiveSize = 0;
+    int FArchiveDate = -1;
+    std::int64_t FPartBytesWritten = 0;
+    std::int64_t FPartRoom = 0;
+    bool FWantNewDisk = false;
+    TZipDiskStatus FDiskStatus;
+    TZipDiskAction FDiskAnswer = DiskActionOk;
+    int FOutputHandle = -1;
+    AnsiString FSpanOutName;
 
     // Directory state.
     std::int64_t FSFXOffset = 0;

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "platform/runtime/Cp1252.h"
+#include "zip/SpanSource.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
 #include "zip/ZipUi.h"
@@ -121,36 +123,55 @@ void TZipArchiver::ReadDirectory() {
     FStoredComment = ReadText(source, commentPos, size, directoryEnd.record.commentLength, 11011);
     FEndRecordPos = static_cast<std::int64_t>(endPos);
     FIsSpanned = end.diskNumber != 0;
-    if (end.centralDisk != end.diskNumber) throw EZipArchiver(11037, true);
-
-    if (end.centralSize > directoryEnd.centralEnd) throw EZipArchiver(10201, true);
-    const std::uint64_t centralStart = directoryEnd.centralEnd - end.centralSize;
-    if (end.centralOffset > centralStart) throw EZipArchiver(10201, true);
-    if (centralStart != end.centralOffset) {
-        FShifted = true;
-        ShowZipMessage(10203, "");  // data in front of the archive: a warning, the listing goes on
+    // A set whose directory starts on an earlier part is read through all its parts.
+    std::unique_ptr<zip::detail::SpanSource> parts;
+    const ziplib::ByteSource* dir = &source;
+    std::uint64_t centralStart = 0, limit = 0;
+    if (end.centralDisk != end.diskNumber) {
+        parts = std::make_unique<zip::detail::SpanSource>();
+        AnsiString missing;
+        std::uint64_t endInSet = 0;
+        if (end.centralDisk > end.diskNumber || end.diskNumber > 999 ||
+            !parts->Open(FZipFileName, static_cast<int>(end.diskNumber) + 1, missing))
+            throw EZipArchiver(11037, true);
+        if (!parts->Position(static_cast<std::uint32_t>(end.diskNumber), endPos, endInSet) ||
+            !parts->Position(end.centralDisk, end.centralOffset, centralStart) || centralStart > endInSet ||
+            end.centralSize > endInSet - centralStart)
+            throw EZipArchiver(10201, true);
+        dir = parts.get();
+        limit = centralStart + end.centralSize;
+        FCentralStart = static_cast<std::int64_t>(centralStart);
+        FSFXOffset = 0;
+    } else {
+        if (end.centralSize > directoryEnd.centralEnd) throw EZipArchiver(10201, true);
+        centralStart = directoryEnd.centralEnd - end.centralSize;
+        if (end.centralOffset > centralStart) throw EZipArchiver(10201, true);
+        if (centralStart != end.centralOffset && !FIsSpanned) {
+            FShifted = true;
+            ShowZipMessage(10203, "");  // data in front of the archive: a warning, the listing goes on
+        }
+        FCentralStart = static_cast<std::int64_t>(centralStart);
+        FDataShift = static_cast<std::int64_t>(centralStart - end.centralOffset);
+        // An archive that is nothing but its end record starts at 0; any other starts
+        // at its first local header, which the entries below bring down from the size.
+        FSFXOffset = size == kEndRecordSize ? 0 : static_cast<std::int64_t>(size);
+        limit = directoryEnd.centralEnd;
     }
-    FCentralStart = static_cast<std::int64_t>(centralStart);
-    FDataShift = static_cast<std::int64_t>(centralStart - end.centralOffset);
-    // An archive that is nothing but its end record starts at 0; any other starts
-    // at its first local header, which the entries below bring down from the size.
-    FSFXOffset = size == kEndRecordSize ? 0 : static_cast<std::int64_t>(size);
 
     FZipContents.reserve(std::min(end.totalEntries, end.centralSize / kCentralHeaderSize));
-    const std::uint64_t limit = directoryEnd.centralEnd;
     std::uint64_t pos = centralStart;
     for (std::uint64_t seq = 1; seq <= end.totalEntries; ++seq) {
         unsigned char header[kCentralHeaderSize];
-        ReadWithin(source, pos, limit, header, sizeof header, 11013);
+        ReadWithin(*dir, pos, limit, header, sizeof header, 11013);
         pos += sizeof header;
         if (Get32(header) != kCentralHeaderSig) throw EZipArchiver(11015, true);
         CentralHeader h = DecodeCentralHeader(header);
         auto entry = std::make_unique<ZipDirEntry>();
         FHostNum = h.hostSystem;
         FHostVer = h.specVersion;
-        AnsiString name(Utf8ToCp1252(ziptext::StoredNameToUtf8(ReadText(source, pos, limit, h.nameLength, 11017),
+        AnsiString name(Utf8ToCp1252(ziptext::StoredNameToUtf8(ReadText(*dir, pos, limit, h.nameLength, 11017),
                                                                 h.flags, FCodePage, h.hostSystem, h.specVersion)));
-        std::string extra = ReadText(source, pos, limit, h.extraLength, 10201);
+        std::string extra = ReadText(*dir, pos, limit, h.extraLength, 10201);
         switch (ApplyZip64Extra(h, extra)) {
             case Zip64Fields::Applied: break;
             case Zip64Fields::Missing: throw EZipArchiver(10201, true);
@@ -163,7 +184,7 @@ void TZipArchiver::ReadDirectory() {
         entry->FileName = name;
         entry->Encrypted = (h.flags & kFlagEncrypted) != 0;
         if (h.commentLength) {
-            AnsiString comment(ReadText(source, pos, limit, h.commentLength, 11022));
+            AnsiString comment(ReadText(*dir, pos, limit, h.commentLength, 11022));
             if (h.flags & kFlagUtf8) comment = AnsiString(Utf8ToCp1252(comment.str()));
             else ConvertOem2Iso(comment, cpdOEM2ISO);
             entry->FileComment = comment;
@@ -174,8 +195,10 @@ void TZipArchiver::ReadDirectory() {
             if (OnNewName) OnNewName(this, static_cast<int>(std::min<std::uint64_t>(seq, INT_MAX)), *FZipContents.back());
         }
     }
-    // Offsets in the directory count from where the archive begins inside the file.
-    FSFXOffset += FDataShift;
+    // Offsets in the directory count from where the archive begins inside the file
+    // (on its part, for a spanned set, which has no data in front).
+    if (FIsSpanned) FSFXOffset = 0;
+    else FSFXOffset += FDataShift;
 }
 
 AnsiString TZipArchiver::ZipComment() const {

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
+#include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysFiles.h"
 #include "zip/LibraryModule.h"
 #include "zip/ZipArchiver.h"
@@ -51,7 +52,8 @@ bool EndRecordIsSpanned(const AnsiString& archive) {
 bool TZipArchiver::SizesFitArchive(const ZipDirEntry& Entry) const {
     const std::int64_t dataStart =
         static_cast<std::int64_t>(Entry.RelOffLocalHdr) + FDataShift + std::int64_t{zipfmt::kLocalHeaderSize};
-    if (dataStart + std::int64_t{Entry.CompressedSize} > FCentralStart) return false;
+    // (The parts of a spanned set are checked when they are joined.)
+    if (!FIsSpanned && dataStart + std::int64_t{Entry.CompressedSize} > FCentralStart) return false;
     return std::uint64_t{Entry.UncompressedSize} <= std::uint64_t{Entry.CompressedSize} * 1100 + 65536;
 }
 
@@ -63,17 +65,31 @@ void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned lon
     if (UseStream == 0 && FFSpecArgs->Count() == 0) return ShowZipMessage(10301, "");
     if (UseStream < 2 && FZipFileName.IsEmpty()) return ShowZipMessage(10102, "");
     if (FUnattended && FAddOptions.Contains(AddEncrypt) && FPassword.IsEmpty()) return ShowZipMessage(10302, "");
+    AnsiString packTarget = FZipFileName;
+    AnsiString spanTemp;  // a spanned set is built as one archive first, then split into parts
     if (UseStream < 2 && (FAddOptions.Contains(AddDiskSpan) || FAddOptions.Contains(AddDiskSpanErase))) {
         if (FAddOptions.Contains(AddFreshen) || FAddOptions.Contains(AddUpdate)) return ShowZipMessage(10303, "");
         if (ExtractFileExt(FZipFileName).UpperCase() == ".EXE") return ShowZipMessage(11041, "");
-        return ShowZipMessage(10305, "");  // writing onto removable disks is not part of this build
+        if (FZipBusy) return;
+        spanTemp = MakeTempFileName("zip", ".tmp");
+        if (spanTemp.IsEmpty()) return ShowZipMessage(11027, "");
+        if (FVerbose && OnMessage) OnMessage(this, 0, "Temporary zipfile: " + spanTemp);
+        packTarget = spanTemp;
     }
     if (FZipBusy) return;
+    if (UseStream < 2 && UpperCase(ExtractFileExt(FZipFileName)) == ".EXE" && FSFXOffset == 0 &&
+        !FileExists(FZipFileName)) {
+        // A new self-extracting archive: the program and its options come first.
+        FZipBusy = true;
+        int made = ConvertSFX(true);
+        FZipBusy = false;
+        if (made != 0) return ShowExceptionError(EZipArchiver(10304, made));
+    }
     bool loadedNow = false;
     int version = Load_PackDll(loadedNow);
     if (version == 0) return;
 
-    RunPackLibrary(version, loadedNow, [&](PackRecord& record) {
+    RunPackLibrary(packTarget, version, loadedNow, [&](PackRecord& record) {
         zipabi::ZipParams& p = record.params;
         if (UseStream == 1) {
             if (FZipStream->Size() > kMaxStreamSize) throw std::bad_alloc();
@@ -97,20 +113,25 @@ void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned lon
             record.AddExclude(fw::SystemFileName(FFSpecArgsExcl->Strings(i)));
     }, [&](PackRecord& record) {
         if (UseStream == 2 && FSuccessCnt == 1) FZipStream->SetSize(record.params.OutStreamSize);
+        if (!spanTemp.IsEmpty() && FSuccessCnt != 0) {
+            if (WriteSpan(spanTemp, FZipFileName) != 0) FSuccessCnt = 0;
+            else FZipFileName = PartFileName(FZipFileName, FCurrentDisk + 1);  // the set is listed by its last part
+        }
     });
+    if (!spanTemp.IsEmpty()) EraseFile(spanTemp, htdFinal);
 }
 
 // Fills a record (SetZipSwitches, then fill), runs the pack library once and cleans up:
 // failures are reported, the file lists emptied, the library unloaded when this
 // operation loaded it, and the directory listed again after a change.
-void TZipArchiver::RunPackLibrary(int Version, bool LoadedNow, const std::function<void(PackRecord&)>& Fill,
+void TZipArchiver::RunPackLibrary(const AnsiString& ArchivePath, int Version, bool LoadedNow, const std::function<void(PackRecord&)>& Fill,
                                   const std::function<void(PackRecord&)>& After) {
     FZipBusy = true;
     FCancel = false;
     auto record = std::make_unique<PackRecord>();
     FZipParms = record.get();
     try {
-        SetZipSwitches(*record, FZipFileName, Version);
+        SetZipSwitches(*record, ArchivePath, Version);
         Fill(*record);
         record->Seal();
         FSuccessCnt = FPackExec(&record->params);
@@ -173,7 +194,7 @@ void TZipArchiver::Delete() {
     int version = Load_PackDll(loadedNow);
     if (version == 0) return;
 
-    RunPackLibrary(version, loadedNow, [&](PackRecord& record) {
+    RunPackLibrary(FZipFileName, version, loadedNow, [&](PackRecord& record) {
         zipabi::ZipParams& p = record.params;
         p.DeleteEntries = 1;
         p.Grow = 0;
@@ -209,9 +230,12 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
         FCancel = false;
         FUnzBusy = false;
     };
+    // The parts of a spanned set are joined into one temporary archive first.
+    AnsiString archivePath = FZipFileName, joined;
     if (UseStream < 2 && FIsSpanned) {
-        ShowZipMessage(10503, "");  // joining the parts of a spanned set is not part of this build
-        return finish(false);
+        if (ReadSpan(FZipFileName, joined) != 0) return finish(false);
+        FUnzBusy = true;
+        archivePath = joined;
     }
     bool loadedNow = false;
     int version = Load_UnpackDll(loadedNow);
@@ -221,7 +245,7 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     FUnzipParms = record.get();
     static unsigned char emptyOutput = 0;  // a valid address for an empty entry
     try {
-        SetUnZipSwitches(*record, FZipFileName, version);
+        SetUnZipSwitches(*record, archivePath, version);
         zipabi::UnzipParams& p = record->params;
         // Files land in ExtrBaseDir when it names a folder, else in the current folder;
         // the process's current folder is left as it is.
@@ -265,6 +289,7 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     if (UseStream > 0 && FSuccessCnt != 1) FZipStream->Clear();
     FUnzipParms = nullptr;
     record.reset();
+    if (!joined.IsEmpty()) EraseFile(joined, htdFinal);
     finish(loadedNow);
 }
 

@@ -112,6 +112,7 @@ private:
     bool StoreBySuffix(const std::string& name) const;
 
     bool BeginTemporary();
+    bool CopyFront();
     bool CopyOldEntry(const ArchiveEntry& entry);
     bool WriteCandidate(const Candidate& c, const ArchiveEntry* replaced);
     bool FinishArchive(const std::string& comment);
@@ -351,6 +352,24 @@ bool Packer::BeginTemporary() {
     if (!out_.CreateTemporary(dir, FileNameOf(archive_) + ".tmp"))
         return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
                                    std::strerror(out_.Error()), out_.Error());
+    return haveOld_ ? CopyFront() : true;
+}
+
+// A self-extracting archive keeps its program: the bytes in front of the first entry
+// (or of the central directory) go into the new archive first.
+bool Packer::CopyFront() {
+    std::uint64_t front = old_.centralStart;
+    for (const ArchiveEntry& e : old_.entries) front = std::min(front, e.localOffset);
+    std::vector<unsigned char> buf(64 * 1024);
+    for (std::uint64_t pos = 0; pos < front;) {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), front - pos));
+        if (!oldSource_.Read(pos, buf.data(), n))
+            return Fail(kErrArchive, archive_ + ": cannot read the data in front of the archive");
+        if (!out_.Write(buf.data(), n))
+            return Fail(kErrWrite, "cannot write the temporary archive: " + std::string(std::strerror(out_.Error())),
+                        out_.Error());
+        pos += n;
+    }
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,17 @@ protected:
         zip->FSpecArgs()->Clear();
         for (const char* n : names) zip->FSpecArgs()->Add(n);
         zip->Add();
+    }
+
+    // name -> "size crc" as Python's zipfile reads them (every entry's data checked).
+    std::map<std::string, std::string> PythonEntries(const std::string& archive) {
+        std::string out;
+        EXPECT_EQ(PythonList(scratch / archive, &out), 0) << out;
+        std::map<std::string, std::string> entries;
+        std::istringstream lines(out);
+        std::string name, size, crc;
+        while (lines >> name >> size >> crc) entries[name] = size + " " + crc;
+        return entries;
     }
 
     ScratchDir scratch;

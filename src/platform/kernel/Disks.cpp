@@ -1,0 +1,120 @@
+#include "platform/kernel/Disks.h"
+
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/kernel/Errors.h"
+#include "platform/runtime/FileSystem.h"
+#include "platform/runtime/Streams.h"
+
+namespace {
+
+std::string SystemPath(LPCSTR path) {
+    if (!path || !*path) return ".";
+    return fw::SystemFileName(AnsiString(path));
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder that is not there is a path not found, as for any folder asked about.
+BOOL FailWithErrno() {
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : kernel::ErrorFromErrno(errno));
+    return FALSE;
+}
+
+// Copies text into a caller's buffer of size bytes (terminator included).
+void CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return;
+    std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+std::string FileSystemName(long type) {
+    switch (static_cast<unsigned long>(type)) {
+        case 0xEF53: return "ext4";
+        case 0x01021994: return "tmpfs";
+        case 0x58465342: return "xfs";
+        case 0x9123683E: return "btrfs";
+        case 0x794C7630: return "overlay";
+        case 0x6969: return "nfs";
+        case 0xFF534D42: return "cifs";
+        case 0x4D44: return "vfat";
+        default: return "unknown";
+    }
+}
+
+std::atomic<UINT> errorMode{0};
+
+// The sizes GetDiskFreeSpaceA counts in.
+constexpr std::int64_t kSectorSize = 512;
+constexpr std::int64_t kClusterSize = 4096;
+
+}  // namespace
+
+UINT GetDriveTypeA(LPCSTR rootPathName) {
+    return IsFolder(SystemPath(rootPathName)) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
+
+DWORD GetLogicalDrives() { return DWORD{1} << 2; }
+
+BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, std::uint64_t* freeBytesAvailable,
+                         std::uint64_t* totalNumberOfBytes, std::uint64_t* totalNumberOfFreeBytes) {
+    std::int64_t freeBytes = 0, totalBytes = 0;
+    if (!fw::sys::DiskSpace(SystemPath(directoryName), freeBytes, totalBytes)) return FailWithErrno();
+    // No quotas here: what the caller may use is what is free.
+    if (freeBytesAvailable) *freeBytesAvailable = static_cast<std::uint64_t>(freeBytes);
+    if (totalNumberOfBytes) *totalNumberOfBytes = static_cast<std::uint64_t>(totalBytes);
+    if (totalNumberOfFreeBytes) *totalNumberOfFreeBytes = static_cast<std::uint64_t>(freeBytes);
+    return TRUE;
+}
+
+BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
+                       LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters) {
+    std::int64_t freeBytes = 0, totalBytes = 0;
+    if (!fw::sys::DiskSpace(SystemPath(rootPathName), freeBytes, totalBytes)) return FailWithErrno();
+    auto clusters = [](std::int64_t bytes) {
+        return static_cast<DWORD>(std::min<std::int64_t>(bytes / kClusterSize, 0xFFFFFFFF));
+    };
+    if (sectorsPerCluster) *sectorsPerCluster = kClusterSize / kSectorSize;
+    if (bytesPerSector) *bytesPerSector = kSectorSize;
+    if (numberOfFreeClusters) *numberOfFreeClusters = clusters(freeBytes);
+    if (totalNumberOfClusters) *totalNumberOfClusters = clusters(totalBytes);
+    return TRUE;
+}
+
+BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
+                           LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
+                           LPDWORD fileSystemFlags, LPSTR fileSystemNameBuffer, DWORD fileSystemNameSize) {
+    const std::string path = SystemPath(rootPathName);
+    if (!IsFolder(path)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    struct statvfs vfs {};
+    struct statfs fs {};
+    if (::statvfs(path.c_str(), &vfs) != 0 || ::statfs(path.c_str(), &fs) != 0) return FailWithErrno();
+    CopyOut("", volumeNameBuffer, volumeNameSize);
+    if (volumeSerialNumber) *volumeSerialNumber = static_cast<DWORD>(vfs.f_fsid);
+    if (maximumComponentLength) *maximumComponentLength = static_cast<DWORD>(vfs.f_namemax);
+    if (fileSystemFlags) *fileSystemFlags = 0;
+    CopyOut(FileSystemName(static_cast<long>(fs.f_type)), fileSystemNameBuffer, fileSystemNameSize);
+    return TRUE;
+}
+
+BOOL SetVolumeLabelA(LPCSTR, LPCSTR) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+}
+
+UINT SetErrorMode(UINT mode) { return errorMode.exchange(mode); }

@@ -1,0 +1,66 @@
+#pragma once
+// Record-by-record copying of zip archives for the component's own rewrites
+// (renaming, copying entries, self-extracting programs, spanned sets): an archive
+// read with every entry's local part checked against the file, and an output that
+// counts its position. Failures are EZipArchiver exceptions with the message id of
+// what went wrong.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/AnsiString.h"
+#include "ziplibs/ArchiveReader.h"
+
+class TStream;
+
+namespace zip::detail {
+
+// An archive opened for copying.
+struct SourceArchive {
+    ziplib::FileSource file;
+    ziplib::ArchiveDirectory dir;
+    std::vector<ziplib::EntryExtent> extents;  // one per entry, in directory order
+    zipfmt::EndRecord end;                      // as stored
+    std::uint64_t shift = 0;      // bytes in front of the archive that its offsets do not count
+    std::uint64_t dataStart = 0;  // first local header (the central directory when empty)
+};
+
+// Opens and checks the archive; spannedId is the message for a part of a spanned set.
+void OpenSourceArchive(const AnsiString& name, SourceArchive& archive, int spannedId);
+
+// The stored name of an entry in the program's text, '/' shown as '\'.
+AnsiString EntryName(const ziplib::ArchiveEntry& entry, int codePage);
+// A name in the program's text as stored ('\' written as '/'), and the flags it needs.
+std::string StoredName(const AnsiString& name, std::uint16_t& flags);
+
+class ArchiveOutput {
+public:
+    explicit ArchiveOutput(TStream& stream) : stream_(stream) {}
+    std::uint64_t Position() const { return position_; }
+    // Writes n bytes; failureId on a failed write.
+    void Write(const void* data, std::size_t n, int failureId);
+    // Copies length bytes of the source from offset on; readId on a short read.
+    void Copy(const ziplib::ByteSource& source, std::uint64_t offset, std::uint64_t length, int readId,
+              int writeId);
+    // The position as a 32-bit offset of the format (10205 when it does not fit).
+    std::uint32_t Offset32(std::uint64_t position) const;
+    std::function<void(std::int64_t)> progress;  // bytes copied, per block
+
+private:
+    TStream& stream_;
+    std::uint64_t position_ = 0;
+};
+
+// Writes an entry's local part: its local header (name length, name, and a non-zero
+// date-time replaced), its local extra field, its data and data descriptor.
+void WriteLocalPart(const SourceArchive& archive, std::size_t index, const std::string& name,
+                    std::uint16_t flags, std::uint32_t dateTime, ArchiveOutput& out);
+// Writes a central header with its name, extra field and comment.
+void WriteCentralHeader(const zipfmt::CentralHeader& header, const std::string& name, const std::string& extra,
+                        const std::string& comment, ArchiveOutput& out);
+// Writes the end record of a one-file archive and its comment.
+void WriteEndRecord(std::size_t entries, std::uint64_t centralStart, std::uint64_t centralEnd,
+                    std::uint64_t offsetBase, const std::string& comment, ArchiveOutput& out);
+
+}  // namespace zip::detail

@@ -1,0 +1,62 @@
+// The drive and volume calls over the file system: folders are fixed drives, the two
+// free-space calls agree with each other, and labels cannot be set.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/kernel/Disks.h"
+#include "platform/kernel/Errors.h"
+
+namespace {
+
+TEST(Disks, FoldersAreFixedDrivesAndMissingOnesHaveNoRoot) {
+    EXPECT_EQ(GetDriveTypeA("/"), DRIVE_FIXED);
+    EXPECT_EQ(GetDriveTypeA(""), DRIVE_FIXED);  // the current folder
+    EXPECT_EQ(GetDriveTypeA("/no/such/folder/at/all/"), DRIVE_NO_ROOT_DIR);
+    EXPECT_EQ(GetLogicalDrives(), 1u << 2);  // C: alone, the root file system
+}
+
+TEST(Disks, FreeSpaceCallsAgreeWithTheFileSystem) {
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    std::uint64_t available = 0, total = 0, totalFree = 0;
+    ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &available, &total, &totalFree));
+    struct statvfs vfs {};
+    ASSERT_EQ(statvfs(dir.c_str(), &vfs), 0);
+    EXPECT_EQ(total, std::uint64_t{vfs.f_blocks} * vfs.f_frsize);
+    EXPECT_EQ(available, totalFree);
+    EXPECT_LE(totalFree, total);
+
+    DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
+    ASSERT_TRUE(GetDiskFreeSpaceA(dir.c_str(), &sectors, &bytes, &freeClusters, &clusters));
+    EXPECT_EQ(std::uint64_t{sectors} * bytes, 4096u);
+    if (total / 4096 <= 0xFFFFFFFFu) {
+        EXPECT_EQ(std::uint64_t{clusters} * 4096, total / 4096 * 4096);
+        EXPECT_LE(std::uint64_t{freeClusters} * 4096, available);
+    }
+    EXPECT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), nullptr, nullptr, nullptr));
+
+    SetLastError(0);
+    EXPECT_FALSE(GetDiskFreeSpaceExA("/no/such/folder/at/all/", &available, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(Disks, VolumesHaveNoLabelAndCannotBeLabelled) {
+    char label[16] = "junk", fsName[4] = "xyz";
+    DWORD serial = 0, longest = 0, flags = 7;
+    ASSERT_TRUE(GetVolumeInformationA("/", label, sizeof label, &serial, &longest, &flags, fsName, sizeof fsName));
+    EXPECT_STREQ(label, "");
+    EXPECT_GT(longest, 0u);
+    EXPECT_LT(std::string(fsName).size(), sizeof fsName);  // cut to the buffer
+    EXPECT_FALSE(GetVolumeInformationA("/no/such/folder/", label, sizeof label, &serial, nullptr, nullptr, nullptr, 0));
+
+    SetLastError(0);
+    EXPECT_FALSE(SetVolumeLabelA("/", "PKBACK# 001"));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    UINT old = SetErrorMode(SEM_FAILCRITICALERRORS);
+    EXPECT_EQ(SetErrorMode(old), SEM_FAILCRITICALERRORS);
+}
+
+}  // namespace

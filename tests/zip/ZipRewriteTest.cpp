@@ -1,0 +1,265 @@
+// Renaming entries and copying them between archives: the results are read back by
+// Python's zipfile and tested by unzip, and failures leave the archive untouched.
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "ZipComponentFixture.h"
+
+namespace ziptest {
+namespace {
+
+class ZipRewrite : public ZipComponent {
+protected:
+    // a.txt, data.txt and dir/x.txt made by zip, whose local extra fields differ
+    // from the central ones, and "-" read from a pipe, which has a data descriptor.
+    std::string MakeArchive(const std::string& archive, const std::string& seed) {
+        WriteFile(scratch / "src/a.txt", "alpha " + seed + TextData(900, 3));
+        WriteFile(scratch / "src/data.txt", "data " + seed);
+        WriteFile(scratch / "src/dir/x.txt", TextData(3000, 4) + seed);
+        std::string out;
+        EXPECT_EQ(RunCommand("cd " + Quote(scratch / "src") + " && zip -q -X- " + Quote(scratch / archive) +
+                             " a.txt data.txt dir/x.txt && echo piped " + seed + " | zip -q " +
+                             Quote(scratch / archive) + " -", &out), 0) << out;
+        return ReadFile(scratch / archive);
+    }
+    void ExpectUnzipTestPasses(const std::string& archive) {
+        std::string out;
+        EXPECT_EQ(UnzipTest(scratch / archive, &out), 0) << out;
+    }
+};
+
+TEST_F(ZipRewrite, RenamesWholeNamesAndFoldersAndKeepsEveryEntryIntact) {
+    MakeArchive("r.zip", "1");
+    const auto before = PythonEntries("r.zip");
+    zip->SetFileName("r.zip");
+    ASSERT_EQ(zip->Count(), 4) << AllMessages();
+    std::vector<RenameEntry> renames = {{"a.txt", "b.txt", 0}, {"dir/", "new\\sub\\", 0}};
+    ASSERT_EQ(zip->Rename(renames, 0), 0) << AllMessages();
+
+    auto after = PythonEntries("r.zip");
+    std::map<std::string, std::string> expected = {{"b.txt", before.at("a.txt")},
+                                                   {"data.txt", before.at("data.txt")},  // not "datb.txt"
+                                                   {"new/sub/x.txt", before.at("dir/x.txt")},
+                                                   {"-", before.at("-")}};
+    EXPECT_EQ(after, expected);
+    ExpectUnzipTestPasses("r.zip");
+    ASSERT_EQ(zip->Count(), 4);  // listed again
+    EXPECT_EQ(zip->DirEntry(0).FileName, "b.txt");
+}
+
+TEST_F(ZipRewrite, ADateGivenForAllEntriesGivesWayToARenamesOwnDate) {
+    MakeArchive("d.zip", "2");
+    zip->SetFileName("d.zip");
+    const std::uint32_t all = (40u << 25) | (6u << 21) | (15u << 16) | (12u << 11);   // 2020-06-15 12:00
+    const std::uint32_t own = (41u << 25) | (2u << 21) | (3u << 16) | (8u << 11);     // 2021-02-03 08:00
+    ASSERT_EQ(zip->Rename(std::vector<RenameEntry>{{"data.txt", "data2.txt", own}}, all), 0) << AllMessages();
+    std::string out;
+    ASSERT_EQ(RunCommand("python3 -c \"import zipfile; [print(i.filename, '%d-%02d-%02d' % i.date_time[:3]) for i in "
+                         "zipfile.ZipFile('d.zip').infolist()]\"", &out), 0) << out;
+    EXPECT_EQ(out, "a.txt 2020-06-15\ndata2.txt 2021-02-03\ndir/x.txt 2020-06-15\n- 2020-06-15\n");
+    ExpectUnzipTestPasses("d.zip");  // local headers carry the same dates
+}
+
+TEST_F(ZipRewrite, ProgramInFrontOfTheArchiveIsKept) {
+    MakeArchive("plain.zip", "3");
+    const std::string stub = "#!/bin/sh\necho stub\nexit 0\n" + std::string(500, 'S');
+    WriteFile(scratch / "s.zip", stub + ReadFile(scratch / "plain.zip"));
+    zip->SetFileName("s.zip");
+    messages.clear();
+    ASSERT_EQ(zip->Rename(std::vector<RenameEntry>{{"a.txt", "z.txt", 0}}, 0), 0) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "s.zip").substr(0, stub.size()), stub);
+    EXPECT_EQ(PythonEntries("s.zip").count("z.txt"), 1u);
+    // Offsets still count from the archive's start, as they did: unzip warns about
+    // the bytes in front (exit status 1) and finds every entry sound.
+    std::string out;
+    EXPECT_EQ(UnzipTest(scratch / "s.zip", &out), 1) << out;
+    EXPECT_NE(out.find("No errors detected"), std::string::npos) << out;
+}
+
+TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
+    const std::string original = MakeArchive("f.zip", "4");
+    zip->SetFileName("f.zip");
+    struct Case {
+        const char* what;
+        std::vector<RenameEntry> renames;
+        int result;
+        int message;
+    } cases[] = {
+        {"wildcard in the source", {{"*.txt", "b.txt", 0}}, -7, 10307},
+        {"wildcard in the destination", {{"a.txt", "b?.txt", 0}}, -7, 10307},
+        {"file renamed to a folder name", {{"a.txt", "folder\\", 0}}, -10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        EXPECT_EQ(zip->Rename(c.renames, 0), c.result);
+        if (c.message) {
+            EXPECT_TRUE(Reported(c.message)) << AllMessages();
+        }
+        EXPECT_EQ(ReadFile(scratch / "f.zip"), original);
+    }
+}
+
+TEST_F(ZipRewrite, ArchiveThatCannotBeWrittenAgainIsLeftWhole) {
+    fs::create_directories(scratch / "full");
+    const std::string original = MakeArchive("full/l.zip", "7");
+    zip->SetFileName("full/l.zip");
+    // Files may grow to half the archive only: the new archive cannot be completed.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = original.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = zip->Rename(std::vector<RenameEntry>{{"a.txt", "b.txt", 0}}, 0);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, -7);
+    EXPECT_EQ(zip->ErrCode(), 11028) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "full/l.zip"), original);
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(scratch / "full")) ++files;
+    EXPECT_EQ(files, 1);  // no half-written archive left beside it
+}
+
+TEST_F(ZipRewrite, DamagedArchivesAreRefusedWithTheirMessageAndKept) {
+    ArchiveBuilder builder;
+    builder.Add("one.txt", "first entry");
+    builder.Add("two.txt", "second entry");
+    const std::string good = builder.Build();
+    const std::size_t secondHeader = builder.centralStart + zipfmt::kCentralHeaderSize + 7;
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        int message;
+    } cases[] = {
+        {"local header offset past the directory",
+         [&](std::string& a) { Poke32(a, secondHeader + 42, 0x7FFFFFF0); }, 10201},
+        {"local header offset onto the data", [&](std::string& a) { Poke32(a, secondHeader + 42, 40); }, 11014},
+        {"compressed size past the directory",
+         [&](std::string& a) { Poke32(a, secondHeader + 20, 0x00FFFFFF); }, 11014},
+        {"local name length past the end of the file", [&](std::string& a) { Poke16(a, 26, 0xFFFF); }, 11014},
+        {"no end record", [&](std::string& a) { a.resize(builder.endRecord); }, 11011},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bad = good;
+        c.damage(bad);
+        // Listed while sound, damaged afterwards: the rename reads the archive again.
+        WriteFile(scratch / "bad.zip", good);
+        zip->SetFileName("bad.zip");
+        WriteFile(scratch / "bad.zip", bad);
+        messages.clear();
+        EXPECT_EQ(zip->Rename(std::vector<RenameEntry>{{"one.txt", "uno.txt", 0}}, 0), -7);
+        EXPECT_EQ(zip->ErrCode(), c.message) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / "bad.zip"), bad);
+    }
+}
+
+TEST_F(ZipRewrite, CopiesEntriesReplacingKeepingOrAskingAboutThoseBothHold) {
+    MakeArchive("source.zip", "new");
+    const auto fromSource = PythonEntries("source.zip");
+    ArchiveBuilder builder;
+    builder.Add("a.txt", "the destination's own a.txt");
+    builder.Add("data.txt", "the destination's own data.txt");
+    builder.Add("keep.txt", "only in the destination");
+    WriteFile(scratch / "dest0.zip", builder.Build("", "destination comment"));
+    const auto fromDest = PythonEntries("dest0.zip");
+
+    struct Case {
+        const char* what;
+        OvrOpts mode;
+        bool answer;  // of OnCopyZipOverwrite for OvrConfirm
+        bool taken;   // a.txt and data.txt come from the source
+    } cases[] = {
+        {"always", OvrAlways, false, true},
+        {"never", OvrNever, false, false},
+        {"asked, yes", OvrConfirm, true, true},
+        {"asked, no", OvrConfirm, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(scratch / "dest.zip", ReadFile(scratch / "dest0.zip"));
+        TZipArchiver dest(nullptr);
+        dest.SetUnattended(true);
+        dest.SetFileName("dest.zip");
+        zip->SetFileName("source.zip");
+        std::vector<std::string> asked;
+        zip->OnCopyZipOverwrite = [&](TObject*, AnsiString file, bool& overwrite) {
+            asked.push_back(file.str());
+            EXPECT_EQ(zip->CopyZippedFiles(&dest, false, OvrAlways), -6);  // busy meanwhile
+            overwrite = c.answer;
+        };
+        zip->FSpecArgs()->Clear();
+        for (const char* name : {"a.txt", "data.txt", "dir\\x.txt", "-"}) zip->FSpecArgs()->Add(name);
+        ASSERT_EQ(zip->CopyZippedFiles(&dest, false, c.mode), 0) << AllMessages();
+
+        std::map<std::string, std::string> expected = {
+            {"a.txt", (c.taken ? fromSource : fromDest).at("a.txt")},
+            {"data.txt", (c.taken ? fromSource : fromDest).at("data.txt")},
+            {"keep.txt", fromDest.at("keep.txt")},
+            {"dir/x.txt", fromSource.at("dir/x.txt")},
+            {"-", fromSource.at("-")}};
+        EXPECT_EQ(PythonEntries("dest.zip"), expected);
+        ExpectUnzipTestPasses("dest.zip");
+        EXPECT_EQ(dest.Count(), 5);
+        EXPECT_EQ(dest.ZipComment(), "destination comment");
+        EXPECT_EQ(asked.size(), c.mode == OvrConfirm ? 2u : 0u);
+        // The source's list keeps exactly the names that were not copied.
+        EXPECT_EQ(zip->FSpecArgs()->Count(), c.taken ? 0 : 2);
+        if (!c.taken) {
+            EXPECT_EQ(zip->FSpecArgs()->Strings(0), "a.txt");
+        }
+    }
+}
+
+TEST_F(ZipRewrite, CopiedEntriesCanBeDeletedFromTheSource) {
+    MakeArchive("source.zip", "6");
+    ArchiveBuilder builder;
+    builder.Add("a.txt", "kept in the destination");
+    WriteFile(scratch / "dest.zip", builder.Build());
+    TZipArchiver dest(nullptr);
+    dest.SetUnattended(true);
+    dest.SetFileName("dest.zip");
+    zip->SetFileName("source.zip");
+    zip->FSpecArgs()->Clear();
+    for (const char* name : {"a.txt", "data.txt"}) zip->FSpecArgs()->Add(name);
+    ASSERT_EQ(zip->CopyZippedFiles(&dest, true, OvrNever), 0) << AllMessages();
+    // data.txt moved; a.txt was skipped, so the source keeps it.
+    auto source = PythonEntries("source.zip");
+    EXPECT_EQ(source.count("data.txt"), 0u);
+    EXPECT_EQ(source.count("a.txt"), 1u);
+    EXPECT_EQ(PythonEntries("dest.zip").count("data.txt"), 1u);
+    ASSERT_EQ(zip->FSpecArgs()->Count(), 1);
+    EXPECT_EQ(zip->FSpecArgs()->Strings(0), "a.txt");
+}
+
+TEST_F(ZipRewrite, RefusedCopiesLeaveTheDestinationAsItWas) {
+    MakeArchive("source.zip", "5");
+    ArchiveBuilder builder;
+    builder.Add("d.txt", "destination");
+    const std::string destBytes = builder.Build();
+    WriteFile(scratch / "dest.zip", destBytes);
+    TZipArchiver dest(nullptr);
+    dest.SetUnattended(true);
+    dest.SetFileName("dest.zip");
+    zip->SetFileName("source.zip");
+
+    zip->FSpecArgs()->Clear();
+    zip->FSpecArgs()->Add("missing.txt");
+    EXPECT_EQ(zip->CopyZippedFiles(&dest, false, OvrAlways), -7);
+    EXPECT_EQ(zip->ErrCode(), 10183);
+
+    TZipArchiver same(nullptr);
+    same.SetUnattended(true);
+    same.SetFileName("source.zip");
+    zip->FSpecArgs()->Clear();
+    zip->FSpecArgs()->Add("a.txt");
+    EXPECT_EQ(zip->CopyZippedFiles(&same, false, OvrAlways), -7);
+    EXPECT_EQ(zip->ErrCode(), 10180);
+    EXPECT_EQ(ReadFile(scratch / "dest.zip"), destBytes);
+}
+
+}  // namespace
+}  // namespace ziptest

@@ -1,0 +1,271 @@
+// Archives spanned over numbered part files: written by Add and WriteSpan, read back
+// whole by Extract and ReadSpan (the joined archive checked by unzip and Python),
+// and damaged or missing parts refused with the component's messages.
+#include "ZipComponentFixture.h"
+#include "platform/framework/Dialogs.h"
+
+namespace ziptest {
+namespace {
+
+class ZipSpan : public ZipComponent {
+protected:
+    void SetUp() override {
+        ZipComponent::SetUp();
+        zip->SetMinFreeVolumeSize(256);
+    }
+    std::vector<std::string> Parts(const std::string& stem) {
+        std::vector<std::string> parts;
+        for (int k = 1; k < 1000; ++k) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s%03d.zip", stem.c_str(), k);
+            if (!Exists(scratch / name)) break;
+            parts.push_back(ReadFile(scratch / name));
+        }
+        return parts;
+    }
+    // Every entry's local header, with its name and extra field, lies whole on the
+    // part the central directory (on the last part) names.
+    void ExpectHeadersWhole(const std::vector<std::string>& parts) {
+        const std::string& last = parts.back();
+        const std::size_t end = last.rfind(std::string("PK\5\6", 4));
+        ASSERT_NE(end, std::string::npos);
+        auto u16 = [](const std::string& s, std::size_t at) {
+            return zipfmt::Get16(reinterpret_cast<const unsigned char*>(s.data() + at));
+        };
+        auto u32 = [](const std::string& s, std::size_t at) {
+            return zipfmt::Get32(reinterpret_cast<const unsigned char*>(s.data() + at));
+        };
+        EXPECT_EQ(u16(last, end + 4), parts.size() - 1);
+        ASSERT_EQ(u16(last, end + 6), parts.size() - 1) << "central directory on the last part";
+        std::size_t pos = u32(last, end + 16);
+        for (unsigned i = 0; i < u16(last, end + 10); ++i) {
+            ASSERT_EQ(u32(last, pos), zipfmt::kCentralHeaderSig);
+            const std::string& part = parts.at(u16(last, pos + 34));
+            const std::size_t local = u32(last, pos + 42);
+            ASSERT_LE(local + 30, part.size());
+            EXPECT_EQ(u32(part, local), zipfmt::kLocalHeaderSig);
+            EXPECT_LE(local + 30 + u16(part, local + 26) + u16(part, local + 28), part.size());
+            pos += 46 + u16(last, pos + 28) + u16(last, pos + 30) + u16(last, pos + 32);
+        }
+    }
+};
+
+TEST_F(ZipSpan, AddSpreadsTheArchiveOverPartsThatReadBackWhole) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 5; ++i) {
+        std::string name = "in/run" + std::to_string(i) + ".dat";
+        files[name] = RandomData(1500 + 100 * i, static_cast<unsigned>(i + 10));
+        WriteFile(scratch / name, files[name]);
+    }
+    zip->SetMaxVolumeSize(2000);
+    zip->SetAddOptions(AddOpts{AddDiskSpan, AddDirNames});
+    std::vector<int> progressTypes;
+    zip->OnProgress = [&](TObject*, ProgressType type, AnsiString, std::int64_t) { progressTypes.push_back(type); };
+    AddFiles("set.zip", {"in/*.dat"});
+    ASSERT_EQ(zip->SuccessCnt(), 5) << AllMessages();
+
+    const auto parts = Parts("set");
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_EQ(zip->ZipFileName(), AnsiString::Format("set%03d.zip", static_cast<int>(parts.size())));
+    EXPECT_FALSE(Exists(scratch / "set.zip"));
+    EXPECT_EQ(parts[0].substr(0, 4), std::string("PK\7\x08", 4));
+    for (const auto& part : parts) EXPECT_LE(part.size(), 2000u);
+    ExpectHeadersWhole(parts);
+    EXPECT_NE(std::find(progressTypes.begin(), progressTypes.end(), TotalSize2Process), progressTypes.end());
+
+    // Listed from its last part, extracted whole.
+    ASSERT_EQ(zip->Count(), 5) << AllMessages();
+    EXPECT_TRUE(zip->IsSpanned());
+    zip->SetExtrBaseDir((scratch / "out").c_str());
+    fs::create_directories(scratch / "out");
+    zip->SetExtrOptions(ExtrOpts{ExtrDirNames});
+    zip->FSpecArgs()->Add("*");
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 5) << AllMessages();
+    for (const auto& [name, data] : files) EXPECT_EQ(ReadFile(scratch / ("out/" + name)), data) << name;
+    TZipStream* stream = zip->ExtractFileToStream("in\\run3.dat");
+    ASSERT_NE(stream, nullptr) << AllMessages();
+    EXPECT_EQ(stream->Size(), 1800);
+
+    // Joined into one archive that outside tools read.
+    AnsiString joined = "joined.zip";
+    ASSERT_EQ(zip->ReadSpan(zip->ZipFileName(), joined), 0) << AllMessages();
+    std::string out;
+    EXPECT_EQ(UnzipTest(scratch / "joined.zip", &out), 0) << out;
+    auto entries = PythonEntries("joined.zip");
+    ASSERT_EQ(entries.size(), 5u);
+    for (const auto& [name, data] : files)
+        EXPECT_EQ(entries[name], std::to_string(data.size()) + " " + CrcHex(data)) << name;
+}
+
+TEST_F(ZipSpan, ArchiveThatFitsOnePartStillGetsTheSpanningMark) {
+    WriteFile(scratch / "in/a.txt", TextData(3000));
+    zip->SetAddOptions(AddOpts{AddDiskSpan});
+    AddFiles("one.zip", {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    EXPECT_EQ(zip->ZipFileName(), "one001.zip");
+    EXPECT_FALSE(Exists(scratch / "one002.zip"));
+    EXPECT_EQ(ReadFile(scratch / "one001.zip").substr(0, 4), std::string("PK\7\x08", 4));
+    AnsiString joined;  // a temporary name is made
+    ASSERT_EQ(zip->ReadSpan("one001.zip", joined), 0) << AllMessages();
+    std::string out;
+    EXPECT_EQ(UnzipTest(joined.str(), &out), 0) << out;
+    fs::remove(joined.str());
+}
+
+TEST_F(ZipSpan, EntriesWithDescriptorsAndNamesDifferingInCaseSurvive) {
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(scratch.Path()) +
+                         " && python3 -c \"import zipfile, os; z = zipfile.ZipFile('src.zip', 'w', zipfile.ZIP_DEFLATED); "
+                         "z.writestr('Case.txt', os.urandom(900)); z.writestr('case.txt', os.urandom(700)); z.close()\""
+                         " && head -c 1500 /dev/urandom | zip -q src.zip -", &out), 0) << out;
+    const auto before = PythonEntries("src.zip");
+    zip->SetMaxVolumeSize(1000);
+    ASSERT_EQ(zip->WriteSpan("src.zip", "case.zip"), 0) << AllMessages();
+    const auto parts = Parts("case");
+    ASSERT_GE(parts.size(), 3u);
+    ExpectHeadersWhole(parts);
+    AnsiString joined = "back.zip";
+    ASSERT_EQ(zip->ReadSpan(AnsiString::Format("case%03d.zip", static_cast<int>(parts.size())), joined), 0)
+        << AllMessages();
+    EXPECT_EQ(PythonEntries("back.zip"), before);
+    EXPECT_EQ(UnzipTest(scratch / "back.zip", &out), 0) << out;
+}
+
+TEST_F(ZipSpan, DirectoryLargerThanAPartIsListedThroughAllParts) {
+    std::string out;
+    ASSERT_EQ(RunCommand("cd " + Quote(scratch.Path()) +
+                         " && python3 -c \"import zipfile; z = zipfile.ZipFile('many.zip', 'w'); "
+                         "[z.writestr('a rather long folder name/entry number %03d.txt' % i, 'row %d' % i) "
+                         "for i in range(40)]; z.close()\"", &out), 0) << out;
+    zip->SetMaxVolumeSize(1000);
+    ASSERT_EQ(zip->WriteSpan("many.zip", "many.zip"), 0) << AllMessages();
+    const auto parts = Parts("many");
+    ASSERT_GE(parts.size(), 5u);
+    const std::string last = AnsiString::Format("many%03d.zip", static_cast<int>(parts.size())).str();
+    zip->SetFileName(last.c_str());
+    ASSERT_EQ(zip->Count(), 40) << AllMessages();
+    EXPECT_EQ(zip->DirEntry(39).FileName, "a rather long folder name\\entry number 039.txt");
+    TZipStream* stream = zip->ExtractFileToStream("a rather long folder name\\entry number 017.txt");
+    ASSERT_NE(stream, nullptr) << AllMessages();
+    EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), 6), "row 17");
+    fs::remove(scratch / "many002.zip");
+    zip->SetFileName(last.c_str());
+    EXPECT_EQ(zip->ErrCode(), 11037) << AllMessages();
+    EXPECT_EQ(zip->Count(), 0);
+}
+
+TEST_F(ZipSpan, DamagedOrMissingPartsAreRefusedWithTheirMessage) {
+    for (int i = 0; i < 4; ++i) WriteFile(scratch / ("in/f" + std::to_string(i)), RandomData(1200, i + 1u));
+    zip->SetMaxVolumeSize(1500);
+    zip->SetAddOptions(AddOpts{AddDiskSpan});
+    AddFiles("d.zip", {"in/f0", "in/f1", "in/f2", "in/f3"});
+    ASSERT_EQ(zip->SuccessCnt(), 4) << AllMessages();
+    const auto parts = Parts("d");
+    ASSERT_GE(parts.size(), 4u);
+    const int count = static_cast<int>(parts.size());
+    const std::string last = AnsiString::Format("d%03d.zip", count).str();
+    const std::size_t central = parts.back().find(std::string("PK\1\2", 4));
+    ASSERT_NE(central, std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string given;
+        int message;
+    } cases[] = {
+        {"second part cut short", [&] { WriteFile(scratch / "d002.zip", parts[1].substr(0, 700)); }, last, 11014},
+        {"second part missing", [&] { fs::remove(scratch / "d002.zip"); }, last, 11001},
+        {"first part without the mark", [&] { WriteFile(scratch / "d001.zip", "XXXX" + parts[0].substr(4)); }, last, 11031},
+        {"local header offset past its part",
+         [&] {
+             std::string bad = parts.back();
+             Poke32(bad, central + 42, 0x00FFFFFF);
+             WriteFile(scratch / last, bad);
+         },
+         last, 11014},
+        {"entry on a part the set does not have",
+         [&] {
+             std::string bad = parts.back();
+             Poke16(bad, central + 34, 40);
+             WriteFile(scratch / last, bad);
+         },
+         last, 11014},
+        {"directory longer than the part",
+         [&] {
+             std::string bad = parts.back();
+             Poke32(bad, bad.rfind(std::string("PK\5\6", 4)) + 12, 0x0FFFFFFF);
+             WriteFile(scratch / last, bad);
+         },
+         last, 10201},
+        {"first part given", [] {}, "d001.zip", 11037},
+        {"second part given", [] {}, "d002.zip", 11038},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int k = 0; k < count; ++k) WriteFile(scratch / AnsiString::Format("d%03d.zip", k + 1).str(), parts[k]);
+        c.damage();
+        messages.clear();
+        AnsiString joined = "j.zip";
+        EXPECT_EQ(zip->ReadSpan(c.given.c_str(), joined), -7);
+        EXPECT_EQ(zip->ErrCode(), c.message) << AllMessages();
+        EXPECT_FALSE(Exists(scratch / "j.zip"));
+    }
+}
+
+TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
+    WriteFile(scratch / "in/a.txt", RandomData(3000));
+    AddFiles("plain.zip", {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1);
+    zip->SetMaxVolumeSize(1200);
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "q.zip"), 0) << AllMessages();
+    const std::string firstPart = ReadFile(scratch / "q001.zip");
+
+    // Unattended, an existing part or a missing folder would need a question.
+    messages.clear();
+    EXPECT_EQ(zip->WriteSpan("plain.zip", "q.zip"), -7);
+    EXPECT_EQ(zip->ErrCode(), 11025);
+    EXPECT_EQ(ReadFile(scratch / "q001.zip"), firstPart);
+    EXPECT_EQ(zip->WriteSpan("plain.zip", (scratch / "no/such/folder/q.zip").c_str()), -7);
+    EXPECT_EQ(zip->ErrCode(), 11025);
+
+    // Attended, the handler decides about each existing part.
+    zip->SetUnattended(false);
+    std::vector<std::string> asked;
+    TZipDiskAction answer = DiskActionOk;
+    zip->OnStatusDisk = [&](TObject*, int, AnsiString file, TZipDiskStatus status, TZipDiskAction& action) {
+        EXPECT_TRUE(status.Contains(DiskHasSameFile));
+        asked.push_back(file.str());
+        action = answer;
+    };
+    EXPECT_EQ(zip->WriteSpan("plain.zip", "q.zip"), 0) << AllMessages();
+    EXPECT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "q001.zip");
+    answer = DiskActionCancel;
+    fw::QueueAnswer(fw::BoxAnswer::Message());  // the message that the user aborted
+    EXPECT_EQ(zip->WriteSpan("plain.zip", "q.zip"), -7);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    zip->SetUnattended(true);
+
+    // A folder that is not there is asked for, until the handler gives up.
+    zip->SetUnattended(false);
+    std::vector<int> diskAsked;
+    zip->OnGetNextDisk = [&](TObject*, int disk, int, AnsiString, bool& cancel) {
+        diskAsked.push_back(disk);
+        cancel = diskAsked.size() == 2;
+    };
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    EXPECT_EQ(zip->WriteSpan("plain.zip", (scratch / "later/q.zip").c_str()), -7);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    EXPECT_EQ(diskAsked, (std::vector<int>{1, 1}));
+    zip->SetUnattended(true);
+
+    // Too little room on the target.
+    zip->SetMinFreeVolumeSize(5000);
+    EXPECT_EQ(zip->WriteSpan("plain.zip", "r.zip"), -7);
+    EXPECT_EQ(zip->ErrCode(), 11032);
+    EXPECT_FALSE(Exists(scratch / "r001.zip"));
+}
+
+}  // namespace
+}  // namespace ziptest
