@@ -35,6 +35,7 @@ TCanvas* StripCanvas(TPaintBox* box) {
     TCanvas* canvas = box->Canvas();
     canvas->Font()->Assign(box->Font());
     canvas->Brush()->SetColor(box->Color());
+    SetBkMode(canvas->Handle(), TRANSPARENT);  // numbers on the strip's own background
     return canvas;
 }
 
@@ -211,7 +212,6 @@ void draw_max_values() {
     if (panel == nullptr) return;
     panel->FillRect(TRect(0, 0, 149, 97));
     panel->Font()->SetColor(static_cast<TColor>(0x00FFFF));
-    SetBkMode(panel->Handle(), TRANSPARENT);
     panel->TextOut(0, 0, show_power_kw == 1 ? "Maxkw" : "Maxhp");
     panel->TextOut(50, 0, speed_in_mph == 1 ? "Maxmph" : "Maxkph");
     panel->TextOut(110, 0, "Corr.f.");
