@@ -198,16 +198,7 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     return last_fill.outputEnd;
 }
 
-void draw_brake_spline(std::int32_t count) {
-    TCanvas* plot = Form1Controls != nullptr && F().grafwin != nullptr ? F().grafwin->Canvas() : nullptr;
-    if (plot == nullptr || count <= 0) return;
-    const int points = std::min<int>(count, state::kSplinePoints);
-    const auto* controls = reinterpret_cast<const evaluation::PixelPoint*>(spline_points);
-    const auto path = evaluation::SplinePath(std::span<const evaluation::PixelPoint>(controls, points), points - 5);
-    if (path.empty()) return;
-    plot->MoveTo(path[0].x, path[0].y);
-    for (std::size_t k = 1; k < path.size(); ++k) plot->LineTo(path[k].x, path[k].y);
-}
+void draw_brake_spline(std::int32_t count) { evaluation::DrawSpline(count, count - 5); }
 
 void plot_brake_slot(std::int32_t slot, std::int32_t step_type) {
     TCanvas* plot = F().grafwin != nullptr ? F().grafwin->Canvas() : nullptr;
@@ -259,33 +250,10 @@ void plot_brake_slot(std::int32_t slot, std::int32_t step_type) {
 }
 
 void draw_graph_legend() {
-    TPaintBox* box = F().data1;
-    TEdit* remarks[4] = {F().remarkline1, F().remarkline2, F().remarkline3, F().remarkline4};
     TCheckBox* shows[4] = {F().showtest1, F().showtest2, F().showtest3, F().showtest4};
-    if (box == nullptr) return;
-    TCanvas* panel = box->Canvas();
-    panel->Font()->Assign(box->Font());
-    panel->Brush()->SetColor(box->Color());
-    panel->FillRect(TRect(0, 0, 149, 97));
-    SetBkMode(panel->Handle(), TRANSPARENT);
-    panel->Font()->SetColor(static_cast<TColor>(0x00FFFF));
-    panel->TextOut(0, 0, show_power_kw == 1 ? "Maxkw" : "Maxhp");
-    panel->TextOut(50, 0, speed_in_mph == 1 ? "Maxmph" : "Maxkph");
-    panel->TextOut(110, 0, "Corr.f.");
-    for (int s = 0; s < 4; ++s) {
-        if (!IsChecked(shows[s])) {
-            if (remarks[s] != nullptr) remarks[s]->SetText("");
-            continue;
-        }
-        char factor[64];
-        std::snprintf(factor, sizeof factor, "%.3f", corr_factor[s]);
-        const int y = 20 + 16 * s;
-        panel->Font()->SetColor(evaluation::kSlotColors[s]);
-        panel->TextOut(0, y, max_power_text[s]);
-        panel->TextOut(50, y, max_speed_text[s]);
-        panel->TextOut(110, y, factor);
-        if (remarks[s] != nullptr) remarks[s]->SetText(state::GetSlotText(stRemark1, s));
-    }
+    bool shown[4];
+    for (int s = 0; s < 4; ++s) shown[s] = IsChecked(shows[s]);
+    evaluation::DrawMaxPanel(shown);
 }
 
 void setup_result_graph() {

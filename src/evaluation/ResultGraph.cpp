@@ -148,14 +148,48 @@ void ColumnTable(int slot, PlotQuantity quantity, const double* curve, int from,
 void draw_grid_x_rpm() { DrawGrid(XAxis::Rpm); }
 void draw_grid_x_speed() { DrawGrid(XAxis::Speed); }
 
-void bspline_smooth_points(std::int32_t count) {
+namespace evaluation {
+
+void DrawSpline(int count, int segments) {
     TCanvas* plot = PlotCanvas();
     if (plot == nullptr || spline_points == nullptr || count <= 0) return;
     const int points = std::min<int>(count, state::kSplinePoints);
     static_assert(sizeof(SplinePoint) == sizeof(PixelPoint));
     const auto* controls = reinterpret_cast<const PixelPoint*>(spline_points);
-    DrawPath(plot, evaluation::SplinePath(std::span<const PixelPoint>(controls, points), points));
+    DrawPath(plot, SplinePath(std::span<const PixelPoint>(controls, points), segments));
 }
+
+void DrawMaxPanel(const bool (&shown)[4]) {
+    if (Form1Controls == nullptr) return;
+    TCanvas* panel = StripCanvas(Form1Controls->data1);
+    TEdit* remarks[4] = {Form1Controls->remarkline1, Form1Controls->remarkline2, Form1Controls->remarkline3,
+                         Form1Controls->remarkline4};
+    if (panel == nullptr) return;
+    panel->FillRect(TRect(0, 0, 149, 97));
+    panel->Font()->SetColor(static_cast<TColor>(0x00FFFF));
+    panel->TextOut(0, 0, show_power_kw == 1 ? "Maxkw" : "Maxhp");
+    panel->TextOut(50, 0, speed_in_mph == 1 ? "Maxmph" : "Maxkph");
+    panel->TextOut(110, 0, "Corr.f.");
+    for (int s = 0; s < state::kSlots; ++s) {
+        if (!shown[s]) {
+            if (remarks[s] != nullptr) remarks[s]->SetText("");
+            continue;
+        }
+        char factor[64];
+        std::snprintf(factor, sizeof factor, "%.3f", corr_factor[s]);
+        const int y = 20 + 16 * s;
+        panel->Font()->SetColor(kSlotColors[s]);
+        panel->TextOut(0, y, max_power_text[s]);
+        panel->TextOut(50, y, max_speed_text[s]);
+        panel->TextOut(110, y, factor);
+        if (remarks[s] != nullptr && slot_texts[stRemark1] != nullptr)
+            remarks[s]->SetText(state::GetSlotText(stRemark1, s));
+    }
+}
+
+}  // namespace evaluation
+
+void bspline_smooth_points(std::int32_t count) { evaluation::DrawSpline(count, count); }
 
 void draw_run_curves(std::int32_t slot, std::int32_t run) {
     TCanvas* plot = PlotCanvas();
@@ -205,29 +239,7 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
 }
 
 void draw_max_values() {
-    if (Form1Controls == nullptr) return;
-    TCanvas* panel = StripCanvas(Form1Controls->data1);
-    TEdit* remarks[4] = {Form1Controls->remarkline1, Form1Controls->remarkline2, Form1Controls->remarkline3,
-                         Form1Controls->remarkline4};
-    if (panel == nullptr) return;
-    panel->FillRect(TRect(0, 0, 149, 97));
-    panel->Font()->SetColor(static_cast<TColor>(0x00FFFF));
-    panel->TextOut(0, 0, show_power_kw == 1 ? "Maxkw" : "Maxhp");
-    panel->TextOut(50, 0, speed_in_mph == 1 ? "Maxmph" : "Maxkph");
-    panel->TextOut(110, 0, "Corr.f.");
-    for (int s = 0; s < state::kSlots; ++s) {
-        if (slot_evaluated[s] == 0) {
-            if (remarks[s] != nullptr) remarks[s]->SetText("");
-            continue;
-        }
-        char factor[64];
-        std::snprintf(factor, sizeof factor, "%.3f", corr_factor[s]);
-        const int y = 20 + 16 * s;
-        panel->Font()->SetColor(evaluation::kSlotColors[s]);
-        panel->TextOut(0, y, max_power_text[s]);
-        panel->TextOut(50, y, max_speed_text[s]);
-        panel->TextOut(110, y, factor);
-        if (remarks[s] != nullptr && slot_texts[stRemark1] != nullptr)
-            remarks[s]->SetText(state::GetSlotText(stRemark1, s));
-    }
+    bool shown[4];
+    for (int s = 0; s < state::kSlots; ++s) shown[s] = slot_evaluated[s] != 0;
+    evaluation::DrawMaxPanel(shown);
 }

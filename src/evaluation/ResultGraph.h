@@ -16,6 +16,13 @@ inline constexpr TColor kSlotColors[4] = {0x0000FF, 0xFFFF00, 0x00FF00, 0xFF00FF
 inline constexpr TColor kRunColors[4] = {0x0000FF, 0x7F7FFF, 0x007FFF, 0x00FFFF};
 inline constexpr TColor kGridDotColor = 0xFFFFFF;
 inline constexpr TColor kAirCurveColor = 0x00FFFF;
+
+// The max-value panel `data1`: headings, then for each shown slot its max power, max
+// speed and correction factor in its colour, and its first remark line in its remark
+// box; a slot not shown gets an empty remark box and an empty row.
+void DrawMaxPanel(const bool (&shown)[4]);
+// `segments` spline segments through the first `count` entries of spline_points on grafwin.
+void DrawSpline(int count, int segments);
 }  // namespace evaluation
 
 void draw_grid_x_rpm();
