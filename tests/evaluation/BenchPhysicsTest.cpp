@@ -74,7 +74,7 @@ TEST_P(BenchPhysics, EvaluatedPowerIsTheRollersAcceleratingPowerRaisedByTheSpeed
             SCOPED_TRACE(testing::Message() << "code " << code << ", run " << run << ", " << u.what);
             evaluation::EvaluationSettings s;
             s.zoviTypeCode = code;
-            s.ratio = config.rpmPerKmh / (u.mph ? kMphToKmh : 1.0);  // rpm per displayed speed unit
+            s.ratio = config.rpmPerKmh;  // the run's ratio is kept per km/h in either unit
             s.speedAsMph = s.speedInMph = u.mph;
             s.powerInKw = u.kw;
             s.xIsSpeed = u.xIsSpeed;
@@ -97,7 +97,7 @@ TEST_P(BenchPhysics, EvaluatedPowerIsTheRollersAcceleratingPowerRaisedByTheSpeed
                 const double lossW = (config.rollerLossN + config.rollerAirLossN * kmh * kmh) * kmh / 3.6;
                 const double speedOffsetScale = (kmh + c) / kmh;
                 const double expected = (wheelW - lossW) * speedOffsetScale / unit;
-                const double x = u.xIsSpeed ? curves.speed[i] : curves.speed[i] * s.ratio;
+                const double x = u.xIsSpeed ? curves.speed[i] : kmh * s.ratio;  // as the rpm axis maps it
                 ++checked;
                 if (std::fabs(curves.power[i] - expected) <= 0.02 * expected) ++within;
                 else if (checked - within <= 3)
