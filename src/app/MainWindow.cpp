@@ -10,6 +10,7 @@
 #include "bench/NeedleTables.h"
 #include "bench/VersionDetection.h"
 #include "bench/WeatherCorrection.h"
+#include "evaluation/AnalogDisplay.h"
 #include "evaluation/GraphPageUpdate.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/RaceWindow.h"
@@ -138,6 +139,8 @@ void TForm1::BindHandlers() {
     BindTestStartHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.graphPage = [this] { update_grafpageClick(this); };
+    functionKeys.redrawGraphs = [] { redraw_graphs(); };
+    update_analogbutton->OnClick = [](TObject*) { redraw_graphs(); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
 }
