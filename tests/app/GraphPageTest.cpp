@@ -10,6 +10,7 @@
 #include "StartupFixture.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
+#include "evaluation/core/AnalogTrace.h"
 #include "evaluation/core/GraphLayout.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
@@ -172,6 +173,32 @@ TEST_F(GraphPageTest, ShowTestDrawsTheBrakeTestSlotInstead) {
     EXPECT_GT(CountOf(evaluation::kSlotColors[2]), 100);
     EXPECT_EQ(CountOf(evaluation::kSlotColors[0]), 0);
     EXPECT_STRNE(max_power_text[2], "0.00");
+}
+
+}  // namespace
+
+namespace {
+
+// F8 redraws the "Analog" page: the chosen run of slot 0 (" 1") as its power curve in
+// red, the checked channel 1 over it, the dotted rows and both scales.
+TEST_F(GraphPageTest, F8DrawsTheAnalogPage) {
+    StartProgram();
+    RunMainTest();
+    QTest::keyClick(Form1->Widget(), Qt::Key_F8);
+    TCanvas* plot = Form1->analogdisplay->Canvas();
+    EXPECT_EQ(plot->Pixels(10, 55), 0xFFFFFF) << "dotted row";
+    EXPECT_EQ(plot->Pixels(15, 55), clBlack);
+    int red = 0;
+    for (int x = 0; x < 900; ++x)
+        for (int y = 0; y < 550; ++y) red += plot->Pixels(x, y) == 0x0000FF;
+    EXPECT_GT(red, 400);
+    // The power curve at sample 200 (zoom 2: x = 400) on the 0-150 axis.
+    const int row = evaluation::PowerRow(slot_result_curves[rcPower][0][200], graph_hp_max);
+    bool near = false;
+    for (int y = row - 2; y <= row + 2; ++y) near = near || plot->Pixels(400, y) == 0x0000FF;
+    EXPECT_TRUE(near) << "row " << row;
+    EXPECT_TRUE(StripHasText(Form1->hskala, 0, 47, 0, 14)) << "150 at the top of the right scale";
+    EXPECT_TRUE(StripHasText(Form1->lskala, 0, 45, 0, 14)) << "the channel's end value";
 }
 
 }  // namespace
