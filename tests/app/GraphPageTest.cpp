@@ -180,10 +180,12 @@ TEST_F(GraphPageTest, ShowTestDrawsTheBrakeTestSlotInstead) {
 namespace {
 
 // F8 redraws the "Analog" page: the chosen run of slot 0 (" 1") as its power curve in
-// red, the checked channel 1 over it, the dotted rows and both scales.
+// red (power as the last graph-page update chose it), the checked channel 1 over it,
+// the dotted rows and both scales.
 TEST_F(GraphPageTest, F8DrawsTheAnalogPage) {
     StartProgram();
     RunMainTest();
+    PressF2();
     QTest::keyClick(Form1->Widget(), Qt::Key_F8);
     TCanvas* plot = Form1->analogdisplay->Canvas();
     EXPECT_EQ(plot->Pixels(10, 55), 0xFFFFFF) << "dotted row";
@@ -193,6 +195,7 @@ TEST_F(GraphPageTest, F8DrawsTheAnalogPage) {
         for (int y = 0; y < 550; ++y) red += plot->Pixels(x, y) == 0x0000FF;
     EXPECT_GT(red, 400);
     // The power curve at sample 200 (zoom 2: x = 400) on the 0-150 axis.
+    ASSERT_GT(slot_result_curves[rcPower][0][200], 20.0);
     const int row = evaluation::PowerRow(slot_result_curves[rcPower][0][200], graph_hp_max);
     bool near = false;
     for (int y = row - 2; y <= row + 2; ++y) near = near || plot->Pixels(400, y) == 0x0000FF;
