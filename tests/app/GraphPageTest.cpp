@@ -194,11 +194,11 @@ TEST_F(GraphPageTest, F8DrawsTheAnalogPage) {
     for (int x = 0; x < 900; ++x)
         for (int y = 0; y < 550; ++y) red += plot->Pixels(x, y) == 0x0000FF;
     EXPECT_GT(red, 400);
-    // The power curve at sample 200 (zoom 2: x = 400) on the 0-150 axis.
-    ASSERT_GT(slot_result_curves[rcPower][0][200], 20.0);
-    const int row = evaluation::PowerRow(slot_result_curves[rcPower][0][200], graph_hp_max);
+    // The power curve at sample 100 (zoom 2: x = 200) on the 0-150 axis.
+    ASSERT_GT(slot_result_curves[rcPower][0][100], 20.0);
+    const int row = evaluation::PowerRow(slot_result_curves[rcPower][0][100], graph_hp_max);
     bool near = false;
-    for (int y = row - 2; y <= row + 2; ++y) near = near || plot->Pixels(400, y) == 0x0000FF;
+    for (int y = row - 2; y <= row + 2; ++y) near = near || plot->Pixels(200, y) == 0x0000FF;
     EXPECT_TRUE(near) << "row " << row;
     EXPECT_TRUE(StripHasText(Form1->hskala, 0, 47, 0, 14)) << "150 at the top of the right scale";
     EXPECT_TRUE(StripHasText(Form1->lskala, 0, 45, 0, 14)) << "the channel's end value";
