@@ -150,7 +150,8 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
 
     TCheckBox* boxes[10] = {F()->dana1, F()->dana2, F()->dana3, F()->dana4, F()->dana5,
                             F()->dana6, F()->dana7, F()->dana8, F()->dana9, F()->dana10};
-    const int smoothing = F()->analogsmooth != nullptr ? static_cast<int>(F()->analogsmooth->GetValue()) : 0;
+    const int smoothing =
+        F()->analogsmooth != nullptr ? TruncToInt(static_cast<double>(F()->analogsmooth->GetValue())) : 0;
     const std::span<const double> times(time, state::kRunSamples);
     for (int n = 0; n < 10; ++n) {
         if (!Checked(boxes[n])) continue;

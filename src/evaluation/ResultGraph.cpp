@@ -49,18 +49,20 @@ void DrawGrid(XAxis axis) {
     const auto xdiv = rpm ? evaluation::RpmDivisions(graph_rpm_min, graph_rpm_max)
                           : evaluation::SpeedDivisions(graph_speed_min, graph_speed_max);
     const double ystep = ydiv.pixelStep, xstep = xdiv.pixelStep;
-    const int xs = std::max(static_cast<int>(xstep), 1);
+    // Lines and dots closer than a pixel cannot be told apart: a vast axis range steps
+    // by whole pixels instead of drawing the same pixels over and over.
+    const double yline = std::max(ystep, 1.0), ydot = std::max(0.1 * ystep, 1.0), xdot = std::max(0.1 * xstep, 1.0);
+    const int xs = std::max(TruncToInt(xstep), 1);
 
     plot->Brush()->SetColor(clBlack);
     plot->FillRect(TRect(0, 0, 800, 550));
-    for (double y = ystep; y < 548; y += ystep)
-        for (double x = 0; x < 800; x += 0.1 * xstep)
-            plot->SetPixels(TruncToInt(x), TruncToInt(y), evaluation::kGridDotColor);
+    for (double y = ystep; y < 548; y += yline)
+        for (double x = 0; x < 800; x += xdot) plot->SetPixels(TruncToInt(x), TruncToInt(y), evaluation::kGridDotColor);
     auto verticalLine = [&](double x) {
-        for (double y = 0; y < 549; y += 0.1 * ystep) plot->SetPixels(TruncToInt(x), TruncToInt(y), evaluation::kGridDotColor);
+        for (double y = 0; y < 549; y += ydot) plot->SetPixels(TruncToInt(x), TruncToInt(y), evaluation::kGridDotColor);
     };
     if (rpm)
-        for (double x = xstep; x <= 801 - xstep; x += xstep) verticalLine(x);
+        for (double x = xstep; x <= 801 - xstep; x += std::max(xstep, 1.0)) verticalLine(x);
     else
         for (int x = xs; x <= 801 - xs; x += xs) verticalLine(x);
 

@@ -155,6 +155,13 @@ TEST_F(GraphPageTest, ZeroAxisSpansDrawWithoutFault) {
     PressF2();
     EXPECT_EQ(graph_hp_min, 50);
     EXPECT_EQ(graph_rpm_max, 7000);
+    // The far ends of the edits: spans beyond an int, divisions far below a pixel.
+    Form1->starthpedit->SetText("-2000000000");
+    Form1->endhpedit->SetText("2000000000");
+    Form1->startrpmedit->SetText("-2147483648");
+    Form1->endrpmedit->SetText("2147483647");
+    PressF2();
+    EXPECT_EQ(graph_hp_max, 2000000000);
 }
 
 TEST_F(GraphPageTest, ShowTestDrawsTheBrakeTestSlotInstead) {

@@ -7,19 +7,23 @@
 namespace evaluation {
 namespace {
 
-AxisDivisions Divide(int range, int count, int pixels) {
+// Ranges are taken in 64 bits: the axis edits take any whole number, and the span of
+// two far ends does not fit an int.
+AxisDivisions Divide(long long range, long long count, int pixels) {
     AxisDivisions d;
-    d.count = std::max(count, 1);
-    d.labelStep = range / d.count;
+    d.count = HeldToInt(std::max(count, 1LL));
+    d.labelStep = HeldToInt(range / d.count);
     d.pixelStep = static_cast<double>(pixels) / d.count;
     return d;
 }
 
+long long Span(int min, int max) { return static_cast<long long>(max) - min; }
+
 }  // namespace
 
 AxisDivisions PowerDivisions(int min, int max) {
-    const int r = max - min;
-    int n;
+    const long long r = Span(min, max);
+    long long n;
     if (r >= 300) n = r / 30;
     else if (r >= 175) n = r / 25;
     else if (r >= 150) n = r / 15;
@@ -31,16 +35,16 @@ AxisDivisions PowerDivisions(int min, int max) {
 }
 
 AxisDivisions RpmDivisions(int min, int max) {
-    const int r = max - min;
-    int n = r / 1000;
+    const long long r = Span(min, max);
+    long long n = r / 1000;
     if (n < 8) n = r / 500;
     if (n < 6) n = r / 250;
     return Divide(r, n, kPlotWidth);
 }
 
 AxisDivisions SpeedDivisions(int min, int max) {
-    const int r = max - min;
-    const int n = r >= 250 ? r / 25 : r >= 200 ? r / 20 : r / 10;
+    const long long r = Span(min, max);
+    const long long n = r >= 250 ? r / 25 : r >= 200 ? r / 20 : r / 10;
     return Divide(r, n, kPlotWidth);
 }
 

@@ -37,6 +37,8 @@ TEST(GraphLayout, AxisDivisions) {
         {"speed 0-200", SpeedDivisions, 0, 200, 10, 20, 80.0},
         {"speed 50-150", SpeedDivisions, 50, 150, 10, 10, 80.0},
         {"speed range 5: one division", SpeedDivisions, 0, 5, 1, 5, 800.0},
+        {"power span beyond an int", PowerDivisions, -2000000000, 2000000000, 133333333, 30, 550.0 / 133333333},
+        {"a reversed span: one division", RpmDivisions, 15000, 0, 1, -15000, 800.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
