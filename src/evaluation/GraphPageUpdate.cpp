@@ -14,14 +14,10 @@
 #include "evaluation/core/GraphLayout.h"
 #include "files/TestFileSave.h"
 #include "platform/framework/CheckBox.h"
-#include "platform/framework/ComboBox.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/RadioGroup.h"
-#include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/Font.h"
-#include "platform/graphics/Gdi.h"
 #include "platform/graphics/Pen.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
@@ -157,23 +153,18 @@ void select_run_factor(std::int32_t slot, std::int32_t word) {
     if (const auto roller = state::RollerConstantOf(brake_header_words[slot][word])) roller_const = roller->k;
 }
 
-namespace {
-
-evaluation::BrakePointsResult last_fill;
-
-}  // namespace
-
 std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     if (slot < 0 || slot >= state::kSlots || brake_speed_raw == nullptr) return 0;
+    for (double* array : graph_work_arrays) std::fill(array, array + state::kBrakeSamples, 0.0);
+    for (std::int32_t* counts : graph_work_counts) std::fill(counts, counts + state::kGraphWorkCounts, 0);
+    std::fill(spline_points, spline_points + state::kBrakeSamples, SplinePoint{0, 0});
     torque_cal_factor = brake_header_values[slot][6] == 0.0 ? 1.0 : brake_header_values[slot][6];
     evaluation::BrakeRun run{std::span<const double>(brake_speed_raw[slot], state::kBrakeSamples),
                              std::span<const double>(brake_torque_raw[slot], state::kBrakeSamples),
                              std::span<const double>(brake_third_values[slot], state::kBrakeSamples),
                              std::span<const std::uint16_t>(brake_sample_flags[slot], state::kBrakeSamples)};
     if (brake_speed_raw[slot][0] == 0.0) {
-        for (double* array : graph_work_arrays) std::fill(array, array + state::kBrakeSamples, 0.0);
         brake_point_count = 0;
-        last_fill = {};
         return 0;
     }
     speed_numerator_unit = speed_count_numerator;
@@ -189,13 +180,13 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     s.powerInKw = show_power_kw == 1;
     s.corrFactor = corr_factor[slot];
     s.headerWord1 = brake_header_words[slot][1];
-    last_fill = evaluation::EvaluateBrakeRun(run, s);
-    std::copy(last_fill.x.begin(), last_fill.x.end(), graph_work_arrays[0]);
-    std::copy(last_fill.power.begin(), last_fill.power.end(), graph_work_arrays[2]);
-    evaluation::StoreMaxText(max_power_text[slot], last_fill.maxPowerText.c_str());
-    brake_point_count = last_fill.count;
-    brake_last_step_point = last_fill.lastStepPoint;
-    return last_fill.outputEnd;
+    const evaluation::BrakePointsResult fill = evaluation::EvaluateBrakeRun(run, s);
+    std::copy(fill.x.begin(), fill.x.end(), graph_work_arrays[0]);
+    std::copy(fill.power.begin(), fill.power.end(), graph_work_arrays[2]);
+    evaluation::StoreMaxText(max_power_text[slot], fill.maxPowerText.c_str());
+    brake_point_count = fill.count;
+    brake_last_step_point = fill.lastStepPoint;
+    return fill.outputEnd;
 }
 
 void draw_brake_spline(std::int32_t count) { evaluation::DrawSpline(count, count - 5); }
