@@ -10,6 +10,8 @@
 #include "bench/NeedleTables.h"
 #include "bench/VersionDetection.h"
 #include "bench/WeatherCorrection.h"
+#include "evaluation/AnalogDisplay.h"
+#include "evaluation/GraphPageUpdate.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/RaceWindow.h"
 #include "files/ConversionWindow.h"
@@ -132,9 +134,13 @@ void TForm1::BindHandlers() {
     leftscalebutton_1->OnClick = [this](TObject* Sender) { leftscalebutton_1Click(Sender); };
     leftscalebutton_2->OnClick = [this](TObject* Sender) { leftscalebutton_2Click(Sender); };
     getweatherst_button->OnClick = [this](TObject* Sender) { getweatherst_buttonClick(Sender); };
+    update_grafpage->OnClick = [this](TObject* Sender) { update_grafpageClick(Sender); };
     files::BindTestFileHandlers(*this);
     BindTestStartHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
+    functionKeys.graphPage = [this] { update_grafpageClick(this); };
+    functionKeys.redrawGraphs = [] { redraw_graphs(); };
+    update_analogbutton->OnClick = [](TObject*) { redraw_graphs(); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
 }
@@ -201,3 +207,4 @@ void TForm1::convertval_6_10Click(TObject*) { Form10->ShowModal(); }
 void TForm1::leftscalebutton_1Click(TObject*) { Form6->ShowModal(); }
 void TForm1::leftscalebutton_2Click(TObject*) { Form11->ShowModal(); }
 void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }
+void TForm1::update_grafpageClick(TObject*) { update_graph_page(); }

@@ -57,6 +57,7 @@ public:
     // The rpm radios: which main-test buttons apply and the start button's caption.
     void rpmRadioClick(TObject* Sender);
     void getweatherst_buttonClick(TObject* Sender);
+    void update_grafpageClick(TObject* Sender);
 
 private:
     void BuildPages();

@@ -1,0 +1,86 @@
+// The evaluation and the result graph: four slots of a recorded main test evaluated
+// (the core alone, and through evaluate_slot into the shared curves), and a whole
+// graph-page update drawing grid, scales, the four slots' curves and the max values
+// on the paint boxes of a shown window.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "BenchProgram.h"
+#include "evaluation/GraphControls.h"
+#include "evaluation/GraphPageUpdate.h"
+#include "evaluation/SlotEvaluation.h"
+#include "evaluation/core/RunEvaluation.h"
+#include "platform/framework/Forms.h"
+#include "sim/BenchConnection.h"
+#include "sim/SimulatedBench.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+
+namespace {
+
+// A recorded four-run main test in slot 0, copied into slots 1 to 3, with the
+// ignition pick-up's ratio of 55 rpm per km/h.
+void RecordTestIntoAllSlots() {
+    auto bench = std::make_shared<sim::SimulatedBench>(sim::BenchConfig{}, sim::LoadScenario("main-test", "/none"));
+    sim::ConnectSimulatedBench(bench);
+    {
+        benchtest::ProgramPorts ports(benchtest::AccessPath::VirtualDevice);
+        benchtest::RunMainTest(ports, {});
+    }
+    sim::DisconnectBench();
+    for (int s = 0; s < 4; ++s) {
+        std::copy(std::begin(slot_speed_counts[0]), std::end(slot_speed_counts[0]), slot_speed_counts[s]);
+        slot_header_words[s][0] = 0;
+        for (int r = 0; r < 4; ++r) slot_header_values[s][r] = 55.0;
+        corr_factor[s] = 1.0;
+    }
+}
+
+void EvaluateFourSlotsCore(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    RecordTestIntoAllSlots();
+    evaluation::EvaluationSettings settings;
+    settings.ratio = 55.0;
+    settings.showTorque = true;
+    for (auto _ : state)
+        for (int s = 0; s < 4; ++s)
+            benchmark::DoNotOptimize(evaluation::EvaluateRun(
+                std::span<const std::uint32_t>(&slot_speed_counts[s][s * 1600], 1600), settings));
+    state::ReleaseSharedBuffers();
+}
+BENCHMARK(EvaluateFourSlotsCore)->Unit(benchmark::kMicrosecond);
+
+// The Graphs page's controls on a shown window of their own, each slot showing
+// another run on the rpm axis.
+class GraphWindow {
+public:
+    GraphWindow() : form_(std::make_unique<TForm>(nullptr)) {
+        form_->SetClientWidth(1010);
+        form_->SetClientHeight(720);
+        graphtest::BuildGraphControls(form_.get(), c_, true);
+        Form1Controls = &c_;
+        form_->Show();
+    }
+    ~GraphWindow() {
+        Form1Controls = nullptr;
+        form_->Hide();
+    }
+
+private:
+    std::unique_ptr<TForm> form_;
+    TForm1Controls c_;
+};
+
+void GraphPageRedraw(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    GraphWindow window;
+    for (auto _ : state) update_graph_page();
+    state::ReleaseSharedBuffers();
+}
+BENCHMARK(GraphPageRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

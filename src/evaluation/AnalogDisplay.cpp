@@ -1,0 +1,189 @@
+#include "evaluation/AnalogDisplay.h"
+
+#include <span>
+
+#include "evaluation/ResultGraph.h"
+#include "evaluation/SlotEvaluation.h"
+#include "evaluation/core/AnalogTrace.h"
+#include "files/AnalogSettingsControls.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/framework/UpDown.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/Pen.h"
+#include "platform/runtime/Numbers.h"
+#include "state/AnalogWindowControls.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TextNumbers.h"
+#include "ux/SpinEdit.h"
+
+namespace {
+
+constexpr TColor kStripColor = 0x1F1F1F;
+
+TForm1Controls* F() { return Form1Controls; }
+
+// A scale strip's canvas, cleared with the panel's colour, numbers in the strip's font.
+TCanvas* ClearedStrip(TPaintBox* strip, int width) {
+    if (strip == nullptr) return nullptr;
+    TCanvas* canvas = strip->Canvas();
+    canvas->Font()->Assign(strip->Font());
+    canvas->Brush()->SetColor(kStripColor);
+    canvas->FillRect(TRect(0, 0, width, 549));
+    SetBkMode(canvas->Handle(), TRANSPARENT);
+    return canvas;
+}
+
+AnsiString TextOf(TEdit** edit) { return edit != nullptr && *edit != nullptr ? (*edit)->Text() : AnsiString(); }
+double NumberOf(TEdit** edit) { return state::LeadingFloat(TextOf(edit)); }
+bool FirstItem(TRadioGroup** group) { return group == nullptr || *group == nullptr || (*group)->ItemIndex() == 0; }
+bool Checked(TCheckBox* box) { return box != nullptr && box->Checked(); }
+
+// The conversion controls of channel 1..10 while their window lives.
+bool ConversionOf(int channel, state::ConversionSlots& slots) {
+    if (channel <= 5) {
+        if (Form8Controls == nullptr) return false;
+        slots = state::ConversionSlotsOf(*Form8Controls, channel);
+    } else {
+        if (Form10Controls == nullptr) return false;
+        slots = state::ConversionSlotsOf(*Form10Controls, channel);
+    }
+    return true;
+}
+
+evaluation::ChannelConversion ConversionValues(int channel, int smoothing) {
+    evaluation::ChannelConversion c;
+    state::ConversionSlots slots{};
+    if (!ConversionOf(channel, slots)) return c;
+    c.factor = NumberOf(slots.factor);
+    c.multiply = FirstItem(slots.factorUse);
+    c.offset = NumberOf(slots.offset);
+    c.add = FirstItem(slots.offsetUse);
+    c.invert = slots.invert != nullptr && Checked(*slots.invert);
+    if (channel == 1 || channel == 6) c.smoothing = smoothing;
+    return c;
+}
+
+double DelayOf(int channel) {
+    state::ConversionSlots slots{};
+    return ConversionOf(channel, slots) ? NumberOf(slots.delay) : 0.0;
+}
+
+TUpDown* ShiftOf(int slot) {
+    TUpDown* shifts[4] = {F()->move1, F()->move2, F()->move3, F()->move4};
+    return shifts[slot];
+}
+
+}  // namespace
+
+void draw_scale_texts() {
+    TCanvas* left = ClearedStrip(F()->lskala, 45);
+    if (left == nullptr || F()->left_scale == nullptr) return;
+    const int channel = F()->left_scale->ItemIndex() + 1;
+    files::LeftScaleSlots slots{};
+    if (channel >= 1 && channel <= 5 && Form6Controls != nullptr)
+        slots = files::LeftScaleSlotsOf(*Form6Controls, channel);
+    else if (channel >= 6 && channel <= 10 && Form11Controls != nullptr)
+        slots = files::LeftScaleSlotsOf(*Form11Controls, channel);
+    else
+        return;
+    for (int k = 0; k < 12; ++k) left->TextOut(0, evaluation::kLeftScaleRows[k], TextOf(slots[k]));
+}
+
+void draw_graph_scales() {
+    draw_scale_texts();
+    TCanvas* right = ClearedStrip(F()->hskala, 47);
+    if (right == nullptr) return;
+    const int item = F()->vskala != nullptr ? F()->vskala->ItemIndex() : 0;
+    const auto quantity = item == 0   ? evaluation::AnalogQuantity::Power
+                          : item == 1 ? evaluation::AnalogQuantity::Speed
+                                      : evaluation::AnalogQuantity::Rpm;
+    for (const auto& text : evaluation::RightScaleTexts(quantity, graph_hp_max, graph_rpm_min, graph_rpm_max,
+                                                        show_power_kw == 1, speed_in_mph == 1))
+        right->TextOut(0, text.y, text.text.c_str());
+}
+
+void clear_graph_canvas() {
+    if (F()->analogdisplay == nullptr) return;
+    TCanvas* plot = F()->analogdisplay->Canvas();
+    plot->Brush()->SetColor(clBlack);
+    plot->FillRect(TRect(0, 0, 900, 550));
+    for (int y = 55; y <= 495; y += 55)
+        for (int x = 0; x <= 890; x += 10) plot->SetPixels(x, y, 0xFFFFFF);
+}
+
+void draw_slot_curves(std::int16_t slot, std::int16_t run) {
+    if (F()->analogdisplay == nullptr || slot < 0 || slot > 3 || run < 0 || run > 3) return;
+    TCanvas* plot = F()->analogdisplay->Canvas();
+    double delays[10];
+    for (int n = 0; n < 10; ++n) delays[n] = DelayOf(n + 1);
+    int zoom = F()->zoomupdown != nullptr ? F()->zoomupdown->Position() : 1;
+    if (zoom < 1) {
+        zoom = 1;
+        if (F()->zoomupdown != nullptr) F()->zoomupdown->SetPosition(1);
+    }
+    const int shift = ShiftOf(slot) != nullptr ? ShiftOf(slot)->Position() : 0;
+    plot->Pen()->SetColor(evaluation::kSlotColors[slot]);
+    const double* time = slot_result_curves[rcTime][slot];
+    const double* speed = slot_result_curves[rcSpeed][slot];
+    const double* power = slot_result_curves[rcPower][slot];
+    const int item = F()->vskala != nullptr ? F()->vskala->ItemIndex() : 0;
+    const double rpmFactor =
+        slot_header_values[slot][run] * (F()->mphflagbox != nullptr && F()->mphflagbox->Checked() ? 1.609344 : 1.0);
+    const int first = std::max(0, analog_scroll_pos + shift);
+
+    plot->MoveTo(0, 549);
+    int x = 0;
+    for (int i = first; i < 1599; ++i, x += zoom) {
+        const int y = item == 0   ? evaluation::PowerRow(power[i], graph_hp_max)
+                      : item == 1 ? evaluation::SpeedRow(speed[i])
+                                  : evaluation::RpmRow(speed[i] * rpmFactor, graph_rpm_min, graph_rpm_max);
+        plot->LineTo(x, y);
+    }
+
+    TCheckBox* boxes[10] = {F()->dana1, F()->dana2, F()->dana3, F()->dana4, F()->dana5,
+                            F()->dana6, F()->dana7, F()->dana8, F()->dana9, F()->dana10};
+    const int smoothing =
+        F()->analogsmooth != nullptr ? TruncToInt(static_cast<double>(F()->analogsmooth->GetValue())) : 0;
+    const std::span<const double> times(time, state::kRunSamples);
+    for (int n = 0; n < 10; ++n) {
+        if (!Checked(boxes[n])) continue;
+        const auto conversion = ConversionValues(n + 1, smoothing);
+        const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
+        int previousX = 0, previousY = 0;
+        x = 0;
+        for (int i = first; i < 1599; ++i, x += zoom) {
+            const int j = evaluation::DelayedSample(times, i, delays[n]);
+            const int y = TruncToInt(evaluation::ChannelRow(samples, j, conversion));
+            if (x == 0)
+                plot->MoveTo(0, y);
+            else
+                plot->MoveTo(previousX, previousY);
+            plot->LineTo(x, y);
+            previousX = x;
+            previousY = y;
+        }
+    }
+}
+
+void redraw_graphs() {
+    if (F() == nullptr || slot_result_curves[0] == nullptr) return;
+    draw_graph_scales();
+    clear_graph_canvas();
+    show_slot_hp[1] = 1;
+    TRadioGroup* runs[4] = {F()->pgraphsel1, F()->pgraphsel2, F()->pgraphsel3, F()->pgraphsel4};
+    for (int s = 0; s < 4; ++s) {
+        const int k = runs[s] != nullptr ? runs[s]->ItemIndex() : 0;
+        if (k > 0 && k <= 4) {
+            evaluate_slot(s, k - 1);
+            draw_slot_curves(static_cast<std::int16_t>(s), static_cast<std::int16_t>(k - 1));
+        }
+    }
+}

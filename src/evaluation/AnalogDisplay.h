@@ -1,0 +1,15 @@
+#pragma once
+// The "Analog" page: one chosen run of each slot against sample number, its power,
+// speed or rpm (the "V. scale" radio) and over it the converted values of the analog
+// channels whose boxes are checked, each shifted by its time delay; with the left
+// scale of the chosen channel and the right scale of the quantity. Zoom (pixels per
+// sample), the common scroll offset and each slot's shift move the curves. The
+// arithmetic is evaluation/core/AnalogTrace.h.
+#include <cstdint>
+
+// The whole page (F8 and the page's "Update  ").
+void redraw_graphs();
+void draw_graph_scales();
+void clear_graph_canvas();
+void draw_scale_texts();
+void draw_slot_curves(std::int16_t slot, std::int16_t run);

@@ -1,0 +1,74 @@
+#include "evaluation/core/AnalogTrace.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Numbers.h"
+
+namespace evaluation {
+
+std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int rpmMin, int rpmMax, bool kw, bool mph) {
+    std::vector<ScaleText> texts;
+    switch (quantity) {
+        case AnalogQuantity::Power: {
+            const int s = hpMax / 5;
+            texts = {{0, std::to_string(hpMax)},     {100, std::to_string(hpMax - s)}, {210, std::to_string(hpMax - 2 * s)},
+                     {265, kw ? "Kw" : "Hp"},        {320, std::to_string(hpMax - 3 * s)},
+                     {430, std::to_string(hpMax - 4 * s)}, {535, "0"}};
+            break;
+        }
+        case AnalogQuantity::Speed: {
+            const char* numbers[] = {"550", "360", "320", "280", "240", "200", "160", "120", "80", "40", "0"};
+            const int rows[] = {0, 45, 100, 155, 210, 265, 320, 375, 430, 485, 535};
+            for (int k = 0; k < 11; ++k) texts.push_back({rows[k], numbers[k]});
+            texts.push_back({292, mph ? "Mph" : "Kph"});
+            break;
+        }
+        case AnalogQuantity::Rpm: {
+            const int s = (rpmMax - rpmMin) / 10;
+            const int rows[] = {0, 45, 100, 155, 210, 265, 320, 375, 430, 485};
+            for (int k = 0; k < 10; ++k) texts.push_back({rows[k], std::to_string(rpmMax - k * s)});
+            texts.push_back({292, "Rpm"});
+            texts.push_back({535, std::to_string(rpmMin)});
+            break;
+        }
+    }
+    return texts;
+}
+
+int PowerRow(double power, int hpMax) {
+    const double py = 550.0 / (hpMax == 0 ? 1 : hpMax);
+    return TruncToInt(549 - power * py);
+}
+
+int SpeedRow(double speed) { return 549 - TruncToInt(speed); }
+
+int RpmRow(double rpm, int rpmMin, int rpmMax) {
+    const double span = static_cast<double>(rpmMax) - rpmMin;
+    const double ry = 550.0 / (span == 0 ? 1.0 : span);
+    return 549 - TruncToInt((rpm - rpmMin) * ry);
+}
+
+int DelayedSample(std::span<const double> time, int i, double delay) {
+    const int last = std::min<int>(1599, static_cast<int>(time.size()) - 1);
+    int j = std::max(i, 0);
+    while (j < last && time[j] <= time[i] + delay) ++j;
+    return j;
+}
+
+double ChannelRow(std::span<const std::uint16_t> run, int j, const ChannelConversion& c) {
+    const int last = static_cast<int>(run.size()) - 1;
+    j = std::clamp(j, 0, last);
+    auto value = [&](int k) { return static_cast<int>(static_cast<std::int16_t>(run[std::min(k, last)])); };
+    int raw = value(j);
+    if (c.smoothing >= 1 && c.smoothing <= 5) {
+        int sum = 0;
+        for (int k = j; k <= j + c.smoothing; ++k) sum += value(k);
+        raw = sum / (c.smoothing + 1);
+    }
+    double v = raw * 0.1342281879194631;
+    v = c.multiply ? v * c.factor : v / c.factor;
+    v = c.add ? v + c.offset : v - c.offset;
+    return c.invert ? v : 549 - v;
+}
+
+}  // namespace evaluation

@@ -1,0 +1,49 @@
+#pragma once
+// The arithmetic of the "Analog" page, which plots one run of each slot against
+// sample number: the right scale's numbers for power, speed or rpm, the row of the
+// main curve's sample, the delayed sample a channel is drawn from, and the row of a
+// channel's converted value (raw / 7.45 maps the 12-bit range onto the plot's 550
+// rows, then the channel's factor and offset, then turned upright unless inverted).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace evaluation {
+
+struct ScaleText {
+    int y;
+    std::string text;
+};
+
+enum class AnalogQuantity { Power, Speed, Rpm };
+
+// The right scale's texts, top to bottom as the page writes them.
+std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int rpmMin, int rpmMax, bool kw, bool mph);
+
+// Rows of the y positions at which a left scale's twelve texts stand: the end value,
+// the nine texts from the top down, the start value, the caption.
+inline constexpr int kLeftScaleRows[12] = {0, 45, 100, 155, 210, 265, 320, 375, 430, 485, 535, 292};
+
+// The row of the main curve at one sample (not yet truncated for power and rpm).
+int PowerRow(double power, int hpMax);
+int SpeedRow(double speed);
+int RpmRow(double rpm, int rpmMin, int rpmMax);
+
+// The first sample after i whose time lies past time[i] + delay (1599 at the most).
+int DelayedSample(std::span<const double> time, int i, double delay);
+
+struct ChannelConversion {
+    double factor = 1.0;
+    bool multiply = true;
+    double offset = 0.0;
+    bool add = true;
+    bool invert = false;
+    int smoothing = 0;  // 0..5: mean of samples j..j+w (channels 1 and 6)
+};
+
+// The row of a channel's value at sample j of its run (samples 0..1599); the
+// smoothing window ends at the run's last sample.
+double ChannelRow(std::span<const std::uint16_t> run, int j, const ChannelConversion& conversion);
+
+}  // namespace evaluation
