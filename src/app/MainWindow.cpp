@@ -84,6 +84,7 @@ void TForm1::BuildPages() {
     PageControl1->SetActivePage(testside);
     BuildTestPage();
     BuildTestSettingsPage();
+    BuildTestPreviewChart();
     BuildGraphsPage();
     BuildAnalogPage();
     BuildRemarksPage();
@@ -134,6 +135,7 @@ void TForm1::BindHandlers() {
     getweatherst_button->OnClick = [this](TObject* Sender) { getweatherst_buttonClick(Sender); };
     files::BindTestFileHandlers(*this);
     BindTestStartHandlers();
+    BindTestPreviewHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
