@@ -138,7 +138,7 @@ void TJointLayers::SetControlledLayerY(int layer, int value) { SetControlled(y_,
 
 void TJointLayers::SetControlled(int (&table)[2], int layer, int value) {
     const auto fail = [this](const AnsiString& text) {
-        throw EZelXYChartError(zel::ComponentMessage(ownerName, text));
+        throw EZelXYChartError(zel::ComponentMessage(owner ? owner->Name() : AnsiString(), text));
     };
     if (value < 1 || value > 2) fail(AnsiString("Destination layer ") + IntToStr(value) + " is out of range");
     const int l = Index(layer);

@@ -139,7 +139,7 @@ public:
     void Reset();
     void Assign(TPersistent* Source) override;
 
-    AnsiString ownerName;
+    TComponent* owner = nullptr;  // the chart, whose Name prefixes the messages
     std::function<void(int layer)> OnJoined;
     TNotifyEvent OnChange;
 

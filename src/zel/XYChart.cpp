@@ -44,6 +44,7 @@ TCustomXYChart::TCustomXYChart(TComponent* AOwner) : TCustomControl(AOwner) {
     backGround_->OnChange = styleChanged;
     joint_ = std::make_unique<TJointLayers>();
     joint_->OnChange = styleChanged;
+    joint_->owner = this;
     joint_->OnJoined = [this](int layer) {
         const int cx = joint_->XControlledBy(layer), cy = joint_->YControlledBy(layer);
         ForceRngIntern(layer, GetScalePropsX(cx)->RangeLow(), GetScalePropsY(cy)->RangeLow(),
