@@ -1,0 +1,135 @@
+// The chart under the mouse: zooming to a dragged window and back through the zoom
+// history, panning, dragging a cross-hair and tracking the position.
+#include <memory>
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/framework/Forms.h"
+#include "zel/XYChart.h"
+
+namespace {
+
+// A 300 x 200 chart with x 0..240 and y 0..152 over its data area (one unit a pixel):
+// control pixel (50 + x, 168 - y) shows world (x, y).
+class ChartMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, 400, 300);
+        form->Show();
+        chart = new TXYChart(form.get());
+        chart->SetParent(form.get());
+        chart->SetBounds(0, 0, 300, 200);
+        chart->SetRange(1, 0, 0, 240, 152);
+        chart->OnZoomPan = [this](TObject*) { ++zoomPans; };
+    }
+    QWidget* W() const { return chart->Widget(); }
+    static QPoint At(double x, double y) { return QPoint(50 + int(x), 168 - int(y)); }
+    void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(W(), button, {}, from);
+        QTest::mouseMove(W(), (from + to) / 2);
+        QTest::mouseMove(W(), to);
+        QTest::mouseRelease(W(), button, {}, to);
+    }
+    double XLow() const { return chart->GetScalePropsX1()->RangeLow(); }
+    double XHigh() const { return chart->GetScalePropsX1()->RangeHigh(); }
+    double YLow() const { return chart->GetScalePropsY1()->RangeLow(); }
+    double YHigh() const { return chart->GetScalePropsY1()->RangeHigh(); }
+
+    std::unique_ptr<TForm> form;
+    TXYChart* chart = nullptr;
+    int zoomPans = 0;
+};
+
+TEST_F(ChartMouse, ZoomWindowAndBackThroughTheHistory) {
+    chart->SetMouseAction(maZoomWind);
+    Drag(At(40, 100), At(120, 20));
+    EXPECT_NEAR(XLow(), 40, 1);
+    EXPECT_NEAR(XHigh(), 120, 1);
+    EXPECT_NEAR(YLow(), 100, 1) << "dragged upward from 100 to 20: the y axis turns round";
+    EXPECT_NEAR(YHigh(), 20, 1);
+    EXPECT_EQ(zoomPans, 1);
+    chart->SetMouseAction(maZoomWindPos);
+    Drag(At(0, 0), At(120, 76));  // the window's corners in the zoomed world
+    double x0 = 0, y0 = 0;
+    chart->M2R(1, At(0, 0).x(), At(0, 0).y(), x0, y0);
+    EXPECT_NEAR(XHigh() - XLow(), 40, 1) << "half of the 80 wide range";
+    EXPECT_GT(YLow(), YHigh()) << "the window keeps the axis' orientation, which the first drag turned";
+    chart->ZoomHistory(-1);
+    EXPECT_NEAR(XLow(), 40, 1);
+    EXPECT_NEAR(XHigh(), 120, 1);
+    chart->ZoomHistory(-2);
+    EXPECT_EQ(XLow(), 0);
+    EXPECT_EQ(XHigh(), 240);
+    EXPECT_EQ(YHigh(), 152);
+}
+
+TEST_F(ChartMouse, ZoomWindowThatIsALineOrCancelledChangesNothing) {
+    chart->SetMouseAction(maZoomWind);
+    Drag(At(40, 100), At(40, 20));
+    Drag(At(40, 100), At(120, 100));
+    Drag(At(40, 100), At(120, 20), Qt::RightButton);
+    EXPECT_EQ(XLow(), 0);
+    EXPECT_EQ(XHigh(), 240);
+    EXPECT_EQ(zoomPans, 0);
+}
+
+TEST_F(ChartMouse, PanAlongXKeepsY) {
+    chart->SetMouseAction(maPanHoriz);
+    // The first move with the button down takes the start; the next ones pan.
+    QTest::mousePress(W(), Qt::LeftButton, {}, At(100, 50));
+    QTest::mouseMove(W(), At(100, 50));
+    QTest::mouseMove(W(), At(115, 70));
+    QTest::mouseMove(W(), At(130, 90));
+    QTest::mouseRelease(W(), Qt::LeftButton, {}, At(130, 90));
+    EXPECT_NEAR(XLow(), -30, 0.5);
+    EXPECT_NEAR(XHigh(), 210, 0.5);
+    EXPECT_EQ(YLow(), 0);
+    EXPECT_EQ(YHigh(), 152);
+    std::array<double, 4> e{};
+    chart->GetZoomStackEntry(1, 0, e);
+    EXPECT_NEAR(e[0], -30, 0.5) << "one zoom state pushed at the end of the drag";
+}
+
+TEST_F(ChartMouse, PanStartedOutsideMovesOnlyInside) {
+    chart->SetMouseAction(maPan);
+    QTest::mousePress(W(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(W(), QPoint(20, 10));
+    QTest::mouseMove(W(), QPoint(30, 12));
+    EXPECT_EQ(XLow(), 0) << "outside the area nothing pans";
+    QTest::mouseMove(W(), At(100, 100) - QPoint(0, 0));
+    QTest::mouseRelease(W(), Qt::LeftButton, {}, At(100, 100));
+    EXPECT_NE(XLow(), 0);
+}
+
+TEST_F(ChartMouse, DraggingTheNearestCrossHair) {
+    chart->CrossHairSetup(1, clLime, chVert, psSolid, 1);
+    chart->CrossHairSetup(2, clRed, chVert, psSolid, 1);
+    chart->CrossHair(2)->SetCrossHLayer(1);  // each starts in the layer of its number
+    chart->CrossHairSetPos(1, 20, 0);
+    chart->CrossHairSetPos(2, 200, 0);
+    TCrossHair* moved = nullptr;
+    chart->OnCrossHairMove = [&](TObject*, TCrossHair* c) { moved = c; };
+    chart->SetMouseAction(maDragCrossH);
+    Drag(At(190, 50), At(150, 50));  // grabbed at (170, 50): nearer to 200 than to 20
+    EXPECT_EQ(moved, chart->CrossHair(2));
+    EXPECT_NEAR(chart->GetCHPosX(2), 150, 1);
+    EXPECT_EQ(chart->GetCHPosX(1), 20);
+}
+
+TEST_F(ChartMouse, PositionIsTrackedInsideTheArea) {
+    bool lastInside = false;
+    chart->OnMouseMoveInChart = [&](TObject*, bool in, TShiftState, double, double) { lastInside = in; };
+    QTest::mouseMove(W(), At(60, 30));
+    EXPECT_TRUE(lastInside);
+    EXPECT_NEAR(chart->GetMousePosX(), 60, 1);
+    EXPECT_NEAR(chart->GetMousePosY(), 30, 1);
+    QTest::mouseMove(W(), QPoint(5, 5));
+    EXPECT_FALSE(lastInside);
+    EXPECT_NEAR(chart->GetMousePosX(), 60, 1) << "the last position inside is kept";
+}
+
+}  // namespace
