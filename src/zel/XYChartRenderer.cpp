@@ -39,11 +39,18 @@ struct CanvasState {
 std::vector<double> GridPositions(double low, double high, double delta, bool logarithmic, const TScale* scale) {
     std::vector<double> out;
     if (!std::isfinite(low) || !std::isfinite(high)) return out;
-    double pos;
-    int tick = 1;
     if (delta == 0) {
-        pos = scale->NumTicks() > 0 ? scale->GetTickPos(1) : std::min(scale->RangeLow(), scale->RangeHigh());
-    } else if (!logarithmic || delta > 0) {
+        // The scale's own ticks, lowest first (a reversed axis records them downward).
+        for (int k = 1; k <= scale->NumTicks() && static_cast<int>(out.size()) < kMaxGridLines; ++k) {
+            const double t = scale->GetTickPos(k);
+            if (t >= low && t < high) out.push_back(t);
+        }
+        if (scale->NumTicks() == 0) out.push_back(low);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    double pos;
+    if (!logarithmic || delta > 0) {
         pos = std::ceil(low / delta) * delta;
     } else {
         if (!(low > 0)) return out;
@@ -57,10 +64,7 @@ std::vector<double> GridPositions(double low, double high, double delta, bool lo
     while (pos < high && static_cast<int>(out.size()) < kMaxGridLines) {
         out.push_back(pos);
         double next;
-        if (delta == 0) {
-            ++tick;
-            next = tick > scale->NumTicks() ? high : scale->GetTickPos(tick);
-        } else if (!logarithmic || delta > 0) {
+        if (!logarithmic || delta > 0) {
             next = pos + std::fabs(delta);
         } else if (delta == -1) {
             next = pos * 10;
