@@ -22,15 +22,15 @@ ChartPath PlanStepStaircase(const StepSettings& s) {
     std::vector<int> steps;
     for (long long v = first; v <= last && static_cast<int>(steps.size()) < kMaxStaircaseSteps; v += size)
         steps.push_back(static_cast<int>(v));
-    const int n = std::min((last - first) / size, kMaxStaircaseSteps - 1);
+    const long long n = std::min<long long>((static_cast<long long>(last) - first) / size, kMaxStaircaseSteps - 1);
     ChartPath p;
     p.yLow = s.rpmSteps ? first - 1000.0 : 0.0;
     p.yHigh = s.rpmSteps ? last + 1000.0 : 350.0;
     p.xLow = 0;
-    p.xHigh = 2.0 * n + 1;
+    p.xHigh = 2.0 * static_cast<double>(n) + 1;
     p.x.push_back(0);
     p.y.push_back(first);
-    for (int j = 0; j <= n && j < static_cast<int>(steps.size()); ++j) {
+    for (int j = 0; j <= n && j < static_cast<int>(steps.size()); ++j) {  // n may be negative: no step
         p.x.push_back(2.0 * j), p.y.push_back(steps[j]);
         p.x.push_back(2.0 * j + 1), p.y.push_back(steps[j]);
     }

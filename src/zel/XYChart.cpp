@@ -100,6 +100,7 @@ TCustomXYChart::TCustomXYChart(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TCustomXYChart::~TCustomXYChart() {
+    *alive_ = false;  // a MouseBox waiting on this chart returns
     // Partners must not keep a pointer to a chart that is gone.
     for (int k = userCount_ - 1; k >= 0; --k) {
         TCustomXYChart* user = users_[k];

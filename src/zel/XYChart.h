@@ -252,6 +252,11 @@ public:
     TTextLabel* GetFTextLabel(int Index) const;  // EZelXYChartError outside 1..30
 
     // --- Mouse.
+    // Lets the user drag a box (the right button cancels) and waits for it, handling
+    // the application's messages; true with the corners in world coordinates of the
+    // active layer, ordered X1 <= X2 and Y1 <= Y2. MouseBoxAbort ends a waiting call.
+    bool MouseBox(double& X1, double& Y1, double& X2, double& Y2);
+    void MouseBoxAbort() { boxState_ = 0; }
     double GetMousePosX() const { return mousePosX_; }
     double GetMousePosY() const { return mousePosY_; }
 
@@ -322,6 +327,8 @@ private:
     void PanTo(int X, int Y);
     void ZoomDragTo(int X, int Y);
     void FinishZoomWindow(TMouseButton Button);
+    void GrabNearestLabel(int X, int Y);
+    void DragLabelTo(int X, int Y);
     void RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool BlackWhite);
     void DrawGrid(TCanvas* Canvas, int OffsX, int OffsY);
     void DrawTextLabels(TCanvas* Canvas, int OffsX, int OffsY);
@@ -380,6 +387,10 @@ private:
     bool zoomWinDragging_ = false;
     int zx0_ = 0, zy0_ = 0, zx1_ = 0, zy1_ = 0;
     int grabbedCrossHair_ = 1;
+    int grabbedLabel_ = 1;
+    int boxState_ = 0;  // 0 idle, 1 armed, 2 dragging, 3 done
+    int bx0_ = 0, by0_ = 0, bx1_ = 0, by1_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool pushAfterDrag_ = false;
     int lastMouseX_ = 0, lastMouseY_ = 0;
     double mousePosX_ = 0, mousePosY_ = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/Application.h"
+#include "platform/kernel/Clock.h"
+#include "platform/runtime/Numbers.h"
 #include "zel/XYChart.h"
 
 bool TCustomXYChart::InsideArea(int x, int y) const {
@@ -24,6 +27,14 @@ void TCustomXYChart::DrawXorBox(int x0, int y0, int x1, int y1) {
 
 void TCustomXYChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (boxState_ == 1) {
+        if (Button == mbRight) {
+            boxState_ = 0;
+        } else {
+            bx0_ = zx1_ = X, by0_ = zy1_ = Y;
+            boxState_ = 2;
+        }
+    }
     if ((mouseAction_ == maZoomWind || mouseAction_ == maZoomWindPos) && !zoomWinDragging_ && Button == mbLeft &&
         InsideArea(X, Y)) {
         zoomWinDragging_ = true;
@@ -87,6 +98,13 @@ void TCustomXYChart::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     const int right = Width() - rRim_ - shadowWidth_, bottom = Height() - bRim_ - shadowWidth_;
     const bool inside = InsideArea(X, Y);
+    if (boxState_ == 2) {
+        X = std::clamp(X, lRim_, right);
+        Y = std::clamp(Y, tRim_, bottom);
+        DrawXorBox(bx0_, by0_, zx1_, zy1_);
+        DrawXorBox(bx0_, by0_, X, Y);
+        zx1_ = X, zy1_ = Y;
+    }
     switch (mouseAction_) {
     case maZoomWind:
     case maZoomWindPos:
@@ -114,6 +132,7 @@ void TCustomXYChart::MouseMove(TShiftState Shift, int X, int Y) {
                 dragStart_[l - 1] = {X, Y, GetScalePropsX(l)->RangeLow(), GetScalePropsY(l)->RangeLow(),
                                      GetScalePropsX(l)->RangeHigh(), GetScalePropsY(l)->RangeHigh()};
             }
+            if (mouseAction_ == maDragLabel) GrabNearestLabel(X, Y);
             if (mouseAction_ == maDragCrossH) {
                 double best = 1.7e308;
                 grabbedCrossHair_ = 1;
@@ -141,6 +160,8 @@ void TCustomXYChart::MouseMove(TShiftState Shift, int X, int Y) {
             CrossHairSetPos(grabbedCrossHair_, wx, wy);
             if (ch->Mode() == chOff) RefreshCrossHairs();
             if (OnCrossHairMove) OnCrossHairMove(this, ch);
+        } else if (mouseAction_ == maDragLabel) {
+            DragLabelTo(X, Y);
         } else if (inside && mouseAction_ == maZoomDrag) {
             ZoomDragTo(X, Y);
             pushAfterDrag_ = true;
@@ -197,6 +218,15 @@ void TCustomXYChart::FinishZoomWindow(TMouseButton Button) {
 
 void TCustomXYChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (boxState_ == 2) {
+        DrawXorBox(bx0_, by0_, zx1_, zy1_);
+        if (Button == mbRight) {
+            boxState_ = 0;
+        } else {
+            bx1_ = X, by1_ = Y;
+            boxState_ = 3;
+        }
+    }
     switch (mouseAction_) {
     case maPan:
     case maPanHoriz:
@@ -211,4 +241,53 @@ void TCustomXYChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
         break;
     default: break;
     }
+}
+
+// The visible label whose pixel position is nearest (label 1 when there is none).
+void TCustomXYChart::GrabNearestLabel(int X, int Y) {
+    grabbedLabel_ = 1;
+    double best = 1.7e308;
+    for (int n = 1; n <= 30; ++n) {
+        const TTextLabel* l = labels_[n - 1].get();
+        if (!l->Visible() || l->Mode() == tlOff) continue;
+        int px = RoundToInt(l->PosX()), py = RoundToInt(l->PosY()), wx = 0, wy = 0;
+        R2M(l->Layer(), l->PosX(), l->PosY(), wx, wy);
+        if (l->AttachToData() == tlamXOnly || l->AttachToData() == tlamBoth) px = wx;
+        if (l->AttachToData() == tlamYOnly || l->AttachToData() == tlamBoth) py = wy;
+        const double dx = double(px) - X, dy = double(py) - Y;
+        if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, grabbedLabel_ = n;
+    }
+}
+
+void TCustomXYChart::DragLabelTo(int X, int Y) {
+    TTextLabel* l = labels_[grabbedLabel_ - 1].get();
+    double wx = 0, wy = 0;
+    M2R(l->Layer(), X, Y, wx, wy);  // a label layer beyond 2 reads as layer 2
+    const bool worldX = l->AttachToData() == tlamXOnly || l->AttachToData() == tlamBoth;
+    const bool worldY = l->AttachToData() == tlamYOnly || l->AttachToData() == tlamBoth;
+    auto keep = l->OnChange;
+    l->OnChange = nullptr;
+    l->SetTxtLblPosX(worldX ? wx : X);
+    l->SetTxtLblPosY(worldY ? wy : Y);
+    l->OnChange = keep;
+    Paint();
+    if (OnTextLabelMove) OnTextLabelMove(this, l);
+}
+
+bool TCustomXYChart::MouseBox(double& X1, double& Y1, double& X2, double& Y2) {
+    boxState_ = 1;
+    const std::shared_ptr<bool> alive = alive_;
+    while (*alive && (boxState_ == 1 || boxState_ == 2) && !Application->Terminated()) {
+        Application->ProcessMessages();
+        if (*alive && (boxState_ == 1 || boxState_ == 2)) Sleep(5);
+    }
+    if (!*alive) return false;
+    const bool done = boxState_ == 3;
+    boxState_ = 0;
+    if (!done) return false;
+    M2R(activeLayer_, bx0_, by0_, X1, Y1);
+    M2R(activeLayer_, bx1_, by1_, X2, Y2);
+    if (X1 > X2) std::swap(X1, X2);
+    if (Y1 > Y2) std::swap(Y1, Y2);
+    return true;
 }

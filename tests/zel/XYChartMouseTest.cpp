@@ -2,6 +2,7 @@
 // history, panning, dragging a cross-hair and tracking the position.
 #include <memory>
 
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -130,6 +131,44 @@ TEST_F(ChartMouse, PositionIsTrackedInsideTheArea) {
     QTest::mouseMove(W(), QPoint(5, 5));
     EXPECT_FALSE(lastInside);
     EXPECT_NEAR(chart->GetMousePosX(), 60, 1) << "the last position inside is kept";
+}
+
+TEST_F(ChartMouse, DraggingALabelAttachedToTheData) {
+    const int n = chart->AddTextLabel(100, 100, clRed, "drag me", 0);
+    chart->AddTextLabel(20, 20, clRed, "stay", 0);
+    TTextLabel* moved = nullptr;
+    chart->OnTextLabelMove = [&](TObject*, TTextLabel* l) { moved = l; };
+    chart->SetMouseAction(maDragLabel);
+    QTest::mousePress(W(), Qt::LeftButton, {}, At(98, 98));
+    QTest::mouseMove(W(), At(98, 98));
+    QTest::mouseMove(W(), At(150, 60));
+    QTest::mouseRelease(W(), Qt::LeftButton, {}, At(150, 60));
+    EXPECT_EQ(moved, chart->GetFTextLabel(n));
+    EXPECT_NEAR(chart->GetFTextLabel(n)->PosX(), 150, 1);
+    EXPECT_NEAR(chart->GetFTextLabel(n)->PosY(), 60, 1);
+    EXPECT_EQ(chart->GetFTextLabel(n + 1)->PosX(), 20);
+    EXPECT_THROW(chart->GetFTextLabel(31), EZelXYChartError);
+}
+
+TEST_F(ChartMouse, MouseBoxReturnsTheDraggedBoxOrFalse) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QTimer::singleShot(0, [this] { Drag(At(120, 20), At(40, 100)); });
+    ASSERT_TRUE(chart->MouseBox(x1, y1, x2, y2));
+    EXPECT_NEAR(x1, 40, 1);
+    EXPECT_NEAR(x2, 120, 1);
+    EXPECT_NEAR(y1, 20, 1);
+    EXPECT_NEAR(y2, 100, 1);
+    QTimer::singleShot(0, [this] { QTest::mouseClick(W(), Qt::RightButton, {}, At(50, 50)); });
+    EXPECT_FALSE(chart->MouseBox(x1, y1, x2, y2)) << "a right click cancels";
+    QTimer::singleShot(0, [this] { chart->MouseBoxAbort(); });
+    EXPECT_FALSE(chart->MouseBox(x1, y1, x2, y2));
+}
+
+TEST_F(ChartMouse, AChartFreedWhileMouseBoxWaitsEndsTheWait) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QTimer::singleShot(0, [this] { delete chart; });
+    EXPECT_FALSE(chart->MouseBox(x1, y1, x2, y2));
+    chart = nullptr;
 }
 
 }  // namespace
