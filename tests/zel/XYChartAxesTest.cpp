@@ -122,7 +122,8 @@ TEST_F(ChartTransform, AnEmptyOrUnusableRangeGivesZeroFactorsNotADivisionByZero)
 
 TEST_F(ChartTransform, LayerArgumentsAreHeldToTheTwoLayers) {
     chart->SetRange(2, 0, 0, 100, 100);
-    EXPECT_EQ(Px(10, 10, 7), Px(100, 100, 2)) << "layer 7 reads as layer 2";
+    EXPECT_EQ(Px(10, 10, 7), Px(10, 10, 2)) << "layer 7 reads as layer 2";
+    EXPECT_NE(Px(10, 10, 2), Px(10, 10, 1));
     EXPECT_EQ(Px(10, 10, -3), Px(10, 10, 1));
 }
 
