@@ -321,6 +321,7 @@ private:
     void SetRangeIntern(int Layer, long double XLo, long double YLo, long double XHi, long double YHi, bool PushZoom,
                         bool Confine);
     double IsoHeight(double xSpan) const;
+    void AutoRangeAxes(int Layer, double MarginPct, double MinRangePct, bool takeX, bool takeY);
     void MarginsChanged();
     void RefreshCrossHairs();
     void DrawXorBox(int x0, int y0, int x1, int y1);

@@ -250,41 +250,34 @@ void TCustomXYChart::SetEqualRange(bool layer1, bool layer2) {
     }
 }
 
-void TCustomXYChart::AutoRange(int Layer, double MarginPct, double MinRangePct) {
+void TCustomXYChart::AutoRangeAxes(int Layer, double MarginPct, double MinRangePct, bool takeX, bool takeY) {
     for (int l = 1; l <= 2; ++l) {
         if (Layer != 0 && Layer != l) continue;
-        const zel::Extents e = zel::CalcExtents(*store_, l, GetScalePropsX(l)->Logarithmic(),
-                                                GetScalePropsY(l)->Logarithmic(), MarginPct, MinRangePct);
-        double ylo = e.minY, yhi = e.maxY;
-        if (isometric_) {
+        const TScaleProps* x = GetScalePropsX(l);
+        const TScaleProps* y = GetScalePropsY(l);
+        const zel::Extents e = zel::CalcExtents(*store_, l, x->Logarithmic(), y->Logarithmic(), MarginPct, MinRangePct);
+        double ylo = takeY ? e.minY : y->RangeLow(), yhi = takeY ? e.maxY : y->RangeHigh();
+        if (isometric_ && takeX && takeY) {
             const double h = IsoHeight(e.maxX - e.minX);
             yhi = ylo + h / 2, ylo = ylo - h / 2;
         }
-        ForceRange(l, e.minX, ylo, e.maxX, yhi, true, false);
+        ForceRange(l, takeX ? e.minX : x->RangeLow(), ylo, takeX ? e.maxX : x->RangeHigh(), yhi, true, false);
     }
     Paint();
+}
+
+void TCustomXYChart::AutoRange(int Layer, double MarginPct, double MinRangePct) {
+    AutoRangeAxes(Layer, MarginPct, MinRangePct, true, true);
 }
 
 void TCustomXYChart::AutoRangeXOnly(int Layer, double MarginPct, double MinRangePct) {
     isometric_ = false;
-    for (int l = 1; l <= 2; ++l) {
-        if (Layer != 0 && Layer != l) continue;
-        const zel::Extents e = zel::CalcExtents(*store_, l, GetScalePropsX(l)->Logarithmic(),
-                                                GetScalePropsY(l)->Logarithmic(), MarginPct, MinRangePct);
-        ForceRange(l, e.minX, GetScalePropsY(l)->RangeLow(), e.maxX, GetScalePropsY(l)->RangeHigh(), true, false);
-    }
-    Paint();
+    AutoRangeAxes(Layer, MarginPct, MinRangePct, true, false);
 }
 
 void TCustomXYChart::AutoRangeYOnly(int Layer, double MarginPct, double MinRangePct) {
     isometric_ = false;
-    for (int l = 1; l <= 2; ++l) {
-        if (Layer != 0 && Layer != l) continue;
-        const zel::Extents e = zel::CalcExtents(*store_, l, GetScalePropsX(l)->Logarithmic(),
-                                                GetScalePropsY(l)->Logarithmic(), MarginPct, MinRangePct);
-        ForceRange(l, GetScalePropsX(l)->RangeLow(), e.minY, GetScalePropsX(l)->RangeHigh(), e.maxY, true, false);
-    }
-    Paint();
+    AutoRangeAxes(Layer, MarginPct, MinRangePct, false, true);
 }
 
 void TCustomXYChart::SetIsoMetric(bool value) {
