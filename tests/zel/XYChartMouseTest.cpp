@@ -95,6 +95,18 @@ TEST_F(ChartMouse, PanAlongXKeepsY) {
     EXPECT_NEAR(e[0], -30, 0.5) << "one zoom state pushed at the end of the drag";
 }
 
+TEST_F(ChartMouse, ZoomByDraggingNarrowsXToTheRightAndWidensYDownward) {
+    chart->SetMouseAction(maZoomDrag);
+    QTest::mousePress(W(), Qt::LeftButton, {}, At(100, 100));
+    QTest::mouseMove(W(), At(100, 100));
+    QTest::mouseMove(W(), At(130, 60));  // 30 of 300 pixels right, 40 of 200 down
+    QTest::mouseRelease(W(), Qt::LeftButton, {}, At(130, 60));
+    EXPECT_NEAR(XHigh() - XLow(), 240 * 0.9, 1e-9);
+    EXPECT_NEAR((XHigh() + XLow()) / 2, 120, 1e-9) << "around the centre";
+    EXPECT_NEAR(YHigh() - YLow(), 152 * 1.2, 1e-9);
+    EXPECT_EQ(zoomPans, 1);
+}
+
 TEST_F(ChartMouse, PanStartedOutsideMovesOnlyInside) {
     chart->SetMouseAction(maPan);
     QTest::mousePress(W(), Qt::LeftButton, {}, QPoint(10, 10));

@@ -71,6 +71,33 @@ TEST_F(ChartOnForm, AGridOfTinyStepsIsCappedNotEndless) {
     SUCCEED();
 }
 
+TEST_F(ChartOnForm, OddRangesStillPaintWithGridAndAxes) {
+    struct Case {
+        const char* name;
+        double lo, hi;
+        bool logarithmic;
+    } cases[] = {
+        {"huge span", -1e300, 1e300, false},
+        {"tiny span", 0, 1e-290, false},
+        {"far from zero", 1e15, 1e15 + 1, false},
+        {"reversed", 10, -10, false},
+        {"log over 200 decades", 1e-100, 1e100, true},
+    };
+    chart->SetGridStyle(gsLines);
+    chart->MarkAt(1, 1, 1);
+    chart->Line(-1e308, 0, 1e308, 1);
+    for (const auto& tc : cases) {
+        chart->SetRange(1, tc.lo, tc.lo, tc.hi, tc.hi);
+        chart->GetScalePropsX1()->SetLogAx(tc.logarithmic);
+        chart->GetScalePropsY1()->SetLogAx(tc.logarithmic);
+        chart->Paint();
+        EXPECT_EQ(Shown(50, 100), clBlack) << tc.name << ": the frame is drawn";
+        EXPECT_LE(chart->XScale(1)->NumTicks(), 250) << tc.name;
+        chart->GetScalePropsX1()->SetLogAx(false);
+        chart->GetScalePropsY1()->SetLogAx(false);
+    }
+}
+
 TEST_F(ChartOnForm, RectangleCoversBothCorners) {
     chart->SetDataCol(clBlue);
     chart->SetFillCol(clYellow);
