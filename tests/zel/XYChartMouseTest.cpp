@@ -7,24 +7,15 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/framework/Forms.h"
-#include "zel/XYChart.h"
+#include "ChartWindowFixture.h"
 
 namespace {
 
-// A 300 x 200 chart with x 0..240 and y 0..152 over its data area (one unit a pixel):
-// control pixel (50 + x, 168 - y) shows world (x, y).
-class ChartMouse : public ::testing::Test {
+// Mouse positions are given in the chart's own pixels.
+class ChartMouse : public ChartWindow {
 protected:
     void SetUp() override {
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(bsNone);
-        form->SetBounds(0, 0, 400, 300);
-        form->Show();
-        chart = new TXYChart(form.get());
-        chart->SetParent(form.get());
-        chart->SetBounds(0, 0, 300, 200);
-        chart->SetRange(1, 0, 0, 240, 152);
+        ChartWindow::SetUp();
         chart->OnZoomPan = [this](TObject*) { ++zoomPans; };
     }
     QWidget* W() const { return chart->Widget(); }
@@ -40,8 +31,6 @@ protected:
     double YLow() const { return chart->GetScalePropsY1()->RangeLow(); }
     double YHigh() const { return chart->GetScalePropsY1()->RangeHigh(); }
 
-    std::unique_ptr<TForm> form;
-    TXYChart* chart = nullptr;
     int zoomPans = 0;
 };
 

@@ -4,34 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/framework/Forms.h"
+#include "ChartWindowFixture.h"
 #include "platform/graphics/Canvas.h"
-#include "zel/XYChart.h"
 
 namespace {
 
-// A 300 x 200 chart whose data area (240 x 152 pixels) shows one world unit per pixel:
-// x 0..240 from the left, y 0..152 from the bottom.
-class ChartOnForm : public ::testing::Test {
+class ChartOnForm : public ChartWindow {
 protected:
     void SetUp() override {
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(bsNone);
-        form->SetBounds(0, 0, 400, 300);
-        form->Show();
-        chart = new TXYChart(form.get());
-        chart->SetParent(form.get());
-        chart->SetBounds(10, 10, 300, 200);
+        ChartWindow::SetUp();
         chart->SetWindCol(clNavy);
-        chart->SetRange(1, 0, 0, 240, 152);
     }
     // Data-area pixel (x, y) of the world point, top left of the area being (0, 0).
     TColor Data(int x, int y) const { return chart->DataBitmap()->Canvas()->Pixels(x, y); }
     // Pixel of the control as the screen shows it.
     TColor Shown(int x, int y) const { return chart->Canvas()->Pixels(x, y); }
-
-    std::unique_ptr<TForm> form;
-    TXYChart* chart = nullptr;
 };
 
 TEST_F(ChartOnForm, FrameBackgroundAndWindow) {
