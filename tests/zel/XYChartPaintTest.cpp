@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
 namespace {
@@ -185,6 +186,72 @@ TEST_F(ChartOnForm, CrossHairsAreDrawnOnTheWayToTheScreenOnly) {
     chart->CrossHairSetPos(1, 0, 76);  // on the border: no vertical line
     EXPECT_EQ(Shown(51, 40), clWhite);
     EXPECT_EQ(Shown(50, 40), clBlack);
+}
+
+TEST_F(ChartOnForm, BlackAndWhiteDrawsOutlinesBlackAndFillsSilver) {
+    chart->SetDataCol(clRed);
+    chart->SetFillCol(clYellow);
+    chart->Rectangle(20, 130, 40, 110);
+    TBitmap print;
+    print.SetSize(241, 153);
+    chart->InitGraf(print.Canvas(), 0, 0);
+    chart->ConstructDataBmp(print.Canvas(), 0, 0, true, 0);
+    EXPECT_EQ(print.Canvas()->Pixels(20, 30), clBlack);
+    EXPECT_EQ(print.Canvas()->Pixels(30, 30), TColor(0xC0C0C0));
+    chart->ShowGraf();
+    EXPECT_EQ(Data(20, 30), clRed) << "the screen keeps the colours";
+}
+
+TEST_F(ChartOnForm, ABarLeaningPast90DegreesHasItsSideFaceOnTheLeft) {
+    chart->SetFillCol(clYellow);
+    chart->Bar3D(100, 100, 120, 60, 10, 135);
+    chart->Bar3D(180, 100, 200, 60, 10, 45);
+    chart->ShowGraf();
+    EXPECT_EQ(Data(97, 70), clYellow) << "side face left of the 135 degree bar";
+    EXPECT_EQ(Data(123, 70), clWhite);
+    EXPECT_EQ(Data(203, 70), clYellow) << "side face right of the 45 degree bar";
+    EXPECT_EQ(Data(177, 70), clWhite);
+}
+
+TEST_F(ChartOnForm, AreaBandWithSwappedEndsFillsTheSameStripe) {
+    chart->BackGroundImg()->SetAreaMode(bamVStripe);
+    chart->BackGroundImg()->SetArea(100, 50, 0, 0);
+    chart->ShowGraf();
+    EXPECT_EQ(Data(75, 70), TColor(0xDDDDDD));
+    EXPECT_EQ(Data(120, 70), clWhite);
+}
+
+TEST_F(ChartOnForm, AMissingBackgroundPictureIsDroppedWithoutAnError) {
+    chart->BackGroundImg()->SetName("/nonexistent/picture.bmp");
+    EXPECT_NO_THROW(chart->ShowGraf());
+    EXPECT_TRUE(chart->BackGroundImg()->Name().IsEmpty());
+    EXPECT_EQ(Data(120, 70), clWhite);
+}
+
+TEST_F(ChartOnForm, ShadowBandsOnlyWithAShadowWidth) {
+    chart->SetShadowColor(clMaroon);
+    chart->SetShadowBakColor(clTeal);
+    EXPECT_EQ(Shown(297, 1), clNavy) << "no shadow at width 0";
+    chart->SetF3DRim(5);
+    EXPECT_EQ(Shown(297, 1), clTeal) << "corner square";
+    EXPECT_EQ(Shown(150, 197), clMaroon) << "bottom band";
+    EXPECT_EQ(Shown(297, 100), clMaroon) << "right band";
+    EXPECT_EQ(Shown(295, 50), clBlack) << "frame round the chart";
+}
+
+TEST_F(ChartOnForm, NewItemsOnlyAddsToThePictureWithoutTheGrid) {
+    chart->SetGridStyle(gsLines);
+    chart->SetGridCol(clRed);
+    chart->SetGridDx(40);
+    chart->ShowGraf();
+    chart->AutoRedraw = false;  // the next colour takes effect only on a full redraw
+    chart->SetGridCol(clGreen);
+    chart->SetDataCol(clBlue);
+    chart->Line(0, 100, 240, 100);
+    chart->ShowGrafNewOnly();
+    EXPECT_EQ(Data(40, 100), clRed) << "the grid stays as it was";
+    EXPECT_EQ(Data(60, 52), clBlue);
+    EXPECT_EQ(chart->LastShownItem(), 0);
 }
 
 TEST_F(ChartOnForm, TheChartPaintsOnlyOnceItHasAParent) {
