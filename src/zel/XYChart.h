@@ -28,6 +28,11 @@
 
 class TTextLabel : public TCustomTextLabel {};
 
+namespace zel {
+// Sets a font size in points on the canvas so that it keeps its size on a printer.
+void SetFontSizeOn(TCanvas* canvas, int size);
+}  // namespace zel
+
 enum GridStyleType : std::uint8_t {
     gsNone, gsPoints, gsVertLines, gsHorizLines, gsLines, gsHorizDotLines, gsVertDotLines, gsDotLines
 };

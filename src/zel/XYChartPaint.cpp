@@ -48,6 +48,7 @@ void TCustomXYChart::ConstructChartBmp(TCanvas* Canvas) {
     Canvas->Pen()->SetColor(frameColor_);
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->SetFont(Font());
+    if (Canvas->IsPrinter()) zel::SetFontSizeOn(Canvas, Font()->Size());
     if (!caption_.IsEmpty()) {
         int x = captionPosX_, y = captionPosY_;
         switch (captionAnchorH_) {

@@ -84,6 +84,22 @@ std::vector<double> GridPositions(double low, double high, double delta, bool lo
 
 }  // namespace
 
+namespace zel {
+
+// A font size in points that keeps its size on a printer's page (whose resolution
+// differs from the screen's); on the screen simply the size.
+void SetFontSizeOn(TCanvas* canvas, int size) {
+    if (!canvas->IsPrinter()) {
+        canvas->Font()->SetSize(size);
+        return;
+    }
+    canvas->Font()->SetPixelsPerInch(ScreenPixelsPerInch);
+    canvas->Font()->SetSize(size);
+    canvas->Font()->SetPixelsPerInch(canvas->PixelsPerInchY());
+}
+
+}  // namespace zel
+
 void TCustomXYChart::DrawGrid(TCanvas* Canvas, int OffsX, int OffsY) {
     const int l = activeLayer_;
     const TScaleProps* xp = GetScalePropsX(l);
@@ -219,6 +235,8 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
         case tkMarkAt:
             st.PenColor(c);
             st.PenStyle(it.PenStyle);
+            // Character marks on paper: the item's size, or 10 points when it has none.
+            if (it.MarkType >= 48 && Canvas->IsPrinter()) zel::SetFontSizeOn(Canvas, it.Size > 0 ? it.Size : 10);
             DrawMarkOnCanvas(Canvas, it.MarkType, p1.x, p1.y);
             break;
         case tkLine:
@@ -298,7 +316,7 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
         case tkText: {
             st.FontColor(c);
             Canvas->Font()->SetStyle(TextFontStyle);
-            Canvas->Font()->SetSize(it.Size);
+            zel::SetFontSizeOn(Canvas, it.Size);
             st.BrushColor(TextBkColor);
             Canvas->Brush()->SetStyle(TextBkStyle == tbClear ? bsClear : bsSolid);
             const AnsiString text = zel::ItemText(it);
@@ -370,6 +388,7 @@ void TCustomXYChart::DrawTextLabels(TCanvas* Canvas, int OffsX, int OffsY) {
         if (lab->AttachToData() == tlamYOnly || lab->AttachToData() == tlamBoth) ay = wy;
         int x = HeldSum(ax, OffsX - lRim_), y = HeldSum(ay, OffsY - tRim_);
         Canvas->SetFont(lab->Font());
+        if (Canvas->IsPrinter()) zel::SetFontSizeOn(Canvas, lab->Font()->Size());
         Canvas->Pen()->SetColor(lab->ColorBorder());
         Canvas->Pen()->SetStyle(psSolid);
         Canvas->Brush()->SetColor(lab->ColorBkg());

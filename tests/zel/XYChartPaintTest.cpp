@@ -2,6 +2,8 @@
 // cross-hairs, and the guards that keep odd coordinates and huge lists drawable.
 #include <memory>
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
@@ -200,6 +202,19 @@ TEST_F(ChartOnForm, BlackAndWhiteDrawsOutlinesBlackAndFillsSilver) {
     EXPECT_EQ(print.Canvas()->Pixels(30, 30), TColor(0xC0C0C0));
     chart->ShowGraf();
     EXPECT_EQ(Data(20, 30), clRed) << "the screen keeps the colours";
+}
+
+TEST_F(ChartOnForm, TextKeepsItsPointSizeOnAPrinter) {
+    chart->Text(100, 100, 10, "Paper");
+    QImage page(2000, 1300, QImage::Format_RGB32);
+    QPainter painter(&page);
+    TCanvas printer;
+    printer.AttachDevice(&painter, 2000, 1300, 600, 600, true);
+    chart->ConstructDataBmp(&printer, 0, 0, false, 0);
+    EXPECT_NEAR(std::abs(printer.Font()->Height()), 10 * 600 / 72, 2) << "10 points at 600 dpi";
+    printer.DetachDevice();
+    chart->ShowGraf();
+    EXPECT_NEAR(std::abs(chart->DataBitmap()->Canvas()->Font()->Height()), 10 * 96 / 72, 1) << "on the screen";
 }
 
 TEST_F(ChartOnForm, ABarLeaningPast90DegreesHasItsSideFaceOnTheLeft) {
