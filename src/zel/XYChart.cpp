@@ -95,7 +95,8 @@ TCustomXYChart::TCustomXYChart(TComponent* AOwner) : TCustomControl(AOwner) {
         }
     }
     MarginsChanged();
-    for (int l = 0; l < 2; ++l) xProps_[l]->SetLoading(false), yProps_[l]->SetLoading(false);
+    // Read from a form, the axes take their stored values unchecked until Loaded.
+    for (int l = 0; l < 2; ++l) xProps_[l]->SetLoading(IsLoading()), yProps_[l]->SetLoading(IsLoading());
     ClearZoomHistory();
 }
 

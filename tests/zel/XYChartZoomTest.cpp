@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/framework/Forms.h"
 #include "zel/XYChart.h"
 
 namespace {
@@ -161,6 +162,24 @@ TEST(XYChartZoom, ConstructorKeepsTheStreamDefaultsOfTheMarginsAndLaysOutTheAxes
     EXPECT_EQ(c.RRim(), 50);
     EXPECT_TRUE(c.GetScalePropsY2()->Visible());
     EXPECT_EQ(static_cast<TScalePropsVert*>(c.GetScalePropsY2())->ScaleLocation(), slRight);
+}
+
+TEST(XYChartLoading, AChartReadFromAFormKeepsTheOtherDefaultsAndRefusesALogAxisOnZero) {
+    TForm form(nullptr);
+    form.BeginLoading();
+    TXYChart* chart = new TXYChart(&form);
+    chart->SetLRim(70);
+    chart->GetScalePropsY1()->SetLogAx(true);  // stored while loading, on the default range 0..1
+    EXPECT_TRUE(chart->GetScalePropsY1()->Logarithmic());
+    form.EndLoading();
+    EXPECT_EQ(chart->LRim(), 70);
+    EXPECT_EQ(chart->RRim(), 10);
+    EXPECT_EQ(chart->TRim(), 16);
+    EXPECT_EQ(chart->BRim(), 32);
+    EXPECT_FALSE(chart->GetScalePropsY1()->Logarithmic()) << "no logarithm of 0";
+    int px = 0, py = 0;
+    chart->R2M(1, 0.5, 0.5, px, py);
+    EXPECT_EQ(py, (200 - 32 + 16) / 2) << "a usable linear map";
 }
 
 }  // namespace
