@@ -166,7 +166,6 @@ void TCustomXYChart::SetChartItem(int i, const TrcChartItem& item) {
 void TCustomXYChart::SetItemParams(int i, const TrcChartItem& item) {
     if (!store_->Valid(i) || item.ElemType == tkNone || item.ElemType == tkEverything) return;
     store_->Replace(i, item);
-    ListChanged();
 }
 
 TrcItem TCustomXYChart::GetTypeOfFirstItem() const { return store_->Count() ? (*store_)[0].ElemType : tkNone; }
@@ -222,25 +221,20 @@ int TCustomXYChart::FindNearestItemScreen(double X, double Y, TrcItem Kind, std:
 }
 
 int TCustomXYChart::RemoveItemsByClass(std::uint8_t ClassNr) {
-    const int removed = store_->RemoveByClass(ClassNr);
-    ListChanged();
-    return removed;
+    return store_->RemoveByClass(ClassNr);
 }
 
 void TCustomXYChart::RemoveItem(int i) {
     store_->Remove(i);
-    ListChanged();
 }
 
 void TCustomXYChart::RemoveLastItem() {
     store_->RemoveLast();
-    ListChanged();
 }
 
 void TCustomXYChart::ClearGraf() {
     InitGraf(dataBmp_->Canvas(), 0, 0);
     store_->Clear();
-    ListChanged();
 }
 
 std::array<bool, 2> TCustomXYChart::FindUsedLayers() const {
@@ -271,7 +265,6 @@ void TCustomXYChart::AppendItem(TrcItem kind, const std::function<void(TrcChartI
     item.LineWidth = lineWidth_;
     if (fill) fill(item);
     store_->Append(item, allocSize_);
-    ListChanged();
 }
 
 void TCustomXYChart::MarkAt(double X, double Y, std::uint8_t MarkType) {
@@ -457,11 +450,6 @@ std::function<void(const AnsiString&)> TCustomXYChart::ShowShareMessage = [](con
     MessageDlg(text, mtInformation, TMsgDlgButtons() << mbOK, 0);
 };
 
-void TCustomXYChart::ListChanged() {
-    // Every chart of a group holds the one store, so count, counters and the last
-    // shown index are the same for all of them at once.
-}
-
 void TCustomXYChart::TakeOwnStoreCopy() { store_ = std::make_shared<zel::ChartItemStore>(*store_); }
 
 void TCustomXYChart::LeaveOwner() {
@@ -471,8 +459,7 @@ void TCustomXYChart::LeaveOwner() {
     if (it != u.begin() + o->userCount_) {
         std::copy(it + 1, u.begin() + o->userCount_, it);
         --o->userCount_;
-        u[3] = nullptr;
-        if (o->userCount_ < 3) u[o->userCount_] = nullptr;
+        u[o->userCount_] = nullptr;
     }
     useDataOf_ = nullptr;
     // Keeps drawing what it last received, from a copy of its own.

@@ -317,7 +317,6 @@ private:
     bool InsideArea(int x, int y) const;
     void Repaints();
     void AppendItem(TrcItem kind, const std::function<void(TrcChartItem&)>& fill);
-    void ListChanged();  // the data-sharing bookkeeping after any list change
     void SetScaleProps(TScale* scale, TScaleProps* props);
     void CopyPropsToScales();
     void ScalePropsChanged(TObject* Sender);
@@ -341,6 +340,8 @@ private:
     void LeaveOwner();
     void TakeOwnStoreCopy();
 
+    // Every chart of a sharing group holds the one store, so items, count, kind
+    // counters and the last shown index are the same for all of them at once.
     std::shared_ptr<zel::ChartItemStore> store_;
     int allocSize_ = 1000;
     int dataTag_ = 0;

@@ -173,7 +173,6 @@ void TCustomXYChart::DrawFinish(int X, int Y, TBitmap* Bitmap) {
 void TCustomXYChart::ShowGraf() {
     if (Visible()) {
         store_->lastShown = store_->Count() - 1;
-        ListChanged();
         if (AutoRedraw) {
             InitGraf(dataBmp_->Canvas(), 0, 0);
             ConstructDataBmp(dataBmp_->Canvas(), 0, 0, false, 0);
@@ -194,5 +193,4 @@ void TCustomXYChart::ShowGrafNewOnly() {
     ConstructDataBmp(dataBmp_->Canvas(), 0, 0, false, std::max(store_->lastShown, 1));
     DrawFinish(lRim_, tRim_, dataBmp_.get());
     store_->lastShown = store_->Count() - 1;
-    ListChanged();
 }
