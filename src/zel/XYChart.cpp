@@ -434,6 +434,47 @@ void TCustomXYChart::SetTextLabel(int Index, double PosX, double PosY, TColor Co
     l->SetTxtLblVisible(true);
 }
 
+void TCustomXYChart::SetFTextLabel(int Index, const TTextLabel* Value) {
+    TTextLabel* l = GetFTextLabel(Index);
+    if (Value == nullptr || Value == l) return;
+    auto keep = l->OnChange;
+    l->OnChange = nullptr;
+    l->SetTxtLblPosX(Value->PosX());
+    l->SetTxtLblPosY(Value->PosY());
+    l->SetTxtLblLayer(Value->Layer());
+    l->SetTxtLblShadowDx(Value->ShadowDx());
+    l->SetTxtLblShadowDy(Value->ShadowDy());
+    l->SetTxtLblColorShadow(Value->ColorShadow());
+    l->SetTxtLblAlignment(Value->Alignment());
+    l->SetTxtLblVertAlignment(Value->VerticalAlignment());
+    l->SetTxtLblScreenPos(Value->AttachToData());
+    l->SetTxtLblColorBkg(Value->ColorBkg());
+    l->SetTxtLblColorBrd(Value->ColorBorder());
+    l->SetTxtLblTranspar(Value->Transparent());
+    l->SetTxtLblFont(Value->Font());
+    l->SetTxtLblCaption(Value->Caption());
+    l->SetTxtLblMode(Value->Mode());
+    l->SetTxtLblVisible(Value->Visible());
+    l->OnChange = keep;
+    Repaints();
+}
+
+void TCustomXYChart::SetCrossHair(int n, const TCrossHair* Value) {
+    TCrossHair* ch = CrossHair(n);
+    if (ch == nullptr || Value == nullptr || Value == ch) return;
+    auto keep = ch->OnChange;
+    ch->OnChange = nullptr;
+    ch->SetCrossHPosX(Value->PosX());
+    ch->SetCrossHPosY(Value->PosY());
+    ch->SetCrossHColor(Value->Color());
+    ch->SetCrossHMode(Value->Mode());
+    ch->SetCrossHLineType(Value->LineType());
+    ch->SetCrossHLineWid(Value->LineWid());
+    ch->SetCrossHLayer(Value->Layer());
+    ch->OnChange = keep;
+    Repaints();
+}
+
 void TCustomXYChart::AllTextLabelsOff() {
     for (auto& l : labels_) l->SetTxtLblVisible(false);
 }

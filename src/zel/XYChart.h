@@ -220,6 +220,9 @@ public:
     TScalePropsVert* GetScalePropsY1() const { return yProps_[0].get(); }
     TScalePropsHoriz* GetScalePropsX2() const { return xProps_[1].get(); }
     TScalePropsVert* GetScalePropsY2() const { return yProps_[1].get(); }
+    // Copy Value's settings into the axis of layer 1 or 2 (other layers: nothing).
+    void SetScalePropsX(int Layer, TScaleProps* Value);
+    void SetScalePropsY(int Layer, TScaleProps* Value);
     TScale* XScale(int Layer) const { return xScale_[Layer == 2 ? 1 : 0]; }
     TScale* YScale(int Layer) const { return yScale_[Layer == 2 ? 1 : 0]; }
     void R2M(int Layer, double x, double y, int& px, int& py) const;
@@ -255,6 +258,10 @@ public:
     void SetTextLabel(int Index, double PosX, double PosY, TColor Color, const AnsiString& Txt, int Template);
     void AllTextLabelsOff();
     TTextLabel* GetFTextLabel(int Index) const;  // EZelXYChartError outside 1..30
+    // Copies Value's look, place and caption into label Index (EZelXYChartError outside
+    // 1..30), or Value's settings into cross-hair n (1..4), and repaints.
+    void SetFTextLabel(int Index, const TTextLabel* Value);
+    void SetCrossHair(int n, const TCrossHair* Value);
 
     // --- Mouse.
     // Lets the user drag a box (the right button cancels) and waits for it, handling

@@ -125,6 +125,14 @@ void TCustomXYChart::SetScaleProps(TScale* scale, TScaleProps* p) {
     scale->SetDateFormat(p->DateFormat());
 }
 
+void TCustomXYChart::SetScalePropsX(int Layer, TScaleProps* Value) {
+    if ((Layer == 1 || Layer == 2) && Value) GetScalePropsX(Layer)->Assign(Value);  // notifies: redraws
+}
+
+void TCustomXYChart::SetScalePropsY(int Layer, TScaleProps* Value) {
+    if ((Layer == 1 || Layer == 2) && Value) GetScalePropsY(Layer)->Assign(Value);
+}
+
 void TCustomXYChart::CopyPropsToScales() {
     for (int l = 0; l < 2; ++l) {
         SetScaleProps(xScale_[l], xProps_[l].get());

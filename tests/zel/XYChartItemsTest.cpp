@@ -197,4 +197,47 @@ TEST(XYChartItems, SetAndClassDefaultsAndLayers) {
     EXPECT_TRUE(c->GetMAffLayer(1));
 }
 
+TEST(XYChartLabels, SlotsTemplatesAndAxisObjects) {
+    TCustomXYChart c(nullptr);
+    c.SetName("Chart1");
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(c.AddTextLabel(k, k, clRed, "x", 0), k);
+    EXPECT_EQ(c.AddTextLabel(4, 4, clRed, "y", 0), 4);
+    c.AllTextLabelsOff();
+    EXPECT_EQ(c.AddTextLabel(5, 5, clRed, "z", 0), 5) << "switched off labels stay occupied";
+    TTextLabel* t = c.GetFTextLabel(7);
+    t->SetTxtLblScreenPos(tlamXOnly);
+    t->SetTxtLblAlignment(taRightJustify);
+    t->SetTxtLblColorBkg(clYellow);
+    t->SetTxtLblCaption("template");
+    const int n = c.AddTextLabel(9, 9, clBlue, "copy", 7);
+    EXPECT_EQ(n, 6);
+    TTextLabel* l = c.GetFTextLabel(n);
+    EXPECT_EQ(l->AttachToData(), tlamXOnly);
+    EXPECT_EQ(l->Alignment(), taRightJustify);
+    EXPECT_EQ(l->ColorBkg(), clYellow);
+    EXPECT_EQ(l->Mode(), tlsimple) << "the template is off: a simple label";
+    EXPECT_EQ(l->Caption(), "copy");
+    EXPECT_EQ(l->PosX(), 9);
+    for (int k = 7; k <= 30; ++k) c.AddTextLabel(0, 0, clRed, "fill", 0);
+    EXPECT_EQ(c.AddTextLabel(0, 0, clRed, "full", 0), 0);
+    try {
+        c.GetFTextLabel(31);
+        ADD_FAILURE() << "no error";
+    } catch (const EZelXYChartError& e) {
+        EXPECT_EQ(e.Message, "Component \"Chart1\": invalid index into TextLabel array");
+    }
+    EXPECT_THROW(c.SetFTextLabel(0, l), EZelXYChartError);
+    c.SetFTextLabel(2, l);
+    EXPECT_EQ(c.GetFTextLabel(2)->Caption(), "copy");
+    EXPECT_EQ(c.GetScalePropsX(5), c.GetScalePropsX1());
+    TScalePropsHoriz axis;
+    axis.SetCaption("rpm");
+    axis.StoreRange(0, 9000);
+    c.SetScalePropsX(2, &axis);
+    c.SetScalePropsX(3, &axis);
+    EXPECT_EQ(c.GetScalePropsX2()->Caption(), "rpm");
+    EXPECT_EQ(c.GetScalePropsX2()->RangeHigh(), 9000);
+    EXPECT_TRUE(c.GetScalePropsX1()->Caption().IsEmpty());
+}
+
 }  // namespace
