@@ -86,6 +86,7 @@ void TForm1::BuildPages() {
     PageControl1->SetActivePage(testside);
     BuildTestPage();
     BuildTestSettingsPage();
+    BuildTestPreviewChart();
     BuildGraphsPage();
     BuildAnalogPage();
     BuildRemarksPage();
@@ -137,6 +138,7 @@ void TForm1::BindHandlers() {
     update_grafpage->OnClick = [this](TObject* Sender) { update_grafpageClick(Sender); };
     files::BindTestFileHandlers(*this);
     BindTestStartHandlers();
+    BindTestPreviewHandlers();
     functionKeys.saveTestFile = [] { save_testfile(); };
     functionKeys.graphPage = [this] { update_grafpageClick(this); };
     functionKeys.redrawGraphs = [] { redraw_graphs(); };

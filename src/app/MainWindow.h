@@ -58,6 +58,11 @@ public:
     void rpmRadioClick(TObject* Sender);
     void getweatherst_buttonClick(TObject* Sender);
     void update_grafpageClick(TObject* Sender);
+    // The step and sweep previews of the "Test settings" page (app/MainWindowTestPreviews.cpp).
+    void rpm_step_radioClick(TObject* Sender);
+    void speed_step_radioClick(TObject* Sender);
+    void update_step_settingsClick(TObject* Sender);
+    void update_sweep_settingsClick(TObject* Sender);
 
 private:
     void BuildPages();
@@ -73,6 +78,9 @@ private:
     void BuildHiddenParts();
     void BindHandlers();
     void BindTestStartHandlers();
+    void BuildTestPreviewChart();
+    void BindTestPreviewHandlers();
+    void SetStepEdits(const char* first, const char* last, double increment, double a, double b, double c);
     // Steps shared by the start and pre-record buttons: the live screen placed, the
     // brake presets and needle tables read, the test run, then the brake, the
     // correction factor and the remarks page.

@@ -32,6 +32,7 @@ class TGvPowerButton;
 class TZipArchiver;
 class TFileListBox;
 class TDirectoryListBox;
+class TXYChart;
 
 struct TForm1Controls {
     // --- Pages ---
@@ -107,6 +108,7 @@ struct TForm1Controls {
     TUxSpinEdit* airresedit = nullptr;
     TUxSpinEdit* brakeleveledit = nullptr;
     TButton* update_sweep_settings = nullptr;
+    TXYChart* rpm_step_chart = nullptr;
     TUxSpinEdit* updownrpmedit = nullptr;
     TUxSpinEdit* updownkphedit = nullptr;
     TUxSpinEdit* uprpm_releaseedit = nullptr;
