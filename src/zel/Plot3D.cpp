@@ -335,9 +335,8 @@ void TPlot3D::DragTo(TShiftState Shift, int X, int Y) {
     int cx = centX_, cy = centY_;
     double ax = viewAngleX_, az = viewAngleZ_, magn = magnification_;
     const auto zoom = [&] {
-        double delta = (100.0 - 0.001) * static_cast<double>(dY) / H / 2.0;
-        delta = std::clamp(anchorMagn_ + delta, 0.001, 100.0) - anchorMagn_;
-        magn = anchorMagn_ + delta;
+        const double delta = (100.0 - 0.001) * static_cast<double>(dY) / H / 2.0;
+        magn = std::clamp(anchorMagn_ + delta, 0.001, 100.0);
     };
     switch (mouseAction_) {
     case maRotate:
