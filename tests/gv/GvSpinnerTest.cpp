@@ -91,14 +91,16 @@ TEST_F(SpinnerTest, HoldingAnArrowRepeatsAfter400AndEvery100Milliseconds) {
     QTest::mousePress(spinner->Widget(), Qt::LeftButton, {}, at);
     clock.restart();
     EXPECT_TRUE(spinner->UpButton()->Pressed());
-    Pump(1050);
+    Pump(950);
     const std::size_t repeats = clicks.size();
     QTest::mouseRelease(spinner->Widget(), Qt::LeftButton, {}, at);
-    // at about 400, 500, ..., 1000 ms: seven, with room for a slow event loop
+    // at about 400, 500, ..., 900 ms: six (the window timers may run 5 % early or late)
     EXPECT_GE(repeats, 5u);
     EXPECT_LE(repeats, 7u);
-    ASSERT_FALSE(times.empty());
-    EXPECT_GE(times.front(), 380);
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_GE(times[0], 360);
+    EXPECT_GE(times[1] - times[0], 80);
+    EXPECT_LE(times[1] - times[0], 200);
     EXPECT_EQ(clicks.size(), repeats + 1) << "the release over the arrow clicks once more";
     Pump(250);
     EXPECT_EQ(clicks.size(), repeats + 1) << "the repeat stops at the release";
