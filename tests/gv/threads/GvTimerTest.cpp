@@ -109,6 +109,25 @@ TEST(GvTimerThread, WithoutSyncEventTheTicksRunOnTheWorker) {
     EXPECT_EQ(ticks.offWindowThread, ticks.count);
 }
 
+TEST(GvTimerThread, AnExceptionOnTheWorkerIsHandledOnTheWindowThread) {
+    std::atomic<int> errors{0}, offWindowThread{0};
+    const auto windowThread = std::this_thread::get_id();
+    auto keep = Application->OnException;
+    Application->OnException = [&](TObject*, Exception*) {
+        if (std::this_thread::get_id() != windowThread) ++offWindowThread;
+        ++errors;
+    };
+    {
+        TGvTimer timer(nullptr);
+        timer.SetSyncEvent(false);
+        timer.OnTimer = [](TObject*) { throw Exception("worker tick failed"); };
+        timer.SetInterval(3);
+        EXPECT_TRUE(PumpUntilDone([&] { return errors >= 3; }));
+    }
+    Application->OnException = keep;
+    EXPECT_EQ(offWindowThread, 0);
+}
+
 TEST(GvTimerThread, SwitchingTheTypeWhileEnabledMovesTheTicksToTheNewMechanism) {
     Ticks ticks;
     TGvTimer timer(nullptr);
