@@ -101,7 +101,10 @@ set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program's 
 # and registers every test case with CTest. QT tests start a headless
 # QApplication (offscreen platform, 1280 x 1024 screen at 96 dpi) before they run.
 function(dyno_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LABEL" "DEPENDS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${name})  # LABEL threads: run once more in the thread-sanitizer build
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name}_tests ${sources})
   target_compile_options(${name}_tests PRIVATE ${DYNO_WARNINGS} ${DYNO_TEST_COMPILE_OPTIONS})
@@ -124,7 +127,7 @@ function(dyno_test name)
     target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS ${name} TIMEOUT 120)
+                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)
 endfunction()
 
 # dyno_resources(<target> MODULE <name> FUNCTION <namespace>::<function> LIST <file>)
