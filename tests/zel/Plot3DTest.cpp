@@ -304,7 +304,9 @@ TEST_F(Plot3DWindow, AutomaticDecimalsOfTheZAxisLabels) {
         bool found = false;
         for (const auto& l : labels) found = found || l.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << c.high << ": " << labels[1];
-        if (c.high == 1000) EXPECT_EQ(labels[1].find('.'), std::string::npos);
+        if (c.high == 1000) {
+            EXPECT_EQ(labels[1].find('.'), std::string::npos);
+        }
     }
 }
 
