@@ -96,12 +96,13 @@ endfunction()
 option(DYNO_UNITY "Compile the sources of each test program in batches" ON)
 set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program's unity build")
 
-# dyno_test(<name> [QT] [DEPENDS <targets>...])
+# dyno_test(<name> [QT] [LABELS <labels>...] [DEPENDS <targets>...])
 # Builds the .cpp files of the calling test folder into the program <name>_tests
-# and registers every test case with CTest. QT tests start a headless
+# and registers every test case with CTest, labelled <name> and the LABELS given
+# ("threads": run in the thread-sanitizer build too). QT tests start a headless
 # QApplication (offscreen platform, 1280 x 1024 screen at 96 dpi) before they run.
 function(dyno_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name}_tests ${sources})
   target_compile_options(${name}_tests PRIVATE ${DYNO_WARNINGS} ${DYNO_TEST_COMPILE_OPTIONS})
@@ -124,7 +125,7 @@ function(dyno_test name)
     target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS ${name} TIMEOUT 120)
+                       PROPERTIES LABELS "${name};${ARG_LABELS}" TIMEOUT 120)
 endfunction()
 
 # dyno_resources(<target> MODULE <name> FUNCTION <namespace>::<function> LIST <file>)

@@ -188,7 +188,10 @@ void TCustomSerialPort::CreateHandle() {
     }
 }
 
+// The reader ends first, so no handler runs while the queues are purged and the
+// device goes.
 void TCustomSerialPort::FreeHandle() {
+    StopReader();
     if (device_ != nullptr) {
         // Purging ends the transfers under way, as the device's queues go.
         try {
@@ -199,7 +202,6 @@ void TCustomSerialPort::FreeHandle() {
         read_ = Transfer();
         write_ = Transfer();
     }
-    StopReader();
     device_.reset();
     RestorePriorityClass();
 }

@@ -4,6 +4,7 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -86,6 +87,11 @@ std::string SerialLine::DevicePath(const std::string& portName) {
 }
 
 std::unique_ptr<SerialLine> SerialLine::Open(const std::string& portName) {
+    return OpenAs(portName, [](int fd) { return new SerialLine(fd); });
+}
+
+std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
+                                               const std::function<SerialLine*(int fd)>& make) {
     std::string path = DevicePath(portName);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -98,10 +104,10 @@ std::unique_ptr<SerialLine> SerialLine::Open(const std::string& portName) {
         FailWith(ERROR_INVALID_FUNCTION);
         return nullptr;
     }
-    if (::ioctl(fd, TIOCEXCL) != 0 && !NoModemLines(errno)) {
-        int e = errno;
+    // Not shared: a device another port holds is refused as the platform does.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        Fail(e);
+        FailWith(ERROR_ACCESS_DENIED);
         return nullptr;
     }
     ::cfmakeraw(&tio);
@@ -114,7 +120,7 @@ std::unique_ptr<SerialLine> SerialLine::Open(const std::string& portName) {
         Fail(e);
         return nullptr;
     }
-    std::unique_ptr<SerialLine> line(new SerialLine(fd));
+    std::unique_ptr<SerialLine> line(make(fd));
     if (line->wakeFd_ < 0) {
         Fail();
         return nullptr;
@@ -183,6 +189,13 @@ bool SerialLine::SetState(const SerialControlBlock& block) {
 bool SerialLine::ApplyLineState(const SerialControlBlock& block) {
     termios tio{};
     if (::tcgetattr(fd_, &tio) != 0) return Fail();
+    bool standard = FillTermios(block, tio);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return Fail();
+    if (!standard && !detail::SetOtherBaud(fd_, block.BaudRate)) return Fail();
+    return true;
+}
+
+bool FillTermios(const SerialControlBlock& block, termios& tio) {
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= kSizes[block.ByteSize - 5];
@@ -200,13 +213,11 @@ bool SerialLine::ApplyLineState(const SerialControlBlock& block) {
     const BaudCode* standard = nullptr;
     for (const BaudCode& b : kBaudCodes)
         if (b.rate == block.BaudRate) standard = &b;
-    if (standard != nullptr) {
-        ::cfsetispeed(&tio, standard->code);
-        ::cfsetospeed(&tio, standard->code);
-    }
-    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return Fail();
-    if (standard == nullptr && !detail::SetOtherBaud(fd_, block.BaudRate)) return Fail();
-    return true;
+    // A rate without a code goes through a standard one first: termios cannot carry it.
+    speed_t code = standard != nullptr ? standard->code : B38400;
+    ::cfsetispeed(&tio, code);
+    ::cfsetospeed(&tio, code);
+    return standard != nullptr;
 }
 
 bool SerialLine::ApplyModemControls(const SerialControlBlock& block) {

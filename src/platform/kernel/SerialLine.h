@@ -10,11 +10,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/kernel/WinTypes.h"
+
+struct termios;
 
 namespace kernel {
 
@@ -49,6 +52,10 @@ constexpr DWORD kMsCts = 0x10, kMsDsr = 0x20, kMsRing = 0x40, kMsRlsd = 0x80;
 struct SerialCounters {
     uint32_t frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
 };
+
+// Writes the block's line settings into terminal settings; false when the rate has no
+// termios speed code (it then goes to the device separately).
+bool FillTermios(const SerialControlBlock& block, termios& tio);
 
 class SerialLine {
 public:
@@ -96,6 +103,9 @@ public:
 
 protected:
     explicit SerialLine(int fd);
+    // Opens as Open does, making the object with `make` (a class derived from this one).
+    static std::unique_ptr<SerialLine> OpenAs(const std::string& portName,
+                                              const std::function<SerialLine*(int fd)>& make);
     // Counters of received line conditions; false when the device keeps none.
     virtual bool ReadCounters(SerialCounters& counters);
     // Modem input lines as kMs... bits; false when the device has none.
