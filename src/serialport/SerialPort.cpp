@@ -367,12 +367,12 @@ DWORD TCustomSerialPort::EventMask() const {
 void TCustomSerialPort::SetComEventMask() {
     if (device_ == nullptr || Designing()) return;
     DWORD mask = EventMask();
-    {
-        std::lock_guard lock(mutex_);
-        mask_ = mask;
-    }
-    maskChanged_.notify_all();
+    // The wait under way starts again with the new mask. Nothing of the port is touched
+    // once the mask is out: a handler running in the reader may close the port at once.
     device_->Wake();
+    std::lock_guard lock(mutex_);
+    mask_ = mask;
+    maskChanged_.notify_all();
 }
 
 DWORD TCustomSerialPort::WaitLineEvent(TComThread*) {

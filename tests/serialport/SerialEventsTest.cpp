@@ -182,8 +182,8 @@ TEST_F(SerialEvents, AHandlerMayCloseOrFreeItsPort) {
         port.BufferSizes()->SetInput(1);  // one byte: full and received in one event
         std::atomic<int> calls{0};
         port.SetOnRx80PercFull([&](TObject*) {
-            ++calls;
             port.Close();
+            ++calls;
         });
         port.SetOnRxChar([&](TObject*) { ++calls; });  // after it in the table: never runs
         port.SetActive(true);
