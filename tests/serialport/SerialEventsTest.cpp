@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "PtyPair.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Threads.h"
 #include "platform/threads/EventLoopPump.h"
 #include "serialport/SerialPort.h"
@@ -136,6 +137,35 @@ TEST_F(SerialEvents, CloseJoinsAReaderWaitingInASynchronisedCall) {
     EXPECT_FALSE(port.Active());
     PumpFor(30);
     EXPECT_EQ(seen.Count(), 0u);
+}
+
+TEST_F(SerialEvents, AHandlerErrorGoesToTheApplicationAndTheReaderGoesOn) {
+    for (bool synchronise : {true, false}) {
+        SCOPED_TRACE(synchronise);
+        TSerialPort port(nullptr);
+        port.SetDeviceName(pty.Path().c_str());
+        port.SetSynchronizeEvents(synchronise);
+        std::vector<std::string> reported;
+        bool reportedElsewhere = false;
+        Application->OnException = [&](TObject* sender, Exception* e) {
+            reportedElsewhere |= !IsMainThread() || sender != &port;
+            reported.push_back(e->Message.c_str());
+        };
+        std::atomic<int> calls{0};
+        port.SetOnRxChar([&](TObject*) {
+            port.ReadString();
+            if (++calls == 1) throw Exception("bad line");
+        });
+        port.SetActive(true);
+        pty.Send("a");
+        EXPECT_TRUE(PumpUntil([&] { return reported.size() == 1; }));
+        pty.Send("b");
+        EXPECT_TRUE(PumpUntil([&] { return calls.load() >= 2; }));
+        port.SetActive(false);
+        Application->OnException = nullptr;
+        EXPECT_EQ(reported, std::vector<std::string>{"bad line"});
+        EXPECT_FALSE(reportedElsewhere);
+    }
 }
 
 TEST_F(SerialEvents, CloseWhileBytesStreamIn) {
