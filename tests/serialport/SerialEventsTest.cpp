@@ -124,6 +124,21 @@ TEST_F(SerialEvents, TheMaskFollowsTheHandlers) {
     EXPECT_EQ(port.InputCount(), 1);
 }
 
+TEST_F(SerialEvents, TheOutputQueueRunningEmptyFollowsAWrite) {
+    TSerialPort port(nullptr);
+    port.SetDeviceName(pty.Path().c_str());
+    std::atomic<int> empty{0};
+    port.SetOnTxEmpty([&](TObject*) { ++empty; });
+    port.SetActive(true);
+    PumpFor(40);
+    EXPECT_EQ(empty.load(), 0);  // nothing written yet
+    port.WriteString("abc");
+    EXPECT_TRUE(PumpUntil([&] { return empty.load() == 1; }));
+    EXPECT_EQ(pty.Receive(3), "abc");
+    PumpFor(40);
+    EXPECT_EQ(empty.load(), 1);
+}
+
 // The reader stands in its synchronised call, waiting for a window thread that is busy;
 // closing drops that call and joins the reader.
 TEST_F(SerialEvents, CloseJoinsAReaderWaitingInASynchronisedCall) {
