@@ -422,8 +422,9 @@ void TCustomSerialPort::Read(void* Buffer, int Count, bool WaitOnCompletion) {
     read_.requested = DWORD(Count);
     if (Count != 0) {
         read_.start = kernel::SerialLine::MonotonicMs();
-        read_.pending = true;
-        Check(device_->ReadNow(Buffer, read_.requested, read_.done));
+        // A read the device refused is not under way: nothing may fill the buffer later.
+        read_.pending = device_->ReadNow(Buffer, read_.requested, read_.done);
+        Check(read_.pending);
         if (WaitOnCompletion) WaitForReadCompletion();
     }
     if (AfterRead) AfterRead(this, Buffer, Count, WaitOnCompletion);
@@ -443,8 +444,8 @@ void TCustomSerialPort::Write(const void* Buffer, int Count, bool WaitOnCompleti
         const auto* bytes = static_cast<const unsigned char*>(Buffer);
         write_.bytes.assign(bytes, bytes + Count);
         write_.start = kernel::SerialLine::MonotonicMs();
-        write_.pending = true;
-        Check(device_->WriteNow(write_.bytes.data(), write_.requested, write_.done));
+        write_.pending = device_->WriteNow(write_.bytes.data(), write_.requested, write_.done);
+        Check(write_.pending);
         if (WaitOnCompletion) WaitForWriteCompletion();
     }
     if (AfterWrite) AfterWrite(this, const_cast<void*>(Buffer), Count, WaitOnCompletion);
