@@ -1,6 +1,7 @@
 #include "serialport/SerialPort.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -228,15 +229,27 @@ void TCustomSerialPort::StopReader() {
     delete thread;
 }
 
+namespace {
+// Whether the process may raise its priority back to `nice` once it has lowered it.
+bool MayReturnTo(int nice) {
+    if (geteuid() == 0) return true;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NICE, &limit) != 0) return false;
+    return limit.rlim_cur == RLIM_INFINITY || nice >= 20 - static_cast<int>(limit.rlim_cur);
+}
+}  // namespace
+
+// Best effort: a priority the user may not take is left as it is, and the process is
+// never put lower than the close could bring it back from.
 void TCustomSerialPort::ApplyPriorityClass() {
     static constexpr int kNice[] = {0, 19, 0, -10, -20};
     if (priority_ == pcDefault) return;
     errno = 0;
     int current = getpriority(PRIO_PROCESS, 0);
     if (current == -1 && errno != 0) return;
+    if (kNice[priority_] > current && !MayReturnTo(current)) return;
     savedPriority_ = current;
     prioritySaved_ = true;
-    // A priority the user may not take is left as it is.
     setpriority(PRIO_PROCESS, 0, kNice[priority_]);
 }
 

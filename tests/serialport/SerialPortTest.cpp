@@ -1,6 +1,8 @@
 // The port over a pseudo-terminal: open and configure, transfers both ways, time-outs,
 // and a device that is not there.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include "PtyPair.h"
@@ -248,6 +250,38 @@ TEST_F(SerialPortPty, AnActivePortStreamedInOpensAfterLoading) {
     EXPECT_FALSE(streamed->Active());
     owner.EndLoading();
     EXPECT_TRUE(streamed->Active());
+}
+
+}  // namespace
+
+namespace {
+
+// A user without the right to raise priorities: a port asking for the idle class must
+// not leave the process there once closed (here: after an open that failed).
+TEST(SerialPortPriority, AFailedOpenLeavesTheProcessPriorityAsItWas) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become an ordinary user";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit none{0, 0};
+        if (setrlimit(RLIMIT_NICE, &none) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        int before = getpriority(PRIO_PROCESS, 0);
+        {
+            TSerialPort port(nullptr);
+            port.SetDeviceName("/dev/no-such-serial-device");
+            port.SetPriorityClass(pcIdle);
+            try {
+                port.Open();
+                _exit(3);
+            } catch (const EComError&) {
+            }
+        }
+        _exit(getpriority(PRIO_PROCESS, 0) == before ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
