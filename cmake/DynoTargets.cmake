@@ -96,9 +96,10 @@ endfunction()
 option(DYNO_UNITY "Compile the sources of each test program in batches" ON)
 set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program's unity build")
 
-# dyno_test(<name> [QT] [DEPENDS <targets>...])
+# dyno_test(<name> [QT] [LABEL <label>] [DEPENDS <targets>...])
 # Builds the .cpp files of the calling test folder into the program <name>_tests
-# and registers every test case with CTest. QT tests start a headless
+# and registers every test case with CTest, labelled <name> or the LABEL given
+# ("threads": run in the thread-sanitizer build too). QT tests start a headless
 # QApplication (offscreen platform, 1280 x 1024 screen at 96 dpi) before they run.
 function(dyno_test name)
   cmake_parse_arguments(ARG "QT" "LABEL" "DEPENDS" ${ARGN})

@@ -18,6 +18,7 @@
 #include "files/ConversionWindow2.h"
 #include "files/DisplaySettingsFile.h"
 #include "files/LambdaTableFile.h"
+#include "serialport/SerialPort.h"
 #include "files/LeftScaleWindow.h"
 #include "files/LeftScaleWindow2.h"
 #include "files/MainSettingsFile.h"
@@ -118,7 +119,30 @@ void TForm1::BuildHiddenParts() {
     canvas->TextOut(96, 112, "zovi");
     prtimage2 = make_.Make<TImage>(this, "prtimage2", 0, 0, 1600, 450);
     prtimage2->SetVisible(false);
+    BuildSerialPort();
 }
+
+void TForm1::BuildSerialPort() {
+    serialport = new TSerialPort(this);
+    serialport->SetName("serialport");
+    serialport->SetActive(false);
+    serialport->SetBaudRate(br57600);
+    serialport->SetDataBits(db8);
+    serialport->SetDeviceName("COM1");
+    serialport->FlowControl()->SetDTR(dcDisable);
+    serialport->FlowControl()->SetRTS(rcDisable);
+    serialport->FlowControl()->SetXOnXOff(xcDisable);
+    serialport->SetParity(paNone);
+    serialport->SetPriorityClass(pcHigh);
+    serialport->SetStopBits(sb1);
+    serialport->SetSynchronizeEvents(false);
+    serialport->SetOnRx80PercFull([this](TObject* Sender) { serialportRx80PercFull(Sender); });
+    serialport->SetOnRxChar([this](TObject* Sender) { serialportRxChar(Sender); });
+}
+
+void TForm1::serialportRxChar(TObject*) {}
+
+void TForm1::serialportRx80PercFull(TObject*) {}
 
 void TForm1::BindHandlers() {
     loadpresetbutton->OnClick = [this](TObject* Sender) { loadpresetbuttonClick(Sender); };

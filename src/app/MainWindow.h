@@ -13,6 +13,8 @@
 #include "platform/framework/Forms.h"
 #include "state/MainWindowControls.h"
 
+class TSerialPort;
+
 class TForm1 : public TForm, public TForm1Controls {
 public:
     explicit TForm1(TComponent* AOwner);
@@ -47,6 +49,12 @@ public:
     void leftscalebutton_1Click(TObject* Sender);
     void leftscalebutton_2Click(TObject* Sender);
 
+    // The serial port the window carries, configured and never opened by the program;
+    // its two line events do nothing.
+    TSerialPort* serialport = nullptr;
+    void serialportRxChar(TObject* Sender);
+    void serialportRx80PercFull(TObject* Sender);
+
     // The main tests of the "Test" page (app/MainWindowTestStart.cpp).
     void starttest_buttonClick(TObject* Sender);
     void prerecordrpm_buttonClick(TObject* Sender);
@@ -76,6 +84,7 @@ private:
     void BuildFilesPage();
     void BuildSetupPage();
     void BuildHiddenParts();
+    void BuildSerialPort();
     void BindHandlers();
     void BindTestStartHandlers();
     void BuildTestPreviewChart();

@@ -1,0 +1,488 @@
+#include "platform/kernel/SerialLine.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/kernel/Errors.h"
+
+namespace kernel {
+namespace detail {
+bool SetOtherBaud(int fd, unsigned rate);
+bool GetBaud(int fd, unsigned& rate);
+}  // namespace detail
+
+namespace {
+
+struct BaudCode {
+    DWORD rate;
+    speed_t code;
+};
+constexpr BaudCode kBaudCodes[] = {
+    {50, B50},       {75, B75},       {110, B110},     {150, B150},       {300, B300},
+    {600, B600},     {1200, B1200},   {1800, B1800},   {2400, B2400},     {4800, B4800},
+    {9600, B9600},   {19200, B19200}, {38400, B38400}, {57600, B57600},   {115200, B115200},
+    {230400, B230400}, {460800, B460800}, {921600, B921600},
+};
+
+// DCB flag bits the device itself keeps.
+constexpr DWORD kParityCheck = 0x0002, kOutxCtsFlow = 0x0004, kDtrMask = 0x0030,
+                kOutX = 0x0100, kInX = 0x0200, kRtsMask = 0x3000, kRtsHandshake = 0x2000,
+                kDtrEnable = 0x0010, kDtrHandshake = 0x0020, kRtsEnable = 0x1000;
+
+bool Fail(int errnoValue = errno) {
+    SetLastError(ErrorFromErrno(errnoValue));
+    return false;
+}
+
+bool FailWith(DWORD code) {
+    SetLastError(code);
+    return false;
+}
+
+// The device has no modem lines (a pseudo-terminal).
+bool NoModemLines(int errnoValue) { return errnoValue == ENOTTY || errnoValue == EINVAL; }
+
+bool ParseComName(const std::string& name, unsigned& number) {
+    if (name.size() < 4) return false;
+    for (int i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i]) return false;
+    number = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])) || number > 9999) return false;
+        number = number * 10 + static_cast<unsigned>(name[i] - '0');
+    }
+    return number >= 1;
+}
+
+int PollMs(int64_t deadline) {
+    if (deadline < 0) return -1;
+    int64_t left = deadline - SerialLine::MonotonicMs();
+    return left <= 0 ? 0 : static_cast<int>(left > 1000000 ? 1000000 : left);
+}
+
+}  // namespace
+
+std::string SerialLine::DevicePath(const std::string& portName) {
+    std::string name = portName;
+    if (name.rfind("\\\\.\\", 0) == 0) name.erase(0, 4);
+    unsigned number = 0;
+    if (!name.empty() && name[0] != '/' && ParseComName(name, number)) {
+        std::string variable = "DYNO_COM" + std::to_string(number);
+        if (const char* path = std::getenv(variable.c_str()); path != nullptr && *path != '\0')
+            return path;
+        return "/dev/ttyS" + std::to_string(number - 1);
+    }
+    return name;
+}
+
+std::unique_ptr<SerialLine> SerialLine::Open(const std::string& portName) {
+    return OpenAs(portName, [](int fd) { return new SerialLine(fd); });
+}
+
+std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
+                                               const std::function<SerialLine*(int fd)>& make) {
+    std::string path = DevicePath(portName);
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Fail();
+        return nullptr;
+    }
+    termios tio{};
+    if (!::isatty(fd) || ::tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        FailWith(ERROR_INVALID_FUNCTION);
+        return nullptr;
+    }
+    // Not shared: a device another port holds is refused as the platform does.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        FailWith(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
+        int e = errno;
+        ::close(fd);
+        Fail(e);
+        return nullptr;
+    }
+    std::unique_ptr<SerialLine> line(make(fd));
+    if (line->wakeFd_ < 0) {
+        Fail();
+        return nullptr;
+    }
+    SerialCounters counters;
+    line->haveCounters_ = line->ReadCounters(counters);
+    line->counters_ = counters;
+    return line;
+}
+
+SerialLine::SerialLine(int fd) : fd_(fd), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+SerialLine::~SerialLine() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+    ::close(fd_);
+}
+
+int64_t SerialLine::MonotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool SerialLine::GetState(SerialControlBlock& block) {
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) return Fail();
+    std::lock_guard lock(mutex_);
+    block = shadow_;
+    unsigned rate = 0;
+    speed_t code = ::cfgetospeed(&tio);
+    for (const BaudCode& b : kBaudCodes)
+        if (b.code == code) rate = b.rate;
+    if (rate == 0 && !detail::GetBaud(fd_, rate)) return Fail();
+    block.BaudRate = rate;
+    switch (tio.c_cflag & CSIZE) {
+    case CS5: block.ByteSize = 5; break;
+    case CS6: block.ByteSize = 6; break;
+    case CS7: block.ByteSize = 7; break;
+    default: block.ByteSize = 8; break;
+    }
+    if (!(tio.c_cflag & PARENB)) block.Parity = 0;
+    else if (tio.c_cflag & CMSPAR) block.Parity = (tio.c_cflag & PARODD) ? 3 : 4;
+    else block.Parity = (tio.c_cflag & PARODD) ? 1 : 2;
+    block.StopBits = (tio.c_cflag & CSTOPB) ? (block.ByteSize == 5 ? 1 : 2) : 0;
+    block.XonChar = static_cast<char>(tio.c_cc[VSTART]);
+    block.XoffChar = static_cast<char>(tio.c_cc[VSTOP]);
+    auto put = [&](DWORD bit, bool on) { block.Flags = on ? (block.Flags | bit) : (block.Flags & ~bit); };
+    put(kParityCheck, tio.c_iflag & INPCK);
+    put(kOutX, tio.c_iflag & IXON);
+    put(kInX, tio.c_iflag & IXOFF);
+    bool hardware = tio.c_cflag & CRTSCTS;
+    put(kOutxCtsFlow, hardware && (shadow_.Flags & kOutxCtsFlow));
+    if (!hardware && (block.Flags & kRtsMask) == kRtsHandshake) block.Flags &= ~kRtsMask;
+    return true;
+}
+
+bool SerialLine::SetState(const SerialControlBlock& block) {
+    if (block.ByteSize < 5 || block.ByteSize > 8 || block.Parity > 4 || block.StopBits > 2 ||
+        block.BaudRate == 0 || (block.StopBits == 1 && block.ByteSize != 5))
+        return FailWith(ERROR_INVALID_PARAMETER);
+    if (!ApplyLineState(block) || !ApplyModemControls(block)) return false;
+    std::lock_guard lock(mutex_);
+    shadow_ = block;
+    return true;
+}
+
+bool SerialLine::ApplyLineState(const SerialControlBlock& block) {
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) return Fail();
+    bool standard = FillTermios(block, tio);
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return Fail();
+    if (!standard && !detail::SetOtherBaud(fd_, block.BaudRate)) return Fail();
+    return true;
+}
+
+bool FillTermios(const SerialControlBlock& block, termios& tio) {
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    tio.c_cflag |= kSizes[block.ByteSize - 5];
+    if (block.Parity != 0) tio.c_cflag |= PARENB;
+    if (block.Parity == 1 || block.Parity == 3) tio.c_cflag |= PARODD;
+    if (block.Parity >= 3) tio.c_cflag |= CMSPAR;
+    if (block.StopBits != 0) tio.c_cflag |= CSTOPB;
+    if ((block.Flags & kOutxCtsFlow) || (block.Flags & kRtsMask) == kRtsHandshake) tio.c_cflag |= CRTSCTS;
+    tio.c_iflag &= ~(INPCK | IXON | IXOFF);
+    if (block.Flags & kParityCheck) tio.c_iflag |= INPCK;
+    if (block.Flags & kOutX) tio.c_iflag |= IXON;
+    if (block.Flags & kInX) tio.c_iflag |= IXOFF;
+    tio.c_cc[VSTART] = static_cast<cc_t>(block.XonChar);
+    tio.c_cc[VSTOP] = static_cast<cc_t>(block.XoffChar);
+    const BaudCode* standard = nullptr;
+    for (const BaudCode& b : kBaudCodes)
+        if (b.rate == block.BaudRate) standard = &b;
+    // A rate without a code goes through a standard one first: termios cannot carry it.
+    speed_t code = standard != nullptr ? standard->code : B38400;
+    ::cfsetispeed(&tio, code);
+    ::cfsetospeed(&tio, code);
+    return standard != nullptr;
+}
+
+bool SerialLine::ApplyModemControls(const SerialControlBlock& block) {
+    int set = 0, clear = 0;
+    DWORD dtr = block.Flags & kDtrMask;
+    (dtr == kDtrEnable || dtr == kDtrHandshake ? set : clear) |= TIOCM_DTR;
+    DWORD rts = block.Flags & kRtsMask;
+    if (rts == kRtsEnable) set |= TIOCM_RTS;
+    else if (rts != kRtsHandshake) clear |= TIOCM_RTS;
+    for (auto [request, bits] : {std::pair{TIOCMBIS, set}, std::pair{TIOCMBIC, clear}}) {
+        if (bits == 0) continue;
+        if (::ioctl(fd_, request, &bits) != 0) {
+            if (NoModemLines(errno)) return true;
+            return Fail();
+        }
+    }
+    return true;
+}
+
+bool SerialLine::SetTimeouts(const SerialTimeouts& timeouts) {
+    std::lock_guard lock(mutex_);
+    timeouts_ = timeouts;
+    return true;
+}
+
+SerialTimeouts SerialLine::Timeouts() const {
+    std::lock_guard lock(mutex_);
+    return timeouts_;
+}
+
+bool SerialLine::SetQueueSizes(DWORD input, DWORD output) {
+    if (input == 0 || output == 0) return FailWith(ERROR_INVALID_PARAMETER);
+    inputSize_.store(input);
+    return true;
+}
+
+bool SerialLine::QueueCounts(DWORD& input, DWORD& output) {
+    int in = 0, out = 0;
+    if (::ioctl(fd_, FIONREAD, &in) != 0 || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
+    input = static_cast<DWORD>(in);
+    output = static_cast<DWORD>(out);
+    return true;
+}
+
+bool SerialLine::ReadCounters(SerialCounters& counters) {
+    serial_icounter_struct icount{};
+    if (::ioctl(fd_, TIOCGICOUNT, &icount) != 0) return false;
+    counters.frame = static_cast<uint32_t>(icount.frame);
+    counters.overrun = static_cast<uint32_t>(icount.overrun);
+    counters.parity = static_cast<uint32_t>(icount.parity);
+    counters.brk = static_cast<uint32_t>(icount.brk);
+    counters.bufOverrun = static_cast<uint32_t>(icount.buf_overrun);
+    return true;
+}
+
+bool SerialLine::ReadModemLines(DWORD& status) {
+    int lines = 0;
+    if (::ioctl(fd_, TIOCMGET, &lines) != 0) return false;
+    status = ((lines & TIOCM_CTS) ? kMsCts : 0) | ((lines & TIOCM_DSR) ? kMsDsr : 0) |
+             ((lines & TIOCM_RNG) ? kMsRing : 0) | ((lines & TIOCM_CAR) ? kMsRlsd : 0);
+    return true;
+}
+
+// Turns new counts of line conditions into error flags (kept until taken) and events.
+void SerialLine::CollectErrors(DWORD& events) {
+    SerialCounters now;
+    if (!ReadCounters(now)) return;
+    if (haveCounters_) {
+        DWORD found = 0;
+        if (now.frame != counters_.frame) found |= kCeFrame;
+        if (now.overrun != counters_.overrun) found |= kCeOverrun;
+        if (now.parity != counters_.parity) found |= kCeParity;
+        if (now.bufOverrun != counters_.bufOverrun) found |= kCeRxOver;
+        if (now.brk != counters_.brk) {
+            found |= kCeBreak;
+            events |= kEvBreak;
+        }
+        if (found & ~kCeBreak) events |= kEvErr;
+        pendingErrors_ |= found;
+    }
+    counters_ = now;
+    haveCounters_ = true;
+}
+
+bool SerialLine::TakeLineErrors(DWORD& errors) {
+    std::lock_guard lock(mutex_);
+    DWORD ignored = 0;
+    CollectErrors(ignored);
+    errors = pendingErrors_;
+    pendingErrors_ = 0;
+    return true;
+}
+
+bool SerialLine::ModemStatus(DWORD& status) {
+    errno = 0;
+    if (ReadModemLines(status)) return true;
+    if (NoModemLines(errno)) {
+        status = 0;
+        return true;
+    }
+    return Fail(errno == 0 ? EIO : errno);
+}
+
+bool SerialLine::PurgeInput() { return ::tcflush(fd_, TCIFLUSH) == 0 || Fail(); }
+bool SerialLine::PurgeOutput() { return ::tcflush(fd_, TCOFLUSH) == 0 || Fail(); }
+
+bool SerialLine::TransmitChar(char c) {
+    if (::write(fd_, &c, 1) != 1) return Fail(errno == EAGAIN ? EBUSY : errno);
+    txWaiting_.store(true);
+    return true;
+}
+
+bool SerialLine::SetBreak(bool on) { return ::ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0 || Fail(); }
+
+bool SerialLine::Escape(DWORD function) {
+    int bits = 0;
+    switch (function) {
+    case 1: return ::tcflow(fd_, TCOOFF) == 0 || Fail();
+    case 2: return ::tcflow(fd_, TCOON) == 0 || Fail();
+    case 3: bits = TIOCM_RTS; return ::ioctl(fd_, TIOCMBIS, &bits) == 0 || Fail();
+    case 4: bits = TIOCM_RTS; return ::ioctl(fd_, TIOCMBIC, &bits) == 0 || Fail();
+    case 5: bits = TIOCM_DTR; return ::ioctl(fd_, TIOCMBIS, &bits) == 0 || Fail();
+    case 6: bits = TIOCM_DTR; return ::ioctl(fd_, TIOCMBIC, &bits) == 0 || Fail();
+    case 7: return true;
+    default: return FailWith(ERROR_INVALID_PARAMETER);
+    }
+}
+
+bool SerialLine::ReadNow(void* buffer, DWORD count, DWORD& done) {
+    done = 0;
+    ssize_t n = ::read(fd_, buffer, count);
+    if (n >= 0) {
+        done = static_cast<DWORD>(n);
+        return true;
+    }
+    return errno == EAGAIN || Fail();
+}
+
+bool SerialLine::WriteNow(const void* buffer, DWORD count, DWORD& done) {
+    done = 0;
+    ssize_t n = ::write(fd_, buffer, count);
+    if (n >= 0) {
+        done = static_cast<DWORD>(n);
+        if (n > 0) txWaiting_.store(true);
+        return true;
+    }
+    return errno == EAGAIN || Fail();
+}
+
+// Waits until the device is ready for `what` or the deadline (-1: none) passes.
+bool SerialLine::WaitReady(short what, int64_t deadline) {
+    for (;;) {
+        pollfd p{fd_, what, 0};
+        int r = ::poll(&p, 1, PollMs(deadline));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return Fail();
+        if (r == 0) return false;
+        if (p.revents & (POLLERR | POLLNVAL)) return FailWith(ERROR_GEN_FAILURE);
+        return true;
+    }
+}
+
+bool SerialLine::ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startMs) {
+    SerialTimeouts t = Timeouts();
+    if (t.ReadInterval == 0xFFFFFFFFu && t.ReadMultiplier == 0 && t.ReadConstant == 0) return true;
+    uint64_t total = uint64_t(t.ReadMultiplier) * count + t.ReadConstant;
+    int64_t totalDeadline = total != 0 ? startMs + static_cast<int64_t>(total) : -1;
+    int64_t lastByte = MonotonicMs();
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (done < count) {
+        int64_t deadline = totalDeadline;
+        if (t.ReadInterval != 0 && t.ReadInterval != 0xFFFFFFFFu && done > 0) {
+            int64_t interval = lastByte + t.ReadInterval;
+            if (deadline < 0 || interval < deadline) deadline = interval;
+        }
+        SetLastError(ERROR_SUCCESS);
+        if (!WaitReady(POLLIN, deadline)) return GetLastError() == ERROR_SUCCESS;
+        DWORD got = 0;
+        if (!ReadNow(bytes + done, count - done, got)) return false;
+        if (got == 0) {
+            // Readable without data: the other end of the line is gone.
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, 0);
+            if (p.revents & POLLHUP) return FailWith(ERROR_GEN_FAILURE);
+            continue;
+        }
+        done += got;
+        lastByte = MonotonicMs();
+    }
+    return true;
+}
+
+bool SerialLine::WriteRest(const void* buffer, DWORD count, DWORD& done, int64_t startMs) {
+    SerialTimeouts t = Timeouts();
+    uint64_t total = uint64_t(t.WriteMultiplier) * count + t.WriteConstant;
+    int64_t deadline = total != 0 ? startMs + static_cast<int64_t>(total) : -1;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (done < count) {
+        SetLastError(ERROR_SUCCESS);
+        if (!WaitReady(POLLOUT, deadline)) return GetLastError() == ERROR_SUCCESS;
+        DWORD put = 0;
+        if (!WriteNow(bytes + done, count - done, put)) return false;
+        done += put;
+    }
+    return true;
+}
+
+void SerialLine::Wake() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+DWORD SerialLine::WaitEvent(DWORD mask) {
+    constexpr DWORD kPolled = kEvCts | kEvDsr | kEvRlsd | kEvRing | kEvErr | kEvBreak | kEvTxEmpty;
+    for (;;) {
+        DWORD events = 0;
+        int waiting = 0;
+        if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
+        DWORD input = static_cast<DWORD>(waiting);
+        if (input > lastInput_) events |= kEvRxChar;
+        DWORD size = inputSize_.load();
+        bool full = size != 0 && uint64_t(input) * 10 >= uint64_t(size) * 8;
+        if (full && !wasFull_) events |= kEvRx80Full;
+        wasFull_ = full;
+        lastInput_ = input;
+        if (mask & (kEvErr | kEvBreak)) {
+            std::lock_guard lock(mutex_);
+            CollectErrors(events);
+        }
+        DWORD modem = 0;
+        if ((mask & (kEvCts | kEvDsr | kEvRlsd | kEvRing)) && ReadModemLines(modem)) {
+            if (haveModem_) {
+                DWORD changed = modem ^ lastModem_;
+                if (changed & kMsCts) events |= kEvCts;
+                if (changed & kMsDsr) events |= kEvDsr;
+                if (changed & kMsRlsd) events |= kEvRlsd;
+                if ((changed & kMsRing) && (modem & kMsRing)) events |= kEvRing;
+            }
+            lastModem_ = modem;
+            haveModem_ = true;
+        }
+        if ((mask & kEvTxEmpty) && txWaiting_.load()) {
+            int out = 1;
+            if (::ioctl(fd_, TIOCOUTQ, &out) == 0 && out == 0) {
+                txWaiting_.store(false);
+                events |= kEvTxEmpty;
+            }
+        }
+        events &= mask;
+        if (events != 0) return events;
+        // New bytes wake the wait at once; bytes left unread, modem lines, errors and
+        // the output queue are looked at again every few milliseconds.
+        pollfd p[2] = {{wakeFd_, POLLIN, 0}, {fd_, short(input == 0 ? POLLIN : 0), 0}};
+        int timeout = (input != 0 || (mask & kPolled)) ? 10 : -1;
+        int r = ::poll(p, 2, timeout);
+        if (r > 0 && (p[0].revents & POLLIN)) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+            return 0;
+        }
+        if (r > 0 && (p[1].revents & (POLLHUP | POLLERR))) {
+            pollfd w{wakeFd_, POLLIN, 0};
+            ::poll(&w, 1, 10);
+        }
+    }
+}
+
+}  // namespace kernel

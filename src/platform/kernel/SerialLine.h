@@ -1,0 +1,137 @@
+#pragma once
+// A serial device of the system (a termios terminal device) in the terms a serial-port
+// component works with: the device control block, time-outs, modem lines, line errors,
+// line events and transfers bounded by the time-outs.
+//
+// Port names: "COM<n>" (also "\\.\COM<n>", any case) is the device named by the
+// environment variable DYNO_COM<n> when that is set, else /dev/ttyS<n-1>; a name that
+// starts with '/' is that device path itself. Every call answers false after setting
+// the error code (Errors.h) from the system's errno; nothing reports success on failure.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/kernel/WinTypes.h"
+
+struct termios;
+
+namespace kernel {
+
+// The device control block: line settings with the platform's codes.
+struct SerialControlBlock {
+    DWORD BaudRate = 9600;
+    DWORD Flags = 0x0001;  // binary mode; see the flag bits of the serial-port component
+    WORD XonLim = 0, XoffLim = 0;
+    BYTE ByteSize = 8;
+    BYTE Parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    BYTE StopBits = 0;  // 0 one, 1 one and a half, 2 two
+    char XonChar = 17, XoffChar = 19, ErrorChar = 0, EofChar = 0, EvtChar = 0;
+    bool operator==(const SerialControlBlock&) const = default;
+};
+
+struct SerialTimeouts {
+    DWORD ReadInterval = 0, ReadMultiplier = 0, ReadConstant = 0;
+    DWORD WriteMultiplier = 0, WriteConstant = 0;
+};
+
+// Line event bits (the same as the component's event mask).
+constexpr DWORD kEvRxChar = 0x0001, kEvRxFlag = 0x0002, kEvTxEmpty = 0x0004, kEvCts = 0x0008,
+                kEvDsr = 0x0010, kEvRlsd = 0x0020, kEvBreak = 0x0040, kEvErr = 0x0080,
+                kEvRing = 0x0100, kEvRx80Full = 0x0400;
+// Line error flags reported by TakeLineErrors.
+constexpr DWORD kCeRxOver = 0x0001, kCeOverrun = 0x0002, kCeParity = 0x0004, kCeFrame = 0x0008,
+                kCeBreak = 0x0010;
+// Modem status bits.
+constexpr DWORD kMsCts = 0x10, kMsDsr = 0x20, kMsRing = 0x40, kMsRlsd = 0x80;
+
+// The counters of received line conditions since the device was opened.
+struct SerialCounters {
+    uint32_t frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
+};
+
+// Writes the block's line settings into terminal settings; false when the rate has no
+// termios speed code (it then goes to the device separately).
+bool FillTermios(const SerialControlBlock& block, termios& tio);
+
+class SerialLine {
+public:
+    // Opens the device the port name names (see above) for reading and writing, not
+    // shared; null after SetLastError when it cannot.
+    static std::unique_ptr<SerialLine> Open(const std::string& portName);
+    // The device path a port name stands for (system text).
+    static std::string DevicePath(const std::string& portName);
+
+    virtual ~SerialLine();
+
+    bool GetState(SerialControlBlock& block);
+    bool SetState(const SerialControlBlock& block);
+    bool SetTimeouts(const SerialTimeouts& timeouts);
+    SerialTimeouts Timeouts() const;
+    bool SetQueueSizes(DWORD input, DWORD output);
+    // Bytes waiting in the input and output queues.
+    bool QueueCounts(DWORD& input, DWORD& output);
+    // Reads and clears the line errors seen since the last call (kCe... flags).
+    bool TakeLineErrors(DWORD& errors);
+    bool ModemStatus(DWORD& status);
+    bool PurgeInput();
+    bool PurgeOutput();
+    bool TransmitChar(char c);
+    bool SetBreak(bool on);
+    // 1 XOFF, 2 XON, 3/4 set/clear RTS, 5/6 set/clear DTR, 7 reset (nothing to do).
+    bool Escape(DWORD function);
+
+    // Moves up to `count` bytes into `buffer` without waiting; `done` receives how many.
+    bool ReadNow(void* buffer, DWORD count, DWORD& done);
+    // Goes on reading into buffer[done..count) until all arrived or the time-outs,
+    // counted from `startMs` (a MonotonicMs value), end. True also on a time-out.
+    bool ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startMs);
+    bool WriteNow(const void* buffer, DWORD count, DWORD& done);
+    bool WriteRest(const void* buffer, DWORD count, DWORD& done, int64_t startMs);
+    static int64_t MonotonicMs();
+
+    // Waits for one of the line events in `mask`; returns the events seen (0 when
+    // woken by Wake or the mask changed). A call runs on one thread at a time.
+    DWORD WaitEvent(DWORD mask);
+    // Ends a WaitEvent in progress (from any thread).
+    void Wake();
+    // The input size for the 80 % event.
+    void SetInputSize(DWORD bytes) { inputSize_.store(bytes); }
+
+protected:
+    explicit SerialLine(int fd);
+    // Opens as Open does, making the object with `make` (a class derived from this one).
+    static std::unique_ptr<SerialLine> OpenAs(const std::string& portName,
+                                              const std::function<SerialLine*(int fd)>& make);
+    // Counters of received line conditions; false when the device keeps none.
+    virtual bool ReadCounters(SerialCounters& counters);
+    // Modem input lines as kMs... bits; false when the device has none.
+    virtual bool ReadModemLines(DWORD& status);
+
+private:
+    bool ApplyLineState(const SerialControlBlock& block);
+    bool ApplyModemControls(const SerialControlBlock& block);
+    void CollectErrors(DWORD& events);
+    bool WaitReady(short what, int64_t deadline);
+
+    int fd_;
+    int wakeFd_;
+    mutable std::mutex mutex_;  // the shadow block, time-outs, error flags and counters
+    SerialControlBlock shadow_;
+    SerialTimeouts timeouts_;
+    SerialCounters counters_;
+    bool haveCounters_ = false;
+    DWORD pendingErrors_ = 0;
+    std::atomic<DWORD> inputSize_{4096};
+    // The reader's view of the line between waits.
+    DWORD lastInput_ = 0;
+    DWORD lastModem_ = 0;
+    bool haveModem_ = false;
+    bool wasFull_ = false;
+    std::atomic<bool> txWaiting_{false};
+};
+
+}  // namespace kernel
