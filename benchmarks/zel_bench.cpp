@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/graphics/Bitmap.h"
 #include "zel/Scale.h"
 #include "zel/ScaleTicks.h"
 #include "zel/numerics/AxisScaling.h"
+#include "zel/numerics/Grep.h"
 
 namespace {
 
@@ -72,3 +74,23 @@ void BM_ScaleRedrawLogarithmic(benchmark::State& state) { ScaleRedraw(state, sct
 BENCHMARK(BM_ScaleRedrawLogarithmic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Searching a 1 MB text of test-log lines for a pattern that first matches near its
+// end: every start position is tried, with sets, an inner and a final repetition.
+static void BM_GrepSearchMegabyte(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += "run " + std::to_string(i % 97) + " speed 123.4 km/h force 2.5 kN ok\n";
+    text.resize(1u << 20);
+    text.replace(text.size() - 40, 22, "ERROR E1234: brake hot");
+    TGrep grep(nullptr);
+    grep.SetRegExp("ERROR E[0-9]+:.*hot");
+    const AnsiString subject(text);
+    for (auto _ : state) {
+        int pos = 0;
+        benchmark::DoNotOptimize(grep.MatchString(subject, pos));
+        benchmark::DoNotOptimize(pos);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_GrepSearchMegabyte)->Unit(benchmark::kMillisecond);
