@@ -94,3 +94,22 @@ static void BM_GrepSearchMegabyte(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_GrepSearchMegabyte)->Unit(benchmark::kMillisecond);
+
+// The costly case for backtracking: an inner repetition starts on every line and
+// the pattern's end never comes, so each start runs to the end of the text unless
+// the search remembers where the rest of the pattern failed.
+static void BM_GrepNoMatchMegabyte(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += "run " + std::to_string(i % 97) + " speed 123.4 km/h force 2.5 kN ok\n";
+    text.resize(1u << 20);
+    TGrep grep(nullptr);
+    grep.SetRegExp("k[mN].*ERROR");
+    const AnsiString subject(text);
+    for (auto _ : state) {
+        int pos = 0;
+        benchmark::DoNotOptimize(grep.MatchString(subject, pos));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_GrepNoMatchMegabyte)->Unit(benchmark::kMillisecond);

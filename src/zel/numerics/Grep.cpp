@@ -3,6 +3,7 @@
 #include "zel/numerics/Grep.h"
 
 #include <cstring>
+#include <vector>
 #include <algorithm>
 
 #include "platform/runtime/SysUtils.h"
@@ -255,6 +256,14 @@ struct TGrep::Search {
     const char* text;
     int length;
     std::int64_t steps = 0;
+    // For each inner * and + token: the positions from which the rest of the
+    // pattern was already tried after any number of further repetitions, and
+    // failed. What follows a position depends on nothing else, so every start
+    // meets each such position once at most and the search stays linear there.
+    std::array<std::vector<bool>, GrepMaxTokens> failedFrom;
+    // For each token after the first: the positions where it, and the rest of the
+    // pattern behind it, failed.
+    std::array<std::vector<bool>, GrepMaxTokens> failedAt;
 };
 
 namespace {
@@ -274,6 +283,16 @@ int ElementAt(const TGrepToken& t, const char* s, int length, int p) {
 }  // namespace
 
 bool TGrep::MatchAt(Search& s, int i, int p) {
+    if (i == 0) return MatchToken(s, i, p);
+    std::vector<bool>& failed = s.failedAt[i];
+    if (failed.empty()) failed.resize(static_cast<std::size_t>(s.length) + 2);
+    if (failed[p]) return false;
+    if (MatchToken(s, i, p)) return true;
+    failed[p] = true;
+    return false;
+}
+
+bool TGrep::MatchToken(Search& s, int i, int p) {
     if (++s.steps > stepLimit_)
         throw EZelStringlError(zel::ComponentMessage(
             Name(), "regular expression needs too many steps of backtracking on this text"));
@@ -319,8 +338,15 @@ bool TGrep::MatchAt(Search& s, int i, int p) {
             matchEnd_ = q - 1;
             return true;
         }
+        std::vector<bool>* failed = nullptr;
+        if (t.Act != taOpti) {
+            failed = &s.failedFrom[i];
+            if (failed->empty()) failed->resize(static_cast<std::size_t>(L) + 2);
+        }
         for (;;) {  // fewest repetitions first
+            if (failed != nullptr && (*failed)[q]) return false;
             if (MatchAt(s, i + 1, q)) return true;
+            if (failed != nullptr) (*failed)[q] = true;
             if (t.Act == taOpti && q > p) return false;
             const int n = ElementAt(t, s.text, L, q);
             if (n < 0) return false;
@@ -348,7 +374,8 @@ bool TGrep::MatchString(const AnsiString& S, int& MatchPos) {
     if (ignoreCase_) lowered = LowerAscii(S.str());
     Search s{ignoreCase_ ? lowered.c_str() : S.c_str(), L};
     bool found = false;
-    if (tokenCount_ > 0) {
+    // A search that starts behind the text finds nothing.
+    if (tokenCount_ > 0 && searchStartPos_ <= L + 1) {
         for (int p = searchStartPos_ < 1 ? 1 : searchStartPos_;; ++p) {
             if (MatchAt(s, 0, p)) {
                 found = true;

@@ -6,9 +6,11 @@
 // every repetition takes as few characters as it can, except the last token's,
 // which takes all it can. Positions are 1-based.
 //
-// The search counts its steps: a pattern whose backtracking on a text would run
-// past the step limit raises EZelStringlError instead of hanging the program; the
-// matcher recurses once per token, so its depth never exceeds 64 levels.
+// The search remembers where the rest of a pattern has failed already, so no
+// position is tried twice for the same token and a search stays linear in the
+// text's length times the tokens. It also counts its steps: a search that would
+// run past the step limit raises EZelStringlError instead of hanging the program.
+// The matcher recurses once per token, so its depth never exceeds 64 levels.
 #include <array>
 #include <cstdint>
 
@@ -66,6 +68,7 @@ public:
 private:
     struct Search;
     bool MatchAt(Search& s, int i, int p);
+    bool MatchToken(Search& s, int i, int p);
     int Compile(const std::string& pattern);
 
     int tokenCount_ = 0;

@@ -119,6 +119,7 @@ TEST(Grep, SearchesByTable) {
         {"(ab)+c", "xababc", 1, true, 2, 6},
         {"ab?", "xab", 1, true, 2, 3},
         {"b", "abcb", 3, true, 4, 4},
+        {"b*c?", "abc", 9, false, 0, 0},
     };
     for (const auto& c : cases) {
         Grep g;
@@ -231,26 +232,37 @@ TEST(Grep, AgreesWithTheStandardEngineOnRandomPatterns) {
 
 // ---- backtracking that would never end ----------------------------------------------
 
-TEST(Grep, PathologicalPatternsEndWithTheComponentsError) {
-    const char* const patterns[] = {"a*a*a*a*a*a*a*a*a*a*a*a*b", ".*.*.*.*.*.*.*.*x", "(aa)*(aa)*(aa)*(aa)*(aa)*(aa)*b"};
+TEST(Grep, PathologicalPatternsEndWithinABound) {
+    // Without remembering failed positions these take longer than anyone waits.
+    const char* const patterns[] = {"a*a*a*a*a*a*a*a*a*a*a*a*b", ".*.*.*.*.*.*.*.*x", "(aa)*(aa)*(aa)*(aa)*(aa)*(aa)*b",
+                                    "a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?a?aaaaaaaaaaaaaaaaaaaaaaaaab",
+                                    "c.*y"};
     for (const char* pattern : patterns) {
         Grep g;
         ASSERT_EQ(g.Compile(pattern), 0);
-        g.grep.SetStepLimit(2'000'000);
+        g.grep.SetStepLimit(5'000'000);
         int pos = 0;
-        try {
-            g.grep.MatchString(std::string(3000, 'a'), pos);
-            ADD_FAILURE() << pattern << " ended without the error";
-        } catch (const EZelStringlError& e) {
-            EXPECT_NE(e.Message.Pos("Component \"Grep1\": regular expression needs too many steps"), 0)
-                << e.Message.c_str();
-        }
+        EXPECT_FALSE(g.grep.MatchString(std::string(20000, 'a') + std::string(20000, 'c'), pos)) << pattern;
     }
-    Grep g;  // an ordinary search of a long text stays well within the limit
+    Grep g;
     g.Compile("a*b");
     int pos = 0;
     EXPECT_TRUE(g.grep.MatchString(std::string(100000, 'a') + "b", pos));
     EXPECT_EQ(pos, 1);
+}
+
+TEST(Grep, SearchBeyondTheStepLimitRaisesTheComponentsError) {
+    Grep g;
+    ASSERT_EQ(g.Compile("a*a*b"), 0);
+    g.grep.SetStepLimit(1000);
+    int pos = 0;
+    try {
+        g.grep.MatchString(std::string(3000, 'a'), pos);
+        ADD_FAILURE() << "ended without the error";
+    } catch (const EZelStringlError& e) {
+        EXPECT_EQ(e.Message.str(),
+                  "Component \"Grep1\": regular expression needs too many steps of backtracking on this text");
+    }
 }
 
 }  // namespace
