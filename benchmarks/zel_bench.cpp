@@ -75,13 +75,19 @@ BENCHMARK(BM_ScaleRedrawLogarithmic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// Searching a 1 MB text of test-log lines for a pattern that first matches near its
-// end: every start position is tried, with sets, an inner and a final repetition.
-static void BM_GrepSearchMegabyte(benchmark::State& state) {
+// 1 MB of test-log lines.
+static std::string LogText() {
     std::string text;
     for (int i = 0; text.size() < (1u << 20); ++i)
         text += "run " + std::to_string(i % 97) + " speed 123.4 km/h force 2.5 kN ok\n";
     text.resize(1u << 20);
+    return text;
+}
+
+// Searching a 1 MB text of test-log lines for a pattern that first matches near its
+// end: every start position is tried, with sets, an inner and a final repetition.
+static void BM_GrepSearchMegabyte(benchmark::State& state) {
+    std::string text = LogText();
     text.replace(text.size() - 40, 22, "ERROR E1234: brake hot");
     TGrep grep(nullptr);
     grep.SetRegExp("ERROR E[0-9]+:.*hot");
@@ -99,10 +105,7 @@ BENCHMARK(BM_GrepSearchMegabyte)->Unit(benchmark::kMillisecond);
 // the pattern's end never comes, so each start runs to the end of the text unless
 // the search remembers where the rest of the pattern failed.
 static void BM_GrepNoMatchMegabyte(benchmark::State& state) {
-    std::string text;
-    for (int i = 0; text.size() < (1u << 20); ++i)
-        text += "run " + std::to_string(i % 97) + " speed 123.4 km/h force 2.5 kN ok\n";
-    text.resize(1u << 20);
+    const std::string text = LogText();
     TGrep grep(nullptr);
     grep.SetRegExp("k[mN].*ERROR");
     const AnsiString subject(text);
