@@ -206,6 +206,9 @@ int CopyFileTree(const AnsiString& Source, const AnsiString& Dest, bool CopyAttr
 
 AnsiString DelDirTree(const AnsiString& Dir) {
     if (Dir.IsEmpty()) return "";
+    const std::string linkName = Sys(ExcludeTrailingPathDelimiter(Dir));
+    if (fw::sys::IsSymbolicLink(linkName))  // a linked folder: the link goes, its target stays
+        return fw::sys::RemoveFile(linkName, false) == 0 ? AnsiString() : Dir;
     const AnsiString dir = IncludeTrailingPathDelimiter(Dir);
     std::vector<std::string> names;
     fw::sys::ListDirectory(Sys(dir), names);
@@ -352,6 +355,45 @@ void ScanFilesToStrList(const AnsiString& Mask, bool Recurse, TStrings* List, co
     int count = 0;
     ScanLevel(ExtractFilePath(Mask), ExtractFileName(Mask), Recurse, List, Feedback, count);
 }
+
+namespace {
+
+AnsiString DetectIn(const AnsiString& dir, const AnsiString& name) {
+    for (const TSearchRec& e : Entries(dir + name, faAnyFile))
+        if ((e.Attr & faDirectory) == 0) return dir + e.Name;
+    for (const TSearchRec& e : Entries(dir + "*.*", faDirectory | faHidden)) {
+        const AnsiString sub = dir + e.Name;
+        if ((e.Attr & faDirectory) == 0 || IsDotEntry(e.Name) || fw::sys::IsSymbolicLink(Sys(sub))) continue;
+        const AnsiString found = DetectIn(IncludeTrailingPathDelimiter(sub), name);
+        if (!found.IsEmpty()) return found;
+    }
+    return AnsiString();
+}
+
+}  // namespace
+
+AnsiString FileDetect(const AnsiString& FileName) {
+    return DetectIn(ExtractFilePath(FileName), ExtractFileName(FileName));
+}
+
+void SetAllFilenameCase(const AnsiString& Mask, bool Upper) {
+    const AnsiString dir = ExtractFilePath(Mask);
+    const AnsiString namePart = ExtractFileName(Mask);
+    for (const TSearchRec& e : Entries(Mask, faAnyFile)) {
+        if (IsDotEntry(e.Name)) continue;
+        const AnsiString name = Upper ? e.Name.UpperCase() : e.Name.LowerCase();
+        if (name == e.Name) continue;
+        if (!RenameFile(dir + e.Name, dir + name))
+            throw EInOutError(AnsiString("Cannot rename \"") + dir + e.Name + "\" to \"" + name + "\"", 5);
+    }
+    for (const TSearchRec& e : Entries(dir + "*.*", faDirectory | faHidden)) {
+        const AnsiString sub = dir + e.Name;
+        if ((e.Attr & faDirectory) == 0 || IsDotEntry(e.Name) || fw::sys::IsSymbolicLink(Sys(sub))) continue;
+        SetAllFilenameCase(IncludeTrailingPathDelimiter(sub) + namePart, Upper);
+    }
+}
+
+AnsiString DOSToWinPath(const AnsiString& Path) { return ExpandFileName(Path); }
 
 // ---- names -------------------------------------------------------------------------------
 

@@ -70,6 +70,14 @@ AnsiString GetTempDir();  // with a trailing '/'
 AnsiString GetEnviroVar(const AnsiString& Name);
 // Adds every file fitting the mask to the list, with Recurse also those of the
 // subfolders (linked folders are not entered).
+// The first file of that name (letters compared without case) in the folder or,
+// depth first, in its subfolders; "" when there is none.
+AnsiString FileDetect(const AnsiString& FileName);
+// Gives every entry fitting the mask, here and in the subfolders, a lower-case (or
+// upper-case) name; a rename that fails (the new name exists) raises EInOutError.
+void SetAllFilenameCase(const AnsiString& Mask, bool Upper);
+// Names on this system have no short form: the path made absolute.
+AnsiString DOSToWinPath(const AnsiString& Path);
 void ScanFilesToStrList(const AnsiString& Mask, bool Recurse, TStrings* List, const TScanFilesFeedback& Feedback = {});
 
 // ---- names ---------------------------------------------------------------------

@@ -134,6 +134,32 @@ TEST_F(FileSysFunctions, DeletingATreeNeverFollowsLinksOut) {
     EXPECT_EQ(Read("outside/keep.txt"), "keep");
 }
 
+TEST_F(FileSysFunctions, DeletingALinkedFolderRemovesOnlyTheLink) {
+    Write("target/keep.txt", "keep");
+    fs::create_directory_symlink(SysAt("target"), SysAt(Work));
+    EXPECT_EQ(DelDirTree(At(Work) + "/").str(), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(SysAt(Work))));
+    EXPECT_EQ(Read("target/keep.txt"), "keep");
+}
+
+TEST_F(FileSysFunctions, FindingAndRenamingThroughTheTree) {
+    Write(Work + "/a/READ.ME", "x");
+    Write(Work + "/b/c/T\xC4ST.Txt", "y");
+    Write("outside/T\xC4ST.TXT", "z");
+    fs::create_directory_symlink(SysAt("outside"), SysAt(Work + "/a/link"));
+    EXPECT_EQ(FileDetect(At(Work + "/t\xE4st.txt")).str(), At(Work + "/b/c/T\xC4ST.Txt").str());
+    EXPECT_EQ(FileDetect(At(Work + "/none.txt")).str(), "");
+
+    SetAllFilenameCase(At(Work + "/*.*"), false);
+    EXPECT_TRUE(fs::exists(SysAt(Work + "/a/read.me")));
+    EXPECT_TRUE(fs::exists(SysAt(Work + "/b/c/t\xE4st.txt")));
+    EXPECT_TRUE(fs::exists(SysAt("outside/T\xC4ST.TXT"))) << "a linked folder is not entered";
+    Write(Work + "/b/c/T\xC4ST.TXT", "clash");
+    EXPECT_THROW(SetAllFilenameCase(At(Work + "/b/c/*.txt"), false), EInOutError);
+    EXPECT_EQ(Read(Work + "/b/c/t\xE4st.txt"), "y") << "an existing name is never replaced";
+    EXPECT_EQ(DOSToWinPath("x/../y.txt").str(), (GetCurrentDir() + "/y.txt").str());
+}
+
 TEST_F(FileSysFunctions, DeletingATreeStopsAtAReadOnlyFile) {
     Write(Work + "/sub/locked.txt", "x");
     Write(Work + "/sub/free.txt", "y");
