@@ -5,12 +5,21 @@
 
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/Forms.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/SysFiles.h"
 #include "zel/numerics/NumberScanner.h"
 #include "zel/numerics/StreamFunctions.h"
 #include "zel/numerics/ZelError.h"
 
 namespace {
+
+const bool kUnivSaveDialogPublished = [] {
+    fw::Publish<TUnivSaveDialog, TComponent>("TUnivSaveDialog")
+        .String("Parameters", &TUnivSaveDialog::Parameters, &TUnivSaveDialog::SetParameters)
+        .Boolean("UseStandardDialog", &TUnivSaveDialog::UseStandardDialog, &TUnivSaveDialog::SetUseStandardDialog, true)
+        .Creatable();
+    return true;
+}();
 
 constexpr int kYes = 6;
 constexpr int kNo = 7;

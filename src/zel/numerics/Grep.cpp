@@ -6,6 +6,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "platform/runtime/Published.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/Streams.h"
 #include "zel/numerics/ZelError.h"
@@ -38,6 +39,16 @@ std::string ResolveHexEscapes(const std::string& s, bool lower) {
     }
     return out;
 }
+
+const bool kGrepPublished = [] {
+    fw::Publish<TGrep, TComponent>("TGrep")
+        .Boolean("IgnoreCase", &TGrep::IgnoreCase, &TGrep::SetIgnoreCase, false)
+        .String("RegExp", &TGrep::RegExp, &TGrep::SetRegExp)
+        .Integer("SearchStartPos", &TGrep::SearchStartPos, &TGrep::SetSearchStartPos, 1)
+        .Boolean("StopOnError", &TGrep::StopOnError, &TGrep::SetStopOnError, true)
+        .Creatable();
+    return true;
+}();
 
 enum class State { Start, Literal, SetOpen, InSet, AfterSet, Group, AfterGroup, End };
 

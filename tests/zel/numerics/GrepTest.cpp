@@ -1,13 +1,16 @@
 // The regular-expression component: compiling by tables of patterns, searching by
 // tables of texts, random patterns checked against the standard library's engine,
 // and patterns whose backtracking would never end.
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/Variants.h"
 #include "zel/numerics/Grep.h"
 #include "zel/numerics/ZelError.h"
 
@@ -76,6 +79,22 @@ TEST(Grep, PatternsBeyondTheTokenArrayAreRefused) {
     EXPECT_EQ(g.Compile(std::string(256, 'x').c_str()), GrepErrorTooLong);
     EXPECT_EQ(g.Compile(("(" + std::string(300, 'x') + ")").c_str()), GrepErrorTooLong);
     EXPECT_EQ(g.Compile(std::string(255, 'x').c_str()), 0);
+}
+
+TEST(Grep, PublishedPropertiesCompileByName) {
+    const TClassInfo* info = GetClass("TGrep");
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<TComponent> object(info->Create(nullptr));
+    auto* grep = dynamic_cast<TGrep*>(object.get());
+    ASSERT_NE(grep, nullptr);
+    EXPECT_TRUE(grep->StopOnError());
+    EXPECT_EQ(grep->SearchStartPos(), 1);
+    SetPropValue(grep, "RegExp", Variant(AnsiString("ab+")));
+    EXPECT_EQ(grep->TokenCount(), 2);
+    EXPECT_THROW(SetPropValue(grep, "RegExp", Variant(AnsiString("a]"))), EZelStringlError);
+    SetPropValue(grep, "StopOnError", Variant(false));
+    SetPropValue(grep, "RegExp", Variant(AnsiString("a]")));
+    EXPECT_EQ(grep->CompileResult(), 6);
 }
 
 TEST(Grep, StopOnErrorRaisesTheCompileError) {
