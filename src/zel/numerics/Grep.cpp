@@ -387,12 +387,15 @@ bool TGrep::MatchString(const AnsiString& S, int& MatchPos) {
     bool found = false;
     // A search that starts behind the text finds nothing.
     if (tokenCount_ > 0 && searchStartPos_ <= L + 1) {
-        for (int p = searchStartPos_ < 1 ? 1 : searchStartPos_;; ++p) {
+        // Every start up to the text's length, and always the one after the first
+        // (the end of the text when the search starts on its last character).
+        const int first = searchStartPos_ < 1 ? 1 : searchStartPos_;
+        for (int p = first;; ++p) {
             if (MatchAt(s, 0, p)) {
                 found = true;
                 break;
             }
-            if (tokens_[0].Act == taBol || p >= L) break;
+            if (tokens_[0].Act == taBol || (p >= L && p != first) || p + 1 > L + 1) break;
         }
     }
     matchStart_ = MatchPos = tokens_[0].Position;

@@ -139,6 +139,8 @@ TEST(Grep, SearchesByTable) {
         {"ab?", "xab", 1, true, 2, 3},
         {"b", "abcb", 3, true, 4, 4},
         {"b*c?", "abc", 9, false, 0, 0},
+        {"a?$", "ab", 2, true, 3, 2},
+        {"a?$", "ab", 1, false, 0, 0},
     };
     for (const auto& c : cases) {
         Grep g;
@@ -233,9 +235,10 @@ TEST(Grep, AgreesWithTheStandardEngineOnRandomPatterns) {
             for (int i = 0; i < length; ++i) text += "abc"[rng() % 3];
             std::smatch m;
             bool expected = std::regex_search(text, m, oracle);
-            // The search starts at the text's characters; a match that could only
-            // begin behind the last one is not looked for.
-            if (expected && !text.empty() && m.position(0) == length) expected = false;
+            // The search starts at the text's characters and at the one after its
+            // first start; a match that could only begin behind the last character
+            // of a longer text is not looked for.
+            if (expected && length >= 2 && m.position(0) == length) expected = false;
             int pos = 0;
             const bool found = g.grep.MatchString(text.c_str(), pos);
             ASSERT_EQ(found, expected) << p.ours << " (" << p.theirs << ") in \"" << text << '"';
