@@ -153,6 +153,17 @@ bool MoveToTrash(const std::string& path) {
 
 }  // namespace
 
+bool IsSymbolicLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 int RemoveFile(const std::string& path, bool allowUndo) {
     if (allowUndo && MoveToTrash(path)) return 0;
     return ::unlink(path.c_str()) == 0 ? 0 : errno;

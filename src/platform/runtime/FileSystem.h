@@ -25,6 +25,10 @@ struct FileInfo {
 FileInfo Inspect(const std::string& path);
 
 bool FileExists(const std::string& path);        // a file that is no directory
+// True when the path itself is a symbolic link (the link is not followed).
+bool IsSymbolicLink(const std::string& path);
+// True when both paths lead to the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
 bool DirectoryExists(const std::string& path);
 
 // "dir" of "dir/name", "." for a bare name, "/" for "/name".

@@ -36,6 +36,10 @@ class EZelMatrixError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelFileSysError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
