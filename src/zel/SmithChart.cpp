@@ -136,6 +136,11 @@ TPoint TSmithChart::Pixel(double x, double y, int shiftX, int shiftY) const {
     return TPoint{px + shiftX, py + shiftY};
 }
 
+int TSmithChart::Density() const {
+    const TPoint left = Pixel(-1, 0, 0, 0), right = Pixel(1, 0, 0, 0);
+    return zel::SmithLabelDensity(std::hypot(right.x - left.x, right.y - left.y));
+}
+
 void TSmithChart::InitGraf(TCanvas* Canvas, int X, int Y) {
     TCustomXYChart::InitGraf(Canvas, X, Y);
     const int sx = X - LRim(), sy = Y - TRim();
@@ -148,16 +153,22 @@ void TSmithChart::InitGraf(TCanvas* Canvas, int X, int Y) {
     const TPoint left = Pixel(-1, 0, sx, sy), right = Pixel(1, 0, sx, sy);
     Canvas->MoveTo(left.x, left.y);
     Canvas->LineTo(right.x, right.y);
-    const int density = zel::SmithLabelDensity(std::hypot(right.x - left.x, right.y - left.y));
     Canvas->Brush()->SetStyle(bsClear);
-    DrawResistanceCircles(Canvas, sx, sy, density);
-    DrawReactanceArcs(Canvas, sx, sy, density);
+    DrawResistanceCircles(Canvas, sx, sy);
+    DrawReactanceArcs(Canvas, sx, sy);
+    const std::vector<SmithLabel> labels = DiagramLabels();
+    for (const SmithLabel& l : labels) {
+        if (l.onAxis) continue;
+        CentredText(Canvas, TPoint{l.at.x + X, l.at.y + Y}, l.text);
+    }
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(diagramColor_);
-    DrawResistanceLabels(Canvas, sx, sy, density);
+    for (const SmithLabel& l : labels) {
+        if (l.onAxis) CentredText(Canvas, TPoint{l.at.x + X, l.at.y + Y}, l.text);
+    }
 }
 
-void TSmithChart::DrawResistanceCircles(TCanvas* Canvas, int sx, int sy, int) {
+void TSmithChart::DrawResistanceCircles(TCanvas* Canvas, int sx, int sy) {
     for (const GridValue& g : kGrid) {
         Canvas->Pen()->SetColor(g.dark ? gridDark_ : gridLight_);
         const double c = g.value / (1 + g.value), rad = 1 / (1 + g.value);
@@ -168,8 +179,13 @@ void TSmithChart::DrawResistanceCircles(TCanvas* Canvas, int sx, int sy, int) {
     }
 }
 
-void TSmithChart::DrawReactanceArcs(TCanvas* Canvas, int sx, int sy, int density) {
-    const TPoint centre = Pixel(0, 0, sx, sy);
+// Where the arc of reactance x (sign: upper or lower half) meets the unit circle.
+static void ReactanceOnDisc(double x, double sign, double& u, double& v) {
+    u = (x * x - 1) / (x * x + 1);
+    v = sign * 2 * x / (x * x + 1);
+}
+
+void TSmithChart::DrawReactanceArcs(TCanvas* Canvas, int sx, int sy) {
     for (int i = 1; i < 20; ++i) {
         const GridValue& g = kGrid[i];
         Canvas->Pen()->SetColor(g.dark ? gridDark_ : gridLight_);
@@ -177,7 +193,8 @@ void TSmithChart::DrawReactanceArcs(TCanvas* Canvas, int sx, int sy, int density
         for (const double sign : {1.0, -1.0}) {
             const double cy = sign * rad;
             const TPoint tl = Pixel(1 - rad, cy + rad, sx, sy), br = Pixel(1 + rad, cy - rad, sx, sy);
-            const double pu = (x * x - 1) / (x * x + 1), pv = sign * 2 * x / (x * x + 1);
+            double pu = 0, pv = 0;
+            ReactanceOnDisc(x, sign, pu, pv);
             const TPoint onDisc = Pixel(pu, pv, sx, sy);
             // The end: where the ray from the centre towards (t, 0) leaves the circle.
             const double ex = g.reactEnd - 1, ey = -cy, len = std::hypot(ex, ey);
@@ -185,20 +202,33 @@ void TSmithChart::DrawReactanceArcs(TCanvas* Canvas, int sx, int sy, int density
             // Counter-clockwise on the screen: from the disc for +x, towards it for -x.
             if (sign > 0) Canvas->Arc(tl.x, tl.y, br.x, br.y, onDisc.x, onDisc.y, end.x, end.y);
             else Canvas->Arc(tl.x, tl.y, br.x, br.y, end.x, end.y, onDisc.x, onDisc.y);
-            if (g.level > density) continue;
+        }
+    }
+}
+
+std::vector<SmithLabel> TSmithChart::DiagramLabels() const {
+    const int sx = -LRim(), sy = -TRim();
+    const int density = Density();
+    const TPoint centre = Pixel(0, 0, sx, sy);
+    std::vector<SmithLabel> labels;
+    for (int i = 1; i < 20; ++i) {
+        const GridValue& g = kGrid[i];
+        if (g.level > density) continue;
+        for (const double sign : {1.0, -1.0}) {
+            double pu = 0, pv = 0;
+            ReactanceOnDisc(g.value, sign, pu, pv);
+            const TPoint onDisc = Pixel(pu, pv, sx, sy);
             TPoint at = onDisc;
             const double dx = onDisc.x - centre.x, dy = onDisc.y - centre.y, d = std::hypot(dx, dy);
             if (onDisc.x == centre.x || d == 0) at.y += onDisc.y <= centre.y ? -10 : 10;
             else at = TPoint{onDisc.x + static_cast<int>(std::lround(10 * dx / d)),
                              onDisc.y + static_cast<int>(std::lround(10 * dy / d))};
-            CentredText(Canvas, at, GridText(sign * x));
+            labels.push_back({at, GridText(sign * g.value), false});
         }
     }
-}
-
-void TSmithChart::DrawResistanceLabels(TCanvas* Canvas, int sx, int sy, int density) {
     for (const GridValue& g : kGrid) {
         if (g.level > density) continue;
-        CentredText(Canvas, Pixel((g.value - 1) / (g.value + 1), 0, sx, sy), GridText(g.value));
+        labels.push_back({Pixel((g.value - 1) / (g.value + 1), 0, sx, sy), GridText(g.value), true});
     }
+    return labels;
 }

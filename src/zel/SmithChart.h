@@ -5,6 +5,8 @@
 // is the background of the data area. Items are placed with the ordinary item
 // operations at (real part, imaginary part) of the reflection coefficient; the four
 // conversion functions relate that to the normalised impedance r + jx.
+#include <vector>
+
 #include "zel/XYChart.h"
 
 namespace zel {
@@ -16,6 +18,15 @@ double CalcReactance(double u, double v);
 // Label level (1..5) the diagram shows at a width of D pixels between (-1, 0) and (1, 0).
 int SmithLabelDensity(double D);
 }  // namespace zel
+
+// A label of the diagram: centred on at (data-area pixels); onAxis for the resistance
+// values along the real axis (drawn on the diagram's colour), else a reactance value
+// beyond the unit circle.
+struct SmithLabel {
+    TPoint at;
+    AnsiString text;
+    bool onAxis;
+};
 
 class TSmithChart : public TCustomXYChart {
 public:
@@ -60,6 +71,8 @@ public:
     void SetGridColorLight(TColor c);
 
     void SetParent(TWinControl* AParent) override;
+    // The labels the diagram shows at its present size and range.
+    std::vector<SmithLabel> DiagramLabels() const;
     // The base's background, then the Smith diagram.
     void InitGraf(TCanvas* Canvas, int X, int Y) override;
 
@@ -67,9 +80,9 @@ private:
     template <class Set>
     void SetRangeEnd(Set set);
     TPoint Pixel(double x, double y, int shiftX, int shiftY) const;
-    void DrawResistanceCircles(TCanvas* Canvas, int sx, int sy, int density);
-    void DrawReactanceArcs(TCanvas* Canvas, int sx, int sy, int density);
-    void DrawResistanceLabels(TCanvas* Canvas, int sx, int sy, int density);
+    void DrawResistanceCircles(TCanvas* Canvas, int sx, int sy);
+    void DrawReactanceArcs(TCanvas* Canvas, int sx, int sy);
+    int Density() const;
 
     TColor gridLight_ = 0xDBDBDB;
     TColor gridDark_ = 0xA7A7A7;
