@@ -49,8 +49,9 @@ AnsiString Angle(double value, int precision, bool seconds) {
         return AnsiString(sign) + Format("%.0f", deg) + kDegree + Fixed(std::max(rest, 0.0), precision) + "'";
     const double min = std::floor(rest / 60.0 + 1e-12);
     rest = std::max(rest - min * 60.0, 0.0);
-    return AnsiString(sign) + Format("%.0f", deg) + kDegree + Format("%02.0f", min) + "'" + Fixed(rest, precision) +
-           "\"";
+    const AnsiString minutes = Format("%.0f", min);
+    return AnsiString(sign) + Format("%.0f", deg) + kDegree + (min < 10 ? "0" : "") + minutes + "'" +
+           (rest < 10 ? "0" : "") + Fixed(rest, precision) + "\"";
 }
 
 bool SwapsSeparator(TDisplay t) { return t != dtDateTime && t != dtHex && t != dtBin && t != dtState; }
@@ -160,8 +161,10 @@ void TNumLab::MouseMove(TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseMove(Shift, X, Y);
 }
 
+// A synchronous repaint through the framework, so that a transparent label gets the
+// parent's picture underneath first.
 void TNumLab::Redraw() {
-    if (Parent() && !IsLoading()) Paint();
+    if (Parent() && !IsLoading()) Repaint();
 }
 
 void TNumLab::DrawTexts(TCanvas* c, int h) {
