@@ -64,31 +64,32 @@ const char* FrameName(int frameType) {
     }
 }
 
+// The second point under its label, then the fill colour (and the transparency).
+void SecondPointAndFill(const TrcChartItem& it, const std::string& label, bool transparency, std::string& out) {
+    out += label + Point(it.X2, it.Y2) + "\n";
+    out += "fillcolor: " + Colour(it.FillColor) + "\n";
+    if (transparency) out += "  transp.: " + Bool(it.Transparent) + "\n";
+}
+
 void DumpKindLines(const TrcChartItem& it, std::string& out) {
     auto line = [&out](const std::string& s) { out += s + "\n"; };
     switch (it.ElemType) {
         case tkMarkAt: line(" marktype: " + std::to_string(it.MarkType)); break;
         case tkLine: line(" endpoint: " + Point(it.X2, it.Y2)); break;
-        case tkRect:
-            line("   corner: " + Point(it.X2, it.Y2));
-            line("fillcolor: " + Colour(it.FillColor));
-            line("  transp.: " + Bool(it.Transparent));
-            break;
+        case tkRect: SecondPointAndFill(it, "   corner: ", true, out); break;
         case tkRectFrame:
-            line("   corner: " + Point(it.X2, it.Y2));
-            line("fillcolor: " + Colour(it.FillColor));
+            SecondPointAndFill(it, "   corner: ", false, out);
             if (const char* name = FrameName(it.FrameType)) line(std::string("frametype: ") + name);
             line("shadowcol: " + Colour(it.ShadowColor));
             line("hilitecol: " + Colour(it.HiliteColor));
             break;
         case tk3DBar:
-            line(" endpoint: " + Point(it.X2, it.Y2));
-            line("fillcolor: " + Colour(it.FillColor));
+            SecondPointAndFill(it, " endpoint: ", false, out);
             line("    depth: " + std::to_string(it.Depth));
             line("    angle: " + std::to_string(it.Size));
             break;
         case tkText:
-            line("     text: '" + std::string(ItemText(it).c_str(), ItemText(it).Length()) + "'");
+            line("     text: '" + ItemText(it).str() + "'");
             line("     size: " + std::to_string(it.Size));
             break;
         case tkEllipse:
@@ -97,9 +98,7 @@ void DumpKindLines(const TrcChartItem& it, std::string& out) {
             line("  transp.: " + Bool(it.Transparent));
             break;
         case tkArrow:
-            line("    arrow: " + Point(it.X2, it.Y2));
-            line("fillcolor: " + Colour(it.FillColor));
-            line("  transp.: " + Bool(it.Transparent));
+            SecondPointAndFill(it, "    arrow: ", true, out);
             line(" headsize: " + std::to_string(it.Size));
             break;
         default: break;
