@@ -1,6 +1,7 @@
 // The colour selector: palettes, selection by colour, the entry accessors, the lines
 // as drawn (bar, edit marker, disabled look), and choosing with the mouse, including
 // the colour dialog behind the bar of an editable line.
+#include <functional>
 #include <memory>
 
 #include <QAbstractItemView>
@@ -66,18 +67,18 @@ TEST_F(ColSelTest, AFreshSelectorHasNoLinesUntilAPaletteOrACountIsSet) {
 TEST_F(ColSelTest, PalettesSetTheEntriesTheCountAndTheLinesInOrder) {
     struct Case {
         const char* what;
-        void (TColSel::*load)();
+        std::function<void(TColSel&)> load;
         int count;
         TColor first, last;
     } const cases[] = {
-        {"basic", &TColSel::LoadBasicVGAPalette, 16, clBlack, clWhite},
-        {"extended", &TColSel::LoadExtendedPalette, 20, clBlack, TColor(0xA4A0A0)},
-        {"standard", &TColSel::LoadStandardPalette, 47, clBlack, TColor(0x80000008)},
-        {"system", &TColSel::LoadWindowsSystemPalette, 27, TColor(0x8000000A), TColor(0x80000008)},
+        {"basic", [](TColSel& c) { c.LoadBasicVGAPalette(); }, 16, clBlack, clWhite},
+        {"extended", [](TColSel& c) { c.LoadExtendedPalette(); }, 20, clBlack, TColor(0xA4A0A0)},
+        {"standard", [](TColSel& c) { c.LoadStandardPalette(); }, 47, clBlack, TColor(0x80000008)},
+        {"system", [](TColSel& c) { c.LoadWindowsSystemPalette(); }, 27, TColor(0x8000000A), TColor(0x80000008)},
     };
     for (const Case& k : cases) {
         sel->SetSelColor(clRed);
-        (sel->*k.load)();
+        k.load(*sel);
         EXPECT_EQ(sel->NumColors(), k.count) << k.what;
         EXPECT_EQ(sel->SelIndex(), 1) << k.what;
         EXPECT_EQ(sel->ItemIndex(), 0) << k.what;
