@@ -46,7 +46,8 @@ AnsiString Angle(double value, int precision, bool seconds) {
     const double deg = std::floor(rest / unit + 1e-12);
     rest -= deg * unit;
     if (!seconds)
-        return AnsiString(sign) + Format("%.0f", deg) + kDegree + Fixed(std::max(rest, 0.0), precision) + "'";
+        return AnsiString(sign) + Format("%.0f", deg) + kDegree + (rest < 10 ? "0" : "") +
+               Fixed(std::max(rest, 0.0), precision) + "'";
     const double min = std::floor(rest / 60.0 + 1e-12);
     rest = std::max(rest - min * 60.0, 0.0);
     const AnsiString minutes = Format("%.0f", min);

@@ -50,6 +50,7 @@ TEST(NumLabFormat, EachDisplayTypeWritesItsText) {
         {1234.5, Fmt(dtState, 2), "undefined"},
         {12.5, Fmt(dtDeg, 1, true), "12,5\xB0"},
         {12.5, Fmt(dtDegMin, 1), "12\xB0" "30.0'"},
+        {12.1, Fmt(dtDegMin, 1, true), "12\xB0" "06,0'"},
         {-12.5125, Fmt(dtDegMinSec, 0), "-12\xB0" "30'45\""},
         {10.999999, Fmt(dtDegMinSec, 1), "11\xB0" "00'00.0\""},
     };
