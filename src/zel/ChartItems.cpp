@@ -49,6 +49,14 @@ void ChartItemStore::Replace(int i, const TrcChartItem& item) {
     CountKind(item.ElemType, 1);
 }
 
+void ChartItemStore::AppendAll(const std::vector<TrcChartItem>& items) {
+    items_.resize(static_cast<std::size_t>(count_) + items.size());
+    for (const TrcChartItem& item : items) {
+        items_[count_++] = item;
+        CountKind(item.ElemType, 1);
+    }
+}
+
 void ChartItemStore::Clear() {
     std::vector<TrcChartItem>().swap(items_);
     count_ = 0;

@@ -63,6 +63,8 @@ public:
     void Append(const TrcChartItem& item, int allocStep);
     // Overwrites item i and moves one count from the old kind to the new one.
     void Replace(int i, const TrcChartItem& item);
+    // Appends all of items with the capacity set to exactly the new count.
+    void AppendAll(const std::vector<TrcChartItem>& items);
     void Clear();
     void Remove(int i);
     void RemoveLast();

@@ -115,6 +115,17 @@ public:
     void SetDataTag(int tag) { dataTag_ = tag; }
     int LastShownItem() const { return store_->lastShown; }
 
+    // --- Item files.
+    // Writes the list as records of 104 bytes; the old file is replaced only once the
+    // new one is complete (the runtime's file errors are raised).
+    void SaveData(const AnsiString& FileName) const;
+    // Reads a file of records, replacing the list or (Append) adding to it, and
+    // repaints. A file that cannot be opened changes nothing. A damaged file (length,
+    // kind, layer, text length, pen style) raises EZelXYChartError and changes nothing.
+    void LoadData(const AnsiString& FileName, bool Append);
+    // Writes the readable dump of the list (again replacing the file only when complete).
+    void SaveDataASC(const AnsiString& FileName) const;
+
     // --- Drawing primitives: each appends one item and draws nothing.
     void MarkAt(double X, double Y, std::uint8_t MarkType);
     void Line(double X1, double Y1, double X2, double Y2);
