@@ -53,6 +53,8 @@ state::ConversionSlots ConversionControls(int k) {
     return {&noEdit, &noGroup, &noEdit, &noGroup, &noEdit, &noBox};
 }
 
+}  // namespace
+
 void ReadChannelConversion() {
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
         const state::ConversionSlots c = ConversionControls(k);
@@ -63,6 +65,8 @@ void ReadChannelConversion() {
         chan_invert[k - 1] = IsChecked(*c.invert) ? 1 : 0;
     }
 }
+
+namespace {
 
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
@@ -269,3 +273,5 @@ ScreenTestOutcome RunMainTestOnScreen() {
 }  // namespace bench
 
 void run_test_loop() { bench::RunTestLoop(); }
+
+void read_channel_conversion() { bench::ReadChannelConversion(); }

@@ -41,5 +41,13 @@ ScreenTestOutcome RunMainTestOnScreen();
 
 }  // namespace bench
 
+namespace bench {
+// The conversion values of analog channels 1..10 from the two conversion windows.
+void ReadChannelConversion();
+}
+
+// The same as the live screens call it.
+void read_channel_conversion();
+
 // The whole main test on the shown TForm12.
 void run_test_loop();
