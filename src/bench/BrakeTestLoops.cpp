@@ -276,6 +276,9 @@ private:
         view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
         WaitRemote();
         Delay(2000);
+        // The samples of each step follow those of the step before, so the arrays hold
+        // the whole run (restarting at 0 would overwrite the earlier steps' samples).
+        int i = 0;
         for (;;) {
             view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
             Write(start);
@@ -283,7 +286,7 @@ private:
                                          : (s_.rpmMode ? BrakePrompt::StepUpRpm : BrakePrompt::StepUpSpeed));
             ResetPassState();
             rearm_counters();
-            if (!StepPasses(increment)) break;
+            if (!StepPasses(i, increment)) break;
             const AutoStep next = NextAutoStep(setPoint_, increment, end);
             setPoint_ = next.setPoint;
             if (next.ends) break;
@@ -292,10 +295,10 @@ private:
         return BrakeTestOutcome::Ended;
     }
 
-    // The passes of one step. True when the automatic step is due, false when the run
-    // ends (remote, or the arrays full).
-    bool StepPasses(double increment) {
-        for (int i = 0;;) {
+    // The passes of one step from sample i on. True when the automatic step is due
+    // (i at its next sample), false when the run ends (remote, or the arrays full).
+    bool StepPasses(int& i, double increment) {
+        for (;;) {
             StartPass(i, true, true);
             ++i;
             const double b = SpeedB();
