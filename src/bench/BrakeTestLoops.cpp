@@ -139,7 +139,7 @@ private:
         power_ = PassPower(forceAverage_, s_.hpCalFactor, passSpeed, s_.powerInKw);
         SetSpeedNeedles(passSpeed);
         SetLoadNeedles();
-        index_[4] = BrakeOutputNeedle(output_);
+        index_[4] = fixedOutputNeedle_ >= 0 ? fixedOutputNeedle_ : BrakeOutputNeedle(output_);
         MoveNeedles();
         view_.ShowReadouts(forceAverage_, power_);
     }
@@ -468,7 +468,10 @@ private:
         ResetPassState();
         storeSetPoint_ = banded_ = false;
         rearm_counters();
-        if (!road) Write(ConstantBrakeOutput(s_.brakeLevel));
+        if (!road) {
+            fixedOutputNeedle_ = ConstantBrakeNeedle(s_.brakeLevel);
+            Write(ConstantBrakeOutput(s_.brakeLevel));
+        }
         for (int i = 0;;) {
             const double a = StartPass(i, true, false);
             ++i;
@@ -497,6 +500,7 @@ private:
     ForceRing ring_;
     double forceAverage_ = 0.0;
     double power_ = 0.0;
+    int fixedOutputNeedle_ = -1;  // the constant brake force's needle
     int index_[5] = {};
     int shown_[5] = {};
 };

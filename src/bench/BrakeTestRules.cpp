@@ -34,6 +34,11 @@ std::uint16_t RoadLoadOutput(double rolling, double air, double speed) {
 
 std::uint16_t ConstantBrakeOutput(double level) { return BrakeOutputOfPct(level); }
 
+int ConstantBrakeNeedle(double level) {
+    if (!(level > 0.0)) return 0;
+    return level >= 100.0 ? 300 : 3 * static_cast<int>(level);
+}
+
 int BrakeOutputNeedle(std::uint16_t output) { return std::clamp(3 * (output / kOutputPerPct), 0, 300); }
 
 std::uint16_t OutputAfterRelease(std::uint16_t output, double percent) {

@@ -14,6 +14,9 @@ std::uint16_t RoadLoadOutput(double rolling, double air, double speed);
 // The constant brake force's output of a level in percent: 41 x its whole part; a
 // negative level brakes nothing, a level above 100 fully.
 std::uint16_t ConstantBrakeOutput(double level);
+// The constant brake force's brake-output needle: 3 x the level's whole part, held
+// within 0..300.
+int ConstantBrakeNeedle(double level);
 // The brake-output needle: 3 x (output / 41), held within 0..300.
 int BrakeOutputNeedle(std::uint16_t output);
 // The output after a switch step, held within the converter's range: a step up
