@@ -99,7 +99,9 @@ private:
         std::copy(std::begin(index_), std::end(index_), std::begin(shown_));
         DrawNeedles(true);
     }
+    // Erases the needles where they stand and puts them at 0 (not drawn).
     void ZeroNeedles() {
+        DrawNeedles(false);
         std::fill(std::begin(index_), std::end(index_), 0);
         std::fill(std::begin(shown_), std::end(shown_), 0);
     }
