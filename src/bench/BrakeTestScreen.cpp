@@ -36,19 +36,11 @@ namespace {
 
 constexpr const char* kFont = "BankGothic Md BT";
 
+using bench::PlaceHiddenImage;
+
 template <class T>
 T* Place(TForm17* form, const char* name, int left, int top, int width, int height) {
-    auto* control = new T(form);
-    control->SetName(name);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-TImage* MakeHiddenImage(TForm17* form, const char* name, int left, int top, int width, int height) {
-    auto* image = Place<TImage>(form, name, left, top, width, height);
-    image->SetVisible(false);
-    return image;
+    return bench::PlaceOnScreen<T>(form, name, left, top, width, height);
 }
 
 TGvAngularMeter* MakeDial(TForm17* form, const char* name, int left) {
@@ -141,10 +133,10 @@ void DrawMarker(int channel, double value) {
 TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyLiveScreenDesign(*this, "Form17");
-    Image12 = MakeHiddenImage(this, "Image12", 0, 0, 1009, 757);
+    Image12 = PlaceHiddenImage(this, "Image12", 0, 0, 1009, 757);
     pbox17 = Place<TPaintBox>(this, "pbox17", 0, 0, 1024, 768);
     pbox17->Font()->SetName("Arial");
-    Image13 = MakeHiddenImage(this, "Image13", 882, 536, 105, 105);
+    Image13 = PlaceHiddenImage(this, "Image13", 882, 536, 105, 105);
     const int xs[4] = {780, 839, 899, 959};
     TGvLevelBar** upper[4] = {&levelbar2, &levelbar3, &levelbar4, &levelbar5};
     TGvLevelBar** lower[4] = {&levelbar7, &levelbar8, &levelbar9, &levelbar10};
@@ -165,7 +157,7 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     rpmmeter->SetPercent2(0);
     rpmmeter->SetLabels(16);
     rpmmeter->SetNeedleLength(0);
-    vandorlogo1 = MakeHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
+    vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
     speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
     speedometer->SetMaxValue(300);
     speedometer->SetTicks(150);

@@ -52,18 +52,6 @@ void ShowBackground(TForm17& screen) {
     SetBkMode(screen.pbox17->Canvas()->Handle(), TRANSPARENT);
 }
 
-void ReleaseBrakeAfterError() {
-    try {
-        dac_write(0);
-    } catch (...) {
-        // The card itself failed; there is nothing more the program can do for it.
-    }
-}
-
-void CloseScreen() {
-    if (Form17 != nullptr) Form17->Close();
-}
-
 ports::TestKind KindOfMode(int mode) {
     switch (mode) {
         case 2: return ports::TestKind::ConstantVelocity;
@@ -134,28 +122,12 @@ ports::TestAnnouncement BrakeTestAnnouncement(const BrakeTestSettings& settings)
 }
 
 BrakeStartOutcome RunBrakeTestOnScreen() {
-    const std::string refusal =
-        ports::AnnounceTest(BrakeTestAnnouncement(GatherBrakeTestSettings(brake_test_mode)));
-    if (!refusal.empty()) {
-        Application->MessageBox(AnsiString(refusal.c_str()), "Test", MB_OK | MB_ICONEXCLAMATION);
+    if (!AnnounceOrRefuse(BrakeTestAnnouncement(GatherBrakeTestSettings(brake_test_mode))))
         return BrakeStartOutcome::Refused;
-    }
     Form17->Show();
     bool started = false;
-    try {
-        started = start_brake_test();
-    } catch (const Exception& error) {
-        CloseScreen();
-        ReleaseBrakeAfterError();
-        Application->MessageBox(error.Message + "\n\nThe test was stopped and the brake output set to 0.",
-                                "Test stopped", MB_OK | MB_ICONSTOP);
+    if (!RunOnScreenStoppingOnError(Form17, [&started] { started = start_brake_test(); }))
         return BrakeStartOutcome::Failed;
-    } catch (...) {
-        CloseScreen();
-        ReleaseBrakeAfterError();
-        throw;
-    }
-    CloseScreen();
     return started ? BrakeStartOutcome::Ended : BrakeStartOutcome::Cancelled;
 }
 
