@@ -296,6 +296,25 @@ TEST_F(BrakeTestsTest, HoldnGoHoldsTheRpmThenRunsWithTheOutputFrozen) {
     EXPECT_EQ(written.back(), 0u);
 }
 
+// In speed mode no rpm phase runs: without an rpm per unit of speed the Hold'n Go set
+// point has no meaning, and the test ends with the data error instead of holding at
+// an infinite speed.
+TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
+    StartProgram();
+    Form1->norpmtestbutton->SetChecked(true);
+    read_brake_settings();
+    rpm_per_speed = 0.0;
+    brake_test_mode = 6;
+    brake_speed_raw[0][0] = 0.0;
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Error"));
+    EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Speed/Rpm data error, repeat test"));
+    EXPECT_FALSE(Form17->Visible());
+    EXPECT_EQ(RecordedSamples(), 0);
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+}
+
 TEST_F(BrakeTestsTest, CancelAtStartNewTestRunsNothing) {
     StartProgram();
     brake_header_values[0][0] = 12.5;
