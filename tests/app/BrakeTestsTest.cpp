@@ -263,6 +263,7 @@ TEST_F(BrakeTestsTest, RoadSimulationAppliesTheRoadLoadOfEachSpeed) {
 
 TEST_F(BrakeTestsTest, ConstantBrakeForceHoldsTheOutputUntilTheRemote) {
     StartProgram();
+    Form1->channel2button->SetChecked(true);  // a temperature rising from 1 to 4 V
     AnswerStartNewTest();
     Click(Form1->constant_brakeforce_button);
     ExpectEndedSafely();
@@ -276,6 +277,12 @@ TEST_F(BrakeTestsTest, ConstantBrakeForceHoldsTheOutputUntilTheRemote) {
     EXPECT_GT(top, 150.0);
     // The load cell reads the brake force back: it rises with the speed.
     EXPECT_GT(brake_torque_raw[0][n / 2], brake_torque_raw[0][2]);
+    // Channel 2 once a pass, into both samples of the pass; the other channels not.
+    const std::uint16_t* channel2 = brake_analog[1][0];
+    for (int i = 0; i + 1 < n; i += 2) ASSERT_EQ(channel2[i], channel2[i + 1]) << i;
+    EXPECT_GT(channel2[0], 700);
+    EXPECT_GT(channel2[n - 2], channel2[0]);
+    EXPECT_EQ(brake_analog[2][0][10], 0);
 }
 
 TEST_F(BrakeTestsTest, HoldnGoHoldsTheRpmThenRunsWithTheOutputFrozen) {
