@@ -261,6 +261,25 @@ TEST_F(BrakeTestsTest, RoadSimulationAppliesTheRoadLoadOfEachSpeed) {
     EXPECT_GT(*std::max_element(written.begin(), written.end()), 1000u) << "the load grew with the speed";
 }
 
+// Without "Real Time Testing" the run ends when the arrays are full, never writing
+// past their 10000 samples.
+TEST_F(BrakeTestsTest, RoadSimulationEndsWithTheArraysFull) {
+    StartProgram(R"(
+wait start
+clutch in
+cruise 100
+wait speed >= 98
+press remote
+wait 3000
+)");
+    Form1->continoustest_check->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->road_simulation_button);
+    ExpectEndedSafely();
+    EXPECT_EQ(RecordedSamples(), state::kBrakeSamples);
+    EXPECT_EQ(brake_header_words[0][1], 0);
+}
+
 TEST_F(BrakeTestsTest, ConstantBrakeForceHoldsTheOutputUntilTheRemote) {
     StartProgram();
     Form1->channel2button->SetChecked(true);  // a temperature rising from 1 to 4 V
