@@ -15,6 +15,7 @@
 #include "bench/NeedleTables.h"
 #include "platform/kernel/Devices.h"
 #include "platform/ports/VirtualDeviceRecords.h"
+#include "SimulatedBenchFixture.h"
 #include "sim/BenchConnection.h"
 #include "state/HardwareState.h"
 #include "state/SharedBuffers.h"
@@ -34,31 +35,6 @@ bench::MainTestSettings Settings() {
     return s;
 }
 
-// A new bench with the scenario, the card opened on the virtual-device path.
-class Bench {
-public:
-    Bench() {
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::BenchConfig{}, sim::LoadScenario("main-test", "/none"));
-        sim::ConnectSimulatedBench(bench_);
-        use_driver_toolkit = 0;
-        io_card_index = 0;
-        state::SetAbsolutePorts(0);
-        vxd_handle =
-            CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        delay_17us = 6800;
-        delay_100us = 40000;
-    }
-    ~Bench() {
-        CloseHandle(vxd_handle);
-        vxd_handle = INVALID_HANDLE_VALUE;
-        sim::DisconnectBench();
-    }
-    Bench(const Bench&) = delete;
-    Bench& operator=(const Bench&) = delete;
-
-private:
-    std::shared_ptr<sim::SimulatedBench> bench_;
-};
 
 // The samples of slot 0's four runs.
 int SamplesOfTest() {
@@ -71,7 +47,7 @@ void RunWholeTests(benchmark::State& state, bench::MainTestView& view) {
     const bench::MainTestSettings settings = Settings();
     std::int64_t passes = 0;
     for (auto _ : state) {
-        Bench bench;
+        SimulatedBenchFixture bench("main-test");
         init_counter_chips();
         bench::ClearMainTestSlot();
         benchmark::DoNotOptimize(bench::RunMainTestSequence(settings, view));

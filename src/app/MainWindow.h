@@ -62,6 +62,11 @@ public:
     void checkadchannels_buttonClick(TObject* Sender);
     void set0pct_buttonClick(TObject* Sender);
     void set100pct_buttonClick(TObject* Sender);
+    // The brake-controlled tests of the "Test" page (app/MainWindowTestStart.cpp).
+    void step_test_buttonClick(TObject* Sender);
+    void constant_velocity_buttonClick(TObject* Sender);
+    void road_simulation_buttonClick(TObject* Sender);
+    void constant_brakeforce_buttonClick(TObject* Sender);
     // The rpm radios: which main-test buttons apply and the start button's caption.
     void rpmRadioClick(TObject* Sender);
     void getweatherst_buttonClick(TObject* Sender);
@@ -94,6 +99,9 @@ private:
     // brake presets and needle tables read, the test run, then the brake, the
     // correction factor and the remarks page.
     void RunMainTestAndConclude();
+    // A brake-controlled test of a mode: the brake settings read, the test run on
+    // its live screen, then the remarks page.
+    void RunBrakeTest(int mode);
 
     app::ControlFactory make_{this};
 };

@@ -1,8 +1,9 @@
 // The main tests of the "Test" page: "Start Test" (and F3), "Pre-record Rpm Test",
 // "Rev. Counter check" and "Check A/D Channels", the throttle sensor's calibration
-// buttons and the rpm radios.
+// buttons and the rpm radios; the four brake-controlled tests.
 #include "app/MainWindowParts.h"
 #include "bench/BrakePresets.h"
+#include "bench/BrakeTestStart.h"
 #include "bench/CardPorts.h"
 #include "bench/NeedleTables.h"
 #include "bench/RunTestLoop.h"
@@ -34,7 +35,27 @@ void TForm1::BindTestStartHandlers() {
                                 preset_rpmtest_button})
         radio->OnClick = [this](TObject* Sender) { rpmRadioClick(Sender); };
     functionKeys.startTest = [this] { starttest_buttonClick(this); };
+    step_test_button->OnClick = [this](TObject* Sender) { step_test_buttonClick(Sender); };
+    constant_velocity_button->OnClick = [this](TObject* Sender) { constant_velocity_buttonClick(Sender); };
+    road_simulation_button->OnClick = [this](TObject* Sender) { road_simulation_buttonClick(Sender); };
+    constant_brakeforce_button->OnClick = [this](TObject* Sender) { constant_brakeforce_buttonClick(Sender); };
 }
+
+void TForm1::RunBrakeTest(int mode) {
+    read_brake_settings();
+    brake_test_mode = mode;
+    // A refused, cancelled or failed test leaves the main window as it was.
+    if (bench::RunBrakeTestOnScreen() != bench::BrakeStartOutcome::Ended) return;
+    PageControl1->SetActivePage(remarksside);
+}
+
+void TForm1::step_test_buttonClick(TObject*) { RunBrakeTest(1); }
+
+void TForm1::constant_velocity_buttonClick(TObject*) { RunBrakeTest(2); }
+
+void TForm1::road_simulation_buttonClick(TObject*) { RunBrakeTest(3); }
+
+void TForm1::constant_brakeforce_buttonClick(TObject*) { RunBrakeTest(4); }
 
 void TForm1::RunMainTestAndConclude() {
     bench::PlaceLiveScreen();

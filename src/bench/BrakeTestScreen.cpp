@@ -1,9 +1,350 @@
 #include "bench/BrakeTestScreen.h"
 
+#include <algorithm>
+
+#include "bench/ChannelIndicators.h"
+#include "bench/NeedleTables.h"
+#include "bench/WeatherCorrection.h"
 #include "bench/WindowDesign.h"
+#include "gv/GvAngularMeter.h"
+#include "gv/GvLevelBar.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Flush.h"
+#include "platform/framework/Image.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/graphics/Picture.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "state/AnalogWindowControls.h"
+#include "state/LambdaTable.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TestControl.h"
+#include "state/WindowPointers.h"
+
+std::int32_t test_scale_flags[4] = {1, 1, 1, 1};
+
+namespace {
+
+constexpr const char* kFont = "BankGothic Md BT";
+
+using bench::PlaceHiddenImage;
+
+template <class T>
+T* Place(TForm17* form, const char* name, int left, int top, int width, int height) {
+    return bench::PlaceOnScreen<T>(form, name, left, top, width, height);
+}
+
+TGvAngularMeter* MakeDial(TForm17* form, const char* name, int left) {
+    auto* dial = Place<TGvAngularMeter>(form, name, left, 394, 249, 225);
+    dial->SetMaxValue(100);
+    dial->SetDecimals(0);
+    dial->SetAngle(30);
+    dial->SetAngleOffset(300);
+    dial->SetRadius(126);
+    dial->SetPercent1(100);
+    dial->SetPercent2(0);
+    dial->SetNeedleLength(0);
+    dial->LabelsFont()->SetName("Arial");
+    dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
+    dial->LabelsFont()->SetColor(clYellow);
+    return dial;
+}
+
+TGvLevelBar* MakeLevelBar(TForm17* form, const char* name, int left, int top) {
+    auto* bar = Place<TGvLevelBar>(form, name, left, top, 16, 249);
+    bar->Palette1()->SetHigh(clLime);
+    bar->Palette2()->SetHigh(clYellow);
+    bar->Palette3()->SetHigh(clRed);
+    return bar;
+}
+
+TCanvas* Canvas() { return Form17->pbox17->Canvas(); }
+
+void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
+    c->Pen()->SetColor(pen);
+    c->Brush()->SetColor(brush);
+}
+
+void SetFont(TCanvas* c, int size, TColor colour, bool bold = false) {
+    c->Font()->SetName(kFont);
+    c->Font()->SetSize(size);
+    c->Font()->SetStyle(bold ? TFontStyles() << fsBold : TFontStyles());
+    c->Font()->SetColor(colour);
+}
+
+void TransparentText(TCanvas* c, int x, int y, const AnsiString& text) {
+    SetBkMode(c->Handle(), TRANSPARENT);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(x, y, text);
+    c->Brush()->SetStyle(bsSolid);
+}
+
+bench::ChannelConversion ConversionOf(int channel) {
+    const int k = channel - 1;
+    return {chan_factor[k], chan_divide[k] != 0, chan_offset[k], chan_subtract[k] != 0, chan_invert[k] == 1};
+}
+
+// Marker x ranges beside the level bars of channels 2/7, 3/8, 4/9, 5/10.
+constexpr int kMarkerX[4][2] = {{796, 816}, {856, 876}, {916, 936}, {976, 996}};
+int MarkerBase(int channel) { return channel < 6 ? 311 : 619; }
+
+void DrawLambda(int channel, std::uint16_t raw, double value) {
+    TCanvas* c = Canvas();
+    double& last = chan_last_pos[channel - 1];
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(bench::LambdaBlockRect(channel, TruncToInt(last)));
+    c->Rectangle(channel == 1 ? Rect(923, 648, 1011, 684) : Rect(923, 703, 1011, 745));
+    const bench::LambdaBlock block = bench::LambdaBlockOf(value, lambda_yellow_switch, lambda_blue_switch);
+    PenAndBrush(c, block.colour, block.colour);
+    c->Rectangle(bench::LambdaBlockRect(channel, block.left));
+    SetFont(c, 12, clWhite);
+    TransparentText(c, 923, channel == 1 ? 648 : 703, Format("%.1f", state::LambdaAfrOf(raw * bench::kRawToVolts)));
+    c->Font()->SetSize(14);
+    last = block.position;
+}
+
+void DrawMarker(int channel, double value) {
+    TCanvas* c = Canvas();
+    const int slot = bench::IndicatorSlot(channel) - 1;
+    double& last = chan_last_pos[channel - 1];
+    const int base = MarkerBase(channel);
+    c->Pen()->SetWidth(3);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int v = TruncToInt(pass == 0 ? last : value);
+        c->Pen()->SetColor(pass == 0 ? clBlack : clYellow);
+        c->MoveTo(kMarkerX[slot][0], base - v);
+        c->LineTo(kMarkerX[slot][1], base - 3 - v);
+    }
+    c->Pen()->SetWidth(1);
+    last = value;
+}
+
+}  // namespace
 
 TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyLiveScreenDesign(*this, "Form17");
+    Image12 = PlaceHiddenImage(this, "Image12", 0, 0, 1009, 757);
+    pbox17 = Place<TPaintBox>(this, "pbox17", 0, 0, 1024, 768);
+    pbox17->Font()->SetName("Arial");
+    Image13 = PlaceHiddenImage(this, "Image13", 882, 536, 105, 105);
+    const int xs[4] = {780, 839, 899, 959};
+    TGvLevelBar** upper[4] = {&levelbar2, &levelbar3, &levelbar4, &levelbar5};
+    TGvLevelBar** lower[4] = {&levelbar7, &levelbar8, &levelbar9, &levelbar10};
+    const char* upperNames[4] = {"levelbar2", "levelbar3", "levelbar4", "levelbar5"};
+    const char* lowerNames[4] = {"levelbar7", "levelbar8", "levelbar9", "levelbar10"};
+    for (int k = 0; k < 4; ++k) {
+        *upper[k] = MakeLevelBar(this, upperNames[k], xs[k], 63);
+        *lower[k] = MakeLevelBar(this, lowerNames[k], xs[k], 371);
+    }
+    rpmmeter = Place<TGvAngularMeter>(this, "rpmmeter", 391, 44, 390, 365);
+    rpmmeter->SetMaxValue(160);
+    rpmmeter->SetAngleOffset(320);
+    rpmmeter->SetRadius(186);
+    rpmmeter->SetSpacing(55);
+    rpmmeter->SetTicks(160);
+    rpmmeter->SetColorZone2(clRed);
+    rpmmeter->SetPercent1(90);
+    rpmmeter->SetPercent2(0);
+    rpmmeter->SetLabels(16);
+    rpmmeter->SetNeedleLength(0);
+    vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
+    speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
+    speedometer->SetMaxValue(300);
+    speedometer->SetTicks(150);
+    speedometer->SetTicksEnlarge(5);
+    speedometer->SetColorZone1(clBlue);
+    speedometer->SetColorZone2(clGreen);
+    speedometer->SetColorZone3(clGreen);
+    speedometer->SetPercent1(7);
+    speedometer->SetPercent2(93);
+    speedometer->SetLabels(15);
+    speedometer->SetNeedleLength(0);
+    dialmeter1 = MakeDial(this, "dialmeter1", 22);
+    dialmeter2 = MakeDial(this, "dialmeter2", 253);
+    dialmeter3 = MakeDial(this, "dialmeter3", 482);
     EndLoading();
+}
+
+namespace bench {
+
+bool TestScaleLabelsOf(int item, TestScaleLabels& labels) {
+    static const TestScaleLabels kTable[6] = {{"Kph", "Nm", false},  {"Kph", "Lbs", false}, {"Kph", "Kw", true},
+                                              {"Mph", "Nm", false},  {"Mph", "Lbs", false}, {"Mph", "Kw", true}};
+    if (item < 0 || item > 5) return false;
+    labels = kTable[item];
+    return true;
+}
+
+double EddyBarValue(std::uint16_t raw, int channel) {
+    const double v = ScreenValue(raw, channel, ConversionOf(channel));
+    return channel >= 7 ? v / 0.55 * 0.449 : v;
+}
+
+namespace {
+
+void DrawGaugeNeedle(BrakeNeedle needle, int index, bool visible) {
+    static const int kCentres[5][2] = {{197, 230}, {577, 230}, {147, 520}, {377, 520}, {607, 520}};
+    const int n = static_cast<int>(needle);
+    const NeedleTable& table = eddy_needle_points[n];
+    const int i = std::clamp(index, 0, 359);
+    TCanvas* c = Canvas();
+    c->Pen()->SetColor(visible ? clYellow : clBlack);
+    c->MoveTo(kCentres[n][0], kCentres[n][1]);
+    c->LineTo(table.x[i], table.y[i]);
+}
+
+}  // namespace
+
+void BrakeScreenView::ShowPrompt(BrakePrompt prompt) {
+    const BrakePromptLine line = BrakePromptLineOf(prompt);
+    clear_eddy_rect();
+    TCanvas* c = Canvas();
+    SetFont(c, 24, static_cast<TColor>(line.colour));
+    TransparentText(c, line.x, 5, line.text);
+    SetFont(c, 14, clWhite);
+}
+
+void BrakeScreenView::ClearPrompt() { clear_eddy_rect(); }
+
+void BrakeScreenView::DrawNeedle(BrakeNeedle needle, int index, bool visible) {
+    DrawGaugeNeedle(needle, index, visible);
+}
+
+void BrakeScreenView::ShowLockedValue(double value) {
+    TCanvas* c = Canvas();
+    SetFont(c, 12, clRed);
+    TransparentText(c, 500, 625, "Locked at:");
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(610, 625, 700, 650);
+    SetFont(c, 14, clWhite);
+    TransparentText(c, 610, 625, Format("%.0f", value));
+}
+
+void BrakeScreenView::ShowReadouts(double forceAverage, double power) {
+    TCanvas* c = Canvas();
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(345, 605, 420, 630);
+    c->Rectangle(115, 605, 190, 630);
+    SetFont(c, 14, clWhite);
+    TransparentText(c, 345, 605, Format("%.1f", forceAverage));
+    TransparentText(c, 115, 605, Format("%.1f", power));
+}
+
+void BrakeScreenView::ClearChannelMarker(int channel) { clear_eddy_marker(channel); }
+
+void BrakeScreenView::DrawChannelBar(int channel, std::uint16_t raw) { draw_eddy_channel_bar(channel, raw); }
+
+void BrakeScreenView::ShowRpmRatio(double rpmPerSpeed) {
+    if (Form1Controls != nullptr && Form1Controls->rpm100kmtedit != nullptr)
+        Form1Controls->rpm100kmtedit->SetText(Format("%.0f", rpmPerSpeed * 100));
+}
+
+void BrakeScreenView::ShowRpmDataError() {
+    Application->MessageBox("Speed/Rpm data error, repeat test", "Error", MB_OK | MB_ICONQUESTION);
+}
+
+void BrakeScreenView::HoldScreen() { HoldFlush(); }
+
+void BrakeScreenView::ReleaseScreen() { ReleaseFlush(); }
+
+void BrakeScreenView::CloseRun() { close_run(); }
+
+}  // namespace bench
+
+void draw_eddy_channel_bar(int channel, std::int32_t raw) {
+    if (channel < 1 || channel > 10) return;
+    const auto value = static_cast<std::uint16_t>(std::clamp(raw, 0, 4095));
+    const double v = bench::EddyBarValue(value, channel);
+    if (bench::IsLambdaChannel(channel))
+        DrawLambda(channel, value, v);
+    else
+        DrawMarker(channel, std::min(v, 247.0));
+    PenAndBrush(Canvas(), clBlack, clBlack);
+}
+
+void clear_eddy_marker(int channel) {
+    if (channel < 1 || channel > 10) return;
+    static constexpr int kX[5][2] = {{14, 48}, {63, 98}, {113, 148}, {163, 198}, {213, 248}};
+    TCanvas* c = Canvas();
+    c->Pen()->SetColor(clBlack);
+    c->Pen()->SetWidth(1);
+    const int k = (channel - 1) % 5;
+    const int y = gauge_marker_positions[channel - 1];
+    c->MoveTo(kX[k][0], y);
+    c->LineTo(kX[k][1], y);
+    if (channel == 1 || channel == 6) {
+        const int x = 280 + gauge_marker_positions[channel == 1 ? 11 : 10];
+        c->MoveTo(x, channel == 1 ? 540 : 523);
+        c->LineTo(x, channel == 1 ? 551 : 534);
+    }
+}
+
+void draw_eddy_lambda_labels() {
+    if (Form6Controls == nullptr) return;
+    TCanvas* c = Canvas();
+    SetFont(c, 12, clSilver, true);
+    const TForm6Controls& f = *Form6Controls;
+    TEdit* const texts[11] = {f.lmbedit0, f.lmbedit1, f.lmbedit2, f.lmbedit3, f.lmbedit4, f.lmbedit5,
+                              f.lmbedit6, f.lmbedit7, f.lmbedit8, f.lmbedit9, f.lmbedit10};
+    TEdit* const positions[11] = {f.lmbpos0edit, f.lmbpos1edit, f.lmbpos2edit, f.lmbpos3edit,
+                                  f.lmbpos4edit, f.lmbpos5edit, f.lmbpos6edit, f.lmbpos7edit,
+                                  f.lmbpos8edit, f.lmbpos9edit, f.lmbpos10edit};
+    for (int k = 0; k < 11; ++k) {
+        if (texts[k] == nullptr || positions[k] == nullptr) continue;
+        TransparentText(c, StrToInt(positions[k]->Text()), 730, texts[k]->Text());
+    }
+    c->Font()->SetStyle(TFontStyles());
+}
+
+void copy_eddy_picture(TImage* image) {
+    TPicture* picture = image->Picture();
+    if (picture->Graphic() == nullptr || picture->Width() == 0) {
+        TBitmap* bitmap = picture->Bitmap();
+        bitmap->SetSize(1024, 768);
+        bitmap->Canvas()->Brush()->SetColor(clBlack);
+        bitmap->Canvas()->FillRect(Rect(0, 0, 1024, 768));
+    }
+    image->SetBounds(0, 0, 1024, 768);
+    const TRect all = Rect(0, 0, 1024, 768);
+    Form17->Canvas()->CopyRect(all, image->Canvas(), all);
+}
+
+void paint_eddy_background() { copy_eddy_picture(Form17->Image13); }
+
+void select_test_scale() {
+    const TRadioGroup* group = Form1Controls != nullptr ? Form1Controls->test_scales : nullptr;
+    bench::TestScaleLabels labels{};
+    if (group == nullptr || !bench::TestScaleLabelsOf(group->ItemIndex(), labels)) return;
+    TCanvas* c = Canvas();
+    PenAndBrush(c, clBlack, clBlack);
+    SetFont(c, 14, clRed);
+    TransparentText(c, 177, 387, labels.speed);
+    TransparentText(c, 130, 625, "Hp");
+    TransparentText(c, 360, 625, labels.torque);
+    test_scale_flags[3] = labels.kw ? 0 : 1;
+}
+
+void clear_eddy_rect() {
+    TCanvas* c = Canvas();
+    PenAndBrush(c, clBlack, clBlack);
+    c->Rectangle(0, 0, 1020, 50);
+}
+
+void close_run() {
+    brake_header_words[0][0] = static_cast<std::int16_t>(static_cast<std::uint16_t>(zovi_type_code & 0xFFFF));
+    for (int k = 1; k <= 4; ++k) brake_header_values[0][k] = 0.0;
+    const TCustomEdit* moment = Form1Controls != nullptr ? Form1Controls->moment_edit : nullptr;
+    brake_header_values[0][6] = moment != nullptr ? StrToFloat(moment->Text()) : 0.0;
+    for (int k = 2; k <= 4; ++k) brake_header_words[0][k] = 0;
+    weather_correction();
 }

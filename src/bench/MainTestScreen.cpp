@@ -28,20 +28,11 @@ namespace {
 
 constexpr std::uint8_t kThrottleInput = 12;
 
-// A control of the screen at its design place.
+using bench::PlaceHiddenImage;
+
 template <class T>
 T* Place(TForm12* form, const char* name, int left, int top, int width, int height) {
-    auto* control = new T(form);
-    control->SetName(name);
-    control->SetParent(form);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-TImage* MakeHiddenImage(TForm12* form, const char* name, int left, int top, int width, int height) {
-    auto* image = Place<TImage>(form, name, left, top, width, height);
-    image->SetVisible(false);
-    return image;
+    return bench::PlaceOnScreen<T>(form, name, left, top, width, height);
 }
 
 // A small dial: 0..100 without decimals, a 300-degree scale; the program draws the
@@ -148,7 +139,7 @@ int EditInt(TEdit* edit) { return StrToInt(edit->Text()); }
 TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyLiveScreenDesign(*this, "Form12");
-    Image12 = MakeHiddenImage(this, "Image12", 0, 0, 1009, 757);
+    Image12 = PlaceHiddenImage(this, "Image12", 0, 0, 1009, 757);
     pbox12 = Place<TPaintBox>(this, "pbox12", 0, 0, 1024, 768);
     pbox12->Font()->SetName("Arial");
     dialmeter4 = MakeDial(this, "dialmeter4", 712);
@@ -159,7 +150,7 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     levelbar2 = MakeLevelBar(this, "levelbar2", 839);
     levelbar3 = MakeLevelBar(this, "levelbar3", 899);
     levelbar4 = MakeLevelBar(this, "levelbar4", 959);
-    Image13 = MakeHiddenImage(this, "Image13", 800, 200, 105, 105);
+    Image13 = PlaceHiddenImage(this, "Image13", 800, 200, 105, 105);
     speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
     speedometer->SetMaxValue(300);
     speedometer->SetTicks(150);
@@ -182,7 +173,7 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     rpmmeter->SetPercent2(0);
     rpmmeter->SetLabels(16);
     rpmmeter->SetNeedleLength(0);
-    vandorlogo1 = MakeHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
+    vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
     EndLoading();
 }
 

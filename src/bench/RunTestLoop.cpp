@@ -1,6 +1,7 @@
 #include "bench/RunTestLoop.h"
 
 #include <cmath>
+#include <functional>
 
 #include "bench/CardPorts.h"
 #include "bench/LiveScreenView.h"
@@ -53,6 +54,8 @@ state::ConversionSlots ConversionControls(int k) {
     return {&noEdit, &noGroup, &noEdit, &noGroup, &noEdit, &noBox};
 }
 
+}  // namespace
+
 void ReadChannelConversion() {
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
         const state::ConversionSlots c = ConversionControls(k);
@@ -63,6 +66,8 @@ void ReadChannelConversion() {
         chan_invert[k - 1] = IsChecked(*c.invert) ? 1 : 0;
     }
 }
+
+namespace {
 
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
@@ -148,9 +153,6 @@ void ReleaseBrakeAfterError() {
     }
 }
 
-void CloseScreen() {
-    if (Form12 != nullptr) Form12->Close();
-}
 
 }  // namespace
 
@@ -241,31 +243,45 @@ void PlaceLiveScreen() {
     Form12->SetTop(StrToInt(TextOf(Form1Controls->speedo_y)));
 }
 
-ScreenTestOutcome RunMainTestOnScreen() {
-    const std::string refusal = ports::AnnounceTest(MainTestAnnouncement(GatherMainTestSettings()));
-    if (!refusal.empty()) {
-        Application->MessageBox(AnsiString(refusal.c_str()), "Test", MB_OK | MB_ICONEXCLAMATION);
-        return ScreenTestOutcome::Refused;
-    }
-    Form12->Show();
-    MainTestOutcome outcome;
+bool RunOnScreenStoppingOnError(TCustomForm* screen, const std::function<void()>& test) {
+    const auto close = [screen] {
+        if (screen != nullptr) screen->Close();
+    };
     try {
-        outcome = RunTestLoop();
+        test();
     } catch (const Exception& error) {
-        CloseScreen();
+        close();
         ReleaseBrakeAfterError();
         Application->MessageBox(error.Message + "\n\nThe test was stopped and the brake output set to 0.",
                                 "Test stopped", MB_OK | MB_ICONSTOP);
-        return ScreenTestOutcome::Failed;
+        return false;
     } catch (...) {
-        CloseScreen();
+        close();
         ReleaseBrakeAfterError();
         throw;
     }
-    CloseScreen();
+    close();
+    return true;
+}
+
+bool AnnounceOrRefuse(const ports::TestAnnouncement& test) {
+    const std::string refusal = ports::AnnounceTest(test);
+    if (refusal.empty()) return true;
+    Application->MessageBox(AnsiString(refusal.c_str()), "Test", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+ScreenTestOutcome RunMainTestOnScreen() {
+    if (!AnnounceOrRefuse(MainTestAnnouncement(GatherMainTestSettings()))) return ScreenTestOutcome::Refused;
+    Form12->Show();
+    MainTestOutcome outcome = MainTestOutcome::Cancelled;
+    if (!RunOnScreenStoppingOnError(Form12, [&outcome] { outcome = RunTestLoop(); }))
+        return ScreenTestOutcome::Failed;
     return outcome == MainTestOutcome::Cancelled ? ScreenTestOutcome::Cancelled : ScreenTestOutcome::Ended;
 }
 
 }  // namespace bench
 
 void run_test_loop() { bench::RunTestLoop(); }
+
+void read_channel_conversion() { bench::ReadChannelConversion(); }

@@ -10,8 +10,12 @@
 // starts), places and shows the screen, runs the loop and closes the screen. An error
 // inside the test (a dial range, a conversion, a bench that stopped answering) closes
 // the screen as well, sets the brake output to 0 and shows what went wrong.
+#include <functional>
+
 #include "bench/MainTestLoop.h"
 #include "platform/ports/TestAnnouncement.h"
+
+class TCustomForm;
 
 namespace bench {
 
@@ -36,10 +40,27 @@ MainTestOutcome RunTestLoop();
 // framework's conversion error).
 void PlaceLiveScreen();
 
+// Tells the bench which test starts; a bench that cannot serve it names why, and that
+// is shown (false).
+bool AnnounceOrRefuse(const ports::TestAnnouncement& test);
+
+// Runs a test on a shown live screen and closes the screen. An error (a bench that
+// stopped answering, a text that is no number) closes it as well, sets the brake
+// output to 0 and shows what went wrong (false).
+bool RunOnScreenStoppingOnError(TCustomForm* screen, const std::function<void()>& test);
+
 // Announces the test, shows TForm12, runs the loop and closes the screen.
 ScreenTestOutcome RunMainTestOnScreen();
 
 }  // namespace bench
+
+namespace bench {
+// The conversion values of analog channels 1..10 from the two conversion windows.
+void ReadChannelConversion();
+}
+
+// The same as the live screens call it.
+void read_channel_conversion();
 
 // The whole main test on the shown TForm12.
 void run_test_loop();

@@ -1,5 +1,7 @@
 #include "bench/WindowDesign.h"
 
+#include "platform/framework/Image.h"
+
 namespace bench {
 
 void ApplyWindowDesign(TCustomForm& form, const WindowDesign& design) {
@@ -16,6 +18,12 @@ void ApplyLiveScreenDesign(TCustomForm& form, const char* name) {
     ApplyWindowDesign(form, WindowDesign{name, "", bsNone, 1024, 768, poScreenCenter});
     form.SetColor(clBlack);
     form.SetFormStyle(fsStayOnTop);
+}
+
+TImage* PlaceHiddenImage(TCustomForm* screen, const char* name, int left, int top, int width, int height) {
+    auto* image = PlaceOnScreen<TImage>(screen, name, left, top, width, height);
+    image->SetVisible(false);
+    return image;
 }
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 // these.
 #include "platform/framework/Forms.h"
 
+class TImage;
+
 namespace bench {
 
 struct WindowDesign {
@@ -20,5 +22,17 @@ void ApplyWindowDesign(TCustomForm& form, const WindowDesign& design);
 
 // The live test screens: no border, black, always on top, 1024 x 768.
 void ApplyLiveScreenDesign(TCustomForm& form, const char* name);
+
+// A control of a live screen at its design place, owned by and placed on the screen.
+template <class T>
+T* PlaceOnScreen(TCustomForm* screen, const char* name, int left, int top, int width, int height) {
+    auto* control = new T(screen);
+    control->SetName(name);
+    control->SetParent(screen);
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+// A hidden picture of a live screen (a background or the start picture).
+TImage* PlaceHiddenImage(TCustomForm* screen, const char* name, int left, int top, int width, int height);
 
 }  // namespace bench

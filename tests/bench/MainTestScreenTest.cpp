@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScriptedPorts.h"
+#include "platform/runtime/Format.h"
 #include "bench/DisplaySetupWindow.h"
 #include "bench/LiveScreenView.h"
 #include "bench/MainTestScreen.h"

@@ -1,0 +1,163 @@
+#include "bench/BrakeTestStart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bench/BrakeTestScreen.h"
+#include "bench/CardPorts.h"
+#include "bench/RunTestLoop.h"
+#include "gv/GvAngularMeter.h"
+#include "gv/GvLevelBar.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Image.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/RadioButton.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Gdi.h"
+#include "platform/ports/PortBus.h"
+#include "state/HardwareState.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TestControl.h"
+#include "state/WindowPointers.h"
+#include "ux/SpinEdit.h"
+
+namespace bench {
+
+namespace {
+
+bool IsChecked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
+double Spin(const TUxSpinEdit* edit, double otherwise) {
+    return edit != nullptr ? static_cast<double>(edit->GetValue()) : otherwise;
+}
+int SpinInt(const TUxSpinEdit* edit, int otherwise) {
+    return static_cast<int>(std::clamp(Spin(edit, otherwise), -1e9, 1e9));
+}
+
+void ShowWidgets(TForm17& screen, bool visible) {
+    TControl* const all[] = {screen.speedometer, screen.rpmmeter,   screen.levelbar2,  screen.levelbar3,
+                             screen.levelbar4,   screen.levelbar5,  screen.levelbar7,  screen.levelbar8,
+                             screen.levelbar9,   screen.levelbar10, screen.dialmeter1, screen.dialmeter2,
+                             screen.dialmeter3,  screen.vandorlogo1};
+    for (TControl* control : all)
+        if (control != nullptr) control->SetVisible(visible);
+}
+
+void ShowBackground(TForm17& screen) {
+    copy_eddy_picture(screen.Image12);
+    screen.Image12->SetVisible(true);
+    SetBkMode(screen.pbox17->Canvas()->Handle(), TRANSPARENT);
+}
+
+ports::TestKind KindOfMode(int mode) {
+    switch (mode) {
+        case 2: return ports::TestKind::ConstantVelocity;
+        case 3: return ports::TestKind::RoadSimulation;
+        case 4: return ports::TestKind::ConstantBrakeForce;
+        case 6: return ports::TestKind::HoldnGo;
+        default: return ports::TestKind::StepTest;
+    }
+}
+
+}  // namespace
+
+BrakeTestSettings GatherBrakeTestSettings(int mode) {
+    BrakeTestSettings s;
+    s.mode = mode;
+    s.preRecordRpm = rpm_pickup_brake == 1;
+    s.speedNumerator = speed_numerator_unit;
+    s.rpmScale = rpm_scale;
+    s.rpmScale50 = rpm_scale50;
+    s.presetRpm = preset_rpm_value;
+    s.hpCalFactor = hp_cal_factor;
+    s.torqueCalFactor = torque_cal_factor;
+    s.powerInKw = test_scale_flags[3] == 0;
+    const TForm1Controls* c = Form1Controls;
+    if (c == nullptr) return s;
+    s.rpmMode = c->norpmtestbutton != nullptr && !c->norpmtestbutton->Checked();
+    s.stepEnd = Spin(c->end_rpm_step, 0);
+    s.stepStart = Spin(c->start_rpm_step, 0);
+    s.stepIncrement = Spin(c->increment_rpm_step, 0);
+    s.samplesNeeded = SpinInt(c->number_samples, 0);
+    s.releasePct = SpinInt(c->step_release_edit, 0);
+    s.brakeStartPct = Spin(c->step_brake_start, 0);
+    s.tolerance = Spin(c->reg_tolerance_edit, 0);
+    s.autoStep = IsChecked(c->useauto_check);
+    s.rollingResistance = Spin(c->rollresistanceedit, 0) * 10.0;
+    s.airResistance = Spin(c->airresedit, 0) * (1.0 / 600.0);
+    s.brakeLevel = Spin(c->brakeleveledit, 0);
+    brake_level = s.brakeLevel;
+    s.holdnGoRpm = Spin(c->holdn_go_edit, 0);
+    s.updownRpmStep = Spin(c->updownrpmedit, 0);
+    s.updownSpeedStep = Spin(c->updownkphedit, 0);
+    s.updownRpmReleasePct = Spin(c->uprpm_releaseedit, 0);
+    s.updownSpeedReleasePct = Spin(c->upkph_releaseedit, 0);
+    s.holdoffPasses = SpinInt(c->up_delayedit, 0);
+    s.lockStartPct = Spin(c->startoutedit, 0);
+    s.continuous = IsChecked(c->continoustest_check);
+    const TCheckBox* boxes[10] = {c->channel1button, c->channel2button, c->channel3button, c->channel4button,
+                                  c->channel5button, c->channel6button, c->channel7button, c->channel8button,
+                                  c->channel9button, c->channel10button};
+    for (int k = 0; k < 10; ++k) s.channels[k] = IsChecked(boxes[k]);
+    return s;
+}
+
+ports::TestAnnouncement BrakeTestAnnouncement(const BrakeTestSettings& settings) {
+    ports::TestAnnouncement a;
+    a.kind = KindOfMode(settings.mode);
+    a.zoviPort = state::kZoviBases[zovi_io_index == 1 ? 1 : 0];
+    a.converterPort = state::kConverterBases[io_card_index >= 0 && io_card_index <= 3 ? io_card_index : 0];
+    a.zoviTypeCode = zovi_type_code;
+    a.rpmPickup = settings.rpmMode && settings.preRecordRpm;
+    if (a.rpmPickup && settings.rpmScale > 0)
+        a.ignitionDegrees = static_cast<int>(std::lround(settings.rpmScale * 360.0 / 2'400'000.0));
+    a.brakeEnabled = true;
+    if (settings.rpmMode && !settings.preRecordRpm)
+        a.presetRpm = static_cast<int>(std::clamp(settings.presetRpm, 0.0, 1e6));
+    a.autoStep = settings.autoStep;
+    return a;
+}
+
+BrakeStartOutcome RunBrakeTestOnScreen() {
+    if (!AnnounceOrRefuse(BrakeTestAnnouncement(GatherBrakeTestSettings(brake_test_mode))))
+        return BrakeStartOutcome::Refused;
+    Form17->Show();
+    bool started = false;
+    if (!RunOnScreenStoppingOnError(Form17, [&started] { started = start_brake_test(); }))
+        return BrakeStartOutcome::Failed;
+    return started ? BrakeStartOutcome::Ended : BrakeStartOutcome::Cancelled;
+}
+
+}  // namespace bench
+
+bool start_brake_test() {
+    using namespace bench;
+    TForm17& screen = *Form17;
+    dac_write(0);
+    const BrakeTestSettings settings = GatherBrakeTestSettings(brake_test_mode);
+    ClearBrakeRunArrays();
+    speed_unit_factor = speed_in_mph == 1 ? 0.6214 : 1.0;
+    ShowWidgets(screen, false);
+    paint_eddy_background();
+    screen.Image13->SetVisible(true);
+    const int answer = Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION);
+    if (answer != IDOK) return false;
+    screen.Image13->SetVisible(false);
+    ShowBackground(screen);
+    init_counter_chips();
+    ShowWidgets(screen, true);
+    screen.Repaint();
+    select_test_scale();
+    draw_eddy_lambda_labels();
+    read_channel_conversion();
+    clear_eddy_rect();
+    brake_header_values[0][0] = 0.0;
+    BrakeTestSettings run = settings;
+    run.powerInKw = test_scale_flags[3] == 0;
+    BrakeScreenView view;
+    RunBrakeTestLoop(run, view);
+    return true;
+}

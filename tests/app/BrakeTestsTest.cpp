@@ -1,0 +1,383 @@
+// The brake-controlled tests as the operator runs them: a button on the main window's
+// "Test" page, OK at "Start new test", then the simulated bench's operator rides the
+// test with the throttle, the remote button and the up/down switch. The brake holds
+// the steps, the locked speed, the road load or the constant force; afterwards slot 0
+// holds the run, the live screen is closed and the brake output is 0.
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "StartupFixture.h"
+#include "bench/BrakeTestScreen.h"
+#include "bench/BrakeTestStart.h"
+#include "bench/BrakeTestRules.h"
+#include "bench/TestSettings.h"
+#include "evaluation/GraphPageUpdate.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/PageControl.h"
+#include "platform/framework/RadioButton.h"
+#include "platform/runtime/Conversions.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TestControl.h"
+#include "state/WindowPointers.h"
+#include "ux/SpinEdit.h"
+
+using namespace apptest;
+
+namespace {
+
+constexpr double kRpmPerKmh = 55.0;  // the bench's gearing
+
+class BrakeTestsTest : public StartupTest {
+protected:
+    // The program started as the operator starts it, on a free-running bench that
+    // follows each test with its shipped scenario (or rides the given script).
+    void StartProgram(const std::string& script = "") {
+        auto scenario = script.empty() ? sim::LoadScenario("main-test", "/nonexistent")
+                                       : sim::ParseOperatorScript(script, "test script");
+        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), scenario);
+        if (script.empty())
+            bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
+        sim::ConnectSimulatedBench(bench_);
+        CopyShippedDefaults();
+        Start();
+        Form1->Show();
+        dacWritesAtStart_ = bench_->DacHistory().size();
+    }
+    void TearDown() override {
+        if (Form1 != nullptr) Form1->Hide();
+        StartupTest::TearDown();
+    }
+
+    static void AnswerStartNewTest(int answer = IDOK) { fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Test")); }
+    static void Click(TButton* button) {
+        QTest::mouseClick(button->Widget(), Qt::LeftButton, {}, QPoint(button->Width() / 2, button->Height() / 2));
+    }
+    static void RpmModeWithPickup() {
+        Form1->test360button->SetChecked(true);
+        Form1->norpmtestbutton->SetChecked(false);
+    }
+
+    std::vector<unsigned> DacWritesOfTest() const {
+        std::vector<unsigned> written;
+        const auto& history = bench_->DacHistory();
+        for (std::size_t k = dacWritesAtStart_; k < history.size(); ++k) written.push_back(history[k].value);
+        return written;
+    }
+
+    // Samples recorded in slot 0 (up to the first zero speed).
+    static int RecordedSamples() {
+        const double* speed = brake_speed_raw[0];
+        return static_cast<int>(std::find(speed, speed + state::kBrakeSamples, 0.0) - speed);
+    }
+
+    void ExpectEndedSafely() {
+        EXPECT_FALSE(Form17->Visible());
+        EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->remarksside);
+        const std::vector<unsigned> written = DacWritesOfTest();
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), 0u) << "the brake is off after the run";
+        EXPECT_LE(*std::max_element(written.begin(), written.end()), 4095u);
+    }
+
+    // The brake power the plant delivers at a held speed: the engine's drive force at
+    // the throttle less the roller's losses, times the speed, in hp.
+    double HeldPowerHp(double kmh, double throttle) const {
+        const sim::BenchConfig& c = bench_->Config();
+        const double ms = kmh / 3.6;
+        const double drive = bench_->GetPlant().EnginePowerW(kmh * c.rpmPerKmh, throttle) / ms;
+        const double losses = c.rollerLossN + c.rollerAirLossN * kmh * kmh;
+        return (drive - losses) * ms / 745.7;
+    }
+
+    std::size_t dacWritesAtStart_ = 0;
+};
+
+TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPower) {
+    StartProgram();
+    RpmModeWithPickup();
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ASSERT_EQ(brake_test_mode, 1);
+    ExpectEndedSafely();
+    EXPECT_EQ(brake_header_words[0][1], 1);
+    EXPECT_EQ(brake_header_values[0][6], 14.3) << "the moment calibration of the run";
+    EXPECT_NEAR(rpm_per_speed, kRpmPerKmh, 0.6) << "pre-recorded from the ignition pick-up";
+    EXPECT_NEAR(StrToFloat(Form1->rpm100kmtedit->Text()), 5500.0, 60.0);
+    // Each rpm step 4000..8000 was held: 50 samples in a row inside the 1.0 band.
+    const int n = RecordedSamples();
+    for (double rpm = 4000; rpm <= 8000; rpm += 1000) {
+        SCOPED_TRACE(rpm);
+        const double setPoint = rpm / rpm_per_speed;
+        int run = 0, longest = 0;
+        for (int i = 0; i < n; ++i) {
+            if (std::abs(brake_third_values[0][i] - setPoint) > 1e-9) continue;
+            const bool in = std::abs(brake_speed_raw[0][i] - setPoint) < 1.0;
+            EXPECT_EQ(brake_sample_flags[0][i], in ? 1 : 0) << i;
+            run = brake_sample_flags[0][i] == 1 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GE(longest, 50);
+    }
+    // The graph page's brake-test branch: one point per held stretch of a step, each
+    // within 3 % of what the bench's engine delivers at that speed up to 6000 rpm. The
+    // two top steps come out up to 6 % high: their averages take in the brake's
+    // settling, which the inertia term does not fully make up for.
+    corr_factor[0] = 1.0;
+    const int end = fill_graph_arrays(0, 1);
+    ASSERT_GE(end, 2 + 5);
+    double lastKmh = 0.0;
+    int steps = 0;
+    for (int p = 2; p < end; ++p) {
+        const double kmh = graph_work_arrays[0][p];
+        SCOPED_TRACE(kmh);
+        const double share = kmh * kRpmPerKmh < 6500 ? 0.03 : 0.06;
+        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), share * HeldPowerHp(kmh, 0.8));
+        if (kmh > lastKmh + 5.0) ++steps;
+        lastKmh = kmh;
+    }
+    EXPECT_EQ(steps, 5) << "a point at each held step";
+}
+
+TEST_F(BrakeTestsTest, StepTestInSpeedModeStepsOnTheSwitchUntilTheRemote) {
+    // Speed mode, steps by the switch: 60 km/h first, up by 10 at each tap.
+    StartProgram(R"(
+wait start
+clutch in
+cruise 40
+wait speed >= 38
+wait 1
+press remote
+throttle 80 over 1
+wait brake >= 500
+repeat 3
+  wait 20
+  press up
+end
+wait 20
+press remote
+throttle 0 over 1
+stop
+)");
+    Form1->norpmtestbutton->SetChecked(true);
+    Form1->useauto_check->SetChecked(false);
+    Form1->start_rpm_step->SetValue(60);
+    Form1->increment_rpm_step->SetValue(10);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 100);
+    // Each step's last ten samples were in the band: the brake held it.
+    for (double setPoint : {60.0, 70.0, 80.0, 90.0}) {
+        SCOPED_TRACE(setPoint);
+        const double* third = brake_third_values[0];
+        const int last = static_cast<int>(std::find_if(third, third + n, [&](double v) { return v > setPoint; }) - third);
+        ASSERT_GT(last, 10);
+        for (int i = last - 10; i < last; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
+    }
+    EXPECT_EQ(brake_third_values[0][n - 1], 90.0);
+}
+
+TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt) {
+    StartProgram();
+    Form1->continoustest_check->SetChecked(false);  // record the samples
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ExpectEndedSafely();
+    EXPECT_EQ(brake_header_words[0][1], 1);
+    // The second lock is recorded from index 0 on (the first lock's samples lie beyond
+    // it); after settling its speed stayed in the band around the locked speed.
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    const double setPoint = brake_third_values[0][0];
+    EXPECT_GT(setPoint, 60.0);
+    int lock = 0;
+    while (lock < n && brake_third_values[0][lock] == setPoint) ++lock;
+    ASSERT_GT(lock, 60);
+    int inBand = 0;
+    for (int i = lock / 3; i < lock; ++i) inBand += brake_sample_flags[0][i];
+    EXPECT_GT(inBand, (lock - lock / 3) * 9 / 10) << "the speed stayed in the band";
+}
+
+TEST_F(BrakeTestsTest, ConstantVelocitySwitchStepsMoveTheSetPointByTheSpeedStep) {
+    StartProgram(R"(
+wait start
+clutch in
+throttle 60 over 1
+wait speed >= 80
+press remote
+wait 8
+press up
+wait 8
+press down
+wait 8
+press down
+wait 8
+press remote for 0.5
+throttle 0 over 1
+stop
+)");
+    Form1->continoustest_check->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    std::vector<double> setPoints;
+    for (int i = 0; i < n; ++i)
+        if (setPoints.empty() || setPoints.back() != brake_third_values[0][i]) setPoints.push_back(brake_third_values[0][i]);
+    ASSERT_EQ(setPoints.size(), 4u);
+    EXPECT_DOUBLE_EQ(setPoints[1] - setPoints[0], 10.0);
+    EXPECT_DOUBLE_EQ(setPoints[2] - setPoints[1], -10.0);
+    EXPECT_DOUBLE_EQ(setPoints[3] - setPoints[2], -10.0);
+    // At the end of each set point's stretch the speed had settled on it.
+    for (int i = 1; i < n; ++i) {
+        if (brake_third_values[0][i] == brake_third_values[0][i - 1]) continue;
+        EXPECT_NEAR(brake_speed_raw[0][i - 1], brake_third_values[0][i - 1], 1.0) << i;
+    }
+}
+
+TEST_F(BrakeTestsTest, RoadSimulationAppliesTheRoadLoadOfEachSpeed) {
+    StartProgram();
+    AnswerStartNewTest();
+    Click(Form1->road_simulation_button);
+    ExpectEndedSafely();
+    EXPECT_EQ(brake_header_words[0][1], 0);
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    // Each pass writes the load of its speed B (the sample at the odd index).
+    std::vector<unsigned> expected;
+    for (int i = 1; i < n; i += 2) expected.push_back(bench::RoadLoadOutput(20.0, 25.0 / 600.0, brake_speed_raw[0][i]));
+    std::vector<unsigned> written = DacWritesOfTest();
+    written.erase(written.begin());  // the start's 0
+    written.pop_back();              // the end's 0
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_EQ(written, expected);
+    EXPECT_GT(*std::max_element(written.begin(), written.end()), 1000u) << "the load grew with the speed";
+}
+
+// Without "Real Time Testing" the run ends when the arrays are full, never writing
+// past their 10000 samples.
+TEST_F(BrakeTestsTest, RoadSimulationEndsWithTheArraysFull) {
+    StartProgram(R"(
+wait start
+clutch in
+cruise 100
+wait speed >= 98
+press remote
+wait 3000
+)");
+    Form1->continoustest_check->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->road_simulation_button);
+    ExpectEndedSafely();
+    EXPECT_EQ(RecordedSamples(), state::kBrakeSamples);
+    EXPECT_EQ(brake_header_words[0][1], 0);
+}
+
+TEST_F(BrakeTestsTest, ConstantBrakeForceHoldsTheOutputUntilTheRemote) {
+    StartProgram();
+    Form1->channel2button->SetChecked(true);  // a temperature rising from 1 to 4 V
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    EXPECT_EQ(brake_header_words[0][1], 1);
+    const std::vector<unsigned> written = DacWritesOfTest();
+    EXPECT_EQ(written, (std::vector<unsigned>{0, 1025, 0})) << "25 % held through the run";
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    double top = 0.0;
+    for (int i = 0; i < n; ++i) top = std::max(top, brake_speed_raw[0][i]);
+    EXPECT_GT(top, 150.0);
+    // The load cell reads the brake force back: it rises with the speed.
+    EXPECT_GT(brake_torque_raw[0][n / 2], brake_torque_raw[0][2]);
+    // Channel 2 once a pass, into both samples of the pass; the other channels not.
+    const std::uint16_t* channel2 = brake_analog[1][0];
+    for (int i = 0; i + 1 < n; i += 2) ASSERT_EQ(channel2[i], channel2[i + 1]) << i;
+    EXPECT_GT(channel2[0], 700);
+    EXPECT_GT(channel2[n - 2], channel2[0]);
+    EXPECT_EQ(brake_analog[2][0][10], 0);
+}
+
+TEST_F(BrakeTestsTest, HoldnGoHoldsTheRpmThenRunsWithTheOutputFrozen) {
+    StartProgram();
+    RpmModeWithPickup();
+    read_brake_settings();
+    brake_test_mode = 6;
+    AnswerStartNewTest();
+    ASSERT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
+    EXPECT_FALSE(Form17->Visible());
+    EXPECT_EQ(brake_header_words[0][1], 0);
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 100);
+    EXPECT_NEAR(brake_speed_raw[0][0], 4000.0 / rpm_per_speed, 3.0) << "the run starts from the held rpm";
+    for (int i = 0; i < n; ++i) ASSERT_EQ(brake_sample_flags[0][i], 1);
+    const std::vector<unsigned> written = DacWritesOfTest();
+    EXPECT_GT(written.size(), 10u) << "the controller held the rpm";
+    EXPECT_EQ(written.back(), 0u);
+}
+
+// In speed mode no rpm phase runs: without an rpm per unit of speed the Hold'n Go set
+// point has no meaning, and the test ends with the data error instead of holding at
+// an infinite speed.
+TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
+    StartProgram();
+    Form1->norpmtestbutton->SetChecked(true);
+    read_brake_settings();
+    rpm_per_speed = 0.0;
+    brake_test_mode = 6;
+    brake_speed_raw[0][0] = 0.0;
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Error"));
+    EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Speed/Rpm data error, repeat test"));
+    EXPECT_FALSE(Form17->Visible());
+    EXPECT_EQ(RecordedSamples(), 0);
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+}
+
+TEST_F(BrakeTestsTest, CancelAtStartNewTestRunsNothing) {
+    StartProgram();
+    brake_header_values[0][0] = 12.5;
+    AnswerStartNewTest(IDCANCEL);
+    Click(Form1->road_simulation_button);
+    EXPECT_FALSE(Form17->Visible());
+    EXPECT_EQ(brake_header_values[0][0], 12.5);
+    EXPECT_EQ(DacWritesOfTest(), std::vector<unsigned>{0});
+}
+
+TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {
+    StartProgram("stop\n");  // the roller never turns
+    Form1->norpmtestbutton->SetChecked(true);
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+    Click(Form1->step_test_button);
+    const AnsiString message = fw::ShownBoxes().back().Text;
+    EXPECT_NE(message.Pos("roller pulses"), 0) << message.c_str();
+    EXPECT_NE(message.Pos("brake output set to 0"), 0) << message.c_str();
+    EXPECT_FALSE(Form17->Visible());
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
+}
+
+// The moment calibration changed to a text that is no number after the settings were
+// read: closing the run fails, and the screen closes with the brake off.
+TEST_F(BrakeTestsTest, AMomentTextThatIsNoNumberAtTheRunsEndStopsTheTestWithTheBrakeOff) {
+    StartProgram();
+    read_brake_settings();
+    brake_test_mode = 4;
+    Form1->moment_edit->SetText("x");
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+    EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Failed);
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("brake output set to 0"), 0);
+    EXPECT_FALSE(Form17->Visible());
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+}
+
+}  // namespace
