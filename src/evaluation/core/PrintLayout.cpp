@@ -67,6 +67,7 @@ int LeadingWhole(const std::string& text) {
     long long value = 0;
     while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])) && value < 1'000'000'000)
         value = value * 10 + (text[k++] - '0');
+    value = std::min<long long>(value, 2147483647LL);
     return static_cast<int>(negative ? -value : value);
 }
 
