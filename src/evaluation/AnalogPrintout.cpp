@@ -86,7 +86,7 @@ void print_graph_page(float pw, float ph) {
     canvas.Brush()->SetColor(clBlack);
     for (float y = f.t; y < f.b; y += f.g)
         for (float x = f.l; x < f.r; x += f.w / 100) canvas.FillRect(TRect(X(x) - 1, X(y) - 1, X(x) + 2, X(y) + 2));
-    canvas.Brush()->SetStyle(bsClear);
+    evaluation::TransparentText(canvas);
     canvas.Font()->SetColor(clBlack);
     if (c->left_scale != nullptr) {
         const auto texts = evaluation::LeftScaleTextsOf(c->left_scale->ItemIndex() + 1);

@@ -45,6 +45,7 @@ void DrawGrid(TCanvas& canvas, const PageFrame& f, double dx, double dy) {
         for (double x = f.left; x < f.right; x += dx / 10) Dot(canvas, X(x), X(y));
     for (double x = f.left; x < f.right; x += dx)
         for (double y = f.top; y < f.bottom; y += dy / 10) Dot(canvas, X(x), X(y));
+    evaluation::TransparentText(canvas);
 }
 
 void PowerScale(TCanvas& canvas, const PageFrame& f, double pageWidth) {

@@ -10,6 +10,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/graphics/Pen.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Picture.h"
@@ -35,6 +36,11 @@ void CopyPicture(TCanvas& canvas, TImage* image, const TRect& dest, const TRect&
 
 }  // namespace
 
+void TransparentText(TCanvas& canvas) {
+    canvas.Brush()->SetStyle(bsClear);
+    SetBkMode(canvas.Handle(), TRANSPARENT);
+}
+
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int frameWidth) {
     TForm1Controls* c = Form1Controls;
     canvas.Pen()->SetColor(clBlack);
@@ -45,6 +51,7 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(clWhite);
     canvas.SetCopyMode(cmSrcCopy);
+    TransparentText(canvas);
     if (c == nullptr) return;
     if (Checked(c->printheaderbox))
         CopyPicture(canvas, c->prtimage2, TRect(X(pageWidth * 0.5 - 800), 50, X(pageWidth * 0.5 + 800), 500),
@@ -70,6 +77,7 @@ void PrintSlotLegend(TCanvas& canvas, int slot, double pageWidth, const PageFram
     TForm1Controls* c = Form1Controls;
     const double col = pageWidth / 48, x0 = f.left - 30, y0 = f.bottom + offset, u = f.unit;
     canvas.Font()->SetColor(kPaperColors[slot]);
+    TransparentText(canvas);
     auto at = [&](double columns, double rows, const AnsiString& text) {
         canvas.TextOut(X(x0 + columns * col), X(y0 + rows * u), text);
     };

@@ -14,6 +14,8 @@ namespace evaluation {
 
 inline constexpr TColor kPaperColors[4] = {0x0000FF, 0xFF0000, 0x008000, 0x800080};
 
+// Text without a background box, over whatever the page holds.
+void TransparentText(TCanvas& canvas);
 // Frame of pen width `frameWidth`, header picture (when "Print header" is checked and
 // a picture was loaded), logo in the frame's corner, footer (when "Print owner name").
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
