@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "PdfProbe.h"
+#include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/AnalogPrintout.h"
 #include "evaluation/core/PrintLayout.h"
@@ -43,15 +43,8 @@ class AnalogPage : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
-                                                       sim::LoadScenario("main-test", "/nonexistent"));
-        bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
-        sim::ConnectSimulatedBench(bench_);
-        CopyShippedDefaults();
-        Start();
-        Form1->Show();
-        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
-        QTest::keyClick(Form1->Widget(), Qt::Key_F3);
+        StartWithMainTestBench();
+        RunMainTest();
         QTest::keyClick(Form1->Widget(), Qt::Key_F2);
         Form1->PageControl1->SetActivePage(Form1->analog);
         // The power curve lies on the bottom row, out of the channels' way.

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "PdfProbe.h"
+#include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphicReport.h"
@@ -43,15 +43,8 @@ class PrintedReports : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
-                                                       sim::LoadScenario("main-test", "/nonexistent"));
-        bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
-        sim::ConnectSimulatedBench(bench_);
-        CopyShippedDefaults();
-        Start();
-        Form1->Show();
-        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
-        QTest::keyClick(Form1->Widget(), Qt::Key_F3);
+        StartWithMainTestBench();
+        RunMainTest();
         Form1->makebox1->SetText("Fireblade");
         Form1->modelbox1->SetText("CBR900");
         Form1->ownerbox1->SetText("Jensen");

@@ -42,8 +42,11 @@ inline double Attribute(const std::string& element, const std::string& name) {
     return at == std::string::npos ? -1 : std::stod(element.substr(at + name.size() + 2));
 }
 
-inline std::vector<Word> WordsOf(const std::string& pdf) {
-    const std::string html = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", QString::fromStdString(pdf), "-"});
+// The words of a page with their boxes, from pdftotext's -bbox listing:
+// <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
+inline std::vector<Word> WordsOf(const std::string& pdf, int page = 1) {
+    const QString number = QString::number(page);
+    const std::string html = RunTool("pdftotext", {"-bbox", "-f", number, "-l", number, QString::fromStdString(pdf), "-"});
     std::vector<Word> words;
     for (auto at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
         const auto open = html.find('>', at);
