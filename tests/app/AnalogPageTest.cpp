@@ -270,6 +270,12 @@ TEST_F(AnalogPrint, ChannelCurvesOnPaper) {
         EXPECT_NEAR((red.front() + red.back()) / 2.0, expected, 4) << "invert " << c.invert;
         ++k;
     }
+    // No power axis and a channel divided by 0: the page prints without those curves.
+    graph_hp_max = 0;
+    Form8Controls->mul2edit->SetText("0");
+    Form8Controls->mulch2group->SetItemIndex(1);
+    Print(Pdf(9), 0);
+    EXPECT_FALSE(FindAll(pdfprobe::WordsOf(Pdf(9)), "Maxhp").empty());
 }
 
 }  // namespace

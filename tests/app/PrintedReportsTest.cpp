@@ -25,7 +25,12 @@
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/framework/UpDown.h"
+#include "platform/framework/Image.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "platform/graphics/Printer.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
@@ -240,6 +245,34 @@ TEST_F(PrintedReports, ChosenFontSeriesAndZeroRanges) {
     fw::QueueAnswer(fw::BoxAnswer::Print());
     print_graphic_report();
     EXPECT_FALSE(FindAll(pdfprobe::WordsOf(Pdf(2)), "Measured").empty());
+}
+
+// "Print header" without "vandorprint.bmp" in the working folder prints the report
+// without it; with a header picture loaded it stands centred at the top of the page.
+TEST_F(PrintedReports, HeaderPictureOnlyWhereOneWasLoaded) {
+    Form1->printheaderbox->SetChecked(true);
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    ASSERT_TRUE(fs::exists(Pdf()));
+    const QImage none = pdfprobe::Area(Pdf(), Pdf() + "-none", W / 2 - 10, 270, 20, 10);
+    ASSERT_FALSE(none.isNull());
+    EXPECT_EQ(qGray(none.pixel(10, 5)), 255) << "nothing where the header would be";
+
+    TBitmap* header = Form1->prtimage2->Picture()->Bitmap();
+    header->SetSize(1600, 450);
+    header->Canvas()->Brush()->SetColor(clBlue);
+    header->Canvas()->FillRect(TRect(0, 0, 1600, 450));
+    Printer()->SetOutputFileName(Pdf(1).c_str());
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    const QImage blue = pdfprobe::Area(Pdf(1), Pdf(1) + "-header", W / 2 - 10, 270, 20, 10);
+    ASSERT_FALSE(blue.isNull());
+    EXPECT_GT(qBlue(blue.pixel(10, 5)), 200);
+    EXPECT_LT(qRed(blue.pixel(10, 5)), 60);
+    const QImage below = pdfprobe::Area(Pdf(1), Pdf(1) + "-below", W / 2 - 10, 520, 20, 10);
+    EXPECT_EQ(qGray(below.pixel(10, 5)), 255) << "the header ends at 500";
 }
 
 TEST_F(PrintedReports, CancellingThePrintDialogPrintsNothing) {
