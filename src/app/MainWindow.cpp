@@ -12,6 +12,7 @@
 #include "bench/WeatherCorrection.h"
 #include "evaluation/AnalogDisplay.h"
 #include "evaluation/AnalogPrintout.h"
+#include "evaluation/GraphicReport.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/framework/ScrollBar.h"

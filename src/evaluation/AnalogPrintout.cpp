@@ -4,7 +4,6 @@
 #include <span>
 
 #include "evaluation/AnalogDisplay.h"
-#include "evaluation/GraphicReport.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/PrintedPage.h"
 #include "evaluation/SlotEvaluation.h"
@@ -180,11 +179,4 @@ void print_analog_page() {
         throw;
     }
     printer->EndDoc();
-}
-
-void print_graph_report() {
-    if (Form5 == nullptr) return;
-    for (int s = 0; s < 4; ++s) Form5->RemarkChoice(s)->SetItemIndex(slot_evaluated[s] == 1 ? 1 : 0);
-    Form5->ShowModal();
-    print_graphic_report();
 }

@@ -12,6 +12,3 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pageWidth, floa
 // The page's "Print ": the print settings window, the print dialog, then the page and
 // each slot with a chosen run, evaluated first. Nothing when no run is chosen.
 void print_analog_page();
-// The Graphs page's "Print " and F9: each evaluated slot proposes one remark line, the
-// print settings window, then the graphic report.
-void print_graph_report();

@@ -203,3 +203,10 @@ void print_graphic_report() {
     }
     printer->EndDoc();
 }
+
+void print_graph_report() {
+    if (Form5 == nullptr) return;
+    for (int s = 0; s < 4; ++s) Form5->RemarkChoice(s)->SetItemIndex(slot_evaluated[s] == 1 ? 1 : 0);
+    Form5->ShowModal();
+    print_graphic_report();
+}

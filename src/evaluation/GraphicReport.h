@@ -20,6 +20,9 @@ struct ReportScales {
 };
 }  // namespace evaluation
 
+// The Graphs page's "Print " and F9: each evaluated slot proposes one remark line in the
+// print settings window, shown first; then the graphic report.
+void print_graph_report();
 // Asks the print dialog (cancel prints nothing) and prints the report.
 void print_graphic_report();
 // One slot's curves and legend; `offset` is the legend band's distance under the frame.
