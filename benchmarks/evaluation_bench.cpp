@@ -4,10 +4,16 @@
 // on the paint boxes of a shown window.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "BenchProgram.h"
 #include "evaluation/GraphControls.h"
+#include "evaluation/GraphicReport.h"
+#include "evaluation/PrintSettingsWindow.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/graphics/Printer.h"
+#include "state/WindowPointers.h"
 #include "evaluation/GraphPageUpdate.h"
 #include "evaluation/SlotEvaluation.h"
 #include "evaluation/core/RunEvaluation.h"
@@ -82,5 +88,32 @@ void GraphPageRedraw(benchmark::State& state) {
     state::ReleaseSharedBuffers();
 }
 BENCHMARK(GraphPageRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole graphic report of the four slots, power and torque on the rpm axis, printed
+// to a PDF file (print dialog answered, file written and renamed into place).
+void GraphicReportToPdf(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    GraphWindow window;
+    update_graph_page();
+    for (int s = 0; s < 4; ++s) show_slot_tq[s] = 1;
+    auto* settings = new TForm5(nullptr);
+    Form5 = settings;
+    const std::string pdf = (std::filesystem::temp_directory_path() / "dyno-report-bench.pdf").string();
+    Printer()->SetOutputFileName(pdf.c_str());
+    fw::SetModalMode(fw::ModalMode::Scripted);
+    for (auto _ : state) {
+        fw::QueueAnswer(fw::BoxAnswer::Print());
+        print_graphic_report();
+    }
+    fw::ClearShownBoxes();
+    Printer()->SetOutputFileName("");
+    std::filesystem::remove(pdf);
+    Form5 = nullptr;
+    delete settings;
+    state::ReleaseSharedBuffers();
+}
+BENCHMARK(GraphicReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

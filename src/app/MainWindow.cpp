@@ -11,6 +11,11 @@
 #include "bench/VersionDetection.h"
 #include "bench/WeatherCorrection.h"
 #include "evaluation/AnalogDisplay.h"
+#include "evaluation/AnalogPrintout.h"
+#include "evaluation/GraphicReport.h"
+#include "platform/framework/PageControl.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/framework/ScrollBar.h"
 #include "evaluation/GraphPageUpdate.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/RaceWindow.h"
@@ -167,6 +172,9 @@ void TForm1::BindHandlers() {
     functionKeys.graphPage = [this] { update_grafpageClick(this); };
     functionKeys.redrawGraphs = [] { redraw_graphs(); };
     update_analogbutton->OnClick = [](TObject*) { redraw_graphs(); };
+    BindAnalogPageHandlers();
+    print_button->OnClick = [this](TObject* Sender) { print_buttonClick(Sender); };
+    functionKeys.print = [this] { print_buttonClick(this); };
     functionKeys.race = [this] { race_buttonClick(this); };
     functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
 }
@@ -234,3 +242,36 @@ void TForm1::leftscalebutton_1Click(TObject*) { Form6->ShowModal(); }
 void TForm1::leftscalebutton_2Click(TObject*) { Form11->ShowModal(); }
 void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }
 void TForm1::update_grafpageClick(TObject*) { update_graph_page(); }
+void TForm1::print_buttonClick(TObject*) { print_graph_report(); }
+void TForm1::analog_print_buttonClick(TObject*) { print_analog_page(); }
+
+void TForm1::zoomupdownClick(TObject*, TUDBtnType) {
+    scrollbar1->SetPageSize(600 / std::max(1, zoomupdown->Position()));
+    redraw_graphs();
+}
+
+void TForm1::scrollbar1Change(TObject*) {
+    analog_scroll_pos = static_cast<std::int16_t>(scrollbar1->Position());
+    redraw_graphs();
+}
+
+void TForm1::analogEnter(TObject*) {
+    scrollbar1->SetPageSize(300);
+    analog_scroll_pos = 0;
+}
+
+void TForm1::reset_testerClick(TObject*) {
+    for (TUpDown* shift : {move1, move2, move3, move4}) shift->SetPosition(0);
+    redraw_graphs();
+}
+
+void TForm1::BindAnalogPageHandlers() {
+    analog_print_button->OnClick = [this](TObject* Sender) { analog_print_buttonClick(Sender); };
+    reset_tester->OnClick = [this](TObject* Sender) { reset_testerClick(Sender); };
+    zoomupdown->OnClick = [this](TObject* Sender, TUDBtnType button) { zoomupdownClick(Sender, button); };
+    scrollbar1->OnChange = [this](TObject* Sender) { scrollbar1Change(Sender); };
+    analog->OnShow = [this](TObject* Sender) { analogEnter(Sender); };
+    for (TUpDown* shift : {move1, move2, move3, move4}) shift->OnClick = [](TObject*, TUDBtnType) { redraw_graphs(); };
+    for (TRadioGroup* group : {left_scale, vskala, pgraphsel1, pgraphsel2, pgraphsel3, pgraphsel4})
+        group->OnClick = [](TObject*) { redraw_graphs(); };
+}

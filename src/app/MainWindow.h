@@ -11,6 +11,7 @@
 
 #include "app/ControlFactory.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/UpDown.h"
 #include "state/MainWindowControls.h"
 
 class TSerialPort;
@@ -71,6 +72,13 @@ public:
     void rpmRadioClick(TObject* Sender);
     void getweatherst_buttonClick(TObject* Sender);
     void update_grafpageClick(TObject* Sender);
+    void print_buttonClick(TObject* Sender);
+    void analog_print_buttonClick(TObject* Sender);
+    void zoomupdownClick(TObject* Sender, TUDBtnType Button);
+    void scrollbar1Change(TObject* Sender);
+    void analogEnter(TObject* Sender);
+    void reset_testerClick(TObject* Sender);
+    void BindAnalogPageHandlers();
     // The step and sweep previews of the "Test settings" page (app/MainWindowTestPreviews.cpp).
     void rpm_step_radioClick(TObject* Sender);
     void speed_step_radioClick(TObject* Sender);

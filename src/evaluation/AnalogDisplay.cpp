@@ -58,7 +58,9 @@ bool ConversionOf(int channel, state::ConversionSlots& slots) {
     return true;
 }
 
-evaluation::ChannelConversion ConversionValues(int channel, int smoothing) {
+}  // namespace
+
+evaluation::ChannelConversion evaluation::ChannelConversionOf(int channel, int smoothing) {
     evaluation::ChannelConversion c;
     state::ConversionSlots slots{};
     if (!ConversionOf(channel, slots)) return c;
@@ -71,30 +73,49 @@ evaluation::ChannelConversion ConversionValues(int channel, int smoothing) {
     return c;
 }
 
-double DelayOf(int channel) {
+double evaluation::ChannelDelayOf(int channel) {
     state::ConversionSlots slots{};
     return ConversionOf(channel, slots) ? NumberOf(slots.delay) : 0.0;
 }
 
-TUpDown* ShiftOf(int slot) {
+int evaluation::SlotShift(int slot) {
     TUpDown* shifts[4] = {F()->move1, F()->move2, F()->move3, F()->move4};
-    return shifts[slot];
+    return slot >= 0 && slot < 4 && shifts[slot] != nullptr ? shifts[slot]->Position() : 0;
 }
 
-}  // namespace
+int evaluation::AnalogZoom() {
+    int zoom = F()->zoomupdown != nullptr ? F()->zoomupdown->Position() : 1;
+    if (zoom < 1) {
+        zoom = 1;
+        if (F()->zoomupdown != nullptr) F()->zoomupdown->SetPosition(1);
+    }
+    return zoom;
+}
 
-void draw_scale_texts() {
-    TCanvas* left = ClearedStrip(F()->lskala, 45);
-    if (left == nullptr || F()->left_scale == nullptr) return;
-    const int channel = F()->left_scale->ItemIndex() + 1;
+std::vector<AnsiString> evaluation::LeftScaleTextsOf(int channel) {
     files::LeftScaleSlots slots{};
     if (channel >= 1 && channel <= 5 && Form6Controls != nullptr)
         slots = files::LeftScaleSlotsOf(*Form6Controls, channel);
     else if (channel >= 6 && channel <= 10 && Form11Controls != nullptr)
         slots = files::LeftScaleSlotsOf(*Form11Controls, channel);
     else
-        return;
-    for (int k = 0; k < 12; ++k) left->TextOut(0, evaluation::kLeftScaleRows[k], TextOf(slots[k]));
+        return {};
+    std::vector<AnsiString> texts;
+    for (int k = 0; k < 12; ++k) texts.push_back(TextOf(slots[k]));
+    return texts;
+}
+
+TCheckBox* evaluation::ChannelBox(int channel) {
+    TCheckBox* boxes[10] = {F()->dana1, F()->dana2, F()->dana3, F()->dana4, F()->dana5,
+                            F()->dana6, F()->dana7, F()->dana8, F()->dana9, F()->dana10};
+    return channel >= 1 && channel <= 10 ? boxes[channel - 1] : nullptr;
+}
+
+void draw_scale_texts() {
+    TCanvas* left = ClearedStrip(F()->lskala, 45);
+    if (left == nullptr || F()->left_scale == nullptr) return;
+    const auto texts = evaluation::LeftScaleTextsOf(F()->left_scale->ItemIndex() + 1);
+    for (std::size_t k = 0; k < texts.size(); ++k) left->TextOut(0, evaluation::kLeftScaleRows[k], texts[k]);
 }
 
 void draw_graph_scales() {
@@ -123,13 +144,9 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
     if (F()->analogdisplay == nullptr || slot < 0 || slot > 3 || run < 0 || run > 3) return;
     TCanvas* plot = F()->analogdisplay->Canvas();
     double delays[10];
-    for (int n = 0; n < 10; ++n) delays[n] = DelayOf(n + 1);
-    int zoom = F()->zoomupdown != nullptr ? F()->zoomupdown->Position() : 1;
-    if (zoom < 1) {
-        zoom = 1;
-        if (F()->zoomupdown != nullptr) F()->zoomupdown->SetPosition(1);
-    }
-    const int shift = ShiftOf(slot) != nullptr ? ShiftOf(slot)->Position() : 0;
+    for (int n = 0; n < 10; ++n) delays[n] = evaluation::ChannelDelayOf(n + 1);
+    const int zoom = evaluation::AnalogZoom();
+    const int shift = evaluation::SlotShift(slot);
     plot->Pen()->SetColor(evaluation::kSlotColors[slot]);
     const double* time = slot_result_curves[rcTime][slot];
     const double* speed = slot_result_curves[rcSpeed][slot];
@@ -148,14 +165,13 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
         plot->LineTo(x, y);
     }
 
-    TCheckBox* boxes[10] = {F()->dana1, F()->dana2, F()->dana3, F()->dana4, F()->dana5,
-                            F()->dana6, F()->dana7, F()->dana8, F()->dana9, F()->dana10};
     const int smoothing =
         F()->analogsmooth != nullptr ? TruncToInt(static_cast<double>(F()->analogsmooth->GetValue())) : 0;
     const std::span<const double> times(time, state::kRunSamples);
     for (int n = 0; n < 10; ++n) {
-        if (!Checked(boxes[n])) continue;
-        const auto conversion = ConversionValues(n + 1, smoothing);
+        if (!Checked(evaluation::ChannelBox(n + 1))) continue;
+        const auto conversion = evaluation::ChannelConversionOf(n + 1, smoothing);
+        if (!evaluation::Drawable(conversion)) continue;
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
         int previousX = 0, previousY = 0;
         x = 0;

@@ -31,22 +31,10 @@ constexpr TColor kOrange = 0x0080FF;
 
 class GraphPageTest : public StartupTest {
 protected:
-    void StartProgram() {
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
-                                                       sim::LoadScenario("main-test", "/nonexistent"));
-        bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
-        sim::ConnectSimulatedBench(bench_);
-        CopyShippedDefaults();
-        Start();
-        Form1->Show();
-    }
+    void StartProgram() { StartWithMainTestBench(); }
     void TearDown() override {
         if (Form1 != nullptr) Form1->Hide();
         StartupTest::TearDown();
-    }
-    static void RunMainTest() {
-        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
-        QTest::keyClick(Form1->Widget(), Qt::Key_F3);
     }
     static void PressF2() { QTest::keyClick(Form1->Widget(), Qt::Key_F2); }
 

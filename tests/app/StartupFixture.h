@@ -2,6 +2,8 @@
 // Starts the program's windows as the program does, against a free-running
 // simulated bench, in a folder of the test's own (the program's folder at start-up),
 // and takes everything down again afterwards.
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +77,21 @@ protected:
         return *bench_;
     }
 
+    // The program shown, against a bench whose operator runs a main test when asked.
+    void StartWithMainTestBench() {
+        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
+                                                       sim::LoadScenario("main-test", "/nonexistent"));
+        bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
+        sim::ConnectSimulatedBench(bench_);
+        CopyShippedDefaults();
+        Start();
+        Form1->Show();
+    }
+    // F3, answering "Start new test".
+    static void RunMainTest() {
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
+        QTest::keyClick(Form1->Widget(), Qt::Key_F3);
+    }
     void CopyShippedDefaults() {
         for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS))
             if (entry.path().extension() == ".ini" || entry.path().extension() == ".ana")

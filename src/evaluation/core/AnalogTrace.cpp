@@ -55,6 +55,8 @@ int DelayedSample(std::span<const double> time, int i, double delay) {
     return j;
 }
 
+bool Drawable(const ChannelConversion& c) { return c.multiply || c.factor != 0.0; }
+
 double ChannelRow(std::span<const std::uint16_t> run, int j, const ChannelConversion& c) {
     const int last = static_cast<int>(run.size()) - 1;
     j = std::clamp(j, 0, last);

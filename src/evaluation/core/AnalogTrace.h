@@ -42,6 +42,9 @@ struct ChannelConversion {
     int smoothing = 0;  // 0..5: mean of samples j..j+w (channels 1 and 6)
 };
 
+// A channel divided by a factor of 0 has no finite value and is not drawn.
+bool Drawable(const ChannelConversion& conversion);
+
 // The row of a channel's value at sample j of its run (samples 0..1599); the
 // smoothing window ends at the run's last sample.
 double ChannelRow(std::span<const std::uint16_t> run, int j, const ChannelConversion& conversion);

@@ -61,7 +61,7 @@ PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax) {
                        ScaleOf(kPlotHeight, yMin, yMax)};
 }
 
-std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int segments) {
+std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments) {
     std::vector<PixelPoint> path;
     if (controls.empty() || segments <= 0) return path;
     const int last = static_cast<int>(controls.size()) - 1;
@@ -79,12 +79,17 @@ std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int seg
             const double b1 = t3 / 2 - t2 + 2.0 / 3.0;
             const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
             const double b3 = t3 / 6;
-            const int x = TruncToInt(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x);
-            int y = TruncToInt(b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y);
-            if (y > 546) y = 550;
-            path.push_back({x, y});
+            path.push_back({TruncToInt(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x),
+                            TruncToInt(b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y)});
         }
     }
+    return path;
+}
+
+std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int segments) {
+    std::vector<PixelPoint> path = SplineCurve(controls, segments);
+    for (std::size_t k = 1; k < path.size(); ++k)
+        if (path[k].y > 546) path[k].y = 550;
     return path;
 }
 

@@ -48,6 +48,8 @@ struct PixelPoint {
 // (where the pen moves to); every other point is the end of a line. A row below 546
 // becomes 550, under the plotting area. No controls or no segments give no points.
 std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int segments);
+// The same spline without the rule for low rows (t steps of 0.2, truncated points).
+std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments);
 
 // The value plotted at each column 0..799 of one curve: for the samples whose column
 // lies on the area, the largest positive value per column; then each column without a

@@ -13,46 +13,14 @@
 
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Printer.h"
+#include "support/PdfProbe.h"
 
 namespace {
 
-// Runs a poppler tool and returns what it printed.
-std::string RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return process.readAllStandardOutput().toStdString();
-}
+using pdfprobe::RunTool;
+using pdfprobe::Word;
 
-struct Word {
-    std::string text;
-    double xMin, yMin, xMax, yMax;  // points from the page's top left
-};
-
-// The value of attribute name="..." in the element text.
-double Attribute(const std::string& element, const std::string& name) {
-    const auto at = element.find(name + "=\"");
-    return at == std::string::npos ? -1 : std::stod(element.substr(at + name.size() + 2));
-}
-
-// The words of a page with their boxes, from pdftotext's -bbox listing:
-// <word xMin="..." yMin="..." xMax="..." yMax="...">text</word>
-std::vector<Word> WordsOf(const QString& pdf, int page) {
-    const std::string html = RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    std::vector<Word> words;
-    for (auto at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
-        const auto open = html.find('>', at);
-        const auto close = html.find("</word>", open);
-        if (open == std::string::npos || close == std::string::npos) break;
-        const std::string element = html.substr(at, open - at);
-        words.push_back({html.substr(open + 1, close - open - 1), Attribute(element, "xMin"), Attribute(element, "yMin"),
-                         Attribute(element, "xMax"), Attribute(element, "yMax")});
-    }
-    return words;
-}
+std::vector<Word> WordsOf(const QString& pdf, int page) { return pdfprobe::WordsOf(pdf.toStdString(), page); }
 
 const Word* Find(const std::vector<Word>& words, const std::string& text) {
     for (const Word& w : words)

@@ -1,0 +1,212 @@
+#include "evaluation/GraphicReport.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "evaluation/PrintSettingsWindow.h"
+#include "evaluation/PrintedPage.h"
+#include "evaluation/core/GraphLayout.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/FontDialog.h"
+#include "platform/framework/PrintDialog.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Pen.h"
+#include "platform/graphics/Printer.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "state/MainWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "state/TextNumbers.h"
+#include "state/WindowPointers.h"
+
+using evaluation::PageFrame;
+using evaluation::ReportDivisions;
+
+namespace {
+
+constexpr TColor kRoadLoadColor = 0xFFFF00;
+int X(double v) { return TruncToInt(v); }
+bool Checked(TCheckBox* box) { return box != nullptr && box->Checked(); }
+
+// A grid dot: a 3 x 3 square centred on its point.
+void Dot(TCanvas& canvas, int x, int y) { canvas.FillRect(TRect(x - 1, y - 1, x + 2, y + 2)); }
+
+void DrawGrid(TCanvas& canvas, const PageFrame& f, double dx, double dy) {
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBlack);
+    for (double y = f.top; y < f.bottom; y += dy)
+        for (double x = f.left; x < f.right; x += dx / 10) Dot(canvas, X(x), X(y));
+    for (double x = f.left; x < f.right; x += dx)
+        for (double y = f.top; y < f.bottom; y += dy / 10) Dot(canvas, X(x), X(y));
+    evaluation::TransparentText(canvas);
+}
+
+void PowerScale(TCanvas& canvas, const PageFrame& f, double pageWidth) {
+    const ReportDivisions d = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height);
+    const double xp = f.left - pageWidth / 27, yu = f.top - 20;
+    for (int k = 0; k <= 15; ++k) {
+        if (k >= 5 && !(k * d.size < f.height - 20)) continue;
+        canvas.TextOut(X(xp), X(yu + f.height - k * d.size), IntToStr(graph_hp_min + k * X(d.step)));
+    }
+    canvas.TextOut(X(xp), X(yu), IntToStr(graph_hp_max));
+    canvas.TextOut(0, X(yu + 2.4 * f.height / 5), show_power_kw == 1 ? "Kw" : "Hp");
+}
+
+// The speed axis; returns the pixels per speed unit.
+double SpeedAxis(TCanvas& canvas, const PageFrame& f, double dy) {
+    const ReportDivisions d = evaluation::ReportSpeedDivisions(graph_speed_min, graph_speed_max, f.width);
+    DrawGrid(canvas, f, d.size, dy);
+    const double xa = f.left - 30, row = f.bottom + f.unit;
+    for (int k = 0; k <= 15; ++k) {
+        if (k >= 5 && !(xa + k * d.size <= f.right - d.size)) continue;
+        canvas.TextOut(X(xa + k * d.size), X(row), IntToStr(graph_speed_min + k * X(d.step)));
+    }
+    canvas.TextOut(X(f.right), X(row), IntToStr(graph_speed_max));
+    canvas.TextOut(X(f.width / 2), X(f.bottom + 3 * f.unit), speed_in_mph == 1 ? "Mph" : "Kph");
+    return f.width / std::max(1.0, static_cast<double>(graph_speed_max) - graph_speed_min);
+}
+
+// The rpm axis; returns the pixels per rpm. The closing label stands at the axis's end.
+double RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
+    if (torque) canvas.TextOut(0, X(f.top - 20 + 2.6 * f.height / 5), Checked(Form1Controls->torquebox) ? "Lbs" : "Nm");
+    const ReportDivisions d = evaluation::ReportRpmDivisions(graph_rpm_min, graph_rpm_max, f.width);
+    DrawGrid(canvas, f, d.size, dy);
+    const double xa = f.left - 30, row = f.bottom + f.unit;
+    canvas.TextOut(X(xa), X(row), IntToStr(graph_rpm_min / 100));
+    for (int k = 1; k <= 15 && k < d.count; ++k) {
+        if (k >= 5 && !(k * d.size < f.right)) continue;
+        canvas.TextOut(X(xa + k * d.size), X(row), Format("%g", (graph_rpm_min + k * d.step) * 0.01));
+    }
+    canvas.TextOut(X(xa + d.count * d.size), X(row), IntToStr(graph_rpm_max / 100));
+    canvas.TextOut(X(f.width / 2), X(f.bottom + 3 * f.unit), "Rpm x 100");
+    return f.width / std::max(1.0, static_cast<double>(graph_rpm_max) - graph_rpm_min);
+}
+
+void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
+    TForm1Controls* c = Form1Controls;
+    air_resistance = state::LeadingFloat(c->vindmodstandedit != nullptr ? c->vindmodstandedit->Text() : AnsiString());
+    if (speed_in_mph == 1) air_resistance *= 1.60934;
+    rolling_resistance =
+        state::LeadingFloat(c->rullemodstandedit != nullptr ? c->rullemodstandedit->Text() : AnsiString());
+    const double step = (static_cast<double>(graph_speed_max) - graph_speed_min) / std::max(1.0, f.width);
+    double v = graph_speed_min;
+    for (int x = X(f.left); x <= X(f.right); ++x, v += step) {
+        const double a = air_resistance * v;
+        const double value = (a * a + rolling_resistance) * powerScale;
+        if (value > 0) canvas.SetPixels(x, X(f.bottom - value), kRoadLoadColor);
+    }
+}
+
+// The first sample of a curve at or above the axis minimum, one earlier; -1 when none below 1598.
+int FirstShown(const double* curve) {
+    for (int i = 0; i < 1598; ++i)
+        if (curve[i] >= graph_hp_min) return i > 0 ? i - 1 : 0;
+    return -1;
+}
+
+void PrintCurve(const double* curve, int slot, int run, const evaluation::ReportScales& p) {
+    const int i0 = FirstShown(curve);
+    if (i0 < 0) return;
+    const PageFrame& f = p.frame;
+    const double* speed = slot_result_curves[rcSpeed][slot];
+    const double ratio = slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
+    int n = 0;
+    for (int i = i0; i <= 1598; ++i, ++n) {
+        const int y = std::min(X(f.bottom - (curve[i] - graph_hp_min) * p.powerScale), X(f.bottom));
+        const double along = graph_x_is_speed == 1 ? speed[i] : ratio * speed[i];
+        const int x = std::max(X((along - p.xMin) * p.xScale + f.left), X(f.left));
+        spline_points[n] = {x, y};
+    }
+    // The spline's last three segments reach three points past the collected ones: they
+    // repeat the last point, never what an earlier curve left there.
+    for (int k = 0; k < 3; ++k) spline_points[n + k] = spline_points[n - 1];
+    print_bspline_curve(n, X(f.left), X(f.bottom), X(f.right), X(f.top));
+}
+
+}  // namespace
+
+void print_bspline_curve(int n, int left, int bottom, int right, int top) {
+    if (n <= 0 || spline_points == nullptr) return;
+    TCanvas* canvas = Printer()->Canvas();
+    std::vector<evaluation::PixelPoint> controls(static_cast<std::size_t>(n) + 3);
+    for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
+    const auto path = evaluation::SplineCurve(controls, n);
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const int x = std::clamp(path[k].x, left, std::max(left, right));
+        const int y = std::clamp(path[k].y, top, std::max(top, bottom));
+        if (k == 0)
+            canvas->MoveTo(x, y);
+        else
+            canvas->LineTo(x, y);
+    }
+}
+
+void print_report_legend(int slot, int run, double offset, const evaluation::ReportScales& page) {
+    if (slot < 0 || slot > 3 || run < 0 || run > 3) return;
+    TCanvas& canvas = *Printer()->Canvas();
+    canvas.Pen()->SetWidth(evaluation::CurvePenWidth());
+    canvas.Pen()->SetColor(evaluation::kPaperColors[slot]);
+    // A curve that never reaches the axis minimum is left out; the slot keeps its legend.
+    if (show_slot_hp[slot] == 1) PrintCurve(slot_result_curves[rcPower][slot], slot, run, page);
+    if (show_slot_tq[slot] == 1) PrintCurve(slot_result_curves[rcTorque][slot], slot, run, page);
+    evaluation::PrintSlotLegend(canvas, slot, page.pageWidth, page.frame, offset);
+}
+
+void print_graphic_report() {
+    TForm1Controls* c = Form1Controls;
+    if (c == nullptr || Form5 == nullptr || slot_result_curves[0] == nullptr) return;
+    if (!Form5->PrintDialog1->Execute()) return;
+    bool torque = false;
+    for (int s = 0; s < 4; ++s) {
+        remark_lines_to_print[s] = Form5->RemarkChoice(s)->ItemIndex();
+        torque = torque || show_slot_tq[s] == 1;
+    }
+    TPrinter* printer = Printer();
+    printer->SetTitle("vandor print");
+    printer->BeginDoc();
+    try {
+        TCanvas& canvas = *printer->Canvas();
+        canvas.Font()->Assign(Form5->fontdialogudprint->Font());
+        const double w = printer->PageWidth(), h = printer->PageHeight();
+        const PageFrame f = evaluation::FrameOf(w, h);
+        const AnsiString lineWidth = c->printlinewidth_edit != nullptr ? c->printlinewidth_edit->Text() : AnsiString();
+        evaluation::PrintPageDecor(canvas, w, f, evaluation::FramePenWidth(lineWidth.str()));
+        canvas.Font()->SetColor(clBlack);
+        PowerScale(canvas, f, w);
+        const double dy = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height).size;
+        const double powerScale = f.height / std::max(1.0, static_cast<double>(graph_hp_max) - graph_hp_min);
+        evaluation::ReportScales page{f, w, powerScale, 0, 0};
+        if (graph_x_is_speed == 1) {
+            page.xScale = SpeedAxis(canvas, f, dy);
+            page.xMin = graph_speed_min;
+        } else {
+            page.xScale = RpmAxis(canvas, f, dy, torque);
+            page.xMin = graph_rpm_min;
+        }
+        if (show_air_curve == 1 && torque && graph_x_is_speed == 1 && add_negative_hp == 0)
+            RoadLoad(canvas, f, powerScale);
+        for (int s = 0; s < 4; ++s) {
+            const bool chosen = run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 ||
+                                run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;
+            if (chosen) print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
+        }
+    } catch (...) {
+        printer->Abort();
+        throw;
+    }
+    printer->EndDoc();
+}
+
+void print_graph_report() {
+    if (Form5 == nullptr) return;
+    for (int s = 0; s < 4; ++s) Form5->RemarkChoice(s)->SetItemIndex(slot_evaluated[s] == 1 ? 1 : 0);
+    Form5->ShowModal();
+    print_graphic_report();
+}

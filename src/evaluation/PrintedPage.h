@@ -1,0 +1,27 @@
+#pragma once
+// What the two printed graph pages share: the printer canvas's frame, header picture,
+// logo and owner footer, the slots' colours on paper, the curve pen width of the
+// line-width text, and the legend block of a slot (make, model, owner, remark lines,
+// maximum values, correction standard and factor) at its band under the frame.
+#include <cstdint>
+
+#include "evaluation/core/PrintLayout.h"
+#include "platform/graphics/Colors.h"
+
+class TCanvas;
+
+namespace evaluation {
+
+inline constexpr TColor kPaperColors[4] = {0x0000FF, 0xFF0000, 0x008000, 0x800080};
+
+// Text without a background box, over whatever the page holds.
+void TransparentText(TCanvas& canvas);
+// Frame of pen width `frameWidth`, header picture (when "Print header" is checked and
+// a picture was loaded), logo in the frame's corner, footer (when "Print owner name").
+void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
+// The whole number in the print line-width edit.
+int CurvePenWidth();
+// The legend of a slot whose band starts `offset` pixels under the frame's bottom.
+void PrintSlotLegend(TCanvas& canvas, int slot, double pageWidth, const PageFrame& frame, double offset);
+
+}  // namespace evaluation

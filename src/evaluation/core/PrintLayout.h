@@ -1,0 +1,53 @@
+#pragma once
+// The arithmetic of the printed pages, which are laid out in fractions of the page:
+// the graph frame, the division tables of the graphic report's power, speed and rpm
+// axes, the pen widths taken from the line-width text, the names of the correction
+// standards, the owner footer, and the scale labels of the analog page's printout at
+// their grid levels. No drawing; evaluation/GraphicReport.h and
+// evaluation/AnalogPrintout.h put it on the printer's canvas.
+#include <string>
+#include <vector>
+
+namespace evaluation {
+
+// The frame of a printed graph on a page of width w and height h (device pixels).
+struct PageFrame {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    double width = 0, height = 0;  // right - left, bottom - top
+    double unit = 0;               // text line unit, h / 167
+};
+PageFrame FrameOf(double w, double h);
+
+// One axis of the graphic report: `count` divisions (at least 1) of `step` units and
+// `size` pixels each.
+struct ReportDivisions {
+    int count = 1;
+    double step = 0;
+    double size = 0;
+};
+// Power axis over the frame height; the step is a whole number.
+ReportDivisions ReportPowerDivisions(int min, int max, double frameHeight);
+// Speed axis over the frame width; the step is a whole number.
+ReportDivisions ReportSpeedDivisions(int min, int max, double frameWidth);
+// Rpm axis over the frame width; the step keeps its fraction.
+ReportDivisions ReportRpmDivisions(int min, int max, double frameWidth);
+
+// Whole number at the start of a text (blanks, sign, digits; 0 without one).
+int LeadingWhole(const std::string& text);
+// The frame's pen: twice the line width, at least 5.
+int FramePenWidth(const std::string& lineWidthText);
+
+// The correction standard's legend caption for a slot's header word 5.
+const char* StandardName(int word);
+// "Measured by <company> tel.<telephone> on the ... zovi." of the series.
+std::string FooterText(const std::string& company, const std::string& telephone, bool prendaSeries);
+
+// A label of the analog printout at a grid level m (0 bottom .. 10 top of the frame).
+struct LevelText {
+    double level;
+    std::string text;
+};
+// The right labels: power (graph_hp_max in fifths) or the fixed speed texts, with the unit.
+std::vector<LevelText> AnalogPrintRightLabels(bool power, int hpMax, bool kw, bool mph);
+
+}  // namespace evaluation

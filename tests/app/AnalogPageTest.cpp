@@ -1,0 +1,281 @@
+// The "Analog" page after a recorded main test, as the operator uses it: the chosen
+// run's channels over its power curve with each channel's delay, smoothing, factor,
+// offset and invert; zoom, each slot's shift, the scroll bar and "Reset tests"; the
+// right scale of each quantity. Checked by probes on the page's paint boxes. Its
+// "Print " prints the page to a PDF whose labels, legend and curves are checked where
+// the page fractions put them.
+#include <QAbstractButton>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+
+#include "support/PdfProbe.h"
+#include "StartupFixture.h"
+#include "evaluation/AnalogPrintout.h"
+#include "evaluation/core/PrintLayout.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/PageControl.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/framework/ScrollBar.h"
+#include "platform/framework/UpDown.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Printer.h"
+#include "state/AnalogWindowControls.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+#include "ux/SpinEdit.h"
+
+using namespace apptest;
+using pdfprobe::ExpectWordAt;
+using pdfprobe::FindAll;
+
+namespace {
+
+constexpr TColor kSlotZeroRed = 0x0000FF;
+constexpr TColor kScaleOrange = 0x0080FF;
+
+class AnalogPage : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        StartWithMainTestBench();
+        RunMainTest();
+        QTest::keyClick(Form1->Widget(), Qt::Key_F2);
+        Form1->PageControl1->SetActivePage(Form1->analog);
+        // The power curve lies on the bottom row, out of the channels' way.
+        graph_hp_max = 100000;
+        Form1->dana1->SetChecked(false);
+        Form1->dana2->SetChecked(true);
+        Fill(1, [](int) { return 1490; });  // channel 2: 200 rows up
+        // Channels 1 and 2 as the raw value shows them.
+        for (int channel : {1, 2}) {
+            const state::ConversionSlots conversion = state::ConversionSlotsOf(*Form8Controls, channel);
+            (*conversion.factor)->SetText("1");
+            (*conversion.factorUse)->SetItemIndex(0);
+            (*conversion.offset)->SetText("0");
+            (*conversion.offsetUse)->SetItemIndex(0);
+            (*conversion.delay)->SetText("0");
+            (*conversion.invert)->SetChecked(false);
+        }
+    }
+    void TearDown() override {
+        Printer()->SetOutputFileName("");
+        if (Form1 != nullptr) Form1->Hide();
+        StartupTest::TearDown();
+    }
+    // Raw values of a channel (0-based) of slot 0's run 0 by sample.
+    static void Fill(int channel, const std::function<int(int)>& raw) {
+        for (int j = 0; j < 1600; ++j) slot_analog[channel][0][0][j] = static_cast<std::uint16_t>(raw(j));
+    }
+    static void Update() { Form1->update_analogbutton->Click(); }
+    static TColor Plot(int x, int y) { return Form1->analogdisplay->Canvas()->Pixels(x, y); }
+    // The red rows of a column above the power curve.
+    static std::vector<int> RedRows(int x) {
+        std::vector<int> rows;
+        for (int y = 0; y < 545; ++y)
+            if (Plot(x, y) == kSlotZeroRed) rows.push_back(y);
+        return rows;
+    }
+    // The first column where the channel stands on `row`.
+    static int FirstAt(int row) {
+        for (int x = 0; x < 900; ++x)
+            if (Plot(x, row) == kSlotZeroRed) return x;
+        return -1;
+    }
+    static bool StripText(TPaintBox* strip, int fromY, int toY) {
+        for (int x = 0; x < strip->Width(); ++x)
+            for (int y = fromY; y < toY; ++y)
+                if (strip->Canvas()->Pixels(x, y) == kScaleOrange) return true;
+        return false;
+    }
+};
+
+TEST_F(AnalogPage, ChannelFactorOffsetAndInvert) {
+    const struct {
+        const char* factor;
+        int multiply;
+        const char* offset;
+        int add;
+        bool invert;
+        int row;  // -1: not drawn
+    } cases[] = {
+        {"1", 0, "0", 0, false, 349},    {"2", 1, "0", 0, false, 449},  {"1", 0, "10", 1, false, 359},
+        {"1.5", 0, "20", 0, false, 229}, {"1", 0, "0", 0, true, 200},   {"0", 1, "0", 0, false, -1},
+    };
+    for (const auto& c : cases) {
+        Form8Controls->mul2edit->SetText(c.factor);
+        Form8Controls->mulch2group->SetItemIndex(c.multiply);
+        Form8Controls->plus2edit->SetText(c.offset);
+        Form8Controls->plusch2group->SetItemIndex(c.add);
+        Form8Controls->invert2->SetChecked(c.invert);
+        Update();
+        const std::vector<int> rows = RedRows(300);
+        if (c.row < 0) {
+            EXPECT_TRUE(rows.empty()) << "divided by 0: not drawn";
+        } else {
+            ASSERT_EQ(rows.size(), 1u) << c.factor << " " << c.offset;
+            EXPECT_EQ(rows[0], c.row) << c.factor << " " << c.offset;
+        }
+    }
+}
+
+TEST_F(AnalogPage, ZoomShiftScrollResetAndDelay) {
+    Fill(1, [](int j) { return j < 500 ? 745 : 1490; });  // 449 before sample 500, 349 from it
+    Update();
+    EXPECT_EQ(FirstAt(349), -1) << "zoom 2 shows samples 0..449 only";
+    QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
+    ASSERT_EQ(Form1->zoomupdown->Position(), 1);
+    EXPECT_EQ(Form1->scrollbar1->PageSize(), 600);
+    EXPECT_EQ(FirstAt(349), 499) << "sample 499 shows sample 500, the next one";
+    Form1->move1->SetPosition(99);
+    QTest::mouseClick(Form1->move1->ArrowButton(btNext), Qt::LeftButton);
+    EXPECT_EQ(FirstAt(349), 399) << "slot 0 shifted by 100 samples";
+    Form1->scrollbar1->SetPosition(50);
+    EXPECT_EQ(analog_scroll_pos, 50);
+    EXPECT_EQ(FirstAt(349), 349);
+    Form1->reset_tester->Click();
+    EXPECT_EQ(Form1->move1->Position(), 0);
+    EXPECT_EQ(FirstAt(349), 449) << "the scroll stays, the shift is gone";
+
+    const double* time = slot_result_curves[rcTime][0];
+    const double period = time[500] - time[499];
+    ASSERT_GT(period, 0.0);
+    Form8Controls->delay2edit->SetText(std::to_string(10.5 * period).c_str());
+    Update();
+    EXPECT_NEAR(FirstAt(349), 439, 2) << "a delay of about ten samples shows the step ten samples earlier";
+}
+
+TEST_F(AnalogPage, SmoothingOfChannelOneStaysWithinTheRun) {
+    Form1->dana2->SetChecked(false);
+    Form1->dana1->SetChecked(true);
+    Fill(0, [](int j) { return j % 2 == 0 ? 0 : 1490; });
+    Update();
+    EXPECT_FALSE(RedRows(300).empty());
+    EXPECT_GT(RedRows(301).size(), 90u) << "unsmoothed: strokes between rows 349 and 549";
+    Form1->analogsmooth->SetValue(1);
+    Update();
+    EXPECT_EQ(RedRows(300), std::vector<int>{449}) << "the mean of two samples";
+    // At the run's end the window is cut off at the last sample, never the next run's.
+    Form1->analogsmooth->SetValue(5);
+    Fill(0, [](int) { return 745; });
+    for (int j = 0; j < 1600; ++j) slot_analog[0][0][1][j] = 4095;
+    QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
+    Form1->scrollbar1->SetPosition(800);
+    ASSERT_EQ(analog_scroll_pos, 800);
+    for (int x = 780; x < 798; ++x) EXPECT_EQ(RedRows(x), std::vector<int>{449}) << x;
+}
+
+TEST_F(AnalogPage, RightScaleOfEachQuantity) {
+    Update();
+    EXPECT_TRUE(StripText(Form1->hskala, 0, 13)) << "150";
+    EXPECT_FALSE(StripText(Form1->hskala, 45, 58)) << "no power label at 45";
+    EXPECT_TRUE(StripText(Form1->hskala, 265, 278)) << "Hp";
+    Form1->vskala->SetItemIndex(1);
+    EXPECT_TRUE(StripText(Form1->hskala, 45, 58)) << "360";
+    EXPECT_TRUE(StripText(Form1->hskala, 292, 305)) << "Kph";
+    Form1->vskala->SetItemIndex(2);
+    EXPECT_TRUE(StripText(Form1->hskala, 292, 305)) << "Rpm";
+    EXPECT_TRUE(StripText(Form1->hskala, 535, 548)) << "the rpm minimum";
+    Form1->left_scale->SetItemIndex(6);
+    Form11Controls->textedit7->SetText("Lambda");
+    Update();
+    EXPECT_TRUE(StripText(Form1->lskala, 292, 305)) << "channel 7's caption";
+}
+
+// The page's "Print ": the settings window, the print dialog, then the page in a PDF.
+class AnalogPrint : public AnalogPage {
+protected:
+    void Print(const std::string& pdf, int remarkLines) {
+        Printer()->SetOutputFileName(pdf.c_str());
+        fw::QueueAnswer(fw::BoxAnswer::Form(
+            mrCancel,
+            [remarkLines](TCustomForm* form) {
+                auto* window = static_cast<TForm5*>(form);
+                EXPECT_EQ(window->prt1->ItemIndex(), 1);
+                window->prt1->SetItemIndex(remarkLines);
+                window->Button1->Click();
+            },
+            "Choose number of remarklines to print"));
+        fw::QueueAnswer(fw::BoxAnswer::Print());
+        Form1->analog_print_button->Click();
+        ASSERT_EQ(fw::PendingAnswers(), 0);
+        ASSERT_EQ(Printer()->LastDocument(), AnsiString(pdf.c_str()));
+    }
+    std::string Pdf(int k) const { return (folder_ / ("analog" + std::to_string(k) + ".pdf")).string(); }
+};
+
+TEST_F(AnalogPrint, LabelsLegendAndFooterWhereThePageFractionsPutThem) {
+    graph_hp_max = 150;
+    Form1->remarklinebox1a->SetText("Firstremark");
+    Form1->remarklinebox1b->SetText("Secondremark");
+    Form1->remarklinebox1c->SetText("Thirdremark");
+    Form1->left_scale->SetItemIndex(6);
+    Form11Controls->textedit7->SetText("Lambda");
+    Form11Controls->slutvalueedit7->SetText("19.5");
+    Print(Pdf(0), 3);
+    const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
+    const evaluation::PageFrame f = evaluation::FrameOf(w, h);
+    const double g = f.height / 10;
+    auto level = [&](double m) { return f.top - 20 + f.height - m * g; };
+    const auto words = pdfprobe::WordsOf(Pdf(0));
+    const struct {
+        const char* text;
+        double m;
+    } right[] = {{"150", 10}, {"120", 8}, {"90", 6}, {"60", 4}, {"30", 2}, {"Hp", 5}};
+    for (const auto& r : right) ExpectWordAt(words, r.text, f.right + 10, level(r.m));
+    ExpectWordAt(words, "Lambda", f.left - w / 27, level(5.5));
+    ExpectWordAt(words, "19.5", f.left - w / 27, level(10));
+    const double xa = f.left - 30, c = w / 48;
+    ExpectWordAt(words, "Measured", xa, f.bottom + 6 * f.unit);
+    ExpectWordAt(words, "Maxhp", xa + 33 * c, f.bottom + 10 * f.unit);
+    ExpectWordAt(words, "Thirdremark", xa, f.bottom + 17.5 * f.unit);  // the three lines chosen
+    ExpectWordAt(words, "STP", xa + 33 * c, f.bottom + 17.5 * f.unit);
+    EXPECT_EQ(FindAll(words, "Maxhp").size(), 1u) << "only slot 0 has a chosen run";
+
+    Form1->vskala->SetItemIndex(1);
+    Print(Pdf(1), 0);
+    const auto speed = pdfprobe::WordsOf(Pdf(1));
+    for (int m : {10, 7, 1}) ExpectWordAt(speed, std::to_string(40 * m), f.right + 10, level(m));
+    ExpectWordAt(speed, "Kph", f.right + 10, level(5.5));
+    EXPECT_TRUE(FindAll(speed, "Firstremark").empty());
+}
+
+TEST_F(AnalogPrint, ChannelCurvesOnPaper) {
+    const struct {
+        bool invert;
+        double value;
+    } cases[] = {{false, 200}, {true, 349}};
+    int k = 0;
+    for (const auto& c : cases) {
+        Form8Controls->invert2->SetChecked(c.invert);
+        Print(Pdf(k), 0);
+        const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
+        const evaluation::PageFrame f = evaluation::FrameOf(w, h);
+        const int x = static_cast<int>(f.left + f.width / 4);
+        const QImage column =
+            pdfprobe::Area(Pdf(k), Pdf(k) + "-column", x, static_cast<int>(f.top) + 10, 1, static_cast<int>(f.height) - 40);
+        ASSERT_FALSE(column.isNull());
+        std::vector<int> red;
+        for (int y = 0; y < column.height(); ++y) {
+            const QRgb p = column.pixel(0, y);
+            if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90) red.push_back(y + static_cast<int>(f.top) + 10);
+        }
+        ASSERT_FALSE(red.empty());
+        const double expected = f.bottom - f.height / 550 * c.value;
+        EXPECT_NEAR((red.front() + red.back()) / 2.0, expected, 4) << "invert " << c.invert;
+        ++k;
+    }
+    // No power axis and a channel divided by 0: the page prints without those curves.
+    graph_hp_max = 0;
+    Form8Controls->mul2edit->SetText("0");
+    Form8Controls->mulch2group->SetItemIndex(1);
+    Print(Pdf(9), 0);
+    EXPECT_FALSE(FindAll(pdfprobe::WordsOf(Pdf(9)), "Maxhp").empty());
+}
+
+}  // namespace

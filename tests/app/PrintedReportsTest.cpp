@@ -1,0 +1,286 @@
+// The printed reports as the operator makes them after a main test: F9 (the Graphs
+// page's "Print ") asks the print settings window and the print dialog and prints the
+// graphic report; the Analog page's "Print " prints the analog graph page. Both go to
+// a PDF whose words (pdftotext) and drawn lines (pdftoppm) are checked where the page
+// fractions put them: division labels, frame widths, legends, remark lines, footer,
+// the standard's name and the correction factor.
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "support/PdfProbe.h"
+#include "StartupFixture.h"
+#include "evaluation/EvaluationState.h"
+#include "evaluation/GraphicReport.h"
+#include "evaluation/core/PrintLayout.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/ComboBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/FontDialog.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/RadioGroup.h"
+#include "platform/framework/UpDown.h"
+#include "platform/framework/Image.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Printer.h"
+#include "state/Settings.h"
+#include "state/SharedBuffers.h"
+
+using namespace apptest;
+using pdfprobe::ExpectWordAt;
+using pdfprobe::FindAll;
+using pdfprobe::Word;
+
+namespace {
+
+constexpr const char* kSettingsCaption = "Choose number of remarklines to print";
+
+class PrintedReports : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        StartWithMainTestBench();
+        RunMainTest();
+        Form1->makebox1->SetText("Fireblade");
+        Form1->modelbox1->SetText("CBR900");
+        Form1->ownerbox1->SetText("Jensen");
+        Form1->remarklinebox1a->SetText("Firstremark");
+        Form1->remarklinebox1b->SetText("Secondremark");
+        Form1->remarklinebox1c->SetText("Thirdremark");
+        Form1->companylabel->SetCaption("Acme");
+        Form1->tlflabel->SetCaption("5551234");
+        QTest::keyClick(Form1->Widget(), Qt::Key_F2);
+        ASSERT_EQ(slot_evaluated[0], 1);
+        Printer()->SetOutputFileName(Pdf().c_str());
+        W = Printer()->PageWidth();
+        H = Printer()->PageHeight();
+        f = evaluation::FrameOf(W, H);
+    }
+    void TearDown() override {
+        Printer()->SetOutputFileName("");
+        if (Form1 != nullptr) Form1->Hide();
+        StartupTest::TearDown();
+    }
+    std::string Pdf(int k = 0) const { return (folder_ / ("report" + std::to_string(k) + ".pdf")).string(); }
+    // The print settings window as the user fills it: the choice, then "OK".
+    static void AnswerSettings(std::function<void(TForm5*)> choose = {}) {
+        fw::QueueAnswer(fw::BoxAnswer::Form(
+            mrCancel,
+            [choose](TCustomForm* form) {
+                auto* window = static_cast<TForm5*>(form);
+                if (choose) choose(window);
+                window->Button1->Click();
+            },
+            kSettingsCaption));
+    }
+    static void PressF9() { QTest::keyClick(Form1->Widget(), Qt::Key_F9); }
+    // Dark pixels along a row of a picture.
+    static int DarkRun(const QImage& image, int y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 100;
+        return count;
+    }
+    static bool IsColoured(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 80; }
+    static bool IsRed(QRgb p) { return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90; }
+
+    int W = 0, H = 0;
+    evaluation::PageFrame f;
+};
+
+// F9 with the defaults (speed axis 0-300, power 0-150): the settings window proposes
+// one remark line for the evaluated slot, the user takes two, the report is a PDF.
+TEST_F(PrintedReports, F9PrintsTheGraphicReportWithScalesLegendAndFooter) {
+    AnswerSettings([](TForm5* window) {
+        EXPECT_EQ(window->prt1->ItemIndex(), 1) << "an evaluated slot proposes one line";
+        window->prt1->SetItemIndex(2);
+    });
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    ASSERT_EQ(fw::PendingAnswers(), 0);
+    ASSERT_EQ(Printer()->LastDocument(), AnsiString(Pdf().c_str()));
+    const auto words = pdfprobe::WordsOf(Pdf());
+
+    // Power labels 0..140 every division of 10, 150 at the top; unit on the left edge.
+    const double xp = f.left - W / 27.0, yu = f.top - 20, dy = f.height / 15;
+    for (int k : {0, 3, 7, 14}) ExpectWordAt(words, std::to_string(10 * k), xp, yu + f.height - k * dy);
+    ExpectWordAt(words, "150", xp, yu);
+    ExpectWordAt(words, "Hp", 0, yu + 2.4 * f.height / 5);
+    // Speed labels: 12 divisions of 25 on the row under the frame, the last at the right edge.
+    const double xa = f.left - 30, dx = f.width / 12, row = f.bottom + f.unit;
+    for (int k : {1, 4, 11}) ExpectWordAt(words, std::to_string(25 * k), xa + k * dx, row);
+    ExpectWordAt(words, "300", f.right, row);
+    ExpectWordAt(words, "Kph", f.width / 2, f.bottom + 3 * f.unit);
+    // Footer with the company's name and telephone.
+    ExpectWordAt(words, "Measured", xa, f.bottom + 6 * f.unit);
+    EXPECT_EQ(FindAll(words, "tel.5551234").size(), 1u);
+    EXPECT_EQ(FindAll(words, "Orvik").size(), 1u);
+    // Slot 0's legend: header boxes, two remark lines, maxima, standard and factor.
+    const double c = W / 48.0;
+    ExpectWordAt(words, "Fireblade", xa, f.bottom + 10 * f.unit);
+    ExpectWordAt(words, "CBR900", xa + 7 * c, f.bottom + 10 * f.unit);
+    ExpectWordAt(words, "Jensen", xa + 14 * c, f.bottom + 10 * f.unit);
+    ExpectWordAt(words, "Firstremark", xa, f.bottom + 12.5 * f.unit);
+    ExpectWordAt(words, "Secondremark", xa, f.bottom + 15 * f.unit);
+    EXPECT_TRUE(FindAll(words, "Thirdremark").empty());
+    const auto maxhp = FindAll(words, "Maxhp");
+    ASSERT_EQ(maxhp.size(), 4u) << "one legend band per slot with a chosen run";
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_NEAR(maxhp[s].xMin, pdfprobe::Pt(xa + 33 * c), 3);
+        EXPECT_NEAR(maxhp[s].yMin, pdfprobe::Pt(f.bottom + std::trunc(11 * s * f.unit) + 10 * f.unit), 4.5);
+    }
+    ExpectWordAt(words, max_power_text[0], xa + 40 * c, f.bottom + 10 * f.unit);
+    EXPECT_EQ(FindAll(words, "Roll.tq").size(), 4u);
+    EXPECT_EQ(FindAll(words, "Maxkph").size(), 4u);
+    const auto stp = FindAll(words, "STP");
+    ASSERT_FALSE(stp.empty());
+    EXPECT_NEAR(stp[0].yMin, pdfprobe::Pt(f.bottom + 17.5 * f.unit), 4.5);
+    char factor[16];
+    std::snprintf(factor, sizeof factor, "%.3f", corr_factor[0]);
+    EXPECT_FALSE(FindAll(words, factor).empty()) << factor;
+}
+
+// Frame width from the line-width text, and the power curve in red inside the frame;
+// spline points left over from earlier curves draw nothing.
+TEST_F(PrintedReports, FrameWidthFollowsTheLineWidthTextAndCurvesStayInTheFrame) {
+    const struct {
+        const char* text;
+        int frame;
+    } cases[] = {{"1", 5}, {"", 5}, {"4", 8}};
+    int k = 0;
+    for (const auto& c : cases) {
+        ++k;
+        Form1->printlinewidth_edit->SetText(c.text);
+        std::fill(spline_points, spline_points + 10100, SplinePoint{0, 0});
+        Printer()->SetOutputFileName(Pdf(k).c_str());
+        AnswerSettings();
+        fw::QueueAnswer(fw::BoxAnswer::Print());
+        Form1->print_button->Click();
+        const int mid = static_cast<int>(f.top + f.height / 2);
+        const QImage edge = pdfprobe::Area(Pdf(k), Pdf(k) + "-edge", static_cast<int>(f.left) - 30, mid, 60, 1);
+        ASSERT_FALSE(edge.isNull());
+        EXPECT_NEAR(DarkRun(edge, 0), c.frame, 1) << "line width \"" << c.text << "\"";
+    }
+    // The curve: red in the frame's lower half, none in its top left corner.
+    const QImage frame = pdfprobe::Area(Pdf(1), Pdf(1) + "-frame", static_cast<int>(f.left),
+                                        static_cast<int>(f.top), static_cast<int>(f.width), static_cast<int>(f.height));
+    ASSERT_FALSE(frame.isNull());
+    int red = 0, corner = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2)
+            if (IsRed(frame.pixel(x, y))) ++red;
+    // The frame's left edge under the logo stays black.
+    const QImage edge = pdfprobe::Area(Pdf(1), Pdf(1) + "-left", static_cast<int>(f.left) - 6,
+                                       static_cast<int>(f.top) + 230, 12, static_cast<int>(f.height / 2));
+    ASSERT_FALSE(edge.isNull());
+    for (int y = 0; y < edge.height(); y += 2)
+        for (int x = 0; x < edge.width(); ++x) corner += IsColoured(edge.pixel(x, y));
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(corner, 0) << "no stroke up the frame's edge from left-over spline points";
+}
+
+// The rpm axis 1000-6000 with torque in Ft.lbs: 10 divisions of 500 labelled in
+// hundreds, the closing label at the axis's end.
+TEST_F(PrintedReports, RpmAxisWithTorqueInFootPounds) {
+    Form1->scalegroup->SetItemIndex(1);
+    Form1->startrpmedit->SetText("1000");
+    Form1->endrpmedit->SetText("6000");
+    Form1->test1tq->SetChecked(true);
+    Form1->torquebox->SetChecked(true);
+    QTest::keyClick(Form1->Widget(), Qt::Key_F2);
+    ASSERT_EQ(graph_rpm_min, 1000);
+    ASSERT_EQ(graph_rpm_max, 6000);
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    const auto words = pdfprobe::WordsOf(Pdf());
+    const double xa = f.left - 30, dx = f.width / 10, row = f.bottom + f.unit;
+    ExpectWordAt(words, "10", xa, row);
+    ExpectWordAt(words, "15", xa + dx, row);
+    ExpectWordAt(words, "35", xa + 5 * dx, row);
+    ExpectWordAt(words, "60", xa + 10 * dx, row);
+    ExpectWordAt(words, "Rpm", f.width / 2, f.bottom + 3 * f.unit);
+    ExpectWordAt(words, "Lbs", 0, f.top - 20 + 2.6 * f.height / 5);
+    EXPECT_EQ(FindAll(words, "Ft.lbs").size(), 4u);
+    EXPECT_EQ(FindAll(words, "Maxrpm").size(), 4u);
+    ExpectWordAt(words, max_rpm_text[0], xa + 40 * (W / 48.0), f.bottom + 15 * f.unit);
+}
+
+// The print font chosen in the settings window prints the report; the Prenda series
+// names its footer; zero ranges print without fault.
+TEST_F(PrintedReports, ChosenFontSeriesAndZeroRanges) {
+    Form1->zovi_series_group->SetItemIndex(1);
+    AnswerSettings([](TForm5* window) {
+        EXPECT_EQ(window->fontdialogudprint->Font()->Name(), "Times New Roman");
+        EXPECT_EQ(window->fontdialogudprint->Font()->Size(), 10);
+        window->fontbutton->Click();
+    });
+    fw::QueueAnswer(fw::BoxAnswer::ChooseFont([](TFont* font) { font->SetSize(20); }));
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    auto words = pdfprobe::WordsOf(Pdf());
+    EXPECT_EQ(FindAll(words, "Prenda").size(), 1u);
+    const auto big = FindAll(words, "Maxhp");
+    ASSERT_FALSE(big.empty());
+    EXPECT_NEAR(big[0].yMax - big[0].yMin, 20 * 1.15, 4) << "20 point print font";
+
+    graph_hp_min = graph_hp_max = 40;
+    graph_speed_min = graph_speed_max = 100;
+    Printer()->SetOutputFileName(Pdf(1).c_str());
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    print_graphic_report();
+    words = pdfprobe::WordsOf(Pdf(1));
+    EXPECT_FALSE(FindAll(words, "Measured").empty());
+    graph_x_is_speed = 0;
+    graph_rpm_min = graph_rpm_max = 3000;
+    Printer()->SetOutputFileName(Pdf(2).c_str());
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    print_graphic_report();
+    EXPECT_FALSE(FindAll(pdfprobe::WordsOf(Pdf(2)), "Measured").empty());
+}
+
+// "Print header" without "vandorprint.bmp" in the working folder prints the report
+// without it; with a header picture loaded it stands centred at the top of the page.
+TEST_F(PrintedReports, HeaderPictureOnlyWhereOneWasLoaded) {
+    Form1->printheaderbox->SetChecked(true);
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    ASSERT_TRUE(fs::exists(Pdf()));
+    const QImage none = pdfprobe::Area(Pdf(), Pdf() + "-none", W / 2 - 10, 270, 20, 10);
+    ASSERT_FALSE(none.isNull());
+    EXPECT_EQ(qGray(none.pixel(10, 5)), 255) << "nothing where the header would be";
+
+    TBitmap* header = Form1->prtimage2->Picture()->Bitmap();
+    header->SetSize(1600, 450);
+    header->Canvas()->Brush()->SetColor(clBlue);
+    header->Canvas()->FillRect(TRect(0, 0, 1600, 450));
+    Printer()->SetOutputFileName(Pdf(1).c_str());
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    const QImage blue = pdfprobe::Area(Pdf(1), Pdf(1) + "-header", W / 2 - 10, 270, 20, 10);
+    ASSERT_FALSE(blue.isNull());
+    EXPECT_GT(qBlue(blue.pixel(10, 5)), 200);
+    EXPECT_LT(qRed(blue.pixel(10, 5)), 60);
+    const QImage below = pdfprobe::Area(Pdf(1), Pdf(1) + "-below", W / 2 - 10, 520, 20, 10);
+    EXPECT_EQ(qGray(below.pixel(10, 5)), 255) << "the header ends at 500";
+}
+
+TEST_F(PrintedReports, CancellingThePrintDialogPrintsNothing) {
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::PrintDialog));
+    PressF9();
+    EXPECT_FALSE(fs::exists(Pdf()));
+    EXPECT_FALSE(Printer()->Printing());
+}
+
+}  // namespace
