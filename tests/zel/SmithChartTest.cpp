@@ -121,12 +121,16 @@ TEST_F(SmithOnForm, LabelsSitOnTheAxisAndJustOutsideTheCircle) {
     chart->R2M(0, 0, cx, cy);
     chart->R2M(0, 1, ox, oy);  // where the arcs of +1 meet the circle: straight up
     for (const SmithLabel& l : chart->DiagramLabels()) {
-        if (l.onAxis) EXPECT_NEAR(l.at.y + chart->TRim(), cy, 1) << l.text.str();
+        if (l.onAxis) {
+            EXPECT_NEAR(l.at.y + chart->TRim(), cy, 1) << l.text.str();
+        }
         if (!l.onAxis && l.text == "1") {
             EXPECT_EQ(l.at.x + chart->LRim(), ox);
             EXPECT_EQ(l.at.y + chart->TRim(), oy - 10);
         }
-        if (!l.onAxis && l.text == "-1") EXPECT_EQ(l.at.y + chart->TRim(), cy + (cy - oy) + 10);
+        if (!l.onAxis && l.text == "-1") {
+            EXPECT_EQ(l.at.y + chart->TRim(), cy + (cy - oy) + 10);
+        }
     }
 }
 
