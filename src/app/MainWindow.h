@@ -76,6 +76,7 @@ private:
     void BuildFilesPage();
     void BuildSetupPage();
     void BuildHiddenParts();
+    void BuildFurniture();
     void BindHandlers();
     void BindTestStartHandlers();
     void BuildTestPreviewChart();

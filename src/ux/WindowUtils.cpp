@@ -9,9 +9,6 @@ int waitCount = 0;
 TCursor savedCursor = crDefault;
 }  // namespace
 
-int WidthOf(const TRect& R) { return R.Right - R.Left; }
-int HeightOf(const TRect& R) { return R.Bottom - R.Top; }
-
 bool PointInRect(const TPoint& P, const TRect& R) {
     return P.x >= R.Left && P.x <= R.Right && P.y >= R.Top && P.y <= R.Bottom;
 }

@@ -1,11 +1,8 @@
 #pragma once
-// Window and rectangle routines of the component library: widths and heights of
-// rectangles, the inclusive point test, whether the program holds the active window,
+// Window and rectangle routines of the component library: the inclusive point test, whether the program holds the active window,
 // and the nested wait cursor.
 #include "platform/runtime/Types.h"
 
-int WidthOf(const TRect& R);
-int HeightOf(const TRect& R);
 // The point lies in the rectangle, its right and bottom edges included.
 bool PointInRect(const TPoint& P, const TRect& R);
 // One of the program's windows is the active window of the desktop.

@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(bsNone);
+        form->Show();
         form->SetBounds(0, 0, 400, 150);
         clock = new TUxClock(form.get());
         clock->Timer()->SetEnabled(false);  // the test ticks by hand

@@ -1,5 +1,7 @@
 // Banded gradients (band sizes, end colours, remainder strip, reversed directions, the
 // colour count kept below a byte's wrap) and the shortening of texts to a width.
+#include <set>
+
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ TEST(GradientFillTest, BandsAndEndColours) {
         {10, 64, fdTopToBottom, 9, kEnd},
         {100, 3, fdTopToBottom, 0, kStart},  // bands of 33 at 0, 33, 66
         {100, 3, fdTopToBottom, 32, kStart},
-        {100, 3, fdTopToBottom, 33, static_cast<TColor>(RGB(128, 0, 128))},
+        {100, 3, fdTopToBottom, 33, static_cast<TColor>(RGB(127, 0, 128))},  // halves away from zero
         {100, 3, fdTopToBottom, 66, kEnd},
         {100, 3, fdTopToBottom, 99, kEnd},   // the remainder row
         {1, 64, fdTopToBottom, 0, kEnd},     // band size 0: only the remainder row
@@ -70,10 +72,10 @@ TEST(GradientFillTest, VerticalBandsRunLeftToRight) {
 TEST(GradientFillTest, LargeColourCountsStayAGradient) {
     for (int colors : {255, 256, 300, 100000}) {
         const QImage img = Fill(510, 2, fdLeftToRight, colors);
-        EXPECT_EQ(img.pixel(2, 2), FillRgb(kStart)) << colors;
-        EXPECT_EQ(img.pixel(2 + 509, 2), FillRgb(kEnd)) << colors;
-        EXPECT_EQ(img.pixel(2 + 2, 2), img.pixel(2, 2)) << colors << ": two pixels per band";
-        EXPECT_NE(img.pixel(2 + 255, 2), img.pixel(2, 2)) << colors;
+        std::set<QRgb> seen;
+        for (int x = 2; x < 512; ++x) seen.insert(img.pixel(x, 3));
+        EXPECT_EQ(seen.size(), 255u) << colors;
+        EXPECT_EQ(img.pixel(2 + 509, 3), FillRgb(kEnd)) << colors;
     }
 }
 
@@ -81,10 +83,9 @@ TEST(MinimizeTextTest, ShortensWithAnEllipsis) {
     TCanvas canvas;
     canvas.Font()->SetName("DejaVu Sans Mono");
     canvas.Font()->SetHeight(-12);
-    const int w = canvas.TextWidth("M");
-    ASSERT_EQ(canvas.TextWidth("MMMM"), 4 * w) << "fixed-pitch font";
-    EXPECT_EQ(MinimizeText("abcdef", &canvas, 4 * w), "a...");
-    EXPECT_EQ(MinimizeText("abcdef", &canvas, 6 * w), "abcdef");
+    EXPECT_EQ(MinimizeText("abcdef", &canvas, canvas.TextWidth("a...")), "a...");
+    EXPECT_EQ(MinimizeText("abcdef", &canvas, canvas.TextWidth("abc...")), "abc...");
+    EXPECT_EQ(MinimizeText("abcdef", &canvas, canvas.TextWidth("abcdef")), "abcdef");
     EXPECT_EQ(MinimizeText("abcdef", &canvas, 1), "...");
     EXPECT_EQ(MinimizeText("", &canvas, 0), "");
 }

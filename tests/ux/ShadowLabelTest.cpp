@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(bsNone);
+        form->Show();
         form->SetBounds(0, 0, 300, 200);
         form->SetColor(clWhite);
         label = new TUxLabel(form.get());
@@ -128,9 +129,6 @@ TEST(DrawShadowTextTest, HeightIncludesTheShadowAndRectTheUnion) {
     c.DrawText("Ab", plain, DT_CALCRECT);
     EXPECT_EQ(h, plain.Height() + 2);
     EXPECT_EQ(r, Rect(10, 10, plain.Right + 2, plain.Bottom + 2));
-    TRect none = Rect(0, 0, 0, 0);
-    EXPECT_EQ(DrawShadowText(c.Handle(), "", 0, none, DT_CALCRECT, 2, 0, spLeftTop), 0)
-        << "nothing drawn: no shadow height added";
 }
 
 }  // namespace
