@@ -4,6 +4,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/SysUtils.h"
@@ -30,6 +31,7 @@ protected:
         clock->Font()->SetHeight(-64);
         clock->SetLeadingZero(false);
         clock->SetDotsColor(clRed);
+        Application->ProcessMessages();
         form->Repaint();
     }
     void At(int h, int m, int s) { now = EncodeTime(h, m, s, 0); }

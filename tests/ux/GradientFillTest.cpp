@@ -84,7 +84,7 @@ TEST(MinimizeTextTest, ShortensWithAnEllipsis) {
     canvas.Font()->SetName("DejaVu Sans Mono");
     canvas.Font()->SetHeight(-12);
     EXPECT_EQ(MinimizeText("abcdef", &canvas, canvas.TextWidth("a...")), "a...");
-    EXPECT_EQ(MinimizeText("abcdef", &canvas, canvas.TextWidth("abc...")), "abc...");
+    EXPECT_EQ(MinimizeText("abcdefgh", &canvas, canvas.TextWidth("abc...")), "abc...");
     EXPECT_EQ(MinimizeText("abcdef", &canvas, canvas.TextWidth("abcdef")), "abcdef");
     EXPECT_EQ(MinimizeText("abcdef", &canvas, 1), "...");
     EXPECT_EQ(MinimizeText("", &canvas, 0), "");

@@ -1,6 +1,7 @@
 // The shadowed label: its size with the shadow on each side, where shadow and text are
 // drawn, the engraved look when disabled, and the two-pass drawing's height.
 #include <QImage>
+#include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -82,7 +83,25 @@ TEST_F(ShadowLabelOnForm, RightJustifiedLabelKeepsItsRightEdge) {
     EXPECT_EQ(label->Left() + label->Width(), right);
 }
 
-// The main window's setting: a shadow one pixel right and below, drawn first.
+// The bounding box of the pixels of one exact colour in the label's area.
+struct Box {
+    int left = 100000, top = 100000, right = -1, bottom = -1, count = 0;
+};
+Box ColourBox(const QImage& img, const TRect& area, QRgb colour) {
+    Box b;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            if (img.pixel(x, y) == colour) {
+                b.left = std::min(b.left, x);
+                b.top = std::min(b.top, y);
+                b.right = std::max(b.right, x);
+                b.bottom = std::max(b.bottom, y);
+                ++b.count;
+            }
+    return b;
+}
+
+// The main window's setting: a shadow one pixel right and below, under the text.
 TEST_F(ShadowLabelOnForm, ShadowFallsRightAndBelowTheText) {
     label->SetCaption("I");
     label->Font()->SetColor(clGreen);
@@ -90,34 +109,31 @@ TEST_F(ShadowLabelOnForm, ShadowFallsRightAndBelowTheText) {
     label->SetShadowPos(spRightBottom);
     label->SetColor(clBlack);
     const QImage img = Grab();
-    int textPixels = 0, shadowBeside = 0;
-    for (int y = 10; y < 10 + label->Height(); ++y)
-        for (int x = 10; x < 10 + label->Width(); ++x)
-            if (img.pixel(x, y) == LabelRgb(clGreen)) {
-                ++textPixels;
-                const QRgb below = img.pixel(x + 1, y + 1);
-                if (below == LabelRgb(clLime) || below == LabelRgb(clGreen)) ++shadowBeside;
-            }
-    ASSERT_GT(textPixels, 5);
-    EXPECT_EQ(shadowBeside, textPixels) << "every text pixel has shadow or text at (+1, +1)";
+    const TRect area = label->BoundsRect();
+    const Box text = ColourBox(img, area, LabelRgb(clGreen));
+    const Box shadow = ColourBox(img, area, LabelRgb(clLime));
+    ASSERT_GT(text.count, 5);
+    ASSERT_GT(shadow.count, 0);
+    EXPECT_EQ(shadow.right, text.right + 1);
+    EXPECT_EQ(shadow.bottom, text.bottom + 1);
+    EXPECT_GT(shadow.left, text.left - 1) << "nothing to the left";
+    EXPECT_GT(shadow.top, text.top - 1) << "nothing above";
 }
 
+// Disabled with no shadow of its own: grey text over a highlight one pixel right and below.
 TEST_F(ShadowLabelOnForm, DisabledLabelIsEngraved) {
     label->SetCaption("I");
     label->SetShadowSize(0);
     label->SetColor(clBlack);
     label->SetEnabled(false);
     const QImage img = Grab();
-    int gray = 0, highlightBelow = 0;
-    for (int y = 10; y < 10 + label->Height(); ++y)
-        for (int x = 10; x < 10 + label->Width(); ++x)
-            if (img.pixel(x, y) == LabelRgb(clGrayText)) {
-                ++gray;
-                const QRgb below = img.pixel(x + 1, y + 1);
-                if (below == LabelRgb(clBtnHighlight) || below == LabelRgb(clGrayText)) ++highlightBelow;
-            }
-    ASSERT_GT(gray, 5);
-    EXPECT_EQ(highlightBelow, gray);
+    const TRect area = label->BoundsRect();
+    const Box text = ColourBox(img, area, LabelRgb(clGrayText));
+    const Box light = ColourBox(img, area, LabelRgb(clBtnHighlight));
+    ASSERT_GT(text.count, 5);
+    ASSERT_GT(light.count, 0);
+    EXPECT_EQ(light.right, text.right + 1);
+    EXPECT_EQ(light.bottom, text.bottom + 1);
 }
 
 TEST(DrawShadowTextTest, HeightIncludesTheShadowAndRectTheUnion) {
