@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised
 # build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer. The
-# thread tests run a third time under ThreadSanitizer, in a build of their program alone.
+# thread tests (the framework's and the timer component's) run a third time under
+# ThreadSanitizer, in a build of their programs alone.
 # The benchmark program is built (not run) so that it keeps compiling.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -27,7 +28,9 @@ LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 target=threads_tests label=threads \
-  build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
-                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+for thread_tests in threads ux_threads; do
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 target=${thread_tests}_tests label=$thread_tests \
+    build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
+                   -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+done
 echo "All tests passed (optimised, address/undefined and thread sanitizer builds)."

@@ -29,12 +29,12 @@ TUxLabel* ShadowText(TWinControl* parent, const char* caption, int left, int top
 
 void TForm1::BuildFurniture() {
     // Four headings, each in its colour with a lighter shadow of the same hue.
-    ShadowText(testside, "Test", 900, 4, 29, clGreen, clLime, TFontStyles{fsBold});
-    ShadowText(testsettingsside, "Test settings", 800, 4, 24, clRed, clYellow, TFontStyles{fsBold});
-    ShadowText(remarksside, "Remarks", 860, 4, 24, clPurple, clFuchsia, TFontStyles{fsBold});
+    ShadowText(testside, "Test", 820, 380, 29, clGreen, clLime, TFontStyles{fsBold});
+    ShadowText(testsettingsside, "Test settings", 790, 200, 24, clRed, clYellow, TFontStyles{fsBold});
+    ShadowText(remarksside, "Remarks", 820, 640, 24, clPurple, clFuchsia, TFontStyles{fsBold});
     ShadowText(weatherside, "Weather", 860, 4, 24, clBlue, clAqua, TFontStyles{fsBold});
     // The information panel: product name, series and the clock, red on black.
-    auto* info = make_.Make<TPanel>(setupside, "infopanel", 600, 420, 400, 280);
+    auto* info = make_.Make<TPanel>(setupside, "infopanel", 684, 352, 316, 290);
     info->SetColor(clBlack);
     info->SetBevelOuter(bvNone);
     for (TUxLabel* text : {ShadowText(info, "Vandor", 20, 8, 64, clRed, clMaroon, TFontStyles{fsItalic}),
@@ -45,7 +45,7 @@ void TForm1::BuildFurniture() {
     auto* clock = new TUxClock(this);
     clock->SetName("infoclock");
     clock->SetParent(info);
-    clock->SetBounds(10, 140, 380, 110);
+    clock->SetBounds(8, 150, 300, 110);
     clock->SetBevelOuter(bvNone);
     clock->SetBevelInner(bvNone);
     clock->SetColor(clBlack);
