@@ -247,7 +247,7 @@ void TUxTimer::SynchronizedTick() {
 }
 
 void TUxTimer::Timer() {
-    if (!shared_->enabled.load() || destroying_) return;
+    if (!shared_->enabled.load() || !shared_->alive.load()) return;
     const TNotifyEvent handler = OnTimer();
     if (handler) handler(this);
 }

@@ -16,7 +16,14 @@
 
 namespace {
 
+// Threads of the process (after one thread has come and gone, so that helper threads
+// a sanitizer starts with the first thread are already counted).
 int ThreadCount() {
+    static const bool warmedUp = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmedUp;
     int n = 0;
     if (DIR* d = opendir("/proc/self/task")) {
         while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
