@@ -45,6 +45,7 @@ TUxGradientCaption::TUxGradientCaption(TComponent* AOwner) : TComponent(AOwner),
     bar_->SetBounds(0, 0, form->ClientWidth(), BarHeight());
     bar_->SetAlign(alTop);
     bar_->SetParent(form);
+    bar_->FreeNotification(this);  // the form frees its children before its components
     windowActive_ = form->Active();
 }
 
@@ -52,6 +53,11 @@ TUxGradientCaption::~TUxGradientCaption() {
     OnActivate = nullptr;
     OnDeactivate = nullptr;
     if (bar_) bar_->Detach();
+}
+
+void TUxGradientCaption::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == bar_) bar_ = nullptr;
 }
 
 TCustomForm* TUxGradientCaption::Form() const { return dynamic_cast<TCustomForm*>(Owner()); }

@@ -53,6 +53,9 @@ public:
     // The bar control on the form (null without a form owner).
     TGraphicControl* Bar() const;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     TCustomForm* Form() const;
     void BeforeMessage(TMessage& m, bool& handled);

@@ -76,4 +76,14 @@ TEST_F(CaptionOnForm, BarFollowsActivation) {
     EXPECT_FALSE(caption->WindowActive());
 }
 
+// The form frees its bar first, then the caption: nothing is touched twice.
+TEST(GradientCaptionLifetimeTest, FormFreesBarAndCaption) {
+    auto* form = new TForm(nullptr);
+    TUxGradientCaption* caption = GradientFormCaption(form, clBlack);
+    form->Show();
+    caption->SetGradientSteps(10);
+    delete form;
+    SUCCEED();
+}
+
 }  // namespace
