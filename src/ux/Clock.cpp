@@ -159,9 +159,10 @@ void TUxClock::PaintTimeStr(const TRect& inner) {
 void TUxClock::Tick() {
     lastTickAreas_.clear();
     if (showMode_ == scDigital) {
-        const TUxClockTime now = ReadTime();
+        // One reading serves the comparison and the read-out.
         unsigned short h, m, s, ms;
         DecodeTime(GetSystemTime(), h, m, s, ms);
+        const TUxClockTime now{static_cast<unsigned short>(h % 12), m, s};
         if (now.Hour != shown_.Hour) {
             lastTickAreas_.push_back(ClientRect());
             Invalidate();
