@@ -1,12 +1,14 @@
 // The clock panel: digital read-out, incremental redraw on ticks, daily alarm.
 #include "ux/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/framework/Application.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Pen.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysUtils.h"
@@ -114,7 +116,60 @@ void TUxClock::Paint() {
     frame(BevelOuter());
     r = Rect(r.Left + BorderWidth(), r.Top + BorderWidth(), r.Right - BorderWidth(), r.Bottom - BorderWidth());
     frame(BevelInner());
-    PaintTimeStr(InnerRect());
+    if (showMode_ == scAnalog) PaintAnalogClock(InnerRect());
+    else PaintTimeStr(InnerRect());
+}
+
+namespace {
+// A face point scaled to a length (8000 = the whole radius) from the centre.
+TPoint Scaled(const TPoint& centre, int i, int length) {
+    const TPoint p = ux::FacePoint(i);
+    return {centre.x + p.x * length / 8000, centre.y + p.y * length / 8000};
+}
+}  // namespace
+
+void TUxClock::DrawFatHand(const TRect& face, int position, bool hourHand) {
+    TCanvas* c = Canvas();
+    const int r = face.Width() / 2;
+    const TPoint centre{face.Left + r, face.Top + face.Height() / 2};
+    const int w = r * (hourHand ? 7 : 5) / 100, l = r * (hourHand ? 60 : 80) / 100, t = r * (hourHand ? 15 : 20) / 100;
+    const TPoint b1 = Scaled(centre, (position + 15) % 60, w), b2 = Scaled(centre, (position + 45) % 60, w);
+    const TPoint tip = Scaled(centre, position, l), tail = Scaled(centre, (position + 30) % 60, t);
+    for (const TPoint& base : {b1, b2}) {
+        c->MoveTo(base.x, base.y);
+        c->LineTo(tip.x, tip.y);
+        c->MoveTo(base.x, base.y);
+        c->LineTo(tail.x, tail.y);
+    }
+}
+
+void TUxClock::PaintAnalogClock(const TRect& inner) {
+    TCanvas* c = Canvas();
+    const TRect face = ux::CircleClock(inner);
+    const int r = face.Width() / 2;
+    const TPoint centre{face.Left + r, face.Top + face.Height() / 2};
+    const int mark = std::max(2, face.Width() * 25 / 1280);
+    c->Pen()->SetColor(Font()->Color());
+    c->Brush()->SetStyle(bsSolid);
+    for (int i = 0; i < 60; ++i) {
+        const TPoint p = Scaled(centre, i, r - mark);
+        if (i % 5 == 0) {
+            c->Brush()->SetColor(dotsColor_);
+            c->FillRect(Bounds(p.x - mark / 2, p.y - mark / 2, mark, mark));
+        } else if (mark > 2) {
+            c->SetPixels(p.x, p.y, Font()->Color());
+        }
+    }
+    unsigned short h, m, s, ms;
+    DecodeTime(GetSystemTime(), h, m, s, ms);
+    DrawFatHand(face, ux::HourHandPosition(h, m), true);
+    DrawFatHand(face, m, false);
+    if (showSeconds_) {
+        const TPoint tip = Scaled(centre, s, r * 80 / 100);
+        c->MoveTo(centre.x, centre.y);
+        c->LineTo(tip.x, tip.y);
+    }
+    shown_ = {static_cast<unsigned short>(h % 12), m, s};
 }
 
 TRect TUxClock::CellRect(const TRect& inner, const ux::DigitalText& text, int i) {
@@ -176,8 +231,9 @@ void TUxClock::Tick() {
             }
         }
         shown_ = now;
-    } else {
-        Invalidate();
+    } else if (ReadTime() != shown_) {
+        lastTickAreas_.push_back(ClientRect());
+        Invalidate();  // the whole face is drawn again
     }
     CheckAlarm();
 }

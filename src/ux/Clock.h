@@ -67,6 +67,9 @@ private:
     // The cell of character i (1-based) of the read-out, and the suffix's rectangle.
     TRect CellRect(const TRect& inner, const ux::DigitalText& text, int i);
     void PaintTimeStr(const TRect& inner);
+    // The analog face: marks, hour and minute hands as outlined rhombi, second hand.
+    void PaintAnalogClock(const TRect& inner);
+    void DrawFatHand(const TRect& face, int position, bool hourHand);
     void CheckAlarm();
     void ResetAlarm();
     bool IsAlarmTime(TDateTime t) const;

@@ -2,6 +2,7 @@
 #include "ux/ClockFace.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/DateTime.h"
 
@@ -50,6 +51,28 @@ TColor LighterShade(TColor color) {
         c = c == 192 ? 255 : std::min(255, c + 127);
     }
     return static_cast<TColor>(RGB(channels[0], channels[1], channels[2]));
+}
+
+}  // namespace ux
+
+namespace ux {
+
+TPoint FacePoint(int i) {
+    const double a = (i % 60) * 6.0 * 3.14159265358979323846 / 180.0;
+    return {static_cast<int>(8000.0 * std::sin(a)), static_cast<int>(-8000.0 * std::cos(a))};
+}
+
+TRect CircleClock(const TRect& Inner) {
+    TRect r = Inner;
+    const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+    if (h < w) {
+        r.Left += (w - h) / 2;
+        r.Right = r.Left + h;
+    } else {
+        r.Top += (h - w) / 2;
+        r.Bottom = r.Top + w;
+    }
+    return r;
 }
 
 }  // namespace ux

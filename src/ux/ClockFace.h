@@ -40,3 +40,13 @@ int HourHandPosition(int hour, int minute);
 TColor LighterShade(TColor color);
 
 }  // namespace ux
+
+namespace ux {
+
+// Minute mark i of the face (0 at twelve o'clock, clockwise) on a circle of radius
+// 8000: x = 8000 sin(6i degrees), y = -8000 cos(6i degrees), truncated towards zero.
+TPoint FacePoint(int i);
+// The largest circle's square in Inner (square pixels), centred along the longer side.
+TRect CircleClock(const TRect& Inner);
+
+}  // namespace ux

@@ -98,3 +98,43 @@ TEST_F(ClockOnForm, AlarmFiresOnceADay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalogFaceTest, FacePointsAndCircle) {
+    struct Case {
+        int i, x, y;
+    };
+    const Case cases[] = {{0, 0, -8000}, {15, 8000, 0}, {30, 0, 8000}, {45, -8000, 0}, {5, 3999, -6928}, {20, 6928, 4000}};
+    for (const Case& c : cases) {
+        const TPoint p = ux::FacePoint(c.i);
+        EXPECT_NEAR(p.x, c.x, 1) << c.i;
+        EXPECT_NEAR(p.y, c.y, 1) << c.i;
+    }
+    EXPECT_EQ(ux::CircleClock(Rect(0, 0, 200, 100)), Rect(50, 0, 150, 100));
+    EXPECT_EQ(ux::CircleClock(Rect(10, 10, 110, 310)), Rect(10, 110, 110, 210));
+}
+
+// At 3:00 the hour hand points right of the centre, the minute hand up.
+TEST_F(ClockOnForm, AnalogFaceShowsTheHands) {
+    clock->SetShowMode(scAnalog);
+    clock->SetShowSeconds(false);
+    clock->SetBevelInner(bvNone);
+    At(3, 0, 0);
+    Application->ProcessMessages();
+    form->Repaint();
+    const QImage img = form->Widget()->grab().toImage();
+    const int cx = 10 + 190, cy = 10 + 50;  // centre of the 380 x 100 clock
+    auto red = [&](int x, int y) { return img.pixel(x, y) == qRgb(255, 0, 0); };
+    bool right = false, up = false, left = false;
+    for (int d = 8; d < 25; ++d) {
+        right |= red(cx + d, cy) || red(cx + d, cy - 1) || red(cx + d, cy + 1);
+        up |= red(cx, cy - d) || red(cx - 1, cy - d) || red(cx + 1, cy - d);
+        left |= red(cx - d - 10, cy) || red(cx - d - 10, cy - 1) || red(cx - d - 10, cy + 1);
+    }
+    EXPECT_TRUE(right) << "hour hand towards three";
+    EXPECT_TRUE(up) << "minute hand towards twelve";
+    EXPECT_FALSE(left) << "nothing beyond the short tail to the left";
+}
+
+}  // namespace
