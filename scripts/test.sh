@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an optimised
 # build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer. The
-# thread tests (and the serial port's) run a third time under ThreadSanitizer, in a build
-# of their programs alone.
+# thread tests (the framework's, the widget families' timer and thread components and the
+# serial port's) run a third time under ThreadSanitizer, in a build of their programs alone.
 # The benchmark program is built (not run) so that it keeps compiling.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -28,7 +28,8 @@ LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 target="threads_tests gv_threads_tests serialport_tests" label="(threads|serialport)" \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+target="threads_tests gv_threads_tests ux_threads_tests serialport_tests" label="(threads|ux_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 echo "All tests passed (optimised, address/undefined and thread sanitizer builds)."

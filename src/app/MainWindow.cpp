@@ -54,6 +54,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Font()->SetSize(8);
     BuildPages();
     BuildHiddenParts();
+    BuildFurniture();
     BindHandlers();
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };

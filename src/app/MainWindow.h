@@ -98,6 +98,7 @@ private:
     void BuildSetupPage();
     void BuildHiddenParts();
     void BuildSerialPort();
+    void BuildFurniture();
     void BindHandlers();
     void BindTestStartHandlers();
     void BuildTestPreviewChart();

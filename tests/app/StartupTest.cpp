@@ -44,8 +44,10 @@ TEST_F(StartupTest, FifteenWindowsInTheOrderOfTheProgram) {
     EXPECT_EQ(Form13->Caption(), AnsiString("Setup for 1024 Speedo screen"));
     EXPECT_EQ(Form14->Caption(), AnsiString("Lambda look-up table"));
     EXPECT_EQ(Form16->Caption(), AnsiString("3D Injection Map"));
+    // The pages keep 1016 x 741; the gradient title bar above them adds its height.
     EXPECT_EQ(Form1->ClientWidth(), 1016);
-    EXPECT_EQ(Form1->ClientHeight(), 741);
+    EXPECT_EQ(Form1->PageControl1->Width(), 1016);
+    EXPECT_EQ(Form1->PageControl1->Height(), 741);
     EXPECT_TRUE(Form1->KeyPreview());
 }
 

@@ -1,0 +1,295 @@
+// The clock panel: digital read-out, incremental redraw on ticks, daily alarm.
+#include "ux/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/framework/Application.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Pen.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/SysUtils.h"
+#include "ux/UxTimer.h"
+
+namespace {
+constexpr unsigned kCellFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
+constexpr unsigned kTickInterval = 450;
+
+TDateTime TimeOfDay(TDateTime t) { return t - std::floor(static_cast<double>(t)); }
+}  // namespace
+
+TUxClock::TUxClock(TComponent* AOwner) : TPanel(AOwner) {
+    SetBevelInner(bvLowered);
+    SetBevelOuter(bvRaised);
+    shown_ = ReadTime();
+    timer_ = new TUxTimer(this);
+    timer_->SetInterval(kTickInterval);
+    timer_->SetOnTimer([this](TObject*) { Tick(); });
+    // A change of the system's settings (time format) redraws the clock.
+    mainHook_ = Application->HookMainWindow([this](TMessage& m) {
+        if (m.Msg == WM_WININICHANGE) Invalidate();
+        return false;
+    });
+    ResetAlarm();
+}
+
+TUxClock::~TUxClock() {
+    Application->UnhookMainWindow(mainHook_);
+    delete timer_;  // ends the worker before the clock's members go
+    timer_ = nullptr;
+}
+
+void TUxClock::Loaded() {
+    TPanel::Loaded();
+    ResetAlarm();
+}
+
+TDateTime TUxClock::GetSystemTime() {
+    TDateTime t = TimeOfDay(Now());
+    if (OnGetTime) OnGetTime(this, t);
+    return t;
+}
+
+TUxClockTime TUxClock::ReadTime() {
+    unsigned short h, m, s, ms;
+    DecodeTime(GetSystemTime(), h, m, s, ms);
+    return {static_cast<unsigned short>(h % 12), m, s};
+}
+
+void TUxClock::SetDotsColor(TColor value) {
+    if (value == dotsColor_) return;
+    dotsColor_ = value;
+    Invalidate();
+}
+
+void TUxClock::SetShowMode(TShowClock value) {
+    if (value == showMode_) return;
+    showMode_ = value;
+    Invalidate();
+}
+
+void TUxClock::SetShowSeconds(bool value) {
+    if (value == showSeconds_) return;
+    showSeconds_ = value;
+    Invalidate();
+}
+
+void TUxClock::SetTwelveHour(bool value) {
+    if (value == twelveHour_) return;
+    twelveHour_ = value;
+    Invalidate();
+}
+
+void TUxClock::SetLeadingZero(bool value) {
+    if (value == leadingZero_) return;
+    leadingZero_ = value;
+    Invalidate();
+}
+
+void TUxClock::UpdateClock() {
+    Invalidate();
+    Update();
+}
+
+TRect TUxClock::InnerRect() const {
+    TRect r = ClientRect();
+    int edge = BorderWidth();
+    if (BevelOuter() != bvNone) edge += BevelWidth();
+    if (BevelInner() != bvNone) edge += BevelWidth();
+    return Rect(r.Left + edge, r.Top + edge, r.Right - edge, r.Bottom - edge);
+}
+
+void TUxClock::Paint() {
+    TCanvas* c = Canvas();
+    TRect r = ClientRect();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    c->FillRect(r);
+    auto frame = [&](TPanelBevel bevel) {
+        if (bevel == bvNone) return;
+        const bool lowered = bevel == bvLowered;
+        Frame3D(c, r, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BevelWidth());
+    };
+    frame(BevelOuter());
+    r = Rect(r.Left + BorderWidth(), r.Top + BorderWidth(), r.Right - BorderWidth(), r.Bottom - BorderWidth());
+    frame(BevelInner());
+    if (showMode_ == scAnalog) PaintAnalogClock(InnerRect());
+    else PaintTimeStr(InnerRect());
+}
+
+namespace {
+// A face point scaled to a length (8000 = the whole radius) from the centre.
+TPoint Scaled(const TPoint& centre, int i, int length) {
+    const TPoint p = ux::FacePoint(i);
+    return {centre.x + p.x * length / 8000, centre.y + p.y * length / 8000};
+}
+}  // namespace
+
+void TUxClock::DrawFatHand(const TRect& face, int position, bool hourHand) {
+    TCanvas* c = Canvas();
+    const int r = face.Width() / 2;
+    const TPoint centre{face.Left + r, face.Top + face.Height() / 2};
+    const int w = r * (hourHand ? 7 : 5) / 100, l = r * (hourHand ? 60 : 80) / 100, t = r * (hourHand ? 15 : 20) / 100;
+    const TPoint b1 = Scaled(centre, (position + 15) % 60, w), b2 = Scaled(centre, (position + 45) % 60, w);
+    const TPoint tip = Scaled(centre, position, l), tail = Scaled(centre, (position + 30) % 60, t);
+    for (const TPoint& base : {b1, b2}) {
+        c->MoveTo(base.x, base.y);
+        c->LineTo(tip.x, tip.y);
+        c->MoveTo(base.x, base.y);
+        c->LineTo(tail.x, tail.y);
+    }
+}
+
+void TUxClock::PaintAnalogClock(const TRect& inner) {
+    TCanvas* c = Canvas();
+    const TRect face = ux::CircleClock(inner);
+    const int r = face.Width() / 2;
+    const TPoint centre{face.Left + r, face.Top + face.Height() / 2};
+    const int mark = std::max(2, face.Width() * 25 / 1280);
+    c->Pen()->SetColor(Font()->Color());
+    c->Brush()->SetStyle(bsSolid);
+    for (int i = 0; i < 60; ++i) {
+        const TPoint p = Scaled(centre, i, r - mark);
+        if (i % 5 == 0) {
+            c->Brush()->SetColor(dotsColor_);
+            c->FillRect(Bounds(p.x - mark / 2, p.y - mark / 2, mark, mark));
+        } else if (mark > 2) {
+            c->SetPixels(p.x, p.y, Font()->Color());
+        }
+    }
+    unsigned short h, m, s, ms;
+    DecodeTime(GetSystemTime(), h, m, s, ms);
+    DrawFatHand(face, ux::HourHandPosition(h, m), true);
+    DrawFatHand(face, m, false);
+    if (showSeconds_) {
+        const TPoint tip = Scaled(centre, s, r * 80 / 100);
+        c->MoveTo(centre.x, centre.y);
+        c->LineTo(tip.x, tip.y);
+    }
+    shown_ = {static_cast<unsigned short>(h % 12), m, s};
+}
+
+TRect TUxClock::CellRect(const TRect& inner, const ux::DigitalText& text, int i) {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    const int cellWidth = c->TextWidth("8");
+    const int cellHeight = c->TextHeight("8");
+    const int total = text.digitCount * cellWidth + c->TextWidth(text.suffix);
+    const int left = (inner.Left + inner.Right - total) / 2;
+    const int top = (inner.Top + inner.Bottom - cellHeight) / 2;
+    if (i > text.digitCount) {
+        const int x = left + text.digitCount * cellWidth;
+        return Rect(x, top, x + c->TextWidth(text.suffix), top + cellHeight);
+    }
+    return Bounds(left + (i - 1) * cellWidth, top, cellWidth, cellHeight);
+}
+
+// Draws every cell; the surface's clip keeps a tick's repaint to the cells it changed.
+void TUxClock::PaintTimeStr(const TRect& inner) {
+    unsigned short h, m, s, ms;
+    DecodeTime(GetSystemTime(), h, m, s, ms);
+    const ux::DigitalText text = ux::FormatDigitalTime(h, m, s, twelveHour_, leadingZero_, showSeconds_);
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    for (int i = 1; i <= text.digitCount; ++i) {
+        TRect cell = CellRect(inner, text, i);
+        c->FillRect(cell);
+        c->Brush()->SetStyle(bsClear);
+        c->DrawText(text.text.SubString(i, 1), cell, kCellFlags);
+        c->Brush()->SetStyle(bsSolid);
+    }
+    if (!text.suffix.IsEmpty()) {
+        TRect r = CellRect(inner, text, text.digitCount + 1);
+        c->Brush()->SetStyle(bsClear);
+        c->DrawText(text.suffix, r, kCellFlags & ~DT_CENTER);
+    }
+    shown_ = {static_cast<unsigned short>(h % 12), m, s};
+}
+
+void TUxClock::Tick() {
+    lastTickAreas_.clear();
+    if (showMode_ == scDigital) {
+        // One reading serves the comparison and the read-out.
+        unsigned short h, m, s, ms;
+        DecodeTime(GetSystemTime(), h, m, s, ms);
+        const TUxClockTime now{static_cast<unsigned short>(h % 12), m, s};
+        if (now.Hour != shown_.Hour) {
+            lastTickAreas_.push_back(ClientRect());
+            Invalidate();
+        } else if (Parent() != nullptr) {
+            const ux::DigitalText text = ux::FormatDigitalTime(h, m, s, twelveHour_, leadingZero_, showSeconds_);
+            const TRect inner = InnerRect();
+            for (int i : ux::ChangedDigitCells(shown_, now, text.digitCount, showSeconds_)) {
+                const TRect cell = CellRect(inner, text, i);
+                lastTickAreas_.push_back(cell);
+                InvalidateRect(cell);
+            }
+        }
+        shown_ = now;
+    } else if (ReadTime() != shown_) {
+        lastTickAreas_.push_back(ClientRect());
+        Invalidate();  // the whole face is drawn again
+    }
+    CheckAlarm();
+}
+
+void TUxClock::Alarm() {
+    if (OnAlarm) OnAlarm(this);
+}
+
+int TUxClock::GetAlarmElement(int Index) const {
+    unsigned short h, m, s, ms;
+    DecodeTime(alarm_, h, m, s, ms);
+    switch (Index) {
+        case 1: return h;
+        case 2: return m;
+        case 3: return s;
+        default: return 0;
+    }
+}
+
+void TUxClock::SetAlarmElement(int Index, int Value) {
+    unsigned short h, m, s, ms;
+    DecodeTime(alarm_, h, m, s, ms);
+    int hour = h, minute = m, second = s;
+    if (Index == 1) hour = Value;
+    else if (Index == 2) minute = Value;
+    else if (Index == 3) second = Value;
+    if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60)
+        throw EConvertError(Format("'%d%s%d%s%d' is not a valid time", hour, AnsiString(TimeSeparator), minute,
+                                   AnsiString(TimeSeparator), second));
+    alarm_ = EncodeTime(hour, minute, second, 0);
+    ResetAlarm();
+}
+
+void TUxClock::SetAlarmTime(TDateTime AlarmTime) {
+    alarm_ = TimeOfDay(AlarmTime);
+    ResetAlarm();
+}
+
+bool TUxClock::IsAlarmTime(TDateTime t) const {
+    unsigned short h, m, s, ms, ah, am, as, ams;
+    DecodeTime(t, h, m, s, ms);
+    DecodeTime(alarm_, ah, am, as, ams);
+    return h == ah && m == am && s >= as && s <= as + 60;
+}
+
+void TUxClock::CheckAlarm() {
+    if (alarmEnabled_ && IsAlarmTime(GetSystemTime())) {
+        if (alarmArmed_) {
+            alarmArmed_ = false;
+            Alarm();
+        }
+    } else {
+        ResetAlarm();
+    }
+}
+
+void TUxClock::ResetAlarm() {
+    alarmArmed_ = GetSystemTime() < alarm_ || alarm_ == 0;
+}

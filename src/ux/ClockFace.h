@@ -1,0 +1,52 @@
+#pragma once
+// Arithmetic of the clock's faces: the digital read-out's text and cells, which cells a
+// tick changes, and the analog face's hand positions and edge colour.
+#include <vector>
+
+#include "platform/graphics/Colors.h"
+#include "platform/runtime/AnsiString.h"
+#include "platform/runtime/Types.h"
+
+// A time of day as the clock shows it; Hour holds the hour modulo 12.
+struct TUxClockTime {
+    unsigned short Hour = 0;
+    unsigned short Minute = 0;
+    unsigned short Second = 0;
+    bool operator==(const TUxClockTime&) const = default;
+};
+
+namespace ux {
+
+// What the digital read-out shows for a time (hour 0..23).
+struct DigitalText {
+    AnsiString text;    // the whole read-out, "1:05:09" or "12:30:00 AM"
+    int digitCount = 0; // characters drawn in cells of one "8" each
+    AnsiString suffix;  // the rest (" AM"), drawn after the cells
+};
+DigitalText FormatDigitalTime(int hour, int minute, int second, bool twelveHour, bool leadingZero, bool showSeconds);
+
+// The cells (1-based character positions) a tick from shown to now redraws: all of them
+// when the hour (modulo 12) changed, else the minute digits when the minute changed and
+// the second digits when the second did (with seconds shown).
+std::vector<int> ChangedDigitCells(const TUxClockTime& shown, const TUxClockTime& now, int digitCount,
+                                   bool showSeconds);
+
+// Hands on the 60-step face: minute hand = minute, hour hand = hour * 5 + minute / 12.
+int HourHandPosition(int hour, int minute);
+
+// The light edge of the face's hour marks: per channel 255 makes the whole colour
+// clBtnHighlight, 0 stays, 192 becomes 255, any other value is raised by 127 but never
+// beyond 255 (so a light channel gets lighter, never darker).
+TColor LighterShade(TColor color);
+
+}  // namespace ux
+
+namespace ux {
+
+// Minute mark i of the face (0 at twelve o'clock, clockwise) on a circle of radius
+// 8000: x = 8000 sin(6i degrees), y = -8000 cos(6i degrees), truncated towards zero.
+TPoint FacePoint(int i);
+// The largest circle's square in Inner (square pixels), centred along the longer side.
+TRect CircleClock(const TRect& Inner);
+
+}  // namespace ux

@@ -1,0 +1,80 @@
+// The clock's read-out texts and cells, which cells a tick redraws, the analog hands
+// and the light edge colour of the face's marks.
+#include <gtest/gtest.h>
+
+#include "ux/ClockFace.h"
+
+namespace {
+
+TEST(DigitalTimeTest, TextCellsAndSuffix) {
+    struct Case {
+        int h, m, s;
+        bool twelve, leadingZero, seconds;
+        const char* text;
+        int digits;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {0, 30, 0, true, true, false, "12:30 AM", 5, " AM"},
+        {13, 5, 9, false, false, true, "13:05:09", 8, ""},
+        {13, 5, 9, true, false, false, "1:05 PM", 4, " PM"},
+        {9, 5, 0, false, false, true, "9:05:00", 7, ""},   // the main window's clock before ten
+        {10, 0, 0, false, false, true, "10:00:00", 8, ""},
+        {7, 8, 9, false, true, true, "07:08:09", 8, ""},
+        {23, 59, 59, false, true, false, "23:59", 5, ""},
+    };
+    for (const Case& c : cases) {
+        const ux::DigitalText t = ux::FormatDigitalTime(c.h, c.m, c.s, c.twelve, c.leadingZero, c.seconds);
+        EXPECT_EQ(t.text, c.text) << c.h << ":" << c.m;
+        EXPECT_EQ(t.digitCount, c.digits) << c.text;
+        EXPECT_EQ(t.suffix, c.suffix) << c.text;
+    }
+}
+
+TEST(DigitalTimeTest, ATickRedrawsOnlyTheCellsThatChanged) {
+    using Cells = std::vector<int>;
+    const TUxClockTime at{9, 15, 30};
+    struct Case {
+        TUxClockTime now;
+        int digits;
+        bool seconds;
+        Cells cells;
+    };
+    const Case cases[] = {
+        {{9, 15, 30}, 7, true, {}},
+        {{9, 15, 31}, 7, true, {6, 7}},               // h:mm:ss, one hour digit
+        {{9, 16, 0}, 7, true, {3, 4, 6, 7}},
+        {{9, 15, 31}, 8, true, {7, 8}},               // hh:mm:ss
+        {{9, 16, 31}, 8, true, {4, 5, 7, 8}},
+        {{10, 15, 30}, 8, true, {1, 2, 3, 4, 5, 6, 7, 8}},  // hour: everything
+        {{9, 15, 31}, 5, false, {}},                  // seconds not shown
+        {{9, 16, 31}, 5, false, {4, 5}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ux::ChangedDigitCells(at, c.now, c.digits, c.seconds), c.cells)
+            << c.now.Hour << ":" << c.now.Minute << ":" << c.now.Second << " in " << c.digits << " cells";
+}
+
+TEST(AnalogFaceTest, HourHandPositions) {
+    EXPECT_EQ(ux::HourHandPosition(3, 0), 15);
+    EXPECT_EQ(ux::HourHandPosition(3, 59), 19);
+    EXPECT_EQ(ux::HourHandPosition(15, 0), 15);
+    EXPECT_EQ(ux::HourHandPosition(0, 30), 2);
+}
+
+TEST(AnalogFaceTest, LighterShadeNeverDarkens) {
+    struct Case {
+        TColor in, out;
+    };
+    const Case cases[] = {
+        {static_cast<TColor>(RGB(255, 0, 0)), clBtnHighlight},
+        {clTeal, static_cast<TColor>(RGB(0, 255, 255))},
+        {static_cast<TColor>(RGB(128, 128, 128)), static_cast<TColor>(RGB(255, 255, 255))},
+        {static_cast<TColor>(RGB(192, 0, 64)), static_cast<TColor>(RGB(255, 0, 191))},
+        {static_cast<TColor>(RGB(200, 0, 0)), static_cast<TColor>(RGB(255, 0, 0))},  // not 71
+        {static_cast<TColor>(RGB(0, 0, 0)), static_cast<TColor>(RGB(0, 0, 0))},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ux::LighterShade(c.in), c.out) << std::hex << c.in;
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The clock on a form: what a tick redraws, the read-out it paints, and the daily
+// alarm over a run of times (OnGetTime gives the clock the test's time).
+#include <QImage>
+#include <memory>
+#include <gtest/gtest.h>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Forms.h"
+#include "platform/graphics/Font.h"
+#include "platform/runtime/SysUtils.h"
+#include "ux/Clock.h"
+#include "ux/UxTimer.h"
+
+namespace {
+
+class ClockOnForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->Show();
+        form->SetBounds(0, 0, 400, 150);
+        clock = new TUxClock(form.get());
+        clock->Timer()->SetEnabled(false);  // the test ticks by hand
+        clock->OnGetTime = [this](TObject*, TDateTime& t) { t = now; };
+        clock->SetParent(form.get());
+        clock->SetBounds(10, 10, 380, 100);
+        clock->SetBevelOuter(bvNone);
+        clock->SetColor(clBlack);
+        clock->Font()->SetColor(clRed);
+        clock->Font()->SetHeight(-64);
+        clock->SetLeadingZero(false);
+        clock->SetDotsColor(clRed);
+        Application->ProcessMessages();
+        form->Repaint();
+    }
+    void At(int h, int m, int s) { now = EncodeTime(h, m, s, 0); }
+
+    std::unique_ptr<TForm> form;
+    TUxClock* clock = nullptr;
+    TDateTime now = EncodeTime(9, 15, 30, 0);
+};
+
+TEST_F(ClockOnForm, ATickRedrawsTheChangedCellsOnly) {
+    clock->Tick();
+    EXPECT_TRUE(clock->LastTickAreas().empty()) << "same second: nothing";
+    At(9, 15, 31);
+    clock->Tick();
+    ASSERT_EQ(clock->LastTickAreas().size(), 2u) << "the two second digits";
+    const TRect s1 = clock->LastTickAreas()[0], s2 = clock->LastTickAreas()[1];
+    EXPECT_EQ(s1.Right, s2.Left) << "adjacent cells";
+    EXPECT_EQ(s1.Width(), s2.Width());
+    At(9, 16, 0);
+    clock->Tick();
+    ASSERT_EQ(clock->LastTickAreas().size(), 4u) << "minute and second digits";
+    EXPECT_EQ(clock->LastTickAreas()[2], s1) << "the second cells stay in place";
+    At(10, 0, 0);
+    clock->Tick();
+    ASSERT_EQ(clock->LastTickAreas().size(), 1u);
+    EXPECT_EQ(clock->LastTickAreas()[0], clock->ClientRect()) << "an hour change repaints all";
+}
+
+TEST_F(ClockOnForm, PaintsRedDigitsOnBlackCentred) {
+    const QImage img = form->Widget()->grab().toImage();
+    int red = 0, minX = 10000, maxX = -1;
+    for (int y = 10; y < 110; ++y)
+        for (int x = 10; x < 390; ++x)
+            if (img.pixel(x, y) == qRgb(255, 0, 0)) {
+                ++red;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+            }
+    ASSERT_GT(red, 100);
+    EXPECT_NEAR((minX + maxX) / 2, 200, 20) << "the read-out is centred";
+    EXPECT_EQ(img.pixel(12, 12), qRgb(0, 0, 0)) << "black background";
+}
+
+TEST_F(ClockOnForm, AlarmFiresOnceADay) {
+    int alarms = 0;
+    clock->OnAlarm = [&](TObject*) { ++alarms; };
+    At(7, 0, 0);
+    clock->SetAlarmElement(1, 7);
+    clock->SetAlarmElement(2, 15);
+    clock->SetAlarmElement(3, 30);
+    clock->SetAlarmEnabled(true);
+    struct Step {
+        int h, m, s, alarmsAfter;
+    };
+    const Step steps[] = {{7, 15, 29, 0}, {7, 15, 30, 1}, {7, 15, 45, 1}, {7, 16, 5, 1},
+                          {12, 0, 0, 1},  {0, 0, 1, 1},   {7, 15, 31, 2}};
+    for (const Step& s : steps) {
+        At(s.h, s.m, s.s);
+        clock->Tick();
+        EXPECT_EQ(alarms, s.alarmsAfter) << s.h << ":" << s.m << ":" << s.s;
+    }
+    EXPECT_THROW(clock->SetAlarmElement(1, 24), EConvertError);
+    EXPECT_EQ(clock->GetAlarmElement(1), 7) << "an invalid hour keeps the alarm";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalogFaceTest, FacePointsAndCircle) {
+    struct Case {
+        int i, x, y;
+    };
+    const Case cases[] = {{0, 0, -8000}, {15, 8000, 0}, {30, 0, 8000}, {45, -8000, 0}, {5, 3999, -6928}, {20, 6928, 4000}};
+    for (const Case& c : cases) {
+        const TPoint p = ux::FacePoint(c.i);
+        EXPECT_NEAR(p.x, c.x, 1) << c.i;
+        EXPECT_NEAR(p.y, c.y, 1) << c.i;
+    }
+    EXPECT_EQ(ux::CircleClock(Rect(0, 0, 200, 100)), Rect(50, 0, 150, 100));
+    EXPECT_EQ(ux::CircleClock(Rect(10, 10, 110, 310)), Rect(10, 110, 110, 210));
+}
+
+// At 3:00 the hour hand points right of the centre, the minute hand up.
+TEST_F(ClockOnForm, AnalogFaceShowsTheHands) {
+    clock->SetShowMode(scAnalog);
+    clock->SetShowSeconds(false);
+    clock->SetBevelInner(bvNone);
+    At(3, 0, 0);
+    Application->ProcessMessages();
+    form->Repaint();
+    const QImage img = form->Widget()->grab().toImage();
+    const int cx = 10 + 190, cy = 10 + 50;  // centre of the 380 x 100 clock
+    auto red = [&](int x, int y) { return img.pixel(x, y) == qRgb(255, 0, 0); };
+    bool right = false, up = false, left = false;
+    for (int d = 8; d < 25; ++d) {
+        right |= red(cx + d, cy) || red(cx + d, cy - 1) || red(cx + d, cy + 1);
+        up |= red(cx, cy - d) || red(cx - 1, cy - d) || red(cx + 1, cy - d);
+        left |= red(cx - d - 10, cy) || red(cx - d - 10, cy - 1) || red(cx - d - 10, cy + 1);
+    }
+    EXPECT_TRUE(right) << "hour hand towards three";
+    EXPECT_TRUE(up) << "minute hand towards twelve";
+    EXPECT_FALSE(left) << "nothing beyond the short tail to the left";
+}
+
+}  // namespace
