@@ -36,6 +36,14 @@ class EZelMatrixError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelMath2Error : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+class EZelDataTableError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
