@@ -1,7 +1,9 @@
 // The points of a curve fit as an ASC text table: the four header lines, a line of
 // column names and one line per point. The import reads the whole file before it
 // touches the points, so a damaged file leaves them as they were.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cctype>
 #include <string>
 #include <string_view>
