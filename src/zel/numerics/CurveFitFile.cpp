@@ -12,6 +12,7 @@
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysUtils.h"
 #include "zel/numerics/AscHeader.h"
+#include "zel/numerics/AscTableText.h"
 #include "zel/numerics/CurveFit.h"
 #include "zel/numerics/StringFormatting.h"
 #include "zel/numerics/StringFunctions.h"
@@ -30,59 +31,6 @@ void TCurveFit::ExportAsASC(const AnsiString& FName, const AnsiString& Comment, 
     SaveFileSafely(FName, [&](TStream& s) { s.WriteBuffer(out.data(), static_cast<int>(out.size())); });
 }
 
-namespace {
-
-// Reads the body of the table word by word. A name is a text in double quotes
-// (which may hold blanks) or a word without blanks.
-class AscBody {
-public:
-    explicit AscBody(std::string_view text) : text_(text) {}
-
-    void SkipLines(int count) {
-        for (int i = 0; i < count && pos_ < text_.size(); ++i) {
-            const std::size_t lf = text_.find('\n', pos_);
-            pos_ = lf == std::string_view::npos ? text_.size() : lf + 1;
-        }
-    }
-    bool Name() {
-        SkipBlanks();
-        if (pos_ >= text_.size()) return false;
-        if (text_[pos_] == '"') {
-            const std::size_t end = text_.find('"', pos_ + 1);
-            if (end == std::string_view::npos) return false;
-            pos_ = end + 1;
-            return true;
-        }
-        Word();
-        return true;
-    }
-    bool Number(double& v) {
-        SkipBlanks();
-        std::string_view w = Word();
-        if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-        std::string t(w);
-        for (char& c : t)
-            if (c == ',') c = '.';
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(v);
-    }
-
-private:
-    void SkipBlanks() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    }
-    std::string_view Word() {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-}  // namespace
-
 int TCurveFit::ImportASC(const AnsiString& FName) {
     AnsiString comment;
     int cols = 0, rows = 0;
@@ -98,17 +46,18 @@ int TCurveFit::ImportASC(const AnsiString& FName) {
     const std::string_view text(static_cast<const char*>(file.Memory()), static_cast<std::size_t>(file.Size()));
     // Every value takes at least two bytes: a row count the file cannot hold is damage.
     if (static_cast<std::size_t>(rows) > text.size() / 4 + 1) return -6;
-    AscBody body(text);
+    zel::AscTableText body(text);
     body.SkipLines(4);
     if (colNames)
         for (int c = 0; c < cols; ++c)
-            if (!body.Name()) return -6;
+            if (AnsiString name; !body.Name(name)) return -6;
     std::vector<double> xs(static_cast<std::size_t>(rows)), ys(xs.size());
     for (std::size_t r = 0; r < xs.size(); ++r) {
         double ignored = 0;
-        if (rowAttr && !body.Number(ignored)) return -5;
-        if (rowNames && !body.Name()) return -6;
-        if (!body.Number(xs[r]) || !body.Number(ys[r])) return -6;
+        AnsiString name;
+        if (rowAttr && !body.Value(ignored)) return -5;
+        if (rowNames && !body.Name(name)) return -6;
+        if (!body.Value(xs[r]) || !body.Value(ys[r]) || !std::isfinite(xs[r]) || !std::isfinite(ys[r])) return -6;
     }
     const int capacity = std::max(data_->NrOfRows(), rows);
     data_->Resize(2, capacity);

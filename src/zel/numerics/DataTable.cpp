@@ -318,37 +318,29 @@ double TDataTable::PercentileOfNumCells(double Prob, int Col1, int Row1, int Col
         [&] { return NumCells(Col1, Row1, Col2, Row2); }, Prob);
 }
 
-void TDataTable::StandardizeNumCellColumns(TVector* Means, TVector* StdDevs) {
+// Standardises each column (or row) over its numeric cells; other cells keep their values.
+void TDataTable::StandardizeLines(bool columns, TVector* Means, TVector* StdDevs) {
     auto notice = std::move(data_->OnChange);
-    for (int c = 1; c <= cols_; ++c) {
+    const int lines = columns ? cols_ : rows_, length = columns ? rows_ : cols_;
+    for (int i = 1; i <= lines; ++i) {
         double mean = 0, var = 0;
-        MeanVarOfNumCells(c, 1, c, rows_, mean, var);
+        if (columns) MeanVarOfNumCells(i, 1, i, rows_, mean, var);
+        else MeanVarOfNumCells(1, i, cols_, i, mean, var);
         const double sd = std::sqrt(var);
         if (var > 0)
-            for (int r = 1; r <= rows_; ++r)
+            for (int k = 1; k <= length; ++k) {
+                const int c = columns ? i : k, r = columns ? k : i;
                 if (Numeric(c, r)) data_->SetVal(c, r, (data_->GetVal(c, r) - mean) / sd);
-        if (Means) Means->SetVal(c, mean);
-        if (StdDevs) StdDevs->SetVal(c, sd);
+            }
+        if (Means) Means->SetVal(i, mean);
+        if (StdDevs) StdDevs->SetVal(i, sd);
     }
     data_->OnChange = std::move(notice);
     Changed();
 }
 
-void TDataTable::StandardizeNumCellRows(TVector* Means, TVector* StdDevs) {
-    auto notice = std::move(data_->OnChange);
-    for (int r = 1; r <= rows_; ++r) {
-        double mean = 0, var = 0;
-        MeanVarOfNumCells(1, r, cols_, r, mean, var);
-        const double sd = std::sqrt(var);
-        if (var > 0)
-            for (int c = 1; c <= cols_; ++c)
-                if (Numeric(c, r)) data_->SetVal(c, r, (data_->GetVal(c, r) - mean) / sd);
-        if (Means) Means->SetVal(r, mean);
-        if (StdDevs) StdDevs->SetVal(r, sd);
-    }
-    data_->OnChange = std::move(notice);
-    Changed();
-}
+void TDataTable::StandardizeNumCellColumns(TVector* Means, TVector* StdDevs) { StandardizeLines(true, Means, StdDevs); }
+void TDataTable::StandardizeNumCellRows(TVector* Means, TVector* StdDevs) { StandardizeLines(false, Means, StdDevs); }
 
 void TDataTable::SortCols(int KeyRow, bool Ascending, int FirstCol, int FirstRow, int LastCol, int LastRow,
                           bool MoveNames) {

@@ -107,6 +107,7 @@ private:
     std::vector<double> NumCells(int Col1, int Row1, int Col2, int Row2) const;
     bool Numeric(int c, int r) const { return (states_[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(r - 1)] & 3) == 0; }
     void ResizeParts(int Columns, int Rows);
+    void StandardizeLines(bool columns, TVector* Means, TVector* StdDevs);
     void FireResize(int oldC, int oldR, int newC, int newR);
 
     AnsiString comment_;

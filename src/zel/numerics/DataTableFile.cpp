@@ -4,7 +4,6 @@
 // starting with ";". Readers of plain ASC tables stop after the rows; the table
 // reader takes any ASC table and treats missing sections as zeros.
 #include <charconv>
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 #include "platform/runtime/Streams.h"
 #include "zel/numerics/AscHeader.h"
+#include "zel/numerics/AscTableText.h"
 #include "zel/numerics/DataTable.h"
 
 namespace {
@@ -31,78 +31,6 @@ std::string Quoted(const AnsiString& name) {
     }
     return out + "\"";
 }
-
-// Words, quoted names and section marks of the body, in reading order.
-class Body {
-public:
-    explicit Body(std::string_view text) : text_(text) {}
-
-    bool AtEnd() {
-        SkipSpace();
-        return pos_ >= text_.size();
-    }
-    // A line starting with ';' whose text follows: true and the line consumed.
-    bool Section(std::string_view mark) {
-        SkipSpace();
-        if (text_.substr(pos_, mark.size()) != mark) return false;
-        const std::size_t lf = text_.find('\n', pos_);
-        pos_ = lf == std::string_view::npos ? text_.size() : lf + 1;
-        return true;
-    }
-    bool Name(AnsiString& name) {
-        SkipSpace();
-        if (pos_ >= text_.size() || text_[pos_] == ';') return false;
-        std::string s;
-        if (text_[pos_] != '"') {
-            s = std::string(Word());
-        } else {
-            for (++pos_;; ++pos_) {
-                if (pos_ >= text_.size() || text_[pos_] == '\n') return false;  // unterminated
-                if (text_[pos_] == '"') {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                        s += '"';
-                        ++pos_;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
-                }
-                s += text_[pos_];
-            }
-        }
-        name = AnsiString(s.c_str());
-        return true;
-    }
-    bool Value(double& v) {
-        SkipSpace();
-        std::string_view w = Word();
-        if (!w.empty() && w.front() == '+') w.remove_prefix(1);
-        const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-        return !w.empty() && r.ec == std::errc() && r.ptr == w.data() + w.size();
-    }
-    bool Byte(std::uint8_t& b) {
-        SkipSpace();
-        const std::string_view w = Word();
-        int v = 0;
-        const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size() || v < 0 || v > 255) return false;
-        b = static_cast<std::uint8_t>(v);
-        return true;
-    }
-
-private:
-    void SkipSpace() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    }
-    std::string_view Word() {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-        return text_.substr(start, pos_ - start);
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
 
 struct Contents {
     AnsiString comment;
@@ -157,7 +85,7 @@ void TDataTable::LoadFromFile(const AnsiString& FileName) {
     if (cells > text.size() / 2 + 1 || static_cast<std::uint64_t>(in.cols) > text.size() / 2 + 1 ||
         static_cast<std::uint64_t>(in.rows) > text.size() / 2 + 1)
         damaged("the file is too short for its number of columns and rows");
-    Body body(text);
+    zel::AscTableText body(text);
     const auto C = static_cast<std::size_t>(in.cols), R = static_cast<std::size_t>(in.rows);
     in.colNames.resize(C);
     in.rowNames.resize(R);

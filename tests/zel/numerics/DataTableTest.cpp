@@ -154,6 +154,15 @@ TEST(DataTable, StandardisingSkipsMarkedCellsAndConstantColumns) {
     EXPECT_EQ(means.GetVal(1), 2.0);
     EXPECT_EQ(sds.GetVal(1), 1.0);
     EXPECT_EQ(sds.GetVal(2), 0.0);
+    // Rows: row 1 holds -1 and 2 now, row 4 holds 99 (marked) and 2.
+    means.Resize(4);
+    sds.Resize(4);
+    t.StandardizeNumCellRows(&means, &sds);
+    EXPECT_EQ(means.GetVal(1), 0.5);
+    EXPECT_DOUBLE_EQ(t.GetElem(2, 1), 1.5 / std::sqrt(4.5));
+    EXPECT_EQ(t.GetElem(1, 4), 99.0);
+    EXPECT_EQ(t.GetElem(2, 4), 2.0);  // a single numeric cell: variance 0
+    EXPECT_EQ(means.GetVal(4), 2.0);
 }
 
 TEST(DataTable, SortingCarriesStatesAndOptionallyNames) {
