@@ -2,6 +2,7 @@
 // cases, degenerate inputs, and random data checked against direct sums and the
 // defining equation A v = lambda v.
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "zel/numerics/Covariance.h"
 #include "zel/numerics/Matrix.h"
+#include "zel/numerics/ZelTypes.h"
 
 namespace covariance_test {
 
@@ -199,6 +201,37 @@ TEST(PrincipalComponents, NonPositiveEigenvaluesGoLast) {
     EXPECT_NEAR(GetEigenResult(1, 0), 2.0, 1e-12);
     EXPECT_NEAR(GetEigenResult(2, 0), 0.0, 1e-12);
     EXPECT_NEAR(GetEigenResult(3, 0), 0.0, 1e-12);
+}
+
+}  // namespace covariance_test
+
+namespace covariance_test {
+
+TEST(Eigen, AProgressCallbackCanAbortTheRun) {
+    std::mt19937 gen(2);
+    std::uniform_real_distribution<double> u(-1, 1);
+    TMatrix a(nullptr);
+    a.Resize(6, 6);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= i; ++j) {
+            const double v = u(gen);
+            a.SetVal(i, j, v);
+            a.SetVal(j, i, v);
+        }
+    int calls = 0;
+    MathFeedBackProc = [&](std::int32_t) {
+        if (++calls == 5) AbortMathProc = true;
+    };
+    EXPECT_FALSE(CalcEigVec(&a));
+    EXPECT_EQ(calls, 5);  // nothing more after the abort
+    MathFeedBackProc = nullptr;
+    EXPECT_TRUE(CalcEigVec(&a));  // a new run clears the flag
+    TMatrix cov(nullptr);
+    cov.Resize(6, 6);
+    MathFeedBackProc = [&](std::int32_t) { AbortMathProc = true; };
+    EXPECT_FALSE(CalcCovar(&a, &cov, 1, 6, 1, 6, 1));
+    EXPECT_EQ(cov.GetVal(1, 1), 0.0);  // an aborted run writes nothing
+    MathFeedBackProc = nullptr;
 }
 
 }  // namespace covariance_test
