@@ -60,6 +60,9 @@ double RowDistance(const TMatrix* m, int a, int b) {
 std::vector<std::pair<int, double>> Search(int k, const TMatrix* data, int first, int last, const TVector* query,
                                            TCalcDistFunc distFunc) {
     k = std::min({k, kMaxNeighbors, data->NrOfRows()});
+    // Only objects that exist are searched.
+    first = std::max(first, 1);
+    last = std::min(last, data->NrOfRows());
     NeighborList list;
     int searched = 0;
     for (int i = first; i <= last; ++i, ++searched)

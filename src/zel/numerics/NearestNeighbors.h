@@ -15,6 +15,7 @@ inline constexpr int kMaxNeighbors = 50;
 // Result(1, r) the index of the r-th nearest (as a double), Result(2, r) its
 // distance, for r = 1..min(k, 50, rows of DataMat, objects searched). Result is not
 // resized. Without DistFunc, the Euclidean distance over the elements of Query.
+// Objects outside the rows of DataMat are not searched.
 void FindNearestNeighbors(int k, const TMatrix* DataMat, int FirstObj, int LastObj, const TVector* Query,
                           TMatrix* Result, TCalcDistFunc DistFunc);
 // k below 1 or no data gives Estimate 0 and MeanDist 0. In kwmGauss, weights that

@@ -45,6 +45,10 @@ TEST(NearestNeighbors, LimitsAndTies) {
     EXPECT_EQ(result.GetVal(1, 2), 4.0);
     EXPECT_EQ(result.GetVal(1, 3), 2.0);
     EXPECT_EQ(result.GetVal(2, 3), 1.0);
+    // Rows beyond the data are no objects, even when they would be nearest.
+    q.SetVal(1, 0);
+    FindNearestNeighbors(1, &data, -3, 99, &q, &result, nullptr);
+    EXPECT_EQ(result.GetVal(1, 1), 1.0);
     // A distance function replaces the Euclidean one.
     FindNearestNeighbors(1, &data, 1, 5, nullptr, &result, [](int i) { return std::fabs(i - 4.2); });
     EXPECT_EQ(result.GetVal(1, 1), 4.0);
