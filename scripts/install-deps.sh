@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  poppler-utils zip unzip python3 xvfb xauth xclip xdotool
+  poppler-utils zip unzip python3 python3-numpy xvfb xauth xclip xdotool
 )
 
 missing=()

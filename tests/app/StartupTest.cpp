@@ -15,6 +15,7 @@
 #include "platform/framework/Screen.h"
 #include "platform/framework/GroupBox.h"
 #include "platform/framework/Label.h"
+#include "platform/framework/PageControl.h"
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/Version.h"
 #include "platform/ports/DriverToolkitRecords.h"

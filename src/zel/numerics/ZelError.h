@@ -40,6 +40,14 @@ class EZelFileSysError : public EZelError {
 public:
     using EZelError::EZelError;
 };
+class EZelMath2Error : public EZelError {
+public:
+    using EZelError::EZelError;
+};
+class EZelDataTableError : public EZelError {
+public:
+    using EZelError::EZelError;
+};
 
 namespace zel {
 
