@@ -119,6 +119,7 @@ TEST_F(SerialEvents, TheMaskFollowsTheHandlers) {
     port.SetOnRxChar(nullptr);
     seen.names.clear();
     pty.Send("z");
+    ASSERT_TRUE(PumpUntil([&] { return port.InputCount() == 1; }));
     PumpFor(60);
     EXPECT_EQ(seen.Count(), 0u);
     EXPECT_EQ(port.InputCount(), 1);

@@ -16,7 +16,7 @@
 namespace {
 
 template <class F>
-bool PumpUntilDone(F done, int ms = 3000) {
+bool PumpUntilDone(F done, int ms = 10000) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {

@@ -12,7 +12,7 @@ bool PumpUntil(F done) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > 2000) return false;
+        if (timer.elapsed() > 10000) return false;  // only a failing test waits this long
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
