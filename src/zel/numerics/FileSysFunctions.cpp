@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/Disks.h"
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Streams.h"
@@ -284,6 +285,26 @@ bool DirIsReadOnly(const AnsiString& Dir) {
     }
     DeleteFile(probe);
     return false;
+}
+
+namespace {
+
+constexpr unsigned char kDriveC = 2;
+
+// The folder that stands for a drive letter, empty for a letter without one.
+AnsiString DriveRootFolder(unsigned char Drive) { return Drive == kDriveC ? AnsiString("/") : AnsiString(); }
+
+}  // namespace
+
+int GetDiskDriveType(unsigned char Drive) {
+    if (Drive > 25) return 0;
+    const AnsiString root = DriveRootFolder(Drive);
+    return root.IsEmpty() ? static_cast<int>(DRIVE_NO_ROOT_DIR) : static_cast<int>(GetDriveTypeA(root.c_str()));
+}
+
+bool DiskIsReadOnly(unsigned char Drive) {
+    const AnsiString root = DriveRootFolder(Drive);
+    return root.IsEmpty() || DirIsReadOnly(root);
 }
 
 long double DiskFreeExtended(unsigned char Drive) {

@@ -62,8 +62,16 @@ std::int64_t GetFileSize(const AnsiString& FileName);  // -1 when there is none
 bool DirExists(const AnsiString& Dir);
 bool DirEmpty(const AnsiString& Dir);  // also true for a folder that does not exist
 bool DirIsReadOnly(const AnsiString& Dir);
-// Free bytes of a drive (0 = A:, 2 = C: ...), -1 when unknown.
+// Drives are numbered 0 = A:, 2 = C: ... Here the root file system is C:, the only
+// drive there is; the other letters have no folder.
+// Free bytes of a drive, -1 when unknown.
 long double DiskFreeExtended(unsigned char Drive);
+// The platform's drive type (DRIVE_FIXED for C:, DRIVE_NO_ROOT_DIR for the other
+// letters); 0 for Drive > 25.
+int GetDiskDriveType(unsigned char Drive);
+// True when no file can be made (and removed) in the drive's root, as for DirIsReadOnly;
+// a drive without a folder is read-only.
+bool DiskIsReadOnly(unsigned char Drive);
 bool IsRootDir(const AnsiString& Path);
 bool IsDOS83Path(const AnsiString& Path);
 AnsiString GetTempDir();  // with a trailing '/'

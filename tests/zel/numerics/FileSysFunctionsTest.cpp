@@ -285,6 +285,21 @@ TEST(FileSysNames, PasswordsArePronounceable) {
     }
 }
 
+TEST(FileSysNames, DrivesAreTheRootFileSystemAsCAndNothingElse) {
+    struct Case {
+        unsigned char drive;
+        int type;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 3}, {3, 1}, {25, 1}, {26, 0}, {255, 0}};
+    for (const Case& c : cases) EXPECT_EQ(GetDiskDriveType(c.drive), c.type) << int(c.drive);
+    EXPECT_TRUE(DiskIsReadOnly(0)) << "A: has no folder";
+    EXPECT_TRUE(DiskIsReadOnly(26));
+    EXPECT_EQ(DiskIsReadOnly(2), ::access("/", W_OK) != 0) << "C: is the root file system";
+    EXPECT_FALSE(std::filesystem::exists("/$%$LO%$.$$$"));
+    EXPECT_GT(DiskFreeExtended(2), 0.0L);
+    EXPECT_EQ(DiskFreeExtended(0), -1.0L);
+}
+
 TEST(FileSysNames, EnvironmentIsReadIgnoringCase) {
     ::setenv("ZEL_TEST_VAR", "v\xC3\xA4lue", 1);
     EXPECT_EQ(GetEnviroVar("zel_test_var").str(), "v\xE4lue");
