@@ -114,7 +114,8 @@ TEST_F(SerialEvents, TheMaskFollowsTheHandlers) {
         port.ReadString();
     });
     pty.Send("y");
-    ASSERT_TRUE(PumpUntil([&] { return seen.Count() == 1 && port.InputCount() == 0; }));
+    // One event or two: "x" may be taken alone before "y" arrives.
+    ASSERT_TRUE(PumpUntil([&] { return seen.Count() >= 1 && port.InputCount() == 0; }));
     PumpFor(30);
     port.SetOnRxChar(nullptr);
     seen.names.clear();

@@ -321,7 +321,13 @@ bool SerialLine::ModemStatus(DWORD& status) {
     return Fail(errno == 0 ? EIO : errno);
 }
 
-bool SerialLine::PurgeInput() { return ::tcflush(fd_, TCIFLUSH) == 0 || Fail(); }
+bool SerialLine::PurgeInput() {
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
+    if (::tcflush(fd_, TCIFLUSH) != 0) return Fail();
+    consumed_.fetch_add(static_cast<DWORD>(waiting));
+    return true;
+}
 bool SerialLine::PurgeOutput() { return ::tcflush(fd_, TCOFLUSH) == 0 || Fail(); }
 
 bool SerialLine::TransmitChar(char c) {
@@ -351,6 +357,7 @@ bool SerialLine::ReadNow(void* buffer, DWORD count, DWORD& done) {
     ssize_t n = ::read(fd_, buffer, count);
     if (n >= 0) {
         done = static_cast<DWORD>(n);
+        consumed_.fetch_add(done);
         return true;
     }
     return errno == EAGAIN || Fail();
@@ -434,10 +441,11 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
     constexpr DWORD kPolled = kEvCts | kEvDsr | kEvRlsd | kEvRing | kEvErr | kEvBreak | kEvTxEmpty;
     for (;;) {
         DWORD events = 0;
+        const DWORD consumed = consumed_.exchange(0);
         int waiting = 0;
         if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
         DWORD input = static_cast<DWORD>(waiting);
-        if (input > lastInput_) events |= kEvRxChar;
+        if (uint64_t(input) + consumed > lastInput_) events |= kEvRxChar;
         DWORD size = inputSize_.load();
         bool full = size != 0 && uint64_t(input) * 10 >= uint64_t(size) * 8;
         if (full && !wasFull_) events |= kEvRx80Full;

@@ -126,8 +126,11 @@ private:
     bool haveCounters_ = false;
     DWORD pendingErrors_ = 0;
     std::atomic<DWORD> inputSize_{4096};
-    // The reader's view of the line between waits.
+    // The reader's view of the line between waits. Bytes the program took out (or a
+    // purge dropped) since the reader last looked are counted apart, so a byte that
+    // arrives after the program emptied the queue is still seen as new.
     DWORD lastInput_ = 0;
+    std::atomic<DWORD> consumed_{0};
     DWORD lastModem_ = 0;
     bool haveModem_ = false;
     bool wasFull_ = false;
