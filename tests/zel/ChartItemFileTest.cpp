@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "zel/ChartItemFile.h"
@@ -15,7 +17,11 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "chartitems_" + name; }
+// Each test runs in a process of its own, side by side with the others: the process
+// id keeps their files apart.
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "chartitems_" + std::to_string(::getpid()) + "_" + name;
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));

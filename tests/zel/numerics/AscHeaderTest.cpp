@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Streams.h"
@@ -69,7 +71,7 @@ TEST(AscHeader, StreamStopsAfterTheHeader) {
 }
 
 TEST(AscHeader, FileForm) {
-    const std::string path = ::testing::TempDir() + "asc_header_test.asc";
+    const std::string path = ::testing::TempDir() + "asc_header_test_" + std::to_string(::getpid()) + ".asc";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("curve\r\n2\t;nr. of columns\r\n9\t;nr. of rows\r\nFALSE TRUE FALSE\t;flags\r\n", f);

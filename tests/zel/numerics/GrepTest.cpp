@@ -6,6 +6,8 @@
 #include <regex>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Published.h"
@@ -170,7 +172,8 @@ TEST(Grep, IgnoreCaseLowersPatternTextAndHexEscapes) {
 TEST(Grep, ListsTheTokens) {
     Grep g;
     g.Compile("ab*[xy].?");
-    const AnsiString file = AnsiString(::testing::TempDir().c_str()) + "grep-wörk.txt";
+    const AnsiString file =
+        AnsiString(::testing::TempDir().c_str()) + "grep-wörk-" + AnsiString(static_cast<int>(::getpid())) + ".txt";
     g.grep.PrintRegExp(file);
     TMemoryStream m;
     m.LoadFromFile(file);
