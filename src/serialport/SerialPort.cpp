@@ -12,6 +12,7 @@
 #include "platform/framework/Threads.h"
 #include "platform/kernel/Errors.h"
 #include "platform/runtime/SystemText.h"
+#include "serialport/SerialConfigDialog.h"
 
 namespace {
 
@@ -141,6 +142,14 @@ void TCustomSerialPort::RaiseError(int Code, const AnsiString& Message) {
         if (action == caAbort) Abort();
     }
     throw error;
+}
+
+void TCustomSerialPort::ConfigDialog() {
+    CheckActive();
+    kernel::SerialControlBlock block;
+    Check(Device().GetState(block));
+    TSerialConfigDialog dialog(nullptr, deviceName_);
+    if (dialog.Execute(block)) Check(Device().SetState(block));
 }
 
 kernel::SerialLine& TCustomSerialPort::Device() {

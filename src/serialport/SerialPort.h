@@ -102,6 +102,10 @@ public:
     void SetDTR();
     void ClearDTR();
     void ResetDevice();
+    // Shows the configuration window of the open device with the device's own settings;
+    // OK writes the choices to the device. The port's properties keep their values, so
+    // the next change of a property or the next opening applies those again.
+    void ConfigDialog();
 
     // Raises EComError for a failed platform call with its error code and text; a
     // failure that left no error code is reported as a device failure, never ignored.
