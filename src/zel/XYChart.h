@@ -243,6 +243,13 @@ public:
     int GetTickPosYCnt() const;
     double GetTickPosX(int i) const;
     double GetTickPosY(int i) const;
+    // Label text helpers. RCSpecStrf: fixed point with `decimals` in at least `width` characters, or with
+    // decimals -1 scientific notation cut to a two-digit exponent (all '*' when the exponent does not fit).
+    static AnsiString RCSpecStrf(double value, int width, int decimals);
+    // The n-th (from 1) of the '|'-separated fields of Text; past the last field the last one, below 1 empty.
+    static AnsiString ExtractUserText(const AnsiString& Text, int n);
+    // Value placed at the '&' of Template, or after Template without one; an empty Value stays empty.
+    static AnsiString AddScaleInscription(const AnsiString& Value, const AnsiString& Template);
 
     // --- Ranges and zoom.
     void ForceRange(int Layer, long double XLo, long double YLo, long double XHi, long double YHi, bool PushZoom,
