@@ -20,6 +20,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/runtime/Resources.h"
 #include "zel/ChartItems.h"
 #include "zel/CrossHair.h"
 #include "zel/Scale.h"
@@ -31,6 +32,20 @@ class TTextLabel : public TCustomTextLabel {};
 namespace zel {
 // Sets a font size in points on the canvas so that it keeps its size on a printer.
 void SetFontSizeOn(TCanvas* canvas, int size);
+}  // namespace zel
+
+// The chart's own mouse pointers in Screen's pointer table: the pan hand and the
+// zoom pointers of the window, drag and position zoom modes.
+constexpr TCursor crChartHand = 1;
+constexpr TCursor crChartZoomWind = 2;
+constexpr TCursor crChartZoomDrag = 3;
+constexpr TCursor crChartZoomWindPos = 4;
+
+namespace zel {
+// The chart library's resource module (its pointers "CURHAND", "CURZOOMW", "CURZOOMD", "CURZOOMP").
+HINSTANCE ResourceModule();
+// Loads the four pointers into Screen's table once the window system runs (later calls do nothing).
+void LoadChartCursors();
 }  // namespace zel
 
 enum GridStyleType : std::uint8_t {

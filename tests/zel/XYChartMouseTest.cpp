@@ -2,12 +2,15 @@
 // history, panning, dragging a cross-hair and tracking the position.
 #include <memory>
 
+#include <QCursor>
+#include <QImage>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "platform/framework/QtBridge.h"
 
 namespace {
 
@@ -170,6 +173,60 @@ TEST_F(ChartMouse, AChartFreedWhileMouseBoxWaitsEndsTheWait) {
     QTimer::singleShot(0, [this] { delete chart; });
     EXPECT_FALSE(chart->MouseBox(x1, y1, x2, y2));
     chart = nullptr;
+}
+
+TEST_F(ChartMouse, EachModeShowsItsPointerInsideTheArea) {
+    struct Case {
+        TMouseActMode mode;
+        TCursor expect;
+        QPoint hotSpot;  // of the chart's own pointers
+    };
+    const Case cases[] = {
+        {maNone, crCross, {}},
+        {maPan, crChartHand, {11, 13}},
+        {maPanHoriz, crChartHand, {11, 13}},
+        {maPanVert, crChartHand, {11, 13}},
+        {maZoomWind, crChartZoomWind, {8, 8}},
+        {maZoomWindPos, crChartZoomWindPos, {8, 8}},
+        {maZoomDrag, crChartZoomDrag, {8, 8}},
+        {maDragCrossH, crDefault, {}},
+        {maDragLabel, crDefault, {}},
+    };
+    chart->MouseCursorFixed = false;
+    for (const Case& c : cases) {
+        chart->SetMouseAction(c.mode);
+        QTest::mouseMove(W(), At(60, 30));
+        EXPECT_EQ(chart->Cursor(), c.expect) << "mode " << int(c.mode);
+        if (c.expect > 0) {
+            const QCursor shown = W()->cursor();
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << "mode " << int(c.mode);
+            EXPECT_EQ(shown.hotSpot(), c.hotSpot) << "mode " << int(c.mode);
+            EXPECT_EQ(shown.pixmap().toImage(), fw::detail::QtCursorOf(c.expect).pixmap().toImage())
+                << "mode " << int(c.mode);
+        }
+        QTest::mouseMove(W(), QPoint(5, 5));
+        EXPECT_EQ(chart->Cursor(), crDefault) << "outside the area, mode " << int(c.mode);
+    }
+    // The four pictures differ from each other.
+    const TCursor own[] = {crChartHand, crChartZoomWind, crChartZoomDrag, crChartZoomWindPos};
+    for (TCursor a : own)
+        for (TCursor b : own)
+            if (a < b)
+                EXPECT_NE(fw::detail::QtCursorOf(a).pixmap().toImage(), fw::detail::QtCursorOf(b).pixmap().toImage())
+                    << a << " and " << b;
+}
+
+TEST_F(ChartMouse, OtherModesKeepThePointerAndAFixedPointerStaysTheDefault) {
+    chart->MouseCursorFixed = false;
+    chart->SetMouseAction(maPan);
+    QTest::mouseMove(W(), At(60, 30));
+    chart->SetMouseAction(maRubberBand);
+    QTest::mouseMove(W(), At(70, 40));
+    EXPECT_EQ(chart->Cursor(), crChartHand) << "a mode without a pointer of its own leaves it";
+    chart->MouseCursorFixed = true;
+    chart->SetMouseAction(maZoomWind);
+    QTest::mouseMove(W(), At(80, 40));
+    EXPECT_EQ(chart->Cursor(), crDefault);
 }
 
 }  // namespace
