@@ -340,6 +340,10 @@ public:
 
 protected:
     void Loaded() override;
+    // The chart asks for the arrow keys and Tab (WM_GETDLGCODE), so they go to its key
+    // handlers and do not move the focus on the window.
+    void WndProc(TMessage& Message) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Messages.h"
 #include "platform/framework/Screen.h"
+#include "platform/framework/VirtualKeys.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Numbers.h"
 #include "zel/XYChart.h"
@@ -25,6 +27,20 @@ void zel::LoadChartCursors() {
     load(crChartZoomDrag, "CURZOOMD");
     load(crChartZoomWindPos, "CURZOOMP");
     loaded = true;
+}
+
+void TCustomXYChart::WndProc(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (Message.Msg == WM_GETDLGCODE) Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB;
+}
+
+void TCustomXYChart::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    const bool arrow = Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+    if (!arrow && Key != VK_TAB) return;
+    const LRESULT wanted = Perform(WM_GETDLGCODE);
+    // a key the chart asked for was its own; the window does not move the focus with it
+    if ((arrow && (wanted & DLGC_WANTARROWS)) || (Key == VK_TAB && (wanted & DLGC_WANTTAB))) Key = 0;
 }
 
 bool TCustomXYChart::InsideArea(int x, int y) const {

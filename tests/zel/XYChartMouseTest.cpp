@@ -1,6 +1,9 @@
 // The chart under the mouse: zooming to a dragged window and back through the zoom
-// history, panning, dragging a cross-hair and tracking the position.
+// history, panning, dragging a cross-hair, tracking the position, the pointer of each
+// mode and the keys the chart keeps.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QCursor>
 #include <QImage>
@@ -10,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/Messages.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/VirtualKeys.h"
 
 namespace {
 
@@ -227,6 +233,29 @@ TEST_F(ChartMouse, OtherModesKeepThePointerAndAFixedPointerStaysTheDefault) {
     chart->SetMouseAction(maZoomWind);
     QTest::mouseMove(W(), At(80, 40));
     EXPECT_EQ(chart->Cursor(), crDefault);
+}
+
+TEST_F(ChartMouse, ArrowKeysAndTabGoToTheChartAndKeepItsFocus) {
+    auto* next = new TButton(form.get());
+    next->SetParent(form.get());
+    next->SetBounds(320, 10, 60, 24);
+    chart->SetTabStop(true);
+    chart->SetFocus();
+    ASSERT_TRUE(chart->Focused());
+    std::vector<WORD> heard;
+    chart->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { heard.push_back(key); };
+    const std::pair<Qt::Key, WORD> keys[] = {
+        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Up, VK_UP}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Tab, VK_TAB},
+    };
+    for (const auto& [qtKey, vk] : keys) {
+        heard.clear();
+        QTest::keyClick(W(), qtKey);
+        EXPECT_EQ(heard, std::vector<WORD>{vk}) << "key " << vk;
+        EXPECT_TRUE(chart->Focused()) << "key " << vk << " moved the focus away";
+    }
+    const LRESULT code = chart->Perform(WM_GETDLGCODE);
+    EXPECT_EQ(code, DLGC_WANTARROWS | DLGC_WANTTAB);
+    EXPECT_EQ(code & DLGC_WANTALLKEYS, 0) << "Return and Escape stay the window's";
 }
 
 }  // namespace
