@@ -56,7 +56,7 @@ constexpr GridValue kGrid[20] = {
 // The grid value's text: one decimal unless it is whole.
 AnsiString GridText(double v) {
     const double frac = v - std::trunc(v);
-    return strff(v, 1, std::fabs(frac) > 0.01 ? 1 : 0);
+    return TCustomXYChart::RCSpecStrf(v, 1, std::fabs(frac) > 0.01 ? 1 : 0);
 }
 
 void CentredText(TCanvas* Canvas, TPoint at, const AnsiString& text) {

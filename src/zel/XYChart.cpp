@@ -17,6 +17,7 @@ void TBakGndImg::SetArea(double left, double right, double top, double bottom) {
 }
 
 TCustomXYChart::TCustomXYChart(TComponent* AOwner) : TCustomControl(AOwner) {
+    zel::LoadChartCursors();
     suppressPaint_ = true;
     store_ = std::make_shared<zel::ChartItemStore>();
     classVisible_.fill(true);

@@ -20,6 +20,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/runtime/Resources.h"
 #include "zel/ChartItems.h"
 #include "zel/CrossHair.h"
 #include "zel/Scale.h"
@@ -31,6 +32,20 @@ class TTextLabel : public TCustomTextLabel {};
 namespace zel {
 // Sets a font size in points on the canvas so that it keeps its size on a printer.
 void SetFontSizeOn(TCanvas* canvas, int size);
+}  // namespace zel
+
+// The chart's own mouse pointers in Screen's pointer table: the pan hand and the
+// zoom pointers of the window, drag and position zoom modes.
+constexpr TCursor crChartHand = 1;
+constexpr TCursor crChartZoomWind = 2;
+constexpr TCursor crChartZoomDrag = 3;
+constexpr TCursor crChartZoomWindPos = 4;
+
+namespace zel {
+// The chart library's resource module (its pointers "CURHAND", "CURZOOMW", "CURZOOMD", "CURZOOMP").
+HINSTANCE ResourceModule();
+// Loads the four pointers into Screen's table once the window system runs (later calls do nothing).
+void LoadChartCursors();
 }  // namespace zel
 
 enum GridStyleType : std::uint8_t {
@@ -243,6 +258,13 @@ public:
     int GetTickPosYCnt() const;
     double GetTickPosX(int i) const;
     double GetTickPosY(int i) const;
+    // Label text helpers. RCSpecStrf: fixed point with `decimals` in at least `width` characters, or with
+    // decimals -1 scientific notation cut to a two-digit exponent (all '*' when the exponent does not fit).
+    static AnsiString RCSpecStrf(double value, int width, int decimals);
+    // The n-th (from 1) of the '|'-separated fields of Text; past the last field the last one, below 1 empty.
+    static AnsiString ExtractUserText(const AnsiString& Text, int n);
+    // Value placed at the '&' of Template, or after Template without one; an empty Value stays empty.
+    static AnsiString AddScaleInscription(const AnsiString& Value, const AnsiString& Template);
 
     // --- Ranges and zoom.
     void ForceRange(int Layer, long double XLo, long double YLo, long double XHi, long double YHi, bool PushZoom,
@@ -318,6 +340,10 @@ public:
 
 protected:
     void Loaded() override;
+    // The chart asks for the arrow keys and Tab (WM_GETDLGCODE), so they go to its key
+    // handlers and do not move the focus on the window.
+    void WndProc(TMessage& Message) override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

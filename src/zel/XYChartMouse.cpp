@@ -3,10 +3,45 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QGuiApplication>
+
 #include "platform/framework/Application.h"
+#include "platform/framework/Messages.h"
+#include "platform/framework/Screen.h"
+#include "platform/framework/VirtualKeys.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Numbers.h"
 #include "zel/XYChart.h"
+
+void zel::LoadChartCursors() {
+    static bool loaded = false;
+    // the pictures need the window system; a chart made before it starts loads them later
+    if (loaded || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    const auto load = [](TCursor id, const char* name) {
+        HCURSOR shape = LoadCursor(ResourceModule(), name);
+        if (!shape) throw Exception(AnsiString("The pointer ") + name + " is missing from the program");
+        Screen->SetCursors(id, shape);
+    };
+    load(crChartHand, "CURHAND");
+    load(crChartZoomWind, "CURZOOMW");
+    load(crChartZoomDrag, "CURZOOMD");
+    load(crChartZoomWindPos, "CURZOOMP");
+    loaded = true;
+}
+
+void TCustomXYChart::WndProc(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (Message.Msg == WM_GETDLGCODE) Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB;
+}
+
+void TCustomXYChart::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    const bool arrow = Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN;
+    if (!arrow && Key != VK_TAB) return;
+    const LRESULT wanted = Perform(WM_GETDLGCODE);
+    // a key the chart asked for was its own; the window does not move the focus with it
+    if ((arrow && (wanted & DLGC_WANTARROWS)) || (Key == VK_TAB && (wanted & DLGC_WANTTAB))) Key = 0;
+}
 
 bool TCustomXYChart::InsideArea(int x, int y) const {
     return x >= lRim_ && x <= Width() - rRim_ - shadowWidth_ && y >= tRim_ && y <= Height() - bRim_ - shadowWidth_;
@@ -178,15 +213,18 @@ void TCustomXYChart::MouseMove(TShiftState Shift, int X, int Y) {
     if (OnMouseMoveInChart) OnMouseMoveInChart(this, inside, Shift, wx, wy);
     TCursor cursor = crDefault;
     if (inside && !MouseCursorFixed) {
+        zel::LoadChartCursors();
         switch (mouseAction_) {
         case maNone: cursor = crCross; break;
         case maPan:
         case maPanHoriz:
-        case maPanVert: cursor = crHandPoint; break;
-        case maZoomWind:
-        case maZoomWindPos:
-        case maZoomDrag: cursor = crCross; break;
-        default: break;
+        case maPanVert: cursor = crChartHand; break;
+        case maZoomWind: cursor = crChartZoomWind; break;
+        case maZoomWindPos: cursor = crChartZoomWindPos; break;
+        case maZoomDrag: cursor = crChartZoomDrag; break;
+        case maDragCrossH:
+        case maDragLabel: break;
+        default: cursor = Cursor(); break;
         }
     }
     if (Cursor() != cursor) SetCursor(cursor);

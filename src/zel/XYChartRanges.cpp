@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
+#include "zel/ScaleTicks.h"
 #include "zel/XYChart.h"
+#include "zel/numerics/StringFormatting.h"
 
 namespace {
 
@@ -90,6 +93,20 @@ double TCustomXYChart::GetTickPosY(int i) const {
     const int n = s->NumTicks();
     if (i < 1 || i > n) return 0.0;
     return s->RangeLow() > s->RangeHigh() ? s->GetTickPos(n - i + 1) : s->GetTickPos(i);
+}
+
+AnsiString TCustomXYChart::RCSpecStrf(double value, int width, int decimals) {
+    if (decimals != -1) return Str(value, width, decimals);
+    return zel::TwoDigitExponent(value, width);
+}
+
+AnsiString TCustomXYChart::ExtractUserText(const AnsiString& Text, int n) {
+    if (n < 1) return AnsiString();
+    return zel::ExtractUserText(Text, n);
+}
+
+AnsiString TCustomXYChart::AddScaleInscription(const AnsiString& Value, const AnsiString& Template) {
+    return zel::AddScaleInscription(Value, Template);
 }
 
 void TCustomXYChart::SetScaleProps(TScale* scale, TScaleProps* p) {

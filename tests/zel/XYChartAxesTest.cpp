@@ -202,4 +202,35 @@ TEST(XYChartAxes, JoiningLayersRefusesWithItsMessages) {
               "Component \"Chart1\": Destination layer 1 is already joined");
 }
 
+struct TextCase {
+    const char* name;
+    AnsiString got, expect;
+};
+
+TEST(XYChartAxes, LabelTextHelpersTable) {
+    const TextCase cases[] = {
+        {"fixed, right-aligned", TCustomXYChart::RCSpecStrf(3, 5, 0), "    3"},
+        {"fixed, rounded", TCustomXYChart::RCSpecStrf(-1.256, 8, 2), "   -1.26"},
+        {"fixed, field grows", TCustomXYChart::RCSpecStrf(2.5, 1, 1), "2.5"},
+        {"scientific keeps a two-digit exponent", TCustomXYChart::RCSpecStrf(1234.5, 8, -1), " 1.2E+03"},
+        {"scientific, wider field, more digits", TCustomXYChart::RCSpecStrf(1234.5, 10, -1), " 1.235E+03"},
+        {"scientific, negative exponent", TCustomXYChart::RCSpecStrf(-0.000137, 8, -1), "-1.4E-04"},
+        {"exponent too long marks the field", TCustomXYChart::RCSpecStrf(1e123, 8, -1), "********"},
+        {"first field", TCustomXYChart::ExtractUserText("a|bb|c", 1), "a"},
+        {"middle field", TCustomXYChart::ExtractUserText("a|bb|c", 2), "bb"},
+        {"last field", TCustomXYChart::ExtractUserText("a|bb|c", 3), "c"},
+        {"beyond the fields gives the last", TCustomXYChart::ExtractUserText("a|bb|c", 5), "c"},
+        {"field 0 is empty", TCustomXYChart::ExtractUserText("a|bb|c", 0), ""},
+        {"negative field is empty", TCustomXYChart::ExtractUserText("a|bb|c", -2), ""},
+        {"empty field between separators", TCustomXYChart::ExtractUserText("a||c", 2), ""},
+        {"text without separators", TCustomXYChart::ExtractUserText("abc", 3), "abc"},
+        {"value at the ampersand", TCustomXYChart::AddScaleInscription("5", "[&] s"), "[5] s"},
+        {"only the first ampersand", TCustomXYChart::AddScaleInscription("5", "&&"), "5&"},
+        {"without ampersand the template leads", TCustomXYChart::AddScaleInscription("5", "kW "), "kW 5"},
+        {"empty value stays empty", TCustomXYChart::AddScaleInscription("", "kW"), ""},
+        {"empty template leaves the value", TCustomXYChart::AddScaleInscription("12", ""), "12"},
+    };
+    for (const auto& tc : cases) EXPECT_EQ(std::string(tc.got.c_str()), std::string(tc.expect.c_str())) << tc.name;
+}
+
 }  // namespace

@@ -1,13 +1,22 @@
 // The chart under the mouse: zooming to a dragged window and back through the zoom
-// history, panning, dragging a cross-hair and tracking the position.
+// history, panning, dragging a cross-hair, tracking the position, the pointer of each
+// mode and the keys the chart keeps.
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include <QCursor>
+#include <QImage>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/Messages.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/VirtualKeys.h"
 
 namespace {
 
@@ -170,6 +179,84 @@ TEST_F(ChartMouse, AChartFreedWhileMouseBoxWaitsEndsTheWait) {
     QTimer::singleShot(0, [this] { delete chart; });
     EXPECT_FALSE(chart->MouseBox(x1, y1, x2, y2));
     chart = nullptr;
+}
+
+TEST_F(ChartMouse, EachModeShowsItsPointerInsideTheArea) {
+    struct Case {
+        TMouseActMode mode;
+        TCursor expect;
+        QPoint hotSpot;  // of the chart's own pointers
+    };
+    const Case cases[] = {
+        {maNone, crCross, {}},
+        {maPan, crChartHand, {11, 13}},
+        {maPanHoriz, crChartHand, {11, 13}},
+        {maPanVert, crChartHand, {11, 13}},
+        {maZoomWind, crChartZoomWind, {8, 8}},
+        {maZoomWindPos, crChartZoomWindPos, {8, 8}},
+        {maZoomDrag, crChartZoomDrag, {8, 8}},
+        {maDragCrossH, crDefault, {}},
+        {maDragLabel, crDefault, {}},
+    };
+    chart->MouseCursorFixed = false;
+    for (const Case& c : cases) {
+        chart->SetMouseAction(c.mode);
+        QTest::mouseMove(W(), At(60, 30));
+        EXPECT_EQ(chart->Cursor(), c.expect) << "mode " << int(c.mode);
+        if (c.expect > 0) {
+            const QCursor shown = W()->cursor();
+            EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << "mode " << int(c.mode);
+            EXPECT_EQ(shown.hotSpot(), c.hotSpot) << "mode " << int(c.mode);
+            EXPECT_EQ(shown.pixmap().toImage(), fw::detail::QtCursorOf(c.expect).pixmap().toImage())
+                << "mode " << int(c.mode);
+        }
+        QTest::mouseMove(W(), QPoint(5, 5));
+        EXPECT_EQ(chart->Cursor(), crDefault) << "outside the area, mode " << int(c.mode);
+    }
+    // The four pictures differ from each other.
+    const TCursor own[] = {crChartHand, crChartZoomWind, crChartZoomDrag, crChartZoomWindPos};
+    for (TCursor a : own)
+        for (TCursor b : own)
+            if (a < b) {
+                EXPECT_NE(fw::detail::QtCursorOf(a).pixmap().toImage(), fw::detail::QtCursorOf(b).pixmap().toImage())
+                    << a << " and " << b;
+            }
+}
+
+TEST_F(ChartMouse, OtherModesKeepThePointerAndAFixedPointerStaysTheDefault) {
+    chart->MouseCursorFixed = false;
+    chart->SetMouseAction(maPan);
+    QTest::mouseMove(W(), At(60, 30));
+    chart->SetMouseAction(maRubberBand);
+    QTest::mouseMove(W(), At(70, 40));
+    EXPECT_EQ(chart->Cursor(), crChartHand) << "a mode without a pointer of its own leaves it";
+    chart->MouseCursorFixed = true;
+    chart->SetMouseAction(maZoomWind);
+    QTest::mouseMove(W(), At(80, 40));
+    EXPECT_EQ(chart->Cursor(), crDefault);
+}
+
+TEST_F(ChartMouse, ArrowKeysAndTabGoToTheChartAndKeepItsFocus) {
+    auto* next = new TButton(form.get());
+    next->SetParent(form.get());
+    next->SetBounds(320, 10, 60, 24);
+    chart->SetTabStop(true);
+    chart->SetFocus();
+    ASSERT_TRUE(chart->Focused());
+    std::vector<WORD> heard;
+    chart->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { heard.push_back(key); };
+    const std::pair<Qt::Key, WORD> keys[] = {
+        {Qt::Key_Left, VK_LEFT}, {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Up, VK_UP}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Tab, VK_TAB},
+    };
+    for (const auto& [qtKey, vk] : keys) {
+        heard.clear();
+        QTest::keyClick(W(), qtKey);
+        EXPECT_EQ(heard, std::vector<WORD>{vk}) << "key " << vk;
+        EXPECT_TRUE(chart->Focused()) << "key " << vk << " moved the focus away";
+    }
+    const LRESULT code = chart->Perform(WM_GETDLGCODE);
+    EXPECT_EQ(code, DLGC_WANTARROWS | DLGC_WANTTAB);
+    EXPECT_EQ(code & DLGC_WANTALLKEYS, 0) << "Return and Escape stay the window's";
 }
 
 }  // namespace
