@@ -43,28 +43,12 @@ T* Place(TForm17* form, const char* name, int left, int top, int width, int heig
     return bench::PlaceOnScreen<T>(form, name, left, top, width, height);
 }
 
+// The brake screen's small dials show their first zone over the whole scale.
 TGvAngularMeter* MakeDial(TForm17* form, const char* name, int left) {
-    auto* dial = Place<TGvAngularMeter>(form, name, left, 394, 249, 225);
-    dial->SetMaxValue(100);
-    dial->SetDecimals(0);
-    dial->SetAngle(30);
-    dial->SetAngleOffset(300);
-    dial->SetRadius(126);
+    auto* dial = bench::PlaceSmallDial(form, name, left);
     dial->SetPercent1(100);
     dial->SetPercent2(0);
-    dial->SetNeedleLength(0);
-    dial->LabelsFont()->SetName("Arial");
-    dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
-    dial->LabelsFont()->SetColor(clYellow);
     return dial;
-}
-
-TGvLevelBar* MakeLevelBar(TForm17* form, const char* name, int left, int top) {
-    auto* bar = Place<TGvLevelBar>(form, name, left, top, 16, 249);
-    bar->Palette1()->SetHigh(clLime);
-    bar->Palette2()->SetHigh(clYellow);
-    bar->Palette3()->SetHigh(clRed);
-    return bar;
 }
 
 TCanvas* Canvas() { return Form17->pbox17->Canvas(); }
@@ -143,8 +127,8 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     const char* upperNames[4] = {"levelbar2", "levelbar3", "levelbar4", "levelbar5"};
     const char* lowerNames[4] = {"levelbar7", "levelbar8", "levelbar9", "levelbar10"};
     for (int k = 0; k < 4; ++k) {
-        *upper[k] = MakeLevelBar(this, upperNames[k], xs[k], 63);
-        *lower[k] = MakeLevelBar(this, lowerNames[k], xs[k], 371);
+        *upper[k] = bench::PlaceLevelBar(this, upperNames[k], xs[k], 63, 249);
+        *lower[k] = bench::PlaceLevelBar(this, lowerNames[k], xs[k], 371, 249);
     }
     rpmmeter = Place<TGvAngularMeter>(this, "rpmmeter", 391, 44, 390, 365);
     rpmmeter->SetMaxValue(160);

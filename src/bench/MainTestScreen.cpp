@@ -35,30 +35,6 @@ T* Place(TForm12* form, const char* name, int left, int top, int width, int heig
     return bench::PlaceOnScreen<T>(form, name, left, top, width, height);
 }
 
-// A small dial: 0..100 without decimals, a 300-degree scale; the program draws the
-// needle.
-TGvAngularMeter* MakeDial(TForm12* form, const char* name, int left) {
-    auto* dial = Place<TGvAngularMeter>(form, name, left, 394, 249, 225);
-    dial->SetMaxValue(100);
-    dial->SetDecimals(0);
-    dial->SetAngle(30);
-    dial->SetAngleOffset(300);
-    dial->SetRadius(126);
-    dial->SetNeedleLength(0);
-    dial->LabelsFont()->SetName("Arial");
-    dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
-    dial->LabelsFont()->SetColor(clYellow);
-    return dial;
-}
-
-TGvLevelBar* MakeLevelBar(TForm12* form, const char* name, int left) {
-    auto* bar = Place<TGvLevelBar>(form, name, left, 63, 16, 305);
-    bar->Palette1()->SetHigh(clLime);
-    bar->Palette2()->SetHigh(clYellow);
-    bar->Palette3()->SetHigh(clRed);
-    return bar;
-}
-
 TCanvas* ScreenCanvas() { return Form12->pbox12->Canvas(); }
 
 void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
@@ -142,14 +118,14 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     Image12 = PlaceHiddenImage(this, "Image12", 0, 0, 1009, 757);
     pbox12 = Place<TPaintBox>(this, "pbox12", 0, 0, 1024, 768);
     pbox12->Font()->SetName("Arial");
-    dialmeter4 = MakeDial(this, "dialmeter4", 712);
-    dialmeter3 = MakeDial(this, "dialmeter3", 482);
-    dialmeter2 = MakeDial(this, "dialmeter2", 253);
-    dialmeter1 = MakeDial(this, "dialmeter1", 22);
-    levelbar1 = MakeLevelBar(this, "levelbar1", 780);
-    levelbar2 = MakeLevelBar(this, "levelbar2", 839);
-    levelbar3 = MakeLevelBar(this, "levelbar3", 899);
-    levelbar4 = MakeLevelBar(this, "levelbar4", 959);
+    dialmeter4 = bench::PlaceSmallDial(this, "dialmeter4", 712);
+    dialmeter3 = bench::PlaceSmallDial(this, "dialmeter3", 482);
+    dialmeter2 = bench::PlaceSmallDial(this, "dialmeter2", 253);
+    dialmeter1 = bench::PlaceSmallDial(this, "dialmeter1", 22);
+    levelbar1 = bench::PlaceLevelBar(this, "levelbar1", 780, 63, 305);
+    levelbar2 = bench::PlaceLevelBar(this, "levelbar2", 839, 63, 305);
+    levelbar3 = bench::PlaceLevelBar(this, "levelbar3", 899, 63, 305);
+    levelbar4 = bench::PlaceLevelBar(this, "levelbar4", 959, 63, 305);
     Image13 = PlaceHiddenImage(this, "Image13", 800, 200, 105, 105);
     speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
     speedometer->SetMaxValue(300);

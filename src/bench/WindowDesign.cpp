@@ -1,5 +1,7 @@
 #include "bench/WindowDesign.h"
 
+#include "gv/GvAngularMeter.h"
+#include "gv/GvLevelBar.h"
 #include "platform/framework/Image.h"
 
 namespace bench {
@@ -24,6 +26,28 @@ TImage* PlaceHiddenImage(TCustomForm* screen, const char* name, int left, int to
     auto* image = PlaceOnScreen<TImage>(screen, name, left, top, width, height);
     image->SetVisible(false);
     return image;
+}
+
+TGvAngularMeter* PlaceSmallDial(TCustomForm* screen, const char* name, int left) {
+    auto* dial = PlaceOnScreen<TGvAngularMeter>(screen, name, left, 394, 249, 225);
+    dial->SetMaxValue(100);
+    dial->SetDecimals(0);
+    dial->SetAngle(30);
+    dial->SetAngleOffset(300);
+    dial->SetRadius(126);
+    dial->SetNeedleLength(0);
+    dial->LabelsFont()->SetName("Arial");
+    dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
+    dial->LabelsFont()->SetColor(clYellow);
+    return dial;
+}
+
+TGvLevelBar* PlaceLevelBar(TCustomForm* screen, const char* name, int left, int top, int height) {
+    auto* bar = PlaceOnScreen<TGvLevelBar>(screen, name, left, top, 16, height);
+    bar->Palette1()->SetHigh(clLime);
+    bar->Palette2()->SetHigh(clYellow);
+    bar->Palette3()->SetHigh(clRed);
+    return bar;
 }
 
 }  // namespace bench

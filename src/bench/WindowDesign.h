@@ -4,6 +4,8 @@
 // these.
 #include "platform/framework/Forms.h"
 
+class TGvAngularMeter;
+class TGvLevelBar;
 class TImage;
 
 namespace bench {
@@ -34,5 +36,10 @@ T* PlaceOnScreen(TCustomForm* screen, const char* name, int left, int top, int w
 }
 // A hidden picture of a live screen (a background or the start picture).
 TImage* PlaceHiddenImage(TCustomForm* screen, const char* name, int left, int top, int width, int height);
+// A small dial of a live screen in the row of dials at y 394: 0..100 without decimals,
+// a 300-degree scale, bold yellow labels; the program draws its needle.
+TGvAngularMeter* PlaceSmallDial(TCustomForm* screen, const char* name, int left);
+// A level bar of a live screen, 16 pixels wide, in lime, yellow and red.
+TGvLevelBar* PlaceLevelBar(TCustomForm* screen, const char* name, int left, int top, int height);
 
 }  // namespace bench
