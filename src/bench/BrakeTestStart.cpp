@@ -98,9 +98,7 @@ BrakeTestSettings GatherBrakeTestSettings(int mode) {
     s.holdoffPasses = SpinInt(c->up_delayedit, 0);
     s.lockStartPct = Spin(c->startoutedit, 0);
     s.continuous = IsChecked(c->continoustest_check);
-    const TCheckBox* boxes[10] = {c->channel1button, c->channel2button, c->channel3button, c->channel4button,
-                                  c->channel5button, c->channel6button, c->channel7button, c->channel8button,
-                                  c->channel9button, c->channel10button};
+    const auto boxes = state::ChannelButtons(*c);
     for (int k = 0; k < 10; ++k) s.channels[k] = IsChecked(boxes[k]);
     return s;
 }

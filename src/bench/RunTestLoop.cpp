@@ -178,9 +178,7 @@ MainTestSettings GatherMainTestSettings() {
     }
     s.redlineRpm = RedlineOf(SpinValue(c->rpmlimit_edit));
     if (IsChecked(c->mphflagbox)) s.displayedNumerator = speed_count_numerator * kMphPerKmh;
-    const TCheckBox* boxes[10] = {c->channel1button, c->channel2button, c->channel3button, c->channel4button,
-                                  c->channel5button, c->channel6button, c->channel7button, c->channel8button,
-                                  c->channel9button, c->channel10button};
+    const auto boxes = state::ChannelButtons(*c);
     for (int k = 0; k < 10; ++k) s.channels[k] = IsChecked(boxes[k]);
     s.throttleRecording = IsChecked(c->ch10_thrpos_check);
     s.presetRpm = state::LeadingFloat(TextOf(c->preset_edit));

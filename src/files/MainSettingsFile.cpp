@@ -178,10 +178,7 @@ void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
     const bool station = weather_station == 1;
     SetCheckedOf(c.weathercheckbox, station);
     SetEnabledOf(c.getweatherst_button, station);
-    TCheckBox* channels[10] = {c.channel1button, c.channel2button, c.channel3button, c.channel4button,
-                               c.channel5button, c.channel6button, c.channel7button, c.channel8button,
-                               c.channel9button, c.channel10button};
-    for (TCheckBox* channel : channels) SetEnabledOf(channel, station);
+    for (TCheckBox* channel : state::ChannelButtons(c)) SetEnabledOf(channel, station);
 
     SetTextOf(c.weatherfugtedit, FloatToStr(weather_offsets[woHumidity]));
     SetTextOf(c.weatherbaroedit, FloatToStr(weather_offsets[woPressure]));

@@ -7,6 +7,8 @@
 //
 // Each name is the control's name in the window. Pointers of controls that are not
 // built stay null.
+#include <array>
+
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -347,3 +349,10 @@ struct TForm1Controls {
 
 // The main window's controls while it lives (null before and after).
 extern TForm1Controls* Form1Controls;
+
+namespace state {
+
+// The Test page's analog channel check boxes, channel 1 first (null where not built).
+std::array<TCheckBox*, 10> ChannelButtons(const TForm1Controls& c);
+
+}  // namespace state
