@@ -61,8 +61,10 @@ void CursorUp(TCanvas* canvas) {
     canvas->Pen()->SetMode(pmCopy);
 }
 
+// A read-out number with the blanks before it, and blanks after it so that no digit
+// of a longer number before stays beside a shorter one.
 void ReadoutText(TCanvas* canvas, int x, int y, const char* blanks, double value, const char* format) {
-    canvas->TextOut(x, y, AnsiString(blanks) + Format(format, value));
+    canvas->TextOut(x, y, AnsiString(blanks) + Format(format, value) + "        ");
 }
 
 int RowOf(int slot) { return 10 + 20 * slot; }
