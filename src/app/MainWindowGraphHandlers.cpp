@@ -61,10 +61,12 @@ void CursorUp(TCanvas* canvas) {
     canvas->Pen()->SetMode(pmCopy);
 }
 
-// A read-out number with the blanks before it, and blanks after it so that no digit
-// of a longer number before stays beside a shorter one.
+// A read-out number where it stands after the blanks before it, followed by blanks
+// so that no digit of a longer number before stays beside a shorter one. The blanks
+// before are not drawn: drawn over black they would wipe the tail of a long number
+// of the text to the left.
 void ReadoutText(TCanvas* canvas, int x, int y, const char* blanks, double value, const char* format) {
-    canvas->TextOut(x, y, AnsiString(blanks) + Format(format, value) + "        ");
+    canvas->TextOut(x + canvas->TextWidth(blanks), y, Format(format, value) + "        ");
 }
 
 int RowOf(int slot) { return 10 + 20 * slot; }

@@ -64,12 +64,13 @@ protected:
         Release(box, button, to);
     }
 
-    // The read-out row of a slot as the cursor writes it: texts at x with their
-    // blanks, over black, in the slot's colour, compared pixel by pixel (lit or not)
-    // with the box's row as far as the texts reach.
+    // The read-out row of a slot as the cursor writes it: each number where it
+    // stands after its blanks from x, over black, in the slot's colour, compared
+    // pixel by pixel (lit or not) with the box's row as far as the numbers reach.
     struct Text {
         int x;
-        AnsiString text;
+        const char* blanks;
+        AnsiString number;
     };
     static void ExpectReadoutRow(TPaintBox* box, int slot, std::initializer_list<Text> texts) {
         TBitmap expected;
@@ -81,8 +82,9 @@ protected:
         e->Font()->SetColor(evaluation::kSlotColors[slot]);
         int reach = 0;
         for (const Text& t : texts) {
-            e->TextOut(t.x, 0, t.text);
-            reach = std::max(reach, t.x + e->TextWidth(t.text));
+            const int at = t.x + e->TextWidth(t.blanks);
+            e->TextOut(at, 0, t.number);
+            reach = std::max(reach, at + e->TextWidth(t.number));
         }
         const int row = 10 + 20 * slot;
         int differing = 0, lit = 0;
@@ -93,9 +95,9 @@ protected:
                 if (want != (box->Canvas()->Pixels(x, row + y) != clBlack)) ++differing;
             }
         EXPECT_GT(lit, 20) << "the expected text has pixels";
-        EXPECT_EQ(differing, 0) << (texts.begin()->text + " ...").c_str();
-        int leftOver = 0;  // of a longer number before
-        for (int x = reach; x < reach + 16; ++x)
+        EXPECT_EQ(differing, 0) << (texts.begin()->number + " ...").c_str();
+        int leftOver = 0;  // of a longer number before (past the last glyph's overhang)
+        for (int x = reach + 2; x < reach + 18; ++x)
             for (int y = 0; y < e->TextHeight("0"); ++y)
                 if (box->Canvas()->Pixels(x, row + y) != clBlack) ++leftOver;
         EXPECT_EQ(leftOver, 0) << "digits of the number before";
@@ -163,8 +165,7 @@ TEST_F(GraphHandlers, TheGraphCursorReadsTheColumnUnderItHeldWithinTheTables) {
         SCOPED_TRACE(c.what);
         Move(Form1->grafwin, {c.x, 200});
         ExpectReadoutRow(Form1->grafwin, 0,
-                         {{5, AnsiString("           ") + Format("%.1f", c.power)},
-                          {50, AnsiString("          ") + Format("%.1f", c.torque)}});
+                         {{5, "           ", Format("%.1f", c.power)}, {50, "          ", Format("%.1f", c.torque)}});
     }
     Release(Form1->grafwin, Qt::RightButton, {2000, 200});
     EXPECT_NE(Form1->grafwin->Canvas()->Pixels(5 + 40, 14), evaluation::kSlotColors[0])
@@ -199,8 +200,8 @@ TEST_F(GraphHandlers, TheAnalogCursorReadsSpeedAndRpmOfTheSampleUnderIt) {
         Press(Form1->analogdisplay, Qt::RightButton, {10, 200});  // then dragged to x
         Move(Form1->analogdisplay, {c.x, 210});
         ExpectReadoutRow(Form1->analogdisplay, 0,
-                         {{5, AnsiString("           ") + Format("%.1f", c.speed)},
-                          {50, AnsiString("             ") + Format("%.0f", c.speed * 55 * (c.mph ? 1.609344 : 1))}});
+                         {{5, "           ", Format("%.1f", c.speed)},
+                          {50, "             ", Format("%.0f", c.speed * 55 * (c.mph ? 1.609344 : 1))}});
         Release(Form1->analogdisplay, Qt::RightButton, {c.x, 210});
     }
 }
