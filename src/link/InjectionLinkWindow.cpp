@@ -115,6 +115,7 @@ TForm15::TForm15(TComponent* AOwner) : TForm(AOwner) {
     BuildGrids();
     BuildRunControls();
     BuildPlot();
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
     EndLoading();
 }
 
@@ -246,6 +247,8 @@ void TForm15::BuildRunControls() {
 
 void DesignInjectionPlot(TPlot3D& plot, double magnification) {
     plot.SetSuppressPaint(true);
+    plot.SetCentX(plot.Width() / 2);
+    plot.SetCentY(plot.Height() / 2);
     plot.SetBoundBoxStyle(bbFaces);
     plot.SetColorBakGnd(clBlack);
     plot.SetColorCodingMode(ccmThreeColors);
@@ -277,6 +280,12 @@ void TForm15::BuildPlot() {
 
 MapKind TForm15::SelectedKind() const {
     return ecu_type_select->ItemIndex() == 0 ? MapKind::PowerCommander : MapKind::RapidBike;
+}
+
+// The runs may have been recorded or loaded since the window was last shown; a map
+// keeps its own rpm step.
+void TForm15::FormShow(TObject*) {
+    if (fuelMap) recompute_link_grid();
 }
 
 // --- Files ---

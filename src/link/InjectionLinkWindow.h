@@ -72,6 +72,7 @@ public:
     std::optional<injection::FuelMap> fuelMap;
     std::array<injection::RunRow, kLinkRuns> runRows{};
 
+    void FormShow(TObject* Sender);
     void openlinkfileClick(TObject* Sender);
     void savelinkfileClick(TObject* Sender);
     void calc_tableClick(TObject* Sender);

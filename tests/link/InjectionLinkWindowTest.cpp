@@ -238,9 +238,11 @@ TEST_F(LinkWindowTest, ASaveNeedsAMapOfItsKindWholeNumbersAndAPlaceToWrite) {
 }
 
 TEST_F(LinkWindowTest, RunsRecordedOnTheBenchGiveTheirAfrAndCorrectTheMap) {
-    RecordRuns();
     Write("pc.djm", BuildDjm());
     Open(0, "pc.djm");  // rpm points 1000 .. 10000; runs offset by 50 rpm
+    EXPECT_EQ(Cell(Form15->fuel_grid, 5, 0), "-") << "no runs recorded yet";
+    RecordRuns();
+    Form15->Show();  // showing the window reads the runs recorded since
     // Full throttle holds the sensor at 0.85 V: 696 counts, 0.8498 V, table entry 34.
     const std::string fullThrottle = FloatToStr(lambda_afr[34]).c_str();
     int full = 0;
