@@ -66,11 +66,7 @@ TEST(DjmFile, UnchangedSaveGivesTheSameBytesAndOneEditChangesOnlyItsCell) {
     edited[9][0] = 999;      // off the map: not written
     edited[0][10] = 999;     // beyond the map's columns: not written
     const Bytes saved = injection::WriteDjm(map, edited);
-    ASSERT_EQ(saved.size(), file.size());
-    const std::size_t at = DjmCellOffset(3, 10 * 7 + 4 + 1);
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (i < at || i >= at + 4) ASSERT_EQ(saved[i], file[i]) << "byte " << i;
-    EXPECT_EQ(Get32(saved, at), -123456);
+    ExpectOnlyCellChanged(file, saved, DjmCellOffset(3, 10 * 7 + 4 + 1), -123456);
 }
 
 TEST(MppFile, ReadsTheLandmarksIntoTheGrids) {

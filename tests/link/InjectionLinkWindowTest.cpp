@@ -140,11 +140,7 @@ TEST_F(LinkWindowTest, DjmMapFillsTheGridsAndSavesBackByteForByte) {
     Form15->af_grid->SetCells(4, 2, "-123456");  // map row 7, column 4
     Save("edited");
     const Bytes saved = Read(Path("edited.djm"));
-    ASSERT_EQ(saved.size(), file.size());
-    const std::size_t at = DjmCellOffset(3, 10 * 7 + 4 + 1);
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (i < at || i >= at + 4) ASSERT_EQ(saved[i], file[i]) << "byte " << i;
-    EXPECT_EQ(Get32(saved, at), -123456);
+    ExpectOnlyCellChanged(file, saved, DjmCellOffset(3, 10 * 7 + 4 + 1), -123456);
 }
 
 TEST_F(LinkWindowTest, MppMapKeepsItsTextAndPresetsTheRunsByThrottle) {

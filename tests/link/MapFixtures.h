@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace linktest {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -43,6 +45,14 @@ inline std::int32_t Get32(const Bytes& b, std::size_t at) {
     std::uint32_t u = 0;
     for (int i = 3; i >= 0; --i) u = (u << 8) | b[at + static_cast<std::size_t>(i)];
     return static_cast<std::int32_t>(u);
+}
+
+// `saved` is `file` with just the 4 bytes at `at` changed, to `value`.
+inline void ExpectOnlyCellChanged(const Bytes& file, const Bytes& saved, std::size_t at, std::int32_t value) {
+    ASSERT_EQ(saved.size(), file.size());
+    for (std::size_t i = 0; i < file.size(); ++i)
+        if (i < at || i >= at + 4) ASSERT_EQ(saved[i], file[i]) << "byte " << i;
+    EXPECT_EQ(Get32(saved, at), value);
 }
 
 // Byte offset of cell i of a .djm with N remark bytes.
