@@ -63,9 +63,8 @@ RunPreset MppThrottlePreset(double throttle) {
     return {600, "12", throttle};
 }
 
-const char* KindName(MapKind kind) { return kind == MapKind::PowerCommander ? "PowerCommander" : "RapidBike"; }
 const char* KindFilter(MapKind kind) {
-    return kind == MapKind::PowerCommander ? "Power Commander files|*.djm" : "RapidBike files|*.mpp";
+    return kind == MapKind::Djm ? "Power Commander files|*.djm" : "RapidBike files|*.mpp";
 }
 
 void ShowFileError(const AnsiString& text) { Application->MessageBox(text, kFileErrorCaption, MB_OK); }
@@ -279,7 +278,7 @@ void TForm15::BuildPlot() {
 }
 
 MapKind TForm15::SelectedKind() const {
-    return ecu_type_select->ItemIndex() == 0 ? MapKind::PowerCommander : MapKind::RapidBike;
+    return ecu_type_select->ItemIndex() == 0 ? MapKind::Djm : MapKind::Mpp;
 }
 
 // The runs may have been recorded or loaded since the window was last shown; a map
@@ -305,7 +304,7 @@ void TForm15::openlinkfileClick(TObject*) {
     try {
         map = injection::ReadFuelMap(kind, bytes);
     } catch (const injection::EFuelMapFile& e) {
-        ShowFileError(Format("%s is no %s map: %s The map shown is unchanged.", name.c_str(), KindName(kind),
+        ShowFileError(Format("%s holds no %s map: %s The map shown is unchanged.", name.c_str(), injection::MapExtension(kind),
                              e.Message.c_str()));
         return;
     }
@@ -322,11 +321,10 @@ void TForm15::ShowMap(const injection::FuelMap& map) {
     af_grid->SetLeftCol(0);
     linkremarks_memo->SetText(map.remarks.c_str());
     linkfilelength->SetText(AnsiString(map.fileSize));
-    const bool djm = map.kind == MapKind::PowerCommander;
-    if (djm) {
-        remarklgdedit->SetText(AnsiString(map.remarksLength));
-        rpm_steps->SetText(AnsiString(map.columns));
-    }
+    const bool djm = map.kind == MapKind::Djm;
+    // The remarks length and the rpm point count belong to a .djm file.
+    remarklgdedit->SetText(AnsiString(djm ? map.remarksLength : 0));
+    rpm_steps->SetText(AnsiString(djm ? map.columns : 0));
     // A .djm map gives all ten throttle rows (the last "0"); an .mpp map its eight.
     const int throttleRows = djm ? kGridRows : map.rows;
     for (int r = 0; r < throttleRows; ++r) {
@@ -341,7 +339,7 @@ void TForm15::ShowMap(const injection::FuelMap& map) {
 }
 
 void TForm15::PresetRuns(MapKind kind) {
-    const RunPreset preset = kind == MapKind::PowerCommander ? kDjmPreset : kMppPreset;
+    const RunPreset preset = kind == MapKind::Djm ? kDjmPreset : kMppPreset;
     for (TUxSpinEdit* offset : offsetrpm) offset->SetValue(preset.offset);
     for (TEdit* percent : pct_chg) percent->SetText(preset.percent);
     for (TGvNumEdit* throttle : thrpos_run) throttle->SetValue(preset.throttle);
@@ -367,8 +365,7 @@ bool TForm15::GridValues(std::array<std::array<std::int32_t, kGridColumns>, kGri
 void TForm15::savelinkfileClick(TObject*) {
     const MapKind kind = SelectedKind();
     if (!fuelMap || fuelMap->kind != kind) {
-        ShowFileError(Format("No %s map has been read: open one before saving a %s file.", KindName(kind),
-                             injection::MapExtension(kind)));
+        ShowFileError(Format("No %s map has been read: open one before saving it.", injection::MapExtension(kind)));
         return;
     }
     savelinkdialog->SetFilter(KindFilter(kind));
@@ -490,7 +487,7 @@ void TForm15::run_labelClick(int run) {
 
 void TForm15::thrpos_runChange(int run) {
     const MapKind kind = fuelMap ? fuelMap->kind : SelectedKind();
-    if (kind != MapKind::RapidBike) return;
+    if (kind != MapKind::Mpp) return;
     double throttle = 0.0;
     if (!TryStrToFloat(thrpos_run[run]->Text(), throttle)) return;  // half-typed text presets nothing
     const RunPreset preset = MppThrottlePreset(throttle);

@@ -1,6 +1,6 @@
 #pragma once
 // The fuel-injection link window (TForm15): the fuel map of an outside injection
-// module read from its own file (PowerCommander ".djm" or RapidBike ".mpp"), the A/F
+// module read from its own file (binary ".djm" or text ".mpp"), the A/F
 // of up to four recorded runs of the first test slot at each rpm column of the map,
 // "Calculate" to correct the map from them, "Save File" to write it back, and a small
 // 3-D view of the map ("Chart Screen " opens the large one).

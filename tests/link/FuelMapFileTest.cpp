@@ -18,7 +18,7 @@ namespace {
 TEST(DjmFile, ReadsTheLayoutIntoTheGridsRowsTurnedUpsideDown) {
     const Bytes file = BuildDjm();
     const FuelMap map = injection::ReadDjm(file);
-    EXPECT_EQ(map.kind, MapKind::PowerCommander);
+    EXPECT_EQ(map.kind, MapKind::Djm);
     EXPECT_EQ(map.columns, 10);
     EXPECT_EQ(map.rows, 9);
     EXPECT_EQ(map.remarksLength, 3);
@@ -72,7 +72,7 @@ TEST(DjmFile, UnchangedSaveGivesTheSameBytesAndOneEditChangesOnlyItsCell) {
 TEST(MppFile, ReadsTheLandmarksIntoTheGrids) {
     const Bytes file = BuildMpp();
     const FuelMap map = injection::ReadMpp(file);
-    EXPECT_EQ(map.kind, MapKind::RapidBike);
+    EXPECT_EQ(map.kind, MapKind::Mpp);
     EXPECT_EQ(map.columns, 30);
     EXPECT_EQ(map.rows, 8);
     EXPECT_EQ(map.remarks, "Track map, 2nd gear");
@@ -125,13 +125,13 @@ TEST(MapFileName, TheExtensionIsAddedOnlyWhenMissing) {
         std::string name;
         MapKind kind;
         std::string expected;
-    } cases[] = {{"/tmp/map", MapKind::PowerCommander, "/tmp/map.djm"},
-                 {"/tmp/map.djm", MapKind::PowerCommander, "/tmp/map.djm"},
-                 {"/tmp/MAP.DJM", MapKind::PowerCommander, "/tmp/MAP.DJM"},
-                 {"/tmp/map.mpp", MapKind::PowerCommander, "/tmp/map.mpp.djm"},
-                 {"/tmp/map.djm", MapKind::RapidBike, "/tmp/map.djm.mpp"},
-                 {"/tmp/kärta.mpp", MapKind::RapidBike, "/tmp/kärta.mpp"},
-                 {"m", MapKind::RapidBike, "m.mpp"}};
+    } cases[] = {{"/tmp/map", MapKind::Djm, "/tmp/map.djm"},
+                 {"/tmp/map.djm", MapKind::Djm, "/tmp/map.djm"},
+                 {"/tmp/MAP.DJM", MapKind::Djm, "/tmp/MAP.DJM"},
+                 {"/tmp/map.mpp", MapKind::Djm, "/tmp/map.mpp.djm"},
+                 {"/tmp/map.djm", MapKind::Mpp, "/tmp/map.djm.mpp"},
+                 {"/tmp/kärta.mpp", MapKind::Mpp, "/tmp/kärta.mpp"},
+                 {"m", MapKind::Mpp, "m.mpp"}};
     for (const auto& c : cases) EXPECT_EQ(injection::WithMapExtension(c.name, c.kind), c.expected) << c.name;
 }
 
@@ -228,6 +228,6 @@ TEST(FuelMapFile, DamagedFilesAreRefusedWithTheirReason) {
 }
 
 TEST(FuelMapFile, TheFixturesThemselvesAreSound) {
-    EXPECT_NO_THROW((void)injection::ReadFuelMap(MapKind::PowerCommander, BuildDjm()));
-    EXPECT_NO_THROW((void)injection::ReadFuelMap(MapKind::RapidBike, BytesOf(kMpp)));
+    EXPECT_NO_THROW((void)injection::ReadFuelMap(MapKind::Djm, BuildDjm()));
+    EXPECT_NO_THROW((void)injection::ReadFuelMap(MapKind::Mpp, BytesOf(kMpp)));
 }

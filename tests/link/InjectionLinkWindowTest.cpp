@@ -212,14 +212,14 @@ TEST_F(LinkWindowTest, ASaveNeedsAMapOfItsKindWholeNumbersAndAPlaceToWrite) {
     // Nothing read: refused before any dialog (an unanswered dialog fails the test).
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     Form15->savelinkfile->Click();
-    EXPECT_NE(LastMessage().find("No RapidBike map has been read"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("No .mpp map has been read"), std::string::npos) << LastMessage();
 
     Write("pc.djm", BuildDjm());
     Open(0, "pc.djm");
     Form15->ecu_type_select->SetItemIndex(1);
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     Form15->savelinkfile->Click();
-    EXPECT_NE(LastMessage().find("No RapidBike map"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("No .mpp map"), std::string::npos) << LastMessage();
 
     Form15->ecu_type_select->SetItemIndex(0);
     Write("keep.djm", BytesOf("old contents"));

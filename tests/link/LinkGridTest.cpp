@@ -203,7 +203,7 @@ TEST(LinkRow, ASmallRpmStepKeepsAtMostTheGridsColumns) {
 
 TEST(LinkPlot, TheMapBecomesOneMatrixColumnPerRowAndItsOwnRanges) {
     const FuelMap djm = injection::ReadDjm(BuildDjm());
-    const injection::PlotFill small = injection::FillOf(MapKind::PowerCommander, 10, 1000, djm.values, false);
+    const injection::PlotFill small = injection::FillOf(MapKind::Djm, 10, 1000, djm.values, false);
     EXPECT_EQ(small.rows, 9);
     EXPECT_EQ(small.columns, 10);
     EXPECT_DOUBLE_EQ(small.xHigh, 0);
@@ -216,8 +216,8 @@ TEST(LinkPlot, TheMapBecomesOneMatrixColumnPerRowAndItsOwnRanges) {
     EXPECT_DOUBLE_EQ(small.zLow, DjmValue(1, 0) - 15);
     EXPECT_DOUBLE_EQ(small.zHigh, DjmValue(9, 9) + 15);
     const FuelMap mpp = injection::ReadMpp(BuildMpp());
-    const injection::PlotFill view = injection::FillOf(MapKind::RapidBike, 0, 250, mpp.values, false);
-    const injection::PlotFill large = injection::FillOf(MapKind::RapidBike, 0, 250, mpp.values, true);
+    const injection::PlotFill view = injection::FillOf(MapKind::Mpp, 0, 250, mpp.values, false);
+    const injection::PlotFill large = injection::FillOf(MapKind::Mpp, 0, 250, mpp.values, true);
     EXPECT_EQ(view.rows, 8);
     EXPECT_EQ(view.columns, 30);
     EXPECT_DOUBLE_EQ(view.xHigh, 0);

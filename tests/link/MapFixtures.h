@@ -121,7 +121,7 @@ struct MapCell {
 // A damaged map file and a part of the message that refuses it.
 struct HostileCase {
     const char* what;
-    int kind;  // 0 PowerCommander, 1 RapidBike
+    int kind;  // 0 .djm, 1 .mpp
     std::function<Bytes()> build;
     const char* reason;
 };

@@ -118,10 +118,10 @@ std::size_t Find(const Bytes& data, std::size_t from, const char* what) {
 
 FuelMap ReadDjm(const Bytes& file) {
     if (file.size() < kDjmFixedBytes)
-        Refuse(Format("The file holds %d bytes; a PowerCommander map has at least %d.", static_cast<int>(file.size()),
+        Refuse(Format("The file holds %d bytes; a .djm map has at least %d.", static_cast<int>(file.size()),
                       static_cast<int>(kDjmFixedBytes)));
     FuelMap map;
-    map.kind = MapKind::PowerCommander;
+    map.kind = MapKind::Djm;
     map.rows = kDjmMapRows;
     map.fileSize = static_cast<std::int32_t>(file.size());
     const std::int32_t n = I16At(file, 2 * kDjmRemarksWord);
@@ -143,7 +143,7 @@ FuelMap ReadDjm(const Bytes& file) {
     map.columns = columns;
     const std::size_t cells = (file.size() - map.cellsOffset) / 4;
     if (cells > static_cast<std::size_t>(kMaxDjmCells))
-        Refuse(Format("The file holds %d cells; a PowerCommander map has at most %d.", static_cast<int>(cells),
+        Refuse(Format("The file holds %d cells; a .djm map has at most %d.", static_cast<int>(cells),
                       kMaxDjmCells));
     const std::size_t needed = static_cast<std::size_t>(10 * columns + 1);
     if (cells < needed)
@@ -163,10 +163,10 @@ FuelMap ReadDjm(const Bytes& file) {
 
 FuelMap ReadMpp(const Bytes& file) {
     if (file.size() > static_cast<std::size_t>(kMaxMppFileSize))
-        Refuse(Format("The file holds %d bytes; a RapidBike map has at most %d.", static_cast<int>(file.size()),
+        Refuse(Format("The file holds %d bytes; an .mpp map has at most %d.", static_cast<int>(file.size()),
                       kMaxMppFileSize));
     FuelMap map;
-    map.kind = MapKind::RapidBike;
+    map.kind = MapKind::Mpp;
     map.rows = kMppMapRows;
     map.columns = kMppColumns;
     map.fileSize = static_cast<std::int32_t>(file.size());
@@ -201,7 +201,7 @@ FuelMap ReadMpp(const Bytes& file) {
 }
 
 FuelMap ReadFuelMap(MapKind kind, const Bytes& file) {
-    return kind == MapKind::PowerCommander ? ReadDjm(file) : ReadMpp(file);
+    return kind == MapKind::Djm ? ReadDjm(file) : ReadMpp(file);
 }
 
 Bytes WriteDjm(const FuelMap& map, const std::array<std::array<std::int32_t, kGridColumns>, kGridRows>& values) {
@@ -227,10 +227,10 @@ Bytes WriteMpp(const FuelMap& map, const std::array<std::array<std::int32_t, kGr
 }
 
 Bytes WriteFuelMap(const FuelMap& map, const std::array<std::array<std::int32_t, kGridColumns>, kGridRows>& values) {
-    return map.kind == MapKind::PowerCommander ? WriteDjm(map, values) : WriteMpp(map, values);
+    return map.kind == MapKind::Djm ? WriteDjm(map, values) : WriteMpp(map, values);
 }
 
-const char* MapExtension(MapKind kind) { return kind == MapKind::PowerCommander ? ".djm" : ".mpp"; }
+const char* MapExtension(MapKind kind) { return kind == MapKind::Djm ? ".djm" : ".mpp"; }
 
 std::string WithMapExtension(const std::string& name, MapKind kind) {
     const std::string ext = MapExtension(kind);

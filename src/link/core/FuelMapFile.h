@@ -1,11 +1,11 @@
 #pragma once
 // The fuel maps of the two outside injection modules the link edits, as files:
 //
-// - PowerCommander ".djm" (binary, little-endian): 14 header words (word 6 = N, the
+// - ".djm" (binary, little-endian): 14 header words (word 6 = N, the
 //   length of the remarks block, signed), N remark bytes, the throttle axis (9 x
 //   int32), 8 dimension words (word 1 = C, the number of rpm points), then int32
 //   cells: cell 0, the C rpm points, nine rows of C values, and any further cells.
-// - RapidBike ".mpp" (text, CR LF lines): a title between the first two "]", 8
+// - ".mpp" (text, CR LF lines): a title between the first two "]", 8
 //   throttle lines from 13 bytes after the second "]", 30 rpm lines, and 7 bytes after
 //   the landmark "zione" 8 blocks of 30 value lines; everything else is the module's.
 //
@@ -26,7 +26,7 @@ namespace injection {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class MapKind { PowerCommander = 0, RapidBike = 1 };
+enum class MapKind { Djm = 0, Mpp = 1 };
 
 inline constexpr int kGridColumns = 80;  // rpm points the link window shows
 inline constexpr int kGridRows = 10;     // throttle rows the link window shows
@@ -56,7 +56,7 @@ struct RpmAxis {
 // A map as the link window shows it. Screen rows count from the top: row 0 holds the
 // last throttle row of the file. Cells off the map are 0.
 struct FuelMap {
-    MapKind kind = MapKind::RapidBike;
+    MapKind kind = MapKind::Mpp;
     int columns = 0;  // C (.djm) or 30 (.mpp)
     int rows = 0;     // 9 (.djm) or 8 (.mpp)
     std::array<std::array<std::int32_t, kGridColumns>, kGridRows> values{};  // [screen row][column]

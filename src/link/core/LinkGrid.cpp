@@ -75,7 +75,7 @@ RunRow LinkRunRow(const LinkRun& run, const FuelMap& map, std::int32_t offset, b
         if (const auto k = SampleAt(rpm, R)) list.push_back(VoltsAt(run, *k, highSmoothing));
     };
     std::int64_t firstColumn = 0;
-    if (map.kind == MapKind::PowerCommander) {
+    if (map.kind == MapKind::Djm) {
         const std::int64_t step = map.axis.step;
         for (std::int64_t R = S + offset; R < std::int64_t{map.axis.last} + offset; R += step) {
             keep(R);
@@ -114,7 +114,7 @@ RunCorrection LinkCorrections(const LinkRun& run, const FuelMap& map, const RunR
     const std::int64_t S = *start;
     std::int64_t first = 0;
     std::int64_t last = -1;
-    if (map.kind == MapKind::PowerCommander) {
+    if (map.kind == MapKind::Djm) {
         const std::int64_t st = map.axis.step;
         const std::int64_t F = map.axis.first;
         std::int64_t n = 0;

@@ -7,7 +7,7 @@ namespace injection {
 PlotFill FillOf(MapKind kind, int djmColumns, std::int32_t rpmStep,
                 const std::array<std::array<std::int32_t, kGridColumns>, kGridRows>& values, bool largeView) {
     PlotFill f;
-    const bool djm = kind == MapKind::PowerCommander;
+    const bool djm = kind == MapKind::Djm;
     f.rows = djm ? kDjmMapRows : kMppMapRows;
     f.columns = std::clamp(djm ? djmColumns : kMppColumns, 1, kGridColumns);
     if (djm) {
