@@ -64,7 +64,7 @@ RunPreset MppThrottlePreset(double throttle) {
 }
 
 const char* KindFilter(MapKind kind) {
-    return kind == MapKind::Djm ? "Power Commander files|*.djm" : "RapidBike files|*.mpp";
+    return kind == MapKind::Djm ? "Binary map files|*.djm" : "Text map files|*.mpp";
 }
 
 void ShowFileError(const AnsiString& text) { Application->MessageBox(text, kFileErrorCaption, MB_OK); }
@@ -142,8 +142,8 @@ void TForm15::BuildButtons() {
     ecu_type_select = PlaceOnScreen<TRadioGroup>(this, "ecu_type_select", 690, 2, 326, 44);
     ecu_type_select->SetCaption("Module");
     ecu_type_select->SetColumns(2);
-    ecu_type_select->Items()->Add("PowerCommander");
-    ecu_type_select->Items()->Add("RapidBike");
+    ecu_type_select->Items()->Add("Binary map .djm");
+    ecu_type_select->Items()->Add("Text map .mpp");
     ecu_type_select->SetItemIndex(1);
     openlinkdialog = new TOpenDialog(this);
     openlinkdialog->SetName("openlinkdialog");
