@@ -123,6 +123,9 @@ void TForm4::ShowNumber(TPaintBox* box, int slot, double value) {
     TCanvas* canvas = box->Canvas();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(Color());
+    // The text's background, also where a repaint left the device state behind the brush.
+    canvas->SetBkColor(Color());
+    canvas->SetBkMode(OPAQUE);
     canvas->TextOut(0, 20 * slot, AnsiString::Format("%.1f          ", value));
 }
 

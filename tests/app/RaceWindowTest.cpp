@@ -139,6 +139,8 @@ TEST_F(RaceWindowTest, RunsRaceFromTheStartSpeedToTheEndSpeedAndASlowRunStaysOut
         EXPECT_TRUE(HasText(w->k0, 0));
         EXPECT_TRUE(HasText(w->m0, 2));
         EXPECT_FALSE(HasText(w->k0, 1));
+        // The numbers stand on the window's own colour.
+        for (TPaintBox* box : {w->m0, w->k0}) EXPECT_EQ(box->Canvas()->Pixels(58, 2), ColorToRGB(w->Color())) << box->Name().c_str();
     });
 }
 
