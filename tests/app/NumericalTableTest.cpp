@@ -75,16 +75,7 @@ protected:
     }
     // F7, then `work` in the window, then "Close".
     static void InWindow(std::function<void(TForm3*)> work) {
-        fw::QueueAnswer(fw::BoxAnswer::Form(
-            mrCancel,
-            [work](TCustomForm* form) {
-                auto* window = static_cast<TForm3*>(form);
-                work(window);
-                window->Button1->Click();
-            },
-            kCaption));
-        QTest::keyClick(Form1->Widget(), Qt::Key_F7);
-        ASSERT_EQ(fw::PendingAnswers(), 0);
+        InModalWindow<TForm3>(Qt::Key_F7, kCaption, work, [](TForm3* w) { return w->Button1; });
     }
     static void Click(TButton* button) { QTest::mouseClick(button->Widget(), Qt::LeftButton); }
     static std::string Text(TMemo* memo) { return memo->Text().c_str(); }

@@ -47,16 +47,7 @@ protected:
     static void PressF2() { QTest::keyClick(Form1->Widget(), Qt::Key_F2); }
     // F6, then `work` in the window, then "Close".
     static void InRace(std::function<void(TForm4*)> work) {
-        fw::QueueAnswer(fw::BoxAnswer::Form(
-            mrCancel,
-            [work](TCustomForm* form) {
-                auto* window = static_cast<TForm4*>(form);
-                work(window);
-                window->closeform4->Click();
-            },
-            "Race"));
-        QTest::keyClick(Form1->Widget(), Qt::Key_F6);
-        ASSERT_EQ(fw::PendingAnswers(), 0);
+        InModalWindow<TForm4>(Qt::Key_F6, "Race", work, [](TForm4* w) { return w->closeform4; });
     }
     // The leftmost column of a colour in a lane of the race picture, or -1.
     static int BikeLeft(TForm4* w, int slot) {
