@@ -83,10 +83,18 @@ void TGvHyperButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     TGvGraphicImageControl::MouseDown(Button, Shift, X, Y);
 }
 
+void TGvHyperButton::MouseMove(TShiftState Shift, int X, int Y) {
+    // While the button holds the mouse, the window system reports no leaving or
+    // entering: the moves tell.
+    if (pressed_ && ClientRect().Contains(Point(X, Y)) != mouseInControl_) {
+        if (mouseInControl_) MouseLeave();
+        else MouseEnter();
+    }
+    TGvGraphicImageControl::MouseMove(Shift, X, Y);
+}
+
 void TGvHyperButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     pressed_ = false;
-    // While a button is held the window system reports no leaving: the release
-    // point tells whether it ended over the button.
     const bool clicked = down_ && ClientRect().Contains(Point(X, Y));
     if (down_) {
         down_ = false;

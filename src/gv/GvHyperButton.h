@@ -53,6 +53,7 @@ protected:
     void MouseEnter() override;
     void MouseLeave() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CMTextChanged() override;
     void CMEnabledChanged() override;
