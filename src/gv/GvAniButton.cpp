@@ -202,8 +202,7 @@ void TGvAniButton::TimerEvent(TObject*) {
             StopTimer();
             return;
         }
-        animState_ = 2;
-        return;
+        animState_ = 2;  // and finishes on this tick
     }
     animState_ = 0;
     StopTimer();

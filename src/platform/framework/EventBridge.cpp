@@ -205,8 +205,15 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
             return true;
         }
         case QEvent::MouseMove: {
-            if (surface->captured) target = surface->captured;
-            else Hover(surface, target);
+            if (surface->captured) {
+                target = surface->captured;
+            } else {
+                // Disabled controls learn of the mouse coming and going too (some
+                // light up all the same); only the move itself skips them.
+                TControl* over = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
+                if (dynamic_cast<TWinControl*>(over)) over = nullptr;
+                Hover(surface, over ? over : owner);
+            }
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : owner->Cursor();
