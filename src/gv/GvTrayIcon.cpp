@@ -1,13 +1,14 @@
 #include "gv/GvTrayIcon.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMetaObject>
 #include <QObject>
 #include <QPixmap>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -92,37 +93,38 @@ QWidget* MainWindow() {
 
 std::unique_ptr<gv::TrayHost> gv::CreateSystemTrayHost(HWND Window) { return std::make_unique<SystemTrayHost>(Window); }
 
-// Watches the main window for being minimised (what HideTaskBtn acts on).
+// Watches the main window for being minimised (what HideTaskBtn acts on). It looks at
+// every window of the application, since the main form may be made after the icon.
 class TGvCustomTrayIcon::MinimiseWatch : public QObject {
 public:
-    explicit MinimiseWatch(TGvCustomTrayIcon* owner) : owner_(owner) {}
-    void Watch() {
-        QWidget* window = MainWindow();
-        if (window == watched_) return;
-        if (watched_) watched_->removeEventFilter(this);
-        watched_ = window;
-        if (watched_) watched_->installEventFilter(this);
+    explicit MinimiseWatch(TGvCustomTrayIcon* owner) : owner_(owner) {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
     }
     ~MinimiseWatch() override {
-        if (watched_) watched_->removeEventFilter(this);
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::WindowStateChange && object == watched_ &&
-            (watched_->windowState() & Qt::WindowMinimized)) {
-            try {
-                owner_->MainFormMinimised();
-            } catch (...) {
-                Application->HandleException(owner_);
-            }
-        }
+        if (event->type() != QEvent::WindowStateChange || object != MainWindow()) return false;
+        if (!(MainWindow()->windowState() & Qt::WindowMinimized)) return false;
+        // After the minimising has run its course: a window hidden in the middle of
+        // it would be shown again at its end.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                try {
+                    owner_->MainFormMinimised();
+                } catch (...) {
+                    Application->HandleException(owner_);
+                }
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
 private:
     TGvCustomTrayIcon* owner_;
-    QPointer<QWidget> watched_;
 };
 
 TGvCustomTrayIcon::TGvCustomTrayIcon(TComponent* AOwner)
@@ -132,7 +134,6 @@ TGvCustomTrayIcon::TGvCustomTrayIcon(TComponent* AOwner)
     host_ = gv::CreateSystemTrayHost(window_);
     if (!ComponentState().Contains(csDesigning)) {
         watch_ = std::make_unique<MinimiseWatch>(this);
-        watch_->Watch();
     }
 }
 
