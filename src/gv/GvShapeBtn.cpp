@@ -129,7 +129,9 @@ void TGvShapeBtn::BitmapChanged() {
 
 void TGvShapeBtn::Loaded() {
     TGvGraphicImageControl::Loaded();
-    CreateMaskBitmap();
+    // A form that stored no bevelled images (one built in code) gets them made now.
+    if (!bitmap_->Empty() && (bitmapUp_->Empty() || bitmapDown_->Empty())) BitmapChanged();
+    else CreateMaskBitmap();
 }
 
 void TGvShapeBtn::ReadBitmapData(TStream* Stream) {
@@ -156,8 +158,8 @@ void TGvShapeBtn::Paint() {
     TBitmap* image = down_ ? bitmapDown_.get() : bitmapUp_.get();
     const int shift = down_ ? 1 : 0;
     if (!image->Empty()) {
-        b->Brush()->SetStyle(Transparent() ? bsClear : bsSolid);
         b->Brush()->SetColor(Color());
+        b->Brush()->SetStyle(Transparent() ? bsClear : bsSolid);
         b->BrushCopy(Rect(shift, shift, Width() + shift, Height() + shift), image, BitmapRect(image), Color());
     }
     if (!Caption().IsEmpty()) {

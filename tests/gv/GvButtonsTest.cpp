@@ -297,6 +297,13 @@ TEST_F(Shape, TakesTheShapesSizeAndKeepsIt) {
     EXPECT_EQ(button->Left(), 10);
 }
 
+TEST_F(Shape, OutsideTheShapeShowsColourOrWhenTransparentTheParent) {
+    EXPECT_EQ(Px(Face(), 1, 1), ColorToRGB(kBackground));
+    button->SetTransparent(true);
+    EXPECT_EQ(Px(Face(), 1, 1), ColorToRGB(clNavy));
+    EXPECT_EQ(Px(Face(), 32, 20), ColorToRGB(clRed));
+}
+
 TEST_F(Shape, OnlyTheShapeTakesPressesAndADragOffItRaisesItWithoutAClick) {
     QTest::mouseClick(F(), Qt::LeftButton, {}, QPoint(40 + 1, 40 + 1));  // transparent corner
     EXPECT_EQ(clicks, 0);

@@ -416,6 +416,11 @@ public:
                 if (!control) return false;
                 if (event->type() == QEvent::Leave)
                     if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) Hover(surface, nullptr);
+                // Into a window inside a surface: the surface gets no leave, yet the
+                // control it marked as under the mouse is no longer.
+                if (event->type() == QEvent::Enter)
+                    for (QObject* up = object->parent(); up; up = up->parent())
+                        if (auto* surface = dynamic_cast<SurfaceWidget*>(up)) Hover(surface, nullptr);
                 Guarded(control, [&] {
                     if (event->type() == QEvent::Enter) ControlAccess::MouseEnter(control);
                     else ControlAccess::MouseLeave(control);
