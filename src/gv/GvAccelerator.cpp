@@ -11,6 +11,12 @@
 
 namespace gv::detail {
 
+bool ClickOnAccelerator(TControl* Button, char Key) {
+    if (!Button->Enabled() || !IsAccel(Key, Button->Caption())) return false;
+    Button->TControl::Click();
+    return true;
+}
+
 Accelerator::~Accelerator() { Clear(); }
 
 void Accelerator::Clear() {

@@ -12,6 +12,10 @@ class QWidget;
 
 namespace gv::detail {
 
+// The dialog-character rule of the buttons: an enabled button whose caption marks Key
+// as its accelerator fires OnClick; true when the key was taken.
+bool ClickOnAccelerator(TControl* Button, char Key);
+
 class Accelerator {
 public:
     Accelerator() = default;

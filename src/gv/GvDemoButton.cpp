@@ -119,11 +119,7 @@ void TGvDemoButton::KeyUp(WORD& Key, TShiftState Shift) {
     TControl::Click();
 }
 
-bool TGvDemoButton::CMDialogChar(char CharCode) {
-    if (!Enabled() || !gv::detail::IsAccel(CharCode, Caption())) return false;
-    TControl::Click();
-    return true;
-}
+bool TGvDemoButton::CMDialogChar(char CharCode) { return gv::detail::ClickOnAccelerator(this, CharCode); }
 
 void TGvDemoButton::DoEnter() {
     TGvCustomImageControl::DoEnter();

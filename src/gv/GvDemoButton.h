@@ -66,10 +66,6 @@ protected:
     void CMEnabledChanged() override;
 
 private:
-    template <class T>
-    void SetAndRepaint(T& field, const T& value) {
-        if (gv::detail::StoreChanged(field, value)) UpdateControlCanvas();
-    }
     void DoMouseDown(int X, int Y);
     void FocusChanged(bool focused);
 

@@ -104,11 +104,7 @@ void TGvHyperButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     if (clicked) TControl::Click();
 }
 
-bool TGvHyperButton::CMDialogChar(char CharCode) {
-    if (!Enabled() || !gv::detail::IsAccel(CharCode, Caption())) return false;
-    TControl::Click();
-    return true;
-}
+bool TGvHyperButton::CMDialogChar(char CharCode) { return gv::detail::ClickOnAccelerator(this, CharCode); }
 
 void TGvHyperButton::SetParent(TWinControl* AParent) {
     TGvGraphicImageControl::SetParent(AParent);

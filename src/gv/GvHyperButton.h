@@ -59,10 +59,6 @@ protected:
     void CMEnabledChanged() override;
 
 private:
-    template <class T>
-    void SetAndRepaint(T& field, const T& value) {
-        if (gv::detail::StoreChanged(field, value)) UpdateControlCanvas();
-    }
     void CalcPaintParams();
 
     std::unique_ptr<TBitmap> glyph_;

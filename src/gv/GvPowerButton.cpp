@@ -149,11 +149,7 @@ void TGvPowerButton::KeyUp(WORD& Key, TShiftState Shift) {
     TControl::Click();
 }
 
-bool TGvPowerButton::CMDialogChar(char CharCode) {
-    if (!Enabled() || !gv::detail::IsAccel(CharCode, Caption())) return false;
-    TControl::Click();
-    return true;
-}
+bool TGvPowerButton::CMDialogChar(char CharCode) { return gv::detail::ClickOnAccelerator(this, CharCode); }
 
 void TGvPowerButton::DoEnter() {
     TGvCustomImageControl::DoEnter();

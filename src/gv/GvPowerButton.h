@@ -87,10 +87,6 @@ protected:
 
 private:
     template <class T>
-    void SetAndRepaint(T& field, const T& value) {
-        if (gv::detail::StoreChanged(field, value)) UpdateControlCanvas();
-    }
-    template <class T>
     void SetAndRelayout(T& field, const T& value) {
         if (gv::detail::StoreChanged(field, value)) CalcPaintParams(true);
     }

@@ -102,11 +102,7 @@ void TGvShadowButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (clicked) TControl::Click();
 }
 
-bool TGvShadowButton::CMDialogChar(char CharCode) {
-    if (!Enabled() || !gv::detail::IsAccel(CharCode, Caption())) return false;
-    TControl::Click();
-    return true;
-}
+bool TGvShadowButton::CMDialogChar(char CharCode) { return gv::detail::ClickOnAccelerator(this, CharCode); }
 
 void TGvShadowButton::SetParent(TWinControl* AParent) {
     TGvGraphicImageControl::SetParent(AParent);

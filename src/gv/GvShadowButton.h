@@ -68,10 +68,6 @@ protected:
     void CMEnabledChanged() override;
 
 private:
-    template <class T>
-    void SetAndRepaint(T& field, const T& value) {
-        if (gv::detail::StoreChanged(field, value)) UpdateControlCanvas();
-    }
     void DrawButton(TCanvas* b);
     void DrawShape(TCanvas* b, const TRect& r) const;
 

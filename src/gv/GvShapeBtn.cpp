@@ -201,11 +201,7 @@ void TGvShapeBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     if (clicked) TControl::Click();
 }
 
-bool TGvShapeBtn::CMDialogChar(char CharCode) {
-    if (!Enabled() || !gv::detail::IsAccel(CharCode, Caption())) return false;
-    TControl::Click();
-    return true;
-}
+bool TGvShapeBtn::CMDialogChar(char CharCode) { return gv::detail::ClickOnAccelerator(this, CharCode); }
 
 void TGvShapeBtn::SetParent(TWinControl* AParent) {
     TGvGraphicImageControl::SetParent(AParent);

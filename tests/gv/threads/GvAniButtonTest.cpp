@@ -11,22 +11,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "PumpEvents.h"
 #include "gv/GvAniButton.h"
 #include "platform/framework/Forms.h"
 
 namespace {
-
-template <class F>
-bool PumpUntil(F done, int ms = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // A shown window with a four-frame animated button at (10, 10).
 class AniTicks : public ::testing::TestWithParam<bool> {
@@ -59,7 +48,7 @@ protected:
 TEST_P(AniTicks, APushClickRunsThroughAndStops) {
     int highest = 0;
     Click();
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(gvtest::PumpUntilDone([&] {
         highest = std::max(highest, button->FrameIndex());
         return !button->Animating();
     }));
@@ -70,10 +59,10 @@ TEST_P(AniTicks, APushClickRunsThroughAndStops) {
 TEST_P(AniTicks, ASwitchRunsDownAndBackUp) {
     button->SetSwitchStyle(true);
     Click();
-    ASSERT_TRUE(PumpUntil([&] { return !button->Animating(); }));
+    ASSERT_TRUE(gvtest::PumpUntilDone([&] { return !button->Animating(); }));
     EXPECT_TRUE(button->Down());
     Click();
-    ASSERT_TRUE(PumpUntil([&] { return !button->Animating(); }));
+    ASSERT_TRUE(gvtest::PumpUntilDone([&] { return !button->Animating(); }));
     EXPECT_FALSE(button->Down());
 }
 
@@ -83,7 +72,7 @@ TEST_P(AniTicks, DestroyedMidAnimationItStopsAtOnce) {
         button->SetInterval(static_cast<int>(interval));
         Click();
         ASSERT_TRUE(button->Animating());
-        PumpUntil([] { return false; }, 3);
+        gvtest::PumpUntilDone([] { return false; }, 3);
         QElapsedTimer timer;
         timer.start();
         form.reset();  // takes the button and its timer along
