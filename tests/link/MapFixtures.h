@@ -50,8 +50,11 @@ inline std::int32_t Get32(const Bytes& b, std::size_t at) {
 // `saved` is `file` with just the 4 bytes at `at` changed, to `value`.
 inline void ExpectOnlyCellChanged(const Bytes& file, const Bytes& saved, std::size_t at, std::int32_t value) {
     ASSERT_EQ(saved.size(), file.size());
-    for (std::size_t i = 0; i < file.size(); ++i)
-        if (i < at || i >= at + 4) ASSERT_EQ(saved[i], file[i]) << "byte " << i;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (i < at || i >= at + 4) {
+            ASSERT_EQ(saved[i], file[i]) << "byte " << i;
+        }
+    }
     EXPECT_EQ(Get32(saved, at), value);
 }
 
