@@ -180,7 +180,7 @@ TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueC
     }
     QRectF ink = cell.united(m.boundingRect(line.text).translated(baseline));
     ink.adjust(-1, -1, 1, 1);
-    // The painter's transform holds the canvas's origin already.
+    // The painter's transform already holds the canvas's origin: this is the device area.
     const QRect device = p.transform().mapRect(ink).toAlignedRect();
     p.restore();
     return ToTRect(device);
