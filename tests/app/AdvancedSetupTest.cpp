@@ -39,12 +39,10 @@ protected:
         CopyShippedDefaults();
         Start();
     }
-    // Clicks "Advanced setup" and works in the window it opens.
-    void InAdvancedSetup(std::function<void(TForm9*)> work) {
-        fw::QueueAnswer(fw::BoxAnswer::Form(mrCancel, [work](TCustomForm* f) { work(static_cast<TForm9*>(f)); },
-                                            "Advanced setup"));
-        Form1->advance_button->Click();
-        EXPECT_EQ(fw::PendingAnswers(), 0);
+    // Clicks "Advanced setup", works in the window it opens and closes it with "OK".
+    static void InAdvancedSetup(std::function<void(TForm9*)> work) {
+        InModalWindow<TForm9>([] { Form1->advance_button->Click(); }, "Advanced setup", std::move(work),
+                              [](TForm9* w) -> TButton* { return w->form9ok_button; });
     }
     // Conversions of a converter input since the trace was cleared.
     int Selections(std::uint8_t input) const {
