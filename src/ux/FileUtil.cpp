@@ -271,8 +271,11 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
     ForceDirectories(ExtractFilePath(dest));
     if (fw::sys::SameFile(fw::SystemFileName(FileName), fw::SystemFileName(dest)))
         throw EFCreateError(Format(SFCreateError, dest) + ": it is the file being copied");
-    if (OverwriteReadOnly && FileExists(dest) && HasAttr(dest, faReadOnly))
+    if (FileExists(dest) && HasAttr(dest, faReadOnly)) {
+        // Refused alike for every user (the super-user could write it anyway).
+        if (!OverwriteReadOnly) throw EFCreateError(Format(SFCreateError, dest) + ": the file is read-only");
         FileSetAttr(dest, FileGetAttr(dest) & ~faReadOnly);
+    }
     try {
         files.dest = std::make_unique<TFileStream>(dest, fmCreate);
     } catch (const EStreamError&) {

@@ -79,7 +79,8 @@ void CopyFile(const AnsiString& FileName, const AnsiString& DestName, TControl* 
 // Copies in blocks of 8192 bytes. Onto an existing folder it copies into it under
 // the source's name; missing folders of the destination are made. With
 // OverwriteReadOnly a read-only destination is replaced. The copy gets the source's
-// date. A progress control (any class the progress adapter knows) runs from 0 to
+// date. Without OverwriteReadOnly a read-only destination is refused
+// (EFCreateError). A progress control (any class the progress adapter knows) runs from 0 to
 // the size and is reset to 0 at the end. Errors: EFOpenError (source),
 // EFCreateError (destination, or the same file as the source), EReadError,
 // EWriteError. With ShellDialog the file operator copies instead, with its boxes;

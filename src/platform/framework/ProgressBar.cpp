@@ -7,26 +7,20 @@
 
 #include "platform/runtime/Published.h"
 
-namespace {
-
-const bool kPublished = [] {
-    fw::Publish<TProgressBar, TWinControl>("TProgressBar")
-        .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
-        .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin, 0)
-        .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
-        .Creatable();
-    return true;
-}();
-
-}  // namespace
-
 const TClassInfo* TProgressBar::ClassInfo() {
-    (void)kPublished;
-    return GetClass("TProgressBar");
+    static const TClassInfo* info = [] {
+        fw::Publish<TProgressBar, TWinControl>("TProgressBar")
+            .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
+            .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin, 0)
+            .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
+            .Creatable();
+        return GetClass("TProgressBar");
+    }();
+    return info;
 }
 
 TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, new QProgressBar) {
-    (void)kPublished;
+    ClassInfo();  // published before the first bar exists
     auto* bar = static_cast<QProgressBar*>(Widget());
     bar->setTextVisible(false);
     SetBounds(0, 0, 150, 16);
