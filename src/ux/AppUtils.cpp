@@ -293,8 +293,9 @@ void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Se
             found = true;
             const int left = Word(norm, 1, Form->Left());
             const int top = Word(norm, 2, Form->Top());
-            wp.rcNormalPosition = Rect(left, top, Word(norm, 3, Form->Left() + Form->Width()),
-                                       Word(norm, 4, Form->Top() + Form->Height()));
+            // Right and bottom missing: the form keeps its size at the new corner.
+            wp.rcNormalPosition = Rect(left, top, Word(norm, 3, left + Form->Width()),
+                                       Word(norm, 4, top + Form->Height()));
         }
         if (IniReadInteger(IniFile, Section, "PixelsPerInch", Screen->PixelsPerInch()) != Screen->PixelsPerInch())
             found = false;
