@@ -64,9 +64,13 @@ int Word(const AnsiString& text, int n, int def) {
     return StrToIntDef(ExtractWord(n, text, TCharSet{' ', ','}), def);
 }
 
-// Moves (and if need be shrinks) a window's rectangle onto the work area.
-TRect HeldOnScreen(TRect r, bool sizeable) {
-    const TRect area = ScreenWorkArea();
+// Moves (and if need be shrinks) a window's rectangle onto the work area, its
+// frame included.
+TRect HeldOnScreen(TCustomForm* form, TRect r, bool sizeable) {
+    const TPoint frame = WindowFrameExtra(form);
+    TRect area = ScreenWorkArea();
+    area.Right -= frame.x;
+    area.Bottom -= frame.y;
     int width = r.Right - r.Left;
     int height = r.Bottom - r.Top;
     if (sizeable) {
@@ -304,7 +308,7 @@ void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Se
             TRect& r = wp.rcNormalPosition;
             if (!sizeable) r = Rect(r.Left, r.Top, r.Left + Form->Width(), r.Top + Form->Height());
             if (r.Right > r.Left) {
-                r = HeldOnScreen(r, sizeable);
+                r = HeldOnScreen(Form, r, sizeable);
                 if (Form->Position() == poScreenCenter || Form->Position() == poDesktopCenter)
                     Form->SetPosition(poDesigned);
                 SetWindowPlacement(Form, &wp);

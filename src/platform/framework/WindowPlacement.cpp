@@ -1,8 +1,15 @@
 #include "platform/framework/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
+#include <QVariant>
 #include <QWidget>
+
+#include "platform/framework/QtBridge.h"
 
 bool GetWindowPlacement(TCustomForm* Form, WINDOWPLACEMENT* Placement) {
     if (Form == nullptr || Placement == nullptr) return false;
@@ -11,14 +18,8 @@ bool GetWindowPlacement(TCustomForm* Form, WINDOWPLACEMENT* Placement) {
     const bool visible = w && w->isVisible();
     TRect normal = Rect(Form->Left(), Form->Top(), Form->Left() + Form->Width(), Form->Top() + Form->Height());
     if (visible && (w->isMaximized() || w->isMinimized())) {
-        // The frame's offset from the client area, as seen now, moves Qt's normal
-        // client geometry back to the frame's corner.
-        const QRect g = w->normalGeometry();
-        if (g.isValid()) {
-            const QPoint offset = w->pos() - w->geometry().topLeft();
-            normal = Rect(g.x() + offset.x(), g.y() + offset.y(), g.x() + offset.x() + g.width(),
-                          g.y() + offset.y() + g.height());
-        }
+        const QRect g = w->property(fw::detail::kNormalFrameProperty).toRect();
+        if (g.isValid()) normal = Rect(g.x(), g.y(), g.x() + g.width(), g.y() + g.height());
     }
     wp.rcNormalPosition = normal;
     switch (Form->WindowState()) {
@@ -54,4 +55,27 @@ TRect ScreenWorkArea() {
     if (screen == nullptr) return Rect(0, 0, 1280, 1024);
     const QRect a = screen->availableGeometry();
     return Rect(a.x(), a.y(), a.x() + a.width(), a.y() + a.height());
+}
+
+namespace {
+
+bool FrameOf(const QWidget* w, TPoint& extra) {
+    if (w == nullptr || !w->isVisible() || w->windowHandle() == nullptr) return false;
+    const QMargins m = w->windowHandle()->frameMargins();
+    if (m.isNull()) return false;
+    extra = Point(m.left() + m.right(), m.top() + m.bottom());
+    return true;
+}
+
+}  // namespace
+
+TPoint WindowFrameExtra(TCustomForm* Form) {
+    TPoint extra{0, 0};
+    if (Form != nullptr && FrameOf(Form->Widget(), extra)) return extra;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (FrameOf(w, extra)) return extra;
+    const QStyle* style = QApplication::style();
+    const int border = style ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) : 2;
+    const int title = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 24;
+    return Point(2 * border, title + 2 * border);
 }

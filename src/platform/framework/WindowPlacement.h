@@ -41,3 +41,7 @@ bool SetWindowPlacement(TCustomForm* Form, const WINDOWPLACEMENT* Placement);
 
 // The part of the primary screen windows may cover (without panels and task bars).
 TRect ScreenWorkArea();
+// What the window manager's frame adds to a window's width (x) and height (y): the
+// form's own frame once it is on the screen, else that of another window of the
+// program that is, else the style's title bar and borders.
+TPoint WindowFrameExtra(TCustomForm* Form);

@@ -194,6 +194,11 @@ TEST_F(PlacementFormatTest, WritesTheKeysForThisScreenAndThePlainOnes) {
 }
 
 TEST_F(PlacementFormatTest, ReadsPositionsByTheRules) {
+    // Held on the screen with the window manager's frame (taken from the style while
+    // the window is not shown).
+    const TPoint frame = WindowFrameExtra(form_.get());
+    ASSERT_GT(frame.y, 0);
+    const int right = 1280 - frame.x, bottom = 1024 - frame.y;
     struct Case {
         const char* what;
         std::string lines;
@@ -210,9 +215,9 @@ TEST_F(PlacementFormatTest, ReadsPositionsByTheRules) {
         {"left and top alone", "NormPos=10,20\n", bsSizeable, Rect(10, 20, 410, 320)},
         {"fixed border keeps its size", "NormPos=30,40,230,240\n", bsDialog, Rect(30, 40, 430, 340)},
         {"saved on a larger screen: held on this one", "NormPos=1800,1400,2200,1700\n", bsSizeable,
-         Rect(880, 724, 1280, 1024)},
+         Rect(right - 400, bottom - 300, right, bottom)},
         {"larger than the screen: shrunk onto it", "NormPos=-50,-20,1500,1200\n", bsSizeable,
-         Rect(0, 0, 1280, 1024)},
+         Rect(0, 0, right, bottom)},
         {"half off to the left", "NormPos=-300,100,100,400\n", bsSizeable, Rect(0, 100, 400, 400)},
         {"nothing stored", "", bsSizeable, Rect(100, 80, 500, 380)},
     };
