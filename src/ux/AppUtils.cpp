@@ -283,6 +283,7 @@ void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Se
     if (Form == nullptr || (!LoadState && !LoadPosition)) return;
     WINDOWPLACEMENT wp;
     GetWindowPlacement(Form, &wp);
+    if (!Form->Showing()) wp.showCmd = SW_HIDE;  // placed now, shown in its state later
     if (LoadPosition) {
         bool found = false;
         wp.flags = static_cast<UINT>(IniReadInteger(IniFile, Section, "Flags", static_cast<int>(wp.flags)));

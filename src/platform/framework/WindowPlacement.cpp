@@ -27,7 +27,6 @@ bool GetWindowPlacement(TCustomForm* Form, WINDOWPLACEMENT* Placement) {
         case wsMaximized: wp.showCmd = SW_SHOWMAXIMIZED; break;
         case wsNormal: wp.showCmd = SW_SHOWNORMAL; break;
     }
-    if (!visible) wp.showCmd = SW_HIDE;
     *Placement = wp;
     return true;
 }

@@ -31,8 +31,7 @@ struct WINDOWPLACEMENT {
     TRect rcNormalPosition{0, 0, 0, 0};
 };
 
-// False for no form. A window that is not on the screen (also one whose OnShow is
-// running) has the show command SW_HIDE.
+// False for no form. The show command is the form's state (also while it is hidden).
 bool GetWindowPlacement(TCustomForm* Form, WINDOWPLACEMENT* Placement);
 // Moves the form to the normal rectangle and gives it the state of the show
 // command (1, 5, 9 normal; 2, 6, 7 minimised; 3 maximised; SW_HIDE leaves the

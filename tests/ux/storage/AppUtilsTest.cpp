@@ -9,7 +9,9 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/ModalAnswers.h"
 #include "platform/framework/Panel.h"
+#include "platform/framework/StringGrid.h"
 #include "platform/framework/WindowPlacement.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
@@ -185,7 +187,7 @@ TEST_F(PlacementFormatTest, WritesTheKeysForThisScreenAndThePlainOnes) {
     EXPECT_EQ(IniText(),
               "[TBenchForm]\r\n"
               "Flags=0\r\n"
-              "ShowCmd=0\r\n"
+              "ShowCmd=1\r\n"
               "PixelsPerInch=96\r\n"
               "MinMaxPos(1280x1024)=-1,-1,-1,-1\r\n"
               "MinMaxPos=-1,-1,-1,-1\r\n"
@@ -283,6 +285,81 @@ TEST(MdiChildren, OnlyForMultiDocumentWindows) {
     TStringList notStorage;
     EXPECT_THROW(ux::SaveMDIChildren(&form, &notStorage), EInvalidOperation);
     EXPECT_THROW(ux::RestoreMDIChildren(nullptr, &notStorage), EInvalidOperation);
+}
+
+}  // namespace
+
+namespace {
+
+class TToolForm : public TForm {
+public:
+    using TForm::TForm;
+    int messages = 0;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_USER + 7) ++messages;
+        TForm::WndProc(Message);
+    }
+};
+
+const TClassInfo* ToolFormClass() {
+    static const TClassInfo* info = [] {
+        fw::Publish<TToolForm, TWinControl>("TToolForm").Creatable();
+        return GetClass("TToolForm");
+    }();
+    return info;
+}
+
+TEST(FormUtilities, FindMakeShowAndBroadcast) {
+    const TClassInfo* cls = ToolFormClass();
+    EXPECT_EQ(ux::FindForm(cls), nullptr);
+    TCustomForm* shown = ux::FindShowForm(cls, "Channels");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Caption(), "Channels");
+    EXPECT_TRUE(shown->Showing());
+    EXPECT_EQ(ux::FindForm(cls), shown);
+    shown->SetWindowState(wsMinimized);
+    EXPECT_EQ(ux::FindShowForm(cls, "Channels"), shown);  // found again, and restored
+    EXPECT_EQ(shown->WindowState(), wsNormal);
+    TCustomForm* other = ux::FindShowForm(cls, "Weather");
+    EXPECT_NE(other, shown);
+
+    ux::AppBroadcast(WM_USER + 7, 0, 0);
+    EXPECT_EQ(static_cast<TToolForm*>(shown)->messages, 1);
+    EXPECT_EQ(static_cast<TToolForm*>(other)->messages, 1);
+
+    TCustomForm* reference = nullptr;
+    EXPECT_EQ(ux::InstantiateForm(cls, reference), reference);
+    ASSERT_NE(reference, nullptr);
+    TCustomForm* first = reference;
+    EXPECT_EQ(ux::InstantiateForm(cls, reference), first);
+
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrYes));
+    EXPECT_TRUE(ux::ShowDialog(cls));
+    fw::QueueAnswer(fw::BoxAnswer::Form(mrCancel));
+    EXPECT_FALSE(ux::ShowDialog(cls));
+    delete reference;
+    delete other;
+    delete shown;
+}
+
+TEST_F(AppUtilsTest, GridColumnWidths) {
+    TBenchForm form(nullptr);
+    auto* grid = new TStringGrid(&form);
+    grid->SetName("Grid1");
+    grid->SetParent(&form);
+    grid->SetColCount(3);
+    grid->SetColWidths(0, 40);
+    grid->SetColWidths(2, 120);
+    TIniFile ini(IniName());
+    ux::SaveGridLayout(grid, &ini);
+    EXPECT_EQ(ini.ReadInteger("TBenchFormGrid1", "Item2", 0), 120);
+    grid->SetColWidths(0, 10);
+    grid->SetColWidths(2, 10);
+    ux::RestoreGridLayout(grid, &ini);
+    EXPECT_EQ(grid->ColWidths(0), 40);
+    EXPECT_EQ(grid->ColWidths(2), 120);
 }
 
 }  // namespace
