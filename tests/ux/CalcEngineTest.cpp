@@ -11,7 +11,7 @@
 #include "platform/runtime/FormatSettings.h"
 #include "ux/CalcEngine.h"
 
-namespace {
+namespace calc_engine_test {
 
 using ux::CalcEngine;
 
@@ -282,4 +282,4 @@ TEST(CalcEngineTest, KeysOfTheButtons) {
     for (const Case& c : cases) EXPECT_EQ(CalcEngine::KeyIndex(c.key), c.index) << int(c.key);
 }
 
-}  // namespace
+}  // namespace calc_engine_test
