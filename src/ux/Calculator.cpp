@@ -384,3 +384,74 @@ bool TUxCalculator::Execute() {
     }
     return accepted;
 }
+
+// --- The drop-down calculator ---
+
+TLocCalculator::TLocCalculator(TComponent* AOwner) : TCalculatorPanel(AOwner, clPopup) {
+    SetControlStyle({csCaptureMouse, csClickEvents, csDoubleClicks, csReplicatable});
+    SetTabStop(false);
+}
+
+TPopupCalculator::TPopupCalculator(TComponent* AOwner) : TPopupWindow(AOwner) {
+    SetBounds(0, 0, 104, 127);
+    SetColor(clBtnFace);
+    SetDefaultFont(Font(), clPopup);
+    calc_ = new TLocCalculator(this);
+    calc_->SetParent(this);
+    calc_->SetAlign(alClient);
+    calc_->SetBevelOuter(bvRaised);
+    calc_->SetPrecision(15);
+    calc_->SetVisible(true);
+    calc_->OnTextChange = [this](TObject*) { InvalidateEditor(); };
+    calc_->OnResultClick = [this](TObject*) { Accept(); };
+}
+
+Variant TPopupCalculator::GetValue() {
+    ux::CalcEngine& engine = calc_->Engine();
+    if (engine.Status() == ux::csError) {
+        engine.ButtonAction(ux::cbOk);  // refused: the beep
+        return Variant(0.0);
+    }
+    const double value = engine.GetDisplayValue();
+    engine.SetDisplayValue(value);
+    return Variant(value);
+}
+
+void TPopupCalculator::SetValue(const Variant& Value) {
+    ux::CalcEngine& engine = calc_->Engine();
+    double shown = 0;
+    if (!Value.IsNull() && !Value.IsEmpty()) {
+        try {
+            shown = Value.IsText() ? StrToFloat(Value.AsString().Trim()) : Value.AsDouble();
+        } catch (const Exception&) {
+            shown = 0;
+        }
+    }
+    engine.SetDisplayValue(shown);
+    engine.SetStatus(ux::csFirst);
+    engine.SetOperator('=');
+}
+
+AnsiString TPopupCalculator::GetPopupText() { return calc_->Text(); }
+
+void TPopupCalculator::PopupKeyPress(char& Key) {
+    if (Key == 27 || Key == 0) return;  // Escape closes the drop-down
+    calc_->CalcKeyPress(Key);
+    Key = 0;
+}
+
+void TPopupCalculator::Accept() {
+    ux::CalcEngine& engine = calc_->Engine();
+    if (engine.Status() == ux::csError) return;
+    engine.SetDisplayValue(engine.GetDisplayValue());
+    CloseUp(true);
+}
+
+TPopupCalculator* CreatePopupCalculator(TComponent* AOwner) { return new TPopupCalculator(AOwner); }
+
+void SetupPopupCalculator(TWinControl* PopupCalc, int APrecision, bool ABeepOnError) {
+    auto* popup = dynamic_cast<TPopupCalculator*>(PopupCalc);
+    if (!popup || !popup->Calculator()) return;
+    popup->Calculator()->SetPrecision(APrecision < 2 ? 2 : APrecision);
+    popup->Calculator()->SetBeepOnError(ABeepOnError);
+}

@@ -16,6 +16,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/Panel.h"
 #include "ux/CalcEngine.h"
+#include "ux/ComboEdit.h"
 #include "ux/SpeedButton.h"
 
 enum TCalcPanelLayout { clDialog, clPopup };
@@ -177,3 +178,35 @@ private:
     double memory_ = 0;
     TUxCalculatorForm* form_ = nullptr;
 };
+
+// The small keypad of a drop-down calculator: it never takes the focus from its edit,
+// but its keys work.
+class TLocCalculator : public TCalculatorPanel {
+public:
+    explicit TLocCalculator(TComponent* AOwner);
+};
+
+// The calculator that drops down under an edit with a button: Return, "=" or "%" puts
+// the result into the edit and closes it (not while "Error" is shown); keys typed in
+// the edit work it, also those without a button (Q, R, %).
+class TPopupCalculator : public TPopupWindow {
+public:
+    explicit TPopupCalculator(TComponent* AOwner);
+
+    TLocCalculator* Calculator() const { return calc_; }
+    // The display as a number (0 with a beep while "Error" is shown).
+    Variant GetValue() override;
+    // Null, empty or a text that is no number show 0.
+    void SetValue(const Variant& Value) override;
+    AnsiString GetPopupText() override;
+    void PopupKeyPress(char& Key) override;
+
+private:
+    void Accept();
+
+    TLocCalculator* calc_ = nullptr;
+};
+
+TPopupCalculator* CreatePopupCalculator(TComponent* AOwner);
+// The popup's precision (below 2 acts as 2) and beep.
+void SetupPopupCalculator(TWinControl* PopupCalc, int APrecision, bool ABeepOnError);
