@@ -389,6 +389,18 @@ TEST_F(SpeedButtonOnForm, RepeatsWhileHeld) {
     EXPECT_EQ(clicks[1], 1);
 }
 
+TEST_F(SpeedButtonOnForm, ATransparentButtonShowsWhatLiesBeneath) {
+    form->SetColor(clYellow);
+    buttons[0]->SetTransparent(true);
+    form->Repaint();
+    EXPECT_EQ(Pixel(0, 3, 12), qRgb(255, 255, 0)) << "the form shows through the face";
+    EXPECT_EQ(Pixel(0, 0, 0), Rgb(clBtnHighlight)) << "the edge is drawn over it";
+    EXPECT_EQ(Pixel(1, 3, 12), Rgb(clBtnFace)) << "an opaque one has its face";
+    buttons[0]->SetTransparent(false);
+    form->Repaint();
+    EXPECT_EQ(Pixel(0, 3, 12), Rgb(clBtnFace));
+}
+
 TEST_F(SpeedButtonOnForm, MarginBelowMinusOneIsRefused) {
     buttons[0]->SetMargin(-2);
     EXPECT_EQ(buttons[0]->Margin(), -1);
