@@ -11,6 +11,7 @@
 #include "evaluation/GraphControls.h"
 #include "evaluation/GraphicReport.h"
 #include "evaluation/PrintSettingsWindow.h"
+#include "evaluation/RaceWindow.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/graphics/Printer.h"
 #include "state/WindowPointers.h"
@@ -115,5 +116,35 @@ void GraphicReportToPdf(benchmark::State& state) {
     state::ReleaseSharedBuffers();
 }
 BENCHMARK(GraphicReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame of the race on a shown race window, four slots racing: the runs up to the
+// clock, the road's two strips, eight texts and four masked bikes drawn off screen and
+// the whole picture copied to the window (without the 50 ms wait between frames). A
+// race that ends is started again outside the timing.
+void RaceFrame(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    for (int s = 0; s < 4; ++s) {
+        slot_run_index[s] = s;
+        slot_evaluated[s] = 1;
+        evaluate_slot(s, s);
+    }
+    auto* window = new TForm4(nullptr);
+    window->Show();
+    window->StartRace(40.0, 1000.0);
+    for (auto _ : state) {
+        if (!window->RaceFrame()) {
+            state.PauseTiming();
+            window->StartRace(40.0, 1000.0);
+            state.ResumeTiming();
+        }
+    }
+    window->Hide();
+    delete window;
+    for (int s = 0; s < 4; ++s) slot_evaluated[s] = 0;
+    state::ReleaseSharedBuffers();
+}
+BENCHMARK(RaceFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

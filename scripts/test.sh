@@ -23,6 +23,9 @@ build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # xclip pastes what the program copied and copies for it.
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
   "$repo_root/build/test/bin/framework_tests" --gtest_filter='*OnTheXServer*:OtherProgram.*'
+# The lock keys as an X display shows them (the widget family's key status).
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
+  "$repo_root/build/test/bin/gv_tests" --gtest_filter='*OnTheXServer*'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

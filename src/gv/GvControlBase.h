@@ -46,6 +46,12 @@ public:
     TNotifyEvent OnTextChanged;
 
 protected:
+    // Stores a changed value and asks for an update.
+    template <class T>
+    void SetAndRepaint(T& field, const T& value) {
+        if (StoreChanged(field, value)) UpdateControlCanvas();
+    }
+
     // Whether an update request may repaint now (not loading, no open batch).
     bool UpdatesAllowed() const { return !Loading() && updateCount_ == 0; }
 

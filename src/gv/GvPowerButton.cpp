@@ -1,13 +1,8 @@
 #include "gv/GvPowerButton.h"
 
-#include <QKeySequence>
-#include <QShortcut>
-#include <QWidget>
-
 #include "gv/GvUtils.h"
 #include "platform/framework/Application.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Numbers.h"
 
 TGvPowerButton::TGvPowerButton(TComponent* AOwner)
@@ -20,10 +15,7 @@ TGvPowerButton::TGvPowerButton(TComponent* AOwner)
     SetTabStop(false);
 }
 
-TGvPowerButton::~TGvPowerButton() {
-    palette_->OnChange = nullptr;
-    delete accelerator_;
-}
+TGvPowerButton::~TGvPowerButton() { palette_->OnChange = nullptr; }
 
 // --- Properties ---
 
@@ -157,11 +149,7 @@ void TGvPowerButton::KeyUp(WORD& Key, TShiftState Shift) {
     TControl::Click();
 }
 
-bool TGvPowerButton::CMDialogChar(char CharCode) {
-    if (!Enabled() || !gv::detail::IsAccel(CharCode, Caption())) return false;
-    TControl::Click();
-    return true;
-}
+bool TGvPowerButton::CMDialogChar(char CharCode) { return gv::detail::ClickOnAccelerator(this, CharCode); }
 
 void TGvPowerButton::DoEnter() {
     TGvCustomImageControl::DoEnter();
@@ -205,18 +193,5 @@ void TGvPowerButton::CMEnabledChanged() {
 }
 
 void TGvPowerButton::UpdateAccelerator() {
-    delete accelerator_;
-    accelerator_ = nullptr;
-    const char key = gv::detail::AccelChar(Caption());
-    if (key == 0 || key == ' ' || !Widget()) return;
-    const QChar letter = QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(key)))).toUpper();
-    accelerator_ = new QShortcut(QKeySequence(QStringLiteral("Alt+") + letter), Widget());
-    accelerator_->setContext(Qt::WindowShortcut);
-    QObject::connect(accelerator_, &QShortcut::activated, [this, key] {
-        try {
-            CMDialogChar(key);
-        } catch (...) {
-            Application->HandleException(this);
-        }
-    });
+    accelerator_.Follow(this, [this](char key) { CMDialogChar(key); });
 }

@@ -11,10 +11,9 @@
 // accelerator (Alt + the letter after "&") clicks without toggling.
 #include <memory>
 
+#include "gv/GvAccelerator.h"
 #include "gv/GvCustomControl.h"
 #include "gv/GvPalette.h"
-
-class QShortcut;
 
 class TGvPowerButton : public TGvCustomImageControl {
 public:
@@ -88,10 +87,6 @@ protected:
 
 private:
     template <class T>
-    void SetAndRepaint(T& field, const T& value) {
-        if (gv::detail::StoreChanged(field, value)) UpdateControlCanvas();
-    }
-    template <class T>
     void SetAndRelayout(T& field, const T& value) {
         if (gv::detail::StoreChanged(field, value)) CalcPaintParams(true);
     }
@@ -118,5 +113,5 @@ private:
     bool spaceDown_ = false;   // Space went down while the button had the focus
     TRect textBounds_;
     TRect ledRect_;
-    QShortcut* accelerator_ = nullptr;
+    gv::detail::Accelerator accelerator_;
 };

@@ -132,6 +132,8 @@ void StretchPaintOnRasterPattern(TCanvas* Canvas, const TRect& Rect, TBitmap* Bi
 void BitmapToLCD(TBitmap* Dest, TBitmap* Source, TColor ForeColor, TColor BackColor, int PixelSize, int Spacing);
 
 namespace gv::detail {
+// R moved by (DX, DY).
+constexpr TRect MovedRect(const TRect& R, int DX, int DY) { return Rect(R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY); }
 // Truncation toward zero of an extended value, with a defined result out of range.
 int TruncExtended(long double value);
 // Copies what the source canvas shows in area (its logical coordinates, so a

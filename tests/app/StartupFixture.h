@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@
 #include "link/InjectionMapWindow.h"
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/kernel/Version.h"
@@ -91,6 +93,22 @@ protected:
     static void RunMainTest() {
         fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
         QTest::keyClick(Form1->Widget(), Qt::Key_F3);
+    }
+    // `key` on the main window opens the modal window of `caption`: `work` acts in it,
+    // then the window's own close button (the button `closer` gives) closes it.
+    template <class Window>
+    static void InModalWindow(Qt::Key key, const char* caption, std::function<void(Window*)> work,
+                              TButton* (*closer)(Window*)) {
+        fw::QueueAnswer(fw::BoxAnswer::Form(
+            mrCancel,
+            [work, closer](TCustomForm* form) {
+                auto* window = static_cast<Window*>(form);
+                work(window);
+                closer(window)->Click();
+            },
+            caption));
+        QTest::keyClick(Form1->Widget(), key);
+        ASSERT_EQ(fw::PendingAnswers(), 0);
     }
     void CopyShippedDefaults() {
         for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS))

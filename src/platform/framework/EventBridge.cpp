@@ -205,8 +205,15 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
             return true;
         }
         case QEvent::MouseMove: {
-            if (surface->captured) target = surface->captured;
-            else Hover(surface, target);
+            if (surface->captured) {
+                target = surface->captured;
+            } else {
+                // Disabled controls learn of the mouse coming and going too (some
+                // light up all the same); only the move itself skips them.
+                TControl* over = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
+                if (dynamic_cast<TWinControl*>(over)) over = nullptr;
+                Hover(surface, over ? over : owner);
+            }
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : owner->Cursor();
@@ -409,6 +416,11 @@ public:
                 if (!control) return false;
                 if (event->type() == QEvent::Leave)
                     if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) Hover(surface, nullptr);
+                // Into a window inside a surface: the surface gets no leave, yet the
+                // control it marked as under the mouse is no longer.
+                if (event->type() == QEvent::Enter)
+                    for (QObject* up = object->parent(); up; up = up->parent())
+                        if (auto* surface = dynamic_cast<SurfaceWidget*>(up)) Hover(surface, nullptr);
                 Guarded(control, [&] {
                     if (event->type() == QEvent::Enter) ControlAccess::MouseEnter(control);
                     else ControlAccess::MouseLeave(control);

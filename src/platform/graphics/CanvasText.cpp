@@ -180,10 +180,10 @@ TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueC
     }
     QRectF ink = cell.united(m.boundingRect(line.text).translated(baseline));
     ink.adjust(-1, -1, 1, 1);
+    // The painter's transform already holds the canvas's origin: this is the device area.
     const QRect device = p.transform().mapRect(ink).toAlignedRect();
     p.restore();
-    const TPoint origin = canvas.Origin();
-    return OffsetRect(ToTRect(device), origin.x, origin.y);
+    return ToTRect(device);
 }
 
 // Reference-point offsets of a text cell for the canvas's TextAlign.

@@ -10,24 +10,14 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include "PumpEvents.h"
 #include "gv/GvTimer.h"
 #include "platform/framework/Application.h"
 
 namespace {
 
-template <class F>
-bool PumpUntilDone(F done, int ms = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-void PumpMs(int ms) { PumpUntilDone([] { return false; }, ms); }
+using gvtest::PumpMs;
+using gvtest::PumpUntilDone;
 
 struct Ticks {
     std::atomic<int> count{0};

@@ -133,7 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         PaintedCase{"CopyRect", [](TCanvas& c, TBitmap& b) { c.CopyRect({100, 70, 130, 90}, b.Canvas(), {0, 0, 30, 20}); }},
         PaintedCase{"StretchDraw", [](TCanvas& c, TBitmap& b) { c.StretchDraw({-10, -10, 50, 30}, &b); }},
         PaintedCase{"FillRect", [](TCanvas& c, TBitmap&) { c.Brush()->SetColor(clRed); c.FillRect({-5, -5, 3, 3}); }},
-        PaintedCase{"Origin", [](TCanvas& c, TBitmap&) { c.SetOrigin({50, 30}); c.Rectangle(0, 0, 10, 10); }}),
+        PaintedCase{"Origin", [](TCanvas& c, TBitmap&) { c.SetOrigin({50, 30}); c.Rectangle(0, 0, 10, 10); }},
+        PaintedCase{"TextOutAtOrigin", [](TCanvas& c, TBitmap&) { c.SetOrigin({50, 30}); c.TextOut(2, 2, "12.5   "); }},
+        PaintedCase{"DrawTextAtOrigin", [](TCanvas& c, TBitmap&) {
+            c.SetOrigin({40, 20});
+            TRect r{0, 0, 70, 40};
+            c.DrawText("Left", r, DT_LEFT | DT_SINGLELINE);
+        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintedAreaRules, NothingIsReportedForDrawingOutsideTheImage) {
