@@ -98,12 +98,6 @@ void CenterWindow(TWinControl* Wnd) {
                    Wnd->Height());
 }
 
-TRect ScreenWorkArea() {
-    const TRect area = Screen->WorkAreaRect();
-    if (WidthOf(area) > 0 && HeightOf(area) > 0) return area;
-    return Rect(0, 0, Screen->Width(), Screen->Height());
-}
-
 AnsiString WindowClassName(TWinControl* Wnd) { return Wnd ? Wnd->ClassName().SubString(1, 255) : AnsiString(); }
 
 void ShowWinNoAnimate(TCustomForm* Wnd, int CmdShow) {

@@ -10,6 +10,7 @@
 // program search or raise them), so FindPrevInstance finds no window and
 // ActivatePrevInstance answers false.
 #include "platform/framework/Controls.h"
+#include "platform/framework/WindowPlacement.h"  // ScreenWorkArea
 #include "platform/runtime/Types.h"
 
 class TCustomForm;
@@ -38,22 +39,10 @@ void CenterControl(TControl* Control);
 // Centres the window on the screen without resizing; a window wider or taller than
 // the screen goes to the left or top edge.
 void CenterWindow(TWinControl* Wnd);
-// The desktop less the window manager's panels (the whole screen without them).
-TRect ScreenWorkArea();
 // The class name of the window's control ("TForm1", "TPanel", ...).
 AnsiString WindowClassName(TWinControl* Wnd);
 
-// --- Showing and activating (forms).
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOWNOACTIVATE = 4;
-constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_SHOWMINNOACTIVE = 7;
-constexpr int SW_SHOWNA = 8;
-constexpr int SW_RESTORE = 9;
+// --- Showing and activating (forms); the show commands SW_... are the layer's.
 // Shows, hides, minimises, maximises or restores the form by the show command. The
 // window manager's own minimise animation is not the program's to switch off.
 void ShowWinNoAnimate(TCustomForm* Wnd, int CmdShow);
