@@ -125,9 +125,9 @@ TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPowe
         EXPECT_GE(longest, 50);
     }
     // The graph page's brake-test branch: one point per held stretch of a step, each
-    // within 3 % of what the bench's engine delivers at that speed up to 6000 rpm. The
-    // two top steps come out up to 6 % high: their averages take in the brake's
-    // settling, which the inertia term does not fully make up for.
+    // within 3 % of what the bench's engine delivers at that speed. A stretch that is
+    // no hold (the speed swinging through the band) would not be: the inertia term's
+    // speed offset overstates the accelerating force there.
     corr_factor[0] = 1.0;
     const int end = fill_graph_arrays(0, 1);
     ASSERT_GE(end, 2 + 5);
@@ -136,12 +136,12 @@ TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPowe
     for (int p = 2; p < end; ++p) {
         const double kmh = graph_work_arrays[0][p];
         SCOPED_TRACE(kmh);
-        const double share = kmh * kRpmPerKmh < 6500 ? 0.03 : 0.06;
-        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), share * HeldPowerHp(kmh, 0.8));
+        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), 0.03 * HeldPowerHp(kmh, 0.8));
         if (kmh > lastKmh + 5.0) ++steps;
         lastKmh = kmh;
     }
     EXPECT_EQ(steps, 5) << "a point at each held step";
+    EXPECT_EQ(end, 2 + 5) << "one point a step: each settled without swinging back through the band";
 }
 
 TEST_F(BrakeTestsTest, StepTestInSpeedModeStepsOnTheSwitchUntilTheRemote) {

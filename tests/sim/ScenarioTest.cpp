@@ -51,8 +51,12 @@ TEST_P(MainTestScenario, FourRunsFromTheRemoteToTheirEnd) {
     // The rpm of each pass against its speed: the vehicle's 55 rpm per km/h. The rpm
     // read measures one ignition cycle inside the roller input's high phase, up to two
     // cycles from the first impulse it sees; with the default signal, gearing and
-    // pick-up every pass of every run gets its rpm, from the idle speed to the top (the
-    // first pass aside, where the brake lets go and the throttle opens within the pass).
+    // pick-up every pass of every run gets its rpm, from the rider's 35 km/h to the top
+    // (the first pass aside, where the brake lets go and the throttle opens within the
+    // pass). Against the deceleration brake the rider keeps the roller turning at only
+    // about 17 km/h; from there a pass lasts a third of a second, the roller gains half
+    // its speed within it, and the rpm, read inside the pass, runs ahead of its speed:
+    // those passes below 35 km/h are aside too.
     for (int run = 0; run < 4 && variant.rpmPickup == 1; ++run) {
         SCOPED_TRACE(run);
         const auto& rpm = result.rpm[run];
@@ -63,6 +67,7 @@ TEST_P(MainTestScenario, FourRunsFromTheRemoteToTheirEnd) {
             const double speed = kSpeedNumerator / counts[i + 1];
             lowest = std::min(lowest, speed);
             highest = std::max(highest, speed);
+            if (speed < 35.0) continue;
             EXPECT_NEAR(rpm[i] / speed, 55.0, 1.5) << "pass " << i / 2 << " at " << speed << " km/h";
         }
         EXPECT_LT(lowest, 50.0);
