@@ -197,6 +197,10 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt)
     ASSERT_GT(n, 200);
     const double setPoint = brake_third_values[0][0];
     EXPECT_GT(setPoint, 60.0);
+    // The lock's first pass measures periods of its own, not ones that took in the
+    // pause before the brake came on (they read half the speed).
+    EXPECT_NEAR(brake_speed_raw[0][0], setPoint, 5.0);
+    EXPECT_NEAR(brake_speed_raw[0][1], setPoint, 5.0);
     int lock = 0;
     while (lock < n && brake_third_values[0][lock] == setPoint) ++lock;
     ASSERT_GT(lock, 60);
