@@ -144,6 +144,26 @@ TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPowe
     EXPECT_EQ(end, 2 + 5) << "one point a step: each settled without swinging back through the band";
 }
 
+// The shipped rider of the switch steps steps up only once the brake holds a step:
+// each rpm step ends with a stretch inside the band.
+TEST_F(BrakeTestsTest, StepTestBySwitchLocksEachRpmStepBeforeTheNext) {
+    StartProgram();
+    RpmModeWithPickup();
+    Form1->useauto_check->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    std::vector<int> stepEnds;
+    for (int i = 1; i <= n; ++i)
+        if (i == n || brake_third_values[0][i] != brake_third_values[0][i - 1]) stepEnds.push_back(i);
+    ASSERT_EQ(stepEnds.size(), 5u) << "4000 to 8000 rpm";
+    for (int end : stepEnds) {
+        SCOPED_TRACE(brake_third_values[0][end - 1] * rpm_per_speed);
+        for (int i = end - 40; i < end; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
+    }
+}
+
 TEST_F(BrakeTestsTest, StepTestInSpeedModeStepsOnTheSwitchUntilTheRemote) {
     // Speed mode, steps by the switch: 60 km/h first, up by 10 at each tap.
     StartProgram(R"(
