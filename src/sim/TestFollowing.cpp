@@ -67,7 +67,12 @@ std::string ScenarioForTest(const ports::TestAnnouncement& test) {
     case TestKind::PresetRpm: return "main-test-preset";
     case TestKind::RevCounterCheck: return "rev-check";
     case TestKind::AnalogCheck: return "ad-check";
-    case TestKind::StepTest: return test.autoStep ? "step-test" : "step-test-manual";
+    case TestKind::StepTest: {
+        // Without the pick-up and without a preset rpm the steps are speeds: no rpm
+        // phase comes before the start.
+        const bool speedSteps = !test.rpmPickup && test.presetRpm == 0;
+        return std::string(speedSteps ? "step-test-speed" : "step-test") + (test.autoStep ? "" : "-manual");
+    }
     case TestKind::HoldnGo: return "hold-n-go";
     case TestKind::ConstantVelocity: return "constant-velocity";
     case TestKind::RoadSimulation: return "road-simulation";

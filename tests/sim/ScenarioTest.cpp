@@ -167,6 +167,28 @@ TEST_F(SimBenchTest, StepTestByTheSwitchStepsOncePerTap) {
     EXPECT_TRUE(result.ended);
 }
 
+// Speed steps 60 to 100 by 10 km/h, without an rpm phase.
+TEST_F(SimBenchTest, StepTestInSpeedStepsHoldsEveryStep) {
+    for (const bool autoStep : {true, false}) {
+        SCOPED_TRACE(autoStep);
+        ConnectScenario(autoStep ? "step-test-speed" : "step-test-speed-manual");
+        BrakeTestOptions options = Mode(1, false);
+        options.autoStep = autoStep;
+        options.stepStart = 60;
+        options.stepIncrement = 10;
+        options.stepEnd = 100;
+        BrakeTestResult result = RideBrakeTest(options);
+        ASSERT_EQ(result.steps.size(), 5u);
+        for (std::size_t i = 0; i < result.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(result.steps[i].setPoint, 60.0 + 10.0 * i);
+            EXPECT_GE(result.steps[i].inBandRun, 50);
+        }
+        EXPECT_TRUE(result.ended);
+        sim::DisconnectBench();
+    }
+}
+
 TEST_F(SimBenchTest, HoldNGoHoldsThenGoes) {
     ConnectScenario("hold-n-go");
     BrakeTestResult result = RideBrakeTest(Mode(6, true));
@@ -215,7 +237,8 @@ TEST_F(SimBenchTest, EveryShippedScenarioIsTested) {
     std::vector<std::string> expected = {
         "ad-check",           "constant-brake-force", "constant-velocity", "hold-n-go",
         "main-test",          "main-test-hold-n-go",  "main-test-preset",  "main-test-prerecord",
-        "rev-check",          "road-simulation",      "step-test",         "step-test-manual"};
+        "rev-check",          "road-simulation",      "step-test",         "step-test-manual",
+        "step-test-speed",    "step-test-speed-manual"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }
