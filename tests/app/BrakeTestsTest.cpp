@@ -144,6 +144,30 @@ TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPowe
     EXPECT_EQ(end, 2 + 5) << "one point a step: each settled without swinging back through the band";
 }
 
+// Speed steps ("No RPM registration"), 60 to 100 km/h by 10: the rider's shipped
+// scenario for speed steps, and one graph point a step within 3 % of the bench's power.
+// The roller reaches each step from the one before at full pull and passes through
+// the band on its way; such a pass is no held point.
+TEST_F(BrakeTestsTest, StepTestInSpeedStepsGivesTheBenchsPowerAtEachStep) {
+    StartProgram();
+    Form1->norpmtestbutton->SetChecked(true);
+    Form1->start_rpm_step->SetValue(60);
+    Form1->increment_rpm_step->SetValue(10);
+    Form1->end_rpm_step->SetValue(100);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    corr_factor[0] = 1.0;
+    const int end = fill_graph_arrays(0, 1);
+    ASSERT_EQ(end, 2 + 5) << "one point a step";
+    for (int p = 2; p < end; ++p) {
+        const double kmh = graph_work_arrays[0][p];
+        SCOPED_TRACE(kmh);
+        EXPECT_DOUBLE_EQ(kmh, 60.0 + 10.0 * (p - 2));
+        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), 0.03 * HeldPowerHp(kmh, 0.8));
+    }
+}
+
 // The shipped rider of the switch steps steps up only once the brake holds a step:
 // each rpm step ends with a stretch inside the band.
 TEST_F(BrakeTestsTest, StepTestBySwitchLocksEachRpmStepBeforeTheNext) {
