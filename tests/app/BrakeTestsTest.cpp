@@ -228,7 +228,7 @@ stop
     EXPECT_EQ(brake_third_values[0][n - 1], 90.0);
 }
 
-TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt) {
+TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheThrottleOpens) {
     StartProgram();
     Form1->continoustest_check->SetChecked(false);  // record the samples
     AnswerStartNewTest();
@@ -236,7 +236,8 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt)
     ExpectEndedSafely();
     EXPECT_EQ(brake_header_words[0][1], 1);
     // The second lock is recorded from index 0 on (the first lock's samples lie beyond
-    // it); after settling its speed stayed in the band around the locked speed.
+    // it); after settling its speed stayed near the locked speed while the rider opened
+    // the throttle from 60 to 90 % and the brake took up the rest, and ended in the band.
     const int n = RecordedSamples();
     ASSERT_GT(n, 200);
     const double setPoint = brake_third_values[0][0];
@@ -248,9 +249,9 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt)
     int lock = 0;
     while (lock < n && brake_third_values[0][lock] == setPoint) ++lock;
     ASSERT_GT(lock, 60);
-    int inBand = 0;
-    for (int i = lock / 3; i < lock; ++i) inBand += brake_sample_flags[0][i];
-    EXPECT_GT(inBand, (lock - lock / 3) * 9 / 10) << "the speed stayed in the band";
+    for (int i = lock / 3; i < lock; ++i) ASSERT_NEAR(brake_speed_raw[0][i], setPoint, 2.0) << i;
+    for (int i = lock - 50; i < lock; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
+    EXPECT_GT(brake_torque_raw[0][lock - 1], 1.3 * brake_torque_raw[0][lock / 3]) << "the brake held more";
 }
 
 TEST_F(BrakeTestsTest, ConstantVelocitySwitchStepsMoveTheSetPointByTheSpeedStep) {
