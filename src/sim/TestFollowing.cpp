@@ -68,10 +68,10 @@ std::string ScenarioForTest(const ports::TestAnnouncement& test) {
     case TestKind::RevCounterCheck: return "rev-check";
     case TestKind::AnalogCheck: return "ad-check";
     case TestKind::StepTest: {
-        // Without the pick-up and without a preset rpm the steps are speeds: no rpm
-        // phase comes before the start.
-        const bool speedSteps = !test.rpmPickup && test.presetRpm == 0;
-        return std::string(speedSteps ? "step-test-speed" : "step-test") + (test.autoStep ? "" : "-manual");
+        // The rpm phase before the start: the pick-up's pre-record, the preset rpm, or
+        // none (the steps are speeds).
+        const char* phase = test.rpmPickup ? "" : test.presetRpm > 0 ? "-preset" : "-speed";
+        return std::string("step-test") + phase + (test.autoStep ? "" : "-manual");
     }
     case TestKind::HoldnGo: return "hold-n-go";
     case TestKind::ConstantVelocity: return "constant-velocity";

@@ -95,6 +95,27 @@ protected:
         return (drive - losses) * ms / 745.7;
     }
 
+    // The graph page's brake-test branch: one point a held step, at each set point in
+    // turn, within 3 % of what the bench's engine delivers at that speed (80 % throttle).
+    // A swing through the band is no held point: there the inertia term's speed offset
+    // overstates the force that accelerates the roller.
+    void ExpectOnePointAStepWithTheBenchsPower(const std::vector<double>& setPoints) {
+        corr_factor[0] = 1.0;
+        const int end = fill_graph_arrays(0, 1);
+        ASSERT_EQ(end, 2 + static_cast<int>(setPoints.size())) << "one point a step";
+        for (int p = 2; p < end; ++p) {
+            const double kmh = graph_work_arrays[0][p];
+            SCOPED_TRACE(kmh);
+            EXPECT_NEAR(kmh, setPoints[p - 2], 1e-9);
+            EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), 0.03 * HeldPowerHp(kmh, 0.8));
+        }
+    }
+    static std::vector<double> RpmSetPoints() {
+        std::vector<double> kmh;
+        for (double rpm = 4000; rpm <= 8000; rpm += 1000) kmh.push_back(rpm / rpm_per_speed);
+        return kmh;
+    }
+
     std::size_t dacWritesAtStart_ = 0;
 };
 
@@ -124,24 +145,19 @@ TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPowe
         }
         EXPECT_GE(longest, 50);
     }
-    // The graph page's brake-test branch: one point per held stretch of a step, each
-    // within 3 % of what the bench's engine delivers at that speed. A stretch that is
-    // no hold (the speed swinging through the band) would not be: the inertia term's
-    // speed offset overstates the accelerating force there.
-    corr_factor[0] = 1.0;
-    const int end = fill_graph_arrays(0, 1);
-    ASSERT_GE(end, 2 + 5);
-    double lastKmh = 0.0;
-    int steps = 0;
-    for (int p = 2; p < end; ++p) {
-        const double kmh = graph_work_arrays[0][p];
-        SCOPED_TRACE(kmh);
-        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), 0.03 * HeldPowerHp(kmh, 0.8));
-        if (kmh > lastKmh + 5.0) ++steps;
-        lastKmh = kmh;
-    }
-    EXPECT_EQ(steps, 5) << "a point at each held step";
-    EXPECT_EQ(end, 2 + 5) << "one point a step: each settled without swinging back through the band";
+    ExpectOnePointAStepWithTheBenchsPower(RpmSetPoints());
+}
+
+// "Preset Rpm Test": the rider presses at the preset rpm, the ratio is the gearing.
+TEST_F(BrakeTestsTest, StepTestAfterThePresetRpmHoldsEachRpmStep) {
+    StartProgram();
+    Form1->preset_rpmtest_button->SetChecked(true);
+    Form1->norpmtestbutton->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    EXPECT_NEAR(rpm_per_speed, kRpmPerKmh, 0.6);
+    ExpectOnePointAStepWithTheBenchsPower(RpmSetPoints());
 }
 
 // Speed steps ("No RPM registration"), 60 to 100 km/h by 10: the rider's shipped
@@ -157,15 +173,7 @@ TEST_F(BrakeTestsTest, StepTestInSpeedStepsGivesTheBenchsPowerAtEachStep) {
     AnswerStartNewTest();
     Click(Form1->step_test_button);
     ExpectEndedSafely();
-    corr_factor[0] = 1.0;
-    const int end = fill_graph_arrays(0, 1);
-    ASSERT_EQ(end, 2 + 5) << "one point a step";
-    for (int p = 2; p < end; ++p) {
-        const double kmh = graph_work_arrays[0][p];
-        SCOPED_TRACE(kmh);
-        EXPECT_DOUBLE_EQ(kmh, 60.0 + 10.0 * (p - 2));
-        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), 0.03 * HeldPowerHp(kmh, 0.8));
-    }
+    ExpectOnePointAStepWithTheBenchsPower({60.0, 70.0, 80.0, 90.0, 100.0});
 }
 
 // The shipped rider of the switch steps steps up only once the brake holds a step:

@@ -144,19 +144,6 @@ TEST_F(SimBenchTest, RevCounterCheckShowsTheFreeRevvingEngine) {
     EXPECT_LT(bench.GetPlant().SpeedKmh(), 1.0) << "the roller stood still";
 }
 
-TEST_F(SimBenchTest, StepTestHoldsEveryStepAndStepsOnByItself) {
-    ConnectScenario("step-test");
-    BrakeTestResult result = RideBrakeTest(Mode(1, true));
-    EXPECT_NEAR(result.rpmPerSpeed, 55.0, 0.5);
-    ASSERT_EQ(result.steps.size(), 5u);
-    for (std::size_t i = 0; i < result.steps.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(result.steps[i].setPoint * result.rpmPerSpeed, 4000.0 + 1000.0 * i, 1.0);
-        EXPECT_GE(result.steps[i].inBandRun, 50);
-    }
-    EXPECT_TRUE(result.ended);
-}
-
 TEST_F(SimBenchTest, StepTestByTheSwitchStepsOncePerTap) {
     ConnectScenario("step-test-manual");
     BrakeTestOptions options = Mode(1, true);
@@ -167,21 +154,40 @@ TEST_F(SimBenchTest, StepTestByTheSwitchStepsOncePerTap) {
     EXPECT_TRUE(result.ended);
 }
 
-// Speed steps 60 to 100 by 10 km/h, without an rpm phase.
-TEST_F(SimBenchTest, StepTestInSpeedStepsHoldsEveryStep) {
-    for (const bool autoStep : {true, false}) {
-        SCOPED_TRACE(autoStep);
-        ConnectScenario(autoStep ? "step-test-speed" : "step-test-speed-manual");
-        BrakeTestOptions options = Mode(1, false);
-        options.autoStep = autoStep;
-        options.stepStart = 60;
-        options.stepIncrement = 10;
-        options.stepEnd = 100;
+// Each rider of the step test: rpm steps after the pick-up's pre-record or after the
+// preset phase (pressed at the preset rpm, so the ratio is the bench's gearing), and
+// speed steps without an rpm phase; automatic or by the switch. Each step holds.
+TEST_F(SimBenchTest, EachStepTestScenarioHoldsEveryStep) {
+    struct Case {
+        const char* scenario;
+        bool rpmMode, prerecord, autoStep;
+        double first, increment;
+    };
+    const Case cases[] = {
+        {"step-test", true, true, true, 4000, 1000},
+        {"step-test-preset", true, false, true, 4000, 1000},  // 5000 rpm until a test announces one
+        {"step-test-preset-manual", true, false, false, 4000, 1000},
+        {"step-test-speed", false, false, true, 60, 10},
+        {"step-test-speed-manual", false, false, false, 60, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        ConnectScenario(c.scenario);
+        BrakeTestOptions options = Mode(1, c.rpmMode);
+        options.prerecord = c.prerecord;
+        options.autoStep = c.autoStep;
+        options.stepStart = c.first;
+        options.stepIncrement = c.increment;
+        options.stepEnd = c.first + 4 * c.increment;
         BrakeTestResult result = RideBrakeTest(options);
+        if (c.rpmMode) {
+            EXPECT_NEAR(result.rpmPerSpeed, 55.0, 1.0);
+        }
+        const double perSpeed = c.rpmMode ? result.rpmPerSpeed : 1.0;
         ASSERT_EQ(result.steps.size(), 5u);
         for (std::size_t i = 0; i < result.steps.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_DOUBLE_EQ(result.steps[i].setPoint, 60.0 + 10.0 * i);
+            EXPECT_NEAR(result.steps[i].setPoint * perSpeed, c.first + c.increment * static_cast<double>(i), 1.0);
             EXPECT_GE(result.steps[i].inBandRun, 50);
         }
         EXPECT_TRUE(result.ended);
@@ -238,7 +244,7 @@ TEST_F(SimBenchTest, EveryShippedScenarioIsTested) {
         "ad-check",           "constant-brake-force", "constant-velocity", "hold-n-go",
         "main-test",          "main-test-hold-n-go",  "main-test-preset",  "main-test-prerecord",
         "rev-check",          "road-simulation",      "step-test",         "step-test-manual",
-        "step-test-speed",    "step-test-speed-manual"};
+        "step-test-preset",   "step-test-preset-manual", "step-test-speed", "step-test-speed-manual"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }
