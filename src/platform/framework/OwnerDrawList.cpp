@@ -14,7 +14,8 @@ constexpr int kEdge = 2;
 }  // namespace
 
 TOwnerDrawList::TOwnerDrawList(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetControlStyle(ControlStyle() << csOpaque << csDoubleClicks);
+    // OnClick runs when the user changes the selection, not for every press and release.
+    SetControlStyle(ControlStyle() << csOpaque << csDoubleClicks >> csClickEvents);
     SetBounds(0, 0, 121, 97);
     SetTabStop(true);
     SetColor(clWindow);
