@@ -87,12 +87,7 @@ void TUxCustomListBox::ApplyStyle() {
     TOwnerDrawList::SetItemHeight(ListItemHeight());
     TOwnerDrawList::SetTabStop(TabStopPixels());
     ApplyColumnWidth();
-    if (ExtentInEffect()) {
-        RecomputeExtent();
-    } else {
-        widest_ = 0;
-        SetHorizontalExtent(0);
-    }
+    ResetExtent();
 }
 
 int TUxCustomListBox::ListItemHeight() {
@@ -167,12 +162,7 @@ void TUxCustomListBox::SetAutoScroll(bool value) {
     autoScroll_ = value;
     if (AutoScroll() == before) return;
     ScrollToLeft();
-    if (AutoScroll()) {
-        RecomputeExtent();
-    } else {
-        widest_ = 0;
-        SetHorizontalExtent(0);
-    }
+    ResetExtent();
 }
 
 void TUxCustomListBox::SetGraySelection(bool value) {
@@ -236,10 +226,7 @@ TRect TUxCustomListBox::ItemRect(int Index) const {
 int TUxCustomListBox::AddLine(const AnsiString& S) {
     const int index = AddString(S);
     if (index < 0) throw EOutOfResources(kInsertLineError);
-    if (ExtentInEffect()) {
-        widest_ = std::max(widest_, GetItemWidth(index));
-        SetHorizontalExtent(widest_);
-    }
+    WidenExtent(index);
     return index;
 }
 
@@ -247,10 +234,7 @@ int TUxCustomListBox::InsertLine(int Index, const AnsiString& S) {
     if (Index < 0 || Index > Count()) ListIndexError(Index);
     const int index = InsertString(Index, S);
     if (index < 0) throw EOutOfResources(kInsertLineError);
-    if (ExtentInEffect()) {
-        widest_ = std::max(widest_, GetItemWidth(index));
-        SetHorizontalExtent(widest_);
-    }
+    WidenExtent(index);
     return index;
 }
 
@@ -297,6 +281,21 @@ int TUxCustomListBox::GetItemWidth(int Index) {
     return tabWidth_ > 0 ? ListTextWidth(Canvas(), text) : Canvas()->TextWidth(text);
 }
 
+void TUxCustomListBox::ResetExtent() {
+    if (ExtentInEffect()) {
+        RecomputeExtent();
+    } else {
+        widest_ = 0;
+        SetHorizontalExtent(0);
+    }
+}
+
+void TUxCustomListBox::WidenExtent(int index) {
+    if (!ExtentInEffect()) return;
+    widest_ = std::max(widest_, GetItemWidth(index));
+    SetHorizontalExtent(widest_);
+}
+
 void TUxCustomListBox::RecomputeExtent() {
     widest_ = 0;
     for (int i = 0; i < Count(); ++i) widest_ = std::max(widest_, GetItemWidth(i));
@@ -306,12 +305,7 @@ void TUxCustomListBox::RecomputeExtent() {
 void TUxCustomListBox::ExtentHandlerChanged(bool wasAssigned, bool isAssigned) {
     if (wasAssigned == isAssigned) return;
     ScrollToLeft();
-    if (ExtentInEffect()) {
-        RecomputeExtent();
-    } else {
-        widest_ = 0;
-        SetHorizontalExtent(0);
-    }
+    ResetExtent();
 }
 
 void TUxCustomListBox::SetOnDrawItem(TDrawItemEvent value) {

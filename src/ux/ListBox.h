@@ -149,6 +149,10 @@ private:
     bool ExtentInEffect() const { return AutoScroll(); }
     void ExtentHandlerChanged(bool wasAssigned, bool isAssigned);
     void RecomputeExtent();
+    // Recomputes the extent while it is kept, else sets it to 0.
+    void ResetExtent();
+    // Widens the extent to a new item.
+    void WidenExtent(int index);
     void ApplyColumnWidth();
     bool UsesItemWidthHandler() const;
 

@@ -19,20 +19,12 @@ TOwnerDrawList::TOwnerDrawList(TComponent* AOwner) : TCustomControl(AOwner) {
     SetBounds(0, 0, 121, 97);
     SetTabStop(true);
     SetColor(clWindow);
-    vbar_ = new TScrollBar(this);
-    vbar_->SetKind(sbVertical);
-    vbar_->SetTabStop(false);
-    vbar_->SetVisible(false);
-    vbar_->SetParent(this);
+    vbar_ = MakeBar(sbVertical);
     vbar_->OnChange = [this](TObject*) {
         if (updatingBars_) return;
         SetTopIndex(style_.multiColumn ? vbar_->Position() * RowsPerColumn() : vbar_->Position());
     };
-    hbar_ = new TScrollBar(this);
-    hbar_->SetKind(sbHorizontal);
-    hbar_->SetTabStop(false);
-    hbar_->SetVisible(false);
-    hbar_->SetParent(this);
+    hbar_ = MakeBar(sbHorizontal);
     hbar_->OnChange = [this](TObject*) {
         if (updatingBars_) return;
         if (style_.multiColumn) {
@@ -46,6 +38,22 @@ TOwnerDrawList::TOwnerDrawList(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 TOwnerDrawList::~TOwnerDrawList() = default;
+
+TScrollBar* TOwnerDrawList::MakeBar(TScrollBarKind kind) {
+    auto* bar = new TScrollBar(this);
+    bar->SetKind(kind);
+    bar->SetTabStop(false);
+    bar->SetVisible(false);
+    bar->SetParent(this);
+    return bar;
+}
+
+bool TOwnerDrawList::SelectionDiffers(const std::vector<Item>& before, int caretBefore) const {
+    if (caret_ != caretBefore) return true;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].selected != before[i].selected) return true;
+    return false;
+}
 
 void TOwnerDrawList::SetListStyle(const TListWindowStyle& style) {
     const bool kindChanged = style.multipleSel != style_.multipleSel || style.extendedSel != style_.extendedSel;
@@ -506,9 +514,7 @@ void TOwnerDrawList::ListMouseDown(TShiftState Shift, int X, int Y) {
     }
     caret_ = index;
     tracking_ = !style_.multipleSel && !Shift.Contains(ssCtrl);
-    bool changed = caret_ != caretBefore;
-    for (std::size_t i = 0; i < items_.size() && !changed; ++i) changed = items_[i].selected != before[i].selected;
-    UserChanged(changed);
+    UserChanged(SelectionDiffers(before, caretBefore));
 }
 
 void TOwnerDrawList::ListMouseUp() { tracking_ = false; }
@@ -557,9 +563,7 @@ void TOwnerDrawList::MoveCaret(int index, TShiftState shift) {
         anchor_ = index;
     }
     EnsureVisible(index);
-    bool changed = caret_ != caretBefore;
-    for (std::size_t i = 0; i < items_.size() && !changed; ++i) changed = items_[i].selected != before[i].selected;
-    UserChanged(changed);
+    UserChanged(SelectionDiffers(before, caretBefore));
 }
 
 void TOwnerDrawList::KeyDown(WORD& Key, TShiftState Shift) {

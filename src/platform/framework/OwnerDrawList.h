@@ -146,6 +146,9 @@ private:
         bool selected = false;
         int height = 0;
     };
+    TScrollBar* MakeBar(TScrollBarKind kind);
+    // Whether the selection or the current item differ from before.
+    bool SelectionDiffers(const std::vector<Item>& before, int caretBefore) const;
     bool Valid(int index) const { return index >= 0 && index < Count(); }
     bool MultiSel() const { return style_.multipleSel || style_.extendedSel; }
     int HeightOf(int index) const;
