@@ -10,7 +10,9 @@
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/StringUtils.h"
 #include "ux/AppUtils.h"
+#include "ux/CheckItemsStream.h"
 #include "ux/Placement.h"
 #include "ux/UxResources.h"
 
@@ -181,7 +183,7 @@ void TUxCheckListBox::SetState(int Index, TCheckBoxState value) {
         }
     }
     InvalidateCheck(Index);
-    if (!IsLoading()) ChangeItemState(Index);
+    if (!IsLoading() && !readingItems_) ChangeItemState(Index);
 }
 
 void TUxCheckListBox::SetItemEnabled(int Index, bool value) {
@@ -347,6 +349,47 @@ void TUxCheckListBox::DrawCheck(const TRect& R, TCheckBoxState AState, bool AEna
         throw;
     }
     canvas->Brush()->SetColor(saved);
+}
+
+// --- Form stream ---
+
+void TUxCheckListBox::WriteItems(TStream* Stream) {
+    std::vector<ux::TCheckItem> items;
+    for (int i = 0; i < Count(); ++i) items.push_back({Items()->Strings(i), State(i), ItemEnabled(i)});
+    ux::WriteCheckItems(Stream, items);
+}
+
+void TUxCheckListBox::ReadItems(TStream* Stream) {
+    const std::vector<ux::TCheckItem> items = ux::ReadCheckItems(Stream, streamVersion_);
+    Items()->BeginUpdate();
+    readingItems_ = true;
+    try {
+        Items()->Clear();
+        for (const ux::TCheckItem& item : items) {
+            const int index = Items()->Add(item.text);
+            SetState(index, item.state);
+            SetItemEnabled(index, item.enabled);
+        }
+        KeepOneChecked();
+    } catch (...) {
+        readingItems_ = false;
+        Items()->EndUpdate();
+        throw;
+    }
+    readingItems_ = false;
+    Items()->EndUpdate();
+}
+
+bool TUxCheckListBox::ItemsStored(TUxCheckListBox* Ancestor) {
+    if (Ancestor && Ancestor->Count() == Count() && Count() > 0) {
+        for (int i = 0; i < Count(); ++i) {
+            if (CompareText(Items()->Strings(i), Ancestor->Items()->Strings(i)) != 0 ||
+                State(i) != Ancestor->State(i) || ItemEnabled(i) != Ancestor->ItemEnabled(i))
+                return true;
+        }
+        return false;
+    }
+    return Count() > 0;
 }
 
 // --- Ini storage ---

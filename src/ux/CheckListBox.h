@@ -17,12 +17,17 @@
 // - SaveStates/RestoreStates keep the states in an ini file or the registry stand-in
 //   (section: the control's default section; "Count" and "Item<n>"); with IniStorage
 //   set, the form placement saves and restores them with the form.
+// - WriteItems/ReadItems store the items with their states and enabled flags in a form
+//   stream (CheckItemsStream.h); StreamVersion is the version the stream was written
+//   with (0 before versions were written). A damaged stream raises EReadError and
+//   leaves the items as they were; states read so fire no OnStateChange.
 // - Per-item operations with an index outside the list raise the list index error.
 #include <functional>
 
 #include "ux/ListBox.h"
 
 class TBitmap;
+class TStream;
 class TIniFile;
 class TRegIniFile;
 class TFormPlacement;
@@ -74,6 +79,15 @@ public:
 
     void SetItems(TStrings* Value) override;
 
+    // --- Form stream ---
+    int StreamVersion() const { return streamVersion_; }
+    void SetStreamVersion(int value) { streamVersion_ = value; }
+    void WriteItems(TStream* Stream);
+    void ReadItems(TStream* Stream);
+    // Whether the items are worth writing: they differ from those of the ancestor (text
+    // without regard to case, state or flag) when it has as many, else there are some.
+    bool ItemsStored(TUxCheckListBox* Ancestor);
+
     // --- Item storage: the records ---
     std::intptr_t GetItemData(int Index) override;
     void SetItemData(int Index, std::intptr_t AData) override;
@@ -114,5 +128,7 @@ private:
     int cellWidth_ = 16;
     int cellHeight_ = 13;
     bool updatingStates_ = false;
+    bool readingItems_ = false;
+    int streamVersion_ = 0;
     std::unique_ptr<TIniLink> iniLink_;
 };
