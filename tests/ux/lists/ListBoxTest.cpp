@@ -202,6 +202,26 @@ TEST_F(ListBoxTest, ClicksAndKeysSelectAsTheOperatorExpects) {
     EXPECT_EQ(list->SelCount(), 4);
 }
 
+TEST_F(ListBoxTest, GraySelectionShowsTheSelectionInButtonFaceWithoutTheFocus) {
+    Fill(3);
+    list->SetItemIndex(1);
+    const TRect r = list->ItemRect(1);
+    const int x = r.Right - 3;
+    const int y = (r.Top + r.Bottom) / 2;
+    struct Case {
+        bool gray, focused;
+        TColor expected;
+    };
+    const Case cases[] = {{false, false, clHighlight}, {true, false, clBtnFace}, {true, true, clHighlight}};
+    for (const Case& c : cases) {
+        list->SetGraySelection(c.gray);
+        if (c.focused) list->SetFocus();
+        else target->SetFocus();
+        list->Repaint();
+        EXPECT_EQ(ColorToRGB(list->Canvas()->Pixels(x, y)), ColorToRGB(c.expected)) << c.gray << c.focused;
+    }
+}
+
 TEST_F(ListBoxTest, OwnerDrawnItemsAreDrawnAndMeasuredByTheHandlers) {
     list->SetStyle(lbOwnerDrawVariable);
     list->OnMeasureItem = [](TWinControl*, int index, int& height) { height = 10 + 5 * index; };
