@@ -21,6 +21,7 @@
 
 #include "platform/framework/ControlTypes.h"
 #include "platform/framework/Forms.h"
+#include "platform/runtime/SysUtils.h"  // EOutOfResources: the list refused a new item
 
 class TScrollBar;
 
@@ -28,12 +29,6 @@ class TScrollBar;
 // height (fixed) or a height per item (variable).
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
-
-// The list refused a new item.
-class EOutOfResources : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // How the list lays out, selects and draws (the platform list box's styles).
 struct TListWindowStyle {
