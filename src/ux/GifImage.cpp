@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "platform/framework/Clipboard.h"
+#include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsErrors.h"
@@ -177,33 +178,7 @@ std::vector<std::uint8_t> TGIFFrame::SaveToBitmapStream() {
     if (width * height > gif::kMaxGifPixels) Fail(gif::kTooLarge);
     const std::int64_t imageSize = gif::RowStride(width, bitCount) * height;
     const int entries = 1 << bitCount;
-    const std::uint32_t offBits = static_cast<std::uint32_t>(54 + 4 * entries);
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(offBits + imageSize));
-    const auto put16 = [&](std::uint32_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    const auto put32 = [&](std::uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    out.push_back('B');
-    out.push_back('M');
-    put32(static_cast<std::uint32_t>(offBits + imageSize));
-    put32(0);
-    put32(offBits);
-    put32(40);
-    put32(static_cast<std::uint32_t>(width));
-    put32(static_cast<std::uint32_t>(height));
-    put16(1);
-    put16(static_cast<std::uint32_t>(bitCount));
-    put32(0);
-    put32(static_cast<std::uint32_t>(imageSize));
-    put32(0);
-    put32(0);
-    put32(0);
-    put32(0);
+    std::vector<std::uint8_t> out = fw::detail::BmpHeaders(static_cast<int>(width), static_cast<int>(height), bitCount, entries);
     const TGIFColorTable& map = item_->colorMap;
     for (int i = 0; i < entries; ++i) {
         if (i < map.count) {

@@ -13,15 +13,6 @@ TMappingMethod DefaultMappingMethod = mmHistogram;
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 std::unique_ptr<TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
     auto stream = std::make_unique<TMemoryStream>();
     stream->Write(bytes.data(), static_cast<int>(bytes.size()));
@@ -37,24 +28,7 @@ std::vector<std::uint8_t> Rows24(TBitmap* bitmap) {
 
 // A whole 8-bit bitmap file of reduced pixels.
 std::vector<std::uint8_t> Bmp8(int width, int height, const fw::graphics::ReducedPixels& reduced) {
-    std::vector<std::uint8_t> out;
-    const std::uint32_t offBits = 14 + 40 + 1024;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, static_cast<std::uint32_t>(offBits + reduced.rows.size()));
-    Put32(out, 0);
-    Put32(out, offBits);
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);
-    Put32(out, static_cast<std::uint32_t>(reduced.rows.size()));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, reduced.usedColors);
-    Put32(out, 0);
+    std::vector<std::uint8_t> out = fw::detail::BmpHeaders(width, height, 8, 256, reduced.usedColors);
     out.insert(out.end(), reduced.table.begin(), reduced.table.end());
     out.insert(out.end(), reduced.rows.begin(), reduced.rows.end());
     return out;

@@ -327,15 +327,9 @@ DecodedBitmap DecodeBmp(std::span<const std::uint8_t> data) {
     return result;
 }
 
-std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const int bpp = monochrome ? 1 : 24;
-    const std::int64_t stride = Stride(width, bpp);
-    const std::uint32_t paletteBytes = monochrome ? 8 : 0;
-    const std::uint32_t offBits = 14 + 40 + paletteBytes;
-    const std::int64_t imageBytes = stride * height;
+std::vector<std::uint8_t> BmpHeaders(int width, int height, int bitCount, int tableEntries, std::uint32_t usedColors) {
+    const std::int64_t imageBytes = Stride(width, bitCount) * height;
+    const auto offBits = static_cast<std::uint32_t>(14 + 40 + 4 * tableEntries);
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(offBits + imageBytes));
     out.push_back('B');
@@ -347,13 +341,23 @@ std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
     Put32(out, static_cast<std::uint32_t>(width));
     Put32(out, static_cast<std::uint32_t>(height));
     Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bpp));
+    Put16(out, static_cast<std::uint32_t>(bitCount));
     Put32(out, kRgb);
     Put32(out, static_cast<std::uint32_t>(imageBytes));
-    Put32(out, 3780);  // 96 dots per inch
-    Put32(out, 3780);
-    Put32(out, monochrome ? 2 : 0);
     Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, usedColors);
+    Put32(out, 0);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const int bpp = monochrome ? 1 : 24;
+    const std::int64_t stride = Stride(width, bpp);
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, bpp, monochrome ? 2 : 0, monochrome ? 2 : 0);
     if (monochrome) {
         Put32(out, 0x00000000);
         Put32(out, 0x00FFFFFF);
@@ -387,26 +391,7 @@ std::vector<std::uint8_t> EncodeIndexedBmp(const QImage& source, int bitCount,
     const int width = image.width();
     const int height = image.height();
     const std::int64_t stride = Stride(width, bitCount);
-    const std::uint32_t offBits = static_cast<std::uint32_t>(14 + 40 + 4 * tableSize);
-    const std::int64_t imageBytes = stride * height;
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(offBits + imageBytes));
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
-    Put32(out, 0);
-    Put32(out, offBits);
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bitCount));
-    Put32(out, kRgb);
-    Put32(out, static_cast<std::uint32_t>(imageBytes));
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0);
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, bitCount, static_cast<int>(tableSize));
     for (std::size_t i = 0; i < tableSize; ++i) Put32(out, i < palette.size() ? palette[i] & 0x00FFFFFFu : 0);
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
     for (std::size_t i = palette.size(); i-- > 0;) indexOf[palette[i] & 0x00FFFFFFu] = static_cast<std::uint8_t>(i);

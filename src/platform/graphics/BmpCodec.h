@@ -34,6 +34,12 @@ DecodedBitmap DecodeBmp(std::span<const std::uint8_t> data);
 // A BMP file of the picture: 24 bits per pixel, or 1 bit when monochrome.
 std::vector<std::uint8_t> EncodeBmp(const QImage& image, bool monochrome);
 
+// The 14-byte file header and 40-byte information header of an uncompressed BMP file
+// whose colour table of tableEntries entries and bottom-up rows follow them. usedColors
+// goes into the header's used-colour count.
+std::vector<std::uint8_t> BmpHeaders(int width, int height, int bitCount, int tableEntries,
+                                     std::uint32_t usedColors = 0);
+
 // A BMP file of 1, 4 or 8 bits per pixel: each pixel is written as the index of the
 // first palette entry of its colour (pixels of other colours take the nearest entry).
 // The palette has at most 2^bitCount entries; the colour table is written whole
