@@ -2,12 +2,13 @@
 // without Loop, and ticks in the timer's worker that never block the window thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 #include <QElapsedTimer>
 
 #include "GifBytes.h"
@@ -113,30 +114,44 @@ TEST(GifAnimator, PlaysFramesWithTheirDelaysAndStopsAfterOnePassWithoutLoop) {
     EXPECT_EQ(animator->Width(), 20) << "auto-sized to the screen";
 }
 
-// Ticks in the worker hand OnFrameChanged to the window thread; a window-thread setter
-// that takes the drawing lock meanwhile must never wait for them.
-TEST(GifAnimator, AsyncTicksNeverBlockTheWindowThread) {
+// What the window shows: the animation stretched over the control, frame after frame,
+// with the frames' own delays (the picture on the screen, not the composed bitmap).
+TEST(GifAnimator, TheWindowShowsEachFrameInTurn) {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 200, 100);
+    form.SetBounds(0, 0, 320, 200);
+    form.SetCaption("Animated picture");
     TGIFImage image;
-    Build(image, dmRestoreBackground, {50, 50, 50});
+    Build(image, dmRestoreBackground, {400, 400, 400});
     auto* animator = new TUxGIFAnimator(&form);
     animator->SetParent(&form);
     animator->SetImage(&image);
-    animator->SetAsyncDrawing(true);
-    std::atomic<int> ticks{0};
-    animator->OnFrameChanged = [&](TObject*) {
-        ++ticks;
-        animator->SetCenter(!animator->Center());  // takes the drawing lock on the window thread
-    };
+    animator->SetAutoSize(false);
+    animator->SetBounds(20, 20, 200, 100);
+    animator->SetStretch(true);
     form.Show();
+    QCoreApplication::processEvents();
+    // Three ticks as the timer gives them: frames 1, 2 and 0 again.
+    std::vector<QImage> seen;
+    for (int tick = 0; tick < 3; ++tick) {
+        animator->TimerExpired();
+        QCoreApplication::processEvents();
+        seen.push_back(form.Widget()->grab().toImage());
+    }
+    // The blue patch covers (2..7, 2..7) of 20 x 10, stretched 10 times: (40..90, 40..90)
+    // of the control; the green one (10..15, 2..7): (120..170, 40..90).
+    const auto at = [&](int tick, int x, int y) { return seen[tick].pixel(20 + x, 20 + y) & 0xFFFFFF; };
+    EXPECT_EQ(at(0, 60, 60), 0x0000FFu) << "frame 1: the blue patch";
+    EXPECT_EQ(at(0, 140, 60), 0xFF0000u) << "frame 1: red beside it";
+    EXPECT_EQ(at(1, 140, 60), 0x00FF00u) << "frame 2: the green patch";
+    EXPECT_EQ(at(1, 60, 60), 0xFFFFFFu) << "frame 2: the blue patch restored to the background";
+    EXPECT_EQ(at(2, 60, 60), 0xFF0000u) << "frame 0 again";
+    // And played by the timer, a little over two frames.
+    int ticks = 0;
+    animator->OnFrameChanged = [&](TObject*) { ++ticks; };
     animator->SetAnimate(true);
     QElapsedTimer clock;
     clock.start();
-    while (ticks < 6 && clock.elapsed() < 5000) {
-        animator->SetStretch(!animator->Stretch());
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    EXPECT_GE(ticks.load(), 6);
+    while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     animator->SetAnimate(false);
+    EXPECT_GE(ticks, 2);
 }

@@ -227,7 +227,8 @@ TEST(GifInterop, PillowsFilesReadByOurs) {
     for (const char* name : {"interlaced", "transparent", "animated"}) {
         SCOPED_TRACE(name);
         const auto raw = ReadFile(dir / (std::string(name) + ".rgba"));
-        std::istringstream delays(std::string(reinterpret_cast<const char*>(ReadFile(dir / (std::string(name) + ".txt")).data())));
+        const auto delayText = ReadFile(dir / (std::string(name) + ".txt"));
+        std::istringstream delays(std::string(delayText.begin(), delayText.end()));
         TGIFImage image;
         image.LoadFromFile((dir / (std::string(name) + ".gif")).string().c_str());
         const int frames = static_cast<int>(raw.size() / (w * h * 4));
