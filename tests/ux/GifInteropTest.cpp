@@ -32,7 +32,9 @@ namespace {
 constexpr const char* kPython = "/usr/bin/python3";
 
 bool HavePillow() {
-    return std::system((std::string(kPython) + " -c 'import PIL' 2>/dev/null").c_str()) == 0;
+    std::string command = kPython;
+    command += " -c 'import PIL' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
 }
 
 fs::path TempDir() {
@@ -41,7 +43,11 @@ fs::path TempDir() {
     return dir;
 }
 
-std::string Script() { return std::string(DYNO_UX_TEST_SCRIPTS) + "/gif_pillow.py"; }
+std::string Script() {
+    std::string path = DYNO_UX_TEST_SCRIPTS;
+    path += "/gif_pillow.py";
+    return path;
+}
 
 // Expected frames: one 0xAARRGGBB per pixel; alpha 0 = transparent.
 using Frames = std::vector<std::vector<std::uint32_t>>;
