@@ -714,6 +714,16 @@ void TGIFImage::LoadFromStream(TStream* Stream) {
     TGraphic::LoadFromStream(Stream);
 }
 
+void TGIFImage::LoadFromResourceName(HINSTANCE Instance, const AnsiString& ResName, const char* ResType) {
+    TResourceStream stream(Instance, ResName, ResType);
+    LoadFromStream(&stream);
+}
+
+void TGIFImage::LoadFromResourceID(HINSTANCE Instance, int ResID, const char* ResType) {
+    TResourceStream stream(Instance, ResID, ResType);
+    LoadFromStream(&stream);
+}
+
 std::vector<std::uint8_t> TGIFImage::WriteBytes() const {
     auto* self = const_cast<TGIFImage*>(this);
     if (frames_.empty()) Fail(gif::kNoDataToWrite);

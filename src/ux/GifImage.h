@@ -20,6 +20,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/kernel/WinTypes.h"
+#include "platform/runtime/Resources.h"
 #include "ux/GifFormat.h"
 #include "ux/GifLzw.h"
 
@@ -193,6 +194,9 @@ public:
     void LoadFromStream(TStream* Stream);
     std::size_t LoadFromBytes(std::span<const std::uint8_t> data) override;
     std::vector<std::uint8_t> SaveToBytes() const override;
+    // A module's resource of that type holding a GIF file (EResNotFound when missing).
+    void LoadFromResourceName(HINSTANCE Instance, const AnsiString& ResName, const char* ResType);
+    void LoadFromResourceID(HINSTANCE Instance, int ResID, const char* ResType);
     // Form data: the GIF bytes after their length (32 bits, little-endian).
     void ReadData(TStream* Stream);
     void WriteData(TStream* Stream) const;

@@ -74,6 +74,40 @@ void TIconList::Insert(int Index, TIcon* Icon) {
     Changed();
 }
 
+namespace {
+
+std::unique_ptr<TIcon> ResourceIcon(HINSTANCE instance, const AnsiString& name) {
+    TResourceStream stream(instance, name, RT_ICON);
+    auto icon = std::make_unique<TIcon>();
+    icon->LoadFromStream(&stream);
+    return icon;
+}
+
+}  // namespace
+
+int TIconList::AddResource(HINSTANCE Instance, const AnsiString& ResName) {
+    return AddIcon(ResourceIcon(Instance, ResName).release());
+}
+
+void TIconList::InsertResource(int Index, HINSTANCE Instance, const AnsiString& ResName) {
+    CheckIndex(Index, true);
+    auto icon = ResourceIcon(Instance, ResName);
+    Hook(icon.get());
+    items_.insert(items_.begin() + Index, std::move(icon));
+    Changed();
+}
+
+void TIconList::LoadResource(HINSTANCE Instance, const std::vector<AnsiString>& ResNames) {
+    BeginUpdate();
+    try {
+        for (const AnsiString& name : ResNames) AddResource(Instance, name);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
 void TIconList::Delete(int Index) {
     CheckIndex(Index, false);
     if (auto& icon = items_[static_cast<std::size_t>(Index)]) icon->OnChange = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/Icon.h"
+#include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
 
 class TIconList : public TPersistent {
@@ -29,6 +30,11 @@ public:
     // Appends Icon itself (the list owns it from now; null makes an empty slot).
     int AddIcon(TIcon* Icon);
     void Insert(int Index, TIcon* Icon);
+    // An icon of the module's icon resources (EResNotFound when there is none of that
+    // name), appended or inserted; LoadResource appends several in one update.
+    int AddResource(HINSTANCE Instance, const AnsiString& ResName);
+    void InsertResource(int Index, HINSTANCE Instance, const AnsiString& ResName);
+    void LoadResource(HINSTANCE Instance, const std::vector<AnsiString>& ResNames);
     void Delete(int Index);
     void Clear();
     void Exchange(int Index1, int Index2);

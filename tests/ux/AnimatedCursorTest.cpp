@@ -258,3 +258,22 @@ TEST(ClipboardIcons, RoundTripAndBadData) {
     EXPECT_THROW(AssignClipboardIcon(&kept), EInvalidGraphic);
     EXPECT_FALSE(kept.Empty());
 }
+
+TEST(IconList, IconsFromModuleResources) {
+    static const anitest::Bytes red = anitest::IconFile(16, 0xFFFF0000);
+    static const anitest::Bytes blue = anitest::IconFile(32, 0xFF0000FF);
+    static const fw::ResourceEntry entries[] = {{3, "RED", 0, red.data(), red.size()},
+                                                {3, "BLUE", 0, blue.data(), blue.size()}};
+    const HINSTANCE module = fw::RegisterResourceModule("icon-list-test", entries);
+    TIconList list;
+    int changes = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    list.LoadResource(module, {"RED", "BLUE"});
+    EXPECT_EQ(changes, 1);
+    list.InsertResource(0, module, "BLUE");
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Icons(0)->Width(), 32);
+    EXPECT_EQ(list.Icons(1)->SaveToBytes(), red);
+    EXPECT_THROW(list.AddResource(module, "GREEN"), EResNotFound);
+    EXPECT_EQ(list.Count(), 3);
+}

@@ -223,3 +223,18 @@ TEST(GifImage, HostileFilesLeaveWhatWasReadAndRaiseTheImagesError) {
         EXPECT_EQ(image.Count(), c.frames);
     }
 }
+
+TEST(GifImage, LoadsFromModuleResources) {
+    TGIFImage image;
+    image.AddFrame(giftest::Solid(3, 2, clGreen).get());
+    static const std::vector<std::uint8_t> bytes = image.SaveToBytes();
+    static const fw::ResourceEntry entries[] = {{10, "SPINNER", 0, bytes.data(), bytes.size()},
+                                                {10, nullptr, 7, bytes.data(), bytes.size()}};
+    const HINSTANCE module = fw::RegisterResourceModule("gif-image-test", entries);
+    TGIFImage named, numbered;
+    named.LoadFromResourceName(module, "SPINNER", RT_RCDATA);
+    numbered.LoadFromResourceID(module, 7, RT_RCDATA);
+    EXPECT_EQ(named.Width(), 3);
+    EXPECT_EQ(numbered.Frames(0)->Bitmap()->Canvas()->Pixels(2, 1), clGreen);
+    EXPECT_THROW(named.LoadFromResourceName(module, "NONE", RT_RCDATA), EResNotFound);
+}
