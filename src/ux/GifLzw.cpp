@@ -246,7 +246,6 @@ void Decode(std::span<const std::uint8_t> encoded, const DecodeTarget& target, b
                 }
                 oldCode = incoming;
             }
-            if (corrupted) break;
             code = reader.Read();
             if (progress && !encoded.empty())
                 progress(ProgressStage::Running,
