@@ -1,7 +1,11 @@
 // The GIF image and its frames: state rules, sharing, grey, streams and the clipboard.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Picture.h"
+#include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
 #include "ux/GifImage.h"
 
