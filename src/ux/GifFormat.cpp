@@ -61,10 +61,22 @@ Extension ReadExtension(Input& in) {
     Extension e;
     const std::uint8_t label = in.Byte();
     switch (label) {
-    case 0xF9:
+    case 0xF9: {
         e.kind = GraphicControl;
-        in.Bytes(e.record.data() + 1, 6);
+        // Block size 4 (the format's): packed, delay, index and the terminator follow.
+        // Another size is read as it says, so the blocks after it are not misread.
+        const std::uint8_t size = in.Byte();
+        e.record[1] = 4;
+        if (size == 4) {
+            in.Bytes(e.record.data() + 2, 5);
+        } else {
+            std::array<std::uint8_t, 255> body{};
+            in.Bytes(body.data(), size);
+            std::copy_n(body.begin(), std::min<int>(size, 4), e.record.begin() + 2);
+            ReadSubBlocks(in);
+        }
         break;
+    }
     case 0x01:
         e.kind = PlainText;
         in.Bytes(e.record.data() + 1, 13);

@@ -106,6 +106,13 @@ TEST(GifReader, TableOfFiles) {
              EXPECT_EQ(f.frames[0].disposal, gif::RestorePrevious);
              EXPECT_EQ(f.frames[0].transparentColor, f.global.Color(0));
          }},
+        {"graphic control of block size 5",
+         giftest::Bytes().header("GIF89a", 4, 3).raw({0x21, 0xF9, 5, 1, 9, 0, 1, 0x55, 0}).image(0, 0, 4, 3).trailer(),
+         [](const gif::File& f) {
+             ASSERT_EQ(f.frames.size(), 1u);
+             EXPECT_EQ(f.frames[0].interval, 90);
+             EXPECT_EQ(f.frames[0].transparentColor, f.global.Color(1));
+         }},
         {"transparent index beyond the map keeps none",
          giftest::Bytes().header("GIF89a", 4, 3).control(1, 0, 9).image(0, 0, 4, 3).trailer(),
          [](const gif::File& f) { EXPECT_EQ(f.frames[0].transparentColor, gif::kNoColor); }},
