@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   poppler-utils zip unzip python3 python3-numpy xvfb xauth xclip xdotool
+  python3-pil     # an independent GIF reader and writer for the GIF tests
+  clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )
 
 missing=()

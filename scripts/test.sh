@@ -35,4 +35,19 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tes
 target="threads_tests gv_threads_tests ux_threads_tests serialport_tests" label="(threads|ux_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
-echo "All tests passed (optimised, address/undefined and thread sanitizer builds)."
+# The GIF and animated-cursor readers under libFuzzer (with address and undefined-
+# behaviour checks), 20 seconds each, from the seed files in fuzz/corpus. The fuzz
+# build compiles only the readers' sources. New inputs it finds stay under build/fuzz.
+cmake -S "$repo_root/fuzz" -B "$repo_root/build/fuzz" -G Ninja "${launcher[@]}" \
+      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$repo_root/build/fuzz" -j "$jobs"
+for reader in gif ani; do
+  mkdir -p "$repo_root/build/fuzz/found-$reader"
+  if ! "$repo_root/build/fuzz/${reader}_fuzzer" -max_total_time=20 -max_len=65536 -rss_limit_mb=1024 \
+       -print_final_stats=1 "$repo_root/build/fuzz/found-$reader" "$repo_root/fuzz/corpus/$reader" \
+       2>&1 | tail -n 40; then
+    echo "The $reader reader failed under the fuzzer (see above)"
+    exit 1
+  fi
+done
+echo "All tests passed (optimised, address/undefined and thread sanitizer builds, fuzzed readers)."

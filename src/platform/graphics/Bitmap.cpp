@@ -107,12 +107,16 @@ void TBitmap::Assign(TPersistent* Source) {
     if (!Source) {
         Resize(0, 0);
         monochrome_ = false;
+        pixelFormat_ = pfDevice;
+        palette_.clear();
         canvas_->SetMonochrome(false);
         Changed();
         return;
     }
     if (auto* bitmap = dynamic_cast<TBitmap*>(Source)) {
         Replace(*bitmap->image_, bitmap->monochrome_);
+        pixelFormat_ = bitmap->pixelFormat_;
+        palette_ = bitmap->palette_;
         transparentMode_ = bitmap->transparentMode_;
         transparentColor_ = bitmap->transparentColor_;
         TGraphic::SetTransparent(bitmap->Transparent());
@@ -132,15 +136,83 @@ void TBitmap::Assign(TPersistent* Source) {
     TGraphic::Assign(Source);
 }
 
+namespace {
+
+TPixelFormat FormatOfBits(int bitCount) {
+    switch (bitCount) {
+    case 1: return pf1bit;
+    case 4: return pf4bit;
+    case 8: return pf8bit;
+    case 16: return pf16bit;
+    case 24: return pf24bit;
+    default: return pfDevice;
+    }
+}
+
+int BitsOfFormat(TPixelFormat format) {
+    switch (format) {
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
+    default: return 0;
+    }
+}
+
+std::vector<std::uint32_t> StandardPalette(TPixelFormat format) {
+    std::vector<std::uint32_t> table;
+    if (format == pf1bit) return {0xFF000000u, 0xFFFFFFFFu};
+    if (format == pf4bit) {
+        for (const TColor c : {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray, clSilver, clRed,
+                               clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite})
+            table.push_back(PixelOf(c));
+        return table;
+    }
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table.push_back(0xFF000000u | static_cast<std::uint32_t>(r * 51) << 16 |
+                                static_cast<std::uint32_t>(g * 51) << 8 | static_cast<std::uint32_t>(b * 51));
+    for (int i = 1; i <= 40; ++i) {
+        const auto v = static_cast<std::uint32_t>(i * 255 / 41);
+        table.push_back(0xFF000000u | v << 16 | v << 8 | v);
+    }
+    return table;
+}
+
+}  // namespace
+
+void TBitmap::SetPixelFormat(TPixelFormat value) {
+    if (value == pixelFormat_) return;
+    pixelFormat_ = value;
+    if (BitsOfFormat(value) == 0) palette_.clear();
+    else if (palette_.empty() || palette_.size() > (std::size_t{1} << BitsOfFormat(value)))
+        palette_ = StandardPalette(value);
+    Changed();
+}
+
+void TBitmap::SetPalette(const std::vector<std::uint32_t>& value) {
+    const int bits = BitsOfFormat(pixelFormat_);
+    if (bits == 0 || value.size() > (std::size_t{1} << bits))
+        throw EInvalidGraphicOperation("A palette of " + AnsiString(std::to_string(value.size())) +
+                                       " colours does not fit the bitmap's pixel format");
+    palette_ = value;
+    Changed();
+}
+
 std::size_t TBitmap::LoadFromBytes(std::span<const std::uint8_t> data) {
     const DecodedBitmap decoded = DecodeBmp(data);  // raises before anything changes
     Replace(decoded.image, decoded.monochrome);
+    pixelFormat_ = FormatOfBits(decoded.bitCount);
+    palette_ = BitsOfFormat(pixelFormat_) ? decoded.palette : std::vector<std::uint32_t>{};
+    if (BitsOfFormat(pixelFormat_) && palette_.empty()) palette_ = StandardPalette(pixelFormat_);
     Changed();
     return decoded.size;
 }
 
 std::vector<std::uint8_t> TBitmap::SaveToBytes() const {
     if (Empty()) throw EInvalidGraphicOperation("Cannot save an empty bitmap");
+    if (BitsOfFormat(pixelFormat_) && !palette_.empty())
+        return EncodeIndexedBmp(*image_, BitsOfFormat(pixelFormat_), palette_);
     return EncodeBmp(*image_, monochrome_);
 }
 

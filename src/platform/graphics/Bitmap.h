@@ -10,6 +10,7 @@
 // left pixel). Files and streams are in the BMP format (our own codec).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Graphic.h"
@@ -18,6 +19,10 @@
 class QImage;
 
 enum TTransparentMode { tmAuto, tmFixed };
+
+// How many bits a pixel of the bitmap takes in its file. pfDevice: the screen's own
+// (written as 24 bits).
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit };
 
 class TBitmap : public TGraphic {
 public:
@@ -35,6 +40,19 @@ public:
 
     bool Monochrome() const { return monochrome_; }
     void SetMonochrome(bool value);
+
+    // The format a BMP file or stream of the bitmap has: a bitmap read from a file keeps
+    // the file's format and colour table. A bitmap of 1, 4 or 8 bits is written with its
+    // palette (each pixel as its colour's entry, other colours as the nearest entry);
+    // setting such a format on a bitmap without a palette gives it the standard one
+    // (black and white; the 16 window colours; a 6 x 6 x 6 cube and 40 greys).
+    TPixelFormat PixelFormat() const { return pixelFormat_; }
+    void SetPixelFormat(TPixelFormat value);
+    // The colour table, 0xFFRRGGBB per entry; empty for formats above 8 bits.
+    const std::vector<std::uint32_t>& Palette() const { return palette_; }
+    // Sets the table of a 1-, 4- or 8-bit bitmap; EInvalidGraphicOperation when the
+    // table has more entries than the format holds or the format has no table.
+    void SetPalette(const std::vector<std::uint32_t>& value);
 
     // tmAuto: the bottom-left pixel's colour; tmFixed: the colour set. Setting
     // clDefault returns to tmAuto.
@@ -72,6 +90,8 @@ private:
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TCanvas> canvas_;
     bool monochrome_ = false;
+    TPixelFormat pixelFormat_ = pfDevice;
+    std::vector<std::uint32_t> palette_;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = clDefault;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include <QBuffer>
 
@@ -319,20 +320,16 @@ DecodedBitmap DecodeBmp(std::span<const std::uint8_t> data) {
     if (result.image.isNull()) Bad("no memory for the picture");
     const std::size_t used = DecodePixels(info, data.subspan(offBits), result.image);
     result.monochrome = BlackAndWhite(info);
+    result.bitCount = info.bitCount;
+    result.palette = info.palette;
     result.size = offBits + used;
     if (fileSize >= result.size && fileSize <= data.size()) result.size = fileSize;
     return result;
 }
 
-std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const int bpp = monochrome ? 1 : 24;
-    const std::int64_t stride = Stride(width, bpp);
-    const std::uint32_t paletteBytes = monochrome ? 8 : 0;
-    const std::uint32_t offBits = 14 + 40 + paletteBytes;
-    const std::int64_t imageBytes = stride * height;
+std::vector<std::uint8_t> BmpHeaders(int width, int height, int bitCount, int tableEntries, std::uint32_t usedColors) {
+    const std::int64_t imageBytes = Stride(width, bitCount) * height;
+    const auto offBits = static_cast<std::uint32_t>(14 + 40 + 4 * tableEntries);
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<std::size_t>(offBits + imageBytes));
     out.push_back('B');
@@ -344,13 +341,23 @@ std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
     Put32(out, static_cast<std::uint32_t>(width));
     Put32(out, static_cast<std::uint32_t>(height));
     Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bpp));
+    Put16(out, static_cast<std::uint32_t>(bitCount));
     Put32(out, kRgb);
     Put32(out, static_cast<std::uint32_t>(imageBytes));
-    Put32(out, 3780);  // 96 dots per inch
-    Put32(out, 3780);
-    Put32(out, monochrome ? 2 : 0);
     Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, usedColors);
+    Put32(out, 0);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const int bpp = monochrome ? 1 : 24;
+    const std::int64_t stride = Stride(width, bpp);
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, bpp, monochrome ? 2 : 0, monochrome ? 2 : 0);
     if (monochrome) {
         Put32(out, 0x00000000);
         Put32(out, 0x00FFFFFF);
@@ -368,6 +375,52 @@ std::vector<std::uint8_t> EncodeBmp(const QImage& source, bool monochrome) {
                 row[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
                 row[3 * x + 2] = static_cast<std::uint8_t>(p >> 16);
             }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeIndexedBmp(const QImage& source, int bitCount,
+                                           const std::vector<std::uint32_t>& palette) {
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8) Bad("indexed pictures have 1, 4 or 8 bits per pixel");
+    const std::size_t tableSize = std::size_t{1} << bitCount;
+    if (palette.empty() || palette.size() > tableSize) Bad("a palette of " + std::to_string(palette.size()) +
+                                                           " colours for " + std::to_string(bitCount) + " bits");
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const std::int64_t stride = Stride(width, bitCount);
+    std::vector<std::uint8_t> out = BmpHeaders(width, height, bitCount, static_cast<int>(tableSize));
+    for (std::size_t i = 0; i < tableSize; ++i) Put32(out, i < palette.size() ? palette[i] & 0x00FFFFFFu : 0);
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    for (std::size_t i = palette.size(); i-- > 0;) indexOf[palette[i] & 0x00FFFFFFu] = static_cast<std::uint8_t>(i);
+    const auto nearest = [&](std::uint32_t rgb) {
+        if (const auto it = indexOf.find(rgb); it != indexOf.end()) return it->second;
+        std::uint8_t best = 0;
+        std::int64_t bestDistance = INT64_MAX;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            const int dr = static_cast<int>((rgb >> 16) & 255) - static_cast<int>((palette[i] >> 16) & 255);
+            const int dg = static_cast<int>((rgb >> 8) & 255) - static_cast<int>((palette[i] >> 8) & 255);
+            const int db = static_cast<int>(rgb & 255) - static_cast<int>(palette[i] & 255);
+            const std::int64_t d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<std::uint8_t>(i);
+            }
+        }
+        indexOf[rgb] = best;
+        return best;
+    };
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+    for (int y = height - 1; y >= 0; --y) {
+        std::fill(row.begin(), row.end(), 0);
+        const auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t index = nearest(src[x] & 0x00FFFFFFu);
+            if (bitCount == 8) row[x] = index;
+            else if (bitCount == 4) row[x >> 1] |= static_cast<std::uint8_t>((x & 1) ? index : index << 4);
+            else if (index) row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
         }
         out.insert(out.end(), row.begin(), row.end());
     }

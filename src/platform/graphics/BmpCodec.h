@@ -23,6 +23,8 @@ constexpr std::int64_t kMaxBitmapPixels = 64ll * 1024 * 1024;
 struct DecodedBitmap {
     QImage image;             // Format_RGB32 (ARGB32 for icons)
     bool monochrome = false;  // 1 bit per pixel with a black-and-white palette
+    int bitCount = 0;         // bits per pixel of the file
+    std::vector<std::uint32_t> palette;  // the file's colour table, 0xFFRRGGBB
     std::size_t size = 0;     // bytes the file took from the data
 };
 
@@ -31,6 +33,19 @@ DecodedBitmap DecodeBmp(std::span<const std::uint8_t> data);
 
 // A BMP file of the picture: 24 bits per pixel, or 1 bit when monochrome.
 std::vector<std::uint8_t> EncodeBmp(const QImage& image, bool monochrome);
+
+// The 14-byte file header and 40-byte information header of an uncompressed BMP file
+// whose colour table of tableEntries entries and bottom-up rows follow them. usedColors
+// goes into the header's used-colour count.
+std::vector<std::uint8_t> BmpHeaders(int width, int height, int bitCount, int tableEntries,
+                                     std::uint32_t usedColors = 0);
+
+// A BMP file of 1, 4 or 8 bits per pixel: each pixel is written as the index of the
+// first palette entry of its colour (pixels of other colours take the nearest entry).
+// The palette has at most 2^bitCount entries; the colour table is written whole
+// (2^bitCount entries, the missing ones black).
+std::vector<std::uint8_t> EncodeIndexedBmp(const QImage& image, int bitCount,
+                                           const std::vector<std::uint32_t>& palette);
 
 // An icon or cursor file at the start of data: the picture closest to 32 x 32 with
 // the most colours, with its transparency in the alpha channel.

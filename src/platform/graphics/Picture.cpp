@@ -4,11 +4,37 @@
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Icon.h"
 
+#include <mutex>
+#include <typeindex>
+#include <vector>
+
 namespace {
+
+struct FileFormat {
+    AnsiString extension;  // ".gif"
+    AnsiString description;
+    std::type_index type;
+    std::function<std::unique_ptr<TGraphic>()> make;
+};
+
+std::mutex& FormatsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<FileFormat>& Formats() {
+    static std::vector<FileFormat> formats;
+    return formats;
+}
 
 std::unique_ptr<TGraphic> NewGraphicLike(TGraphic* model) {
     if (dynamic_cast<TBitmap*>(model)) return std::make_unique<TBitmap>();
     if (dynamic_cast<TIcon*>(model)) return std::make_unique<TIcon>();
+    {
+        const std::lock_guard<std::mutex> guard(FormatsLock());
+        for (const FileFormat& format : Formats())
+            if (format.type == std::type_index(typeid(*model))) return format.make();
+    }
     throw EInvalidGraphic("A picture can hold only bitmaps and icons, not a " + model->ClassName());
 }
 
@@ -21,6 +47,28 @@ AnsiString ExtensionOf(const AnsiString& fileName) {
 }
 
 }  // namespace
+
+void TPicture::RegisterFormat(const AnsiString& extension, const AnsiString& description,
+                              const std::type_info& type, std::function<std::unique_ptr<TGraphic>()> make) {
+    const AnsiString ext = "." + extension.LowerCase();
+    const std::lock_guard<std::mutex> guard(FormatsLock());
+    auto& formats = Formats();
+    std::erase_if(formats, [&](const FileFormat& f) { return f.extension == ext; });
+    formats.push_back(FileFormat{ext, description, std::type_index(type), std::move(make)});
+}
+
+void TPicture::UnregisterClass(const std::type_info& type) {
+    const std::lock_guard<std::mutex> guard(FormatsLock());
+    std::erase_if(Formats(), [&](const FileFormat& f) { return f.type == std::type_index(type); });
+}
+
+AnsiString TPicture::FileFormatDescription(const AnsiString& Extension) {
+    const AnsiString ext = "." + Extension.LowerCase();
+    const std::lock_guard<std::mutex> guard(FormatsLock());
+    for (const FileFormat& format : Formats())
+        if (format.extension == ext) return format.description;
+    return "";
+}
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
@@ -69,7 +117,16 @@ void TPicture::LoadFromFile(const AnsiString& FileName) {
     std::unique_ptr<TGraphic> graphic;
     if (ext == ".bmp" || ext == ".dib") graphic = std::make_unique<TBitmap>();
     else if (ext == ".ico" || ext == ".cur") graphic = std::make_unique<TIcon>();
-    else throw EInvalidGraphic("Unknown picture file extension (" + ext + ") of \"" + FileName + "\"");
+    else {
+        std::function<std::unique_ptr<TGraphic>()> make;
+        {
+            const std::lock_guard<std::mutex> guard(FormatsLock());
+            for (const FileFormat& format : Formats())
+                if (format.extension == ext) make = format.make;
+        }
+        if (make) graphic = make();
+    }
+    if (!graphic) throw EInvalidGraphic("Unknown picture file extension (" + ext + ") of \"" + FileName + "\"");
     graphic->LoadFromFile(FileName);
     Hold(std::move(graphic));
 }

@@ -1,8 +1,14 @@
 #pragma once
-// TPicture: holds one picture (a bitmap or an icon) for an image control; loads a
-// file by its extension (.bmp, .dib: bitmap; .ico, .cur: icon). OnChange runs when
-// the picture is replaced or its contents change (drawing on the bitmap's canvas too).
+// TPicture: holds one picture (a bitmap, an icon, or a picture class registered for a
+// file extension) for an image control; loads a file by its extension (.bmp, .dib:
+// bitmap; .ico, .cur: icon; others as registered). OnChange runs when the picture is
+// replaced or its contents change (drawing on the bitmap's canvas too).
+//
+//     TPicture::RegisterFileFormat<TGIFImage>("gif", "Animated picture");
+#include <functional>
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 #include "platform/graphics/Graphic.h"
 
@@ -38,7 +44,24 @@ public:
     // Copies another holder or a picture; null empties.
     void Assign(TPersistent* Source) override;
 
+    // Registers a picture class for files of an extension (without the dot, any letter
+    // case); a later registration of the extension replaces the earlier one.
+    template <class T>
+    static void RegisterFileFormat(const AnsiString& Extension, const AnsiString& Description) {
+        RegisterFormat(Extension, Description, typeid(T), [] { return std::unique_ptr<TGraphic>(new T); });
+    }
+    // Forgets every extension registered for the class.
+    template <class T>
+    static void UnregisterGraphicClass() {
+        UnregisterClass(typeid(T));
+    }
+    // The description registered for an extension ("" when there is none).
+    static AnsiString FileFormatDescription(const AnsiString& Extension);
+
 private:
+    static void RegisterFormat(const AnsiString& extension, const AnsiString& description,
+                               const std::type_info& type, std::function<std::unique_ptr<TGraphic>()> make);
+    static void UnregisterClass(const std::type_info& type);
     void Hold(std::unique_ptr<TGraphic> graphic);
     void Changed();
 
