@@ -24,6 +24,7 @@
 #include "files/DisplaySettingsFile.h"
 #include "files/LambdaTableFile.h"
 #include "serialport/SerialPort.h"
+#include "ux/Calculator.h"
 #include "files/LeftScaleWindow.h"
 #include "files/LeftScaleWindow2.h"
 #include "files/MainSettingsFile.h"
@@ -126,6 +127,8 @@ void TForm1::BuildHiddenParts() {
     prtimage2 = make_.Make<TImage>(this, "prtimage2", 0, 0, 1600, 450);
     prtimage2->SetVisible(false);
     BuildSerialPort();
+    UxCalculator1 = new TUxCalculator(this);
+    UxCalculator1->SetName("UxCalculator1");
 }
 
 void TForm1::BuildSerialPort() {
@@ -155,6 +158,7 @@ void TForm1::BindHandlers() {
     savepresetbutton->OnClick = [this](TObject* Sender) { savepresetbuttonClick(Sender); };
     saveinifile->OnClick = [this](TObject* Sender) { saveinifileClick(Sender); };
     race_button->OnClick = [this](TObject* Sender) { race_buttonClick(Sender); };
+    calculator_button->OnClick = [this](TObject* Sender) { calculator_buttonClick(Sender); };
     view_astext_button->OnClick = [this](TObject* Sender) { view_astext_buttonClick(Sender); };
     advance_button->OnClick = [this](TObject* Sender) { advance_buttonClick(Sender); };
     setup1024_button->OnClick = [this](TObject* Sender) { setup1024_buttonClick(Sender); };
@@ -232,6 +236,7 @@ void TForm1::loadpresetbuttonClick(TObject*) { load_preset_file(); }
 void TForm1::savepresetbuttonClick(TObject*) { save_preset_file(); }
 void TForm1::saveinifileClick(TObject*) { save_ini_file(); }
 void TForm1::race_buttonClick(TObject*) { Form4->ShowModal(); }
+void TForm1::calculator_buttonClick(TObject*) { UxCalculator1->Execute(); }
 void TForm1::view_astext_buttonClick(TObject*) { Form3->ShowModal(); }
 void TForm1::advance_buttonClick(TObject*) { Form9->ShowModal(); }
 void TForm1::setup1024_buttonClick(TObject*) { Form13->ShowModal(); }

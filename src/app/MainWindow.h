@@ -15,6 +15,7 @@
 #include "state/MainWindowControls.h"
 
 class TSerialPort;
+class TUxCalculator;
 
 class TForm1 : public TForm, public TForm1Controls {
 public:
@@ -55,6 +56,11 @@ public:
     TSerialPort* serialport = nullptr;
     void serialportRxChar(TObject* Sender);
     void serialportRx80PercFull(TObject* Sender);
+
+    // The pocket calculator of the Remarks page's "Calculator" button; its result is
+    // not used.
+    TUxCalculator* UxCalculator1 = nullptr;
+    void calculator_buttonClick(TObject* Sender);
 
     // The main tests of the "Test" page (app/MainWindowTestStart.cpp).
     void starttest_buttonClick(TObject* Sender);

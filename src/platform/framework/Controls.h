@@ -529,3 +529,10 @@ protected:
 
 // The form a control sits on (null when it is on none).
 TCustomForm* GetParentForm(const TControl* control);
+
+// Copies what the control's parent window shows under the control (the parent's own
+// painting and the controls beneath it, as its surface holds them) onto Dest, the
+// control's top-left corner at (0, 0). Nothing when the control has no parent or the
+// parent has no surface. A control that copies it while it paints should not be
+// csOpaque, so that a repaint of the control repaints what lies beneath it first.
+void CopyParentSurface(const TControl* Control, TCanvas* Dest);

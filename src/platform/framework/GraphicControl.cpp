@@ -74,3 +74,11 @@ void TGraphicControl::CMFontChanged() {
     if (canvas_) canvas_->Font()->Assign(Font());
     TControl::CMFontChanged();
 }
+
+void CopyParentSurface(const TControl* Control, TCanvas* Dest) {
+    if (!Control || !Dest || !Control->Parent()) return;
+    TCanvas* surface = fw::detail::ControlAccess::Surface(Control->Parent());
+    if (!surface) return;
+    const TRect bounds = Control->BoundsRect();
+    Dest->CopyRectRop({0, 0, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top}, surface, bounds, SRCCOPY);
+}

@@ -92,6 +92,7 @@ struct ControlAccess {
     static void Enter(TWinControl* c) { c->Perform(CM_ENTER); }
     static void Exit(TWinControl* c) { c->Perform(CM_EXIT); }
     static void PaintSurface(TWinControl* c, const TRect& area) { c->PaintSurface(area); }
+    static TCanvas* Surface(TWinControl* c) { return c->surface_ ? c->SurfaceCanvas() : nullptr; }
     static void RegenerateInvalid(TWinControl* c) { c->RegenerateInvalid(); }
     static void SurfaceResized(TWinControl* c) { c->SurfaceResized(); }
     // The canvases that draw on c's surface: its own and its graphic children's.

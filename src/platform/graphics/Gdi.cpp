@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/graphics/CanvasPrivate.h"
 #include "platform/graphics/GraphicsMath.h"
 
 int BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, std::uint32_t rop) {
@@ -115,4 +116,14 @@ int GetDeviceCaps(HDC dc, int index) {
         case NUMCOLORS: return -1;
         default: return 0;
     }
+}
+
+int TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   int sourceWidth, int sourceHeight, COLORREF transparent) {
+    if (!dest || !source) return 0;
+    const std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(transparent)) << 16) |
+                              (static_cast<std::uint32_t>(GetGValue(transparent)) << 8) | GetBValue(transparent);
+    fw::detail::CopyKeyed(*dest, {x, y, x + width, y + height}, *source,
+                          {sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight}, key, std::nullopt);
+    return 1;
 }

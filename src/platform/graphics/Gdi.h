@@ -64,3 +64,8 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 // VERTSIZE in millimetres, ASPECTX/Y/XY 36/36/51 (square pixels), BITSPIXEL 32
 // (1 on a monochrome bitmap), PLANES 1, NUMCOLORS -1.
 int GetDeviceCaps(HDC dc, int index);
+
+// Copies (and scales) the source rectangle into the destination rectangle, leaving the
+// destination as it was wherever the source pixel has the transparent colour (RGB).
+int TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   int sourceWidth, int sourceHeight, COLORREF transparent);
