@@ -434,6 +434,9 @@ public:
                 auto* widget = static_cast<QWidget*>(object);
                 if (widget->isWindow()) {
                     const QRect g(widget->pos(), widget->size());
+                    // Where the window goes back to from maximised or minimised (WindowPlacement.h).
+                    if (!widget->isMaximized() && !widget->isMinimized() && !widget->isFullScreen())
+                        widget->setProperty(kNormalFrameProperty, g);
                     Guarded(control, [&] { ControlAccess::WidgetGeometryChanged(control, g); });
                 }
                 return false;

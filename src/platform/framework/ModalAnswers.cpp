@@ -50,6 +50,7 @@ const char* BoxKindName(BoxKind kind) {
         case BoxKind::PrintDialog: return "print dialog";
         case BoxKind::FontDialog: return "font dialog";
         case BoxKind::ColorDialog: return "colour dialog";
+        case BoxKind::FolderDialog: return "folder dialog";
     }
     return "box";
 }
@@ -85,6 +86,9 @@ BoxAnswer BoxAnswer::ChooseFont(std::function<void(TFont*)> change) {
 }
 
 BoxAnswer BoxAnswer::ChooseColor(const AnsiString& color) { return {BoxKind::ColorDialog, {}, 1, color, {}}; }
+BoxAnswer BoxAnswer::ChooseFolder(const AnsiString& folder, std::function<void(TComponent*)> action) {
+    return {BoxKind::FolderDialog, {}, 1, folder, std::move(action)};
+}
 BoxAnswer BoxAnswer::Cancel(BoxKind kind) {
     return {kind, {}, kind == BoxKind::MessageBox ? IDCANCEL : (kind == BoxKind::MessageDlg || kind == BoxKind::Form) ? mrCancel : 0, {}, {}};
 }

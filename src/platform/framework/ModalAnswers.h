@@ -39,7 +39,8 @@ enum class BoxKind {
     SaveDialog,   // TSaveDialog::Execute; likewise
     PrintDialog,  // TPrintDialog::Execute; Result 1 = print (Value: a printer name, empty = PDF)
     FontDialog,   // TFontDialog::Execute; Result 1 = OK (Action may change the font)
-    ColorDialog   // TColorDialog::Execute; Result 1 = OK with Value as the colour ("clRed", "$00FF00")
+    ColorDialog,  // TColorDialog::Execute; Result 1 = OK with Value as the colour ("clRed", "$00FF00")
+    FolderDialog  // a folder browser; Result 1 = OK with Value as the folder chosen
 };
 const char* BoxKindName(BoxKind kind);
 
@@ -76,6 +77,9 @@ struct BoxAnswer {
     static BoxAnswer Print(const AnsiString& printerName = AnsiString());
     static BoxAnswer ChooseFont(std::function<void(TFont*)> change);
     static BoxAnswer ChooseColor(const AnsiString& color);
+    // The folder browser: the user picks this folder and presses OK (Action may look
+    // at the dialog component first).
+    static BoxAnswer ChooseFolder(const AnsiString& folder, std::function<void(TComponent*)> action = {});
     // The user cancels the dialog of this kind.
     static BoxAnswer Cancel(BoxKind kind);
 };

@@ -2,9 +2,13 @@
 // visibility, colour, font, hints, pointer) and those of its font, so that the
 // property storage can read and write them by name. Control.cpp refers to this
 // file, which links it into every program that has controls.
+#include "platform/framework/CheckBox.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Memo.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
+#include "platform/runtime/Strings.h"
 
 namespace {
 
@@ -47,6 +51,12 @@ bool PublishControls() {
     fw::Publish<TWinControl, TControl>("TWinControl")
         .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
         .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+    fw::Publish<TCustomEdit, TWinControl>("TCustomEdit").String("Text", &TCustomEdit::Text, &TCustomEdit::SetText);
+    fw::Publish<TEdit, TCustomEdit>("TEdit");
+    fw::Publish<TCheckBox, TWinControl>("TCheckBox")
+        .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);
+    fw::Publish<TMemo, TWinControl>("TMemo")
+        .Object("Lines", MakeClassTypeInfo("TStrings"), &TMemo::Lines, &TMemo::SetLines);
     return true;
 }
 

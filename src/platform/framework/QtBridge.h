@@ -19,6 +19,10 @@ class QKeyEvent;
 
 namespace fw::detail {
 
+// The widget property that keeps a window's last frame position and size in the
+// normal state (a QRect), kept by the event bridge.
+inline constexpr const char* kNormalFrameProperty = "dynoNormalFrame";
+
 // Windows-1252 bytes <-> Qt text, for texts that are shown or typed.
 QString QText(const AnsiString& text);
 AnsiString AnsiText(const QString& text);

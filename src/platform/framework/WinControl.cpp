@@ -477,8 +477,10 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TWinControl::BoundsChanged(const TRect& old) {
     if (widget_) {
         if (widget_->isWindow()) {
+            // A shown window reports the move at once, with its old size: keep the new one.
+            const int width = Width(), height = Height();
             widget_->move(Left(), Top());
-            widget_->resize(Width(), Height());
+            widget_->resize(width, height);
         } else {
             widget_->setGeometry(Left(), Top(), Width(), Height());
         }

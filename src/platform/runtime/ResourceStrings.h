@@ -27,5 +27,6 @@ inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SMemoryStreamError = "Out of memory while expanding memory stream";
 inline constexpr const char* SInvalidFileName = "Invalid file name - %s";
 inline constexpr const char* SLineTooLong = "Line too long";
+inline constexpr const char* SNoMDIForm = "Cannot create form. No MDI forms are currently active";
 inline constexpr const char* SWin32Error = "Win32 Error.  Code: %d.\n%s";
 inline constexpr const char* SUnkWin32Error = "A Win32 API function failed";
