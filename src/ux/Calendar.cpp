@@ -256,6 +256,13 @@ void TUxCalendar::BoundsChanged(const TRect& old) {
     FitCells();
 }
 
+void TUxCalendar::Loaded() {
+    // The grid puts its cursor on its first cell when a window's loading ends.
+    TCustomGrid::Loaded();
+    FitCells();
+    UpdateCalendar();
+}
+
 // --- The drop-down variant
 
 TLocCalendar::TLocCalendar(TComponent* AOwner) : TUxCalendar(AOwner) {

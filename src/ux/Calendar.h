@@ -57,6 +57,7 @@ protected:
     void KeyPress(char& Key) override;
     bool WantsKey(WORD Key, TShiftState Shift) const override;
     void BoundsChanged(const TRect& old) override;
+    void Loaded() override;
     // The day of the cell under the grid cursor becomes the date.
     void TakeCursorDay();
 

@@ -218,6 +218,19 @@ TEST_F(CalendarOnForm, ClicksTakeDaysUnlessReadOnly) {
     EXPECT_EQ(calendar->Row(), 2);
 }
 
+TEST_F(TodayFixed, CalendarBuiltInsideAWindowsLoadingKeepsItsCursor) {
+    TForm form(nullptr);
+    form.BeginLoading();
+    auto* calendar = new TUxCalendar(&form);
+    calendar->SetParent(&form);
+    calendar->SetBounds(10, 10, 214, 144);
+    calendar->SetCalendarDate(D(2026, 3, 11));
+    form.EndLoading();
+    EXPECT_EQ(calendar->Col(), 2);
+    EXPECT_EQ(calendar->Row(), 3);
+    EXPECT_EQ(calendar->DefaultColWidth(), (214 - 4 - 6) / 7);
+}
+
 // --- The drop-down calendar
 
 TEST_F(TodayFixed, PopupValuesAndKeys) {

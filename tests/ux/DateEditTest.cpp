@@ -276,4 +276,14 @@ TEST_F(DateEditOnForm, FormatsAndSettings) {
     EXPECT_EQ(edit->PopupCalendar()->Color(), clYellow);
 }
 
+TEST(DateEditLoadingTest, ButtonAtTheRightEdgeOfAnEditBuiltInsideAWindowsLoading) {
+    TForm form(nullptr);
+    form.BeginLoading();
+    auto* edit = new TDateEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 300, 21);
+    form.EndLoading();
+    EXPECT_EQ(edit->ButtonPanel()->Left() + edit->ButtonPanel()->Width(), 300 - 2);
+}
+
 }  // namespace date_edit_test
