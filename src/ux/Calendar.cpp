@@ -272,7 +272,8 @@ TLocCalendar::TLocCalendar(TComponent* AOwner) : TUxCalendar(AOwner) {
     SetCalendarDate(CutTime(Date()));
     SetUseCurrentDate(false);
     SetFixedColor(Color());
-    SetOptions({goFixedHorzLine});
+    // The day stays marked although the calendar never has the focus.
+    SetOptions({goFixedHorzLine, goDrawFocusSelected});
     SetTabStop(false);
     Widget()->setFocusPolicy(Qt::NoFocus);
 }

@@ -1,5 +1,8 @@
 #include "ux/DateEdit.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include "platform/framework/Forms.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/VirtualKeys.h"
@@ -140,7 +143,11 @@ void TCustomDateEdit::Change() {
 }
 
 void TCustomDateEdit::DoExit() {
-    if (checkOnExit_) CheckValidDate();
+    // Only a move to another control of the window checks: the focus also leaves when
+    // another window comes up, the error box of this very check among them.
+    const QWidget* now = QApplication::focusWidget();
+    const bool withinWindow = now && now->window() == Widget()->window();
+    if (checkOnExit_ && withinWindow) CheckValidDate();
     TCustomComboEdit::DoExit();
 }
 

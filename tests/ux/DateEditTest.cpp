@@ -4,7 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Forms.h"
+#include "platform/graphics/Colors.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
@@ -195,6 +199,38 @@ TEST_F(DateEditOnForm, PopupByKeysAndClicks) {
     Key(Qt::Key_Left);
     Key(Qt::Key_Return);
     EXPECT_EQ(edit->GetDate(), D(2025, 2, 9)) << "the 13th refused";
+}
+
+TEST_F(DateEditOnForm, PopupPictureMarksTheDayAndShowsTheStepArrows) {
+    edit->SetDate(D(2026, 3, 15));
+    ClickButton();
+    ASSERT_TRUE(edit->PopupVisible());
+    QApplication::processEvents();
+    TPopupCalendar* popup = edit->PopupCalendar();
+    const QImage picture = popup->Widget()->grab().toImage();
+    picture.save(QString("/tmp/dates-popup-%1.png").arg(getpid()));
+    const TPoint origin = popup->ClientToScreen({0, 0});
+    auto darkPixels = [&](TControl* c) {
+        const TPoint at = c->ClientToScreen({0, 0});
+        int dark = 0;
+        for (int y = 0; y < c->Height(); ++y)
+            for (int x = 0; x < c->Width(); ++x) {
+                const QRgb p = picture.pixel(at.x - origin.x + x, at.y - origin.y + y);
+                if (qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60) ++dark;
+            }
+        return dark;
+    };
+    for (TCalendarStep step : {csPrevYear, csPrevMonth, csNextMonth, csNextYear})
+        EXPECT_GE(darkPixels(popup->StepButton(step)), 8) << "the arrows of step button " << step;
+    // The 15th (Sunday, last column of row 3) is marked in the highlight colour.
+    const TRect cell = Calendar()->CellRect(6, 3);
+    const TPoint at = Calendar()->ClientToScreen({cell.Left + 2, cell.Top + 2});
+    const QRgb marked = picture.pixel(at.x - origin.x, at.y - origin.y);
+    const TColor highlight = ColorToRGB(clHighlight);
+    EXPECT_EQ(qRed(marked), static_cast<int>(highlight & 0xFF));
+    EXPECT_EQ(qGreen(marked), static_cast<int>((highlight >> 8) & 0xFF));
+    EXPECT_EQ(qBlue(marked), static_cast<int>((highlight >> 16) & 0xFF));
+    Key(Qt::Key_Escape);
 }
 
 TEST_F(DateEditOnForm, EmptyEditOpensOnToday) {

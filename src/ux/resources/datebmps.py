@@ -42,9 +42,9 @@ page = [
 grey = [r.replace('k', 'g').replace('r', 'g').replace('w', 's') for r in page]
 write('deditbmp.bmp', [a + b for a, b in zip(page, grey)])
 
-# The calendar's stepping buttons, 8 x 6, black on white.
+# The calendar's stepping buttons, 8 x 6, black on white (the bottom-left pixel white).
 mono = {'.': 15, 'k': 0}
 write('prev2.bmp', ["...k...k", "..kk..kk", ".kkk.kkk", ".kkk.kkk", "..kk..kk", "...k...k"], mono)
 write('prev1.bmp', ["....k...", "...kk...", "..kkk...", "..kkk...", "...kk...", "....k..."], mono)
 write('next1.bmp', ["...k....", "...kk...", "...kkk..", "...kkk..", "...kk...", "...k...."], mono)
-write('next2.bmp', ["k...k...", "kk..kk..", "kkk.kkk.", "kkk.kkk.", "kk..kk..", "k...k..."], mono)
+write('next2.bmp', [".k...k..", ".kk..kk.", ".kkk.kkk", ".kkk.kkk", ".kk..kk.", ".k...k.."], mono)
