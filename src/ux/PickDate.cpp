@@ -115,7 +115,9 @@ TPopupCalendar::TPopupCalendar(TComponent* AOwner) : TPopupWindow(AOwner) {
     title_->SetAutoSize(false);
     title_->SetBounds(29, 1, w - 58, 14);
     title_->SetAlignment(taCenter);
-    title_->SetTransparent(true);
+    // Drawn on its panel's colour: a see-through label here keeps a white patch
+    // behind a changed title.
+    title_->SetParentColor(true);
     title_->SetParent(top);
     title_->OnDblClick = [this](TObject*) { calendar_->SetCalendarDate(Today()); };
     TitleUpdate();
@@ -216,7 +218,9 @@ TSelectDateDlg::TSelectDateDlg(TComponent* AOwner) : TForm(AOwner) {
     title_->SetAlignment(taCenter);
     title_->Font()->SetColor(clBlue);
     title_->Font()->SetStyle(TFontStyles{fsBold});
-    title_->SetTransparent(true);
+    // Drawn on its panel's colour: a see-through label here keeps a white patch
+    // behind a changed title.
+    title_->SetParentColor(true);
     title_->SetParent(top);
     title_->OnDblClick = [this](TObject* Sender) { TopPanelDblClick(Sender); };
     buttons_[csPrevYear] = MakeStepButton(this, top, csPrevYear, {3, 3, 16, 16});
