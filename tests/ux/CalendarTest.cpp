@@ -174,19 +174,19 @@ TEST_F(CalendarOnForm, KeysCrossMonthEnds) {
 TEST_F(CalendarOnForm, MonthAndYearStepsKeepTheDayWhereTheyCan) {
     struct Step {
         TDateTime from;
-        void (TUxCalendar::*step)();
+        void (*step)(TUxCalendar*);
         TDateTime want;
     };
-    for (const Step& s : std::vector<Step>{{D(2024, 1, 31), &TUxCalendar::NextMonth, D(2024, 2, 29)},
-                                          {D(2023, 1, 31), &TUxCalendar::NextMonth, D(2023, 2, 28)},
-                                          {D(2023, 3, 31), &TUxCalendar::PrevMonth, D(2023, 2, 28)},
-                                          {D(2026, 1, 15), &TUxCalendar::PrevMonth, D(2025, 12, 15)},
-                                          {D(2026, 12, 31), &TUxCalendar::NextMonth, D(2027, 1, 31)},
-                                          {D(2024, 2, 29), &TUxCalendar::NextYear, D(2025, 2, 28)},
-                                          {D(2024, 2, 29), &TUxCalendar::PrevYear, D(2023, 2, 28)},
-                                          {D(2023, 2, 28), &TUxCalendar::NextYear, D(2024, 2, 28)}}) {
+    for (const Step& s : std::vector<Step>{{D(2024, 1, 31), [](TUxCalendar* c) { c->NextMonth(); }, D(2024, 2, 29)},
+                                          {D(2023, 1, 31), [](TUxCalendar* c) { c->NextMonth(); }, D(2023, 2, 28)},
+                                          {D(2023, 3, 31), [](TUxCalendar* c) { c->PrevMonth(); }, D(2023, 2, 28)},
+                                          {D(2026, 1, 15), [](TUxCalendar* c) { c->PrevMonth(); }, D(2025, 12, 15)},
+                                          {D(2026, 12, 31), [](TUxCalendar* c) { c->NextMonth(); }, D(2027, 1, 31)},
+                                          {D(2024, 2, 29), [](TUxCalendar* c) { c->NextYear(); }, D(2025, 2, 28)},
+                                          {D(2024, 2, 29), [](TUxCalendar* c) { c->PrevYear(); }, D(2023, 2, 28)},
+                                          {D(2023, 2, 28), [](TUxCalendar* c) { c->NextYear(); }, D(2024, 2, 28)}}) {
         calendar->SetCalendarDate(s.from);
-        (calendar->*s.step)();
+        s.step(calendar);
         EXPECT_EQ(calendar->CalendarDate(), s.want) << DateToStr(s.from);
     }
     calendar->SetCalendarDate(D(2024, 2, 29));
