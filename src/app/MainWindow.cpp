@@ -178,6 +178,8 @@ void TForm1::BindHandlers() {
     functionKeys.redrawGraphs = [] { redraw_graphs(); };
     update_analogbutton->OnClick = [](TObject*) { redraw_graphs(); };
     BindAnalogPageHandlers();
+    BindGraphPageHandlers();
+    BindDataPageHandlers();
     print_button->OnClick = [this](TObject* Sender) { print_buttonClick(Sender); };
     functionKeys.print = [this] { print_buttonClick(this); };
     functionKeys.race = [this] { race_buttonClick(this); };

@@ -85,6 +85,31 @@ public:
     void analogEnter(TObject* Sender);
     void reset_testerClick(TObject* Sender);
     void BindAnalogPageHandlers();
+    // The mouse on the result graph and the analog display, the axis spin edits and
+    // the Graphs page's options (app/MainWindowGraphHandlers.cpp).
+    void grafwinMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void grafwinMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void grafwinMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void analogdisplayMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void analogdisplayMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void analogdisplayMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void maxkmt_spinChange(TObject* Sender);
+    void minkmt_spinChange(TObject* Sender);
+    void maxrpm_spinChange(TObject* Sender);
+    void minrpm_spinChange(TObject* Sender);
+    void maxhp_spinChange(TObject* Sender);
+    void minhp_spinChange(TObject* Sender);
+    void grafside1Enter(TObject* Sender);
+    void showall_redbuttonClick(TObject* Sender);
+    void test1groupClick(TObject* Sender);
+    void BindGraphPageHandlers();
+    // The factor and rpm ratios typed for test 1, the load-cell check
+    // (app/MainWindowDataHandlers.cpp).
+    void usecorrection_buttonClick(TObject* Sender);
+    void factor1_buttonClick(TObject* Sender);
+    void userpmdata_buttonClick(TObject* Sender);
+    void vcelle_CheckClick(TObject* Sender);
+    void BindDataPageHandlers();
     // The step and sweep previews of the "Test settings" page (app/MainWindowTestPreviews.cpp).
     void rpm_step_radioClick(TObject* Sender);
     void speed_step_radioClick(TObject* Sender);

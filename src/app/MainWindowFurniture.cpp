@@ -1,6 +1,13 @@
 // The main window's furniture: the gradient title bar, the shadowed headings of the
 // test pages, and the information panel with its two texts and the digital clock.
+//
+// The title bar lies in the row of page tabs, from right of the last tab to the
+// window's right edge: that strip is empty, while the pages below use their whole
+// height (the graph pages down to 5 pixels from the bottom). A bar of its own above
+// the pages would make the window taller than a 1024 x 768 screen holds under the
+// window manager's title, and taking its height from the pages would cut them.
 #include "app/MainWindowParts.h"
+#include "platform/framework/PageControl.h"
 #include "platform/graphics/Font.h"
 #include "ux/Clock.h"
 #include "ux/GradientCaption.h"
@@ -54,7 +61,12 @@ void TForm1::BuildFurniture() {
     clock->Font()->SetColor(clRed);
     clock->SetDotsColor(clRed);
     clock->SetLeadingZero(false);
-    // The title bar above the pages; the window grows by its height.
+    // The title bar in the free part of the tab row, over the page control.
     TUxGradientCaption* caption = GradientFormCaption(this, clBlack);
-    SetClientHeight(ClientHeight() + caption->Bar()->Height());
+    TCustomControl* bar = caption->Bar();
+    bar->SetAlign(alNone);
+    const TRect tabs = PageControl1->TabsRect();
+    const int left = PageControl1->Left() + tabs.Right + 6;
+    bar->SetBounds(left, PageControl1->Top() + tabs.Top, ClientWidth() - left, HeightOf(tabs));
+    bar->BringToFront();
 }

@@ -403,6 +403,9 @@ private:
             Write(kept);
             view_.ShowPrompt(s_.rpmMode ? BrakePrompt::UnlockRpm : BrakePrompt::UnlockSpeed);
             ResetPassState();
+            // The counters ran on through the pause: without a new start the first pass
+            // would measure periods that take in the pause and read a fraction of the speed.
+            rearm_counters();
             if (!LockedPasses()) break;
             kept = output_;
             Delay(3000);

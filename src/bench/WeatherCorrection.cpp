@@ -110,6 +110,27 @@ LimitedFactor LimitFactor(double factor) {
     return {1.0, true};
 }
 
+namespace {
+
+// The standard's factor before the humidity factor; a pressure of 0 gives an
+// infinite one and a temperature below the formula's range none (not a number).
+double BaseFactor(double temperatureC, double pressureMbar, int standard) {
+    const Reference ref = ReferenceOf(standard);
+    return std::sqrt((temperatureC * 9 * 0.2 + ref.a) * (1.0 / 537)) * (ref.pRef / pressureMbar) * 1.18 - 0.18;
+}
+
+double HumidityFactor(double humidityPct, double temperatureC) {
+    return humidity_factor_table[HumidityRow(humidityPct) * kTemperatureColumns + TemperatureColumn(temperatureC)];
+}
+
+}  // namespace
+
+LimitedFactor TypedWeatherFactor(const TypedWeather& typed) {
+    const double pressure = typed.inchHg ? typed.pressure * 1000 / 29.44 : typed.pressure;
+    const double temperature = typed.fahrenheit ? (typed.temperature - 32) * 5 / 9 : typed.temperature;
+    return LimitFactor(BaseFactor(temperature, pressure, typed.standard) * HumidityFactor(typed.humidityPct, temperature));
+}
+
 WeatherResult CorrectWeather(const WeatherInputs& in) {
     WeatherResult r;
     r.temperatureC = std::abs(in.means[0] / 7.2 - in.offsets[0]);
@@ -120,19 +141,16 @@ WeatherResult CorrectWeather(const WeatherInputs& in) {
     r.pressureText = in.inchHg ? Printed("%.2f", r.pressureMbar * kInchHgPerMbar) : Printed("%.0f", r.pressureMbar);
     r.humidityText = Printed("%.0f", r.humidityPct);
 
-    const Reference ref = ReferenceOf(in.standard);
     r.humidityRow = HumidityRow(r.humidityPct);
     r.temperatureColumn = TemperatureColumn(r.temperatureC);
-    const double hf = humidity_factor_table[r.humidityRow * kTemperatureColumns + r.temperatureColumn];
     // A pressure of 0 gives no factor, out of limits as an infinite one would be; so
     // does a reading that is no number (offsets of a damaged settings file).
     double factor = std::nan("");
     const bool readable =
         std::isfinite(r.temperatureC) && std::isfinite(r.pressureMbar) && std::isfinite(r.humidityPct);
     if (readable && r.pressureMbar > 0.0) {
-        r.baseFactor =
-            std::sqrt((r.temperatureC * 9 * 0.2 + ref.a) * (1.0 / 537)) * (ref.pRef / r.pressureMbar) * 1.18 - 0.18;
-        factor = hf * r.baseFactor;
+        r.baseFactor = BaseFactor(r.temperatureC, r.pressureMbar, in.standard);
+        factor = HumidityFactor(r.humidityPct, r.temperatureC) * r.baseFactor;
     }
     const LimitedFactor limited = LimitFactor(factor);
     r.factor = limited.factor;

@@ -72,6 +72,18 @@ struct LimitedFactor {
 };
 LimitedFactor LimitFactor(double factor);
 
+// The factor from weather the operator typed on the Weather page: humidity in
+// percent, temperature in degrees Celsius (Fahrenheit on request) and pressure in
+// mbar (inches of mercury on request, 29.44 per 1000 mbar), by the same formula and
+// humidity table as the station's; within the limits or 1.0.
+struct TypedWeather {
+    double humidityPct = 0, temperature = 0, pressure = 0;
+    int standard = csSaeStp;
+    bool fahrenheit = false;
+    bool inchHg = false;
+};
+LimitedFactor TypedWeatherFactor(const TypedWeather& typed);
+
 extern const char* const kCorrectionLimitText;     // "The correctionfactor is out of limits, changed to 1.00"
 extern const char* const kCorrectionLimitCaption;  // "Vandor zovi"
 

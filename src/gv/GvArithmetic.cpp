@@ -59,8 +59,6 @@ void AdjustRange(int& Value, int Min, int Max) {
     else if (Value > Max) Value = Max;
 }
 
-int WidthOf(const TRect& R) { return R.Right - R.Left; }
-int HeightOf(const TRect& R) { return R.Bottom - R.Top; }
 bool CompareRect(const TRect& A, const TRect& B) { return A == B; }
 
 TRect BitmapRect(const TBitmap* Bitmap) { return Rect(0, 0, Bitmap->Width(), Bitmap->Height()); }

@@ -14,16 +14,11 @@
 #include <memory>
 
 #include "gv/GvComponent.h"
+#include "platform/runtime/SysUtils.h"
 #include "platform/framework/Threads.h"
 #include "platform/framework/WindowHandles.h"
 
 enum TGvTimerType : std::uint8_t { ttThread, ttSystem };
-
-// The window system refused a timer.
-class EOutOfResources : public Exception {
-public:
-    using Exception::Exception;
-};
 
 class TGvTimerThread;
 

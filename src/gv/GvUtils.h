@@ -34,8 +34,6 @@ int MaxIntVal(int A, int B);
 bool InRange(int Value, int Min, int Max);
 // Value below Min becomes Min, else above Max becomes Max.
 void AdjustRange(int& Value, int Min, int Max);
-int WidthOf(const TRect& R);
-int HeightOf(const TRect& R);
 bool CompareRect(const TRect& A, const TRect& B);
 // (0, 0, width, height) of the bitmap.
 TRect BitmapRect(const TBitmap* Bitmap);

@@ -61,7 +61,7 @@ struct BenchConfig {
     double ignitionPulseUs = 100.0;
 
     // Eddy brake and its load cell.
-    double brakeMaxN = 1400.0;
+    double brakeMaxN = 3000.0;
     double brakeV0Kmh = 10.0;
     double brakeLagMs = 30.0;
     double loadCellCountsPerN = 2.87;

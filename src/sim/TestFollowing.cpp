@@ -67,7 +67,12 @@ std::string ScenarioForTest(const ports::TestAnnouncement& test) {
     case TestKind::PresetRpm: return "main-test-preset";
     case TestKind::RevCounterCheck: return "rev-check";
     case TestKind::AnalogCheck: return "ad-check";
-    case TestKind::StepTest: return test.autoStep ? "step-test" : "step-test-manual";
+    case TestKind::StepTest: {
+        // The rpm phase before the start: the pick-up's pre-record, the preset rpm, or
+        // none (the steps are speeds).
+        const char* phase = test.rpmPickup ? "" : test.presetRpm > 0 ? "-preset" : "-speed";
+        return std::string("step-test") + phase + (test.autoStep ? "" : "-manual");
+    }
     case TestKind::HoldnGo: return "hold-n-go";
     case TestKind::ConstantVelocity: return "constant-velocity";
     case TestKind::RoadSimulation: return "road-simulation";

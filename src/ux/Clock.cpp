@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Screen.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
@@ -30,7 +31,10 @@ TUxClock::TUxClock(TComponent* AOwner) : TPanel(AOwner) {
     timer_->SetOnTimer([this](TObject*) { Tick(); });
     // A change of the system's settings (time format) redraws the clock.
     mainHook_ = Application->HookMainWindow([this](TMessage& m) {
-        if (m.Msg == WM_WININICHANGE) Invalidate();
+        if (m.Msg == WM_WININICHANGE) {
+            Invalidate();
+            if (AutoSize()) Realign();
+        }
         return false;
     });
     ResetAlarm();
@@ -75,12 +79,14 @@ void TUxClock::SetShowSeconds(bool value) {
     if (value == showSeconds_) return;
     showSeconds_ = value;
     Invalidate();
+    if (AutoSize()) Realign();
 }
 
 void TUxClock::SetTwelveHour(bool value) {
     if (value == twelveHour_) return;
     twelveHour_ = value;
     Invalidate();
+    if (AutoSize()) Realign();
 }
 
 void TUxClock::SetLeadingZero(bool value) {
@@ -91,6 +97,7 @@ void TUxClock::SetLeadingZero(bool value) {
 
 void TUxClock::UpdateClock() {
     Invalidate();
+    if (AutoSize()) Realign();
     Update();
 }
 
@@ -116,60 +123,145 @@ void TUxClock::Paint() {
     frame(BevelOuter());
     r = Rect(r.Left + BorderWidth(), r.Top + BorderWidth(), r.Right - BorderWidth(), r.Bottom - BorderWidth());
     frame(BevelInner());
-    if (showMode_ == scAnalog) PaintAnalogClock(InnerRect());
+    if (showMode_ == scAnalog) PaintAnalogClock(pmPaintAll);
     else PaintTimeStr(InnerRect());
 }
 
-namespace {
-// A face point scaled to a length (8000 = the whole radius) from the centre.
-TPoint Scaled(const TPoint& centre, int i, int length) {
-    const TPoint p = ux::FacePoint(i);
-    return {centre.x + p.x * length / 8000, centre.y + p.y * length / 8000};
+void TUxClock::SetCtl3D(bool value) {
+    if (value == ctl3D_) return;
+    ctl3D_ = value;
+    if (showMode_ == scAnalog) Invalidate();
 }
-}  // namespace
 
-void TUxClock::DrawFatHand(const TRect& face, int position, bool hourHand) {
-    TCanvas* c = Canvas();
-    const int r = face.Width() / 2;
-    const TPoint centre{face.Left + r, face.Top + face.Height() / 2};
-    const int w = r * (hourHand ? 7 : 5) / 100, l = r * (hourHand ? 60 : 80) / 100, t = r * (hourHand ? 15 : 20) / 100;
-    const TPoint b1 = Scaled(centre, (position + 15) % 60, w), b2 = Scaled(centre, (position + 45) % 60, w);
-    const TPoint tip = Scaled(centre, position, l), tail = Scaled(centre, (position + 30) % 60, t);
-    for (const TPoint& base : {b1, b2}) {
-        c->MoveTo(base.x, base.y);
-        c->LineTo(tip.x, tip.y);
-        c->MoveTo(base.x, base.y);
-        c->LineTo(tail.x, tail.y);
+void TUxClock::SetAutoSize(bool value) {
+    if (value == AutoSize()) return;
+    TPanel::SetAutoSize(value);
+    if (!value) return;
+    Invalidate();
+    Realign();
+}
+
+void TUxClock::CMFontChanged() {
+    TPanel::CMFontChanged();
+    Invalidate();
+    if (AutoSize() && !resizingFont_) Realign();
+}
+
+void TUxClock::AlignControls(TControl* AControl, TRect& Rect) {
+    TPanel::AlignControls(AControl, Rect);
+    if (AutoSize()) ResizeFont(Rect);
+}
+
+void TUxClock::ResizeFont(const TRect& rect) {
+    if (resizingFont_) return;
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    measure.Font()->SetHeight(-1000);
+    const AnsiString sample = ux::FontSample(showSeconds_, twelveHour_, TimeAMString, TimePMString,
+                                             measure.TextWidth(TimeAMString), measure.TextWidth(TimePMString));
+    const int height = ux::FittedFontHeight(rect, measure.TextWidth(sample));
+    if (height <= 0 || Font()->Height() == -height) return;
+    resizingFont_ = true;
+    try {
+        Font()->SetHeight(-height);
+    } catch (...) {
+        resizingFont_ = false;
+        throw;
     }
+    resizingFont_ = false;
 }
 
-void TUxClock::PaintAnalogClock(const TRect& inner) {
+void TUxClock::DrawAnalogFace(const ux::FaceGeometry& face) {
     TCanvas* c = Canvas();
-    const TRect face = ux::CircleClock(inner);
-    const int r = face.Width() / 2;
-    const TPoint centre{face.Left + r, face.Top + face.Height() / 2};
-    const int mark = std::max(2, face.Width() * 25 / 1280);
-    c->Pen()->SetColor(Font()->Color());
+    const TColor brush = c->Brush()->Color(), pen = c->Pen()->Color();
     c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(pen);
+    const int mw = face.markWidth, mh = face.markHeight;
     for (int i = 0; i < 60; ++i) {
-        const TPoint p = Scaled(centre, i, r - mark);
+        const TPoint p = ux::FaceScaled(face.centre, i, face.radius);
         if (i % 5 == 0) {
-            c->Brush()->SetColor(dotsColor_);
-            c->FillRect(Bounds(p.x - mark / 2, p.y - mark / 2, mark, mark));
-        } else if (mark > 2) {
-            c->SetPixels(p.x, p.y, Font()->Color());
+            TRect mark = Bounds(p.x - mw / 2, p.y - mh / 2, mw, mh);
+            if (ctl3D_ && face.largeMarks) {
+                c->Brush()->SetColor(dotsColor_);
+                c->FillRect(mark);
+                Frame3D(c, mark, ux::LighterShade(dotsColor_), clWindowFrame, 1);
+            } else {
+                c->Brush()->SetColor(pen);
+                c->FillRect(mark);
+            }
+        } else if (face.largeMarks) {
+            if (ctl3D_) {
+                c->Brush()->SetColor(clBtnShadow);
+                c->FillRect(Bounds(p.x - 1, p.y - 1, 2, 2));
+                c->Brush()->SetColor(clBtnHighlight);
+                c->FillRect(Bounds(p.x, p.y, 2, 2));
+                c->SetPixels(p.x, p.y, Color());
+            } else {
+                c->SetPixels(p.x, p.y, pen);
+            }
         }
     }
-    unsigned short h, m, s, ms;
-    DecodeTime(GetSystemTime(), h, m, s, ms);
-    DrawFatHand(face, ux::HourHandPosition(h, m), true);
-    DrawFatHand(face, m, false);
-    if (showSeconds_) {
-        const TPoint tip = Scaled(centre, s, r * 80 / 100);
-        c->MoveTo(centre.x, centre.y);
-        c->LineTo(tip.x, tip.y);
+    c->Brush()->SetColor(brush);
+    c->Pen()->SetColor(pen);
+}
+
+void TUxClock::DrawFatHand(int position, bool hourHand) {
+    TCanvas* c = Canvas();
+    const ux::HandOutline hand = ux::FatHand(faceGeometry_, position, hourHand);
+    const TPenMode mode = c->Pen()->Mode();
+    c->Pen()->SetMode(pmCopy);
+    for (const TPoint& base : {hand.base1, hand.base2}) {
+        c->MoveTo(base.x, base.y);
+        c->LineTo(hand.tip.x, hand.tip.y);
+        c->MoveTo(base.x, base.y);
+        c->LineTo(hand.tail.x, hand.tail.y);
     }
-    shown_ = {static_cast<unsigned short>(h % 12), m, s};
+    c->Pen()->SetMode(mode);
+}
+
+void TUxClock::DrawSecondHand(int position) {
+    TCanvas* c = Canvas();
+    const TPoint tip = ux::SecondHandTip(faceGeometry_, position);
+    const TPenMode mode = c->Pen()->Mode();
+    c->Pen()->SetMode(pmNot);
+    c->MoveTo(faceGeometry_.centre.x, faceGeometry_.centre.y);
+    c->LineTo(tip.x, tip.y);
+    c->Pen()->SetMode(mode);
+}
+
+void TUxClock::PaintAnalogClock(TPaintMode mode) {
+    TCanvas* c = Canvas();
+    face_ = ux::CircleClock(InnerRect());
+    faceGeometry_ = ux::AnalogFaceGeometry(face_, Screen->Width());
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(Font()->Color());
+    c->Brush()->SetColor(Color());
+    if (mode == pmPaintAll) {
+        c->Brush()->SetStyle(bsSolid);
+        c->FillRect(face_);
+        c->Pen()->SetColor(Font()->Color());
+        DrawAnalogFace(faceGeometry_);
+        DrawFatHand(ux::HourHandPosition(shown_.Hour, shown_.Minute), true);
+        DrawFatHand(shown_.Minute, false);
+        c->Pen()->SetColor(Color());
+        if (showSeconds_) DrawSecondHand(shown_.Second);
+        return;
+    }
+    c->Pen()->SetColor(Color());
+    const TUxClockTime now = ReadTime();
+    if (now.Second != shown_.Second && showSeconds_) DrawSecondHand(shown_.Second);
+    if (now.Minute != shown_.Minute || now.Hour != shown_.Hour) {
+        DrawFatHand(shown_.Minute, false);
+        DrawFatHand(ux::HourHandPosition(shown_.Hour, shown_.Minute), true);
+        c->Pen()->SetColor(Font()->Color());
+        DrawFatHand(now.Minute, false);
+        DrawFatHand(ux::HourHandPosition(now.Hour, now.Minute), true);
+    }
+    c->Pen()->SetColor(Color());
+    if (now.Second != shown_.Second) {
+        if (showSeconds_) DrawSecondHand(now.Second);
+        shown_ = now;
+    }
 }
 
 TRect TUxClock::CellRect(const TRect& inner, const ux::DigitalText& text, int i) {
@@ -231,9 +323,11 @@ void TUxClock::Tick() {
             }
         }
         shown_ = now;
-    } else if (ReadTime() != shown_) {
-        lastTickAreas_.push_back(ClientRect());
-        Invalidate();  // the whole face is drawn again
+    } else if (Showing()) {
+        // The hands are drawn over the face as it stands; nothing is repainted.
+        TCanvas* c = Canvas();
+        c->Font()->Assign(Font());
+        PaintAnalogClock(pmHandPaint);
     }
     CheckAlarm();
 }

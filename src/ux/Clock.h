@@ -1,7 +1,10 @@
 #pragma once
-// A panel that shows the time of day as digits, redrawing on each tick (every 450 ms)
-// only the digit cells whose value changed, and raises OnAlarm once a day at a set
-// time. Its ticks come from a threaded TUxTimer and run on the window thread.
+// A panel that shows the time of day as digits or as an analog face, redrawing on each
+// tick (every 450 ms) only what changed: the digit cells whose value changed, or the
+// hands (the second hand is drawn by inverting the pixels, so drawing it again erases
+// it; the hour and minute hands are erased in the background colour and drawn anew).
+// It raises OnAlarm once a day at a set time, and with AutoSize fits its font to its
+// size. Its ticks come from a threaded TUxTimer and run on the window thread.
 //
 // OnGetTime may replace the time the clock shows and alarms on (another time zone, or
 // a test's fixed time).
@@ -40,6 +43,11 @@ public:
     void SetTwelveHour(bool value);
     bool LeadingZero() const { return leadingZero_; }
     void SetLeadingZero(bool value);
+    // The font follows the clock's size (see ux::FittedFontHeight).
+    void SetAutoSize(bool value) override;
+    // Hour marks of a large face with a raised edge, minute marks sunk.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value);
 
     TNotifyEvent OnAlarm;
     TUxGetTimeEvent OnGetTime;
@@ -59,6 +67,8 @@ protected:
     void Paint() override;
     void Loaded() override;
     void CMTextChanged() override {}
+    void CMFontChanged() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     virtual void Alarm();
 
 private:
@@ -67,9 +77,14 @@ private:
     // The cell of character i (1-based) of the read-out, and the suffix's rectangle.
     TRect CellRect(const TRect& inner, const ux::DigitalText& text, int i);
     void PaintTimeStr(const TRect& inner);
-    // The analog face: marks, hour and minute hands as outlined rhombi, second hand.
-    void PaintAnalogClock(const TRect& inner);
-    void DrawFatHand(const TRect& face, int position, bool hourHand);
+    // The analog face: the whole face with marks and hands, or on a tick the hands only.
+    enum TPaintMode { pmPaintAll, pmHandPaint };
+    void PaintAnalogClock(TPaintMode mode);
+    void DrawAnalogFace(const ux::FaceGeometry& face);
+    void DrawFatHand(int position, bool hourHand);
+    void DrawSecondHand(int position);
+    // Fits the font to the rectangle when AutoSize is on.
+    void ResizeFont(const TRect& rect);
     void CheckAlarm();
     void ResetAlarm();
     bool IsAlarmTime(TDateTime t) const;
@@ -83,6 +98,10 @@ private:
     bool showSeconds_ = true;
     bool twelveHour_ = false;
     bool leadingZero_ = true;
+    bool ctl3D_ = true;
+    bool resizingFont_ = false;
+    TRect face_;
+    ux::FaceGeometry faceGeometry_;
     TUxClockTime shown_;
     std::vector<TRect> lastTickAreas_;
     THookId mainHook_ = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/GraphicsMath.h"
 #include "platform/runtime/DateTime.h"
 
 namespace ux {
@@ -73,6 +74,54 @@ TRect CircleClock(const TRect& Inner) {
         r.Bottom = r.Top + w;
     }
     return r;
+}
+
+TPoint FaceScaled(const TPoint& Centre, int i, int Length) {
+    const TPoint p = FacePoint(i);
+    return {Centre.x + p.x * Length / 8000, Centre.y + p.y * Length / 8000};
+}
+
+FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth) {
+    FaceGeometry g;
+    const int width = ScreenWidth > 0 ? Face.Width() * 25 / ScreenWidth : 0;
+    g.markHeight = std::max(1, width);  // square pixels: the height is the width
+    g.markWidth = std::max(2, width);
+    g.largeMarks = g.markWidth > 2 && g.markHeight > 1;
+    const TRect shrunk = Rect(Face.Left + g.markWidth / 2, Face.Top + g.markHeight / 2, Face.Right - g.markWidth / 2,
+                              Face.Bottom - g.markHeight / 2);
+    g.radius = shrunk.Width() / 2;
+    g.centre = {shrunk.Left + g.radius, shrunk.Top + shrunk.Height() / 2};
+    return g;
+}
+
+HandOutline FatHand(const FaceGeometry& Face, int Position, bool HourHand) {
+    const int r = Face.radius;
+    const int w = r * (HourHand ? 7 : 5) / 100, l = r * (HourHand ? 60 : 80) / 100, t = r * (HourHand ? 15 : 20) / 100;
+    const TPoint side = FacePoint((Position + 15) % 60);
+    const TPoint c = Face.centre;
+    return {{c.x + side.x * w / 8000, c.y + side.y * w / 8000},
+            {c.x - side.x * w / 8000, c.y - side.y * w / 8000},
+            FaceScaled(c, Position % 60, l),
+            FaceScaled(c, (Position + 30) % 60, t)};
+}
+
+TPoint SecondHandTip(const FaceGeometry& Face, int Position) {
+    return FaceScaled(Face.centre, Position % 60, Face.radius * 80 / 100);
+}
+
+int FittedFontHeight(const TRect& Rect, int SampleWidthAt1000) {
+    const int height = Rect.Height() - 4, width = Rect.Width() - 30;
+    if (height <= 0 || width <= 0 || SampleWidthAt1000 <= 0) return 0;
+    using fw::detail::MulDiv;
+    return std::min(MulDiv(1000, width, SampleWidthAt1000), MulDiv(height, 4, 5));
+}
+
+AnsiString FontSample(bool ShowSeconds, bool TwelveHour, const AnsiString& AmText, const AnsiString& PmText,
+                      int AmWidth, int PmWidth) {
+    AnsiString sample = "88888";
+    if (ShowSeconds) sample += "888";
+    if (TwelveHour) sample += " " + (AmWidth > PmWidth ? AmText : PmText);
+    return sample;
 }
 
 }  // namespace ux

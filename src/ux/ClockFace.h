@@ -48,5 +48,38 @@ namespace ux {
 TPoint FacePoint(int i);
 // The largest circle's square in Inner (square pixels), centred along the longer side.
 TRect CircleClock(const TRect& Inner);
+// Face point i scaled to Length (8000 = the table's radius) from Centre.
+TPoint FaceScaled(const TPoint& Centre, int i, int Length);
+
+// Where the analog face's marks and hands go: marks of Face's width x 25 / the
+// screen's width (at least 2 x 1 pixels; "large", with minute marks and a 3-D edge,
+// when wider than 2 and taller than 1), on a circle shrunk by half a mark.
+struct FaceGeometry {
+    int markWidth = 2;
+    int markHeight = 1;
+    bool largeMarks = false;
+    int radius = 0;
+    TPoint centre;
+};
+FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth);
+
+// The outlined rhombus of a hand at Position (0..59): four lines, from each of the two
+// base points to the tip and to the tail's end. The hour hand is 60 % of the radius
+// long and 7 % wide with a 15 % tail, the minute hand 80 %, 5 % and 20 %.
+struct HandOutline {
+    TPoint base1, base2, tip, tail;
+};
+HandOutline FatHand(const FaceGeometry& Face, int Position, bool HourHand);
+// The second hand's tip, 80 % of the radius out.
+TPoint SecondHandTip(const FaceGeometry& Face, int Position);
+
+// The font height (pixels, positive) at which the clock's sample text ("88888", plus
+// "888" with seconds, plus a blank and the wider AM/PM text with twelve-hour display)
+// fits a rectangle: min(1000 x (width - 30) / the sample's width at 1000 pixels,
+// (height - 4) x 4 / 5), each rounded to nearest. 0 when the rectangle is too small
+// (height <= 4 or width <= 30) or the sample has no width.
+int FittedFontHeight(const TRect& Rect, int SampleWidthAt1000);
+AnsiString FontSample(bool ShowSeconds, bool TwelveHour, const AnsiString& AmText, const AnsiString& PmText,
+                      int AmWidth, int PmWidth);
 
 }  // namespace ux

@@ -106,6 +106,7 @@ void TPopupWindow::Show(TPoint Origin) {
     SetVisible(true);
     w->show();
     w->raise();
+    Repaint();  // whole at once, before the first key reaches it
 }
 
 void TPopupWindow::Hide() {

@@ -2,8 +2,12 @@
 #include "ux/GradientFill.h"
 
 #include <algorithm>
+#include <mutex>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Brush.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Graphic.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsMath.h"
 #include "platform/graphics/Pen.h"
@@ -77,4 +81,85 @@ AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth) {
         result = Text.SubString(1, std::max(0, Text.Length() - k)) + "...";
     }
     return result;
+}
+
+TPoint GetAveCharSize(TCanvas* Canvas) {
+    const AnsiString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    return {Canvas->TextWidth(letters) / 52, Canvas->TextHeight(letters)};
+}
+
+namespace {
+constexpr unsigned kAlignFlags[] = {DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT, DT_NOPREFIX | DT_EXPANDTABS | DT_RIGHT,
+                                    DT_NOPREFIX | DT_EXPANDTABS | DT_CENTER};
+
+// The picture that wrapped and multi-line texts are drawn through; it only grows.
+struct TextPicture {
+    std::mutex lock;
+    std::unique_ptr<TBitmap> bitmap;
+};
+
+TextPicture& SharedTextPicture() {
+    static TextPicture picture;
+    return picture;
+}
+}  // namespace
+
+void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiString& Text, TAlignment Alignment,
+               bool WordWrap, bool ARightToLeft) {
+    if (!WordWrap && Text.Pos("\r") == 0) {
+        const int width = ACanvas->TextWidth(Text);
+        int x = ARect.Left + DX;
+        if (Alignment == taRightJustify) x = ARect.Right - width - 3;
+        else if (Alignment == taCenter) x = ARect.Left + (ARect.Right - ARect.Left) / 2 - width / 2;
+        ACanvas->TextRect(ARect, x, ARect.Top + DY, Text);
+        return;
+    }
+    const int width = WidthOf(ARect), height = HeightOf(ARect);
+    if (width <= 0 || height <= 0) return;
+    TextPicture& shared = SharedTextPicture();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    if (!shared.bitmap) shared.bitmap = std::make_unique<TBitmap>();
+    TBitmap& picture = *shared.bitmap;
+    if (picture.Width() < width || picture.Height() < height)
+        picture.SetSize(std::max(picture.Width(), width), std::max(picture.Height(), height));
+    TCanvas* c = picture.Canvas();
+    c->Font()->Assign(ACanvas->Font());
+    c->Brush()->Assign(ACanvas->Brush());
+    c->Brush()->SetStyle(bsSolid);
+    const TRect copy = Rect(0, 0, width, height);
+    c->FillRect(copy);
+    c->Brush()->SetStyle(bsClear);
+    unsigned flags = kAlignFlags[Alignment];
+    if (WordWrap) flags |= DT_WORDBREAK;
+    if (ARightToLeft) flags |= DT_RTLREADING;
+    TRect text = Rect(DX, DY, width - 1, height - 1);
+    c->DrawText(Text, text, flags);
+    ACanvas->CopyRect(ARect, c, copy);
+}
+
+void DrawCellTextEx(TCanvas* Canvas, int, int, const AnsiString& S, const TRect& ARect, TAlignment Align,
+                    TVertAlignment VertAlign, bool WordWrap, bool ARightToLeft) {
+    int dy = 2;
+    if (VertAlign == vaCenter) dy = std::max(1, (HeightOf(ARect) - Canvas->TextHeight("W")) / 2);
+    else if (VertAlign == vaBottomJustify) dy = std::max(2, HeightOf(ARect) - Canvas->TextHeight("W"));
+    WriteText(Canvas, ARect, 2, dy, S, Align, WordWrap, ARightToLeft);
+}
+
+void DrawCellText(TCanvas* Canvas, int ACol, int ARow, const AnsiString& S, const TRect& ARect, TAlignment Align,
+                  TVertAlignment VertAlign, bool ARightToLeft) {
+    DrawCellTextEx(Canvas, ACol, ARow, S, ARect, Align, VertAlign, Align == taCenter, ARightToLeft);
+}
+
+void DrawCellBitmap(TCanvas* Canvas, int, int, TGraphic* Graphic, const TRect& Rect) {
+    if (Graphic == nullptr) return;
+    Canvas->Draw((Rect.Left + Rect.Right - Graphic->Width()) / 2, (Rect.Top + Rect.Bottom - Graphic->Height()) / 2,
+                 Graphic);
+}
+
+std::unique_ptr<TFont> CreateRotatedFont(TFont* Font, int Angle) {
+    auto rotated = std::make_unique<TFont>();
+    rotated->Assign(Font);
+    if (Font->Name().LowerCase() == "default") rotated->SetName(TFont().Name());
+    rotated->SetOrientation(Angle * 10);
+    return rotated;
 }

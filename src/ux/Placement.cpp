@@ -174,33 +174,26 @@ void TFormPlacement::IniFree() {
     ini_ = nullptr;
 }
 
-// Opens the storage for one call when none is open, and closes it afterwards.
-namespace {
 template <class F>
-auto WithStorage(TFormPlacement* p, TObject* open, bool readOnly, void (TFormPlacement::*need)(bool),
-                 void (TFormPlacement::*free)(), F&& body) {
-    const bool own = open == nullptr;
-    if (own) (p->*need)(readOnly);
+auto TFormPlacement::WithStorage(bool readOnly, F&& body) {
+    const bool own = ini_ == nullptr;
+    if (own) IniNeeded(readOnly);
     struct Close {
         TFormPlacement* p;
         bool own;
-        void (TFormPlacement::*free)();
         ~Close() {
-            if (own) (p->*free)();
+            if (own) p->IniFree();
         }
-    } close{p, own, free};
+    } close{this, own};
     return body();
 }
-}  // namespace
 
 AnsiString TFormPlacement::DoReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
-    return WithStorage(this, ini_, true, &TFormPlacement::IniNeeded, &TFormPlacement::IniFree,
-                       [&] { return ux::IniReadString(ini_, Section, Ident, Default); });
+    return WithStorage(true, [&] { return ux::IniReadString(ini_, Section, Ident, Default); });
 }
 
 void TFormPlacement::DoWriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
-    WithStorage(this, ini_, false, &TFormPlacement::IniNeeded, &TFormPlacement::IniFree,
-                [&] { ux::IniWriteString(ini_, Section, Ident, Value); });
+    WithStorage(false, [&] { ux::IniWriteString(ini_, Section, Ident, Value); });
 }
 
 AnsiString TFormPlacement::ReadString(const AnsiString& Ident, const AnsiString& Default) {
@@ -212,18 +205,16 @@ void TFormPlacement::WriteString(const AnsiString& Ident, const AnsiString& Valu
 }
 
 int TFormPlacement::ReadInteger(const AnsiString& Ident, int Default) {
-    return WithStorage(this, ini_, true, &TFormPlacement::IniNeeded, &TFormPlacement::IniFree,
-                       [&] { return ux::IniReadInteger(ini_, IniSection(), Ident, Default); });
+    return WithStorage(true, [&] { return ux::IniReadInteger(ini_, IniSection(), Ident, Default); });
 }
 
 void TFormPlacement::WriteInteger(const AnsiString& Ident, int Value) {
-    WithStorage(this, ini_, false, &TFormPlacement::IniNeeded, &TFormPlacement::IniFree,
-                [&] { ux::IniWriteInteger(ini_, IniSection(), Ident, Value); });
+    WithStorage(false, [&] { ux::IniWriteInteger(ini_, IniSection(), Ident, Value); });
 }
 
 void TFormPlacement::EraseSections() {
     if (ini_ != nullptr) return;
-    WithStorage(this, ini_, false, &TFormPlacement::IniNeeded, &TFormPlacement::IniFree, [&] {
+    WithStorage(false, [&] {
         TStringList sections;
         ux::IniReadSections(ini_, &sections);
         const AnsiString section = IniSection();

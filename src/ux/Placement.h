@@ -154,6 +154,9 @@ private:
     void WndMessage(TMessage& Message);
     template <class F>
     void Reported(F&& body);
+    // Runs body with the storage open: the one already open, else one opened for it alone.
+    template <class F>
+    auto WithStorage(bool readOnly, F&& body);
     void FormShow(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormDestroy(TObject* Sender);

@@ -138,6 +138,15 @@ TPropsStorage* TPropsStorage::Nested(TObject* object, const AnsiString& prefix, 
     return s;
 }
 
+void TPropsStorage::WalkNested(TObject* object, const AnsiString& prefix, const AnsiString& section, bool store) {
+    std::unique_ptr<TPropsStorage> s(Nested(object, prefix, section));
+    TPropInfoList props(object, tkProperties);
+    for (int k = 0; k < props.Count(); ++k) {
+        if (store) s->StoreAnyProperty(props.Get(k));
+        else s->LoadAnyProperty(props.Get(k));
+    }
+}
+
 // ---- storing ------------------------------------------------------------------------
 
 AnsiString TPropsStorage::StoreText(const TPropInfo* P) {
@@ -210,17 +219,10 @@ AnsiString TPropsStorage::StoreClassProperty(const TPropInfo* P) {
         EraseSection(section);
         WriteString(Section, Format("%s.%s", Prefix + P->Name, "Count"), IntToStr(collection->Count()));
         for (int i = 0; i < collection->Count(); ++i) {
-            std::unique_ptr<TPropsStorage> s(
-                Nested(collection->Items(i), Format("Item%d", i) + sPropNameDelimiter, section));
-            TPropInfoList props(collection->Items(i), tkProperties);
-            for (int k = 0; k < props.Count(); ++k) s->StoreAnyProperty(props.Get(k));
+            WalkNested(collection->Items(i), Format("Item%d", i) + sPropNameDelimiter, section, true);
         }
     }
-    if (object != nullptr) {
-        std::unique_ptr<TPropsStorage> s(Nested(object, Prefix + P->Name, Section));
-        TPropInfoList props(object, tkProperties);
-        for (int k = 0; k < props.Count(); ++k) s->StoreAnyProperty(props.Get(k));
-    }
+    if (object != nullptr) WalkNested(object, Prefix + P->Name, Section, true);
     return AnsiString();
 }
 
@@ -366,17 +368,10 @@ void TPropsStorage::LoadClassProperty(const AnsiString& S, const TPropInfo* P) {
             for (int i = 0; i < count; ++i) collection->Add();
         }
         for (int i = 0; i < collection->Count(); ++i) {
-            std::unique_ptr<TPropsStorage> s(
-                Nested(collection->Items(i), Format("Item%d", i) + sPropNameDelimiter, section));
-            TPropInfoList props(collection->Items(i), tkProperties);
-            for (int k = 0; k < props.Count(); ++k) s->LoadAnyProperty(props.Get(k));
+            WalkNested(collection->Items(i), Format("Item%d", i) + sPropNameDelimiter, section, false);
         }
     }
-    if (object != nullptr) {
-        std::unique_ptr<TPropsStorage> s(Nested(object, Prefix + P->Name, Section));
-        TPropInfoList props(object, tkProperties);
-        for (int k = 0; k < props.Count(); ++k) s->LoadAnyProperty(props.Get(k));
-    }
+    if (object != nullptr) WalkNested(object, Prefix + P->Name, Section, false);
 }
 
 // ---- lists ---------------------------------------------------------------------------

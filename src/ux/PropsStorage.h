@@ -94,6 +94,8 @@ protected:
 private:
     // A storage for an object inside this one (sharing the handlers).
     TPropsStorage* Nested(TObject* object, const AnsiString& prefix, const AnsiString& section);
+    // Stores (loads) every published property of an object inside this one.
+    void WalkNested(TObject* object, const AnsiString& prefix, const AnsiString& section, bool store);
     void ForEachObjectProp(TComponent* root, TStrings* list, bool store);
 };
 

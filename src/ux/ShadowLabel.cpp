@@ -90,6 +90,53 @@ void TUxCustomLabel::Paint() {
         r.Bottom += shift;
     }
     DoDrawText(c, r, flags);
+    if (showFocus_ && focusControl_ && focused_ && !ComponentState().Contains(csDesigning)) {
+        r.Left -= 1;
+        r.Right += 1;
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->DrawFocusRect(r);
+    }
+}
+
+void TUxCustomLabel::SetFocusControl(TWinControl* value) {
+    if (focusControl_ && focusControl_ != value) focusControl_->RemoveFreeNotification(this);
+    focusControl_ = value;
+    if (value) value->FreeNotification(this);
+    if (showFocus_) Invalidate();
+}
+
+void TUxCustomLabel::SetShowFocus(bool value) {
+    if (value == showFocus_) return;
+    showFocus_ = value;
+    Invalidate();
+}
+
+void TUxCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == focusControl_) {
+        focusControl_ = nullptr;
+        focused_ = false;
+        if (showFocus_) Invalidate();
+    }
+}
+
+void TUxCustomLabel::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_FOCUSCHANGED) {
+        const bool focused = focusControl_ != nullptr && reinterpret_cast<TControl*>(Message.LParam) == focusControl_;
+        if (focused != focused_) {
+            focused_ = focused;
+            if (showFocus_) Invalidate();
+        }
+    } else if (Message.Msg == CM_DIALOGCHAR && focusControl_ && Enabled() && showAccelChar_ &&
+               IsAccel(static_cast<WORD>(Message.WParam), GetLabelCaption())) {
+        if (focusControl_->CanFocus()) {
+            focusControl_->SetFocus();
+            Message.Result = 1;
+        }
+        return;
+    }
+    TGraphicControl::WndProc(Message);
 }
 
 void TUxCustomLabel::AdjustBounds() {

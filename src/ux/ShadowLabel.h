@@ -3,7 +3,8 @@
 // pixels towards ShadowPos in ShadowColor, then in place in the font's colour. It sizes
 // itself to its text (the shadow to the right or below adds to the size), lays the text
 // out vertically, shows an engraved look when disabled and reports the mouse entering
-// and leaving it.
+// and leaving it. Its accelerator ("&T") gives FocusControl the focus, and with
+// ShowFocus it draws a focus rectangle round its text while FocusControl has the focus.
 #include <cstdint>
 
 #include "platform/framework/Controls.h"
@@ -25,6 +26,13 @@ public:
     explicit TUxCustomLabel(TComponent* AOwner);
 
 protected:
+    // The companion that the accelerator gives the focus to; its removal clears it.
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* value);
+    bool ShowFocus() const { return showFocus_; }
+    void SetShowFocus(bool value);
+    // FocusControl has the focus.
+    bool FocusedCompanion() const { return focused_; }
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
     TTextLayout Layout() const { return layout_; }
@@ -55,6 +63,8 @@ protected:
 
     void Paint() override;
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
     void CMTextChanged() override;
     void CMFontChanged() override;
     void CMEnabledChanged() override;
@@ -80,12 +90,20 @@ private:
     int rightMargin_ = 0;
     bool mouseInside_ = false;
     bool leftHeld_ = false;
+    TWinControl* focusControl_ = nullptr;
+    bool showFocus_ = false;
+    bool focused_ = false;
 };
 
 class TUxLabel : public TUxCustomLabel {
 public:
     explicit TUxLabel(TComponent* AOwner) : TUxCustomLabel(AOwner) {}
     using TUxCustomLabel::Alignment;
+    using TUxCustomLabel::FocusControl;
+    using TUxCustomLabel::FocusedCompanion;
+    using TUxCustomLabel::SetFocusControl;
+    using TUxCustomLabel::SetShowFocus;
+    using TUxCustomLabel::ShowFocus;
     using TUxCustomLabel::Layout;
     using TUxCustomLabel::LeftMargin;
     using TUxCustomLabel::RightMargin;

@@ -1,10 +1,59 @@
 #pragma once
-// Window and rectangle routines of the component library: the inclusive point test, whether the program holds the active window,
-// and the nested wait cursor.
+// Window routines of the component library: rectangle arithmetic and the polygon point
+// test, dialog units, centring controls and windows, embedding a form in a control,
+// showing and activating windows, whether the program holds the active window, and the
+// nested wait cursor. Window thread only.
+//
+// A window here is one of the program's forms (or any windowed control for the
+// placing routines): the window system gives no handles of its own to the program's
+// code. Other programs' windows cannot be reached (the window manager does not let a
+// program search or raise them), so FindPrevInstance finds no window and
+// ActivatePrevInstance answers false.
+#include "platform/framework/Controls.h"
+#include "platform/framework/WindowPlacement.h"  // ScreenWorkArea
 #include "platform/runtime/Types.h"
 
+class TCustomForm;
+
+// --- Rectangles and units (WidthOf and HeightOf are the runtime's, Types.h).
 // The point lies in the rectangle, its right and bottom edges included.
 bool PointInRect(const TPoint& P, const TRect& R);
+// The point lies in the polygon of Points[0 .. High], filled by the winding rule (a
+// point that the outline circles at least once is inside, also where it crosses itself).
+bool PointInPolyRgn(const TPoint& P, const TPoint* Points, int High);
+// The dialog base units: the average width of the default font's letters (low 16 bits)
+// and the font's line height (high 16 bits).
+long GetDialogBaseUnits();
+// Dialog units and pixels: X units are a quarter of the base width, Y units an eighth
+// of the base height. 16-bit values; divisions truncate.
+unsigned short DialogUnitsToPixelsX(unsigned short DlgUnits);
+unsigned short DialogUnitsToPixelsY(unsigned short DlgUnits);
+unsigned short PixelsToDialogUnitsX(unsigned short PixUnits);
+unsigned short PixelsToDialogUnitsY(unsigned short PixUnits);
+
+// --- Placing windows.
+// Centres the control keeping its size: an MDI child on the main form's client area,
+// another form on the screen, a control on its parent's client area (a control without
+// parent stays). Coordinates below 0 become 0.
+void CenterControl(TControl* Control);
+// Centres the window on the screen without resizing; a window wider or taller than
+// the screen goes to the left or top edge.
+void CenterWindow(TWinControl* Wnd);
+// The class name of the window's control ("TForm1", "TPanel", ...).
+AnsiString WindowClassName(TWinControl* Wnd);
+
+// --- Showing and activating (forms); the show commands SW_... are the layer's.
+// Shows, hides, minimises, maximises or restores the form by the show command. The
+// window manager's own minimise animation is not the program's to switch off.
+void ShowWinNoAnimate(TCustomForm* Wnd, int CmdShow);
+// Brings an enabled form to the front; with Restore a visible one that is not
+// maximised is restored from the task bar, and gets the keyboard focus.
+void SwitchToWindow(TCustomForm* Wnd, bool Restore);
+// Shows the form and brings it to the front; nothing for null.
+void ActivateWindow(TCustomForm* Wnd);
+// Another running copy of the program: never found here (see above).
+TCustomForm* FindPrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle);
+bool ActivatePrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle);
 // One of the program's windows is the active window of the desktop.
 bool IsForegroundTask();
 

@@ -95,6 +95,27 @@ protected:
         return (drive - losses) * ms / 745.7;
     }
 
+    // The graph page's brake-test branch: one point a held step, at each set point in
+    // turn, within 3 % of what the bench's engine delivers at that speed (80 % throttle).
+    // A swing through the band is no held point: there the inertia term's speed offset
+    // overstates the force that accelerates the roller.
+    void ExpectOnePointAStepWithTheBenchsPower(const std::vector<double>& setPoints) {
+        corr_factor[0] = 1.0;
+        const int end = fill_graph_arrays(0, 1);
+        ASSERT_EQ(end, 2 + static_cast<int>(setPoints.size())) << "one point a step";
+        for (int p = 2; p < end; ++p) {
+            const double kmh = graph_work_arrays[0][p];
+            SCOPED_TRACE(kmh);
+            EXPECT_NEAR(kmh, setPoints[p - 2], 1e-9);
+            EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), 0.03 * HeldPowerHp(kmh, 0.8));
+        }
+    }
+    static std::vector<double> RpmSetPoints() {
+        std::vector<double> kmh;
+        for (double rpm = 4000; rpm <= 8000; rpm += 1000) kmh.push_back(rpm / rpm_per_speed);
+        return kmh;
+    }
+
     std::size_t dacWritesAtStart_ = 0;
 };
 
@@ -124,24 +145,55 @@ TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPowe
         }
         EXPECT_GE(longest, 50);
     }
-    // The graph page's brake-test branch: one point per held stretch of a step, each
-    // within 3 % of what the bench's engine delivers at that speed up to 6000 rpm. The
-    // two top steps come out up to 6 % high: their averages take in the brake's
-    // settling, which the inertia term does not fully make up for.
-    corr_factor[0] = 1.0;
-    const int end = fill_graph_arrays(0, 1);
-    ASSERT_GE(end, 2 + 5);
-    double lastKmh = 0.0;
-    int steps = 0;
-    for (int p = 2; p < end; ++p) {
-        const double kmh = graph_work_arrays[0][p];
-        SCOPED_TRACE(kmh);
-        const double share = kmh * kRpmPerKmh < 6500 ? 0.03 : 0.06;
-        EXPECT_NEAR(graph_work_arrays[2][p], HeldPowerHp(kmh, 0.8), share * HeldPowerHp(kmh, 0.8));
-        if (kmh > lastKmh + 5.0) ++steps;
-        lastKmh = kmh;
+    ExpectOnePointAStepWithTheBenchsPower(RpmSetPoints());
+}
+
+// "Preset Rpm Test": the rider presses at the preset rpm, the ratio is the gearing.
+TEST_F(BrakeTestsTest, StepTestAfterThePresetRpmHoldsEachRpmStep) {
+    StartProgram();
+    Form1->preset_rpmtest_button->SetChecked(true);
+    Form1->norpmtestbutton->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    EXPECT_NEAR(rpm_per_speed, kRpmPerKmh, 0.6);
+    ExpectOnePointAStepWithTheBenchsPower(RpmSetPoints());
+}
+
+// Speed steps ("No RPM registration"), 60 to 100 km/h by 10: the rider's shipped
+// scenario for speed steps, and one graph point a step within 3 % of the bench's power.
+// The roller reaches each step from the one before at full pull and passes through
+// the band on its way; such a pass is no held point.
+TEST_F(BrakeTestsTest, StepTestInSpeedStepsGivesTheBenchsPowerAtEachStep) {
+    StartProgram();
+    Form1->norpmtestbutton->SetChecked(true);
+    Form1->start_rpm_step->SetValue(60);
+    Form1->increment_rpm_step->SetValue(10);
+    Form1->end_rpm_step->SetValue(100);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    ExpectOnePointAStepWithTheBenchsPower({60.0, 70.0, 80.0, 90.0, 100.0});
+}
+
+// The shipped rider of the switch steps steps up only once the brake holds a step:
+// each rpm step ends with a stretch inside the band.
+TEST_F(BrakeTestsTest, StepTestBySwitchLocksEachRpmStepBeforeTheNext) {
+    StartProgram();
+    RpmModeWithPickup();
+    Form1->useauto_check->SetChecked(false);
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    std::vector<int> stepEnds;
+    for (int i = 1; i <= n; ++i)
+        if (i == n || brake_third_values[0][i] != brake_third_values[0][i - 1]) stepEnds.push_back(i);
+    ASSERT_EQ(stepEnds.size(), 5u) << "4000 to 8000 rpm";
+    for (int end : stepEnds) {
+        SCOPED_TRACE(brake_third_values[0][end - 1] * rpm_per_speed);
+        for (int i = end - 40; i < end; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
     }
-    EXPECT_EQ(steps, 5) << "a point at each held step";
 }
 
 TEST_F(BrakeTestsTest, StepTestInSpeedModeStepsOnTheSwitchUntilTheRemote) {
@@ -184,7 +236,7 @@ stop
     EXPECT_EQ(brake_third_values[0][n - 1], 90.0);
 }
 
-TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt) {
+TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheThrottleOpens) {
     StartProgram();
     Form1->continoustest_check->SetChecked(false);  // record the samples
     AnswerStartNewTest();
@@ -192,17 +244,22 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheSwitchMovesIt)
     ExpectEndedSafely();
     EXPECT_EQ(brake_header_words[0][1], 1);
     // The second lock is recorded from index 0 on (the first lock's samples lie beyond
-    // it); after settling its speed stayed in the band around the locked speed.
+    // it); after settling its speed stayed near the locked speed while the rider opened
+    // the throttle from 60 to 90 % and the brake took up the rest, and ended in the band.
     const int n = RecordedSamples();
     ASSERT_GT(n, 200);
     const double setPoint = brake_third_values[0][0];
     EXPECT_GT(setPoint, 60.0);
+    // The lock's first pass measures periods of its own, not ones that took in the
+    // pause before the brake came on (they read half the speed).
+    EXPECT_NEAR(brake_speed_raw[0][0], setPoint, 5.0);
+    EXPECT_NEAR(brake_speed_raw[0][1], setPoint, 5.0);
     int lock = 0;
     while (lock < n && brake_third_values[0][lock] == setPoint) ++lock;
     ASSERT_GT(lock, 60);
-    int inBand = 0;
-    for (int i = lock / 3; i < lock; ++i) inBand += brake_sample_flags[0][i];
-    EXPECT_GT(inBand, (lock - lock / 3) * 9 / 10) << "the speed stayed in the band";
+    for (int i = lock / 3; i < lock; ++i) ASSERT_NEAR(brake_speed_raw[0][i], setPoint, 2.0) << i;
+    for (int i = lock - 50; i < lock; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
+    EXPECT_GT(brake_torque_raw[0][lock - 1], 1.3 * brake_torque_raw[0][lock / 3]) << "the brake held more";
 }
 
 TEST_F(BrakeTestsTest, ConstantVelocitySwitchStepsMoveTheSetPointByTheSpeedStep) {

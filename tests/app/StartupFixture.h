@@ -94,11 +94,11 @@ protected:
         fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
         QTest::keyClick(Form1->Widget(), Qt::Key_F3);
     }
-    // `key` on the main window opens the modal window of `caption`: `work` acts in it,
-    // then the window's own close button (the button `closer` gives) closes it.
+    // `open` opens the modal window of `caption`: `work` acts in it, then the window's
+    // own close button (the button `closer` gives) closes it.
     template <class Window>
-    static void InModalWindow(Qt::Key key, const char* caption, std::function<void(Window*)> work,
-                              TButton* (*closer)(Window*)) {
+    static void InModalWindow(const std::function<void()>& open, const char* caption,
+                              std::function<void(Window*)> work, TButton* (*closer)(Window*)) {
         fw::QueueAnswer(fw::BoxAnswer::Form(
             mrCancel,
             [work, closer](TCustomForm* form) {
@@ -107,8 +107,14 @@ protected:
                 closer(window)->Click();
             },
             caption));
-        QTest::keyClick(Form1->Widget(), key);
+        open();
         ASSERT_EQ(fw::PendingAnswers(), 0);
+    }
+    // The same with `key` on the main window opening it.
+    template <class Window>
+    static void InModalWindow(Qt::Key key, const char* caption, std::function<void(Window*)> work,
+                              TButton* (*closer)(Window*)) {
+        InModalWindow<Window>([key] { QTest::keyClick(Form1->Widget(), key); }, caption, std::move(work), closer);
     }
     void CopyShippedDefaults() {
         for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS))

@@ -196,3 +196,41 @@ TEST(WeatherCorrection, TheTableHoldsItsCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// The factor of the weather the operator types on the Weather page ("Use correction
+// factor"): the units the page's boxes choose, the standard, the humidity table and
+// the limits, a factor that is no number or infinite included.
+TEST(WeatherCorrection, TypedWeatherOfTheWeatherPage) {
+    const double stp20 = std::sqrt(542.0 / 537) * (1012.0 / 1013) * 1.18 - 0.18;
+    struct Case {
+        const char* what;
+        bench::TypedWeather typed;
+        double factor;
+        bool outOfLimits;
+    };
+    const Case cases[] = {
+        {"SAE STP at 1013 mbar, 20 degC, 50 %: the 50 % row, 21 degC column", {50, 20, 1013}, stp20 * 1.014, false},
+        {"the same in degF and inHg", {50, 68, 1013 * 29.44 / 1000, bench::csSaeStp, true, true}, stp20 * 1.014,
+         false},
+        {"DIN", {50, 20, 1013, bench::csDin}, (std::sqrt(537.0 / 537) * (993.0 / 1013) * 1.18 - 0.18) * 1.014, false},
+        {"SAE J1349 uses the last pair", {50, 20, 1013, bench::csSaeJ1349},
+         (std::sqrt(528.0 / 537) * (990.0 / 1013) * 1.18 - 0.18) * 1.014, false},
+        {"humidity above 95 uses the 95 row", {120, 20, 1013}, stp20 * 1.025, false},
+        {"temperature above 34 uses the 34 column", {0, 40, 1013},
+         std::sqrt((1.8 * 40 + 506) / 537) * (1012.0 / 1013) * 1.18 - 0.18, false},
+        {"pressure 0 (a box left empty): infinite", {50, 20, 0}, 1.0, true},
+        {"below -281 degC: no number", {50, -300, 1013}, 1.0, true},
+        {"500 mbar: above 1.5", {50, 20, 500}, 1.0, true},
+        {"negative pressure", {50, 20, -1013}, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bench::LimitedFactor got = bench::TypedWeatherFactor(c.typed);
+        EXPECT_NEAR(got.factor, c.factor, 1e-6);
+        EXPECT_EQ(got.outOfLimits, c.outOfLimits);
+    }
+}
+
+}  // namespace

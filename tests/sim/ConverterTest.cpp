@@ -111,19 +111,26 @@ TEST_F(SimBenchTest, ARisingChannelStartsAgainWithEachTest) {
 TEST_F(SimBenchTest, TheBrakeOutputLatchesOnItsHighPartAndTheLoadCellReadsTheForce) {
     auto& bench = Connect("roller 100\nstop");
     ProgramPorts ports(AccessPath::DriverToolkit);
-    ports.Write(kConverter + 6, 0xFF);
+    ports.Write(kConverter + 6, 0x00);
     EXPECT_EQ(bench.BrakeOutput(), 0u);
-    ports.Write(kConverter + 5, 0x0F);
-    EXPECT_EQ(bench.BrakeOutput(), 4095u);
+    ports.Write(kConverter + 5, 0x08);
+    EXPECT_EQ(bench.BrakeOutput(), 2048u);
     ASSERT_EQ(bench.DacHistory().size(), 1u);
 
     ports.BusyWait(120'000'000);  // 0.3 s: ten lags of the eddy brake
-    double force = 1400.0 * 100.0 / 110.0;
+    const double share = 2048.0 / 4095.0;
+    double force = 3000.0 * share * share * 100.0 / 110.0;
     EXPECT_NEAR(bench.GetPlant().BrakeForceN(), force, 1.0);
     EXPECT_NEAR(static_cast<double>(ports.AdcRead(15)), 2.87 * force, 2.0);
     // The program's live force: raw / 14.3 with the default calibration, x 0.68 power factor.
     double livePowerHp = ports.AdcRead(15) / 14.3 * 0.68 * 100.0 / 366.752;
     EXPECT_NEAR(livePowerHp, force * 100.0 / 3.6 / 745.7, 0.2);
+
+    // The full brake pulls more than the load cell's range: it reads full scale.
+    ports.DacWrite(4095);
+    ports.BusyWait(120'000'000);
+    EXPECT_NEAR(bench.GetPlant().BrakeForceN(), 3000.0 * 100.0 / 110.0, 1.0);
+    EXPECT_EQ(ports.AdcRead(15), 4095u);
 
     ports.DacWrite(0);
     ports.BusyWait(120'000'000);

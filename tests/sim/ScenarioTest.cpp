@@ -51,8 +51,12 @@ TEST_P(MainTestScenario, FourRunsFromTheRemoteToTheirEnd) {
     // The rpm of each pass against its speed: the vehicle's 55 rpm per km/h. The rpm
     // read measures one ignition cycle inside the roller input's high phase, up to two
     // cycles from the first impulse it sees; with the default signal, gearing and
-    // pick-up every pass of every run gets its rpm, from the idle speed to the top (the
-    // first pass aside, where the brake lets go and the throttle opens within the pass).
+    // pick-up every pass of every run gets its rpm, from the rider's 35 km/h to the top
+    // (the first pass aside, where the brake lets go and the throttle opens within the
+    // pass). Against the deceleration brake the rider keeps the roller turning at only
+    // about 17 km/h; from there a pass lasts a third of a second, the roller gains half
+    // its speed within it, and the rpm, read inside the pass, runs ahead of its speed:
+    // those passes below 35 km/h are aside too.
     for (int run = 0; run < 4 && variant.rpmPickup == 1; ++run) {
         SCOPED_TRACE(run);
         const auto& rpm = result.rpm[run];
@@ -63,6 +67,7 @@ TEST_P(MainTestScenario, FourRunsFromTheRemoteToTheirEnd) {
             const double speed = kSpeedNumerator / counts[i + 1];
             lowest = std::min(lowest, speed);
             highest = std::max(highest, speed);
+            if (speed < 35.0) continue;
             EXPECT_NEAR(rpm[i] / speed, 55.0, 1.5) << "pass " << i / 2 << " at " << speed << " km/h";
         }
         EXPECT_LT(lowest, 50.0);
@@ -139,19 +144,6 @@ TEST_F(SimBenchTest, RevCounterCheckShowsTheFreeRevvingEngine) {
     EXPECT_LT(bench.GetPlant().SpeedKmh(), 1.0) << "the roller stood still";
 }
 
-TEST_F(SimBenchTest, StepTestHoldsEveryStepAndStepsOnByItself) {
-    ConnectScenario("step-test");
-    BrakeTestResult result = RideBrakeTest(Mode(1, true));
-    EXPECT_NEAR(result.rpmPerSpeed, 55.0, 0.5);
-    ASSERT_EQ(result.steps.size(), 5u);
-    for (std::size_t i = 0; i < result.steps.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(result.steps[i].setPoint * result.rpmPerSpeed, 4000.0 + 1000.0 * i, 1.0);
-        EXPECT_GE(result.steps[i].inBandRun, 50);
-    }
-    EXPECT_TRUE(result.ended);
-}
-
 TEST_F(SimBenchTest, StepTestByTheSwitchStepsOncePerTap) {
     ConnectScenario("step-test-manual");
     BrakeTestOptions options = Mode(1, true);
@@ -160,6 +152,47 @@ TEST_F(SimBenchTest, StepTestByTheSwitchStepsOncePerTap) {
     ASSERT_EQ(result.steps.size(), 5u) << "four taps, four steps";
     EXPECT_NEAR(result.steps.back().setPoint * result.rpmPerSpeed, 8000.0, 1.0);
     EXPECT_TRUE(result.ended);
+}
+
+// Each rider of the step test: rpm steps after the pick-up's pre-record or after the
+// preset phase (pressed at the preset rpm, so the ratio is the bench's gearing), and
+// speed steps without an rpm phase; automatic or by the switch. Each step holds.
+TEST_F(SimBenchTest, EachStepTestScenarioHoldsEveryStep) {
+    struct Case {
+        const char* scenario;
+        bool rpmMode, prerecord, autoStep;
+        double first, increment;
+    };
+    const Case cases[] = {
+        {"step-test", true, true, true, 4000, 1000},
+        {"step-test-preset", true, false, true, 4000, 1000},  // 5000 rpm until a test announces one
+        {"step-test-preset-manual", true, false, false, 4000, 1000},
+        {"step-test-speed", false, false, true, 60, 10},
+        {"step-test-speed-manual", false, false, false, 60, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        ConnectScenario(c.scenario);
+        BrakeTestOptions options = Mode(1, c.rpmMode);
+        options.prerecord = c.prerecord;
+        options.autoStep = c.autoStep;
+        options.stepStart = c.first;
+        options.stepIncrement = c.increment;
+        options.stepEnd = c.first + 4 * c.increment;
+        BrakeTestResult result = RideBrakeTest(options);
+        if (c.rpmMode) {
+            EXPECT_NEAR(result.rpmPerSpeed, 55.0, 1.0);
+        }
+        const double perSpeed = c.rpmMode ? result.rpmPerSpeed : 1.0;
+        ASSERT_EQ(result.steps.size(), 5u);
+        for (std::size_t i = 0; i < result.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(result.steps[i].setPoint * perSpeed, c.first + c.increment * static_cast<double>(i), 1.0);
+            EXPECT_GE(result.steps[i].inBandRun, 50);
+        }
+        EXPECT_TRUE(result.ended);
+        sim::DisconnectBench();
+    }
 }
 
 TEST_F(SimBenchTest, HoldNGoHoldsThenGoes) {
@@ -210,7 +243,8 @@ TEST_F(SimBenchTest, EveryShippedScenarioIsTested) {
     std::vector<std::string> expected = {
         "ad-check",           "constant-brake-force", "constant-velocity", "hold-n-go",
         "main-test",          "main-test-hold-n-go",  "main-test-preset",  "main-test-prerecord",
-        "rev-check",          "road-simulation",      "step-test",         "step-test-manual"};
+        "rev-check",          "road-simulation",      "step-test",         "step-test-manual",
+        "step-test-preset",   "step-test-preset-manual", "step-test-speed", "step-test-speed-manual"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }

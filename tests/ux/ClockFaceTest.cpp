@@ -77,4 +77,63 @@ TEST(AnalogFaceTest, LighterShadeNeverDarkens) {
     for (const Case& c : cases) EXPECT_EQ(ux::LighterShade(c.in), c.out) << std::hex << c.in;
 }
 
+TEST(AnalogFaceTest, MarksAndRadiusFollowTheFaceAndScreen) {
+    struct Case {
+        TRect face;
+        int screen, markWidth, markHeight;
+        bool large;
+        int radius;
+        TPoint centre;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 100, 100), 1280, 2, 1, false, 49, {50, 50}},   // 100 x 25 / 1280 = 1: flat hour marks
+        {Rect(0, 0, 320, 320), 1280, 6, 6, true, 157, {160, 160}},  // 6 x 6 marks with a 3-D edge
+        {Rect(10, 20, 164, 174), 1280, 3, 3, true, 76, {87, 97}},   // the smallest large marks
+        {Rect(0, 0, 153, 153), 1280, 2, 2, false, 75, {76, 76}},    // 2 wide: still small
+    };
+    for (const Case& c : cases) {
+        const ux::FaceGeometry g = ux::AnalogFaceGeometry(c.face, c.screen);
+        EXPECT_EQ(g.markWidth, c.markWidth) << c.face.Width();
+        EXPECT_EQ(g.markHeight, c.markHeight) << c.face.Width();
+        EXPECT_EQ(g.largeMarks, c.large) << c.face.Width();
+        EXPECT_EQ(g.radius, c.radius) << c.face.Width();
+        EXPECT_EQ(g.centre, c.centre) << c.face.Width();
+    }
+}
+
+TEST(AnalogFaceTest, HandsAreOutlinedRhombiOnTheirMark) {
+    ux::FaceGeometry g;
+    g.radius = 100;
+    g.centre = {200, 200};
+    const ux::HandOutline hour = ux::FatHand(g, 15, true);  // three o'clock
+    EXPECT_EQ(hour.tip, (TPoint{260, 200})) << "60 % of the radius";
+    EXPECT_EQ(hour.tail, (TPoint{185, 200})) << "15 % behind the centre";
+    EXPECT_EQ(hour.base1, (TPoint{200, 207})) << "7 % to each side";
+    EXPECT_EQ(hour.base2, (TPoint{200, 193}));
+    const ux::HandOutline minute = ux::FatHand(g, 0, false);
+    EXPECT_EQ(minute.tip, (TPoint{200, 120}));
+    EXPECT_EQ(minute.tail, (TPoint{200, 220}));
+    EXPECT_EQ(minute.base1, (TPoint{205, 200}));
+    EXPECT_EQ(ux::SecondHandTip(g, 45), (TPoint{120, 200}));
+}
+
+TEST(ClockFontTest, FontFitsTheRectangle) {
+    struct Case {
+        TRect rect;
+        int sampleWidth, height;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 378, 98), 4448, 75, "height bound: 94 x 4 / 5"},
+        {Rect(0, 0, 200, 98), 4448, 38, "width bound: 170 x 1000 / 4448"},
+        {Rect(0, 0, 30, 98), 4448, 0, "no room across"},
+        {Rect(0, 0, 200, 4), 4448, 0, "no room down"},
+        {Rect(0, 0, 200, 98), 0, 0, "a sample without width divides by nothing"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ux::FittedFontHeight(c.rect, c.sampleWidth), c.height) << c.what;
+    EXPECT_EQ(ux::FontSample(true, false, "AM", "PM", 10, 12), "88888888");
+    EXPECT_EQ(ux::FontSample(false, true, "vorm.", "PM", 30, 12), "88888 vorm.") << "the wider of the two";
+    EXPECT_EQ(ux::FontSample(false, true, "AM", "PM", 12, 12), "88888 PM") << "PM when equally wide";
+}
+
 }  // namespace

@@ -6,9 +6,12 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Screen.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/SysUtils.h"
 #include "ux/Clock.h"
+#include "ux/ClockFace.h"
 #include "ux/UxTimer.h"
 
 namespace {
@@ -121,7 +124,7 @@ TEST_F(ClockOnForm, AnalogFaceShowsTheHands) {
     clock->SetShowSeconds(false);
     clock->SetBevelInner(bvNone);
     At(3, 0, 0);
-    Application->ProcessMessages();
+    clock->Tick();  // brings the shown time up to date
     form->Repaint();
     const QImage img = form->Widget()->grab().toImage();
     const int cx = 10 + 190, cy = 10 + 50;  // centre of the 380 x 100 clock
@@ -135,6 +138,92 @@ TEST_F(ClockOnForm, AnalogFaceShowsTheHands) {
     EXPECT_TRUE(right) << "hour hand towards three";
     EXPECT_TRUE(up) << "minute hand towards twelve";
     EXPECT_FALSE(left) << "nothing beyond the short tail to the left";
+}
+
+// A tick draws only the hands: the second hand inverted over the face (drawn again to
+// erase it), the hour and minute hands erased and drawn anew. What it leaves matches a
+// whole new paint of the new time, and nothing is repainted.
+TEST_F(ClockOnForm, AnalogTickRedrawsOnlyTheHands) {
+    clock->SetShowMode(scAnalog);
+    clock->SetBevelInner(bvNone);
+    At(9, 30, 58);
+    clock->Tick();
+    form->Repaint();
+    auto grab = [&] { return form->Widget()->grab().toImage(); };
+    struct Step {
+        int h, m, s;
+        int maxDiffer;  // where an erased hand crossed a mark, a full paint differs
+        const char* what;
+    };
+    for (const Step& step : {Step{9, 30, 59, 0, "a second"}, Step{9, 31, 0, 12, "a minute"}}) {
+        At(step.h, step.m, step.s);
+        clock->Tick();
+        EXPECT_TRUE(clock->LastTickAreas().empty()) << step.what << ": drawn in place, not repainted";
+        const QImage ticked = grab();
+        form->Repaint();
+        const QImage full = grab();
+        int differ = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) differ += ticked.pixel(x, y) != full.pixel(x, y);
+        EXPECT_LE(differ, step.maxDiffer) << step.what;
+    }
+}
+
+// A large face gives its hour marks a raised edge in the lighter shade of DotsColor
+// and sinks its minute marks; a small face has flat hour marks only.
+TEST_F(ClockOnForm, LargeFacesHaveThreeDimensionalMarks) {
+    form->SetBounds(0, 0, 400, 400);
+    clock->SetBounds(0, 0, 320, 320);
+    clock->SetBevelInner(bvNone);
+    clock->SetShowMode(scAnalog);
+    clock->SetDotsColor(clTeal);
+    clock->Repaint();
+    QImage img = form->Widget()->grab().toImage();
+    const ux::FaceGeometry g = ux::AnalogFaceGeometry(Rect(0, 0, 320, 320), Screen->Width());
+    ASSERT_TRUE(g.largeMarks);
+    auto rgb = [](TColor c) {
+        const COLORREF v = static_cast<COLORREF>(ColorToRGB(c));
+        return qRgb(GetRValue(v), GetGValue(v), GetBValue(v));
+    };
+    const TPoint twelve = ux::FaceScaled(g.centre, 0, g.radius);
+    const int left = twelve.x - g.markWidth / 2, top = twelve.y - g.markHeight / 2;
+    EXPECT_EQ(img.pixel(left, top), rgb(clAqua)) << "light edge at the top left";
+    EXPECT_EQ(img.pixel(left + g.markWidth - 1, top + g.markHeight - 1), rgb(clWindowFrame)) << "dark edge";
+    EXPECT_EQ(img.pixel(left + g.markWidth / 2, top + g.markHeight / 2), rgb(clTeal)) << "DotsColor inside";
+    const TPoint one = ux::FaceScaled(g.centre, 1, g.radius);
+    EXPECT_EQ(img.pixel(one.x - 1, one.y - 1), rgb(clBtnShadow)) << "minute mark sunk";
+    EXPECT_EQ(img.pixel(one.x + 1, one.y + 1), rgb(clBtnHighlight));
+
+    const int side = Screen->Width() * 2 / 25;  // marks of at most 2 pixels
+    clock->SetBounds(0, 0, side, side);
+    clock->Repaint();
+    img = form->Widget()->grab().toImage();
+    const ux::FaceGeometry small = ux::AnalogFaceGeometry(Rect(0, 0, side, side), Screen->Width());
+    ASSERT_FALSE(small.largeMarks);
+    const TPoint mark = ux::FaceScaled(small.centre, 0, small.radius);
+    EXPECT_EQ(img.pixel(mark.x, mark.y), rgb(clRed)) << "flat, in the pen colour";
+    const TPoint minute = ux::FaceScaled(small.centre, 2, small.radius);
+    EXPECT_EQ(img.pixel(minute.x, minute.y), rgb(clBlack)) << "no minute marks";
+}
+
+TEST_F(ClockOnForm, AutoSizeFitsTheFontToTheClock) {
+    clock->SetBevelInner(bvNone);
+    TCanvas measure;
+    measure.Font()->Assign(clock->Font());
+    measure.Font()->SetHeight(-1000);
+    const int sample = measure.TextWidth("88888888");
+    clock->SetAutoSize(true);
+    EXPECT_EQ(-clock->Font()->Height(), ux::FittedFontHeight(Rect(0, 0, 380, 100), sample));
+    clock->SetBounds(10, 10, 200, 100);
+    const int narrow = -clock->Font()->Height();
+    EXPECT_EQ(narrow, ux::FittedFontHeight(Rect(0, 0, 200, 100), sample)) << "the width bounds a narrow clock";
+    measure.Font()->Assign(clock->Font());
+    EXPECT_LE(measure.TextWidth("88888888"), 200 - 30 + 2);
+    clock->SetShowSeconds(false);
+    EXPECT_GT(-clock->Font()->Height(), narrow) << "fewer digits, a larger font";
+    const int before = clock->Font()->Height();
+    clock->SetBounds(10, 10, 25, 100);
+    EXPECT_EQ(clock->Font()->Height(), before) << "too narrow to fit: unchanged";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -327,6 +328,9 @@ TEST(PopupCalculatorTest, WorkedFromTheEditsKeys) {
     EXPECT_EQ(calc->GetPopupText(), AnsiString("4")) << "the edit's number is shown";
     QTest::keyClicks(edit->Widget(), "+5*");
     EXPECT_EQ(calc->GetPopupText(), AnsiString("9"));
+    // A picture of the drop-down to look at, once the window system had time to show it.
+    QTest::qWait(50);
+    calc->Widget()->grab().save(QString("/tmp/popupcalc-%1.png").arg(QCoreApplication::applicationPid()));
     EXPECT_EQ(edit->Text(), AnsiString("4")) << "the edit changes only on acceptance";
     QTest::keyClicks(edit->Widget(), "Q");  // no button for it in the drop-down
     EXPECT_EQ(calc->GetPopupText(), AnsiString("3"));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "platform/framework/Edit.h"
 #include "platform/framework/Forms.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
@@ -145,6 +146,54 @@ TEST(DrawShadowTextTest, HeightIncludesTheShadowAndRectTheUnion) {
     c.DrawText("Ab", plain, DT_CALCRECT);
     EXPECT_EQ(h, plain.Height() + 2);
     EXPECT_EQ(r, Rect(10, 10, plain.Right + 2, plain.Bottom + 2));
+}
+
+// "&Speed" with its edit: the accelerator focuses the edit, and with ShowFocus a focus
+// rectangle surrounds the text while the edit has the focus.
+TEST_F(ShadowLabelOnForm, AcceleratorFocusesTheCompanionAndShowsItsFocus) {
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(10, 60, 100, 24);
+    label->SetCaption("&Speed");
+    label->SetFocusControl(edit);
+    struct Case {
+        bool showAccel, enabled;
+        WORD key;
+        bool taken;
+    };
+    for (const Case& c : {Case{true, true, 's', true}, Case{true, true, 'S', true}, Case{true, true, 'p', false},
+                          Case{false, true, 's', false}, Case{true, false, 's', false}}) {
+        label->SetShowAccelChar(c.showAccel);
+        label->SetEnabled(c.enabled);
+        EXPECT_EQ(form->Perform(CM_DIALOGCHAR, c.key, 0) != 0, c.taken)
+            << "key " << char(c.key) << " accel " << c.showAccel << " enabled " << c.enabled;
+    }
+    label->SetShowAccelChar(true);
+    label->SetEnabled(true);
+
+    const QImage plain = Grab();
+    label->SetShowFocus(true);
+    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(edit));
+    EXPECT_TRUE(label->FocusedCompanion());
+    const QImage focused = Grab();
+    // Dotted lines along the label's left and right edges and across its top and bottom.
+    int left = 1000, right = -1, top = 1000, bottom = -1;
+    for (int y = 0; y < label->Height() + 20; ++y)
+        for (int x = 0; x < label->Width() + 20; ++x) {
+            if (plain.pixel(x, y) == focused.pixel(x, y)) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    // (the shadow up and left puts the frame's own left and top line just outside)
+    EXPECT_LE(left, label->Left() + 1);
+    EXPECT_EQ(right, label->Left() + label->Width() - 1);
+    EXPECT_LE(top, label->Top() + 1);
+    EXPECT_EQ(bottom, label->Top() + label->Height() - 1);
+    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form.get()));
+    EXPECT_FALSE(label->FocusedCompanion());
+    EXPECT_EQ(Grab(), plain) << "the frame goes with the focus";
+    delete edit;
+    EXPECT_EQ(label->FocusControl(), nullptr) << "the companion's removal clears it";
+    EXPECT_EQ(form->Perform(CM_DIALOGCHAR, 's', 0), 0);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "ManualTimers.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "ux/ButtonGlyph.h"
@@ -399,6 +401,46 @@ TEST_F(SpeedButtonOnForm, ATransparentButtonShowsWhatLiesBeneath) {
     buttons[0]->SetTransparent(false);
     form->Repaint();
     EXPECT_EQ(Pixel(0, 3, 12), Rgb(clBtnFace));
+}
+
+TEST_F(SpeedButtonOnForm, DropDownMenuOpensOnThePressWithoutAClick) {
+    auto* menu = new TPopupMenu(form.get());
+    auto* item = new TMenuItem(form.get());
+    item->SetCaption("First");
+    int chosen = 0;
+    item->OnClick = [&](TObject*) { ++chosen; };
+    menu->Items()->Add(item);
+    int popups = 0;
+    menu->OnPopup = [&](TObject*) { ++popups; };
+    buttons[0]->SetDropDownMenu(menu);
+    // The user picks the item with the keyboard once the menu is up.
+    QTimer::singleShot(50, [] {
+        if (QWidget* shown = QApplication::activePopupWidget()) {
+            QTest::keyClick(shown, Qt::Key_Down);
+            QTest::keyClick(shown, Qt::Key_Return);
+        }
+    });
+    Press(0, 5, 5);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(menu->PopupComponent(), buttons[0]);
+    const TPoint below = buttons[0]->ClientToScreen({-1, kHeight});
+    EXPECT_EQ(menu->PopupPoint().x, below.x) << "left-aligned menus open below the left edge";
+    EXPECT_EQ(menu->PopupPoint().y, below.y);
+    Release(0, 5, 5);
+    EXPECT_EQ(clicks[0], 0) << "the press was finished as a release without a click";
+    EXPECT_EQ(buttons[0]->FState(), rbsUp);
+    // The mark: a small black triangle right of the centred glyph.
+    form->Repaint();
+    int marks = 0;
+    for (int y = 1; y < kHeight - 1; ++y)  // inside the black bottom edge
+        for (int x = 20; x < kWidth - 2; ++x) marks += Pixel(0, x, y) == qRgb(0, 0, 0);
+    EXPECT_EQ(marks, 16) << "7 + 5 + 3 + 1 pixels";
+    buttons[0]->SetMarkDropDown(false);
+    form->Repaint();
+    EXPECT_NE(Pixel(0, 24, 12), qRgb(0, 0, 0));
+    delete menu;
+    EXPECT_EQ(buttons[0]->DropDownMenu(), nullptr) << "a freed menu is let go";
 }
 
 TEST_F(SpeedButtonOnForm, MarginBelowMinusOneIsRefused) {

@@ -11,10 +11,12 @@
 namespace evaluation {
 
 inline constexpr int kBrakePoints = 10000;
-// A held step counts when this many flagged samples follow each other; the first and
-// last `kStepMargin` of them (the brake settling) are left out of its mean.
-inline constexpr int kMinStepRun = 5;
-inline constexpr int kStepMargin = 1;
+// A held step counts when this many flagged samples (ten passes) follow each other; a
+// swing through the band on the way to a step gives a few in-band samples while the
+// roller accelerates hard, and is no hold. The first and last `kStepMargin` samples
+// of a hold (the brake settling) are left out of its mean.
+inline constexpr int kMinStepRun = 20;
+inline constexpr int kStepMargin = 2;
 
 struct BrakeRun {
     std::span<const double> speed;       // recorded speed per sample (0 ends the run)

@@ -22,6 +22,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_uni
 }
 
 TControl::~TControl() {
+    fw::detail::ForgetDragControl(this);
     if (parent_) parent_->RemoveControl(this);
 }
 
@@ -335,6 +336,10 @@ void TControl::HandleMousePress(TMouseButton button, TShiftState shift, int x, i
     if (isDouble) {
         if (button == mbLeft) DblClick();
         shift << ssDouble;
+    }
+    if (button == mbLeft && !isDouble && dragMode_ == dmAutomatic && !StartsOwnDrag() && !Dragging()) {
+        BeginDrag(false);
+        return;
     }
     if (!controlStyle_.Contains(csNoStdEvents)) MouseDown(button, shift, x, y);
 }

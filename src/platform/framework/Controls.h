@@ -132,6 +132,20 @@ using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, 
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 
+// Dragging one control's contents onto another (platform/framework/DragDrop.cpp). A drag
+// starts with BeginDrag (or, with DragMode automatic, when the left button goes down)
+// and becomes a drag once the mouse moved Threshold pixels; each control the mouse passes
+// is asked by DragOver whether it accepts; releasing the button drops on an accepting
+// control (DragDrop), Escape or a release elsewhere cancels (DragCanceled on the source).
+// The source's EndDrag runs in every case, with the target or null.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TStartDragEvent = std::function<void(TObject* Sender)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 // A request the control cannot carry out in its present state (no parent window, ...).
 class EInvalidOperation : public Exception {
 public:
@@ -260,6 +274,23 @@ public:
     TNotifyEvent OnResize;
     TContextPopupEvent OnContextPopup;
 
+    // --- Dragging (see TDragMode) ---
+    TDragMode DragMode() const { return dragMode_; }
+    void SetDragMode(TDragMode value) { dragMode_ = value; }
+    TCursor DragCursor() const { return dragCursor_; }
+    void SetDragCursor(TCursor value) { dragCursor_ = value; }
+    // Starts a drag now (Immediate) or once the mouse moved Threshold pixels (-1: the
+    // system's distance) with the left button held.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Whether this control is the source of a drag that is pending or under way.
+    bool Dragging() const;
+    // Ends the drag of this control: drops where the mouse is (Drop) or cancels.
+    void EndDrag(bool Drop);
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
 protected:
     virtual AnsiString GetText() const { return text_; }
     void Loaded() override;
@@ -299,6 +330,18 @@ protected:
     // The bounds changed from old to the present ones.
     virtual void BoundsChanged(const TRect& old);
 
+    // Dragging: the drag starts (OnStartDrag), a drag passes over this control (OnDragOver;
+    // only a control with OnDragOver accepts, when the handler leaves Accept true), the source is dropped here
+    // (OnDragDrop), the drag of this control ended (OnEndDrag), or was cancelled.
+    virtual void DoStartDrag();
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+    virtual void DragCanceled() {}
+    // Whether the control starts its automatic drags itself (in its own MouseDown)
+    // rather than when any left press arrives.
+    virtual bool StartsOwnDrag() const { return false; }
+
     // The parent's surface (of the parent window) under this control, or null.
     TWinControl* SurfaceOwner() const;
     // Repaints this control's area of the parent's surface now: opaque controls paint
@@ -310,6 +353,7 @@ private:
     friend class TGraphicControl;
     friend class TCustomForm;
     friend struct fw::detail::ControlAccess;
+    friend struct DragAccess;
 
     void FontObjectChanged();
     void HandleMousePress(TMouseButton button, TShiftState shift, int x, int y, bool isDouble);
@@ -337,6 +381,8 @@ private:
     TAlign align_ = alNone;
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;
+    TDragMode dragMode_ = dmManual;
+    TCursor dragCursor_ = crDrag;
     TPopupMenu* popupMenu_ = nullptr;
     struct Hook {
         THookId id;
@@ -526,6 +572,9 @@ protected:
     virtual void Paint();
     void PaintWindow(const TRect& area) override;
 };
+
+// Where the mouse pointer is, in screen coordinates.
+TPoint MouseCursorPos();
 
 // The form a control sits on (null when it is on none).
 TCustomForm* GetParentForm(const TControl* control);

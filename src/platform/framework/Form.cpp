@@ -297,6 +297,23 @@ void TCustomForm::PlaceOnShow() {
               Height());
 }
 
+// A centred window is placed by its client area; once the window manager has put its
+// title and frame round it, a window that fits the screen only with them is moved so
+// that the frame shows whole (a 1016 x 741 window on a 1024 x 768 screen).
+void TCustomForm::KeepFrameOnScreen() {
+    if (position_ != poScreenCenter && position_ != poDesktopCenter) return;
+    QWidget* w = Widget();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || w->isMaximized() || w->isMinimized()) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    if (frame == client || area.contains(frame) || frame.height() > area.height() || frame.width() > area.width()) return;
+    // The form's Left and Top place its frame.
+    SetBounds(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2, Width(),
+              Height());
+}
+
 void TCustomForm::WaitUntilExposed() {
     QWidget* w = Widget();
     QElapsedTimer waited;
@@ -324,6 +341,7 @@ void TCustomForm::CMVisibleChanged() {
             case wsNormal: w->show(); break;
         }
         WaitUntilExposed();
+        KeepFrameOnScreen();
         FlushScreen();
         if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
     } else {

@@ -168,6 +168,7 @@ private:
     void ApplyWindowFlags();
     void PlaceOnShow();
     void WaitUntilExposed();
+    void KeepFrameOnScreen();
     TModalResult RunModalLoop();
     void CloseModal();
     // Return and Escape: the default or cancel button; true when one took the key.

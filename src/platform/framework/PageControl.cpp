@@ -76,6 +76,12 @@ TRect TPageControl::DisplayRect() const {
     return Rect(4, kTabHeight + 4, std::max(4, Width() - 4), std::max(kTabHeight + 4, Height() - 4));
 }
 
+TRect TPageControl::TabsRect() const {
+    const int count = tabBar_ ? tabBar_->count() : 0;
+    const int right = count > 0 ? tabBar_->tabRect(count - 1).right() + 1 : 0;
+    return Rect(2, 0, 2 + right, kTabHeight);
+}
+
 int TPageControl::ActivePageIndex() const {
     const auto it = std::find(pages_.begin(), pages_.end(), active_);
     return it == pages_.end() ? -1 : static_cast<int>(it - pages_.begin());

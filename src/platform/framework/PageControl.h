@@ -44,6 +44,9 @@ public:
 
     // The area the pages take (client coordinates).
     TRect DisplayRect() const;
+    // The row of tabs above them: Left to the right end of the last shown tab (client
+    // coordinates); what lies right of it in the row is empty.
+    TRect TabsRect() const;
 
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;

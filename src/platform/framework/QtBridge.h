@@ -73,6 +73,9 @@ void RegisterWidget(QWidget* widget, TWinControl* control);
 void UnregisterWidget(QWidget* widget);
 TWinControl* ControlOfWidget(const QObject* object);
 
+// A control going away leaves the drag it is source or target of (DragDrop.cpp).
+void ForgetDragControl(const TControl* control) noexcept;
+
 // The program-wide filters (keys, focus changes, activation); installed once when
 // the first control is made.
 void InstallApplicationFilter();

@@ -109,6 +109,12 @@ HCURSOR TScreen::Cursors(TCursor id) const {
 
 void TScreen::SetCursors(TCursor id, HCURSOR shape) { CursorTable()[id] = shape; }
 
+bool TScreen::CursorDefined(TCursor id) const {
+    if (id <= 0) return true;  // the standard shapes
+    const auto it = CursorTable().find(id);
+    return it != CursorTable().end() && it->second != nullptr;
+}
+
 int TScreen::Width() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
@@ -117,6 +123,13 @@ int TScreen::Width() const {
 int TScreen::Height() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() : 0;
+}
+
+TRect TScreen::WorkAreaRect() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return Rect(0, 0, 0, 0);
+    const QRect r = s->availableGeometry().isEmpty() ? s->geometry() : s->availableGeometry();
+    return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 TCustomForm* TScreen::Forms(int index) const {

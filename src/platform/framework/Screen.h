@@ -32,10 +32,16 @@ public:
     // under positive ids.
     HCURSOR Cursors(TCursor id) const;
     void SetCursors(TCursor id, HCURSOR shape);
+    // The slot holds a pointer of its own (a standard shape or one the program set);
+    // a slot never set is free.
+    bool CursorDefined(TCursor id) const;
 
     int PixelsPerInch() const { return 96; }
     int Width() const;
     int Height() const;
+    // The desktop less the window manager's panels and docks (the whole screen when
+    // the window manager names no work area).
+    TRect WorkAreaRect() const;
 
     int FormCount() const { return static_cast<int>(forms_.size()); }
     TCustomForm* Forms(int index) const;

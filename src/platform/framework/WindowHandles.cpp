@@ -2,6 +2,7 @@
 // Qt timers for WM_TIMER, and posted messages through the window thread's post list.
 #include "platform/framework/WindowHandles.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,8 +26,9 @@ struct Window {
 struct Registry {
     std::map<std::uintptr_t, Window> windows;
     std::uintptr_t lastHandle = 0;
-    std::mutex liveMutex;
+    std::mutex liveMutex;  // guards live and pending
     std::set<std::uintptr_t> live;
+    std::map<std::uintptr_t, std::deque<TMessage>> pending;  // posted, not yet delivered
 };
 
 Registry& Windows() {
@@ -51,6 +53,21 @@ LRESULT Deliver(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return message.Result;
 }
 
+// Delivers the oldest message posted to the window (one delivery is queued per post;
+// a message taken out by PeekMessage leaves its delivery with nothing to do).
+void DeliverNextPosted(HWND wnd) {
+    Registry& r = Windows();
+    TMessage next;
+    {
+        std::lock_guard lock(r.liveMutex);
+        const auto it = r.pending.find(Number(wnd));
+        if (it == r.pending.end() || it->second.empty()) return;
+        next = it->second.front();
+        it->second.pop_front();
+    }
+    Deliver(wnd, next.Msg, next.WParam, next.LParam);
+}
+
 }  // namespace
 
 HWND AllocateHWnd(TWndMethod Method) {
@@ -72,6 +89,7 @@ void DeallocateHWnd(HWND Wnd) {
     {
         std::lock_guard lock(r.liveMutex);
         r.live.erase(Number(Wnd));
+        r.pending.erase(Number(Wnd));
     }
     // A timer may be the caller (its tick released the window): let it go later.
     for (auto& [id, timer] : it->second.timers) {
@@ -93,9 +111,29 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    if (!IsWindow(Wnd)) return FALSE;
-    fw::detail::PostToWindowThread([=] { Deliver(Wnd, Msg, WParam, LParam); });
+    Registry& r = Windows();
+    {
+        std::lock_guard lock(r.liveMutex);
+        if (r.live.count(Number(Wnd)) == 0) return FALSE;
+        r.pending[Number(Wnd)].push_back(TMessage{Msg, WParam, LParam, 0});
+    }
+    fw::detail::PostToWindowThread([Wnd] { DeliverNextPosted(Wnd); });
     return TRUE;
+}
+
+BOOL PeekMessage(TMessage& Message, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT RemoveMsg) {
+    Registry& r = Windows();
+    std::lock_guard lock(r.liveMutex);
+    const auto it = r.pending.find(Number(Wnd));
+    if (it == r.pending.end()) return FALSE;
+    const bool any = FilterMin == 0 && FilterMax == 0;
+    for (auto m = it->second.begin(); m != it->second.end(); ++m) {
+        if (!any && (m->Msg < FilterMin || m->Msg > FilterMax)) continue;
+        Message = *m;
+        if ((RemoveMsg & PM_REMOVE) != 0) it->second.erase(m);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }

@@ -30,6 +30,13 @@ bool IsWindow(HWND Wnd);
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 // Queues the message for the procedure; from any thread. FALSE for no window.
 BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+// PeekMessage's RemoveMsg: leave the message queued, or take it out.
+constexpr UINT PM_NOREMOVE = 0;
+constexpr UINT PM_REMOVE = 1;
+// The oldest message posted to the window and not yet delivered whose number lies in
+// FilterMin .. FilterMax (both 0: any number); TRUE and Message filled when there is
+// one, which PM_REMOVE takes out of the queue. Any thread.
+BOOL PeekMessage(TMessage& Message, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT RemoveMsg);
 // The default answer to a message nobody handles: 0.
 LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/Screen.h"
 
 bool GetWindowPlacement(TCustomForm* Form, WINDOWPLACEMENT* Placement) {
     if (Form == nullptr || Placement == nullptr) return false;
@@ -50,10 +51,9 @@ bool SetWindowPlacement(TCustomForm* Form, const WINDOWPLACEMENT* Placement) {
 }
 
 TRect ScreenWorkArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return Rect(0, 0, 1280, 1024);
-    const QRect a = screen->availableGeometry();
-    return Rect(a.x(), a.y(), a.x() + a.width(), a.y() + a.height());
+    const TRect area = Screen->WorkAreaRect();
+    if (WidthOf(area) > 0 && HeightOf(area) > 0) return area;
+    return Rect(0, 0, Screen->Width(), Screen->Height());
 }
 
 namespace {

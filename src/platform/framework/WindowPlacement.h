@@ -14,9 +14,11 @@ inline constexpr UINT SW_HIDE = 0;
 inline constexpr UINT SW_SHOWNORMAL = 1;
 inline constexpr UINT SW_SHOWMINIMIZED = 2;
 inline constexpr UINT SW_SHOWMAXIMIZED = 3;
+inline constexpr UINT SW_SHOWNOACTIVATE = 4;
 inline constexpr UINT SW_SHOW = 5;
 inline constexpr UINT SW_MINIMIZE = 6;
 inline constexpr UINT SW_SHOWMINNOACTIVE = 7;
+inline constexpr UINT SW_SHOWNA = 8;
 inline constexpr UINT SW_RESTORE = 9;
 
 inline constexpr UINT WPF_SETMINPOSITION = 1;

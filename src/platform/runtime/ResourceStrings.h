@@ -30,3 +30,5 @@ inline constexpr const char* SLineTooLong = "Line too long";
 inline constexpr const char* SNoMDIForm = "Cannot create form. No MDI forms are currently active";
 inline constexpr const char* SWin32Error = "Win32 Error.  Code: %d.\n%s";
 inline constexpr const char* SUnkWin32Error = "A Win32 API function failed";
+inline constexpr const char* SOutOfResources = "Out of system resources";
+inline constexpr const char* SNoTimers = "Not enough timers available";

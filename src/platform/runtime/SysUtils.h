@@ -21,6 +21,7 @@
 //     EIntError
 //       EDivByZero, ERangeError, EIntOverflow
 //     EOutOfMemory
+//     EOutOfResources         the window system refused a timer, a pointer slot, ...
 #include <exception>
 
 #include "platform/runtime/AnsiString.h"
@@ -65,6 +66,7 @@ FW_DECLARE_EXCEPTION(EDivByZero, EIntError);
 FW_DECLARE_EXCEPTION(ERangeError, EIntError);
 FW_DECLARE_EXCEPTION(EIntOverflow, EIntError);
 FW_DECLARE_EXCEPTION(EOutOfMemory, Exception);
+FW_DECLARE_EXCEPTION(EOutOfResources, Exception);
 
 #undef FW_DECLARE_EXCEPTION
 

@@ -27,3 +27,6 @@ constexpr TRect Rect(int left, int top, int right, int bottom) { return {left, t
 constexpr TRect Bounds(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
 }
+// A rectangle's width and height as the component libraries name them.
+constexpr int WidthOf(const TRect& R) { return R.Right - R.Left; }
+constexpr int HeightOf(const TRect& R) { return R.Bottom - R.Top; }

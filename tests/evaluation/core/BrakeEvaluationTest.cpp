@@ -99,13 +99,14 @@ TEST(BrakeEvaluation, SixPointMeanStaysInsideTheRun) {
 TEST(BrakeEvaluation, AStepTestAveragesEachHeldStep) {
     Fixture f;
     f.speed[0] = 1.0;
-    // Three held steps of 6, 4 (too short) and 8 samples, set points 4000, 5000, 6000.
+    // Three held steps of 20, 19 (too short: a swing through the band) and 24 samples,
+    // set points 4000, 5000, 6000.
     struct Step {
         int from, length;
         double setPoint;
     };
-    const Step steps[] = {{5, 6, 4000}, {20, 4, 5000}, {30, 8, 6000}};
-    for (int i = 2; i < 50; ++i) {
+    const Step steps[] = {{5, 20, 4000}, {30, 19, 5000}, {60, 24, 6000}};
+    for (int i = 2; i < 100; ++i) {
         f.speed[i] = 60.0;
         f.torque[i] = 100.0 + i;
     }
@@ -122,9 +123,9 @@ TEST(BrakeEvaluation, AStepTestAveragesEachHeldStep) {
     EXPECT_EQ(r.lastStepPoint, 3);
     EXPECT_EQ(r.x[2], 4000.0);
     EXPECT_EQ(r.x[3], 6000.0);
-    // Step 1 keeps samples 6..9 (margin 1 at each end), step 3 samples 31..36.
-    EXPECT_NEAR(r.power[2], (100.0 + 7.5) * 60.0 * kBrakePowerConstant, 1e-9);
-    EXPECT_NEAR(r.power[3], (100.0 + 33.5) * 60.0 * kBrakePowerConstant, 1e-9);
+    // Step 1 keeps samples 7..22 (margin 2 at each end), step 3 samples 62..81.
+    EXPECT_NEAR(r.power[2], (100.0 + 14.5) * 60.0 * kBrakePowerConstant, 1e-9);
+    EXPECT_NEAR(r.power[3], (100.0 + 71.5) * 60.0 * kBrakePowerConstant, 1e-9);
 }
 
 TEST(BrakeEvaluation, AnEmptyRunGivesNoPointsAndAFullRunStaysInItsArrays) {

@@ -1,5 +1,6 @@
 // Hidden windows: timer ticks, messages sent and posted (also from workers, in the
-// order posted), and a window released while messages for it still wait.
+// order posted), messages taken out of the queue while a worker posts, and a window
+// released while messages for it still wait.
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -47,6 +48,35 @@ TEST(HiddenWindows, SentMessagesAnswerAtOncePostedOnesArriveInOrderFromAnyThread
     EXPECT_TRUE(got.empty());  // nothing before the event loop runs
     ASSERT_TRUE(PumpUntil([&] { return got.size() == 50; }));
     for (WPARAM i = 0; i < 50; ++i) EXPECT_EQ(got[i], i);
+    DeallocateHWnd(wnd);
+}
+
+// The window thread takes the odd messages out while a worker still posts: the even
+// ones arrive, in order, and none twice.
+TEST(HiddenWindows, MessagesTakenOutWhileAWorkerPostsNeverArrive) {
+    std::vector<WPARAM> got;
+    HWND wnd = AllocateHWnd([&](TMessage& m) { got.push_back(m.WParam); });
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (WPARAM i = 0; i < 400; ++i) PostMessage(wnd, i % 2 == 0 ? WM_USER : WM_USER + 1, i, 0);
+        done = true;
+    });
+    int taken = 0;
+    while (!done || taken < 200) {
+        TMessage m;
+        if (PeekMessage(m, wnd, WM_USER + 1, WM_USER + 1, PM_REMOVE)) {
+            EXPECT_EQ(m.WParam % 2, 1u);
+            ++taken;
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    worker.join();
+    TMessage left;
+    EXPECT_TRUE(PeekMessage(left, wnd, 0, 0, PM_NOREMOVE)) << "the even ones wait";
+    EXPECT_EQ(left.WParam, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 200; }));
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], 2 * i);
     DeallocateHWnd(wnd);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The item list of a check list box as a form stream holds it (the "Strings"
+// property): a list of values, for each item its text, its state (0 unchecked,
+// 1 checked, 2 grayed) and its enabled flag. Streams written before version 202
+// hold a checked flag and the enabled flag, and (above version 0) the state after them.
+//
+// Values are typed by a leading byte: list begin 1, end of list 0, integers of 1, 2
+// or 4 bytes (2, 3, 4), short text with a length byte (6), long text with a 4-byte
+// length (12), false (8) and true (9); numbers little-endian.
+//
+// ReadCheckItems checks every type, length and state against the stream and raises
+// EReadError naming what is wrong; nothing is returned then.
+#include <vector>
+
+#include "platform/framework/ControlTypes.h"
+#include "platform/runtime/AnsiString.h"
+
+class TStream;
+
+namespace ux {
+
+struct TCheckItem {
+    AnsiString text;
+    TCheckBoxState state = cbUnchecked;
+    bool enabled = true;
+};
+
+// The version this program writes.
+constexpr int CheckItemsVersion = 202;
+
+void WriteCheckItems(TStream* Stream, const std::vector<TCheckItem>& Items);
+std::vector<TCheckItem> ReadCheckItems(TStream* Stream, int Version);
+
+}  // namespace ux
