@@ -21,6 +21,7 @@
 
 #include "platform/framework/ControlTypes.h"
 #include "platform/framework/Forms.h"
+#include "platform/runtime/SysUtils.h"
 
 class TScrollBar;
 
@@ -29,12 +30,7 @@ class TScrollBar;
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
 
-// The list refused a new item.
-class EOutOfResources : public Exception {
-public:
-    using Exception::Exception;
-};
-
+// A list that refuses a new item raises EOutOfResources (platform/runtime/SysUtils.h).
 // How the list lays out, selects and draws (the platform list box's styles).
 struct TListWindowStyle {
     bool ownerDrawFixed = false;     // items drawn by the control, one height
