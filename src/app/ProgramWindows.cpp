@@ -19,6 +19,7 @@
 #include "platform/framework/Application.h"
 #include "sim/BenchConnection.h"
 #include "state/WindowPointers.h"
+#include "ux/DateUtil.h"
 #include "ux/LibraryCursors.h"
 
 namespace app {
@@ -27,6 +28,7 @@ void CreateProgramWindows() {
     // The component library's pointers are in Screen's table before any window that
     // selects them is made.
     RegisterLibraryCursors();
+    InitDateUtil();
     Application->CreateForm(Form1);
     Application->CreateForm(Form12);
     Application->CreateForm(Form17);

@@ -228,6 +228,12 @@ void TCustomComboEdit::BoundsChanged(const TRect& old) {
     UpdateBtnBounds();
 }
 
+// Bounds set while a window is being built are laid out once it is complete.
+void TCustomComboEdit::Loaded() {
+    TCustomMaskEdit::Loaded();
+    UpdateBtnBounds();
+}
+
 void TCustomComboEdit::SetButtonWidth(int Value) {
     if (Value == button_->Width()) return;
     buttonPanel_->SetVisible(Value > 1);

@@ -134,6 +134,7 @@ protected:
     void DoExit() override;
     void CMEnabledChanged() override;
     void BoundsChanged(const TRect& old) override;
+    void Loaded() override;
     void UpdateBtnBounds();
     void SetEditRect();
     void RecreateGlyph();

@@ -14,9 +14,9 @@
 #include "platform/graphics/Canvas.h"
 #include "ux/SpinButton.h"
 
-namespace {
+#include "ColorOf.h"
 
-QRgb Rgb(TColor c) { return qRgb(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c))); }
+namespace {
 
 TEST(SpinButtonHalfTest, SplitAlongTheButtonsOwnDiagonal) {
     struct Case {

@@ -11,9 +11,9 @@
 #include "platform/graphics/Font.h"
 #include "ux/GradientFill.h"
 
-namespace {
+#include "ColorOf.h"
 
-QRgb Rgb(TColor c) { return qRgb(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c))); }
+namespace {
 
 // A white 200 x 100 picture with black text in a fixed-pitch font.
 class CellCanvas : public ::testing::Test {

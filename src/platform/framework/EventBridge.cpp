@@ -96,6 +96,14 @@ constexpr KeyPair kKeys[] = {
 
 }  // namespace
 
+WORD VirtualKeyOf(const QKeyEvent* e) {
+    // Plus and minus are the keypad's keys only when they come from the keypad.
+    const bool keypad = e->modifiers().testFlag(Qt::KeypadModifier);
+    if (e->key() == Qt::Key_Plus && !keypad) return VK_OEM_PLUS;
+    if (e->key() == Qt::Key_Minus && !keypad) return VK_OEM_MINUS;
+    return VirtualKeyOf(e->key());
+}
+
 WORD VirtualKeyOf(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<WORD>('A' + (qtKey - Qt::Key_A));
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return static_cast<WORD>('0' + (qtKey - Qt::Key_0));
@@ -288,7 +296,7 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     TCustomForm* form = GetParentForm(control);
     const bool preview = form && form->KeyPreview() && form != control;
     const TShiftState shift = ShiftOf(e->modifiers(), Qt::NoButton);
-    const WORD original = VirtualKeyOf(e->key());
+    const WORD original = VirtualKeyOf(e);
     WORD key = original;
     bool consumed = false;
     bool ok = true;

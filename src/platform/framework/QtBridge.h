@@ -50,6 +50,8 @@ QCursor QtCursorOf(TCursor cursor);
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // Key code of a Qt key (0 when it has none) and back (0 when Qt has none).
 WORD VirtualKeyOf(int qtKey);
+// The key of a key event: the keypad's plus and minus apart from the main keyboard's.
+WORD VirtualKeyOf(const QKeyEvent* e);
 int QtKeyOf(WORD key);
 
 // Calls from Qt into the program: an exception never travels on into Qt's event

@@ -46,6 +46,9 @@ constexpr WORD VK_SEPARATOR = 0x6C;
 constexpr WORD VK_SUBTRACT = 0x6D;
 constexpr WORD VK_DECIMAL = 0x6E;
 constexpr WORD VK_DIVIDE = 0x6F;
+// The plus and minus keys of the main keyboard (the keypad's are VK_ADD and VK_SUBTRACT).
+constexpr WORD VK_OEM_PLUS = 0xBB;
+constexpr WORD VK_OEM_MINUS = 0xBD;
 constexpr WORD VK_F1 = 0x70;
 constexpr WORD VK_F2 = 0x71;
 constexpr WORD VK_F3 = 0x72;

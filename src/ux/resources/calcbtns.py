@@ -1,7 +1,9 @@
 # Run: python3 calcbtns.py calcbtns.bmp
 # Writes the calculator's six key pictures (Cancel, OK, sign, times, minus, plus) as one
 # 84 x 13 strip in a 4-bit BMP; '.' is the transparent olive background.
-import struct, sys
+import sys
+
+import bmp4
 cells = [
  [ # Cancel: red cross
  "..............",
@@ -88,26 +90,6 @@ cells = [
  "..............",
  ".............."],
 ]
-palette = [(0,0,0),(128,0,0),(0,128,0),(128,128,0),(0,0,128),(128,0,128),(0,128,128),(192,192,192),
-           (128,128,128),(255,0,0),(0,255,0),(255,255,0),(0,0,255),(255,0,255),(0,255,255),(255,255,255)]
 index = {'.':3, 'r':1, 'g':2, 'k':0, 'p':5}
-W, H = 84, 13
-rowbytes = ((W * 4 + 31) // 32) * 4
-pixels = b''
-for y in range(H - 1, -1, -1):
-    row = []
-    for c in cells:
-        for ch in c[y]:
-            row.append(index[ch])
-    assert len(row) == W
-    data = bytearray()
-    for i in range(0, W, 2):
-        hi = row[i]; lo = row[i+1] if i+1 < W else 0
-        data.append((hi << 4) | lo)
-    data += b'\0' * (rowbytes - len(data))
-    pixels += bytes(data)
-pal = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in palette)
-offset = 14 + 40 + len(pal)
-header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
-info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 4, 0, len(pixels), 3780, 3780, 16, 0)
-open(sys.argv[1], 'wb').write(header + info + pal + pixels)
+# The six cells side by side in one strip.
+bmp4.write(sys.argv[1], [''.join(c[y] for c in cells) for y in range(13)], index)

@@ -1,0 +1,127 @@
+// Date and path editors to try by hand: a date edit with the drop-down calendar, one
+// with the date dialog that checks the date when it is left, a calendar, a file edit
+// and a directory edit that take dropped files, and a button for the date dialog
+// placed at the first edit. The files named on the command line can be dragged onto
+// the path edits from the grey square at the bottom.
+//
+//     ux_date_demo [files to offer for dragging]
+#include <vector>
+
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Label.h"
+#include "platform/runtime/SystemText.h"
+#include "ux/Calendar.h"
+#include "ux/DateEdit.h"
+#include "ux/FileEdit.h"
+#include "ux/PickDate.h"
+
+namespace {
+
+std::vector<QString> gOffered;
+
+// Starts a drag of the offered files when pressed, as a file manager does.
+class DragSource : public QWidget {
+public:
+    explicit DragSource(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true);
+        setStyleSheet("background: gray");
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        QList<QUrl> urls;
+        for (const QString& name : gOffered) urls << QUrl::fromLocalFile(name);
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    }
+};
+
+class TDateDemo : public TForm {
+public:
+    explicit TDateDemo(TComponent* AOwner) : TForm(AOwner) {
+        BeginLoading();
+        SetCaption("Dates and paths");
+        SetBounds(40, 40, 560, 420);
+        auto label = [this](int y, const char* text) {
+            auto* l = new TLabel(this);
+            l->SetCaption(text);
+            l->SetBounds(10, y + 3, 120, 16);
+            l->SetParent(this);
+        };
+        label(10, "Run date:");
+        popupEdit_ = new TDateEdit(this);
+        popupEdit_->SetBounds(130, 10, 130, 21);
+        popupEdit_->SetParent(this);
+        popupEdit_->OnChange = [this](TObject*) { ShowDate(); };
+        label(40, "Checked date:");
+        dialogEdit_ = new TDateEdit(this);
+        dialogEdit_->SetBounds(130, 40, 130, 21);
+        dialogEdit_->SetCalendarStyle(csDialog);
+        dialogEdit_->SetCheckOnExit(true);
+        dialogEdit_->SetParent(this);
+        dateLabel_ = new TLabel(this);
+        dateLabel_->SetBounds(280, 13, 260, 16);
+        dateLabel_->SetParent(this);
+        auto* pick = new TButton(this);
+        pick->SetCaption("Pick...");
+        pick->SetBounds(280, 40, 75, 23);
+        pick->SetParent(this);
+        pick->OnClick = [this](TObject*) {
+            TDateTime date = popupEdit_->GetDate();
+            if (PopupDate(date, popupEdit_)) popupEdit_->SetDate(date);
+        };
+        label(75, "File:");
+        fileEdit_ = new TFilenameEdit(this);
+        fileEdit_->SetBounds(130, 75, 400, 21);
+        fileEdit_->SetAcceptFiles(true);
+        fileEdit_->SetParent(this);
+        label(105, "Folders:");
+        dirEdit_ = new TDirectoryEdit(this);
+        dirEdit_->SetBounds(130, 105, 400, 21);
+        dirEdit_->SetAcceptFiles(true);
+        dirEdit_->SetMultipleDirs(true);
+        dirEdit_->SetParent(this);
+        calendar_ = new TUxCalendar(this);
+        calendar_->SetBounds(130, 140, 230, 150);
+        calendar_->SetParent(this);
+        auto* source = new DragSource(Widget());
+        source->setGeometry(10, 310, 60, 60);
+        EndLoading();
+    }
+
+private:
+    void ShowDate() {
+        const TDateTime date = popupEdit_->GetDate();
+        dateLabel_->SetCaption(date == NullDate ? AnsiString("(no date)") : FormatLongDate(date));
+    }
+
+    TDateEdit* popupEdit_ = nullptr;
+    TDateEdit* dialogEdit_ = nullptr;
+    TLabel* dateLabel_ = nullptr;
+    TFilenameEdit* fileEdit_ = nullptr;
+    TDirectoryEdit* dirEdit_ = nullptr;
+    TUxCalendar* calendar_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) gOffered.push_back(QString::fromLocal8Bit(argv[i]));
+    Application->Initialize(argc, argv);
+    InitDateUtil();
+    TDateDemo* demo = nullptr;
+    Application->CreateForm(demo);
+    Application->Run();
+    return 0;
+}
