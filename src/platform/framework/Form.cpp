@@ -244,6 +244,7 @@ bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow()
 void TCustomForm::ActivationChanged(bool active) {
     if (active == wasActive_ || destroyed_) return;  // a window being destroyed hears no more
     wasActive_ = active;
+    if (active) NoteFrontWindow(Widget());
     Perform(WM_NCACTIVATE, active ? 1 : 0);
     Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
 }
@@ -341,6 +342,7 @@ void TCustomForm::CMVisibleChanged() {
             case wsNormal: w->show(); break;
         }
         WaitUntilExposed();
+        NoteFrontWindow(w);
         KeepFrameOnScreen();
         FlushScreen();
         if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
@@ -392,9 +394,11 @@ TModalResult TCustomForm::ShowModal() {
             QWidget* w = form->Widget();
             if (w->isVisible()) w->hide();
             w->setWindowModality(Qt::NonModal);
+            form->ApplyWindowFlags();  // drops a stay-on-top it took for the session
         }
     } leave{this};
     Widget()->setWindowModality(Qt::ApplicationModal);
+    if (formStyle_ != fsStayOnTop) KeepAboveStayOnTop(Widget());
     Show();
     if (ticket.answer) {
         // Scripted: each answer is one round of the user working in the window.
@@ -540,6 +544,20 @@ namespace fw::detail {
 bool ControlAccess::DialogKey(TCustomForm* f, WORD key, TWinControl* focused) { return f->DialogKey(key, focused); }
 
 void ControlAccess::WindowCloseRequested(TCustomForm* f) { f->Close(); }
+
+// The window is gone from the screen: Qt lets go of it (a new one is made when the form
+// shows again) and the form closes as from its close button. A form that refuses to
+// close comes back.
+void ControlAccess::NativeWindowLost(TCustomForm* f) {
+    QWidget* w = f->Widget();
+    if (!w->isVisible()) return;
+    if (QWindow* handle = w->windowHandle()) handle->destroy();
+    f->Close();
+    if (f->Visible() && !f->destroyed_ && !w->isVisible()) {
+        w->show();
+        f->WaitUntilExposed();
+    }
+}
 
 bool ControlAccess::FormDestroying(const TCustomForm* f) { return f->destroyed_; }
 

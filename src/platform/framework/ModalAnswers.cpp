@@ -5,6 +5,7 @@
 #include <deque>
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/framework/Application.h"
@@ -139,10 +140,33 @@ void Answered(const BoxTicket& ticket, int result) {
     log[static_cast<std::size_t>(ticket.logIndex)].Answered = true;
 }
 
+namespace {
+
+// The window the user met last: the one shown or activated most recently. The window
+// system tells of an activation a moment after the window shows, so a box asked for
+// right after a window opened would go by the window active before.
+QPointer<QWidget>& FrontWindow() {
+    static QPointer<QWidget> front;
+    return front;
+}
+
+}  // namespace
+
+void NoteFrontWindow(QWidget* window) { FrontWindow() = window; }
+
 QWidget* DialogParent() {
+    if (QWidget* front = FrontWindow(); front && front->isVisible()) return front;
     if (QWidget* active = QApplication::activeWindow()) return active;
     if (TCustomForm* main = Application->MainForm(); main && main->Visible()) return main->Widget();
     return nullptr;
+}
+
+void KeepAboveStayOnTop(QWidget* window) {
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
 }
 
 }  // namespace fw::detail
