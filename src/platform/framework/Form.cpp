@@ -30,6 +30,12 @@ namespace {
 
 bool FixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
 
+// Only a single or sizeable frame with its system menu has minimise and maximise buttons.
+bool FrameHasButton(TFormBorderStyle style, TBorderIcons icons, TBorderIcon button) {
+    const bool framed = style == bsSingle || style == bsSizeable;
+    return framed && icons.Contains(biSystemMenu) && icons.Contains(button);
+}
+
 // A window shown while a modal window is up belongs to that window's session, as on
 // the platform the program was written for: it stays above the modal window and
 // takes input (Qt blocks every window but the modal one and its transient ones).
@@ -105,11 +111,8 @@ void TCustomForm::ApplyWindowFlags() {
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (borderIcons_.Contains(biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        const bool framed = borderStyle_ == bsSingle || borderStyle_ == bsSizeable;
-        if (framed && borderIcons_.Contains(biSystemMenu) && borderIcons_.Contains(biMinimize))
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (framed && borderIcons_.Contains(biSystemMenu) && borderIcons_.Contains(biMaximize))
-            flags |= Qt::WindowMaximizeButtonHint;
+        if (FrameHasButton(borderStyle_, borderIcons_, biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+        if (FrameHasButton(borderStyle_, borderIcons_, biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
     }
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (w->windowFlags() != flags) {
@@ -564,7 +567,20 @@ bool ControlAccess::FormDestroying(const TCustomForm* f) { return f->destroyed_;
 void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->ActivationChanged(active); }
 
 void ControlAccess::WindowStateChanged(TCustomForm* f) {
-    const Qt::WindowStates s = f->Widget()->windowState();
+    QWidget* w = f->Widget();
+    const Qt::WindowStates s = w->windowState();
+    // A window manager that draws a minimise button on every frame (openbox does,
+    // whatever the window asks for) must not minimise a dialog: a modal one would leave
+    // the program waiting for a window nobody can bring back.
+    if ((s & Qt::WindowMinimized) && f->windowState_ != wsMinimized &&
+        !FrameHasButton(f->borderStyle_, f->borderIcons_, biMinimize)) {
+        QTimer::singleShot(0, w, [w] {
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+        });
+        return;
+    }
     f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;
     if (f->windowState_ == wsMinimized && f == Application->MainForm())
         Application->MainWindowPerform(WM_SIZE, SIZE_MINIMIZED, 0);
