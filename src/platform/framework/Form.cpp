@@ -574,11 +574,7 @@ void ControlAccess::WindowStateChanged(TCustomForm* f) {
     // the program waiting for a window nobody can bring back.
     if ((s & Qt::WindowMinimized) && f->windowState_ != wsMinimized &&
         !FrameHasButton(f->borderStyle_, f->borderIcons_, biMinimize)) {
-        QTimer::singleShot(0, w, [w] {
-            w->showNormal();
-            w->raise();
-            w->activateWindow();
-        });
+        ShowAgain(w);
         return;
     }
     f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;

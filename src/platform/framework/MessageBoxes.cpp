@@ -79,7 +79,7 @@ int RunQtBox(QMessageBox::Icon icon, const AnsiString& caption, const AnsiString
              const std::vector<ButtonSpec>& buttons, int defaultIndex, int escapeResult) {
     QMessageBox box(icon, QText(caption), QText(text), QMessageBox::NoButton, DialogParent());
     MakeRoomForCaption(box, QText(caption));
-    KeepAboveStayOnTop(&box);
+    PrepareDialog(&box);
     std::vector<QPushButton*> made;
     for (const ButtonSpec& b : buttons) made.push_back(box.addButton(QText(b.text), b.role));
     if (defaultIndex >= 0 && defaultIndex < static_cast<int>(made.size()))
@@ -222,7 +222,7 @@ bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiStrin
         dialog.setWindowTitle(QText(ACaption));
         dialog.setLabelText(QText(APrompt));
         dialog.setTextValue(QText(Value));
-        KeepAboveStayOnTop(&dialog);
+        PrepareDialog(&dialog);
         ok = dialog.exec() == QDialog::Accepted;
         entered = AnsiText(dialog.textValue());
     }

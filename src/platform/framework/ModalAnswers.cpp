@@ -5,7 +5,9 @@
 #include <deque>
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/framework/Application.h"
@@ -167,6 +169,33 @@ void KeepAboveStayOnTop(QWidget* window) {
             window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
             return;
         }
+}
+
+void ShowAgain(QWidget* window) {
+    QTimer::singleShot(0, window, [window] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+namespace {
+
+class KeepShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window->isMinimized()) ShowAgain(window);
+        return false;
+    }
+};
+
+}  // namespace
+
+void PrepareDialog(QWidget* dialog) {
+    KeepAboveStayOnTop(dialog);
+    dialog->installEventFilter(new KeepShown(dialog));
 }
 
 }  // namespace fw::detail

@@ -34,5 +34,11 @@ void NoteFrontWindow(QWidget* window);
 // A dialog about to show while a stay-on-top window of the program shows stays on top
 // too: the window manager would otherwise keep it under that window.
 void KeepAboveStayOnTop(QWidget* window);
+// Shows a window the window manager minimised again (a window whose frame has no
+// minimise button, where the window manager draws one all the same).
+void ShowAgain(QWidget* window);
+// A dialog of the layer about to show: it stays above stay-on-top windows and cannot be
+// minimised (a minimised modal dialog would leave the program waiting unseen).
+void PrepareDialog(QWidget* dialog);
 
 }  // namespace fw::detail

@@ -387,6 +387,21 @@ TEST_F(RealModalWindows, OnTheXServerBoxesStandOverTheWindowShownLastAndOverStay
     EXPECT_FALSE(dialog.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "only for its session";
 }
 
+// The window manager's minimise button on a box (openbox draws one on every frame):
+// the box comes straight back instead of leaving the program waiting unseen.
+TEST_F(RealModalWindows, AMinimisedBoxComesStraightBack) {
+    bool minimised = true;
+    WhenModalShows([&](QWidget* modal) {
+        if (!modal) return;
+        modal->windowHandle()->showMinimized();
+        QTest::qWait(20);
+        minimised = modal->isMinimized();
+        modal->windowHandle()->close();
+    });
+    Application->MessageBox("Start new test", "Test", MB_OKCANCEL);
+    EXPECT_FALSE(minimised);
+}
+
 // Another client destroys the modal window (xdotool windowclose, as a window manager's
 // forced close): the modal loop ends as by the close button, the main window takes
 // input again, and the form shows again in a new window.
