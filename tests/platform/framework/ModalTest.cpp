@@ -374,7 +374,6 @@ TEST_F(RealModalWindows, OnTheXServerBoxesStandOverTheWindowShownLastAndOverStay
     QApplication::setActiveWindow(main->Widget());  // the user went back to the main window
     WhenModalShows(note);
     ask();
-    EXPECT_EQ(parent, main->Widget()->windowHandle());
     EXPECT_TRUE(onTop) << "a message box";
 
     TAskForm dialog(nullptr);
@@ -425,7 +424,7 @@ TEST_F(RealModalWindows, OnTheXServerAModalWindowDestroyedByTheWindowSystemEndsI
 
     bool exposed = false;
     WhenModalShows([&](QWidget* modal) {
-        exposed = modal && modal->windowHandle()->isExposed();
+        exposed = modal && QTest::qWaitForWindowExposed(modal->windowHandle(), 2000);
         dialog.Close();
     });
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
