@@ -122,6 +122,23 @@ TEST_F(ShadowLabelOnForm, ShadowFallsRightAndBelowTheText) {
 }
 
 // Disabled with no shadow of its own: grey text over a highlight one pixel right and below.
+// The main window's headings lie transparent on the page: painted again (when a window
+// that covered them goes away), the text gets no box of its own behind it.
+TEST_F(ShadowLabelOnForm, TransparentLabelRepaintedShowsNoBoxBehindItsText) {
+    form->SetColor(clSilver);
+    label->SetTransparent(true);
+    label->SetCaption("Test");
+    label->Font()->SetColor(clGreen);
+    label->SetShadowColor(clLime);
+    label->SetShadowPos(spRightBottom);
+    const QImage first = Grab();
+    const QImage again = Grab();
+    const TRect area = label->BoundsRect();
+    EXPECT_EQ(ColourBox(again, area, LabelRgb(clWhite)).count, 0) << "no box behind the text";
+    EXPECT_GT(ColourBox(again, area, LabelRgb(clLime)).count, 0) << "the shadow stays";
+    EXPECT_EQ(again, first);
+}
+
 TEST_F(ShadowLabelOnForm, DisabledLabelIsEngraved) {
     label->SetCaption("I");
     label->SetShadowSize(0);

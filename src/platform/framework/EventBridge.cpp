@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -14,14 +15,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <xcb/xcb.h>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/Screen.h"
 #include "platform/framework/SurfaceWidget.h"
 #include "platform/runtime/Cp1252.h"
 
@@ -502,6 +507,33 @@ public:
     }
 };
 
+// The form whose window the window system destroyed behind Qt's back (another client
+// destroying it, as a window manager's forced close does) hears it as a close request;
+// Qt never learns of it, and a modal window's loop would wait for it for ever.
+void NativeWindowDestroyed(WId id) {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TCustomForm* form = Screen->Forms(i);
+        if (form->Widget() && form->Widget()->internalWinId() == id) {
+            Guarded(form, [&] { ControlAccess::NativeWindowLost(form); });
+            return;
+        }
+    }
+}
+
+class WindowSystemFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+        const WId id = static_cast<const xcb_destroy_notify_event_t*>(message)->window;
+        // After Qt has handled the event; a window Qt destroyed itself belongs to no
+        // form by then.
+        QTimer::singleShot(0, qApp, [id] { NativeWindowDestroyed(id); });
+        return false;
+    }
+};
+
 }  // namespace
 
 void InstallApplicationFilter() {
@@ -514,6 +546,8 @@ void InstallApplicationFilter() {
     app->installEventFilter(filter);
     if (auto* gui = qobject_cast<QApplication*>(app))
         QObject::connect(gui, &QApplication::focusChanged, filter, &FocusChanged);
+    static WindowSystemFilter windowSystem;
+    app->installNativeEventFilter(&windowSystem);
 }
 
 void ControlAccess::WidgetGeometryChanged(TWinControl* c, const QRect& g) {

@@ -94,6 +94,7 @@ bool TOpenDialog::Run(bool saving) {
     } else {
         QFileDialog dialog(DialogParent(), QText(caption));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        PrepareDialog(&dialog);
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (saving) dialog.setFileMode(QFileDialog::AnyFile);
         else if (options_.Contains(ofAllowMultiSelect)) dialog.setFileMode(QFileDialog::ExistingFiles);

@@ -33,6 +33,7 @@ bool ExecuteFolderDialog(const TFolderDialogRequest& Request, AnsiString& Folder
     } else {
         QFileDialog dialog(DialogParent(), QText(caption));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        PrepareDialog(&dialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (!Request.Text.IsEmpty()) {

@@ -35,6 +35,7 @@ bool TFontDialog::Execute() {
         QFontDialog dialog(initial, DialogParent());
         dialog.setWindowTitle(QText(caption));
         dialog.setOption(QFontDialog::DontUseNativeDialog);
+        PrepareDialog(&dialog);
         if (options_.Contains(fdFixedPitchOnly)) dialog.setOption(QFontDialog::MonospacedFonts);
         if (options_.Contains(fdScalableOnly) || options_.Contains(fdTrueTypeOnly))
             dialog.setOption(QFontDialog::ScalableFonts);

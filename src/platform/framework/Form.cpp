@@ -30,6 +30,12 @@ namespace {
 
 bool FixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
 
+// Only a single or sizeable frame with its system menu has minimise and maximise buttons.
+bool FrameHasButton(TFormBorderStyle style, TBorderIcons icons, TBorderIcon button) {
+    const bool framed = style == bsSingle || style == bsSizeable;
+    return framed && icons.Contains(biSystemMenu) && icons.Contains(button);
+}
+
 // A window shown while a modal window is up belongs to that window's session, as on
 // the platform the program was written for: it stays above the modal window and
 // takes input (Qt blocks every window but the modal one and its transient ones).
@@ -105,11 +111,8 @@ void TCustomForm::ApplyWindowFlags() {
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (borderIcons_.Contains(biSystemMenu)) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        const bool framed = borderStyle_ == bsSingle || borderStyle_ == bsSizeable;
-        if (framed && borderIcons_.Contains(biSystemMenu) && borderIcons_.Contains(biMinimize))
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (framed && borderIcons_.Contains(biSystemMenu) && borderIcons_.Contains(biMaximize))
-            flags |= Qt::WindowMaximizeButtonHint;
+        if (FrameHasButton(borderStyle_, borderIcons_, biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+        if (FrameHasButton(borderStyle_, borderIcons_, biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
     }
     if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     if (w->windowFlags() != flags) {
@@ -244,6 +247,7 @@ bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow()
 void TCustomForm::ActivationChanged(bool active) {
     if (active == wasActive_ || destroyed_) return;  // a window being destroyed hears no more
     wasActive_ = active;
+    if (active) NoteFrontWindow(Widget());
     Perform(WM_NCACTIVATE, active ? 1 : 0);
     Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE);
 }
@@ -341,6 +345,7 @@ void TCustomForm::CMVisibleChanged() {
             case wsNormal: w->show(); break;
         }
         WaitUntilExposed();
+        NoteFrontWindow(w);
         KeepFrameOnScreen();
         FlushScreen();
         if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
@@ -392,9 +397,11 @@ TModalResult TCustomForm::ShowModal() {
             QWidget* w = form->Widget();
             if (w->isVisible()) w->hide();
             w->setWindowModality(Qt::NonModal);
+            form->ApplyWindowFlags();  // drops a stay-on-top it took for the session
         }
     } leave{this};
     Widget()->setWindowModality(Qt::ApplicationModal);
+    if (formStyle_ != fsStayOnTop) KeepAboveStayOnTop(Widget());
     Show();
     if (ticket.answer) {
         // Scripted: each answer is one round of the user working in the window.
@@ -541,12 +548,35 @@ bool ControlAccess::DialogKey(TCustomForm* f, WORD key, TWinControl* focused) { 
 
 void ControlAccess::WindowCloseRequested(TCustomForm* f) { f->Close(); }
 
+// The window is gone from the screen: Qt lets go of it (a new one is made when the form
+// shows again) and the form closes as from its close button. A form that refuses to
+// close comes back.
+void ControlAccess::NativeWindowLost(TCustomForm* f) {
+    QWidget* w = f->Widget();
+    if (!w->isVisible()) return;
+    if (QWindow* handle = w->windowHandle()) handle->destroy();
+    f->Close();
+    if (f->Visible() && !f->destroyed_ && !w->isVisible()) {
+        w->show();
+        f->WaitUntilExposed();
+    }
+}
+
 bool ControlAccess::FormDestroying(const TCustomForm* f) { return f->destroyed_; }
 
 void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->ActivationChanged(active); }
 
 void ControlAccess::WindowStateChanged(TCustomForm* f) {
-    const Qt::WindowStates s = f->Widget()->windowState();
+    QWidget* w = f->Widget();
+    const Qt::WindowStates s = w->windowState();
+    // A window manager that draws a minimise button on every frame (openbox does,
+    // whatever the window asks for) must not minimise a dialog: a modal one would leave
+    // the program waiting for a window nobody can bring back.
+    if ((s & Qt::WindowMinimized) && f->windowState_ != wsMinimized &&
+        !FrameHasButton(f->borderStyle_, f->borderIcons_, biMinimize)) {
+        ShowAgain(w);
+        return;
+    }
     f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;
     if (f->windowState_ == wsMinimized && f == Application->MainForm())
         Application->MainWindowPerform(WM_SIZE, SIZE_MINIMIZED, 0);

@@ -79,6 +79,7 @@ int RunQtBox(QMessageBox::Icon icon, const AnsiString& caption, const AnsiString
              const std::vector<ButtonSpec>& buttons, int defaultIndex, int escapeResult) {
     QMessageBox box(icon, QText(caption), QText(text), QMessageBox::NoButton, DialogParent());
     MakeRoomForCaption(box, QText(caption));
+    PrepareDialog(&box);
     std::vector<QPushButton*> made;
     for (const ButtonSpec& b : buttons) made.push_back(box.addButton(QText(b.text), b.role));
     if (defaultIndex >= 0 && defaultIndex < static_cast<int>(made.size()))
@@ -217,9 +218,13 @@ bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiStrin
         ok = ticket.answer->Result != 0;
         entered = ticket.answer->Value;
     } else {
-        const QString text = QInputDialog::getText(DialogParent(), QText(ACaption), QText(APrompt),
-                                                   QLineEdit::Normal, QText(Value), &ok);
-        entered = AnsiText(text);
+        QInputDialog dialog(DialogParent());
+        dialog.setWindowTitle(QText(ACaption));
+        dialog.setLabelText(QText(APrompt));
+        dialog.setTextValue(QText(Value));
+        PrepareDialog(&dialog);
+        ok = dialog.exec() == QDialog::Accepted;
+        entered = AnsiText(dialog.textValue());
     }
     if (ok) Value = entered;
     Answered(ticket, ok ? 1 : 0);

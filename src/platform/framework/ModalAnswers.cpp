@@ -5,6 +5,9 @@
 #include <deque>
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/framework/Application.h"
@@ -139,10 +142,60 @@ void Answered(const BoxTicket& ticket, int result) {
     log[static_cast<std::size_t>(ticket.logIndex)].Answered = true;
 }
 
+namespace {
+
+// The window the user met last: the one shown or activated most recently. The window
+// system tells of an activation a moment after the window shows, so a box asked for
+// right after a window opened would go by the window active before.
+QPointer<QWidget>& FrontWindow() {
+    static QPointer<QWidget> front;
+    return front;
+}
+
+}  // namespace
+
+void NoteFrontWindow(QWidget* window) { FrontWindow() = window; }
+
 QWidget* DialogParent() {
+    if (QWidget* front = FrontWindow(); front && front->isVisible()) return front;
     if (QWidget* active = QApplication::activeWindow()) return active;
     if (TCustomForm* main = Application->MainForm(); main && main->Visible()) return main->Widget();
     return nullptr;
+}
+
+void KeepAboveStayOnTop(QWidget* window) {
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+}
+
+void ShowAgain(QWidget* window) {
+    QTimer::singleShot(0, window, [window] {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+namespace {
+
+class KeepShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window->isMinimized()) ShowAgain(window);
+        return false;
+    }
+};
+
+}  // namespace
+
+void PrepareDialog(QWidget* dialog) {
+    KeepAboveStayOnTop(dialog);
+    dialog->installEventFilter(new KeepShown(dialog));
 }
 
 }  // namespace fw::detail

@@ -26,7 +26,19 @@ BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text
 // Records the answer given (in the log entry of the box).
 void Answered(const BoxTicket& ticket, int result);
 
-// The window a real dialog belongs to: the active form, else the main form (or null).
+// The window a real dialog belongs to: the window shown or activated last while it
+// shows, else the active window, else the main form (or null).
 QWidget* DialogParent();
+// Forms report here when they show or become active.
+void NoteFrontWindow(QWidget* window);
+// A dialog about to show while a stay-on-top window of the program shows stays on top
+// too: the window manager would otherwise keep it under that window.
+void KeepAboveStayOnTop(QWidget* window);
+// Shows a window the window manager minimised again (a window whose frame has no
+// minimise button, where the window manager draws one all the same).
+void ShowAgain(QWidget* window);
+// A dialog of the layer about to show: it stays above stay-on-top windows and cannot be
+// minimised (a minimised modal dialog would leave the program waiting unseen).
+void PrepareDialog(QWidget* dialog);
 
 }  // namespace fw::detail

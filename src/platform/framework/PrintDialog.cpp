@@ -27,6 +27,7 @@ bool TPrintDialog::Execute() {
         device.setCopyCount(copies_);
         QPrintDialog dialog(&device, DialogParent());
         dialog.setWindowTitle(QText(caption));
+        PrepareDialog(&dialog);
         if (OnShow) OnShow(this);
         ok = dialog.exec() == QDialog::Accepted;
         if (OnClose) OnClose(this);

@@ -109,6 +109,8 @@ struct ControlAccess {
     static void WidgetGeometryChanged(TWinControl* c, const QRect& geometry);
     static bool DialogKey(TCustomForm* f, WORD key, TWinControl* focused);
     static void WindowCloseRequested(TCustomForm* f);
+    // The form's native window was destroyed by someone else.
+    static void NativeWindowLost(TCustomForm* f);
     static void ActivationChanged(TCustomForm* f, bool active);
     static void WindowStateChanged(TCustomForm* f);
     static bool FormDestroying(const TCustomForm* f);

@@ -97,14 +97,19 @@ void TScreen::SetCursor(TCursor value) {
     }
 }
 
+// A slot never set reads as its standard shape (the arrow for the program's own ids),
+// made once per shape and kept apart from the table, so reading takes no slot.
 HCURSOR TScreen::Cursors(TCursor id) const {
     const auto& table = CursorTable();
-    const auto it = table.find(id);
-    if (it != table.end()) return it->second;
-    Shapes().push_back(TCursorShape{QCursor(StandardShape(id))});
-    HCURSOR shape = &Shapes().back();
-    CursorTable()[id] = shape;
-    return shape;
+    if (const auto it = table.find(id); it != table.end()) return it->second;
+    static std::map<Qt::CursorShape, HCURSOR> standard;
+    const Qt::CursorShape shape = StandardShape(id);
+    HCURSOR& made = standard[shape];
+    if (made == nullptr) {
+        Shapes().push_back(TCursorShape{QCursor(shape)});
+        made = &Shapes().back();
+    }
+    return made;
 }
 
 void TScreen::SetCursors(TCursor id, HCURSOR shape) { CursorTable()[id] = shape; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/graphics/CanvasPrivate.h"
 #include "platform/graphics/GraphicsErrors.h"
@@ -408,7 +409,15 @@ void TCanvas::IntersectClipRect(const TRect& rect) {
 void TCanvas::ResetClipRect() { hasClip_ = false; }
 
 int TCanvas::SaveState() {
-    saved_.push_back({hasClip_, clip_, origin_, textColor_, bkColor_, bkMode_, textAlign_, polyFillMode_});
+    auto pen = std::make_shared<TPen>();
+    pen->Assign(pen_.get());
+    auto brush = std::make_shared<TBrush>();
+    brush->Assign(brush_.get());
+    auto font = std::make_shared<TFont>();
+    font->SetPixelsPerInch(font_->PixelsPerInch());  // no rescaling on the way back
+    font->Assign(font_.get());
+    saved_.push_back({hasClip_, clip_, origin_, textColor_, bkColor_, bkMode_, textAlign_, polyFillMode_, penPos_,
+                      std::move(pen), std::move(brush), std::move(font)});
     return static_cast<int>(saved_.size());
 }
 
@@ -416,8 +425,14 @@ bool TCanvas::RestoreState(int id) {
     const int count = static_cast<int>(saved_.size());
     const int index = id < 0 ? count + id : id - 1;
     if (index < 0 || index >= count) return false;
-    const SavedState s = saved_[static_cast<std::size_t>(index)];
+    const SavedState s = std::move(saved_[static_cast<std::size_t>(index)]);
     saved_.resize(static_cast<std::size_t>(index));
+    // The tools first: taking them back sets the text and background colours and the
+    // background mode from them, which the saved device values then override (they
+    // may have been set apart from the tools).
+    pen_->Assign(s.pen.get());
+    brush_->Assign(s.brush.get());
+    font_->Assign(s.font.get());
     hasClip_ = s.hasClip;
     clip_ = s.clip;
     origin_ = s.origin;
@@ -426,6 +441,7 @@ bool TCanvas::RestoreState(int id) {
     bkMode_ = s.bkMode;
     textAlign_ = s.textAlign;
     polyFillMode_ = s.polyFillMode;
+    penPos_ = s.penPos;
     return true;
 }
 

@@ -194,8 +194,9 @@ public:
     // Logical (0, 0) lies at device point Origin().
     TPoint Origin() const { return origin_; }
     void SetOrigin(TPoint value) { origin_ = value; }
-    // Saves clip, origin and device state; RestoreState(id) returns to a saved state
-    // (and drops the later ones); a negative id counts back from the last one.
+    // Saves clip, origin, device state, pen position and the pen, brush and font;
+    // RestoreState(id) returns to a saved state (and drops the later ones); a negative
+    // id counts back from the last one.
     int SaveState();
     bool RestoreState(int id);
 
@@ -283,6 +284,10 @@ private:
         int bkMode;
         unsigned textAlign;
         int polyFillMode;
+        TPoint penPos;
+        std::shared_ptr<TPen> pen;
+        std::shared_ptr<TBrush> brush;
+        std::shared_ptr<TFont> font;
     };
 
     void ToolChanged(TObject* sender);

@@ -48,6 +48,18 @@ TEST(ScreenObject, TheProgramsOwnPointersGoIntoTheTable) {
     Screen->SetCursor(crDefault);
 }
 
+// Asking what a slot holds takes nothing: a free slot stays free for the program's
+// own pointers, and reads as the arrow meanwhile.
+TEST(ScreenObject, ReadingAFreeSlotLeavesItFree) {
+    const TCursor slot = 2345;
+    ASSERT_FALSE(Screen->CursorDefined(slot));
+    HCURSOR read = Screen->Cursors(slot);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(Screen->CursorDefined(slot));
+    EXPECT_EQ(Screen->Cursors(slot + 1), read) << "one arrow for every free slot";
+    EXPECT_NE(Screen->Cursors(crCross), read);
+}
+
 void WaitFor(const std::function<bool()>& done, int ms = 2000) {
     QElapsedTimer t;
     t.start();

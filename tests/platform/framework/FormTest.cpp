@@ -8,10 +8,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
+#include "platform/framework/Forms.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Timer.h"
@@ -357,6 +359,27 @@ INSTANTIATE_TEST_SUITE_P(
         DecorationCase{"ToolWindowWithoutIcons", bsToolWindow, {}, fsNormal, Qt::Tool,
                        Qt::WindowCloseButtonHint, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Some window managers draw a minimise button on every frame. Minimised through it, a
+// window whose frame has none (a dialog) comes straight back; a main window stays down.
+TEST(WindowState, TheWindowSystemMinimisesOnlyFramesWithAMinimiseButton) {
+    const struct {
+        TFormBorderStyle border;
+        bool staysDown;
+    } cases[] = {{bsDialog, false}, {bsToolWindow, false}, {bsSingle, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.border);
+        TForm form(nullptr);
+        form.SetBorderStyle(c.border);
+        form.SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
+        form.Show();
+        form.Widget()->windowHandle()->showMinimized();  // as the window manager reports it
+        QTest::qWait(20);
+        EXPECT_EQ(form.Widget()->isMinimized(), c.staysDown);
+        EXPECT_EQ(form.WindowState(), c.staysDown ? wsMinimized : wsNormal);
+        EXPECT_TRUE(form.Widget()->isVisible());
+    }
+}
 
 TEST(WindowPlacement, ScreenCentreOnTheFirstShow) {
     TForm form(nullptr);

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -336,6 +339,96 @@ TEST_F(RealModalWindows, MessageBoxesAndDialogsLeaveNoModalWindowBehind) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(ClicksReaching(), 1);
     }
+}
+
+// A box asked for right after a window opened belongs to that window, though the
+// window system has not yet told the program that it is active; and while a window
+// that stays on top shows (the black test screen), boxes and modal windows stay on
+// top too instead of opening under it.
+TEST_F(RealModalWindows, OnTheXServerBoxesStandOverTheWindowShownLastAndOverStayOnTopWindows) {
+    QWindow* parent = nullptr;
+    bool onTop = false;
+    auto note = [&](QWidget* modal) {
+        if (!modal) return;
+        parent = modal->windowHandle()->transientParent();
+        onTop = modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        modal->windowHandle()->close();
+    };
+    auto ask = [] { Application->MessageBox("No .mpp map has been read", "File error", MB_OK); };
+
+    TForm link(nullptr);
+    link.SetCaption("Link");
+    link.SetBounds(80, 80, 300, 200);
+    link.Show();
+    WhenModalShows(note);
+    ask();
+    EXPECT_EQ(parent, link.Widget()->windowHandle());
+    EXPECT_FALSE(onTop);
+    link.Hide();
+
+    TForm screen(nullptr);
+    screen.SetBorderStyle(bsNone);
+    screen.SetFormStyle(fsStayOnTop);
+    screen.SetBounds(0, 0, 400, 300);
+    screen.Show();
+    QApplication::setActiveWindow(main->Widget());  // the user went back to the main window
+    WhenModalShows(note);
+    ask();
+    EXPECT_TRUE(onTop) << "a message box";
+
+    TAskForm dialog(nullptr);
+    WhenModalShows([&](QWidget* modal) {
+        onTop = modal && modal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        dialog.Close();
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(onTop) << "a modal form";
+    EXPECT_FALSE(dialog.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "only for its session";
+}
+
+// The window manager's minimise button on a box (openbox draws one on every frame):
+// the box comes straight back instead of leaving the program waiting unseen.
+TEST_F(RealModalWindows, AMinimisedBoxComesStraightBack) {
+    bool minimised = true;
+    WhenModalShows([&](QWidget* modal) {
+        if (!modal) return;
+        modal->windowHandle()->showMinimized();
+        QTest::qWait(20);
+        minimised = modal->isMinimized();
+        modal->windowHandle()->close();
+    });
+    Application->MessageBox("Start new test", "Test", MB_OKCANCEL);
+    EXPECT_FALSE(minimised);
+}
+
+// Another client destroys the modal window (xdotool windowclose, as a window manager's
+// forced close): the modal loop ends as by the close button, the main window takes
+// input again, and the form shows again in a new window.
+TEST_F(RealModalWindows, OnTheXServerAModalWindowDestroyedByTheWindowSystemEndsItsLoop) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    TAskForm dialog(nullptr);
+    QTimer rescue;  // a loop that never ends would hang the test
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] { dialog.SetModalResult(mrAbort); });
+    WhenModalShows([&](QWidget* modal) {
+        rescue.start(5000);
+        if (!modal) return;
+        QProcess::execute("xdotool", {"windowclose", QString::number(modal->winId())});
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    rescue.stop();
+    EXPECT_FALSE(dialog.Widget()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(ClicksReaching(), 1);
+
+    bool exposed = false;
+    WhenModalShows([&](QWidget* modal) {
+        exposed = modal && QTest::qWaitForWindowExposed(modal->windowHandle(), 2000);
+        dialog.Close();
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_TRUE(exposed) << "shown again in a window of its own";
 }
 
 TEST(FileDialogs, SaveAddsTheDefaultExtensionAndCancelKeepsTheName) {

@@ -322,4 +322,37 @@ TEST(CanvasTools, ClearBrushTakesItsColourAsSolidAndDeviceStateFollowsTheTools) 
     EXPECT_EQ(ic.canvas->BkColor(), clWhite);
 }
 
+// A paint between save and restore leaves the canvas as it found it: the tools too, so
+// that the device colours and the tools agree afterwards.
+TEST(CanvasTools, RestoredStateTakesBackTheToolsWithTheDeviceColours) {
+    ImageCanvas ic(60, 30);
+    TCanvas& c = *ic.canvas;
+    c.Font()->SetName("Arial");
+    c.Font()->SetHeight(-14);
+    c.Brush()->SetColor(clYellow);
+    c.Pen()->SetColor(clBlue);
+    c.MoveTo(3, 4);
+    const int saved = c.SaveState();
+    c.Brush()->SetColor(clRed);
+    c.Pen()->SetColor(clGreen);
+    c.Font()->SetColor(clLime);
+    c.LineTo(9, 9);
+    ASSERT_TRUE(c.RestoreState(saved));
+    EXPECT_EQ(c.Brush()->Color(), clYellow);
+    EXPECT_EQ(c.BkColor(), clYellow);
+    EXPECT_EQ(c.Pen()->Color(), clBlue);
+    EXPECT_EQ(c.Font()->Color(), c.TextColor());
+    EXPECT_EQ(c.PenPos(), (TPoint{3, 4}));
+
+    // A clear brush set inside and again after the restore: the text is drawn without
+    // a background, not in the colour the restore put back.
+    const int again = c.SaveState();
+    c.Brush()->SetStyle(bsClear);
+    ASSERT_TRUE(c.RestoreState(again));
+    c.Brush()->SetStyle(bsClear);
+    EXPECT_EQ(c.BkMode(), TRANSPARENT);
+    c.TextOut(2, 2, "Wx");
+    EXPECT_EQ(ic.Count(clYellow), 0);
+}
+
 }  // namespace
