@@ -43,10 +43,9 @@ std::vector<std::uint8_t> Codes(int minSize, std::initializer_list<std::pair<int
         }
     }
     if (n) packed.push_back(static_cast<std::uint8_t>(acc));
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(minSize), static_cast<std::uint8_t>(packed.size())};
-    out.insert(out.end(), packed.begin(), packed.end());
-    out.push_back(0);
-    return out;
+    packed.insert(packed.begin(), {static_cast<std::uint8_t>(minSize), static_cast<std::uint8_t>(packed.size())});
+    packed.push_back(0);
+    return packed;
 }
 
 std::vector<std::uint8_t> DecodeRows(const std::vector<std::uint8_t>& data, int w, int h, bool interlaced = false,
