@@ -30,10 +30,6 @@ constexpr std::uint8_t kForceInput = 15;
 constexpr std::uint8_t kSwitchDown = 0x10;
 constexpr std::uint8_t kSwitchUp = 0x20;
 
-std::uint8_t Status() { return read_port(port_index[piStatus]); }
-bool Pressed(std::uint8_t status, std::uint8_t bit) { return (status & bit) == 0; }
-bool RemotePressed() { return Pressed(Status(), kStatusRemote); }
-
 void Delay(int units) { kernel::BusyWaitLoops(static_cast<std::uint64_t>(units) * std::max(delay_17us, 0)); }
 
 class Loops {
@@ -306,9 +302,9 @@ private:
             const double b = SpeedB();
             speed_reading_b = b;
             Keep(brake_step_control_rev(setPoint_, b, output_));
-            const std::uint8_t status = Status();
+            const std::uint8_t status = ReadStatus();
             ++passes_;
-            if (Pressed(status, kSwitchUp) && passes_ > 0) {
+            if (StatusActive(status, kSwitchUp) && passes_ > 0) {
                 setPoint_ += increment;
                 view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
                 Keep(OutputAfterRelease(output_, s_.releasePct));
@@ -432,12 +428,12 @@ private:
             const double b = SpeedB();
             speed_reading_b = b;
             ++passes_;
-            if (Pressed(Status(), kSwitchUp) && passes_ > s_.holdoffPasses) {
+            if (StatusActive(ReadStatus(), kSwitchUp) && passes_ > s_.holdoffPasses) {
                 setPoint_ += step;
                 Keep(OutputAfterRelease(output_, release));
                 view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
                 passes_ = 0;
-            } else if (Pressed(Status(), kSwitchDown) && passes_ > s_.holdoffPasses) {
+            } else if (StatusActive(ReadStatus(), kSwitchDown) && passes_ > s_.holdoffPasses) {
                 setPoint_ -= step;
                 Keep(OutputAfterAdd(output_, release));
                 view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));

@@ -4,6 +4,7 @@
 
 #include "bench/ChannelIndicators.h"
 #include "bench/NeedleTables.h"
+#include "bench/RunTestLoop.h"
 #include "bench/WeatherCorrection.h"
 #include "bench/WindowDesign.h"
 #include "gv/GvAngularMeter.h"
@@ -72,11 +73,6 @@ void TransparentText(TCanvas* c, int x, int y, const AnsiString& text) {
     c->Brush()->SetStyle(bsSolid);
 }
 
-bench::ChannelConversion ConversionOf(int channel) {
-    const int k = channel - 1;
-    return {chan_factor[k], chan_divide[k] != 0, chan_offset[k], chan_subtract[k] != 0, chan_invert[k] == 1};
-}
-
 // Marker x ranges beside the level bars of channels 2/7, 3/8, 4/9, 5/10.
 constexpr int kMarkerX[4][2] = {{796, 816}, {856, 876}, {916, 936}, {976, 996}};
 int MarkerBase(int channel) { return channel < 6 ? 311 : 619; }
@@ -130,29 +126,9 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
         *upper[k] = bench::PlaceLevelBar(this, upperNames[k], xs[k], 63, 249);
         *lower[k] = bench::PlaceLevelBar(this, lowerNames[k], xs[k], 371, 249);
     }
-    rpmmeter = Place<TGvAngularMeter>(this, "rpmmeter", 391, 44, 390, 365);
-    rpmmeter->SetMaxValue(160);
-    rpmmeter->SetAngleOffset(320);
-    rpmmeter->SetRadius(186);
-    rpmmeter->SetSpacing(55);
-    rpmmeter->SetTicks(160);
-    rpmmeter->SetColorZone2(clRed);
-    rpmmeter->SetPercent1(90);
-    rpmmeter->SetPercent2(0);
-    rpmmeter->SetLabels(16);
-    rpmmeter->SetNeedleLength(0);
+    rpmmeter = bench::PlaceRpmMeter(this);
     vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
-    speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
-    speedometer->SetMaxValue(300);
-    speedometer->SetTicks(150);
-    speedometer->SetTicksEnlarge(5);
-    speedometer->SetColorZone1(clBlue);
-    speedometer->SetColorZone2(clGreen);
-    speedometer->SetColorZone3(clGreen);
-    speedometer->SetPercent1(7);
-    speedometer->SetPercent2(93);
-    speedometer->SetLabels(15);
-    speedometer->SetNeedleLength(0);
+    speedometer = bench::PlaceSpeedometer(this);
     dialmeter1 = MakeDial(this, "dialmeter1", 22);
     dialmeter2 = MakeDial(this, "dialmeter2", 253);
     dialmeter3 = MakeDial(this, "dialmeter3", 482);
@@ -170,7 +146,7 @@ bool TestScaleLabelsOf(int item, TestScaleLabels& labels) {
 }
 
 double EddyBarValue(std::uint16_t raw, int channel) {
-    const double v = ScreenValue(raw, channel, ConversionOf(channel));
+    const double v = ScreenValue(raw, channel, bench::ChannelConversionOf(channel));
     return channel >= 7 ? v / 0.55 * 0.449 : v;
 }
 

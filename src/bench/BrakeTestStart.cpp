@@ -10,6 +10,7 @@
 #include "gv/GvLevelBar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Image.h"
 #include "platform/framework/PaintBox.h"
@@ -29,13 +30,7 @@ namespace bench {
 
 namespace {
 
-bool IsChecked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
-double Spin(const TUxSpinEdit* edit, double otherwise) {
-    return edit != nullptr ? static_cast<double>(edit->GetValue()) : otherwise;
-}
-int SpinInt(const TUxSpinEdit* edit, int otherwise) {
-    return static_cast<int>(std::clamp(Spin(edit, otherwise), -1e9, 1e9));
-}
+int SpinInt(const TUxSpinEdit* edit) { return static_cast<int>(std::clamp(ux::SpinValueOf(edit), -1e9, 1e9)); }
 
 void ShowWidgets(TForm17& screen, bool visible) {
     TControl* const all[] = {screen.speedometer, screen.rpmmeter,   screen.levelbar2,  screen.levelbar3,
@@ -78,28 +73,28 @@ BrakeTestSettings GatherBrakeTestSettings(int mode) {
     const TForm1Controls* c = Form1Controls;
     if (c == nullptr) return s;
     s.rpmMode = c->norpmtestbutton != nullptr && !c->norpmtestbutton->Checked();
-    s.stepEnd = Spin(c->end_rpm_step, 0);
-    s.stepStart = Spin(c->start_rpm_step, 0);
-    s.stepIncrement = Spin(c->increment_rpm_step, 0);
-    s.samplesNeeded = SpinInt(c->number_samples, 0);
-    s.releasePct = SpinInt(c->step_release_edit, 0);
-    s.brakeStartPct = Spin(c->step_brake_start, 0);
-    s.tolerance = Spin(c->reg_tolerance_edit, 0);
-    s.autoStep = IsChecked(c->useauto_check);
-    s.rollingResistance = Spin(c->rollresistanceedit, 0) * 10.0;
-    s.airResistance = Spin(c->airresedit, 0) * (1.0 / 600.0);
-    s.brakeLevel = Spin(c->brakeleveledit, 0);
+    s.stepEnd = ux::SpinValueOf(c->end_rpm_step);
+    s.stepStart = ux::SpinValueOf(c->start_rpm_step);
+    s.stepIncrement = ux::SpinValueOf(c->increment_rpm_step);
+    s.samplesNeeded = SpinInt(c->number_samples);
+    s.releasePct = SpinInt(c->step_release_edit);
+    s.brakeStartPct = ux::SpinValueOf(c->step_brake_start);
+    s.tolerance = ux::SpinValueOf(c->reg_tolerance_edit);
+    s.autoStep = fw::CheckedOf(c->useauto_check);
+    s.rollingResistance = ux::SpinValueOf(c->rollresistanceedit) * 10.0;
+    s.airResistance = ux::SpinValueOf(c->airresedit) * (1.0 / 600.0);
+    s.brakeLevel = ux::SpinValueOf(c->brakeleveledit);
     brake_level = s.brakeLevel;
-    s.holdnGoRpm = Spin(c->holdn_go_edit, 0);
-    s.updownRpmStep = Spin(c->updownrpmedit, 0);
-    s.updownSpeedStep = Spin(c->updownkphedit, 0);
-    s.updownRpmReleasePct = Spin(c->uprpm_releaseedit, 0);
-    s.updownSpeedReleasePct = Spin(c->upkph_releaseedit, 0);
-    s.holdoffPasses = SpinInt(c->up_delayedit, 0);
-    s.lockStartPct = Spin(c->startoutedit, 0);
-    s.continuous = IsChecked(c->continoustest_check);
+    s.holdnGoRpm = ux::SpinValueOf(c->holdn_go_edit);
+    s.updownRpmStep = ux::SpinValueOf(c->updownrpmedit);
+    s.updownSpeedStep = ux::SpinValueOf(c->updownkphedit);
+    s.updownRpmReleasePct = ux::SpinValueOf(c->uprpm_releaseedit);
+    s.updownSpeedReleasePct = ux::SpinValueOf(c->upkph_releaseedit);
+    s.holdoffPasses = SpinInt(c->up_delayedit);
+    s.lockStartPct = ux::SpinValueOf(c->startoutedit);
+    s.continuous = fw::CheckedOf(c->continoustest_check);
     const auto boxes = state::ChannelButtons(*c);
-    for (int k = 0; k < 10; ++k) s.channels[k] = IsChecked(boxes[k]);
+    for (int k = 0; k < 10; ++k) s.channels[k] = fw::CheckedOf(boxes[k]);
     return s;
 }
 

@@ -11,9 +11,7 @@
 
 namespace {
 
-std::uint8_t Status() { return read_port(port_index[piStatus]); }
-
-bool StatusBit(std::uint8_t bit) { return (Status() & bit) != 0; }
+bool StatusBit(std::uint8_t bit) { return (bench::ReadStatus() & bit) != 0; }
 
 // Polls the status port until `bit` reads `level`.
 void WaitFor(std::uint8_t bit, bool level, const char* signal) {
@@ -100,6 +98,8 @@ void BusyWait17us() { kernel::BusyWaitLoops(delay_17us > 0 ? static_cast<std::ui
 }  // namespace
 
 namespace bench {
+
+std::uint8_t ReadStatus() { return read_port(port_index[piStatus]); }
 
 std::uint32_t ComposeCount(std::uint8_t highLow, std::uint8_t highHigh, std::uint8_t lowLow, std::uint8_t lowHigh) {
     auto inverted = [](std::uint8_t byte) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(~byte)); };

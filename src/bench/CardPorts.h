@@ -62,4 +62,11 @@ std::uint32_t ComposeCount(std::uint8_t highLow, std::uint8_t highHigh, std::uin
 // True when the program can reach the card's ports on its access path.
 bool CardReady();
 
+// The status port as it reads now.
+std::uint8_t ReadStatus();
+// Whether a status bit is active (0) in a reading of the status port.
+inline bool StatusActive(std::uint8_t status, std::uint8_t bit) { return (status & bit) == 0; }
+// Whether the remote button is down now.
+inline bool RemotePressed() { return StatusActive(ReadStatus(), kStatusRemote); }
+
 }  // namespace bench

@@ -35,8 +35,6 @@ void PauseBetweenRuns() {
 
 namespace {
 
-bool RemotePressed() { return (read_port(port_index[piStatus]) & kStatusRemote) == 0; }
-
 // A period count of a counter read (a 32-bit value as a double); 0 counts as 1 where
 // it divides.
 std::uint32_t CountOf(double reading) {

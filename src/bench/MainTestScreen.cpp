@@ -7,6 +7,7 @@
 #include "bench/ChannelIndicators.h"
 #include "bench/DisplaySetupWindow.h"
 #include "bench/NeedleTables.h"
+#include "bench/RunTestLoop.h"
 #include "bench/WindowDesign.h"
 #include "gv/GvAngularMeter.h"
 #include "gv/GvLevelBar.h"
@@ -53,11 +54,6 @@ void SetFont(TCanvas* c, const char* name, int size, bool bold, TColor colour) {
 void TransparentText(TCanvas* c, int x, int y, const AnsiString& text) {
     c->Brush()->SetStyle(bsClear);
     c->TextOut(x, y, text);
-}
-
-bench::ChannelConversion ConversionOf(int channel) {
-    const int k = channel - 1;
-    return {chan_factor[k], chan_divide[k] != 0, chan_offset[k], chan_subtract[k] != 0, chan_invert[k] == 1};
 }
 
 void DrawLambdaBar(std::uint16_t raw, int channel, double value) {
@@ -127,35 +123,15 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     levelbar3 = bench::PlaceLevelBar(this, "levelbar3", 899, 63, 305);
     levelbar4 = bench::PlaceLevelBar(this, "levelbar4", 959, 63, 305);
     Image13 = PlaceHiddenImage(this, "Image13", 800, 200, 105, 105);
-    speedometer = Place<TGvAngularMeter>(this, "speedometer", 22, 49, 351, 365);
-    speedometer->SetMaxValue(300);
-    speedometer->SetTicks(150);
-    speedometer->SetTicksEnlarge(5);
-    speedometer->SetColorZone1(clBlue);
-    speedometer->SetColorZone2(clGreen);
-    speedometer->SetColorZone3(clGreen);
-    speedometer->SetPercent1(7);
-    speedometer->SetPercent2(93);
-    speedometer->SetLabels(15);
-    speedometer->SetNeedleLength(0);
-    rpmmeter = Place<TGvAngularMeter>(this, "rpmmeter", 391, 44, 390, 365);
-    rpmmeter->SetMaxValue(160);
-    rpmmeter->SetAngleOffset(320);
-    rpmmeter->SetRadius(186);
-    rpmmeter->SetSpacing(55);
-    rpmmeter->SetTicks(160);
-    rpmmeter->SetColorZone2(clRed);
-    rpmmeter->SetPercent1(90);
-    rpmmeter->SetPercent2(0);
-    rpmmeter->SetLabels(16);
-    rpmmeter->SetNeedleLength(0);
+    speedometer = bench::PlaceSpeedometer(this);
+    rpmmeter = bench::PlaceRpmMeter(this);
     vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
     EndLoading();
 }
 
 void draw_channel_bar(std::uint16_t raw, int channel) {
     if (channel < 1 || channel > state::kAnalogChannels) return;
-    const double value = bench::ScreenValue(raw, channel, ConversionOf(channel));
+    const double value = bench::ScreenValue(raw, channel, bench::ChannelConversionOf(channel));
     if (bench::IsLambdaChannel(channel)) DrawLambdaBar(raw, channel, value);
     else DrawSlotIndicator(channel, std::min(value, bench::kIndicatorTravel));
 }

@@ -12,6 +12,7 @@
 #include "gv/GvLevelBar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Image.h"
@@ -38,11 +39,6 @@ namespace bench {
 
 namespace {
 
-bool IsChecked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
-double SpinValue(const TUxSpinEdit* edit) { return edit != nullptr ? static_cast<double>(edit->GetValue()) : 0.0; }
-AnsiString TextOf(const TCustomEdit* edit) { return edit != nullptr ? edit->Text() : AnsiString(); }
-int ItemOf(const TRadioGroup* group) { return group != nullptr ? group->ItemIndex() : 0; }
-
 // The conversion controls of analog channel k (1..10), or none while its window is
 // not there: TForm8 holds 1..5, TForm10 6..10.
 state::ConversionSlots ConversionControls(int k) {
@@ -59,20 +55,25 @@ state::ConversionSlots ConversionControls(int k) {
 void ReadChannelConversion() {
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
         const state::ConversionSlots c = ConversionControls(k);
-        chan_factor[k - 1] = state::LeadingFloat(TextOf(*c.factor));
-        chan_divide[k - 1] = ItemOf(*c.factorUse);
-        chan_offset[k - 1] = state::LeadingFloat(TextOf(*c.offset));
-        chan_subtract[k - 1] = ItemOf(*c.offsetUse);
-        chan_invert[k - 1] = IsChecked(*c.invert) ? 1 : 0;
+        chan_factor[k - 1] = state::LeadingFloat(fw::TextOf(*c.factor));
+        chan_divide[k - 1] = fw::ItemIndexOr(*c.factorUse, 0);
+        chan_offset[k - 1] = state::LeadingFloat(fw::TextOf(*c.offset));
+        chan_subtract[k - 1] = fw::ItemIndexOr(*c.offsetUse, 0);
+        chan_invert[k - 1] = fw::CheckedOf(*c.invert) ? 1 : 0;
     }
+}
+
+ChannelConversion ChannelConversionOf(int channel) {
+    const int k = channel - 1;
+    return {chan_factor[k], chan_divide[k] != 0, chan_offset[k], chan_subtract[k] != 0, chan_invert[k] == 1};
 }
 
 namespace {
 
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
-    lambda_yellow_switch = Form8Controls != nullptr ? state::LeadingInt(TextOf(Form8Controls->yellow_sw_edit)) : 0;
-    lambda_blue_switch = Form8Controls != nullptr ? state::LeadingInt(TextOf(Form8Controls->blue_sw_edit)) : 0;
+    lambda_yellow_switch = Form8Controls != nullptr ? state::LeadingInt(fw::TextOf(Form8Controls->yellow_sw_edit)) : 0;
+    lambda_blue_switch = Form8Controls != nullptr ? state::LeadingInt(fw::TextOf(Form8Controls->blue_sw_edit)) : 0;
     for (int k = 0; k < state::kAnalogChannels; ++k) chan_last_pos[k] = (k == 0 || k == 5) ? 120.0 : 0.0;
 }
 
@@ -153,7 +154,6 @@ void ReleaseBrakeAfterError() {
     }
 }
 
-
 }  // namespace
 
 MainTestSettings GatherMainTestSettings() {
@@ -169,19 +169,19 @@ MainTestSettings GatherMainTestSettings() {
     s.holdnGoRpm = main_holdn_go_rpm;
     const TForm1Controls* c = Form1Controls;
     if (c == nullptr) return s;
-    s.brakeEnabled = IsChecked(c->enablebrakebox);
+    s.brakeEnabled = fw::CheckedOf(c->enablebrakebox);
     if (s.brakeEnabled) {
-        s.brakeDecelOutput = BrakeOutputOfPercent(SpinValue(c->brakeedit));
-        s.brakeRunOutput = BrakeOutputOfPercent(SpinValue(c->brake_load_edit));
-        s.holdnGoRpm = SpinValue(c->holdn_go_edit);
-        s.holdnGo = IsChecked(c->use_holdn_go_check);
+        s.brakeDecelOutput = BrakeOutputOfPercent(ux::SpinValueOf(c->brakeedit));
+        s.brakeRunOutput = BrakeOutputOfPercent(ux::SpinValueOf(c->brake_load_edit));
+        s.holdnGoRpm = ux::SpinValueOf(c->holdn_go_edit);
+        s.holdnGo = fw::CheckedOf(c->use_holdn_go_check);
     }
-    s.redlineRpm = RedlineOf(SpinValue(c->rpmlimit_edit));
-    if (IsChecked(c->mphflagbox)) s.displayedNumerator = speed_count_numerator * kMphPerKmh;
+    s.redlineRpm = RedlineOf(ux::SpinValueOf(c->rpmlimit_edit));
+    if (fw::CheckedOf(c->mphflagbox)) s.displayedNumerator = speed_count_numerator * kMphPerKmh;
     const auto boxes = state::ChannelButtons(*c);
-    for (int k = 0; k < 10; ++k) s.channels[k] = IsChecked(boxes[k]);
-    s.throttleRecording = IsChecked(c->ch10_thrpos_check);
-    s.presetRpm = state::LeadingFloat(TextOf(c->preset_edit));
+    for (int k = 0; k < 10; ++k) s.channels[k] = fw::CheckedOf(boxes[k]);
+    s.throttleRecording = fw::CheckedOf(c->ch10_thrpos_check);
+    s.presetRpm = state::LeadingFloat(fw::TextOf(c->preset_edit));
     return s;
 }
 
@@ -237,8 +237,8 @@ MainTestOutcome RunTestLoop() {
 }
 
 void PlaceLiveScreen() {
-    Form12->SetLeft(StrToInt(TextOf(Form1Controls->speedo_x)));
-    Form12->SetTop(StrToInt(TextOf(Form1Controls->speedo_y)));
+    Form12->SetLeft(StrToInt(fw::TextOf(Form1Controls->speedo_x)));
+    Form12->SetTop(StrToInt(fw::TextOf(Form1Controls->speedo_y)));
 }
 
 bool RunOnScreenStoppingOnError(TCustomForm* screen, const std::function<void()>& test) {

@@ -12,6 +12,7 @@
 // the screen as well, sets the brake output to 0 and shows what went wrong.
 #include <functional>
 
+#include "bench/ChannelIndicators.h"
 #include "bench/MainTestLoop.h"
 #include "platform/ports/TestAnnouncement.h"
 
@@ -57,6 +58,8 @@ ScreenTestOutcome RunMainTestOnScreen();
 namespace bench {
 // The conversion values of analog channels 1..10 from the two conversion windows.
 void ReadChannelConversion();
+// The conversion of channel 1..10 as ReadChannelConversion last read it.
+ChannelConversion ChannelConversionOf(int channel);
 }
 
 // The same as the live screens call it.

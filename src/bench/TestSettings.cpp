@@ -5,6 +5,7 @@
 #include "bench/BrakePresets.h"
 #include "bench/CardPorts.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/kernel/Clock.h"
@@ -22,12 +23,10 @@ namespace {
 
 constexpr std::uint8_t kThrottleInput = 12;
 
-bool IsChecked(const TRadioButton* radio) { return radio != nullptr && radio->Checked(); }
-AnsiString TextOf(const TCustomEdit* edit) { return edit != nullptr ? edit->Text() : AnsiString(); }
 
 // A calibration factor from its edit: the framework's decimal conversion, 0 meaning 1.
 double FactorOf(const TCustomEdit* edit) {
-    const double value = StrToFloat(TextOf(edit));
+    const double value = StrToFloat(fw::TextOf(edit));
     return value == 0.0 ? 1.0 : value;
 }
 
@@ -48,10 +47,10 @@ std::optional<RpmPickup> RpmPickupOf(const bool checked[kRpmRadios], std::int32_
 std::optional<int> apply_rpm_pickup_table() {
     const TForm1Controls* c = Form1Controls;
     if (c == nullptr) return std::nullopt;
-    const bool checked[kRpmRadios] = {IsChecked(c->norpmtestbutton), IsChecked(c->test720button),
-                                      IsChecked(c->test360button), IsChecked(c->test180button),
-                                      IsChecked(c->testuserdefbutton)};
-    if (checked[rrUserDefined]) rpm_user_degrees = state::LeadingInt(TextOf(c->testuserdef));
+    const bool checked[kRpmRadios] = {fw::CheckedOf(c->norpmtestbutton), fw::CheckedOf(c->test720button),
+                                      fw::CheckedOf(c->test360button), fw::CheckedOf(c->test180button),
+                                      fw::CheckedOf(c->testuserdefbutton)};
+    if (checked[rrUserDefined]) rpm_user_degrees = state::LeadingInt(fw::TextOf(c->testuserdef));
     const std::optional<RpmPickup> choice = RpmPickupOf(checked, rpm_user_degrees);
     if (!choice) return std::nullopt;
     if (choice->scales) {
@@ -84,9 +83,9 @@ void read_throttle_calibration() {
 
 void read_brake_settings() {
     const TForm1Controls* c = Form1Controls;
-    speed_in_mph = c != nullptr && c->mphflagbox != nullptr && c->mphflagbox->Checked() ? 1 : 0;
+    speed_in_mph = c != nullptr && fw::CheckedOf(c->mphflagbox) ? 1 : 0;
     const TUxSpinEdit* preset = c != nullptr ? c->preset_edit : nullptr;
-    preset_rpm_value = preset != nullptr ? static_cast<double>(preset->GetValue()) : 0.0;
+    preset_rpm_value = ux::SpinValueOf(preset);
     if (preset_rpm_value == 0.0) preset_rpm_value = 1000.0;
     hp_cal_factor = bench::FactorOf(c != nullptr ? c->hp_reg_edit : nullptr);
     torque_cal_factor = bench::FactorOf(c != nullptr ? c->moment_edit : nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/runtime/Numbers.h"
 #include "state/MainWindowControls.h"
@@ -56,9 +57,6 @@ ChartPath PlanSweepCurve(const SweepSettings& s) {
 
 namespace {
 
-double ValueOf(TUxSpinEdit* e) { return e ? static_cast<double>(e->GetValue()) : 0.0; }
-bool Checked(TRadioButton* r) { return r && r->Checked(); }
-
 void Draw(TXYChart* chart, const bench::ChartPath& p) {
     if (chart == nullptr) return;
     TScaleProps* x = chart->GetScalePropsX1();
@@ -81,16 +79,16 @@ void preview_step_staircase() {
     TForm1Controls* f = Form1Controls;
     if (f == nullptr) return;
     bench::StepSettings s;
-    s.rpmSteps = Checked(f->rpm_step_radio);
-    s.first = ValueOf(f->start_rpm_step);
-    s.size = ValueOf(f->increment_rpm_step);
-    s.last = ValueOf(f->end_rpm_step);
+    s.rpmSteps = fw::CheckedOf(f->rpm_step_radio);
+    s.first = ux::SpinValueOf(f->start_rpm_step);
+    s.size = ux::SpinValueOf(f->increment_rpm_step);
+    s.last = ux::SpinValueOf(f->end_rpm_step);
     const bench::StepSettings c = bench::CorrectedStepSettings(s);
     if (c.size != s.size && f->increment_rpm_step) f->increment_rpm_step->SetValue(c.size);
     if (c.first != s.first && f->start_rpm_step) f->start_rpm_step->SetValue(c.first);
     bench::StepSettings shown = c;
-    shown.first = ValueOf(f->start_rpm_step);
-    shown.size = ValueOf(f->increment_rpm_step);
+    shown.first = ux::SpinValueOf(f->start_rpm_step);
+    shown.size = ux::SpinValueOf(f->increment_rpm_step);
     Draw(f->rpm_step_chart, bench::PlanStepStaircase(bench::CorrectedStepSettings(shown)));
 }
 
@@ -98,9 +96,9 @@ void preview_sweep_curve() {
     TForm1Controls* f = Form1Controls;
     if (f == nullptr) return;
     bench::SweepSettings s;
-    s.roadSimulation = Checked(f->variable_radio);
-    s.rollResistance = ValueOf(f->rollresistanceedit);
-    s.airResistance = ValueOf(f->airresedit);
-    s.brakeLevel = ValueOf(f->brakeleveledit);
+    s.roadSimulation = fw::CheckedOf(f->variable_radio);
+    s.rollResistance = ux::SpinValueOf(f->rollresistanceedit);
+    s.airResistance = ux::SpinValueOf(f->airresedit);
+    s.brakeLevel = ux::SpinValueOf(f->brakeleveledit);
     Draw(f->rpm_step_chart, bench::PlanSweepCurve(s));
 }

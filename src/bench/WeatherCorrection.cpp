@@ -6,6 +6,7 @@
 #include "bench/CardPorts.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/RadioGroup.h"
@@ -185,9 +186,9 @@ double weather_correction() {
     SampleStation(in.means);
     for (int k = 0; k < 3; ++k) in.offsets[k] = weather_offsets[k];
     in.type2 = weather_type2 != 0;
-    in.standard = c != nullptr && c->corrchoice != nullptr ? c->corrchoice->ItemIndex() : bench::csSaeStp;
-    in.fahrenheit = c != nullptr && c->fahrenheitcheck != nullptr && c->fahrenheitcheck->Checked();
-    in.inchHg = c != nullptr && c->inchhgcheck != nullptr && c->inchhgcheck->Checked();
+    in.standard = c != nullptr ? fw::ItemIndexOr(c->corrchoice, bench::csSaeStp) : bench::csSaeStp;
+    in.fahrenheit = c != nullptr && fw::CheckedOf(c->fahrenheitcheck);
+    in.inchHg = c != nullptr && fw::CheckedOf(c->inchhgcheck);
     const bench::WeatherResult r = bench::CorrectWeather(in);
     if (c != nullptr) {
         Show(c->tempedit, r.temperatureText);

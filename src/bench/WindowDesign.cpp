@@ -42,6 +42,36 @@ TGvAngularMeter* PlaceSmallDial(TCustomForm* screen, const char* name, int left)
     return dial;
 }
 
+TGvAngularMeter* PlaceSpeedometer(TCustomForm* screen) {
+    auto* meter = PlaceOnScreen<TGvAngularMeter>(screen, "speedometer", 22, 49, 351, 365);
+    meter->SetMaxValue(300);
+    meter->SetTicks(150);
+    meter->SetTicksEnlarge(5);
+    meter->SetColorZone1(clBlue);
+    meter->SetColorZone2(clGreen);
+    meter->SetColorZone3(clGreen);
+    meter->SetPercent1(7);
+    meter->SetPercent2(93);
+    meter->SetLabels(15);
+    meter->SetNeedleLength(0);
+    return meter;
+}
+
+TGvAngularMeter* PlaceRpmMeter(TCustomForm* screen) {
+    auto* meter = PlaceOnScreen<TGvAngularMeter>(screen, "rpmmeter", 391, 44, 390, 365);
+    meter->SetMaxValue(160);
+    meter->SetAngleOffset(320);
+    meter->SetRadius(186);
+    meter->SetSpacing(55);
+    meter->SetTicks(160);
+    meter->SetColorZone2(clRed);
+    meter->SetPercent1(90);
+    meter->SetPercent2(0);
+    meter->SetLabels(16);
+    meter->SetNeedleLength(0);
+    return meter;
+}
+
 TGvLevelBar* PlaceLevelBar(TCustomForm* screen, const char* name, int left, int top, int height) {
     auto* bar = PlaceOnScreen<TGvLevelBar>(screen, name, left, top, 16, height);
     bar->Palette1()->SetHigh(clLime);

@@ -39,6 +39,12 @@ TImage* PlaceHiddenImage(TCustomForm* screen, const char* name, int left, int to
 // A small dial of a live screen in the row of dials at y 394: 0..100 without decimals,
 // a 300-degree scale, bold yellow labels; the program draws its needle.
 TGvAngularMeter* PlaceSmallDial(TCustomForm* screen, const char* name, int left);
+// The speedometer of a live screen at the left: 0..300 in 150 ticks, blue to 7 %, then
+// green; the program draws its needle.
+TGvAngularMeter* PlaceSpeedometer(TCustomForm* screen);
+// The rpm meter of a live screen at the right: 0..160 over 320 degrees, red from 90 %;
+// the program draws its needle.
+TGvAngularMeter* PlaceRpmMeter(TCustomForm* screen);
 // A level bar of a live screen, 16 pixels wide, in lime, yellow and red.
 TGvLevelBar* PlaceLevelBar(TCustomForm* screen, const char* name, int left, int top, int height);
 

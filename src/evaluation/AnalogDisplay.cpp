@@ -7,6 +7,7 @@
 #include "evaluation/core/AnalogTrace.h"
 #include "files/AnalogSettingsControls.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/RadioGroup.h"
@@ -41,10 +42,9 @@ TCanvas* ClearedStrip(TPaintBox* strip, int width) {
     return canvas;
 }
 
-AnsiString TextOf(TEdit** edit) { return edit != nullptr && *edit != nullptr ? (*edit)->Text() : AnsiString(); }
+AnsiString TextOf(TEdit** edit) { return fw::TextOf(edit != nullptr ? *edit : nullptr); }
 double NumberOf(TEdit** edit) { return state::LeadingFloat(TextOf(edit)); }
-bool FirstItem(TRadioGroup** group) { return group == nullptr || *group == nullptr || (*group)->ItemIndex() == 0; }
-bool Checked(TCheckBox* box) { return box != nullptr && box->Checked(); }
+bool FirstItem(TRadioGroup** group) { return fw::ItemIndexOr(group != nullptr ? *group : nullptr, 0) == 0; }
 
 // The conversion controls of channel 1..10 while their window lives.
 bool ConversionOf(int channel, state::ConversionSlots& slots) {
@@ -68,7 +68,7 @@ evaluation::ChannelConversion evaluation::ChannelConversionOf(int channel, int s
     c.multiply = FirstItem(slots.factorUse);
     c.offset = NumberOf(slots.offset);
     c.add = FirstItem(slots.offsetUse);
-    c.invert = slots.invert != nullptr && Checked(*slots.invert);
+    c.invert = slots.invert != nullptr && fw::CheckedOf(*slots.invert);
     if (channel == 1 || channel == 6) c.smoothing = smoothing;
     return c;
 }
@@ -122,7 +122,7 @@ void draw_graph_scales() {
     draw_scale_texts();
     TCanvas* right = ClearedStrip(F()->hskala, 47);
     if (right == nullptr) return;
-    const int item = F()->vskala != nullptr ? F()->vskala->ItemIndex() : 0;
+    const int item = fw::ItemIndexOr(F()->vskala, 0);
     const auto quantity = item == 0   ? evaluation::AnalogQuantity::Power
                           : item == 1 ? evaluation::AnalogQuantity::Speed
                                       : evaluation::AnalogQuantity::Rpm;
@@ -151,9 +151,9 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
     const double* time = slot_result_curves[rcTime][slot];
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double* power = slot_result_curves[rcPower][slot];
-    const int item = F()->vskala != nullptr ? F()->vskala->ItemIndex() : 0;
+    const int item = fw::ItemIndexOr(F()->vskala, 0);
     const double rpmFactor =
-        slot_header_values[slot][run] * (F()->mphflagbox != nullptr && F()->mphflagbox->Checked() ? 1.609344 : 1.0);
+        slot_header_values[slot][run] * (fw::CheckedOf(F()->mphflagbox) ? 1.609344 : 1.0);
     const int first = std::max(0, analog_scroll_pos + shift);
 
     plot->MoveTo(0, 549);
@@ -165,11 +165,10 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
         plot->LineTo(x, y);
     }
 
-    const int smoothing =
-        F()->analogsmooth != nullptr ? TruncToInt(static_cast<double>(F()->analogsmooth->GetValue())) : 0;
+    const int smoothing = TruncToInt(ux::SpinValueOf(F()->analogsmooth));
     const std::span<const double> times(time, state::kRunSamples);
     for (int n = 0; n < 10; ++n) {
-        if (!Checked(evaluation::ChannelBox(n + 1))) continue;
+        if (!fw::CheckedOf(evaluation::ChannelBox(n + 1))) continue;
         const auto conversion = evaluation::ChannelConversionOf(n + 1, smoothing);
         if (!evaluation::Drawable(conversion)) continue;
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
@@ -196,7 +195,7 @@ void redraw_graphs() {
     show_slot_hp[1] = 1;
     TRadioGroup* runs[4] = {F()->pgraphsel1, F()->pgraphsel2, F()->pgraphsel3, F()->pgraphsel4};
     for (int s = 0; s < 4; ++s) {
-        const int k = runs[s] != nullptr ? runs[s]->ItemIndex() : 0;
+        const int k = fw::ItemIndexOr(runs[s], 0);
         if (k > 0 && k <= 4) {
             evaluate_slot(s, k - 1);
             draw_slot_curves(static_cast<std::int16_t>(s), static_cast<std::int16_t>(k - 1));

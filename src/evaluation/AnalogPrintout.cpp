@@ -9,6 +9,7 @@
 #include "evaluation/SlotEvaluation.h"
 #include "evaluation/core/AnalogTrace.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/PrintDialog.h"
 #include "platform/framework/RadioGroup.h"
@@ -69,7 +70,7 @@ TPoint Clipped(const AnalogFrame& f, int x, float y) {
 int ChosenRun(int slot) {
     TRadioGroup* runs[4] = {Form1Controls->pgraphsel1, Form1Controls->pgraphsel2, Form1Controls->pgraphsel3,
                             Form1Controls->pgraphsel4};
-    const int k = runs[slot] != nullptr ? runs[slot]->ItemIndex() : 0;
+    const int k = fw::ItemIndexOr(runs[slot], 0);
     return k >= 1 && k <= 4 ? k : 0;
 }
 

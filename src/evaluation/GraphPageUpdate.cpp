@@ -14,6 +14,7 @@
 #include "evaluation/core/GraphLayout.h"
 #include "files/TestFileSave.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/RadioGroup.h"
@@ -31,10 +32,6 @@
 namespace {
 
 TForm1Controls& F() { return *Form1Controls; }
-bool IsChecked(TCheckBox* box) { return box != nullptr && box->Checked(); }
-void Uncheck(TCheckBox* box) {
-    if (box != nullptr) box->SetChecked(false);
-}
 std::int32_t IntOf(TEdit* edit) { return edit != nullptr ? state::LeadingInt(edit->Text()) : 0; }
 
 void ReadAxes() {
@@ -53,7 +50,7 @@ TRadioGroup* RunGroup(int s) {
 
 bool AnyBrakeTestShown() {
     for (TCheckBox* box : {F().showtest1, F().showtest2, F().showtest3, F().showtest4})
-        if (IsChecked(box)) return true;
+        if (fw::CheckedOf(box)) return true;
     return false;
 }
 
@@ -96,7 +93,7 @@ void CopySlotZeroTo(int k) {
     SetTextOf(remarks[k][2], stRemark3, k);
 }
 
-int ScaleItem() { return F().scalegroup != nullptr ? F().scalegroup->ItemIndex() : 1; }
+int ScaleItem() { return fw::ItemIndexOr(F().scalegroup, 1); }
 
 }  // namespace
 
@@ -108,34 +105,34 @@ void update_graph_page() {
     }
     if (graph_zoomed == 0) ReadAxes();
     graph_zoomed = 0;
-    if (IsChecked(F().enablebrakebox)) dac_write(0);
-    add_negative_hp = IsChecked(F().addminuscheck) ? 1 : 0;
-    show_air_curve = IsChecked(F().showaircheckbox) ? 1 : 0;
-    if (IsChecked(F().bmepcheck) && ScaleItem() == 1) {
+    if (fw::CheckedOf(F().enablebrakebox)) dac_write(0);
+    add_negative_hp = fw::CheckedOf(F().addminuscheck) ? 1 : 0;
+    show_air_curve = fw::CheckedOf(F().showaircheckbox) ? 1 : 0;
+    if (fw::CheckedOf(F().bmepcheck) && ScaleItem() == 1) {
         show_bmep = 1;
-        engine_volume = (F().engineedit != nullptr ? state::LeadingFloat(F().engineedit->Text()) : 0.0) * 0.001;
-        bmep_stroke_factor = IsChecked(F().twostrokecheck) ? 6500.0 : 13000.0;
+        engine_volume = state::LeadingFloat(fw::TextOf(F().engineedit)) * 0.001;
+        bmep_stroke_factor = fw::CheckedOf(F().twostrokecheck) ? 6500.0 : 13000.0;
     } else {
         show_bmep = 0;
     }
-    show_power_kw = IsChecked(F().kwflagbox) ? 1 : 0;
-    speed_in_mph = IsChecked(F().mphflagbox) ? 1 : 0;
+    show_power_kw = fw::CheckedOf(F().kwflagbox) ? 1 : 0;
+    speed_in_mph = fw::CheckedOf(F().mphflagbox) ? 1 : 0;
     TCheckBox* clears[4] = {F().reset1, F().reset2, F().reset3, F().reset4};
     for (int s = 0; s < 4; ++s)
-        if (IsChecked(clears[s]) && RunGroup(s) != nullptr) RunGroup(s)->SetItemIndex(-1);
-    for (TCheckBox* box : clears) Uncheck(box);
+        if (fw::CheckedOf(clears[s])) fw::SetItemIndexOf(RunGroup(s), -1);
+    for (TCheckBox* box : clears) fw::SetCheckedOf(box, false);
     graph_x_is_speed = ScaleItem() == 0 ? 1 : 0;
     TCheckBox* copies[3] = {F().copy12, F().copy13, F().copy14};
     for (int k = 1; k <= 3; ++k)
-        if (IsChecked(copies[k - 1])) CopySlotZeroTo(k);
-    for (TCheckBox* box : copies) Uncheck(box);
+        if (fw::CheckedOf(copies[k - 1])) CopySlotZeroTo(k);
+    for (TCheckBox* box : copies) fw::SetCheckedOf(box, false);
     TCheckBox* powers[4] = {F().test1hp, F().test2hp, F().test3hp, F().test4hp};
     TCheckBox* torques[4] = {F().test1tq, F().test2tq, F().test3tq, F().test4tq};
     for (int s = 0; s < 4; ++s) {
-        const int item = RunGroup(s) != nullptr ? RunGroup(s)->ItemIndex() : -1;
+        const int item = fw::ItemIndexOf(RunGroup(s));
         for (int j = 0; j < 4; ++j) run_choice_flags[s][j] = item == j ? 1 : 0;
-        show_slot_hp[s] = IsChecked(powers[s]) ? 1 : 0;
-        show_slot_tq[s] = IsChecked(torques[s]) ? 1 : 0;
+        show_slot_hp[s] = fw::CheckedOf(powers[s]) ? 1 : 0;
+        show_slot_tq[s] = fw::CheckedOf(torques[s]) ? 1 : 0;
     }
     if (graph_x_is_speed == 1)
         draw_grid_x_speed();
@@ -176,7 +173,7 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     s.speedNumerator = speed_numerator_unit;
     s.counterClockHz = counter_clock_hz;
     s.rollerConstant = roller_const;
-    s.inertiaCompensation = IsChecked(F().acc_comp_check);
+    s.inertiaCompensation = fw::CheckedOf(F().acc_comp_check);
     s.powerInKw = show_power_kw == 1;
     s.corrFactor = corr_factor[slot];
     s.headerWord1 = brake_header_words[slot][1];
@@ -243,7 +240,7 @@ void plot_brake_slot(std::int32_t slot, std::int32_t step_type) {
 void draw_graph_legend() {
     TCheckBox* shows[4] = {F().showtest1, F().showtest2, F().showtest3, F().showtest4};
     bool shown[4];
-    for (int s = 0; s < 4; ++s) shown[s] = IsChecked(shows[s]);
+    for (int s = 0; s < 4; ++s) shown[s] = fw::CheckedOf(shows[s]);
     evaluation::DrawMaxPanel(shown);
 }
 
@@ -262,8 +259,8 @@ void setup_result_graph() {
     TCheckBox* steps[4] = {F().use_samplenr_check, F().use_samplenr_check2, F().use_samplenr_check3,
                            F().use_samplenr_check4};
     for (int s = 0; s < 4; ++s)
-        if (IsChecked(shows[s])) plot_brake_slot(s, IsChecked(steps[s]) ? 1 : 0);
-    show_power_kw = IsChecked(F().kwflagbox) ? 1 : 0;
-    speed_in_mph = IsChecked(F().mphflagbox) ? 1 : 0;
+        if (fw::CheckedOf(shows[s])) plot_brake_slot(s, fw::CheckedOf(steps[s]) ? 1 : 0);
+    show_power_kw = fw::CheckedOf(F().kwflagbox) ? 1 : 0;
+    speed_in_mph = fw::CheckedOf(F().mphflagbox) ? 1 : 0;
     draw_graph_legend();
 }

@@ -8,6 +8,7 @@
 #include "evaluation/PrintedPage.h"
 #include "evaluation/core/GraphLayout.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/PrintDialog.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr TColor kRoadLoadColor = 0xFFFF00;
 int X(double v) { return TruncToInt(v); }
-bool Checked(TCheckBox* box) { return box != nullptr && box->Checked(); }
 
 // A grid dot: a 3 x 3 square centred on its point.
 void Dot(TCanvas& canvas, int x, int y) { canvas.FillRect(TRect(x - 1, y - 1, x + 2, y + 2)); }
@@ -75,7 +75,8 @@ double SpeedAxis(TCanvas& canvas, const PageFrame& f, double dy) {
 
 // The rpm axis; returns the pixels per rpm. The closing label stands at the axis's end.
 double RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
-    if (torque) canvas.TextOut(0, X(f.top - 20 + 2.6 * f.height / 5), Checked(Form1Controls->torquebox) ? "Lbs" : "Nm");
+    if (torque)
+        canvas.TextOut(0, X(f.top - 20 + 2.6 * f.height / 5), fw::CheckedOf(Form1Controls->torquebox) ? "Lbs" : "Nm");
     const ReportDivisions d = evaluation::ReportRpmDivisions(graph_rpm_min, graph_rpm_max, f.width);
     DrawGrid(canvas, f, d.size, dy);
     const double xa = f.left - 30, row = f.bottom + f.unit;
@@ -91,10 +92,10 @@ double RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
 
 void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
     TForm1Controls* c = Form1Controls;
-    air_resistance = state::LeadingFloat(c->vindmodstandedit != nullptr ? c->vindmodstandedit->Text() : AnsiString());
+    air_resistance = state::LeadingFloat(fw::TextOf(c->vindmodstandedit));
     if (speed_in_mph == 1) air_resistance *= 1.60934;
     rolling_resistance =
-        state::LeadingFloat(c->rullemodstandedit != nullptr ? c->rullemodstandedit->Text() : AnsiString());
+        state::LeadingFloat(fw::TextOf(c->rullemodstandedit));
     const double step = (static_cast<double>(graph_speed_max) - graph_speed_min) / std::max(1.0, f.width);
     double v = graph_speed_min;
     for (int x = X(f.left); x <= X(f.right); ++x, v += step) {
@@ -176,7 +177,7 @@ void print_graphic_report() {
         canvas.Font()->Assign(Form5->fontdialogudprint->Font());
         const double w = printer->PageWidth(), h = printer->PageHeight();
         const PageFrame f = evaluation::FrameOf(w, h);
-        const AnsiString lineWidth = c->printlinewidth_edit != nullptr ? c->printlinewidth_edit->Text() : AnsiString();
+        const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
         evaluation::PrintPageDecor(canvas, w, f, evaluation::FramePenWidth(lineWidth.str()));
         canvas.Font()->SetColor(clBlack);
         PowerScale(canvas, f, w);

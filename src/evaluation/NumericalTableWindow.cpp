@@ -8,6 +8,7 @@
 #include "evaluation/PrintedPage.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/Label.h"
@@ -51,8 +52,6 @@ std::span<const double> Curve(ResultCurve curve, int slot) {
     if (slot_result_curves[curve] == nullptr) return {};
     return {slot_result_curves[curve][slot], static_cast<std::size_t>(state::kRunSamples)};
 }
-
-bool IsChecked(TCheckBox* box) { return box != nullptr && box->Checked(); }
 
 }  // namespace
 
@@ -131,7 +130,7 @@ std::vector<evaluation::TableRow> TForm3::SlotRows(int slot) const {
 }
 
 evaluation::TableCaptions TForm3::Captions() const {
-    const bool ftLbs = Form1Controls != nullptr && IsChecked(Form1Controls->torquebox);
+    const bool ftLbs = Form1Controls != nullptr && fw::CheckedOf(Form1Controls->torquebox);
     return evaluation::CaptionsOf(graph_x_is_speed != 0, speed_in_mph == 1, hpbox->Checked(), show_power_kw == 1, ftLbs);
 }
 
@@ -155,8 +154,8 @@ void PrintTablePage(TCanvas& canvas, const std::vector<evaluation::TableRow> (&r
                     const evaluation::TableCaptions& captions, float c, float u, std::size_t first, std::size_t count) {
     const auto at = [](float v) { return TruncToInt(static_cast<double>(v)); };
     TForm1Controls* form = Form1Controls;
-    const AnsiString company = form != nullptr && form->companylabel != nullptr ? form->companylabel->Caption() : AnsiString();
-    const AnsiString phone = form != nullptr && form->tlflabel != nullptr ? form->tlflabel->Caption() : AnsiString();
+    const AnsiString company = form != nullptr ? fw::TextOf(form->companylabel) : AnsiString();
+    const AnsiString phone = form != nullptr ? fw::TextOf(form->tlflabel) : AnsiString();
     const float top = 50.0f;
     canvas.TextOut(at(c), at(top), Format("Measured by %s tel.%s on the Vandor Tarsel zovi.", company.c_str(), phone.c_str()));
     const char* headings[4] = {"Testrun 1", "Testrun 2", "Testrun 3", "Testrun 4"};

@@ -3,6 +3,7 @@
 #include "evaluation/EvaluationState.h"
 #include "files/TestFileSave.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Image.h"
 #include "platform/framework/Label.h"
@@ -24,8 +25,6 @@
 namespace evaluation {
 namespace {
 
-bool Checked(TCheckBox* box) { return box != nullptr && box->Checked(); }
-std::string CaptionOf(TLabel* label) { return label != nullptr ? label->Caption().str() : std::string(); }
 int X(double v) { return TruncToInt(v); }
 
 // A picture copied one image pixel per device pixel; an empty holder prints nothing.
@@ -53,16 +52,16 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
     canvas.SetCopyMode(cmSrcCopy);
     TransparentText(canvas);
     if (c == nullptr) return;
-    if (Checked(c->printheaderbox))
+    if (fw::CheckedOf(c->printheaderbox))
         CopyPicture(canvas, c->prtimage2, TRect(X(pageWidth * 0.5 - 800), 50, X(pageWidth * 0.5 + 800), 500),
                     TRect(0, 0, 1600, 450));
     CopyPicture(canvas, c->prtimage1, TRect(X(f.left + 7), X(f.top + 15), X(f.left + 307), X(f.top + 216)),
                 TRect(0, 0, 300, 201));
-    if (Checked(c->printownerbox)) {
-        const bool prenda = c->zovi_series_group != nullptr && c->zovi_series_group->ItemIndex() == 1;
+    if (fw::CheckedOf(c->printownerbox)) {
+        const bool prenda = fw::ItemIndexOf(c->zovi_series_group) == 1;
         canvas.Font()->SetColor(clBlack);
         canvas.TextOut(X(f.left - 30), X(f.bottom + 6 * f.unit),
-                       FooterText(CaptionOf(c->companylabel), CaptionOf(c->tlflabel), prenda).c_str());
+                       FooterText(fw::TextOf(c->companylabel).str(), fw::TextOf(c->tlflabel).str(), prenda).c_str());
     }
 }
 
@@ -93,7 +92,7 @@ void PrintSlotLegend(TCanvas& canvas, int slot, double pageWidth, const PageFram
         at(33, 15, speed_in_mph == 1 ? "Maxmph" : "Maxkph");
         at(40, 15, max_speed_text[slot]);
     } else {
-        at(33, 12.5, c != nullptr && Checked(c->torquebox) ? "Max Ft.lbs" : "Max Nm");
+        at(33, 12.5, c != nullptr && fw::CheckedOf(c->torquebox) ? "Max Ft.lbs" : "Max Nm");
         at(33, 15, "Maxrpm");
         at(40, 15, max_rpm_text[slot]);
     }

@@ -5,17 +5,13 @@
 #include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/RadioGroup.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 
 namespace evaluation {
-namespace {
-
-bool IsChecked(TCheckBox* box) { return box != nullptr && box->Checked(); }
-
-}  // namespace
 
 EvaluationSettings GatherSettings(int slot, int run) {
     EvaluationSettings s;
@@ -24,9 +20,9 @@ EvaluationSettings GatherSettings(int slot, int run) {
     s.ratio = slot_header_values[slot][run];
     s.counterClockHz = counter_clock_hz;
     s.corrFactor = corr_factor[slot];
-    s.speedAsMph = form != nullptr && IsChecked(form->mphflagbox);
-    s.torqueFtLbs = form != nullptr && IsChecked(form->torquebox);
-    s.smoothingItem = form != nullptr && form->smoothing != nullptr ? form->smoothing->ItemIndex() : -1;
+    s.speedAsMph = form != nullptr && fw::CheckedOf(form->mphflagbox);
+    s.torqueFtLbs = form != nullptr && fw::CheckedOf(form->torquebox);
+    s.smoothingItem = form != nullptr ? fw::ItemIndexOf(form->smoothing) : -1;
     s.smoothingLevel = smoothing_level;
     s.graphHpMin = graph_hp_min;
     s.addNegativeHp = add_negative_hp == 1;

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cstdio>
 
-#include "files/ControlValues.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/SysUtils.h"
@@ -34,25 +34,25 @@ LeftScaleSlots LeftScaleOf(int channel) {
 }
 
 std::int16_t UseOf(const TRadioGroup* group) {
-    return group == nullptr || ItemIndexOf(group) == 0 ? 0 : 1;
+    return group == nullptr || fw::ItemIndexOf(group) == 0 ? 0 : 1;
 }
 
 void ScaleFromControls(const LambdaScaleSlots& slots, const SwitchPointSlots& switches, LambdaScale& scale) {
     for (int row = 0; row < kLambdaScaleRows; ++row) {
-        SetAnalogText(scale.values[row], TextOf(*slots.values[row]));
-        SetAnalogText(scale.positions[row], TextOf(*slots.positions[row]));
+        SetAnalogText(scale.values[row], fw::TextOf(*slots.values[row]));
+        SetAnalogText(scale.positions[row], fw::TextOf(*slots.positions[row]));
     }
-    SetAnalogText(scale.yellowSwitch, TextOf(*switches.yellow));
-    SetAnalogText(scale.blueSwitch, TextOf(*switches.blue));
+    SetAnalogText(scale.yellowSwitch, fw::TextOf(*switches.yellow));
+    SetAnalogText(scale.blueSwitch, fw::TextOf(*switches.blue));
 }
 
 void ShowScale(const LambdaScale& scale, const LambdaScaleSlots& slots, const SwitchPointSlots& switches) {
     for (int row = 0; row < kLambdaScaleRows; ++row) {
-        SetTextOf(*slots.values[row], AnalogTextOf(scale.values[row]));
-        SetTextOf(*slots.positions[row], AnalogTextOf(scale.positions[row]));
+        fw::SetTextOf(*slots.values[row], AnalogTextOf(scale.values[row]));
+        fw::SetTextOf(*slots.positions[row], AnalogTextOf(scale.positions[row]));
     }
-    SetTextOf(*switches.yellow, AnalogTextOf(scale.yellowSwitch));
-    SetTextOf(*switches.blue, AnalogTextOf(scale.blueSwitch));
+    fw::SetTextOf(*switches.yellow, AnalogTextOf(scale.yellowSwitch));
+    fw::SetTextOf(*switches.blue, AnalogTextOf(scale.blueSwitch));
 }
 
 }  // namespace
@@ -136,14 +136,14 @@ TAnalogSettings AnalogSettingsFromControls() {
     TAnalogSettings s;
     for (int k = 0; k < kAnalogChannels; ++k) {
         const ConversionSlots c = ConversionOf(k + 1);
-        s.factor[k] = NumberOfText(TextOf(*c.factor));
-        s.offset[k] = NumberOfText(TextOf(*c.offset));
-        s.delay[k] = NumberOfText(TextOf(*c.delay));
+        s.factor[k] = NumberOfText(fw::TextOf(*c.factor));
+        s.offset[k] = NumberOfText(fw::TextOf(*c.offset));
+        s.delay[k] = NumberOfText(fw::TextOf(*c.delay));
         s.factorUse[k] = UseOf(*c.factorUse);
         s.offsetUse[k] = UseOf(*c.offsetUse);
-        s.invert[k] = CheckedOf(*c.invert) ? 1 : 0;
+        s.invert[k] = fw::CheckedOf(*c.invert) ? 1 : 0;
         const LeftScaleSlots texts = LeftScaleOf(k + 1);
-        for (int t = 0; t < kLeftScaleTexts; ++t) SetAnalogText(s.leftScale[k][t], TextOf(*texts[t]));
+        for (int t = 0; t < kLeftScaleTexts; ++t) SetAnalogText(s.leftScale[k][t], fw::TextOf(*texts[t]));
     }
     TForm6Controls& scales = RecordOr(Form6Controls);
     TForm8Controls& switches = RecordOr(Form8Controls);
@@ -155,14 +155,14 @@ TAnalogSettings AnalogSettingsFromControls() {
 void ShowAnalogSettings(const TAnalogSettings& s) {
     for (int k = 0; k < kAnalogChannels; ++k) {
         const ConversionSlots c = ConversionOf(k + 1);
-        SetTextOf(*c.factor, NumberText(s.factor[k]));
-        SetTextOf(*c.offset, NumberText(s.offset[k]));
-        SetTextOf(*c.delay, NumberText(s.delay[k]));
-        SetItemIndexOf(*c.factorUse, s.factorUse[k]);
-        SetItemIndexOf(*c.offsetUse, s.offsetUse[k]);
-        SetCheckedOf(*c.invert, s.invert[k] == 1);
+        fw::SetTextOf(*c.factor, NumberText(s.factor[k]));
+        fw::SetTextOf(*c.offset, NumberText(s.offset[k]));
+        fw::SetTextOf(*c.delay, NumberText(s.delay[k]));
+        fw::SetItemIndexOf(*c.factorUse, s.factorUse[k]);
+        fw::SetItemIndexOf(*c.offsetUse, s.offsetUse[k]);
+        fw::SetCheckedOf(*c.invert, s.invert[k] == 1);
         const LeftScaleSlots texts = LeftScaleOf(k + 1);
-        for (int t = 0; t < kLeftScaleTexts; ++t) SetTextOf(*texts[t], AnalogTextOf(s.leftScale[k][t]));
+        for (int t = 0; t < kLeftScaleTexts; ++t) fw::SetTextOf(*texts[t], AnalogTextOf(s.leftScale[k][t]));
     }
     TForm6Controls& scales = RecordOr(Form6Controls);
     TForm8Controls& switches = RecordOr(Form8Controls);

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/ControlValues.h"
 #include "files/SettingsErrors.h"
 #include "files/SettingsFileAccess.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
@@ -61,20 +61,21 @@ TForm1Controls& Controls() {
 int CheckedExtras(const TForm1Controls& c) {
     TRadioButton* buttons[4] = {c.stdroller, c.starterroller, c.brakeroller, c.bothroller};
     for (int i = 0; i < 4; ++i)
-        if (CheckedOf(buttons[i])) return i;
+        if (fw::CheckedOf(buttons[i])) return i;
     return 0;
 }
 
 std::int32_t ComposeZoviTypeCode(const TForm1Controls& c) {
-    return CheckedExtras(c) + 10 * std::max(ItemIndexOf(c.roller_type), 0) + 50 * (ItemIndexOf(c.zovi_series_group) == 1);
+    return CheckedExtras(c) + 10 * std::max(fw::ItemIndexOf(c.roller_type), 0) +
+           50 * (fw::ItemIndexOf(c.zovi_series_group) == 1);
 }
 
 void ShowZoviTypeCode(const TForm1Controls& c, std::int32_t code) {
     const ZoviTypeChoice choice = DecodeZoviTypeCode(code);
-    SetItemIndexOf(c.zovi_series_group, choice.series);
-    if (choice.rollerType >= 0) SetItemIndexOf(c.roller_type, choice.rollerType);
+    fw::SetItemIndexOf(c.zovi_series_group, choice.series);
+    if (choice.rollerType >= 0) fw::SetItemIndexOf(c.roller_type, choice.rollerType);
     TRadioButton* buttons[4] = {c.stdroller, c.starterroller, c.brakeroller, c.bothroller};
-    if (choice.extras >= 0) SetCheckedOf(buttons[choice.extras], true);
+    if (choice.extras >= 0) fw::SetCheckedOf(buttons[choice.extras], true);
 }
 
 void ApplyZoviPorts() {
@@ -121,68 +122,68 @@ void UpdateGlobals(const TZoviSettings& s) {
 void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
     TForm1Controls& c = Controls();
     UpdateGlobals(s);
-    SetCheckedOf(c.printownerbox, s.printOwner != 0);
-    SetCheckedOf(c.printheaderbox, s.printHeader != 0);
-    SetCheckedOf(c.kwflagbox, s.powerInKw == 1);
-    SetItemIndexOf(c.corrchoice, s.correctionStandard);
-    SetCheckedOf(c.mphflagbox, s.speedInMph == 1);
+    fw::SetCheckedOf(c.printownerbox, s.printOwner != 0);
+    fw::SetCheckedOf(c.printheaderbox, s.printHeader != 0);
+    fw::SetCheckedOf(c.kwflagbox, s.powerInKw == 1);
+    fw::SetItemIndexOf(c.corrchoice, s.correctionStandard);
+    fw::SetCheckedOf(c.mphflagbox, s.speedInMph == 1);
     speed_in_mph = s.speedInMph;
     io_card_index = s.ioCardIndex;
-    SetCheckedOf(c.torquebox, s.torqueInFtLbs == 1);
+    fw::SetCheckedOf(c.torquebox, s.torqueInFtLbs == 1);
     zovi_io_index = s.zoviIoIndex;
-    SetCheckedOf(c.fahrenheitcheck, s.fahrenheit == 1);
-    if (s.fahrenheit == 1) SetTextOf(c.tempedit, "77");
-    SetCheckedOf(c.inchhgcheck, s.inchHg == 1);
-    if (s.inchHg == 1) SetTextOf(c.baroedit, "29.15");
+    fw::SetCheckedOf(c.fahrenheitcheck, s.fahrenheit == 1);
+    if (s.fahrenheit == 1) fw::SetTextOf(c.tempedit, "77");
+    fw::SetCheckedOf(c.inchhgcheck, s.inchHg == 1);
+    if (s.inchHg == 1) fw::SetTextOf(c.baroedit, "29.15");
     use_opt_delay = s.useOptDelay;
     if (s.useOptDelay == 1) delay_17us = s.delay17us;
-    SetTextOf(c.preset_edit, IntToStr(s.presetRpm));
-    SetCheckedOf(c.enablebrakebox, s.eddyBrakeEnabled == 1);
+    fw::SetTextOf(c.preset_edit, IntToStr(s.presetRpm));
+    fw::SetCheckedOf(c.enablebrakebox, s.eddyBrakeEnabled == 1);
     use_opt_button_delay = s.useOptButtonDelay;
     if (s.useOptButtonDelay == 1) delay_100us = s.delay100us;
-    SetTextOf(c.printlinewidth_edit, IntToStr(s.printLineWidth));
-    SetTextOf(c.rpmlimit_edit, IntToStr(s.rpmRedline));
-    SetItemIndexOf(c.zovi_series_group, s.zoviSeriesIndex);
-    SetTextOf(c.speedo_x, IntToStr(s.testScreenX));
-    SetTextOf(c.speedo_y, IntToStr(s.testScreenY));
+    fw::SetTextOf(c.printlinewidth_edit, IntToStr(s.printLineWidth));
+    fw::SetTextOf(c.rpmlimit_edit, IntToStr(s.rpmRedline));
+    fw::SetItemIndexOf(c.zovi_series_group, s.zoviSeriesIndex);
+    fw::SetTextOf(c.speedo_x, IntToStr(s.testScreenX));
+    fw::SetTextOf(c.speedo_y, IntToStr(s.testScreenY));
     if (fromFile) {
-        SetTextOf(c.hp_reg_edit, FloatToStr(s.powerConstant));
-        SetTextOf(c.moment_edit, FloatToStr(s.weighingCellConstant));
+        fw::SetTextOf(c.hp_reg_edit, FloatToStr(s.powerConstant));
+        fw::SetTextOf(c.moment_edit, FloatToStr(s.weighingCellConstant));
     }
 
     ApplyZoviPorts();
 
-    SetTextOf(c.inistarthpedit, IntToStr(graph_hp_min));
-    SetTextOf(c.iniendhpedit, IntToStr(graph_hp_max));
-    SetTextOf(c.inistartkmhedit, IntToStr(graph_speed_min));
-    SetTextOf(c.iniendkmhedit, IntToStr(graph_speed_max));
-    SetTextOf(c.inistartrpmedit, IntToStr(graph_rpm_min));
-    SetTextOf(c.iniendrpmedit, IntToStr(graph_rpm_max));
-    SetTextOf(c.starthpedit, IntToStr(graph_hp_min));
-    SetTextOf(c.endhpedit, IntToStr(graph_hp_max));
-    SetTextOf(c.startkmhedit, IntToStr(graph_speed_min));
-    SetTextOf(c.endkmhedit, IntToStr(graph_speed_max));
-    SetTextOf(c.startrpmedit, IntToStr(graph_rpm_min));
-    SetTextOf(c.endrpmedit, IntToStr(graph_rpm_max));
+    fw::SetTextOf(c.inistarthpedit, IntToStr(graph_hp_min));
+    fw::SetTextOf(c.iniendhpedit, IntToStr(graph_hp_max));
+    fw::SetTextOf(c.inistartkmhedit, IntToStr(graph_speed_min));
+    fw::SetTextOf(c.iniendkmhedit, IntToStr(graph_speed_max));
+    fw::SetTextOf(c.inistartrpmedit, IntToStr(graph_rpm_min));
+    fw::SetTextOf(c.iniendrpmedit, IntToStr(graph_rpm_max));
+    fw::SetTextOf(c.starthpedit, IntToStr(graph_hp_min));
+    fw::SetTextOf(c.endhpedit, IntToStr(graph_hp_max));
+    fw::SetTextOf(c.startkmhedit, IntToStr(graph_speed_min));
+    fw::SetTextOf(c.endkmhedit, IntToStr(graph_speed_max));
+    fw::SetTextOf(c.startrpmedit, IntToStr(graph_rpm_min));
+    fw::SetTextOf(c.endrpmedit, IntToStr(graph_rpm_max));
 
     ShowZoviTypeCode(c, zovi_type_code);
 
-    SetTextOf(c.firmanavnedit, settings_text20);
-    SetTextOf(c.companylabel, settings_text20);
-    SetTextOf(c.tlfedit, settings_text16);
-    SetTextOf(c.tlflabel, settings_text16);
-    SetTextOf(c.initialdiredit, company_name);
+    fw::SetTextOf(c.firmanavnedit, settings_text20);
+    fw::SetTextOf(c.companylabel, settings_text20);
+    fw::SetTextOf(c.tlfedit, settings_text16);
+    fw::SetTextOf(c.tlflabel, settings_text16);
+    fw::SetTextOf(c.initialdiredit, company_name);
     if (c.savedialog1 != nullptr) c.savedialog1->SetInitialDir(DialogFolder(company_name));
     ShowTestFolder(c, company_name);
 
     const bool station = weather_station == 1;
-    SetCheckedOf(c.weathercheckbox, station);
-    SetEnabledOf(c.getweatherst_button, station);
-    for (TCheckBox* channel : state::ChannelButtons(c)) SetEnabledOf(channel, station);
+    fw::SetCheckedOf(c.weathercheckbox, station);
+    fw::SetEnabledOf(c.getweatherst_button, station);
+    for (TCheckBox* channel : state::ChannelButtons(c)) fw::SetEnabledOf(channel, station);
 
-    SetTextOf(c.weatherfugtedit, FloatToStr(weather_offsets[woHumidity]));
-    SetTextOf(c.weatherbaroedit, FloatToStr(weather_offsets[woPressure]));
-    SetTextOf(c.weathertempedit, FloatToStr(weather_offsets[woTemperature]));
+    fw::SetTextOf(c.weatherfugtedit, FloatToStr(weather_offsets[woHumidity]));
+    fw::SetTextOf(c.weatherbaroedit, FloatToStr(weather_offsets[woPressure]));
+    fw::SetTextOf(c.weathertempedit, FloatToStr(weather_offsets[woTemperature]));
 }
 
 // The record the writer stores, from the controls. Raises EConvertError when a
@@ -190,53 +191,53 @@ void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
 TZoviSettings ComposeFromControls() {
     const TForm1Controls& c = Controls();
     TZoviSettings s;
-    s.powerConstant = StrToFloat(TextOf(c.hp_reg_edit));
-    s.weighingCellConstant = StrToFloat(TextOf(c.moment_edit));
-    s.graphSpeedMin = state::LeadingInt(TextOf(c.inistartkmhedit));
-    s.graphSpeedMax = state::LeadingInt(TextOf(c.iniendkmhedit));
-    s.graphHpMin = state::LeadingInt(TextOf(c.inistarthpedit));
-    s.graphHpMax = state::LeadingInt(TextOf(c.iniendhpedit));
-    s.graphRpmMin = state::LeadingInt(TextOf(c.inistartrpmedit));
-    s.graphRpmMax = state::LeadingInt(TextOf(c.iniendrpmedit));
+    s.powerConstant = StrToFloat(fw::TextOf(c.hp_reg_edit));
+    s.weighingCellConstant = StrToFloat(fw::TextOf(c.moment_edit));
+    s.graphSpeedMin = state::LeadingInt(fw::TextOf(c.inistartkmhedit));
+    s.graphSpeedMax = state::LeadingInt(fw::TextOf(c.iniendkmhedit));
+    s.graphHpMin = state::LeadingInt(fw::TextOf(c.inistarthpedit));
+    s.graphHpMax = state::LeadingInt(fw::TextOf(c.iniendhpedit));
+    s.graphRpmMin = state::LeadingInt(fw::TextOf(c.inistartrpmedit));
+    s.graphRpmMax = state::LeadingInt(fw::TextOf(c.iniendrpmedit));
     s.zoviTypeCode = ComposeZoviTypeCode(c);
-    FillField(s.companyName, sizeof s.companyName, TextOf(c.firmanavnedit), 19);
-    FillField(s.companyPhone, sizeof s.companyPhone, TextOf(c.tlfedit), 15);
-    FillField(s.testFolder, sizeof s.testFolder, TextOf(c.initialdiredit), 40);
-    s.weatherStation = Flag(CheckedOf(c.weathercheckbox));
-    s.humidityOffset = state::LeadingFloat(TextOf(c.weatherfugtedit));
-    s.pressureOffset = state::LeadingFloat(TextOf(c.weatherbaroedit));
-    s.temperatureOffset = state::LeadingFloat(TextOf(c.weathertempedit));
-    s.printOwner = Flag(CheckedOf(c.printownerbox));
-    s.printHeader = Flag(CheckedOf(c.printheaderbox));
-    s.powerInKw = Flag(CheckedOf(c.kwflagbox));
-    s.correctionStandard = static_cast<std::int16_t>(std::max(ItemIndexOf(c.corrchoice), 0));
-    s.speedInMph = Flag(CheckedOf(c.mphflagbox));
-    s.torqueInFtLbs = Flag(CheckedOf(c.torquebox));
-    s.fahrenheit = Flag(CheckedOf(c.fahrenheitcheck));
-    s.inchHg = Flag(CheckedOf(c.inchhgcheck));
+    FillField(s.companyName, sizeof s.companyName, fw::TextOf(c.firmanavnedit), 19);
+    FillField(s.companyPhone, sizeof s.companyPhone, fw::TextOf(c.tlfedit), 15);
+    FillField(s.testFolder, sizeof s.testFolder, fw::TextOf(c.initialdiredit), 40);
+    s.weatherStation = Flag(fw::CheckedOf(c.weathercheckbox));
+    s.humidityOffset = state::LeadingFloat(fw::TextOf(c.weatherfugtedit));
+    s.pressureOffset = state::LeadingFloat(fw::TextOf(c.weatherbaroedit));
+    s.temperatureOffset = state::LeadingFloat(fw::TextOf(c.weathertempedit));
+    s.printOwner = Flag(fw::CheckedOf(c.printownerbox));
+    s.printHeader = Flag(fw::CheckedOf(c.printheaderbox));
+    s.powerInKw = Flag(fw::CheckedOf(c.kwflagbox));
+    s.correctionStandard = static_cast<std::int16_t>(std::max(fw::ItemIndexOf(c.corrchoice), 0));
+    s.speedInMph = Flag(fw::CheckedOf(c.mphflagbox));
+    s.torqueInFtLbs = Flag(fw::CheckedOf(c.torquebox));
+    s.fahrenheit = Flag(fw::CheckedOf(c.fahrenheitcheck));
+    s.inchHg = Flag(fw::CheckedOf(c.inchhgcheck));
     s.delay17us = delay_17us;
-    s.presetRpm = state::ClampToInt16(state::LeadingInt(TextOf(c.preset_edit)));
-    s.eddyBrakeEnabled = Flag(CheckedOf(c.enablebrakebox));
+    s.presetRpm = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.preset_edit)));
+    s.eddyBrakeEnabled = Flag(fw::CheckedOf(c.enablebrakebox));
     s.delay100us = delay_100us;
-    s.printLineWidth = state::ClampToInt16(state::LeadingInt(TextOf(c.printlinewidth_edit)));
-    s.rpmRedline = state::LeadingInt(TextOf(c.rpmlimit_edit));
-    s.zoviSeriesIndex = static_cast<std::int16_t>(ItemIndexOf(c.zovi_series_group) == 1 ? 1 : 0);
-    s.testScreenX = state::ClampToInt16(state::LeadingInt(TextOf(c.speedo_x)));
-    s.testScreenY = state::ClampToInt16(state::LeadingInt(TextOf(c.speedo_y)));
+    s.printLineWidth = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.printlinewidth_edit)));
+    s.rpmRedline = state::LeadingInt(fw::TextOf(c.rpmlimit_edit));
+    s.zoviSeriesIndex = static_cast<std::int16_t>(fw::ItemIndexOf(c.zovi_series_group) == 1 ? 1 : 0);
+    s.testScreenX = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.speedo_x)));
+    s.testScreenY = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.speedo_y)));
 
     // The "Advanced setup" window's choices; its global values where it is not built.
     const TForm9Controls* a = Form9Controls;
-    const int ioGroup = a != nullptr ? ItemIndexOf(a->io_group) : -1;
-    const int zoviGroup = a != nullptr ? ItemIndexOf(a->zovi_io_group) : -1;
+    const int ioGroup = a != nullptr ? fw::ItemIndexOf(a->io_group) : -1;
+    const int zoviGroup = a != nullptr ? fw::ItemIndexOf(a->zovi_io_group) : -1;
     s.ioCardIndex = static_cast<std::int16_t>(ioGroup >= 0 ? ioGroup : io_card_index);
     s.zoviIoIndex = static_cast<std::int16_t>(zoviGroup >= 0 ? zoviGroup : zovi_io_index);
-    s.weatherType2 = a != nullptr ? Flag(CheckedOf(a->weathertypebox)) : weather_type2;
-    s.useOptDelay = static_cast<std::int16_t>(a != nullptr ? Flag(CheckedOf(a->useoptdelay_check)) : use_opt_delay);
+    s.weatherType2 = a != nullptr ? Flag(fw::CheckedOf(a->weathertypebox)) : weather_type2;
+    s.useOptDelay = static_cast<std::int16_t>(a != nullptr ? Flag(fw::CheckedOf(a->useoptdelay_check)) : use_opt_delay);
     s.useOptButtonDelay =
-        static_cast<std::int16_t>(a != nullptr ? Flag(CheckedOf(a->useoptdelaybutton_check)) : use_opt_button_delay);
+        static_cast<std::int16_t>(a != nullptr ? Flag(fw::CheckedOf(a->useoptdelaybutton_check))
+                                               : use_opt_button_delay);
     return s;
 }
-
 
 }  // namespace
 

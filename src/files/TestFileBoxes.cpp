@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "files/ControlValues.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ComboBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
@@ -67,20 +67,20 @@ int TextBoxCopyCount(SlotTextField field) {
 
 TestWeather WeatherFromBoxes(const TForm1Controls& c) {
     TestWeather weather;
-    weather.pressure = state::LeadingFloat(TextOf(c.baroedit));
-    weather.temperature = state::LeadingFloat(TextOf(c.tempedit));
-    weather.humidity = state::LeadingFloat(TextOf(c.fugtedit));
-    if (CheckedOf(c.inchhgcheck)) weather.pressure = weather.pressure * 1000.0 * (1.0 / kInchHgPerBar);
-    if (CheckedOf(c.fahrenheitcheck)) weather.temperature = (weather.temperature - 32.0) * 5.0 * (1.0 / 9.0);
+    weather.pressure = state::LeadingFloat(fw::TextOf(c.baroedit));
+    weather.temperature = state::LeadingFloat(fw::TextOf(c.tempedit));
+    weather.humidity = state::LeadingFloat(fw::TextOf(c.fugtedit));
+    if (fw::CheckedOf(c.inchhgcheck)) weather.pressure = weather.pressure * 1000.0 * (1.0 / kInchHgPerBar);
+    if (fw::CheckedOf(c.fahrenheitcheck)) weather.temperature = (weather.temperature - 32.0) * 5.0 * (1.0 / 9.0);
     return weather;
 }
 
 AnsiString PressureText(const TForm1Controls& c, double mbar) {
-    return CheckedOf(c.inchhgcheck) ? FixedText(mbar * kInchHgPerBar * 0.001, 2) : FixedText(mbar, 0);
+    return fw::CheckedOf(c.inchhgcheck) ? FixedText(mbar * kInchHgPerBar * 0.001, 2) : FixedText(mbar, 0);
 }
 
 AnsiString TemperatureText(const TForm1Controls& c, double celsius) {
-    return FixedText(CheckedOf(c.fahrenheitcheck) ? celsius * 9.0 * 0.2 + 32.0 : celsius, 0);
+    return FixedText(fw::CheckedOf(c.fahrenheitcheck) ? celsius * 9.0 * 0.2 + 32.0 : celsius, 0);
 }
 
 AnsiString HumidityText(double percent) { return FixedText(percent, 0); }
@@ -94,13 +94,13 @@ void ShowSlotWeather(TForm1Controls& c, int slot) {
     const AnsiString temperature = TemperatureText(c, slot_temperature[slot]);
     const AnsiString humidity = HumidityText(slot_humidity[slot]);
     if (slot == 0) {
-        SetTextOf(c.baroedit, pressure);
-        SetTextOf(c.tempedit, temperature);
-        SetTextOf(c.fugtedit, humidity);
+        fw::SetTextOf(c.baroedit, pressure);
+        fw::SetTextOf(c.tempedit, temperature);
+        fw::SetTextOf(c.fugtedit, humidity);
     }
-    SetTextOf(pressureBoxes[slot], pressure);
-    SetTextOf(temperatureBoxes[slot], temperature);
-    SetTextOf(humidityBoxes[slot], humidity);
+    fw::SetTextOf(pressureBoxes[slot], pressure);
+    fw::SetTextOf(temperatureBoxes[slot], temperature);
+    fw::SetTextOf(humidityBoxes[slot], humidity);
 }
 
 }  // namespace files

@@ -2,7 +2,7 @@
 // The main window's boxes that show a test slot: the header texts of each slot, the
 // engine texts of slot 0 (red), and each slot's weather, with the weather units the
 // operator chose (inches of mercury, degrees Fahrenheit). Boxes that are not built
-// read as empty and take no text (see files/ControlValues.h).
+// read as empty and take no text (see platform/framework/ControlValues.h).
 #include "files/TestFileRecord.h"
 #include "platform/runtime/AnsiString.h"
 

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "files/ControlValues.h"
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
@@ -12,6 +11,7 @@
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
 #include "files/TestFileControls.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileListBox.h"
 #include "platform/framework/Memo.h"
@@ -65,21 +65,21 @@ void ShowCorrectionStandard(const TForm1Controls& c, std::int16_t standard) {
 void ShowSlotTexts(TForm1Controls& c, int slot, int first, int end) {
     for (int f = first; f < end; ++f) {
         const auto field = static_cast<SlotTextField>(f);
-        SetTextOf(TestTextBox(c, field, slot), state::GetSlotText(field, slot));
+        fw::SetTextOf(TestTextBox(c, field, slot), state::GetSlotText(field, slot));
     }
 }
 
 void ShowSlotZeroExtras(TForm1Controls& c, TestFileLayout layout) {
     ShowSlotTexts(c, 0, stCylinders, kSlotTextFields);
     ShowSlotWeather(c, 0);
-    SetTextOf(c.correctionedit, FixedText(corr_factor[0], 3));
+    fw::SetTextOf(c.correctionedit, FixedText(corr_factor[0], 3));
     if (layout == TestFileLayout::Z8p) {
         ShowCorrectionStandard(c, slot_header_words[0][5]);
         TControl* const rpmBoxes[] = {c.rpm100kmtedit, c.rpm100kmtedit2, c.rpm100kmtedit3, c.rpm100kmtedit4};
-        for (int run = 0; run < 4; ++run) SetTextOf(rpmBoxes[run], FixedText(slot_header_values[0][run], 0));
+        for (int run = 0; run < 4; ++run) fw::SetTextOf(rpmBoxes[run], FixedText(slot_header_values[0][run], 0));
     } else {
         ShowCorrectionStandard(c, brake_header_words[0][5]);
-        SetTextOf(c.rpm100kmtedit, FixedText(brake_header_values[0][0] * 100.0, 0));
+        fw::SetTextOf(c.rpm100kmtedit, FixedText(brake_header_values[0][0] * 100.0, 0));
     }
 }
 
@@ -99,9 +99,9 @@ bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
 }
 
 void ShowPreview(TForm1Controls& c, const AnsiString& remark, const AnsiString& date, const AnsiString& time) {
-    SetTextOf(c.readfilememo, remark);
-    SetTextOf(c.readfiledate, date);
-    SetTextOf(c.readfiletime, time);
+    fw::SetTextOf(c.readfilememo, remark);
+    fw::SetTextOf(c.readfiledate, date);
+    fw::SetTextOf(c.readfiletime, time);
 }
 
 }  // namespace

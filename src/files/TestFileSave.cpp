@@ -1,11 +1,11 @@
 #include "files/TestFileSave.h"
 
 #include "bench/CardPorts.h"
-#include "files/ControlValues.h"
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
 #include "files/TestFileNames.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/runtime/SysFiles.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
@@ -20,7 +20,7 @@ namespace {
 
 // A box's text as far as its slot-0 field takes it.
 AnsiString BoxText(const TForm1Controls& c, SlotTextField field) {
-    const AnsiString text = TextOf(TestTextBox(c, field, 0));
+    const AnsiString text = fw::TextOf(TestTextBox(c, field, 0));
     const int count = TextBoxCopyCount(field);
     return text.Length() > count ? text.SubString(1, count) : text;
 }
@@ -74,9 +74,9 @@ void copy_header_texts() {
 
 void save_testfile() {
     TForm1Controls& c = MainWindowControls();
-    if (CheckedOf(c.enablebrakebox)) ReleaseBrake();
+    if (fw::CheckedOf(c.enablebrakebox)) ReleaseBrake();
     const TestWeather weather = WeatherFromBoxes(c);
-    const TestFileLayout layout = CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
+    const TestFileLayout layout = fw::CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
     if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
         c.savedialog1->SetInitialDir(ExtractFilePath(archive));

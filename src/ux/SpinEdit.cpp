@@ -310,3 +310,9 @@ void TUxSpinEdit::CMEnabledChanged() {
     }
     if (button_) button_->SetEnabled(Enabled());
 }
+
+namespace ux {
+
+double SpinValueOf(const TUxSpinEdit* edit) { return edit != nullptr ? static_cast<double>(edit->GetValue()) : 0.0; }
+
+}  // namespace ux

@@ -115,3 +115,10 @@ private:
     // that closes its window), and the step must not go on with it then.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+namespace ux {
+
+// The value of a spin edit a window may not have built; 0 for a missing one.
+double SpinValueOf(const TUxSpinEdit* edit);
+
+}  // namespace ux

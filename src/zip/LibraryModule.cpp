@@ -26,10 +26,11 @@ void KeepMapped(const std::string& path) {
 
 bool LibraryModule::Load(const AnsiString& name) {
     Unload();
-    handle_ = LoadLibraryA(name.c_str());
+    std::string path;
+    handle_ = kernel::LoadLibraryFound(name.str(), path);
     if (handle_) {
-        path_ = kernel::ResolveLibrary(name.str());
-        KeepMapped(path_.str());
+        path_ = AnsiString(path);
+        KeepMapped(path);
     }
     return handle_ != nullptr;
 }
@@ -51,10 +52,7 @@ AnsiString LibraryModule::FileVersion(const char* entry) const {
 
 bool LibraryModule::Exists(const AnsiString& name) { return !kernel::ResolveLibrary(name.str()).empty(); }
 
-AnsiString LibraryModule::ProgramDirectory() {
-    AnsiString folder;  // empty (no such folder) when the program cannot spell it
-    fw::FromSystemText(kernel::ProgramDirectory(), folder);
-    return folder;
-}
+// Empty (no such folder) when the program cannot spell it.
+AnsiString LibraryModule::ProgramDirectory() { return fw::ProgramTextOrEmpty(kernel::ProgramDirectory()); }
 
 }  // namespace zip::detail

@@ -56,8 +56,7 @@ AnsiString TZipArchiver::MakeTempFileName(AnsiString Prefix, AnsiString Extensio
         if (lstat(result.c_str(), &st) != 0) {
             // A temporary folder the program cannot spell gives no name at all, never
             // a name that would lead to another file.
-            AnsiString name;
-            return fw::FromSystemText(result, name) ? name : AnsiString();
+            return fw::ProgramTextOrEmpty(result);
         }
     }
     return AnsiString();

@@ -43,7 +43,7 @@ class AnalogPage : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        StartWithMainTestBench();
+        StartProgram();
         RunMainTest();
         QTest::keyClick(Form1->Widget(), Qt::Key_F2);
         Form1->PageControl1->SetActivePage(Form1->analog);

@@ -35,20 +35,6 @@ constexpr double kRpmPerKmh = 55.0;  // the bench's gearing
 
 class BrakeTestsTest : public StartupTest {
 protected:
-    // The program started as the operator starts it, on a free-running bench that
-    // follows each test with its shipped scenario (or rides the given script).
-    void StartProgram(const std::string& script = "") {
-        auto scenario = script.empty() ? sim::LoadScenario("main-test", "/nonexistent")
-                                       : sim::ParseOperatorScript(script, "test script");
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), scenario);
-        if (script.empty())
-            bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
-        sim::ConnectSimulatedBench(bench_);
-        CopyShippedDefaults();
-        Start();
-        Form1->Show();
-        dacWritesAtStart_ = bench_->DacHistory().size();
-    }
     void TearDown() override {
         if (Form1 != nullptr) Form1->Hide();
         StartupTest::TearDown();
@@ -61,13 +47,6 @@ protected:
     static void RpmModeWithPickup() {
         Form1->test360button->SetChecked(true);
         Form1->norpmtestbutton->SetChecked(false);
-    }
-
-    std::vector<unsigned> DacWritesOfTest() const {
-        std::vector<unsigned> written;
-        const auto& history = bench_->DacHistory();
-        for (std::size_t k = dacWritesAtStart_; k < history.size(); ++k) written.push_back(history[k].value);
-        return written;
     }
 
     // Samples recorded in slot 0 (up to the first zero speed).
@@ -115,8 +94,6 @@ protected:
         for (double rpm = 4000; rpm <= 8000; rpm += 1000) kmh.push_back(rpm / rpm_per_speed);
         return kmh;
     }
-
-    std::size_t dacWritesAtStart_ = 0;
 };
 
 TEST_F(BrakeTestsTest, StepTestHoldsEachRpmStepAndTheGraphPageGivesTheBenchsPower) {

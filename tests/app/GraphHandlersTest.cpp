@@ -37,7 +37,7 @@ class GraphHandlers : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        StartWithMainTestBench();
+        StartProgram();
         Form1->test1tq->SetChecked(true);  // torque read-out of slot 0 too
         RunMainTest();
         Form1->PageControl1->SetActivePage(Form1->grafside1);

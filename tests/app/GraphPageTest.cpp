@@ -31,7 +31,6 @@ constexpr TColor kOrange = 0x0080FF;
 
 class GraphPageTest : public StartupTest {
 protected:
-    void StartProgram() { StartWithMainTestBench(); }
     void TearDown() override {
         if (Form1 != nullptr) Form1->Hide();
         StartupTest::TearDown();

@@ -32,23 +32,6 @@ constexpr double kNumerator = 5.6772 * 2'000'000.0;
 
 class MainTestTest : public StartupTest {
 protected:
-    // The program started as the operator starts it, on a free-running bench that
-    // follows each test with its shipped scenario (or rides the given script).
-    void StartProgram(const std::string& script = "") {
-        if (script.empty()) {
-            bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
-                                                           sim::LoadScenario("main-test", "/nonexistent"));
-            bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
-        } else {
-            bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
-                                                           sim::ParseOperatorScript(script, "test script"));
-        }
-        sim::ConnectSimulatedBench(bench_);
-        CopyShippedDefaults();
-        Start();
-        Form1->Show();
-        dacWritesAtStart_ = bench_->DacHistory().size();
-    }
     void TearDown() override {
         if (Form1 != nullptr) Form1->Hide();
         StartupTest::TearDown();
@@ -70,14 +53,6 @@ protected:
         }
         const QPoint middle(control->Left() + control->Width() / 2, control->Top() + control->Height() / 2);
         QTest::mouseClick(control->Parent()->Widget(), Qt::LeftButton, {}, middle);
-    }
-
-    // The brake outputs the program wrote since it started.
-    std::vector<unsigned> DacWritesOfTest() const {
-        std::vector<unsigned> written;
-        const auto& history = bench_->DacHistory();
-        for (std::size_t k = dacWritesAtStart_; k < history.size(); ++k) written.push_back(history[k].value);
-        return written;
     }
 
     // Samples of run `run` in slot 0, up to its first zero count.
@@ -106,8 +81,6 @@ protected:
         EXPECT_FALSE(Form12->Visible());
         EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->remarksside);
     }
-
-    std::size_t dacWritesAtStart_ = 0;
 };
 
 TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {

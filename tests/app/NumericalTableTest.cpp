@@ -37,7 +37,7 @@ class NumericalTableTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        StartWithMainTestBench();
+        StartProgram();
         Form1->companylabel->SetCaption("Acme");
         Form1->tlflabel->SetCaption("5551234");
     }

@@ -48,7 +48,7 @@ class PrintedReports : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        StartWithMainTestBench();
+        StartProgram();
         RunMainTest();
         Form1->makebox1->SetText("Fireblade");
         Form1->modelbox1->SetText("CBR900");

@@ -37,7 +37,7 @@ class RaceWindowTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        StartWithMainTestBench();
+        StartProgram();
         RunMainTest();
     }
     void TearDown() override {

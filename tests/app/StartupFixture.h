@@ -79,15 +79,27 @@ protected:
         return *bench_;
     }
 
-    // The program shown, against a bench whose operator runs a main test when asked.
-    void StartWithMainTestBench() {
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"),
-                                                       sim::LoadScenario("main-test", "/nonexistent"));
-        bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
+    // The program shown, started as the operator starts it, on a free-running bench
+    // that follows each test with its shipped scenario (a main test when asked), or
+    // whose operator rides the given script.
+    void StartProgram(const std::string& script = "") {
+        auto scenario = script.empty() ? sim::LoadScenario("main-test", "/nonexistent")
+                                       : sim::ParseOperatorScript(script, "test script");
+        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), scenario);
+        if (script.empty())
+            bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
         sim::ConnectSimulatedBench(bench_);
         CopyShippedDefaults();
         Start();
         Form1->Show();
+        dacWritesAtStart_ = bench_->DacHistory().size();
+    }
+    // The brake outputs the program wrote since StartProgram.
+    std::vector<unsigned> DacWritesOfTest() const {
+        std::vector<unsigned> written;
+        const auto& history = bench_->DacHistory();
+        for (std::size_t k = dacWritesAtStart_; k < history.size(); ++k) written.push_back(history[k].value);
+        return written;
     }
     // F3, answering "Start new test".
     static void RunMainTest() {
@@ -169,6 +181,7 @@ protected:
     fs::path folder_;
     fs::path previous_;
     std::shared_ptr<sim::SimulatedBench> bench_;
+    std::size_t dacWritesAtStart_ = 0;
     std::optional<int> exitCode_;
 };
 

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/kernel/SerialLine.h"
 
 class PtyPair {
@@ -28,6 +30,15 @@ public:
     bool Ok() const { return master_ >= 0 && !path_.empty(); }
     const std::string& Path() const { return path_; }
     int Master() const { return master_; }
+    // The line settings the terminal side holds now (as the port's device has them).
+    termios TerminalSettings() const {
+        termios tio{};
+        int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(tcgetattr(fd, &tio), 0);
+        close(fd);
+        return tio;
+    }
 
     void Send(const std::string& bytes) const {
         std::size_t done = 0;

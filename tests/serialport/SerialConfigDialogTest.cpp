@@ -27,16 +27,8 @@ protected:
         port.FlowControl()->SetXOnXOff(xcDisable);
         port.FlowControl()->SetRTS(rcEnable);
     }
-    termios DeviceSettings() const {
-        termios tio{};
-        int fd = open(pty.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(tcgetattr(fd, &tio), 0);
-        close(fd);
-        return tio;
-    }
     void SetDeviceSpeed(speed_t speed) const {
-        termios tio = DeviceSettings();
+        termios tio = pty.TerminalSettings();
         cfsetispeed(&tio, speed);
         cfsetospeed(&tio, speed);
         int fd = open(pty.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -82,7 +74,7 @@ TEST_F(SerialConfigPty, OkWritesTheChoicesToTheDeviceAndLeavesThePropertiesAlone
     EXPECT_EQ(fw::ShownBoxes().back().Result, mrOk);
     EXPECT_EQ(fw::ShownBoxes().back().Caption, AnsiString(pty.Path().c_str()) + " settings");
 
-    termios tio = DeviceSettings();
+    termios tio = pty.TerminalSettings();
     EXPECT_EQ(cfgetospeed(&tio), speed_t(B19200));
     EXPECT_TRUE(tio.c_cflag & PARODD);
     EXPECT_TRUE(tio.c_cflag & CSTOPB);
@@ -103,7 +95,7 @@ TEST_F(SerialConfigPty, OkWritesTheChoicesToTheDeviceAndLeavesThePropertiesAlone
         Choose(d->FlowControl, "Hardware");
     }));
     port.ConfigDialog();
-    tio = DeviceSettings();
+    tio = pty.TerminalSettings();
     EXPECT_TRUE(tio.c_cflag & CRTSCTS);
     EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), 0u);
 }
@@ -133,7 +125,7 @@ TEST_F(SerialConfigPty, ARateOutsideTheListSurvivesOk) {
 
 TEST_F(SerialConfigPty, CancelLeavesTheDeviceAsItWas) {
     port.SetActive(true);
-    termios before = DeviceSettings();
+    termios before = pty.TerminalSettings();
     fw::QueueAnswer(fw::BoxAnswer::Form(mrOk, [](TCustomForm* form) {
         TSerialConfigDialog* d = Dialog(form);
         ASSERT_NE(d, nullptr);
@@ -145,7 +137,7 @@ TEST_F(SerialConfigPty, CancelLeavesTheDeviceAsItWas) {
     }));
     port.ConfigDialog();
     EXPECT_EQ(fw::ShownBoxes().back().Result, mrCancel);
-    termios after = DeviceSettings();
+    termios after = pty.TerminalSettings();
     EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
     EXPECT_EQ(after.c_cflag, before.c_cflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);

@@ -14,14 +14,6 @@ namespace {
 class SerialPortPty : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(pty.Ok()); }
-    termios DeviceSettings() const {
-        termios tio{};
-        int fd = open(pty.Path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(tcgetattr(fd, &tio), 0);
-        close(fd);
-        return tio;
-    }
     PtyPair pty;
     TSerialPort port{nullptr};
 };
@@ -83,7 +75,7 @@ TEST_F(SerialPortPty, OpenAppliesTheLineSettingsToTheDevice) {
         port.Characters()->SetXOn('A');
         port.SetActive(true);
         ASSERT_TRUE(port.Active());
-        termios tio = DeviceSettings();
+        termios tio = pty.TerminalSettings();
         EXPECT_EQ(cfgetospeed(&tio), c.speed);
         EXPECT_EQ(tio.c_cflag & c.cflagSet, c.cflagSet);
         EXPECT_EQ(tio.c_cflag & c.cflagClear, 0u);
@@ -101,7 +93,7 @@ TEST_F(SerialPortPty, SettingsChangedWhileOpenReachTheDeviceAtOnce) {
     port.SetParity(paOdd);
     port.SetBaudRate(br14400);  // no termios speed code
     port.SetOptions(TOptions{opCheckParity});
-    termios tio = DeviceSettings();
+    termios tio = pty.TerminalSettings();
     EXPECT_TRUE(tio.c_cflag & PARODD);
     EXPECT_TRUE(tio.c_iflag & INPCK);
     // The rate itself comes back through the device's block.

@@ -21,11 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The program's spelling of a path; empty when it has none.
-AnsiString AnsiPath(const fs::path& path) {
-    AnsiString text;
-    fw::FromSystemText(path.string(), text);
-    return text;
-}
+AnsiString AnsiPath(const fs::path& path) { return fw::ProgramTextOrEmpty(path.string()); }
 fs::path SystemPath(const AnsiString& path) { return fs::path(fw::SystemFileName(path)); }
 
 bool IsFolder(const fs::path& path) {

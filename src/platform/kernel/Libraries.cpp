@@ -62,37 +62,16 @@ std::string ResolveSystemName(std::string_view fileName) {
     return FindInFolder(folder, CandidateNames(name.file));
 }
 
-}  // namespace
-
-namespace kernel {
-
-std::string ProgramDirectory() {
-    std::string path(4096, '\0');
-    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0) return ".";
-    path.resize(static_cast<std::size_t>(length));
-    std::size_t cut = path.find_last_of('/');
-    if (cut == std::string::npos) return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
-}
-
-std::string ResolveLibrary(std::string_view fileName) {
-    AnsiString found;
-    if (!fw::FromSystemText(ResolveSystemName(fw::ToSystemText(AnsiString(fileName))), found)) return {};
-    return found.str();
-}
-
-std::string LastLibraryError() { return lastLibraryError; }
-
-}  // namespace kernel
-
-HMODULE LoadLibraryA(LPCSTR fileName) {
+// Looks the library up once and loads the file found; `path` is that file in the
+// system's text (empty when there is none).
+HMODULE LoadFound(LPCSTR fileName, std::string& path) {
+    path.clear();
     if (fileName == nullptr || *fileName == '\0') {
         lastLibraryError = "no library name given";
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::string path = ResolveSystemName(fw::ToSystemText(fileName));
+    path = ResolveSystemName(fw::ToSystemText(fileName));
     if (path.empty()) {
         lastLibraryError = std::string("no file for ") + fileName + " in its folder";
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -108,6 +87,41 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     lastLibraryError.clear();
     return module;
 }
+
+}  // namespace
+
+namespace kernel {
+
+std::string ProgramDirectory() {
+    std::string path(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return ".";
+    path.resize(static_cast<std::size_t>(length));
+    std::size_t cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+std::string ResolveLibrary(std::string_view fileName) {
+    return fw::ProgramTextOrEmpty(ResolveSystemName(fw::ToSystemText(AnsiString(fileName)))).str();
+}
+
+HMODULE LoadLibraryFound(std::string_view fileName, std::string& found) {
+    std::string path;
+    HMODULE module = LoadFound(std::string(fileName).c_str(), path);
+    found = module != nullptr ? fw::ProgramTextOrEmpty(path).str() : std::string();
+    return module;
+}
+
+std::string LastLibraryError() { return lastLibraryError; }
+
+}  // namespace kernel
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+    std::string path;
+    return LoadFound(fileName, path);
+}
+
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (module == nullptr || procName == nullptr ||

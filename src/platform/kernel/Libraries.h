@@ -26,6 +26,11 @@ std::string ProgramDirectory();
 // path cannot be spelt in Windows-1252; name and result are the program's text.
 std::string ResolveLibrary(std::string_view fileName);
 
+// LoadLibraryA, looking the library up once, with the file it was loaded from as
+// ResolveLibrary names it (empty when the load failed or the path cannot be spelt
+// in Windows-1252).
+HMODULE LoadLibraryFound(std::string_view fileName, std::string& found);
+
 // The loader's text for the last failed LoadLibraryA of the calling thread.
 std::string LastLibraryError();
 

@@ -15,6 +15,12 @@ bool FromSystemText(std::string_view system, AnsiString& text) {
     return true;
 }
 
+AnsiString ProgramTextOrEmpty(std::string_view system) {
+    AnsiString text;
+    FromSystemText(system, text);
+    return text;
+}
+
 AnsiString ProgramText(std::string_view system, const AnsiString& what) {
     AnsiString text;
     if (!FromSystemText(system, text)) throw ESystemText(UnusableNameText(what, system));

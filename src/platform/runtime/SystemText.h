@@ -37,6 +37,10 @@ std::string ToSystemText(const AnsiString& text);
 // Windows-1252 cannot hold it.
 bool FromSystemText(std::string_view system, AnsiString& text);
 
+// The system's text in the program's spelling, or empty when Windows-1252 cannot
+// hold it (for names that are then taken as missing: no such file or folder).
+AnsiString ProgramTextOrEmpty(std::string_view system);
+
 // The system's text in the program's spelling, or ESystemText with
 // UnusableNameText(what, system).
 AnsiString ProgramText(std::string_view system, const AnsiString& what);

@@ -79,6 +79,11 @@ TEST_F(LibrariesTest, ALibraryPathIsTheProgramsText) {
     ASSERT_NE(module, nullptr) << kernel::LastLibraryError();
     EXPECT_NE(GetProcAddress(module, "SampleAnswer"), nullptr);
     FreeLibrary(module);
+    std::string found = "stale";
+    module = kernel::LoadLibraryFound(requested, found);
+    ASSERT_NE(module, nullptr) << kernel::LastLibraryError();
+    EXPECT_EQ(found, folder_.string() + "/Biblioth\xE8ken/libpack.so");
+    FreeLibrary(module);
 
     // A library the program cannot name is not handed to it under a '?' name.
     const fs::path unnamed = folder_ / "\xE6\x97\xA5";
@@ -86,6 +91,9 @@ TEST_F(LibrariesTest, ALibraryPathIsTheProgramsText) {
     fs::copy_file(Sample(), unnamed / "libpack.so");
     EXPECT_EQ(kernel::ResolveLibrary(folder_.string() + "/?/PACK.DLL"), "");
     EXPECT_EQ(LoadLibraryA((folder_.string() + "/?/PACK.DLL").c_str()), nullptr);
+    found = "stale";
+    EXPECT_EQ(kernel::LoadLibraryFound(folder_.string() + "/?/PACK.DLL", found), nullptr);
+    EXPECT_EQ(found, "");
 }
 
 TEST_F(LibrariesTest, AMissingOrBrokenLibraryIsReportedAsSuch) {
@@ -96,6 +104,9 @@ TEST_F(LibrariesTest, AMissingOrBrokenLibraryIsReportedAsSuch) {
     EXPECT_EQ(LoadLibraryA((folder_.string() + "/BROKEN.DLL").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
     EXPECT_FALSE(kernel::LastLibraryError().empty());
+    std::string found = "stale";
+    EXPECT_EQ(kernel::LoadLibraryFound(folder_.string() + "/BROKEN.DLL", found), nullptr);
+    EXPECT_EQ(found, "");
 
     EXPECT_EQ(LoadLibraryA(""), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);

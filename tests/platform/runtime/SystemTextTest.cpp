@@ -42,6 +42,7 @@ TEST(SystemText, SystemTextsComeBackOnlyWhenWindows1252HoldsThem) {
         AnsiString text("unchanged");
         EXPECT_EQ(fw::FromSystemText(c.system, text), c.held);
         EXPECT_EQ(text.str(), c.held ? c.program : "unchanged");
+        EXPECT_EQ(fw::ProgramTextOrEmpty(c.system).str(), c.held ? c.program : "");
         if (c.held) EXPECT_EQ(fw::ProgramText(c.system, "The name").str(), c.program);
         else EXPECT_THROW(fw::ProgramText(c.system, "The name"), fw::ESystemText);
     }

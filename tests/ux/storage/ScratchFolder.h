@@ -43,11 +43,7 @@ protected:
     // The system's path of a name below the scratch folder ("a/b.txt", UTF-8).
     std::filesystem::path Sys(const std::string& relative) const { return dir_ / relative; }
     // The same in the program's text (Windows-1252).
-    AnsiString Name(const std::string& relative) const {
-        AnsiString text;
-        fw::FromSystemText(Sys(relative).string(), text);
-        return text;
-    }
+    AnsiString Name(const std::string& relative) const { return fw::ProgramTextOrEmpty(Sys(relative).string()); }
     AnsiString Folder() const { return Name("").SubString(1, Name("").Length() - 1); }
     void Write(const std::string& relative, const std::string& bytes) const {
         std::filesystem::create_directories(Sys(relative).parent_path());

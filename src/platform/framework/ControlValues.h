@@ -9,17 +9,20 @@ class TControl;
 class TRadioButton;
 class TRadioGroup;
 
-namespace files {
+namespace fw {
 
+// A control's text (an edit's text, a label's caption); empty for a missing control.
 AnsiString TextOf(const TControl* control);
 void SetTextOf(TControl* control, const AnsiString& text);
 bool CheckedOf(const TCheckBox* box);
 void SetCheckedOf(TCheckBox* box, bool checked);
 bool CheckedOf(const TRadioButton* button);
 void SetCheckedOf(TRadioButton* button, bool checked);
-// -1 for a missing group.
+// The chosen item of a group, -1 for a missing group (as for a group with none chosen).
 int ItemIndexOf(const TRadioGroup* group);
+// The chosen item of a group, `whenMissing` for a missing group.
+int ItemIndexOr(const TRadioGroup* group, int whenMissing);
 void SetItemIndexOf(TRadioGroup* group, int index);
 void SetEnabledOf(TControl* control, bool enabled);
 
-}  // namespace files
+}  // namespace fw

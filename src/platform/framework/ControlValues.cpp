@@ -1,10 +1,10 @@
-#include "files/ControlValues.h"
+#include "platform/framework/ControlValues.h"
 
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
 
-namespace files {
+namespace fw {
 
 AnsiString TextOf(const TControl* control) { return control != nullptr ? control->Text() : AnsiString(); }
 
@@ -24,7 +24,11 @@ void SetCheckedOf(TRadioButton* button, bool checked) {
     if (button != nullptr) button->SetChecked(checked);
 }
 
-int ItemIndexOf(const TRadioGroup* group) { return group != nullptr ? group->ItemIndex() : -1; }
+int ItemIndexOf(const TRadioGroup* group) { return ItemIndexOr(group, -1); }
+
+int ItemIndexOr(const TRadioGroup* group, int whenMissing) {
+    return group != nullptr ? group->ItemIndex() : whenMissing;
+}
 
 void SetItemIndexOf(TRadioGroup* group, int index) {
     if (group != nullptr) group->SetItemIndex(index);
@@ -34,4 +38,4 @@ void SetEnabledOf(TControl* control, bool enabled) {
     if (control != nullptr) control->SetEnabled(enabled);
 }
 
-}  // namespace files
+}  // namespace fw
