@@ -3,8 +3,8 @@
 #
 # The program keeps its settings files in the folder it starts in. It starts in a
 # working folder of the user's (DYNO_WORKDIR, default ~/.local/share/dyno), which a
-# first start fills with the default settings files shipped in share/defaults; files
-# already there (the user's own settings) are kept.
+# first start fills with the default settings files and the print header picture
+# shipped in share/defaults; files already there (the user's own) are kept.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$repo_root/scripts/install-deps.sh"
@@ -14,7 +14,7 @@ cmake --build "$repo_root/build/release" --target dyno -j "$jobs"
 
 workdir="${DYNO_WORKDIR:-$HOME/.local/share/dyno}"
 mkdir -p "$workdir"
-for file in "$repo_root"/share/defaults/*.ini "$repo_root"/share/defaults/*.ana; do
+for file in "$repo_root"/share/defaults/*.ini "$repo_root"/share/defaults/*.ana "$repo_root"/share/defaults/*.bmp; do
   [ -e "$workdir/$(basename "$file")" ] || cp "$file" "$workdir/"
 done
 cd "$workdir"

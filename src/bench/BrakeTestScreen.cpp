@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bench/ChannelIndicators.h"
+#include "bench/LiveScreenPictures.h"
 #include "bench/NeedleTables.h"
 #include "bench/RunTestLoop.h"
 #include "bench/WeatherCorrection.h"
@@ -132,6 +133,8 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     dialmeter1 = MakeDial(this, "dialmeter1", 22);
     dialmeter2 = MakeDial(this, "dialmeter2", 253);
     dialmeter3 = MakeDial(this, "dialmeter3", 482);
+    bench::DrawScreenBackground(*Image12->Picture()->Bitmap(), bench::LiveScreen::BrakeTest);
+    bench::DrawStartPicture(*Image13->Picture()->Bitmap());
     EndLoading();
 }
 

@@ -6,6 +6,7 @@
 #include "bench/CardPorts.h"
 #include "bench/ChannelIndicators.h"
 #include "bench/DisplaySetupWindow.h"
+#include "bench/LiveScreenPictures.h"
 #include "bench/NeedleTables.h"
 #include "bench/RunTestLoop.h"
 #include "bench/WindowDesign.h"
@@ -14,7 +15,9 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/Image.h"
 #include "platform/framework/PaintBox.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
@@ -126,6 +129,8 @@ TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
     speedometer = bench::PlaceSpeedometer(this);
     rpmmeter = bench::PlaceRpmMeter(this);
     vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
+    bench::DrawScreenBackground(*Image12->Picture()->Bitmap(), bench::LiveScreen::MainTest);
+    bench::DrawStartPicture(*Image13->Picture()->Bitmap());
     EndLoading();
 }
 

@@ -11,11 +11,15 @@
 #include "bench/CardLibrary.h"
 #include "bench/CardPorts.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/Image.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/GroupBox.h"
 #include "platform/framework/Label.h"
 #include "platform/framework/PageControl.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Picture.h"
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/Version.h"
 #include "platform/ports/DriverToolkitRecords.h"
@@ -229,6 +233,22 @@ TEST_F(StartupTest, MissingOrDamagedPrintHeaderDoesNotStopStartUp) {
         Stop();
         sim::DisconnectBench();
     }
+}
+
+// The print header shipped with the default settings is a picture the printouts
+// can copy their 1600 x 450 area from: white paper, the rule across its foot.
+TEST_F(StartupTest, TheShippedPrintHeaderIsLoaded) {
+    ConnectBench();
+    CopyShippedDefaults();
+    fs::copy_file(fs::path(DYNO_SHIPPED_DEFAULTS) / "vandorprint.bmp", folder_ / "vandorprint.bmp");
+    Start();
+    TCanvas* header = Form1->prtimage2->Picture()->Bitmap()->Canvas();
+    EXPECT_EQ(Form1->prtimage2->Picture()->Width(), 1600);
+    EXPECT_EQ(Form1->prtimage2->Picture()->Height(), 450);
+    EXPECT_EQ(header->Pixels(5, 5), clWhite);
+    EXPECT_EQ(header->Pixels(1590, 445), clWhite);
+    EXPECT_NE(header->Pixels(800, 419), clWhite) << "the rule";
+    Stop();
 }
 
 TEST_F(StartupTest, BuffersAndDefaultsAreInPlaceAfterStartUp) {
