@@ -224,13 +224,18 @@ void TUxTimer::WndProc(TMessage& Message) {
 }
 
 void TUxTimer::Synchronize(const TThreadMethod& Method) {
+    if (IsMainThread()) {
+        Method();
+        return;
+    }
     bool running;
     {
         std::lock_guard lock(shared_->mutex);
         running = shared_->running;
     }
+    // A tick of a worker that is being stopped finds nobody to hand over to; its call
+    // is dropped rather than run here, off the window thread.
     if (threaded_ && running && thread_ && !thread_->Terminated()) thread_->Synchronize(Method);
-    else Method();
 }
 
 void TUxTimer::SynchronizedTick() {

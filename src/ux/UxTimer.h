@@ -45,8 +45,9 @@ public:
     TNotifyEvent OnTimer() const;
     void SetOnTimer(TNotifyEvent value);
 
-    // Runs Method on the window thread when called from a tick of the running worker;
-    // otherwise calls it directly.
+    // Runs Method on the window thread: directly when called there, handed over when
+    // called from a tick of the running worker. A call from a worker that is being
+    // stopped is dropped, never run off the window thread.
     void Synchronize(const TThreadMethod& Method);
 
     // The worker thread while one exists (tests ask for its id).

@@ -54,6 +54,31 @@ TEST(UxTimerTest, TicksRunOnTheThreadTheModeSays) {
     }
 }
 
+// A worker's tick that hands work to the window thread while the timer is being
+// stopped: the work is dropped, never run on the worker (it would touch controls off
+// their thread).
+TEST(UxTimerTest, AHandOverFromAStoppingWorkerNeverRunsOnTheWorker) {
+    std::atomic<bool> inTick{false}, stopped{false}, handedOver{false};
+    std::atomic<int> ranOnWorker{0}, ranOnMain{0};
+    auto timer = std::make_unique<TUxTimer>(nullptr);
+    timer->SetThreaded(true);
+    timer->SetSyncEvent(false);
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) {
+        if (inTick.exchange(true)) return;
+        while (!stopped.load()) std::this_thread::yield();
+        timer->Synchronize([&] { ++(IsMainThread() ? ranOnMain : ranOnWorker); });
+        handedOver = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return inTick.load(); }));
+    timer->SetEnabled(false);
+    stopped = true;
+    ASSERT_TRUE(PumpUntil([&] { return handedOver.load(); }));
+    timer.reset();
+    EXPECT_EQ(ranOnWorker.load(), 0);
+    EXPECT_EQ(ranOnMain.load(), 0);
+}
+
 TEST(UxTimerTest, NoTickWithoutIntervalEnabledOrHandler) {
     for (bool threaded : {true, false}) {
         std::atomic<int> ticks{0};
