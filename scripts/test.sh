@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: in an optimised
-# build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer. The
-# thread tests (the framework's, the widget families' timer and thread components and the
-# serial port's) run a third time under ThreadSanitizer, in a build of their programs alone.
-# The benchmark program is built (not run) so that it keeps compiling.
+# Installs what is missing, builds the program and the benchmark program optimised, as
+# users build them, and runs every test in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer: once as CTest runs them, and the tests that need a real X
+# server once more on a virtual one. The thread tests (the framework's, the widget
+# families' timer and thread components and the serial port's) run again under
+# ThreadSanitizer, in a build of their programs alone; the GIF and animated-cursor
+# readers run under libFuzzer for a bounded time.
+#
+# The tests run once, under the sanitizers, not a second time optimised: that second
+# build compiled every test program again and took a quarter of a cold run on two cores,
+# and what it could find beyond the sanitized run (undefined behaviour that shows only at
+# a higher optimisation) is what UndefinedBehaviorSanitizer reports.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$repo_root/scripts/install-deps.sh"
@@ -17,20 +24,23 @@ build_and_test() {  # <build dir> <cmake options...>
 
 # Line tables (-g1) are all that failure reports and sanitizer stack traces need;
 # full debug information would take a third of the compile time.
-build_and_test "$repo_root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-               -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-# Menus and the clipboard once more on a real X server: xdotool right-clicks and types,
-# xclip pastes what the program copied and copies for it.
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-  "$repo_root/build/test/bin/framework_tests" --gtest_filter='*OnTheXServer*:OtherProgram.*'
-# The lock keys as an X display shows them (the widget family's key status).
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-  "$repo_root/build/test/bin/gv_tests" --gtest_filter='*OnTheXServer*'
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
-                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+cmake -S "$repo_root" -B "$repo_root/build/test" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+cmake --build "$repo_root/build/test" -j "$jobs" --target dyno dyno_benchmarks
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
+               -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+# On a real X server: menus and the clipboard (xdotool right-clicks and types, xclip
+# pastes what the program copied and copies for it), boxes and modal windows as the
+# window system stacks and destroys them, and the lock keys as the display shows them.
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb sh -c '
+  "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
+  "$1/gv_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \
 target="threads_tests gv_threads_tests ux_threads_tests serialport_tests" label="(threads|ux_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
@@ -50,4 +60,4 @@ for reader in gif ani; do
     exit 1
   fi
 done
-echo "All tests passed (optimised, address/undefined and thread sanitizer builds, fuzzed readers)."
+echo "All tests passed (address/undefined and thread sanitizer builds, on an X server, fuzzed readers)."
