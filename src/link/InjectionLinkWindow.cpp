@@ -109,7 +109,8 @@ injection::LambdaLookup Lambda() {
 
 TForm15::TForm15(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    bench::ApplyWindowDesign(*this, {"Form15", " Kelmiq Injection Link   Ver. 1.1", bsSingle, 1024, 768});
+    // 1024 x 768 with the window manager's title and frame: the whole operator's screen.
+    bench::ApplyWindowDesign(*this, {"Form15", " Kelmiq Injection Link   Ver. 1.1", bsSingle, 1016, 741});
     BuildButtons();
     BuildGrids();
     BuildRunControls();
@@ -178,7 +179,7 @@ void TForm15::BuildGrids() {
     af_grid->SetScrollBars(ssHorizontal);
     af_grid->SetOptions(af_grid->Options() + TGridOptions{goEditing, goTabs});
     tpa = MakeGrid(this, "tpa", 1, kGridRows, 8, afTop, kCellWidth + 2, kGridRows * kCellHeight + 2);
-    tpb = MakeGrid(this, "tpb", 1, kGridRows, kGridLeft + kGridWidth + 4, afTop, kCellWidth + 2,
+    tpb = MakeGrid(this, "tpb", 1, kGridRows, kGridLeft + kGridWidth + 2, afTop, kCellWidth + 2,
                    kGridRows * kCellHeight + 2);
     const int fuelTop = afTop + afHeight + 6;
     fuel_grid = MakeGrid(this, "fuel_grid", kGridColumns, kLinkRuns, kGridLeft, fuelTop, kGridWidth,
@@ -273,7 +274,7 @@ void DesignInjectionPlot(TPlot3D& plot, double magnification) {
 }
 
 void TForm15::BuildPlot() {
-    plot3d1 = PlaceOnScreen<TPlot3D>(this, "plot3d1", 620, 470, 396, 290);
+    plot3d1 = PlaceOnScreen<TPlot3D>(this, "plot3d1", 620, 470, 396, 266);
     DesignInjectionPlot(*plot3d1, 0.4);
 }
 

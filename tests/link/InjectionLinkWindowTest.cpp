@@ -317,4 +317,16 @@ TEST_F(LinkWindowTest, CalculateAndUpdateWithoutAMapSayWhy) {
     EXPECT_NE(LastMessage().find("no map"), std::string::npos) << LastMessage();
 }
 
+// The operator's screen is 1024 x 768: with the window manager's title and frame round
+// it the window keeps at most 1016 x 741 for its controls, and every control lies inside.
+TEST_F(LinkWindowTest, TheWindowAndItsControlsFitTheOperatorsScreen) {
+    EXPECT_LE(Form15->ClientWidth(), 1016);
+    EXPECT_LE(Form15->ClientHeight(), 741);
+    for (int i = 0; i < Form15->ControlCount(); ++i) {
+        const TControl* c = Form15->Controls(i);
+        EXPECT_LE(c->Left() + c->Width(), Form15->ClientWidth()) << c->Name().c_str();
+        EXPECT_LE(c->Top() + c->Height(), Form15->ClientHeight()) << c->Name().c_str();
+    }
+}
+
 }  // namespace
