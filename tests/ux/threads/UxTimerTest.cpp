@@ -4,7 +4,9 @@
 #include <atomic>
 #include <dirent.h>
 #include <memory>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -128,17 +130,22 @@ TEST(UxTimerTest, DestroyedWhileTickingLeavesNoTickAndNoThread) {
     EXPECT_EQ(ThreadCount(), threadsBefore);
 }
 
+// The worker is looked for by its own id: other threads of the process (the window
+// system's) may come and go meanwhile.
 TEST(UxTimerTest, FreedByItsOwnTick) {
-    const int threadsBefore = ThreadCount();
     TUxTimer* timer = new TUxTimer(nullptr);
     bool freed = false;
+    DWORD worker = 0;
     timer->SetInterval(5);
     timer->SetOnTimer([&](TObject* sender) {
+        worker = static_cast<TUxTimer*>(sender)->WorkerThread()->ThreadID();
         delete sender;
         freed = true;
     });
-    EXPECT_TRUE(PumpUntil([&] { return freed; }));
-    EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == threadsBefore; })) << "the worker ends by itself";
+    ASSERT_TRUE(PumpUntil([&] { return freed; }));
+    ASSERT_NE(worker, 0u);
+    const std::string task = "/proc/self/task/" + std::to_string(worker);
+    EXPECT_TRUE(PumpUntil([&] { return access(task.c_str(), F_OK) != 0; })) << "the worker ends by itself";
 }
 
 TEST(UxTimerTest, ErrorsOfTicksReachTheApplicationAndTicksGoOn) {
