@@ -544,6 +544,9 @@ private:
     void ApplyTabOrder();
     void PaintSurface(const TRect& area);
     void RegenerateInvalid();
+    // Paints now the waiting areas within area of a surface that is not shown, before a
+    // graphic control draws there (its first show would repaint them over the drawing).
+    void RegenerateHiddenInvalid(const TRect& area);
     void SurfaceResized();
 
     QWidget* widget_ = nullptr;

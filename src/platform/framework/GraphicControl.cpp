@@ -22,6 +22,7 @@ TCanvas* TGraphicControl::Canvas() {
         canvas_->Font()->Assign(Font());
     }
     if (viewParent_ != parent || viewGeneration_ != parent->surface_->Generation()) RetargetCanvas();
+    parent->RegenerateHiddenInvalid(BoundsRect());
     return canvas_.get();
 }
 

@@ -39,7 +39,7 @@ bool TPrintDialog::Execute() {
             if (ok) {
                 copies_ = device.copyCount();
                 printer->SetPrinterName(toFile ? AnsiString() : name);
-                if (toFile) printer->SetOutputFileName(name);
+                if (toFile) printer->SetOutputFileName(name, TPrinter::kForNextJob);
             }
         }
     }

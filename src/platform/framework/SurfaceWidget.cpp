@@ -111,6 +111,12 @@ QRegion SurfaceWidget::TakeInvalid() {
     return r;
 }
 
+QRegion SurfaceWidget::TakeInvalid(const QRect& within) {
+    const QRegion r = invalid_ & within;
+    invalid_ -= r;
+    return r;
+}
+
 bool SurfaceWidget::Painting() { return painting > 0; }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
@@ -244,6 +250,7 @@ void Flusher::Forget(SurfaceWidget* w) {
 
 void Flusher::BeginRepaint() { ++State().repaintDepth; }
 void Flusher::EndRepaint() { --State().repaintDepth; }
+bool Flusher::Repainting() { return State().repaintDepth > 0; }
 int Flusher::FlushCount() { return State().flushes; }
 
 }  // namespace fw::detail

@@ -48,6 +48,7 @@ public:
     void AddInvalid(const QRect& r);
     bool HasInvalid() const { return !invalid_.isEmpty(); }
     QRegion TakeInvalid();
+    QRegion TakeInvalid(const QRect& within);
 
     // True while any surface widget is inside its paint event.
     static bool Painting();
@@ -100,6 +101,7 @@ public:
     // While repainting a surface, drawing is not flushed piecemeal.
     static void BeginRepaint();
     static void EndRepaint();
+    static bool Repainting();
     static int FlushCount();
 
 private:

@@ -10,6 +10,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/SurfaceWidget.h"
+#include "platform/framework/Threads.h"
 #include "platform/graphics/Canvas.h"
 
 using namespace fw::detail;
@@ -356,6 +357,16 @@ void TWinControl::RegenerateInvalid() {
         return;
     }
     const QRegion region = surface_->TakeInvalid();
+    for (const QRect& r : region) PaintSurface(TRectOf(r));
+}
+
+void TWinControl::RegenerateHiddenInvalid(const TRect& area) {
+    if (!surface_ || !surface_->HasInvalid() || Showing() || Flusher::Repainting() || SurfaceWidget::Painting() ||
+        !IsMainThread())
+        return;
+    CanvasLocks locks(this);
+    if (!locks.Held()) return;
+    const QRegion region = surface_->TakeInvalid(QRectOf(area));
     for (const QRect& r : region) PaintSurface(TRectOf(r));
 }
 

@@ -241,6 +241,7 @@ void TPrinter::EndDoc() {
         throw EPrinter("Cannot write the document \"" + FromQString(job->finalPath) + "\"");
     job->partPath.clear();
     lastDocument_ = FromQString(job->finalPath);
+    if (outputNameScope_ == kForNextJob) SetOutputFileName("");
 }
 
 void TPrinter::Abort() {

@@ -64,8 +64,15 @@ public:
     // The printers of the system whose names the program's text can hold.
     static std::vector<AnsiString> SystemPrinters();
     // The PDF file of the next jobs; "" names them after the title in OutputFolder.
+    // A name given kForNextJob (a print dialog's choice) is dropped once a job has
+    // been written to it, so a later job printed without a dialog never overwrites
+    // that document.
+    enum OutputNameScope { kForEveryJob, kForNextJob };
     const AnsiString& OutputFileName() const { return outputFileName_; }
-    void SetOutputFileName(const AnsiString& path) { outputFileName_ = path; }
+    void SetOutputFileName(const AnsiString& path, OutputNameScope scope = kForEveryJob) {
+        outputFileName_ = path;
+        outputNameScope_ = scope;
+    }
     // EPrinter when the folder's name cannot be held in the program's text.
     static AnsiString OutputFolder();
     static void SetOutputFolder(const AnsiString& folder);
@@ -81,6 +88,7 @@ private:
     AnsiString title_;
     AnsiString printerName_;
     AnsiString outputFileName_;
+    OutputNameScope outputNameScope_ = kForEveryJob;
     AnsiString lastDocument_;
     TPrinterOrientation orientation_ = poPortrait;
     int resolution_ = 600;

@@ -9,7 +9,12 @@
 
 #include "ControlTestSupport.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/Flush.h"
 #include "platform/framework/PageControl.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/Panel.h"
+#include "platform/framework/Shape.h"
+#include "platform/graphics/Canvas.h"
 
 namespace {
 
@@ -160,6 +165,30 @@ TEST_F(PageControlLoading, PagesBuiltWhileLoadingShowTheStoredActivePage) {
     EXPECT_FALSE(made[0]->Widget()->isVisible());
     EXPECT_EQ(control->TabBar()->currentIndex(), 1);
     EXPECT_EQ(made[2]->BoundsRect(), Rect(4, 24, 396, 296));
+}
+
+// A graph drawn on a page that was never shown (a key updates it from another page)
+// is there when the page is first shown: the black backing shape under the paint box
+// does not paint over it.
+TEST_F(PageControlTest, DrawingOnAPageNeverShownSurvivesItsFirstShow) {
+    auto* panel = Place<TPanel>(0, 0, 280, 160, sheets[1]);
+    panel->SetBevelOuter(bvNone);
+    auto* backing = Place<TShape>(20, 10, 200, 100, panel);
+    backing->Brush()->SetColor(clBlack);
+    backing->Pen()->SetColor(clBlack);
+    auto* graph = Place<TPaintBox>(20, 10, 200, 100, panel);
+    graph->SetColor(clBlack);
+    ShowForm();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    graph->Canvas()->Brush()->SetColor(clRed);
+    graph->Canvas()->FillRect(Rect(40, 30, 60, 50));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    pages->SetActivePage(sheets[1]);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    FlushScreen();
+    const QImage* surface = graph->Canvas()->Image();
+    EXPECT_EQ(surface->pixel(20 + 50, 10 + 40), qRgb(255, 0, 0));
+    EXPECT_EQ(surface->pixel(20 + 10, 10 + 10), qRgb(0, 0, 0)) << "the backing shape is painted";
 }
 
 }  // namespace

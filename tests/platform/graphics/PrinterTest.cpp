@@ -176,6 +176,31 @@ TEST_F(PrinterJob, AutomaticNamesFollowTheTitleWithoutOverwriting) {
     EXPECT_EQ(printer->LastDocument(), AnsiString(folder.filePath("prints/a_b_ c.pdf").toStdString()));
 }
 
+// The file the print dialog chose holds the job that follows the dialog; a later job
+// printed without asking gets a name of its own and leaves that document as it was.
+TEST_F(PrinterJob, AFileChosenInTheDialogTakesOneJobOnly) {
+    TPrinter::SetOutputFolder(AnsiString(folder.filePath("prints").toStdString()));
+    const QString chosen = folder.filePath("analog.pdf");
+    printer->SetOutputFileName(AnsiString(chosen.toStdString()), TPrinter::kForNextJob);
+    printer->SetTitle("analog");
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "Chosen");
+    printer->Abort();  // an aborted job leaves the choice for the next try
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "Chosen");
+    printer->EndDoc();
+    EXPECT_EQ(printer->LastDocument(), AnsiString(chosen.toStdString()));
+
+    printer->SetTitle("vandor hpprint");
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "Table");
+    printer->EndDoc();
+    TPrinter::SetOutputFolder("");
+    EXPECT_NE(RunTool("pdftotext", {chosen, "-"}).find("Chosen"), std::string::npos);
+    EXPECT_EQ(printer->LastDocument(), AnsiString(folder.filePath("prints/vandor hpprint.pdf").toStdString()));
+    EXPECT_EQ(printer->OutputFileName(), "");
+}
+
 // The print folder of the environment is the system's text: a folder with an umlaut
 // gets the documents, one the program's text cannot hold is refused by name.
 TEST_F(PrinterJob, ThePrintFolderOfTheEnvironmentCrossesByTheRule) {
