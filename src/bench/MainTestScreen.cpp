@@ -172,13 +172,9 @@ void draw_speedo_lambda_labels() {
     if (Form6Controls == nullptr) return;
     TCanvas* c = ScreenCanvas();
     SetFont(c, "Arial", 12, true, clSilver);
-    const TForm6Controls& f = *Form6Controls;
-    TEdit* const texts[11] = {f.lmbedit0, f.lmbedit1, f.lmbedit2, f.lmbedit3, f.lmbedit4, f.lmbedit5,
-                              f.lmbedit6, f.lmbedit7, f.lmbedit8, f.lmbedit9, f.lmbedit10};
-    TEdit* const positions[11] = {f.lmbpos0edit, f.lmbpos1edit, f.lmbpos2edit, f.lmbpos3edit,
-                                  f.lmbpos4edit, f.lmbpos5edit, f.lmbpos6edit, f.lmbpos7edit,
-                                  f.lmbpos8edit, f.lmbpos9edit, f.lmbpos10edit};
-    for (int k = 0; k < 11; ++k) {
+    const auto texts = Form6Controls->LambdaTexts();
+    const auto positions = Form6Controls->LambdaPositions();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
         if (texts[k] == nullptr || positions[k] == nullptr) continue;
         TransparentText(c, EditInt(positions[k]), 730, texts[k]->Text());
     }

@@ -7,6 +7,8 @@
 // left-scale texts of channels 1-5 and 6-10, TForm6 also the lambda scale of the live
 // screens, TForm8 the lambda colour switch points. Each window derives from its record
 // and sets the pointers of the controls it builds; tests build only what they need.
+#include <array>
+
 class TCheckBox;
 class TEdit;
 class TRadioGroup;
@@ -150,6 +152,16 @@ struct TForm6Controls {
     TEdit* lo_lmbpos4edit = nullptr; TEdit* lo_lmbpos5edit = nullptr; TEdit* lo_lmbpos6edit = nullptr;
     TEdit* lo_lmbpos7edit = nullptr;
     TEdit* lo_lmbpos8edit = nullptr; TEdit* lo_lmbpos9edit = nullptr; TEdit* lo_lmbpos10edit = nullptr;
+
+    // The lambda scale's texts and their x positions on the live screens, left to right.
+    std::array<TEdit*, 11> LambdaTexts() const {
+        return {lmbedit0, lmbedit1, lmbedit2, lmbedit3, lmbedit4, lmbedit5,
+                lmbedit6, lmbedit7, lmbedit8, lmbedit9, lmbedit10};
+    }
+    std::array<TEdit*, 11> LambdaPositions() const {
+        return {lmbpos0edit, lmbpos1edit, lmbpos2edit, lmbpos3edit, lmbpos4edit, lmbpos5edit,
+                lmbpos6edit, lmbpos7edit, lmbpos8edit, lmbpos9edit, lmbpos10edit};
+    }
 };
 
 // Left scales of channels 6-10
