@@ -108,11 +108,12 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
         throw EIniFileException("The value of \"" + Ident.str() + "\" holds a line break and cannot be written");
     AnsiString stored = Value;
     if (Trim(Value) != Value) stored = "\"" + Value + "\"";
-    store_->Refresh();
-    IniStore::Section& section = store_->NeedSection(Trim(Section));
-    if (IniStore::Line* line = store_->FindLine(section, Trim(Ident))) line->value = stored;
-    else section.lines.push_back(IniStore::Line{Trim(Ident), stored});
-    Write();
+    Change([&](IniStore& store) {
+        IniStore::Section& section = store.NeedSection(Trim(Section));
+        if (IniStore::Line* line = store.FindLine(section, Trim(Ident))) line->value = stored;
+        else section.lines.push_back(IniStore::Line{Trim(Ident), stored});
+        return true;
+    });
 }
 
 void TIniFile::ListSection(const AnsiString& Section, TStrings* Strings, bool WithValues) {
@@ -141,34 +142,28 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
 }
 
 void TIniFile::EraseSection(const AnsiString& Section) {
-    store_->Refresh();
-    auto& sections = store_->MutableSections();
-    const auto before = sections.size();
-    std::erase_if(sections, [&](const IniStore::Section& s) {
-        return !s.name.IsEmpty() && AnsiSameText(s.name, Trim(Section));
+    Change([&](IniStore& store) {
+        return std::erase_if(store.MutableSections(), [&](const IniStore::Section& s) {
+                   return !s.name.IsEmpty() && AnsiSameText(s.name, Trim(Section));
+               }) > 0;
     });
-    if (sections.size() != before) Write();
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
-    store_->Refresh();
-    IniStore::Section* section = store_->FindSection(Trim(Section));
-    if (section == nullptr) return;
-    const auto before = section->lines.size();
-    std::erase_if(section->lines, [&](const IniStore::Line& line) {
-        return !line.name.IsEmpty() && AnsiSameText(line.name, Trim(Ident));
+    Change([&](IniStore& store) {
+        IniStore::Section* section = store.FindSection(Trim(Section));
+        return section != nullptr && std::erase_if(section->lines, [&](const IniStore::Line& line) {
+                                         return !line.name.IsEmpty() && AnsiSameText(line.name, Trim(Ident));
+                                     }) > 0;
     });
-    if (section->lines.size() != before) Write();
 }
 
 void TIniFile::UpdateFile() { store_->Refresh(); }
 
-void TIniFile::Write() {
+void TIniFile::Change(const std::function<bool(IniStore& store)>& edit) {
     try {
-        store_->Save();
+        store_->Change(edit);
     } catch (const Exception& failure) {
-        // The store drops its change: the next use reads the file as it is.
-        store_ = StoreFor(FileName());
         throw EIniFileException("Unable to write to " + FileName().str() + ": " + failure.Message.str());
     }
 }

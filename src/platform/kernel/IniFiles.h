@@ -16,10 +16,12 @@
 // the caller's default.
 //
 // Every write reaches the file at once, through a complete new file that replaces
-// the old one. A value with blanks at either end is written inside double quotes so
+// the old one; it changes only its own value (or section) of the file as it is on
+// disk then, so values that other programs wrote meanwhile stay. A value with blanks at either end is written inside double quotes so
 // that it reads back whole. Names and values that would break the file's lines
 // (line breaks, '=' or a leading '[' or ';' in a name, ']' in a section name) raise
 // EIniFileException and change nothing.
+#include <functional>
 #include <memory>
 
 #include "platform/runtime/Strings.h"
@@ -85,7 +87,9 @@ public:
 private:
     // The section's value names (with "=value" when WithValues).
     void ListSection(const AnsiString& Section, TStrings* Strings, bool WithValues);
-    void Write();
+    // Runs edit on the file as it is on disk and writes the result (IniStore::Change);
+    // failures raise EIniFileException.
+    void Change(const std::function<bool(kernel::detail::IniStore& store)>& edit);
     std::unique_ptr<kernel::detail::IniStore> store_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/kernel/IniStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -29,13 +32,16 @@ IniStore::Stamp IniStore::Look() const {
 }
 
 bool IniStore::Refresh() {
+    if (known_ && Look() == stamp_) return true;
+    return Read();
+}
+
+bool IniStore::Read() {
     const Stamp now = Look();
-    if (known_ && now == stamp_) return true;
     if (!now.exists) {
         sections_.clear();
         stamp_ = now;
-        known_ = true;
-        return true;
+        return known_ = true;
     }
     std::ifstream in(path_, std::ios::binary);
     std::ostringstream bytes;
@@ -50,11 +56,54 @@ bool IniStore::Refresh() {
     return known_ = true;
 }
 
-void IniStore::Save() {
-    if (!known_) {
-        throw EFCreateError("Cannot write \"" + shownName_.str() + "\": the file there cannot be read");
+namespace {
+
+// An exclusive advisory lock on a file beside the store, held while the object lives.
+// The lock file of a link is the one beside the file it leads to, so every writer
+// of that file meets the same lock.
+class WriterLock {
+public:
+    WriterLock(const std::string& storePath, const AnsiString& shownName) {
+        const std::string target = fw::sys::FollowLinks(storePath);
+        const std::string lockPath = (target.empty() ? storePath : target) + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) Refuse(shownName, errno);
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd_);
+            Refuse(shownName, error);
+        }
     }
+    ~WriterLock() { ::close(fd_); }  // closing releases the lock
+    WriterLock(const WriterLock&) = delete;
+    WriterLock& operator=(const WriterLock&) = delete;
+
+private:
+    [[noreturn]] static void Refuse(const AnsiString& shownName, int error) {
+        throw EFCreateError("Cannot lock \"" + shownName.str() + "\" against other writers. " + std::strerror(error));
+    }
+    int fd_ = -1;
+};
+
+}  // namespace
+
+void IniStore::Change(const std::function<bool(IniStore& store)>& edit) {
     if (makeFolder_) fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_));
+    try {
+        WriterLock lock(path_, shownName_);
+        // Under the lock the file is read whatever its stamp says: a stamp can
+        // repeat (a reused inode, a coarse clock) after another writer's save.
+        if (!Read())
+            throw EFCreateError("Cannot write \"" + shownName_.str() + "\": the file there cannot be read");
+        if (edit(*this)) Save();
+    } catch (...) {
+        known_ = false;  // whatever edit changed is dropped: the next use reads the file
+        throw;
+    }
+}
+
+void IniStore::Save() {
     const std::string text = Render(sections_);
     fw::SaveSystemFileSafely(path_, shownName_, [&](TStream& stream) {
         stream.WriteBuffer(text.data(), static_cast<int>(text.size()));
@@ -84,7 +133,7 @@ std::vector<IniStore::Section> IniStore::Parse(const std::string& bytes) {
     std::vector<Section> sections;
     // Lines before the first header live in a section without a name.
     sections.push_back(Section{});
-    std::size_t at = 0;
+    std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 byte-order mark
     while (at < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", at);
         if (end == std::string::npos) end = bytes.size();

@@ -8,10 +8,16 @@
 // (accented letters too); the first of two equal names counts. Comment lines (';'),
 // lines without '=' and lines before the first section are kept as they are.
 //
+// A UTF-8 byte-order mark at the start of the file is skipped.
+//
 // The store looks at its file before every use and reads it again when another
-// writer replaced it. Every change is written at once through SaveFileSafely, so a
-// failed write leaves the old file whole; a file that exists but cannot be read is
-// never overwritten (the change raises instead).
+// writer replaced it. A change is one step against every other writer, in this
+// process or another: under an advisory lock on "<file>.lock" beside the file, the
+// store reads the file as it is on disk, applies the change and writes the file at
+// once through SaveFileSafely. So a writer changes only the lines it touches and
+// keeps what others wrote meanwhile; a failed write leaves the old file whole; a
+// file that exists but cannot be read is never overwritten (the change raises).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,8 +43,11 @@ public:
     // Looks at the file and reads it again when it changed; true when its contents
     // are known (a missing file is known to be empty).
     bool Refresh();
-    // Writes the whole store; raises on failure (the old file stays).
-    void Save();
+    // Locks the file against other writers, reads it, lets edit change the store and,
+    // when edit returns true, writes it whole. Raises when the lock, the read or the
+    // write fails (the file stays as it was; the store reads it again at its next use).
+    // References into the store are valid only inside edit.
+    void Change(const std::function<bool(IniStore& store)>& edit);
 
     const std::vector<Section>& Sections() const { return sections_; }
     std::vector<Section>& MutableSections() { return sections_; }
@@ -61,6 +70,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     Stamp Look() const;
+    // Reads the file whatever its stamp says.
+    bool Read();
+    void Save();
 
     std::string path_;
     AnsiString shownName_;

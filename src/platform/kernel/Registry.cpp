@@ -124,14 +124,27 @@ void TRegistry::SetRootKey(HKEY Value) {
     store_.reset();
 }
 
-IniStore& TRegistry::Store() {
+IniStore& TRegistry::Opened() {
     if (!store_) {
         const std::string folder = fw::sys::JoinPath(kernel::UserConfigDirectory(), "registry");
         store_ = std::make_unique<IniStore>(fw::sys::JoinPath(folder, std::string(RootName(root_)) + ".ini"),
                                             AnsiString("registry ") + RootName(root_), true);
     }
-    store_->Refresh();
     return *store_;
+}
+
+IniStore& TRegistry::Store() {
+    IniStore& store = Opened();
+    store.Refresh();
+    return store;
+}
+
+void TRegistry::Change(const std::function<bool(IniStore& store)>& edit) {
+    try {
+        Opened().Change(edit);
+    } catch (const Exception& failure) {
+        throw ERegistryException(failure.Message);
+    }
 }
 
 AnsiString TRegistry::FullPath(const AnsiString& Key) const {
@@ -166,6 +179,11 @@ bool TRegistry::OpenKeyReadOnly(const AnsiString& Key) {
     return false;
 }
 
+void TRegistry::ReturnToKey(const AnsiString& path) {
+    open_ = true;
+    path_ = path;
+}
+
 void TRegistry::CloseKey() {
     open_ = false;
     path_ = AnsiString();
@@ -178,22 +196,25 @@ bool TRegistry::CreateKey(const AnsiString& Key) {
 
 bool TRegistry::CreatePath(const AnsiString& fullPath) {
     if ((access_ & KEY_CREATE_SUB_KEY) == 0) return false;
-    Store().NeedSection(fullPath);
-    Save();
+    Change([&](IniStore& store) {
+        if (store.FindSection(fullPath) != nullptr) return false;
+        store.NeedSection(fullPath);
+        return true;
+    });
     return true;
 }
 
 bool TRegistry::DeleteKey(const AnsiString& Key) {
     const AnsiString full = FullPath(Key);
     if (full.IsEmpty() || (access_ & KEY_SET_VALUE) == 0) return false;
-    auto& sections = Store().MutableSections();
-    const auto before = sections.size();
-    std::erase_if(sections, [&](const IniStore::Section& s) {
-        return AnsiSameText(s.name, full) || IsBelow(s.name, full);
+    bool deleted = false;
+    Change([&](IniStore& store) {
+        deleted = std::erase_if(store.MutableSections(), [&](const IniStore::Section& s) {
+                      return AnsiSameText(s.name, full) || IsBelow(s.name, full);
+                  }) > 0;
+        return deleted;
     });
-    if (sections.size() == before) return false;
-    Save();
-    return true;
+    return deleted;
 }
 
 bool TRegistry::KeyExists(const AnsiString& Key) { return Exists(FullPath(Key)); }
@@ -233,8 +254,9 @@ void TRegistry::GetValueNames(TStrings* Strings) {
 
 bool TRegistry::Get(const AnsiString& Name, TRegDataType& Type, std::string& Data) {
     if (!open_) return false;
-    IniStore::Section* section = Store().FindSection(NormalPath(path_));
-    IniStore::Line* line = section ? Store().FindLine(*section, ValueKey(Name)) : nullptr;
+    IniStore& store = Store();
+    IniStore::Section* section = store.FindSection(NormalPath(path_));
+    IniStore::Line* line = section ? store.FindLine(*section, ValueKey(Name)) : nullptr;
     if (line == nullptr) return false;
     const std::string& text = line->value.str();
     const auto colon = text.find(':');
@@ -269,19 +291,12 @@ void TRegistry::Put(const AnsiString& Name, TRegDataType Type, const std::string
     } else {
         text += Escape(Data, "");
     }
-    IniStore::Section& section = Store().NeedSection(NormalPath(path_));
-    if (IniStore::Line* line = Store().FindLine(section, ValueKey(Name))) line->value = AnsiString(text);
-    else section.lines.push_back(IniStore::Line{ValueKey(Name), AnsiString(text)});
-    Save();
-}
-
-void TRegistry::Save() {
-    try {
-        store_->Save();
-    } catch (const Exception& failure) {
-        store_.reset();  // the change is dropped; the next call reads the file as it is
-        throw ERegistryException(failure.Message);
-    }
+    Change([&](IniStore& store) {
+        IniStore::Section& section = store.NeedSection(NormalPath(path_));
+        if (IniStore::Line* line = store.FindLine(section, ValueKey(Name))) line->value = AnsiString(text);
+        else section.lines.push_back(IniStore::Line{ValueKey(Name), AnsiString(text)});
+        return true;
+    });
 }
 
 std::string TRegistry::Required(const AnsiString& Name, TRegDataType Type) {
@@ -301,14 +316,16 @@ bool TRegistry::ValueExists(const AnsiString& Name) {
 
 bool TRegistry::DeleteValue(const AnsiString& Name) {
     if (!open_ || (access_ & KEY_SET_VALUE) == 0) return false;
-    IniStore::Section* section = Store().FindSection(NormalPath(path_));
-    if (section == nullptr) return false;
-    const auto before = section->lines.size();
     const AnsiString key = ValueKey(Name);
-    std::erase_if(section->lines, [&](const IniStore::Line& l) { return !l.name.IsEmpty() && AnsiSameText(l.name, key); });
-    if (section->lines.size() == before) return false;
-    Save();
-    return true;
+    bool deleted = false;
+    Change([&](IniStore& store) {
+        IniStore::Section* section = store.FindSection(NormalPath(path_));
+        deleted = section != nullptr && std::erase_if(section->lines, [&](const IniStore::Line& l) {
+                                            return !l.name.IsEmpty() && AnsiSameText(l.name, key);
+                                        }) > 0;
+        return deleted;
+    });
+    return deleted;
 }
 
 TRegDataType TRegistry::GetDataType(const AnsiString& Name) {
@@ -396,10 +413,7 @@ bool TRegIniFile::InSection(const AnsiString& Section, bool create, Body body) {
     struct Back {
         TRegIniFile* self;
         AnsiString path;
-        ~Back() {
-            self->CloseKey();
-            self->OpenKey("\\" + path, false);
-        }
+        ~Back() { self->ReturnToKey(path); }
     } back{this, oldPath};
     if (!Section.IsEmpty() && !OpenKey(Section, create)) return false;
     body();

@@ -20,6 +20,7 @@
 // TRegIniFile: the ini file interface over a key ("file name") of the registry:
 // sections are its subkeys, idents their values.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/runtime/Strings.h"
@@ -108,6 +109,11 @@ public:
 protected:
     // The full path of Key as OpenKey reads it.
     AnsiString FullPath(const AnsiString& Key) const;
+    // Makes the key of path (from the root) the open key again, whether or not it
+    // exists now: another writer may have deleted it, and the next write makes it again.
+    void ReturnToKey(const AnsiString& path);
+    // The store, read again when another writer changed it. References into it hold
+    // only until the next call that may read it again.
     kernel::detail::IniStore& Store();
 
 private:
@@ -116,7 +122,10 @@ private:
     void Put(const AnsiString& Name, TRegDataType Type, const std::string& Data);
     bool Get(const AnsiString& Name, TRegDataType& Type, std::string& Data);
     std::string Required(const AnsiString& Name, TRegDataType Type);
-    void Save();
+    kernel::detail::IniStore& Opened();
+    // Runs edit on the file as it is on disk and writes the result (IniStore::Change);
+    // failures raise ERegistryException.
+    void Change(const std::function<bool(kernel::detail::IniStore& store)>& edit);
 
     HKEY root_ = HKEY_CURRENT_USER;
     unsigned access_ = KEY_ALL_ACCESS;

@@ -51,6 +51,21 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
 
+std::string FollowLinks(const std::string& path) {
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> buffer(4096);
+        const ssize_t n = ::readlink(at.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return at;
+        const std::string next(buffer.data(), static_cast<std::size_t>(n));
+        at = next.front() == '/' ? next : JoinPath(DirectoryOf(at), next);
+    }
+    errno = ELOOP;
+    return std::string();
+}
+
 std::string CurrentDirectory() {
     std::string path(4096, '\0');
     if (::getcwd(path.data(), path.size()) == nullptr) return {};
@@ -175,6 +190,49 @@ bool SetModificationTime(const std::string& path, std::time_t t) {
     times[0].tv_nsec = 0;
     times[1] = times[0];
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+int CopyModificationTime(int sourceHandle, int targetHandle) {
+    struct stat st {};
+    if (::fstat(sourceHandle, &st) != 0) return errno;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::futimens(targetHandle, times) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// Copies everything the source descriptor still holds; 0 or an errno value.
+int CopyBytes(int from, int to) {
+    std::vector<char> block(64 * 1024);
+    while (true) {
+        const ssize_t n = ::read(from, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!WriteAll(to, std::string(block.data(), static_cast<std::size_t>(n)))) return errno != 0 ? errno : EIO;
+    }
+}
+
+}  // namespace
+
+int CopyFile(const std::string& source, const std::string& target) {
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return errno;
+    struct stat st {};
+    if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) || st.st_mode == 0 ? errno : EISDIR;
+        ::close(from);
+        return error;
+    }
+    struct stat old {};
+    const bool existed = ::lstat(target.c_str(), &old) == 0;
+    const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    int error = to < 0 ? errno : CopyBytes(from, to);
+    if (error == 0) error = CopyModificationTime(from, to);
+    if (to >= 0 && ::close(to) != 0 && error == 0) error = errno;
+    ::close(from);
+    if (error != 0 && to >= 0 && !existed) ::unlink(target.c_str());
+    return error;
 }
 
 bool DiskSpace(const std::string& path, std::int64_t& freeBytes, std::int64_t& totalBytes) {

@@ -37,6 +37,11 @@ std::string FileNameOf(const std::string& path);
 // directory + "/" + name (no doubled '/'; a bare name for an empty directory).
 std::string JoinPath(const std::string& directory, const std::string& name);
 
+// The path a symbolic link (or a chain of them) leads to, the path itself when it
+// is no link; the target need not exist. "" with errno ELOOP when the chain does
+// not end.
+std::string FollowLinks(const std::string& path);
+
 // The process's current folder, empty when it has none.
 std::string CurrentDirectory();
 
@@ -57,6 +62,15 @@ int RenameNoReplace(const std::string& source, const std::string& target);
 int RemoveFile(const std::string& path, bool allowUndo);
 
 bool SetModificationTime(const std::string& path, std::time_t t);
+// Gives the file of targetHandle the modification time of the file of sourceHandle,
+// to the nanosecond (no trip through local time, so the repeated hour of a clock
+// change stays as it was); 0 or an errno value.
+int CopyModificationTime(int sourceHandle, int targetHandle);
+
+// Copies a plain file's bytes and permission bits onto target (made or replaced)
+// and gives it the source's modification time; 0 or an errno value. On failure a
+// target this call made is removed again.
+int CopyFile(const std::string& source, const std::string& target);
 
 // Free and total bytes of the file system that holds the path (free: what an
 // unprivileged user may still use); false when the system cannot tell.

@@ -5,9 +5,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
@@ -283,26 +288,58 @@ void KeepMode(const std::string& target, int fd) {
     if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
 }
 
+// A file whose owner may not write is read-only: it is never replaced, whoever saves
+// (the super-user could otherwise rename over it).
+bool IsReadOnly(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Removes the new files ("<name>.~<pid>-<n>") that writers killed during a save of
+// target left beside it; those of living processes stay, they may be saving now.
+void RemoveStaleSiblings(const std::string& target) {
+    const std::string folder = fw::sys::DirectoryOf(target);
+    const std::string prefix = fw::sys::FileNameOf(target) + ".~";
+    std::vector<std::string> names;
+    if (!fw::sys::ListDirectory(folder, names)) return;
+    for (const std::string& name : names) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        if (pid != ::getpid() && ProcessIsGone(pid)) ::unlink(fw::sys::JoinPath(folder, name).c_str());
+    }
+}
+
 }  // namespace
 
 void SaveFileSafely(const AnsiString& FileName, const std::function<void(TStream& Stream)>& Write) {
     fw::SaveSystemFileSafely(fw::SystemFileName(FileName), FileName, Write);
 }
 
-void fw::SaveSystemFileSafely(const std::string& target, const AnsiString& FileName,
+void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& FileName,
                               const std::function<void(TStream& Stream)>& Write) {
+    const std::string file = fw::sys::FollowLinks(SystemName);
+    if (file.empty()) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
+    if (IsReadOnly(file)) throw EFCreateError(Format(SFCreateError, FileName) + ". The file is read-only");
+    RemoveStaleSiblings(file);
     std::string sibling;
-    const int fd = CreateSibling(target, sibling);
+    const int fd = CreateSibling(file, sibling);
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     bool closed = false;
     try {
-        KeepMode(target, fd);
+        KeepMode(file, fd);
         THandleStream stream(fd);
         Write(stream);
         if (::fsync(fd) != 0) throw EWriteError(AnsiString(SWriteError) + ". " + SystemReason(errno));
         closed = true;
         if (::close(fd) != 0) throw EWriteError(AnsiString(SWriteError) + ". " + SystemReason(errno));
-        if (::rename(sibling.c_str(), target.c_str()) != 0)
+        if (::rename(sibling.c_str(), file.c_str()) != 0)
             throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     } catch (...) {
         if (!closed) ::close(fd);

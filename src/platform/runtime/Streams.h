@@ -122,6 +122,10 @@ private:
 // flushed to disk. Any exception from Write, or a failure to create, write or
 // rename, leaves the old file as it was and removes the new one, then raises
 // (EFCreateError / EWriteError / the writer's own exception).
+// A symbolic link is followed: the file it leads to is replaced (the new file is
+// made beside that one) and the link stays. A read-only file (its owner may not
+// write) is refused with EFCreateError and left as it is. New files that writers
+// killed during an earlier save of the file left beside it are removed.
 void SaveFileSafely(const AnsiString& FileName, const std::function<void(TStream& Stream)>& Write);
 
 namespace fw {

@@ -3,6 +3,9 @@
 // configuration folder whose name holds a non-ASCII letter.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,11 +13,14 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/kernel/Directories.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/IniStore.h"
 #include "platform/kernel/Registry.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Cp1252.h"
 
 namespace fs = std::filesystem;
@@ -177,6 +183,15 @@ TEST_F(ConfigFolderTest, IniRefusesWhatWouldBreakTheFileAndKeepsIt) {
     EXPECT_EQ(nowhere.ReadString("S", "k", "dflt"), "dflt");
 }
 
+TEST(IniStoreText, AByteOrderMarkDoesNotHideTheFirstSection) {
+    using kernel::detail::IniStore;
+    const auto sections = IniStore::Parse("\xEF\xBB\xBF[Main]\r\nCount=3\r\n");
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].name, "Main");
+    ASSERT_EQ(sections[0].lines.size(), 1u);
+    EXPECT_EQ(sections[0].lines[0].value, "3");
+}
+
 TEST(IniStoreText, ParsesAndRendersKeepingCommentsAndLineKinds) {
     using kernel::detail::IniStore;
     const auto sections = IniStore::Parse("top=1\r\n; c\r[ S ]\rk = v \n\n[T]x\nname\n");
@@ -326,4 +341,91 @@ TEST_F(ConfigFolderTest, RegIniFileSectionsAreSubkeys) {
     EXPECT_EQ(list.CommaText(), "TMainForm.Grid,Other");
     EXPECT_FALSE(ini.ReadBool("TMainForm", "Visible", false));
     EXPECT_EQ(ini.ReadString("Other", "Count", "gone"), "gone");
+}
+
+TEST_F(ConfigFolderTest, RegIniFileWritesAgainAfterAnotherWriterDeletedItsKey) {
+    TRegIniFile ini("Software\\RUN");
+    ini.WriteString("Main", "Count", "1");
+    ASSERT_TRUE(TRegistry().DeleteKey("\\Software\\RUN"));  // another writer drops the whole key
+    EXPECT_EQ(ini.ReadString("Main", "Count", "gone"), "gone");
+    ini.WriteString("Main", "Count", "2");
+    ini.WriteInteger("", "Top", 5);
+    EXPECT_EQ(ini.ReadString("Main", "Count", ""), "2");
+    EXPECT_EQ(TRegIniFile("Software\\RUN", KEY_READ).ReadInteger("", "Top", 0), 5);
+}
+
+// ---- writers in several processes ---------------------------------------------------
+
+namespace {
+
+constexpr int kWriters = 4;
+constexpr int kKeysPerWriter = 150;
+constexpr const char* kWriterVariable = "DYNO_TEST_SETTINGS_WRITER";  // "<kind> <index>"
+
+// Writes kKeysPerWriter keys into the writer's own section through an ini file or
+// the registry, each write a read-change-save of the whole shared file.
+void WriteKeys(const std::string& kind, int index) {
+    const AnsiString section = "Writer" + IntToStr(index);
+    for (int k = 0; k < kKeysPerWriter; ++k) {
+        const AnsiString ident = "Key" + IntToStr(k), value = IntToStr(index * 1000 + k);
+        if (kind == "ini") TIniFile("shared.ini").WriteString(section, ident, value);
+        else TRegIniFile("Software\\Shared").WriteString(section, ident, value);
+    }
+}
+
+// Starts this test program again, running only the writer test below.
+pid_t StartWriter(const std::string& kind, int index) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kWriterVariable) + "=" + kind + " " + std::to_string(index));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=SettingsWriterProcess.WritesItsKeys";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;  // the writer's own test report is not wanted
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&quiet);
+    return error == 0 ? pid : -1;
+}
+
+}  // namespace
+
+// The body of one writer process; skipped when the test program runs as itself.
+TEST(SettingsWriterProcess, WritesItsKeys) {
+    const char* job = std::getenv(kWriterVariable);
+    if (job == nullptr) GTEST_SKIP() << "runs only as a writer process of SeveralProcessesLoseNoKey";
+    std::istringstream words(job);
+    std::string kind;
+    int index = 0;
+    words >> kind >> index;
+    WriteKeys(kind, index);
+}
+
+TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
+    for (const std::string kind : {"ini", "registry"}) {
+        SCOPED_TRACE(kind);
+        std::vector<pid_t> writers;
+        for (int i = 0; i < kWriters; ++i) writers.push_back(StartWriter(kind, i));
+        for (pid_t pid : writers) {
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed: status " << status;
+        }
+        int kept = 0;
+        TIniFile ini("shared.ini");
+        TRegIniFile reg("Software\\Shared", KEY_READ);
+        for (int i = 0; i < kWriters; ++i)
+            for (int k = 0; k < kKeysPerWriter; ++k) {
+                const AnsiString section = "Writer" + IntToStr(i), ident = "Key" + IntToStr(k);
+                const AnsiString value = kind == "ini" ? ini.ReadString(section, ident, "") : reg.ReadString(section, ident, "");
+                kept += value == IntToStr(i * 1000 + k) ? 1 : 0;
+            }
+        EXPECT_EQ(kept, kWriters * kKeysPerWriter);
+    }
 }

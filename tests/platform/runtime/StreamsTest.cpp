@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -244,4 +249,92 @@ TEST_F(StreamsTest, LoadingAMissingFileKeepsTheLines) {
     memory.WriteBuffer("kept", 4);
     EXPECT_THROW(memory.LoadFromFile(PathOf("absent.bin")), EFOpenError);
     EXPECT_EQ(memory.Size(), 4);
+}
+
+namespace {
+
+// The id of a process that has ended (and been waited for).
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST_F(StreamsTest, SavingRefusesReadOnlyFilesAndWritesThroughLinks) {
+    const AnsiString locked = PathOf("locked.ini");
+    WriteAll(locked, "old");
+    fs::permissions(locked.c_str(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        SaveFileSafely(locked, [](TStream& s) { s.WriteBuffer("new", 3); });
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(e.Message.Pos("read-only"), 0) << e.Message.c_str();
+    }
+    EXPECT_EQ(ReadAll(locked), "old");
+    EXPECT_EQ(fs::status(locked.c_str()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    // settings.ini -> link.ini -> real/target.ini (relative links): the target gets the bytes
+    fs::create_directory(dir_ / "real");
+    WriteAll(PathOf("real/target.ini"), "old");
+    fs::create_symlink("real/target.ini", dir_ / "link.ini");
+    fs::create_symlink("link.ini", dir_ / "settings.ini");
+    SaveFileSafely(PathOf("settings.ini"), [](TStream& s) { s.WriteBuffer("new", 3); });
+    EXPECT_TRUE(fs::is_symlink(dir_ / "settings.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
+    EXPECT_EQ(ReadAll(PathOf("real/target.ini")), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1);
+
+    // a link to a file that does not exist yet makes that file
+    fs::create_symlink("real/later.ini", dir_ / "later.ini");
+    SaveFileSafely(PathOf("later.ini"), [](TStream& s) { s.WriteBuffer("first", 5); });
+    EXPECT_EQ(ReadAll(PathOf("real/later.ini")), "first");
+
+    // a loop of links is an error, not a replaced link
+    fs::create_symlink("loop-b", dir_ / "loop-a");
+    fs::create_symlink("loop-a", dir_ / "loop-b");
+    EXPECT_THROW(SaveFileSafely(PathOf("loop-a"), [](TStream& s) { s.WriteBuffer("x", 1); }), EFCreateError);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+}
+
+TEST_F(StreamsTest, SavingRemovesWhatKilledWritersLeftAndKeepsLiveOnes) {
+    const AnsiString name = PathOf("run.ini");
+    WriteAll(name, "old");
+    const std::string dead = "run.ini.~" + std::to_string(EndedProcess()) + "-7";
+    const std::string living = "run.ini.~" + std::to_string(getppid()) + "-0";  // a writer still running
+    const std::string other = "other.ini.~" + std::to_string(EndedProcess()) + "-1";  // another file's
+    for (const std::string& n : {dead, living, other}) WriteAll(PathOf(n.c_str()), "half");
+    SaveFileSafely(name, [](TStream& s) { s.WriteBuffer("new", 3); });
+    EXPECT_EQ(ReadAll(name), "new");
+    EXPECT_FALSE(fs::exists(dir_ / dead));
+    EXPECT_TRUE(fs::exists(dir_ / living));
+    EXPECT_TRUE(fs::exists(dir_ / other));
+}
+
+TEST_F(StreamsTest, ASaveThatRunsOutOfRoomKeepsTheOldFile) {
+    // The file-size limit stands in for a full disk: writes past it fail.
+    const AnsiString name = PathOf("map.bin");
+    WriteAll(name, "old contents");
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(64 * 1024, 'x');
+    bool raised = false;
+    try {
+        SaveFileSafely(name, [&](TStream& s) { s.WriteBuffer(big.data(), static_cast<int>(big.size())); });
+    } catch (const EWriteError&) {
+        raised = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ReadAll(name), "old contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
