@@ -30,6 +30,8 @@ std::function<AnsiString()> OnGetDefaultIniName;
 namespace {
 
 constexpr int kIniLineLimit = 4096;
+// A folder holding more numbered files of one mask than this is taken as full.
+constexpr int kMostUniqueNameTries = 1000000;
 constexpr int kMdiItemLimit = 1000;
 const char* const kMdiSection = "MDI Children";
 
@@ -114,6 +116,50 @@ TCustomForm* InternalFindShowForm(const TClassInfo* cls, const AnsiString& capti
     return found;
 }
 
+// StrToIniStr and IniStrToStr without their length limit.
+AnsiString EscapeLineBreaks(const AnsiString& Str) {
+    std::string out;
+    const std::string& s = Str.str();
+    for (std::size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
+        const char c = s[i];
+        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\l";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += c;
+        }
+    }
+    return AnsiString(out);
+}
+
+AnsiString UnescapeLineBreaks(const AnsiString& Str) {
+    std::string out;
+    const std::string& s = Str.str();
+    for (std::size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
+        const char c = s[i];
+        const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        switch (next) {
+            case 'n': out += "\r\n"; break;
+            case 'r': out += '\r'; break;
+            case 'l': out += '\n'; break;
+            case '\\': out += '\\'; break;
+            default: out += c; continue;  // a lone backslash is itself
+        }
+        ++i;
+    }
+    return AnsiString(out);
+}
+
 }  // namespace
 
 // ---- defaults ------------------------------------------------------------------
@@ -163,7 +209,7 @@ AnsiString IniReadString(TObject* IniFile, const AnsiString& Section, const Ansi
     if (auto* reg = AsRegistry(IniFile)) return reg->ReadString(Section, Ident, Default);
     if (auto* ini = AsIniFile(IniFile)) {
         if (!ini->ValueExists(Section, Ident)) return Default;
-        return IniStrToStr(ini->ReadString(Section, Ident, Default));
+        return UnescapeLineBreaks(ini->ReadString(Section, Ident, Default));
     }
     return Default;
 }
@@ -172,7 +218,7 @@ void IniWriteString(TObject* IniFile, const AnsiString& Section, const AnsiStrin
     if (auto* reg = AsRegistry(IniFile)) {
         reg->WriteString(Section, Ident, Value);
     } else if (auto* ini = AsIniFile(IniFile)) {
-        AnsiString s = StrToIniStr(Value);
+        AnsiString s = EscapeLineBreaks(Value);
         if (EnclosedIn(s, '"') || EnclosedIn(s, '\'')) s = "\"" + s + "\"";
         ini->WriteString(Section, Ident, s);
     }
@@ -215,49 +261,15 @@ void IniReadSections(TObject* IniFile, TStrings* Strings) {
     else if (auto* reg = AsRegistry(IniFile)) reg->ReadSections(Strings);
 }
 
+
 AnsiString StrToIniStr(const AnsiString& Str) {
     if (Str.Length() > kIniLineLimit) throw Exception(SLineTooLong);
-    std::string out;
-    const std::string& s = Str.str();
-    for (std::size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
-        const char c = s[i];
-        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-            out += "\\n";
-            ++i;
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\n') {
-            out += "\\l";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += c;
-        }
-    }
-    return AnsiString(out);
+    return EscapeLineBreaks(Str);
 }
 
 AnsiString IniStrToStr(const AnsiString& Str) {
     if (Str.Length() > kIniLineLimit) throw Exception(SLineTooLong);
-    std::string out;
-    const std::string& s = Str.str();
-    for (std::size_t i = 0; i < s.size() && s[i] != '\0'; ++i) {
-        const char c = s[i];
-        const char next = i + 1 < s.size() ? s[i + 1] : '\0';
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        switch (next) {
-            case 'n': out += "\r\n"; break;
-            case 'r': out += '\r'; break;
-            case 'l': out += '\n'; break;
-            case '\\': out += '\\'; break;
-            default: out += c; continue;  // a lone backslash is itself
-        }
-        ++i;
-    }
-    return AnsiString(out);
+    return UnescapeLineBreaks(Str);
 }
 
 // ---- form placement --------------------------------------------------------------
@@ -404,11 +416,14 @@ void RestoreGridLayout(TStringGrid* Grid, TObject* IniFile) {
 
 AnsiString GetUniqueFileNameInDir(const AnsiString& Path, const AnsiString& FileNameMask) {
     const AnsiString dir = NormalDir(Path);
-    for (int i = 0;; ++i) {
+    // A mask without a number names one file only: once that is taken, none is free.
+    const bool numbered = Format(FileNameMask, 0) != Format(FileNameMask, 1);
+    const int tries = numbered ? kMostUniqueNameTries : 1;
+    for (int i = 0; i < tries; ++i) {
         const AnsiString name = Format(FileNameMask, i);
         if (!FileExists(dir + name) && !DirectoryExists(dir + name)) return name;
-        if (i == 2147483647) return AnsiString();
     }
+    return AnsiString();
 }
 
 void AppBroadcast(UINT Msg, WPARAM wParam, LPARAM lParam) {

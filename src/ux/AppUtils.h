@@ -10,7 +10,8 @@
 // Texts written to an ini file come back exactly as written: line breaks and
 // backslashes are written escaped (StrToIniStr), a text that starts and ends with
 // the same quote gets one more pair of double quotes, and the file keeps blanks at
-// either end. The registry keeps any text as it is.
+// either end. A text of any length is kept whole (the 4096-character limit of
+// StrToIniStr is not applied here). The registry keeps any text as it is.
 //
 // Placement keys of a form's section: "Flags", "ShowCmd", "PixelsPerInch",
 // "MinMaxPos(<w>x<h>)" and "MinMaxPos", "NormPos(<w>x<h>)" and "NormPos" (texts
@@ -107,7 +108,8 @@ void RestoreGridLayout(TStringGrid* Grid, TObject* IniFile);
 // ---- other -------------------------------------------------------------------------
 
 // The first name Format(Mask, 0), Format(Mask, 1), ... that no file in Path has;
-// "" when none is free.
+// "" when none is free: after a million numbers, or at once when the mask holds no
+// number (it names one file only) and that file exists.
 AnsiString GetUniqueFileNameInDir(const AnsiString& Path, const AnsiString& FileNameMask);
 // Sends the message to every form of the screen, in order.
 void AppBroadcast(UINT Msg, WPARAM wParam, LPARAM lParam);

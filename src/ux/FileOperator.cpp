@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/framework/Dialogs.h"
 #include "platform/runtime/FileSystem.h"
-#include "platform/runtime/Format.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SysUtils.h"
@@ -20,7 +22,38 @@ constexpr unsigned kFlagBits[] = {0x40, 0x02, 0x80, 0x01, 0x10, 0x200, 0x08, 0x0
 
 enum class Answer { Yes, No, Cancel };
 
-// One run of the operator: the options, the boxes and what went wrong.
+// A name of the system as a message shows it: in the program's text, with '?' for
+// a character that text cannot hold.
+AnsiString Shown(const std::string& system) { return AnsiString(Utf8ToCp1252(system)); }
+
+// The path with links and ".." resolved as far as it exists, the rest as given.
+std::string Resolved(const std::string& path) {
+    std::string head = path, tail;
+    while (true) {
+        if (char* real = ::realpath(head.c_str(), nullptr)) {
+            std::string result = real;
+            std::free(real);
+            return tail.empty() ? result : fw::sys::JoinPath(result, tail);
+        }
+        const std::string parent = fw::sys::DirectoryOf(head);
+        if (parent == head) return path;
+        tail = tail.empty() ? fw::sys::FileNameOf(head) : fw::sys::JoinPath(fw::sys::FileNameOf(head), tail);
+        head = parent;
+    }
+}
+
+// True when path lies below folder (not when it is the folder itself).
+bool LiesBelow(const std::string& path, const std::string& folder) {
+    const std::string dir = Resolved(folder), inner = Resolved(path);
+    return inner.size() > dir.size() && inner.compare(0, dir.size(), dir) == 0 &&
+           (dir == "/" || inner[dir.size()] == '/');
+}
+
+// One run of the operator: the options, the boxes and what went wrong. Copies and
+// moves work on the system's names, so a name the program's text cannot spell is
+// carried like any other. A move removes a source only once all of it arrived at
+// the target: a file the user chose not to replace stays where it was, and so does
+// the folder holding it.
 class Run {
 public:
     Run(TFileOperFlags options) : options_(options) {}
@@ -51,15 +84,19 @@ private:
         ok = false;
         if (!options_.Contains(flNoErrorUI) && !aborted) MessageDlg(text, mtError, TMsgDlgButtons{mbOK});
     }
-    AnsiString FreeName(const AnsiString& target) const {
-        const AnsiString dir = ExtractFilePath(target);
-        const AnsiString name = ExtractFileName(target);
-        AnsiString candidate = dir + "Copy of " + name;
-        for (int i = 2; FileExists(candidate) || DirectoryExists(candidate); ++i)
-            candidate = dir + Format("Copy (%d) of %s", i, name);
+    static std::string FreeName(const std::string& target) {
+        const std::string dir = fw::sys::DirectoryOf(target), name = fw::sys::FileNameOf(target);
+        std::string candidate = fw::sys::JoinPath(dir, "Copy of " + name);
+        struct stat st {};
+        for (int i = 2; ::lstat(candidate.c_str(), &st) == 0; ++i)
+            candidate = fw::sys::JoinPath(dir, "Copy (" + std::to_string(i) + ") of " + name);
         return candidate;
     }
-    void CopyOne(const AnsiString& source, AnsiString target, bool move);
+    // Copies (or moves) one entry; true when all of it reached the target.
+    bool CopyEntry(const std::string& source, std::string target, bool move);
+    bool CopyFolder(const std::string& source, const std::string& target, bool move);
+    bool CopyLink(const std::string& source, const std::string& target);
+    bool CopyPlainFile(const std::string& source, const std::string& target);
 
     TFileOperFlags options_;
 };
@@ -75,61 +112,94 @@ bool Run::EnsureFolder(const AnsiString& folder) {
     return false;
 }
 
-void Run::CopyOne(const AnsiString& source, AnsiString target, bool move) {
-    if (aborted) return;
-    const std::string src = fw::SystemFileName(source);
-    struct stat st {};
-    if (::lstat(src.c_str(), &st) != 0) {
-        Fail("Cannot find \"" + source + "\"");
+void Run::Copy(const AnsiString& source, const AnsiString& target, bool move) {
+    const std::string src = fw::SystemFileName(source), dst = fw::SystemFileName(target);
+    if (fw::sys::DirectoryExists(src) && !fw::sys::IsSymbolicLink(src) && LiesBelow(dst, src)) {
+        Fail(AnsiString(move ? "Cannot move" : "Cannot copy") + " the folder \"" + source + "\" into itself: \"" +
+             target + "\" lies inside it");
         return;
     }
-    if (fw::sys::SameFile(src, fw::SystemFileName(target))) {
-        if (!options_.Contains(flRenameOnCollision)) {
-            Fail("Cannot copy \"" + source + "\" onto itself");
-            return;
-        }
-        target = FreeName(target);
-    } else if (FileExists(target) || DirectoryExists(target)) {
-        if (options_.Contains(flRenameOnCollision)) {
-            target = FreeName(target);
-        } else if (!S_ISDIR(st.st_mode)) {
-            const Answer a = Ask("The file \"" + target + "\" exists already. Do you want to replace it?");
-            if (a != Answer::Yes) return;
-        }
-    }
-    if (move && fw::sys::RenameNoReplace(src, fw::SystemFileName(target)) == 0) return;
-    if (S_ISLNK(st.st_mode)) {
-        std::vector<char> buf(4096);
-        const ssize_t n = ::readlink(src.c_str(), buf.data(), buf.size() - 1);
-        const std::string dst = fw::SystemFileName(target);
-        ::unlink(dst.c_str());
-        if (n < 0 || ::symlink(std::string(buf.data(), static_cast<std::size_t>(n)).c_str(), dst.c_str()) != 0) {
-            Fail("Cannot copy the link \"" + source + "\"");
-            return;
-        }
-    } else if (S_ISDIR(st.st_mode)) {
-        if (options_.Contains(flFilesOnly)) return;
-        if (!DirectoryExists(target) && !ForceDirectories(target)) {
-            Fail("Cannot create the folder \"" + target + "\"");
-            return;
-        }
-        TSearchRec rec;
-        for (int r = FindFirst(ux::NormalDir(source) + "*", faAnyFile, rec); r == 0 && !aborted; r = FindNext(rec))
-            if (rec.Name != "." && rec.Name != "..")
-                CopyOne(ux::NormalDir(source) + rec.Name, ux::NormalDir(target) + rec.Name, false);
-        FindClose(rec);
-    } else {
-        try {
-            ux::CopyFileEx(source, target, true, false);
-        } catch (const Exception& e) {
-            Fail(e.Message);
-            return;
-        }
-    }
-    if (move && ok && !aborted) Delete(source);
+    CopyEntry(src, dst, move);
 }
 
-void Run::Copy(const AnsiString& source, const AnsiString& target, bool move) { CopyOne(source, target, move); }
+bool Run::CopyEntry(const std::string& source, std::string target, bool move) {
+    if (aborted) return false;
+    struct stat st {};
+    if (::lstat(source.c_str(), &st) != 0) {
+        Fail("Cannot find \"" + Shown(source) + "\"");
+        return false;
+    }
+    const bool folder = S_ISDIR(st.st_mode);
+    bool replace = false;
+    struct stat there {};
+    if (fw::sys::SameFile(source, target)) {
+        if (!options_.Contains(flRenameOnCollision)) {
+            Fail("Cannot copy \"" + Shown(source) + "\" onto itself");
+            return false;
+        }
+        target = FreeName(target);
+    } else if (::lstat(target.c_str(), &there) == 0) {
+        if (options_.Contains(flRenameOnCollision)) {
+            target = FreeName(target);
+        } else if (!folder) {
+            const Answer a = Ask("The file \"" + Shown(target) + "\" exists already. Do you want to replace it?");
+            if (a != Answer::Yes) return false;
+            replace = true;
+        }
+    }
+    if (move && fw::sys::RenameNoReplace(source, target) == 0) return true;
+    if (move && replace && !S_ISDIR(there.st_mode) && ::rename(source.c_str(), target.c_str()) == 0) return true;
+    if (folder && options_.Contains(flFilesOnly)) return false;
+    const bool carried = S_ISLNK(st.st_mode) ? CopyLink(source, target)
+                         : folder            ? CopyFolder(source, target, move)
+                                             : CopyPlainFile(source, target);
+    if (!carried || !move) return carried;
+    if ((folder ? ::rmdir(source.c_str()) : ::unlink(source.c_str())) != 0) {
+        Fail("Cannot delete \"" + Shown(source) + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool Run::CopyFolder(const std::string& source, const std::string& target, bool move) {
+    if (!fw::sys::DirectoryExists(target) && !fw::sys::CreateDirectories(target)) {
+        Fail("Cannot create the folder \"" + Shown(target) + "\"");
+        return false;
+    }
+    std::vector<std::string> names;
+    if (!fw::sys::ListDirectory(source, names)) {
+        Fail("Cannot read the folder \"" + Shown(source) + "\"");
+        return false;
+    }
+    bool all = true;
+    for (const std::string& name : names) {
+        if (aborted) return false;
+        all = CopyEntry(fw::sys::JoinPath(source, name), fw::sys::JoinPath(target, name), move) && all;
+    }
+    return all;
+}
+
+bool Run::CopyLink(const std::string& source, const std::string& target) {
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink(source.c_str(), buf.data(), buf.size() - 1);
+    ::unlink(target.c_str());
+    if (n < 0 || ::symlink(std::string(buf.data(), static_cast<std::size_t>(n)).c_str(), target.c_str()) != 0) {
+        Fail("Cannot copy the link \"" + Shown(source) + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool Run::CopyPlainFile(const std::string& source, const std::string& target) {
+    // The user agreed to replace the target: a read-only one too.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) ::chmod(target.c_str(), st.st_mode | S_IWUSR);
+    if (const int error = fw::sys::CopyFile(source, target); error != 0) {
+        Fail("Cannot copy \"" + Shown(source) + "\" to \"" + Shown(target) + "\". " + std::strerror(error));
+        return false;
+    }
+    return true;
+}
 
 void Run::Delete(const AnsiString& name) {
     if (aborted) return;

@@ -7,8 +7,11 @@
 // move put every source into the destination folder (one source onto a
 // destination that is no folder takes that name), or, with flMultiDest, each
 // source onto the destination of the same place in the list. Folders are copied
-// with everything in them (links are copied as links). Delete with flAllowUndo
-// moves into the user's trash.
+// with everything in them (links are copied as links), names the program's text
+// cannot spell too. A folder is never copied or moved into a folder inside itself
+// (an error, nothing done). A move removes a source only once all of it arrived:
+// a file the user chose not to replace stays, with the folders that hold it.
+// Delete with flAllowUndo moves into the user's trash.
 //
 // Execute is true only when every file was done; Aborted tells that the user
 // cancelled (a "Cancel" in a box), which also makes Execute false.

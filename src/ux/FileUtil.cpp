@@ -12,6 +12,7 @@
 #include "platform/kernel/Directories.h"
 #include "platform/kernel/Errors.h"
 #include "platform/runtime/FileSystem.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/Streams.h"
@@ -215,18 +216,22 @@ AnsiString GetTempDir() {
 // ---- deleting ------------------------------------------------------------------
 
 bool DeleteFiles(const AnsiString& FileMask) {
-    const AnsiString dir = ExtractFilePath(FileMask);
-    TSearchRec rec;
-    int found = FindFirst(ExpandFileName(FileMask), faAnyFile, rec);
-    const bool any = found == 0;
-    bool result = true;
-    while (found == 0 && result) {
-        if (!rec.Name.IsEmpty() && rec.Name[1] != '.' && (rec.Attr & (faVolumeID | faDirectory)) == 0)
-            result = DeleteFile(dir + rec.Name);
-        found = FindNext(rec);
+    // The folder is listed by the system's names, so a file whose name the program's
+    // text cannot spell (matched with '?' for such a character) is found and deleted
+    // like any other instead of staying behind unseen.
+    const AnsiString folder = ExtractFilePath(FileMask), mask = ExtractFileName(FileMask);
+    const std::string dir = folder.IsEmpty() ? std::string(".") : fw::SystemFileName(folder);
+    std::vector<std::string> names;
+    if (!fw::sys::ListDirectory(dir, names)) return false;
+    bool any = false;
+    for (const std::string& name : names) {
+        if (name.front() == '.' || !MatchesFileMask(AnsiString(Utf8ToCp1252(name)), mask)) continue;
+        const std::string path = fw::sys::JoinPath(dir, name);
+        if (fw::sys::DirectoryExists(path)) continue;
+        any = true;
+        if (::unlink(path.c_str()) != 0) return false;
     }
-    FindClose(rec);
-    return any && result;
+    return any;
 }
 
 bool DeleteFilesEx(const AnsiString* Masks, int MaskCount) {
@@ -291,7 +296,9 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
         if (count > 0 && files.dest->Write(buffer.data(), count) != count) throw EWriteError(SWriteError);
         if (ProgressControl) SetProgressValue(ProgressControl, static_cast<int>(static_cast<std::uint32_t>(copied)));
     } while (count == kCopyBlock);
-    FileSetDate(files.dest->Handle(), FileGetDate(files.source->Handle()));
+    // The exact time: through a local date and time, the repeated hour of the autumn
+    // clock change would come back an hour late.
+    fw::sys::CopyModificationTime(files.source->Handle(), files.dest->Handle());
 }
 
 void MoveFile(const AnsiString& FileName, const AnsiString& DestName) {

@@ -19,13 +19,11 @@
 
 #include "platform/runtime/AnsiString.h"
 #include "platform/runtime/DateTime.h"
+#include "ux/DateUtil.h"
 
 class TControl;
 
 namespace ux {
-
-// The date of no date (as a date edit shows empty).
-inline constexpr TDateTime NullDate = -693594.0;
 
 // ---- names ---------------------------------------------------------------------
 
@@ -54,14 +52,16 @@ bool DirExists(const AnsiString& Name);
 bool HasAttr(const AnsiString& FileName, int Attr);
 // Bytes of a file; -1 when there is none or it is a folder.
 std::int64_t GetFileSize(const AnsiString& FileName);
-// The modification time; NullDate when the file does not exist.
+// The modification time; the date routines' NullDate (DateUtil.h) when the file
+// does not exist.
 TDateTime FileDateTime(const AnsiString& FileName);
 // The temporary folder, ending in '/'.
 AnsiString GetTempDir();
 
 // ---- deleting ------------------------------------------------------------------
 
-// Deletes the plain files fitting the mask ("dir/*.tmp"); names starting with '.'
+// Deletes the plain files fitting the mask ("dir/*.tmp"), links and files whose
+// names the program's text cannot spell too; names starting with '.' and folders
 // are left. True when at least one fitted and all of them were deleted (it stops
 // at the first that cannot be).
 bool DeleteFiles(const AnsiString& FileMask);

@@ -161,6 +161,9 @@ TEST_F(AppUtilsTest, UniqueFileNames) {
     Write("run0.z8p", "");
     Write("run1.z8p", "");
     EXPECT_EQ(ux::GetUniqueFileNameInDir(Folder(), "run%d.z8p"), "run2.z8p");
+    // A mask without a number names one file: taken, there is no free name (at once).
+    EXPECT_EQ(ux::GetUniqueFileNameInDir(Folder(), "run0.z8p"), "");
+    EXPECT_EQ(ux::GetUniqueFileNameInDir(Folder(), "fixed.z8p"), "fixed.z8p");
 }
 
 class PlacementFormatTest : public AppUtilsTest {

@@ -108,6 +108,65 @@ TEST_F(FileOperatorTest, MovesRenamesAndDeletes) {
     EXPECT_FALSE(Run(foDelete, Name("none.bin"), "", TFileOperFlags{flNoConfirmation}));
 }
 
+TEST_F(FileOperatorTest, AMoveLeavesWhatItDidNotCarry) {
+    // "dest/src/keep.txt" exists: the user keeps it, so "src/keep.txt" must stay too.
+    Write("src/keep.txt", "source copy");
+    Write("src/new.txt", "new");
+    Write("src/deep/more.txt", "more");
+    Write("dest/src/keep.txt", "kept in dest");
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrNo));
+    EXPECT_TRUE(Run(foMove, Name("src"), Name("dest"), TFileOperFlags{}));
+    EXPECT_EQ(Read("src/keep.txt"), "source copy");
+    EXPECT_EQ(Read("dest/src/keep.txt"), "kept in dest");
+    EXPECT_EQ(Read("dest/src/new.txt"), "new");
+    EXPECT_EQ(Read("dest/src/deep/more.txt"), "more");
+    EXPECT_FALSE(fs::exists(Sys("src/new.txt")));   // what was carried is gone from the source
+    EXPECT_FALSE(fs::exists(Sys("src/deep")));
+
+    // Answered "Yes": the move completes and the source folder goes.
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrYes));
+    EXPECT_TRUE(Run(foMove, Name("src"), Name("dest"), TFileOperFlags{}));
+    EXPECT_EQ(Read("dest/src/keep.txt"), "source copy");
+    EXPECT_FALSE(fs::exists(Sys("src")));
+}
+
+TEST_F(FileOperatorTest, NamesTheProgramCannotSpellAreCarried) {
+    // "日本.txt" has no spelling in Windows-1252; it must arrive, never be lost.
+    const std::string unspellable = "\xE6\x97\xA5\xE6\x9C\xAC.txt";
+    Write("run/" + unspellable, "kept");
+    Write("run/sub/" + unspellable, "deep");
+    Write("run/plain.txt", "plain");
+    Write("dest/run/plain.txt", "old");  // a folder of that name exists: no rename, a copy
+    EXPECT_TRUE(Run(foCopy, Name("run"), Name("copy"), TFileOperFlags{flNoConfirmMkDir}));
+    EXPECT_EQ(Read("copy/" + unspellable), "kept");
+    EXPECT_EQ(Read("copy/sub/" + unspellable), "deep");
+    EXPECT_TRUE(Run(foMove, Name("run"), Name("dest"), TFileOperFlags{flNoConfirmation}));
+    EXPECT_EQ(Read("dest/run/" + unspellable), "kept");
+    EXPECT_EQ(Read("dest/run/sub/" + unspellable), "deep");
+    EXPECT_EQ(Read("dest/run/plain.txt"), "plain");
+    EXPECT_FALSE(fs::exists(Sys("run")));
+}
+
+TEST_F(FileOperatorTest, AFolderIsNeverCopiedIntoItself) {
+    Write("tree/sub/x.txt", "x");
+    for (TFileOperation op : {foCopy, foMove}) {
+        SCOPED_TRACE(op == foCopy ? "copy" : "move");
+        fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk));
+        EXPECT_FALSE(Run(op, Name("tree"), Name("tree/sub"), TFileOperFlags{flNoConfirmation}));
+        EXPECT_NE(fw::ShownBoxes().back().Text.Pos("into itself"), 0) << fw::ShownBoxes().back().Text.c_str();
+        EXPECT_FALSE(fs::exists(Sys("tree/sub/tree")));
+        EXPECT_EQ(Read("tree/sub/x.txt"), "x");
+    }
+    // through a link to the folder too
+    fs::create_symlink(Sys("tree"), Sys("alias"));
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk));
+    EXPECT_FALSE(Run(foCopy, Name("tree"), Name("alias/sub"), TFileOperFlags{flNoConfirmation}));
+    EXPECT_FALSE(fs::exists(Sys("tree/sub/tree")));
+    // a sibling whose name starts alike is no subfolder
+    EXPECT_TRUE(Run(foCopy, Name("tree"), Name("tree2"), TFileOperFlags{flNoConfirmMkDir}));
+    EXPECT_EQ(Read("tree2/sub/x.txt"), "x");
+}
+
 TEST_F(FileOperatorTest, ShellRouteOfTheCopyRaisesAbortWhenCancelled) {
     Write("a.bin", "new");
     Write("out/a.bin", "old");

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/kernel/WinTypes.h"
 #include "platform/runtime/SysFiles.h"
 #include "ScratchFolder.h"
+#include "ux/DateUtil.h"
 #include "ux/FileUtil.h"
 #include "ux/ProgressControl.h"
 
@@ -90,7 +93,7 @@ TEST_F(FileUtilTest, QueriesAndNamesOfExistingFiles) {
     EXPECT_FALSE(ux::HasAttr(file, faReadOnly));
     chmod(Sys("Pr\xC3\xBC" "fstand/l\xC3\xA4uf.bin").c_str(), 0444);
     EXPECT_TRUE(ux::HasAttr(file, faReadOnly | faArchive));
-    EXPECT_EQ(ux::FileDateTime(Name("none.bin")), ux::NullDate);
+    EXPECT_EQ(ux::FileDateTime(Name("none.bin")), NullDate);  // the one no-date value: 0
     EXPECT_NEAR(ux::FileDateTime(file), Now(), 2.0 / 86400);
     EXPECT_EQ(ux::ShortToLongFileName(file), "l\xE4uf.bin");
     EXPECT_EQ(ux::ShortToLongFileName(Name("none.bin")), "");
@@ -116,6 +119,43 @@ TEST_F(FileUtilTest, CopyReportsProgressBlockByBlockAndKeepsTheDate) {
     // Missing folders of the destination are made.
     ux::CopyFile(Name("src/l\xC3\xA4uf.bin"), Name("deep/er/copy.bin"));
     EXPECT_EQ(Read("deep/er/copy.bin").size(), 16384u);
+}
+
+TEST_F(FileUtilTest, ACopyKeepsTheExactTimeAcrossTheAutumnClockChange) {
+    // 02:30 happens twice in Berlin on 27 October 2024: first in summer time, then in winter time.
+    const char* saved = std::getenv("TZ");
+    const std::string oldZone = saved ? saved : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    struct Case {
+        const char* what;
+        time_t when;
+    } cases[] = {{"02:30 summer time", 1729989000}, {"02:30 winter time", 1729992600}, {"an odd second", 1729992601}};
+    for (const Case& c : cases) {
+        Write("stamp.bin", "x");
+        const struct timespec times[2] = {{c.when, 123456789}, {c.when, 123456789}};
+        ASSERT_EQ(utimensat(AT_FDCWD, Sys("stamp.bin").c_str(), times, 0), 0);
+        ux::CopyFile(Name("stamp.bin"), Name("copy.bin"));
+        struct stat st {};
+        ASSERT_EQ(stat(Sys("copy.bin").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec, c.when) << c.what;
+        EXPECT_EQ(st.st_mtim.tv_nsec, 123456789) << c.what;
+    }
+    if (saved) setenv("TZ", oldZone.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(FileUtilTest, UtilitiesThatMustNotReportSuccessFalsely) {
+    // A file whose name the program's text cannot spell still fits "*.tmp".
+    Write("runs/\xE6\x97\xA5\xE6\x9C\xAC.tmp", "");
+    Write("runs/a.tmp", "");
+    fs::create_symlink(Sys("runs/nowhere"), Sys("runs/dangling.tmp"));
+    EXPECT_TRUE(ux::DeleteFiles(Name("runs/*.tmp")));
+    EXPECT_TRUE(fs::is_empty(Sys("runs"))) << fs::begin(fs::directory_iterator(Sys("runs")))->path();
+
+    // One value stands for "no date": the date routines' NullDate.
+    EXPECT_EQ(ux::FileDateTime(Name("none.bin")), NullDate);
 }
 
 TEST_F(FileUtilTest, CopyOntoItselfNeverEmptiesTheFile) {

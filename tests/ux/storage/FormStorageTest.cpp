@@ -102,6 +102,31 @@ TEST_F(FormStorageTest, AWindowComesBackAsItWasClosed) {
     EXPECT_EQ(ini.ReadString("TSettingsForm.NotesMemo_Lines", "Item0", ""), "C:\\\\new\\\\run ");
 }
 
+TEST_F(FormStorageTest, LongTextsAreStoredWholeAndNothingIsLostOnTheWay) {
+    // Over 4096 characters, with backslashes that the ini file escapes.
+    const AnsiString longLine = AnsiString(std::string(5000, 'L').c_str()) + "\\end";
+    const AnsiString longText = AnsiString(std::string(6000, 'T').c_str()) + "C:\\runs";
+    for (bool registry : {false, true}) {
+        SCOPED_TRACE(registry ? "registry" : "ini file");
+        const AnsiString store = registry ? AnsiString("Software\\Bench\\Long") : Name("long.ini");
+        {
+            auto form = std::make_unique<TSettingsForm>(store, registry);
+            form->Show();
+            form->memo->Lines()->Add("first");
+            form->memo->Lines()->Add(longLine);
+            form->edit->SetText(longText);
+            form->Close();
+        }
+        auto again = std::make_unique<TSettingsForm>(store, registry);
+        again->Show();
+        ASSERT_EQ(again->memo->Lines()->Count(), 2);
+        EXPECT_EQ((*again->memo->Lines())[0], "first");
+        EXPECT_EQ((*again->memo->Lines())[1], longLine);
+        EXPECT_EQ(again->edit->Text(), longText);
+        again->Close();
+    }
+}
+
 TEST_F(FormStorageTest, ScrambledValuesAndMissingKeys) {
     auto form = std::make_unique<TSettingsForm>(Name("settings.ini"), false);
     TStoredValue* runs = form->storage->StoredValues()->GetValue("runs");
