@@ -335,7 +335,14 @@ void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& F
     try {
         KeepMode(file, fd);
         THandleStream stream(fd);
-        Write(stream);
+        errno = 0;
+        try {
+            Write(stream);
+        } catch (const EWriteError& failure) {
+            // A short write to the new file: say why (a full disk, a size limit).
+            if (errno == 0) throw;
+            throw EWriteError(failure.Message + ". " + SystemReason(errno));
+        }
         if (::fsync(fd) != 0) throw EWriteError(AnsiString(SWriteError) + ". " + SystemReason(errno));
         closed = true;
         if (::close(fd) != 0) throw EWriteError(AnsiString(SWriteError) + ". " + SystemReason(errno));

@@ -329,8 +329,9 @@ TEST_F(StreamsTest, ASaveThatRunsOutOfRoomKeepsTheOldFile) {
     bool raised = false;
     try {
         SaveFileSafely(name, [&](TStream& s) { s.WriteBuffer(big.data(), static_cast<int>(big.size())); });
-    } catch (const EWriteError&) {
+    } catch (const EWriteError& e) {
         raised = true;
+        EXPECT_NE(e.Message.Pos(strerror(EFBIG)), 0) << e.Message.c_str();  // the reason is told
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
