@@ -190,6 +190,48 @@ TEST_F(ChartOnForm, CrossHairsAreDrawnOnTheWayToTheScreenOnly) {
     EXPECT_EQ(Shown(50, 40), clBlack);
 }
 
+TEST_F(ChartOnForm, OneCoordinateOfACrossHairMovesItsLineAlone) {
+    chart->ShowGraf();
+    chart->CrossHairSetup(1, clLime, chBoth, psSolid, 1);
+    chart->CrossHairSetPos(1, 120, 76);  // control pixel (170, 92)
+    chart->SetCHPosX(1, 200);
+    EXPECT_EQ(chart->GetCHPosX(1), 200);
+    EXPECT_EQ(chart->GetCHPosY(1), 76) << "y kept";
+    EXPECT_EQ(Shown(170, 40), clWhite) << "the old vertical line is gone";
+    EXPECT_EQ(Shown(250, 40), clLime);
+    chart->SetCHPosY(1, 100);  // control row 68
+    EXPECT_EQ(chart->GetCHPosX(1), 200) << "x kept";
+    EXPECT_EQ(Shown(100, 92), clWhite);
+    EXPECT_EQ(Shown(100, 68), clLime);
+    // A cross-hair that is off takes the position but draws nothing; other numbers do nothing.
+    chart->SetCHPosX(3, 60);
+    EXPECT_EQ(chart->GetCHPosX(3), 60);
+    EXPECT_EQ(Shown(110, 40), clWhite);
+    for (int n : {0, 5, -1}) {
+        chart->SetCHPosX(n, 10);
+        chart->SetCHPosY(n, 10);
+        EXPECT_EQ(chart->GetCHPosX(n), 0.0) << n;
+    }
+}
+
+TEST(BackgroundPicture, TheNameKeepsItsFolderOnlyWithIncludePath) {
+    TBakGndImg img;
+    int changes = 0;
+    img.OnChange = [&changes](TObject*) { ++changes; };
+    img.SetName("/home/bench/pictures/road.bmp");
+    EXPECT_EQ(img.Name(), "road.bmp") << "only the file name by default";
+    img.SetIncludePath(true);
+    EXPECT_EQ(img.Name(), "road.bmp") << "switching on brings no folder back";
+    img.SetName("/home/bench/w\xf6rk/road.bmp");
+    EXPECT_EQ(img.Name(), "/home/bench/w\xf6rk/road.bmp");
+    img.SetIncludePath(false);
+    EXPECT_EQ(img.Name(), "road.bmp") << "switching off cuts the stored name";
+    EXPECT_FALSE(img.IncludePath());
+    img.SetName("");
+    EXPECT_EQ(img.Name(), "");
+    EXPECT_EQ(changes, 5) << "every setter notifies";
+}
+
 TEST_F(ChartOnForm, BlackAndWhiteDrawsOutlinesBlackAndFillsSilver) {
     chart->SetDataCol(clRed);
     chart->SetFillCol(clYellow);
