@@ -17,6 +17,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/graphics/Canvas.h"
 #include "zel/DTLabel.h"
+#include "zel/ScaleTicks.h"
 #include "zel/numerics/ZelTypes.h"
 
 enum TScaleUnitAnchor : std::uint8_t { uaSclTopLft, uaSclCenter, uaSclBotRgt };
@@ -113,6 +114,9 @@ public:
     void ForcePaint();
     void DrawXScale(TCanvas* Canvas, int y);
     void DrawYScale(TCanvas* Canvas, int x);
+    // The width of the widest number or text label the scale writes with the canvas's
+    // font (0 for date/time scales and scales without labels).
+    int WidestLabel(TCanvas* canvas) const;
     void Changed(TObject* Sender);
     void Assign(TPersistent* Source) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -130,6 +134,7 @@ private:
     void AdjustScalePars();
     void TriggerPaint();
     void DrawTicks(TCanvas* canvas, bool horizontal, int base);
+    zel::ScaleTickRequest TickRequest() const;
     bool DrawDateTimeMessage(TCanvas* canvas, bool horizontal, int base);
     void DrawCaption(TCanvas* canvas, bool horizontal, int base);
     void Render(TCanvas* target, int originX, int originY, int width, int height);

@@ -21,6 +21,7 @@ struct ScaleTick {
     bool recorded;     // kept in the scale's tick positions
     AnsiString label;
     AnsiString dateLine;  // a date under a time-of-day label
+    bool decade = false;  // a decade of a logarithmic scale: its label goes first where labels crowd
 };
 
 struct ScaleTickRequest {

@@ -391,6 +391,7 @@ private:
     void EqualRanges(bool layer1, bool layer2, bool commonX, bool commonY);
     void FitIsometric(zel::Extents& e) const;
     void MarginsChanged();
+    void MakeRoomForLabels();
     void RefreshCrossHairs();
     void DrawXorBox(int x0, int y0, int x1, int y1);
     void PanTo(int X, int Y);

@@ -81,7 +81,7 @@ TEST_F(ChartOnForm, OddRangesStillPaintWithGridAndAxes) {
         chart->GetScalePropsX1()->SetLogAx(tc.logarithmic);
         chart->GetScalePropsY1()->SetLogAx(tc.logarithmic);
         chart->Paint();
-        EXPECT_EQ(Shown(50, 100), clBlack) << tc.name << ": the frame is drawn";
+        EXPECT_EQ(Shown(chart->LRim(), 100), clBlack) << tc.name << ": the frame is drawn (the margin may widen for the labels)";
         EXPECT_LE(chart->XScale(1)->NumTicks(), 250) << tc.name;
         chart->GetScalePropsX1()->SetLogAx(false);
         chart->GetScalePropsY1()->SetLogAx(false);
@@ -230,6 +230,41 @@ TEST(BackgroundPicture, TheNameKeepsItsFolderOnlyWithIncludePath) {
     img.SetName("");
     EXPECT_EQ(img.Name(), "");
     EXPECT_EQ(changes, 5) << "every setter notifies";
+}
+
+TEST_F(ChartOnForm, WideAxisLabelsWidenTheirMarginInsteadOfBeingCut) {
+    struct Case {
+        const char* what;
+        TScalePropsVert* axis;
+        double low, high;
+        int column;  // the control's outer column on the axis's side
+    } const cases[] = {
+        {"left axis far from zero", chart->GetScalePropsY1(), 123456789, 123456799, 0},
+        {"left axis, narrow span near 1e6", chart->GetScalePropsY1(), 1e6, 1e6 + 0.001, 0},
+        {"right axis", chart->GetScalePropsY2(), 1e9, 1e9 + 7, 299},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        chart->SetWindCol(clNavy);
+        if (k.axis == chart->GetScalePropsY2()) {
+            k.axis->SetScaleLocation(slRight);
+            k.axis->SetVisible(true);
+            chart->SetRange(2, 0, k.low, 1, k.high);
+        } else {
+            chart->SetRange(1, 0, k.low, 240, k.high);
+        }
+        chart->Paint();
+        int text = 0;
+        for (int y = 10; y < 180; ++y)
+            for (int x = k.column - 1; x <= k.column + 1; ++x) text += x >= 0 && x < 300 && Shown(x, y) != clNavy;
+        EXPECT_EQ(text, 0) << k.what << ": no label runs off the control";
+        int dark = 0;
+        const int from = k.column == 0 ? 2 : chart->Width() - chart->RRim(), to = k.column == 0 ? chart->LRim() : 298;
+        for (int y = 10; y < 180; ++y)
+            for (int x = from; x < to; ++x) dark += Shown(x, y) != clNavy;
+        EXPECT_GT(dark, 100) << k.what << ": the labels are there";
+        EXPECT_GE(chart->DataBitmap()->Width(), 80) << k.what;
+    }
 }
 
 TEST_F(ChartOnForm, BlackAndWhiteDrawsOutlinesBlackAndFillsSilver) {
