@@ -9,7 +9,9 @@
 // y types RangeHigh at MarginTop and RangeLow at Height - MarginBottom - 1 (in ln of
 // the value on a logarithmic scale). Equal ends are pushed apart by 1.0; pixels are
 // held to the 32-bit range. The tick layout is zel::LayOutTicks (ScaleTicks.h); a
-// range that is not finite draws no ticks.
+// range that is not finite draws no ticks. Labels that would overlap one already
+// written are left out (the decades of a logarithmic scale are written first);
+// horizontal labels, their date lines and the caption are kept inside the scale.
 #include <functional>
 #include <vector>
 

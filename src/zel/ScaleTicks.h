@@ -42,7 +42,10 @@ struct ScaleTickLayout {
     bool time = false;         // laid out by the time routine
 };
 
-// Labels of the numeric and logarithmic routines are cut to this many characters.
+// Labels of the numeric and logarithmic routines are cut to this many characters,
+// except linear labels the cut would make read alike and scientific ones (whose end
+// is the exponent). Automatic decimals (and the scientific form) take as many digits
+// as adjacent ticks need to read differently.
 inline constexpr int kMaxLabelLength = 14;
 
 ScaleTickLayout LayOutTicks(const ScaleTickRequest& request);
