@@ -1,6 +1,7 @@
 #include "zel/ChartItemFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -105,6 +106,26 @@ void DumpKindLines(const TrcChartItem& it, std::string& out) {
     }
 }
 
+// Why a value of the item cannot be drawn or kept, empty when every value can.
+std::string ValueProblem(const TrcChartItem& it) {
+    const struct {
+        const char* name;
+        double value;
+    } coordinates[] = {{"X1", it.X1}, {"Y1", it.Y1}, {"X2", it.X2}, {"Y2", it.Y2}};
+    for (const auto& c : coordinates)
+        if (!std::isfinite(c.value)) return std::string("coordinate ") + c.name + " is not a finite number";
+    if (it.LineWidth < 0 || it.LineWidth > kMaxLineWidth)
+        return "line width " + std::to_string(it.LineWidth) + " outside 0.." + std::to_string(kMaxLineWidth);
+    const struct {
+        const char* name;
+        std::int32_t value;
+    } sizes[] = {{"size", it.Size}, {"depth", it.Depth}};
+    for (const auto& v : sizes)
+        if (v.value < -kMaxItemPixels || v.value > kMaxItemPixels)
+            return std::string(v.name) + " " + std::to_string(v.value) + " outside +-" + std::to_string(kMaxItemPixels);
+    return {};
+}
+
 }  // namespace
 
 void EncodeItemRecord(const TrcChartItem& it, unsigned char* r) {
@@ -164,11 +185,21 @@ bool DecodeItemRecord(const unsigned char* r, TrcChartItem& it, std::string& why
     v.Size = GetI32(r + oSize);
     v.Depth = GetI32(r + oDepth);
     v.MarkType = r[oMark];
+    why = ValueProblem(v);
+    if (!why.empty()) return false;
     it = v;
     return true;
 }
 
-std::string EncodeItemFile(const ChartItemStore& store) {
+std::string EncodeItemFile(const ChartItemStore& store, std::string& why) {
+    for (int i = 0; i < store.Count(); ++i) {
+        const std::string problem = ValueProblem(store[i]);
+        if (!problem.empty()) {
+            why = "item " + std::to_string(i) + ": " + problem;
+            return {};
+        }
+    }
+    why.clear();
     std::string bytes(static_cast<std::size_t>(store.Count()) * kItemRecordSize, '\0');
     for (int i = 0; i < store.Count(); ++i)
         EncodeItemRecord(store[i], reinterpret_cast<unsigned char*>(bytes.data()) + std::size_t(i) * kItemRecordSize);

@@ -6,8 +6,10 @@
 //
 // A record is refused (and with it the whole file) when its kind is not an item
 // kind, its layer not 1 or 2, its text longer than 15 characters, its pen style or
-// transparency byte out of range, or when the file's length is not a whole number
-// of records. Padding is written as zeros.
+// transparency byte out of range, a coordinate not a finite number, its line width
+// outside 0..255, or its size or depth beyond +-30000 pixels (kMaxItemPixels), or
+// when the file's length is not a whole number of records. Items whose values a file
+// may not hold are not written either. Padding is written as zeros.
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ void EncodeItemRecord(const TrcChartItem& item, unsigned char* record);
 // False, with the reason in why, when the record does not hold a valid item.
 bool DecodeItemRecord(const unsigned char* record, TrcChartItem& item, std::string& why);
 
-std::string EncodeItemFile(const ChartItemStore& store);
+// The bytes of the whole list; empty with the reason (naming the item) in why when an
+// item holds a value a file may not hold.
+std::string EncodeItemFile(const ChartItemStore& store, std::string& why);
 // The items of a whole file; false with the reason (naming the record) when damaged.
 bool DecodeItemFile(const std::string& bytes, std::vector<TrcChartItem>& items, std::string& why);
 

@@ -18,6 +18,11 @@ enum TrcItem : std::uint8_t {
     tkEverything, tkNotMoveTo, tkMoveRelPix, tkLineRelPix, tkArrow
 };
 inline constexpr int kItemKinds = 15;
+// Bounds of an item's integer sizes: text size, arrow head and bar depth lie within
+// +-kMaxItemPixels (as far as a drawn point may lie from the chart), pen widths
+// within 0..kMaxLineWidth (the chart's line width is a byte).
+inline constexpr int kMaxItemPixels = 30000;
+inline constexpr int kMaxLineWidth = 255;
 
 struct TrcChartItem {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

@@ -9,7 +9,9 @@
 // y types RangeHigh at MarginTop and RangeLow at Height - MarginBottom - 1 (in ln of
 // the value on a logarithmic scale). Equal ends are pushed apart by 1.0; pixels are
 // held to the 32-bit range. The tick layout is zel::LayOutTicks (ScaleTicks.h); a
-// range that is not finite draws no ticks.
+// range that is not finite draws no ticks. Labels that would overlap one already
+// written are left out (the decades of a logarithmic scale are written first);
+// horizontal labels, their date lines and the caption are kept inside the scale.
 #include <functional>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/graphics/Canvas.h"
 #include "zel/DTLabel.h"
+#include "zel/ScaleTicks.h"
 #include "zel/numerics/ZelTypes.h"
 
 enum TScaleUnitAnchor : std::uint8_t { uaSclTopLft, uaSclCenter, uaSclBotRgt };
@@ -113,6 +116,9 @@ public:
     void ForcePaint();
     void DrawXScale(TCanvas* Canvas, int y);
     void DrawYScale(TCanvas* Canvas, int x);
+    // The width of the widest number or text label the scale writes with the canvas's
+    // font (0 for date/time scales and scales without labels).
+    int WidestLabel(TCanvas* canvas) const;
     void Changed(TObject* Sender);
     void Assign(TPersistent* Source) override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -130,6 +136,7 @@ private:
     void AdjustScalePars();
     void TriggerPaint();
     void DrawTicks(TCanvas* canvas, bool horizontal, int base);
+    zel::ScaleTickRequest TickRequest() const;
     bool DrawDateTimeMessage(TCanvas* canvas, bool horizontal, int base);
     void DrawCaption(TCanvas* canvas, bool horizontal, int base);
     void Render(TCanvas* target, int originX, int originY, int width, int height);

@@ -26,6 +26,39 @@ void TScale::DrawYScale(TCanvas* Canvas, int x) {
     DrawCaption(Canvas, false, x);
 }
 
+namespace {
+
+// Where a label goes and whether it is written: labels that would overlap one already
+// placed (with a gap of a few pixels) are left out, decades of a logarithmic scale first.
+struct LabelPlace {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool shown = false;
+};
+
+constexpr int kLabelGap = 4;
+
+bool Overlap(const LabelPlace& a, const LabelPlace& b, bool horizontal) {
+    if (horizontal) return a.left < b.left + b.width + kLabelGap && b.left < a.left + a.width + kLabelGap;
+    return a.top < b.top + b.height + 1 && b.top < a.top + a.height + 1;
+}
+
+void ChooseShownLabels(const std::vector<zel::ScaleTick>& ticks, std::vector<LabelPlace>& places, bool horizontal) {
+    std::vector<std::size_t> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            if (places[i].width > 0 && ticks[i].decade == (pass == 0)) order.push_back(i);
+    std::vector<std::size_t> shown;
+    for (std::size_t i : order) {
+        bool free = true;
+        for (std::size_t j : shown) free = free && !Overlap(places[i], places[j], horizontal);
+        if (!free) continue;
+        places[i].shown = true;
+        shown.push_back(i);
+    }
+}
+
+}  // namespace
+
 void TScale::DrawTicks(TCanvas* canvas, bool horizontal, int base) {
     canvas->Brush()->SetStyle(transparent_ ? bsClear : bsSolid);
     tickPositions_.clear();
@@ -35,21 +68,37 @@ void TScale::DrawTicks(TCanvas* canvas, bool horizontal, int base) {
         if (DrawDateTimeMessage(canvas, horizontal, base)) return;
         layout = zel::LayOutDateTimeTicks({rangeLow_, rangeHigh_, minTicks_, shortTicks_, dateFormat_});
     } else {
-        zel::ScaleTickRequest request;
-        request.rangeLow = rangeLow_;
-        request.rangeHigh = rangeHigh_;
-        request.minTicks = minTicks_;
-        request.shortTicks = shortTicks_;
-        request.decPlaces = decPlaces_;
-        request.logarithmic = logarithmic_;
-        request.labelType = labelType_;
-        request.userTickText = userTickText_;
-        request.scaleInscript = scaleInscript_;
-        layout = zel::LayOutTicks(request);
+        layout = zel::LayOutTicks(TickRequest());
     }
     const int in = Inward();
     const int heightOf0 = canvas->TextHeight("0");
-    for (const zel::ScaleTick& t : layout.ticks) {
+    // Label boxes first (a horizontal label and its date line are kept inside the scale's width).
+    std::vector<LabelPlace> places(layout.ticks.size());
+    const auto keptInside = [this](int left, int w) { return std::max(2, std::min(left, Width() - w - 2)); };
+    for (std::size_t i = 0; i < layout.ticks.size(); ++i) {
+        const zel::ScaleTick& t = layout.ticks[i];
+        if (!t.labelled || t.label.IsEmpty()) continue;
+        const int along = R2M(t.value);
+        const int w = canvas->TextWidth(t.label);
+        LabelPlace& p = places[i];
+        if (horizontal) {
+            const int h = canvas->TextHeight(t.label);
+            p.left = keptInside(along - w / 2, w), p.width = std::max(w, 1), p.height = h;
+            p.top = in > 0 ? base + 7 : base - 7 - h;
+            if (!t.dateLine.IsEmpty()) {
+                const int dw = canvas->TextWidth(t.dateLine);
+                const int dl = keptInside(along - dw / 2, dw);
+                p.width = std::max(p.left + p.width, dl + dw) - std::min(p.left, dl);
+                p.left = std::min(p.left, dl);
+            }
+        } else {
+            p.left = in > 0 ? base + 8 : base - 6 - w - 2, p.width = std::max(w, 1);
+            p.top = along - heightOf0 / 2, p.height = t.dateLine.IsEmpty() ? heightOf0 : 2 * heightOf0;
+        }
+    }
+    ChooseShownLabels(layout.ticks, places, horizontal);
+    for (std::size_t i = 0; i < layout.ticks.size(); ++i) {
+        const zel::ScaleTick& t = layout.ticks[i];
         const int along = R2M(t.value);
         const int length = t.isLong ? (horizontal ? 7 : 6) : (horizontal ? 4 : layout.logarithmic ? 6 : 4);
         if (t.recorded && NumTicks() < kMaxRecordedTicks) tickPositions_.push_back(t.value);
@@ -57,19 +106,15 @@ void TScale::DrawTicks(TCanvas* canvas, bool horizontal, int base) {
         canvas->MoveTo(tx, ty);
         if (horizontal) canvas->LineTo(tx, ty + in * length);
         else canvas->LineTo(tx + in * length, ty);
-        if (t.labelled && !t.label.IsEmpty()) {
+        if (places[i].shown) {
             const int w = canvas->TextWidth(t.label);
             if (horizontal) {
-                const int half = w / 2;
-                int left = along - half;
-                if (left < 2) left = 2;
-                else if (along + half >= Width() - 2) left = Width() - 2 * half - 2;
                 const int h = canvas->TextHeight(t.label);
                 const int top = in > 0 ? base + 7 : base - 7 - h;
-                canvas->TextOut(left, top, t.label);
+                canvas->TextOut(keptInside(along - w / 2, w), top, t.label);
                 if (!t.dateLine.IsEmpty()) {
                     const int dw = canvas->TextWidth(t.dateLine);
-                    canvas->TextOut(std::max(2, along - dw / 2), top + in * h, t.dateLine);
+                    canvas->TextOut(keptInside(along - dw / 2, dw), top + in * h, t.dateLine);
                 }
             } else {
                 const int left = in > 0 ? base + 8 : base - 6 - w - 2;
@@ -85,6 +130,29 @@ void TScale::DrawTicks(TCanvas* canvas, bool horizontal, int base) {
             OnScaleTickDrawn(this, c, scaleType_, t.value, tx, ty);
         }
     }
+}
+
+zel::ScaleTickRequest TScale::TickRequest() const {
+    zel::ScaleTickRequest request;
+    request.rangeLow = rangeLow_;
+    request.rangeHigh = rangeHigh_;
+    request.minTicks = minTicks_;
+    request.shortTicks = shortTicks_;
+    request.decPlaces = decPlaces_;
+    request.logarithmic = logarithmic_;
+    request.labelType = labelType_;
+    request.userTickText = userTickText_;
+    request.scaleInscript = scaleInscript_;
+    return request;
+}
+
+// The widest label the scale writes for its range (0 without labels).
+int TScale::WidestLabel(TCanvas* canvas) const {
+    if (labelType_ == ftDateTime || labelType_ == ftNoFigs) return 0;
+    int widest = 0;
+    for (const zel::ScaleTick& t : zel::LayOutTicks(TickRequest()).ticks)
+        if (t.labelled) widest = std::max(widest, canvas->TextWidth(t.label));
+    return widest;
 }
 
 bool TScale::DrawDateTimeMessage(TCanvas* canvas, bool horizontal, int base) {
@@ -130,7 +198,11 @@ void TScale::DrawCaption(TCanvas* canvas, bool horizontal, int base) {
         case uaSclBotRgt: y += Height() - marginBottom_; break;
         }
     }
-    const int w = canvas->TextWidth(caption_);
-    const int left = captionAlignment_ == taLeftJustify ? x : captionAlignment_ == taRightJustify ? x - w : x - w / 2;
+    const int w = canvas->TextWidth(caption_), h = canvas->TextHeight(caption_);
+    int left = captionAlignment_ == taLeftJustify ? x : captionAlignment_ == taRightJustify ? x - w : x - w / 2;
+    // The caption is kept whole inside the scale's area (with the chart's default
+    // margins the place below the labels is a few pixels short of a line).
+    left = std::max(0, std::min(left, Width() - w));
+    y = std::max(0, std::min(y, Height() - h));
     canvas->TextOut(left, y, caption_);
 }

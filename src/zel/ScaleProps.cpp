@@ -54,7 +54,13 @@ void TScaleProps::SetScalePos(int value) {
     Changed();
 }
 
+// An end that is not a finite number is refused (the range stays), as a logarithmic
+// axis refuses ends below 1e-100.
 void TScaleProps::SetRangeLow(double value) {
+    if (!std::isfinite(value)) {
+        Changed();
+        return;
+    }
     if (std::fabs(rangeHigh_ - value) < minRange_) {
         rangeLow_ = value;
         rangeHigh_ = rangeLow_ + minRange_;
@@ -65,6 +71,10 @@ void TScaleProps::SetRangeLow(double value) {
 }
 
 void TScaleProps::SetRangeHigh(double value) {
+    if (!std::isfinite(value)) {
+        Changed();
+        return;
+    }
     if (std::fabs(rangeLow_ - value) < minRange_) {
         rangeHigh_ = value;
         rangeLow_ = rangeHigh_ - minRange_;
@@ -80,7 +90,7 @@ void TScaleProps::StoreRange(double low, double high) {
 }
 
 void TScaleProps::SetMinRngDiff(double value) {
-    if (!(value > kLogAxisMinimum)) return;
+    if (!(value > kLogAxisMinimum) || !std::isfinite(value)) return;
     minRange_ = value;
     if (std::fabs(rangeHigh_ - rangeLow_) < minRange_) {
         const double m = (rangeHigh_ + rangeLow_) / 2;

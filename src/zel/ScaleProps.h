@@ -5,7 +5,8 @@
 // TScale that draws it and derives its coordinate transforms from the range.
 //
 // Range rules: a new end closer to the other end than MinRange moves the other end
-// away to MinRange; a logarithmic axis ignores ends below 1e-100; Logarithmic is taken
+// away to MinRange; an end that is not a finite number is ignored, and so are ends
+// below 1e-100 on a logarithmic axis; Logarithmic is taken
 // only for a positive range (except while the chart is loading from its form).
 #include <memory>
 

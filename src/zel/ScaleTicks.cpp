@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
@@ -43,6 +45,26 @@ public:
     ScaleTickLayout out_;
 };
 
+// Scientific text with `decimals` mantissa decimals in the labels' own form: a blank
+// before a value that is not negative, a two-digit exponent (all '*' past 99).
+AnsiString ScientificText(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", std::clamp(decimals, 0, 17), value);
+    std::string s = buf;
+    const std::size_t e = s.find('E');
+    if (e != std::string::npos && s.size() - e > 4) s = std::string(s.size(), '*');
+    return AnsiString(((value >= 0 ? " " : "") + s).c_str());
+}
+
+// Decimals that tell ticks a distance `dist` apart from each other: fixed point needs
+// as many as the step's first digit lies behind the point; the scientific form as
+// many mantissa decimals as lie between the largest value's first digit and the step's.
+int FixedDecimalsFor(double dist) { return std::max(0, -Floor(std::log10(std::fabs(dist)) + 1e-9)); }
+int MantissaDecimalsFor(double dist, double largest) {
+    if (!(largest > 0)) return 1;
+    return std::max(1, Floor(std::log10(largest) + 1e-9) - Floor(std::log10(std::fabs(dist)) + 1e-9));
+}
+
 void Linear(Layout& L) {
     const ScaleTickRequest& r = L.r_;
     long double F = 0, D = 0;
@@ -59,21 +81,51 @@ void Linear(Layout& L) {
             if (sign * r.rangeLow <= sign * p) L.Add(p, false, false, true);
         }
     }
-    const int decimals = EffectiveDecimals(r.rangeLow, r.rangeHigh, r.decPlaces);
+    int decimals = EffectiveDecimals(r.rangeLow, r.rangeHigh, r.decPlaces);
+    // Automatic decimals, and the scientific form, take as many digits as the ticks
+    // need to read differently however narrow the range or far from zero it lies.
+    // A narrow range of moderate values reads better in fixed point; the automatic
+    // decimals give way to fewer where more would pass the label length.
+    int mantissa = 1;
+    const bool automatic = r.decPlaces == -2 || r.decPlaces == -3;
+    const double largest = std::max(std::fabs(r.rangeLow), std::fabs(r.rangeHigh));
+    const int needed = FixedDecimalsFor(dist);
+    const auto fixedLength = [largest](int d) { return ScaleNumberText(-largest, d).Length(); };
+    if (automatic && decimals == -1 && std::fabs(r.rangeHigh - r.rangeLow) < 1 && fixedLength(needed) <= kMaxLabelLength)
+        decimals = needed;
+    else if (automatic && decimals >= 0)
+        decimals = fixedLength(std::max(decimals, needed)) <= kMaxLabelLength ? std::max(decimals, needed) : needed;
+    if (decimals == -1) mantissa = MantissaDecimalsFor(dist, largest);
+    const auto numberText = [&](double p) { return mantissa > 1 ? ScientificText(p, mantissa) : ScaleNumberText(p, decimals); };
     const double width = r.rangeHigh - r.rangeLow;
-    for (int i = 0, k = 1; i < kMaxSteps && !L.Full(); ++i) {
+    const std::size_t firstLong = L.out_.ticks.size();
+    for (int i = 0; i < kMaxSteps && !L.Full(); ++i) {
         const double p = i * dist + first;
         if (sign * (p - r.rangeHigh) > sign * 0.001 * dist) break;
         AnsiString label;
         if (L.Labels()) {
-            if (std::fabs(p / width) >= 1e-14 || std::fabs(width) <= 100000) label = ScaleNumberText(p, decimals);
+            if (std::fabs(p / width) >= 1e-14 || std::fabs(width) <= 100000) label = numberText(p);
             else label = decimals != 0 ? "0.0" : "0";
-            label = Cut(label);
             if (r.decPlaces == 0 && std::fabs(p - std::nearbyint(p)) > 1e-6) label = "";
-            label = L.Finish(label, k++);
         }
         L.Add(p, true, L.Labels(), !r.shortTicks, label);
     }
+    // Labels are cut to kMaxLabelLength characters unless the cut would make two of
+    // them read alike (a scientific label is never cut: its end is the exponent); user
+    // texts and inscriptions follow.
+    std::vector<ScaleTick*> labelled;
+    for (std::size_t i = firstLong; i < L.out_.ticks.size(); ++i)
+        if (L.out_.ticks[i].labelled) labelled.push_back(&L.out_.ticks[i]);
+    bool cutKeepsThemApart = true;
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        const AnsiString& b = labelled[i]->label;
+        if (b.Pos("E") != 0 && b.Length() > kMaxLabelLength) cutKeepsThemApart = false;
+        if (i == 0) continue;
+        const AnsiString& a = labelled[i - 1]->label;
+        if (a != b && Cut(a) == Cut(b)) cutKeepsThemApart = false;
+    }
+    int k = 1;
+    for (ScaleTick* t : labelled) t->label = L.Finish(cutKeepsThemApart ? Cut(t->label) : t->label, k++);
 }
 
 AnsiString StripTrailingZeros(AnsiString s) {
@@ -108,6 +160,7 @@ bool Logarithmic(Layout& L) {
             label = L.Finish(label, k++);
         }
         L.Add(v, true, L.Labels(), true, label);
+        L.out_.ticks.back().decade = factor == 1;
     };
     const auto shortTick = [&](double v) {
         if (r.shortTicks && inside(v)) L.Add(v, false, false, true);

@@ -21,6 +21,7 @@ struct ScaleTick {
     bool recorded;     // kept in the scale's tick positions
     AnsiString label;
     AnsiString dateLine;  // a date under a time-of-day label
+    bool decade = false;  // a decade of a logarithmic scale: its label goes first where labels crowd
 };
 
 struct ScaleTickRequest {
@@ -41,7 +42,10 @@ struct ScaleTickLayout {
     bool time = false;         // laid out by the time routine
 };
 
-// Labels of the numeric and logarithmic routines are cut to this many characters.
+// Labels of the numeric and logarithmic routines are cut to this many characters,
+// except linear labels the cut would make read alike and scientific ones (whose end
+// is the exponent). Automatic decimals (and the scientific form) take as many digits
+// as adjacent ticks need to read differently.
 inline constexpr int kMaxLabelLength = 14;
 
 ScaleTickLayout LayOutTicks(const ScaleTickRequest& request);

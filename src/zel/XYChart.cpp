@@ -8,8 +8,18 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/SysFiles.h"
 
-void TBakGndImg::SetName(const AnsiString& value) { name_ = value, Changed(); }
+void TBakGndImg::SetName(const AnsiString& value) {
+    name_ = includePath_ ? value : ExtractFileName(value);
+    Changed();
+}
+
+void TBakGndImg::SetIncludePath(bool value) {
+    includePath_ = value;
+    if (!value) name_ = ExtractFileName(name_);
+    Changed();
+}
 
 void TBakGndImg::SetArea(double left, double right, double top, double bottom) {
     area_[0] = left, area_[1] = right, area_[2] = top, area_[3] = bottom;
@@ -301,12 +311,14 @@ void TCustomXYChart::RectFrame(double X1, double Y1, double X2, double Y2, TFram
 void TCustomXYChart::Bar3D(double X1, double Y1, double X2, double Y2, int Depth, int Angle) {
     AppendItem(tk3DBar, [&](TrcChartItem& it) {
         it.X1 = X1, it.Y1 = Y1, it.X2 = X2, it.Y2 = Y2, it.FillColor = fillColor_;
-        it.Depth = Depth, it.Size = std::clamp(Angle, 0, 180);
+        it.Depth = std::clamp(Depth, -kMaxItemPixels, kMaxItemPixels), it.Size = std::clamp(Angle, 0, 180);
     });
 }
 
 void TCustomXYChart::Text(double X, double Y, int Size, const AnsiString& Txt) {
-    AppendItem(tkText, [&](TrcChartItem& it) { it.X1 = X, it.Y1 = Y, it.Size = Size, zel::SetItemText(it, Txt); });
+    AppendItem(tkText, [&](TrcChartItem& it) {
+        it.X1 = X, it.Y1 = Y, it.Size = std::clamp(Size, -kMaxItemPixels, kMaxItemPixels), zel::SetItemText(it, Txt);
+    });
 }
 
 void TCustomXYChart::Ellipse(double X, double Y, double RX, double RY) {
@@ -325,7 +337,8 @@ void TCustomXYChart::DrawToRelPix(int DX, int DY) {
 
 void TCustomXYChart::Arrow(double X1, double Y1, double X2, double Y2, int HeadSize) {
     AppendItem(tkArrow, [&](TrcChartItem& it) {
-        it.X1 = X1, it.Y1 = Y1, it.X2 = X2, it.Y2 = Y2, it.Size = HeadSize, it.FillColor = fillColor_;
+        it.X1 = X1, it.Y1 = Y1, it.X2 = X2, it.Y2 = Y2, it.FillColor = fillColor_;
+        it.Size = std::clamp(HeadSize, -kMaxItemPixels, kMaxItemPixels);
         it.Transparent = FillTransparent;
     });
 }

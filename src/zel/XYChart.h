@@ -14,6 +14,7 @@
 // division by zero; pixels come from world values only through the guarded
 // conversions, so NaN and huge values land on an edge; grid and tick loops are capped;
 // a chart that goes away detaches its partners, each of which keeps its own copy.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -60,10 +61,14 @@ enum TrcLayout : std::uint8_t {
 };
 
 // The chart area's background: a picture or an area band in world coordinates of layer 1.
+// The picture's name keeps its folder only while IncludePath is set; switching
+// IncludePath off cuts the stored name to its file name.
 class TBakGndImg : public TPersistent {
 public:
     const AnsiString& Name() const { return name_; }
     void SetName(const AnsiString& value);
+    bool IncludePath() const { return includePath_; }
+    void SetIncludePath(bool value);
     TBkgFill FillMode() const { return fillMode_; }
     void SetFillMode(TBkgFill value) { fillMode_ = value, Changed(); }
     TBGAreaMode AreaMode() const { return areaMode_; }
@@ -82,6 +87,7 @@ private:
         if (OnChange) OnChange(this);
     }
     AnsiString name_;
+    bool includePath_ = false;
     TBkgFill fillMode_ = bfStretch;
     TBGAreaMode areaMode_ = bamNone;
     TColor areaColor_ = 0xDDDDDD;
@@ -132,11 +138,14 @@ public:
 
     // --- Item files.
     // Writes the list as records of 104 bytes; the old file is replaced only once the
-    // new one is complete (the runtime's file errors are raised).
+    // new one is complete (the runtime's file errors are raised). An item whose values
+    // the file may not hold (see ChartItemFile.h) raises EZelXYChartError naming it,
+    // and nothing is written.
     void SaveData(const AnsiString& FileName) const;
     // Reads a file of records, replacing the list or (Append) adding to it, and
     // repaints. A file that cannot be opened changes nothing. A damaged file (length,
-    // kind, layer, text length, pen style) raises EZelXYChartError and changes nothing.
+    // kind, layer, text length, pen style, a coordinate that is no finite number, a
+    // line width, size or depth out of bounds) raises EZelXYChartError and changes nothing.
     void LoadData(const AnsiString& FileName, bool Append);
     // Writes the readable dump of the list (again replacing the file only when complete).
     void SaveDataASC(const AnsiString& FileName) const;
@@ -174,7 +183,7 @@ public:
     TPenStyle PenStyle() const { return penStyle_; }
     void SetPenStyle(TPenStyle s) { penStyle_ = s; }
     int LineWidth() const { return lineWidth_; }
-    void SetLineWid(int w) { lineWidth_ = w; }
+    void SetLineWid(int w) { lineWidth_ = std::clamp(w, 0, kMaxLineWidth); }
     std::uint8_t ClassDefault() const { return classDefault_; }
     void SetClassDefault(std::uint8_t c) {
         if (c != 255) classDefault_ = c;
@@ -252,6 +261,9 @@ public:
     TScale* XScale(int Layer) const { return xScale_[Layer == 2 ? 1 : 0]; }
     TScale* YScale(int Layer) const { return yScale_[Layer == 2 ? 1 : 0]; }
     void R2M(int Layer, double x, double y, int& px, int& py) const;
+    // The same before rounding: NaN on an edge, otherwise held within +-kFarPixel.
+    void R2MReal(int Layer, double x, double y, long double& px, long double& py) const;
+    static constexpr long double kFarPixel = 1e4000L;
     void M2R(int Layer, int px, int py, double& x, double& y) const;
     virtual void AdjustScaling();
     int GetTickPosXCnt() const;
@@ -271,7 +283,11 @@ public:
                     bool Confine);
     void SetRange(int Layer, long double XLo, long double YLo, long double XHi, long double YHi);
     void ConfineZoomRange(double XLo, double YLo, double XHi, double YHi);
+    // Common ranges of the layers named (true): both axes, only x, or only y; the
+    // other axis of each layer keeps its own range. No layer named changes nothing.
     void SetEqualRange(bool layer1, bool layer2);
+    void SetEqualRangeXOnly(bool layer1, bool layer2);
+    void SetEqualRangeYOnly(bool layer1, bool layer2);
     void AutoRange(int Layer, double MarginPct, double MinRangePct = 0);
     void AutoRangeXOnly(int Layer, double MarginPct, double MinRangePct = 0);
     void AutoRangeYOnly(int Layer, double MarginPct, double MinRangePct = 0);
@@ -286,6 +302,8 @@ public:
     double GetCHPosX(int n) const;
     double GetCHPosY(int n) const;
     void CrossHairSetPos(int n, double x, double y);
+    void SetCHPosX(int n, double x) { CrossHairSetPos(n, x, GetCHPosY(n)); }
+    void SetCHPosY(int n, double y) { CrossHairSetPos(n, GetCHPosX(n), y); }
     void CrossHairSetup(int n, TColor Color, TCrossHMode Mode, TPenStyle LineType, int LineWidth);
     int AddTextLabel(double PosX, double PosY, TColor Color, const AnsiString& Txt, int Template);
     void SetTextLabel(int Index, double PosX, double PosY, TColor Color, const AnsiString& Txt, int Template);
@@ -370,7 +388,10 @@ private:
                         bool Confine);
     double IsoHeight(double xSpan) const;
     void AutoRangeAxes(int Layer, double MarginPct, double MinRangePct, bool takeX, bool takeY);
+    void EqualRanges(bool layer1, bool layer2, bool commonX, bool commonY);
+    void FitIsometric(zel::Extents& e) const;
     void MarginsChanged();
+    void MakeRoomForLabels();
     void RefreshCrossHairs();
     void DrawXorBox(int x0, int y0, int x1, int y1);
     void PanTo(int X, int Y);

@@ -30,7 +30,14 @@ bool ReadWholeFile(const AnsiString& FileName, std::string& bytes) {
 
 }  // namespace
 
-void TCustomXYChart::SaveData(const AnsiString& FileName) const { WriteBytes(FileName, zel::EncodeItemFile(*store_)); }
+void TCustomXYChart::SaveData(const AnsiString& FileName) const {
+    std::string why;
+    const std::string bytes = zel::EncodeItemFile(*store_, why);
+    if (!why.empty())
+        throw EZelXYChartError(
+            zel::ComponentMessage(Name(), AnsiString(("cannot write item file \"" + FileName.str() + "\": " + why).c_str())));
+    WriteBytes(FileName, bytes);
+}
 
 void TCustomXYChart::SaveDataASC(const AnsiString& FileName) const { WriteBytes(FileName, zel::ItemDump(*store_)); }
 

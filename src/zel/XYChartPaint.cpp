@@ -13,9 +13,35 @@ int Clamp30000(int v) { return std::clamp(v, -30000, 30000); }
 
 }  // namespace
 
+// A visible y axis whose widest label does not fit beside it widens its margin, as
+// far as the chart area keeps 80 pixels, so that its labels are not cut.
+void TCustomXYChart::MakeRoomForLabels() {
+    TCanvas* c = chartBmp_->Canvas();
+    int left = lRim_, right = rRim_;
+    for (int l = 0; l < 2; ++l) {
+        const TScaleProps* p = yProps_[l].get();
+        if (!p->Visible()) continue;
+        c->SetFont(yScale_[l]->Font());
+        const int w = yScale_[l]->WidestLabel(c);
+        if (w == 0) continue;
+        if (p->ScaleType() == sctYR) left = std::max(left, w + 10 + p->ScalePos());
+        else right = std::max(right, w + 10 + p->ScalePos() - shadowWidth_);
+    }
+    const int spare = Width() - lRim_ - rRim_ - shadowWidth_ - 80;
+    left = std::min(left, lRim_ + std::max(spare, 0));
+    right = std::min(right, rRim_ + std::max(spare - (left - lRim_), 0));
+    if (left == lRim_ && right == rRim_) return;
+    const bool saved = suppressPaint_;
+    suppressPaint_ = true;
+    lRim_ = left, rRim_ = right;
+    MarginsChanged();
+    suppressPaint_ = saved;
+}
+
 void TCustomXYChart::Paint() {
     if (!Visible() && !ComponentState().Contains(csDesigning)) return;
     if (IsLoading() || suppressPaint_) return;
+    MakeRoomForLabels();
     ConstructChartBmp(chartBmp_->Canvas());
     InitGraf(dataBmp_->Canvas(), 0, 0);
     ConstructDataBmp(dataBmp_->Canvas(), 0, 0, false, 0);

@@ -53,17 +53,30 @@ void TCustomXYChart::AdjustScaling() {
     }
 }
 
-void TCustomXYChart::R2M(int Layer, double x, double y, int& px, int& py) const {
+void TCustomXYChart::R2MReal(int Layer, double x, double y, long double& px, long double& py) const {
     const int l = std::clamp(Layer, 1, 2) - 1;
     const Coefficients& c = coeff_[l];
     const TScaleProps* xp = xProps_[l].get();
     const TScaleProps* yp = yProps_[l].get();
-    if (!xp->Logarithmic()) px = ToPixel(c.kx * x + c.dx, lRim_);
-    else if (x >= kLogAxisMinimum) px = ToPixel(c.kx * std::log(static_cast<long double>(x)) + c.dx, lRim_);
+    if (!xp->Logarithmic()) px = c.kx * x + c.dx;
+    else if (x >= kLogAxisMinimum) px = c.kx * std::log(static_cast<long double>(x)) + c.dx;
     else px = xp->RangeHigh() >= xp->RangeLow() ? 0 : Width();
-    if (!yp->Logarithmic()) py = ToPixel(c.ky * y + c.dy, Height() - bRim_ - shadowWidth_);
-    else if (y >= kLogAxisMinimum) py = ToPixel(c.ky * std::log(static_cast<long double>(y)) + c.dy, Height() - bRim_);
+    if (!yp->Logarithmic()) py = c.ky * y + c.dy;
+    else if (y >= kLogAxisMinimum) py = c.ky * std::log(static_cast<long double>(y)) + c.dy;
     else py = yp->RangeHigh() >= yp->RangeLow() ? Height() : 0;
+    // NaN lands on an edge; infinities are held far out, so that differences stay numbers.
+    const auto settle = [](long double& p, int nanPixel) {
+        p = std::isnan(p) ? nanPixel : std::clamp(p, -kFarPixel, kFarPixel);
+    };
+    settle(px, lRim_);
+    settle(py, yp->Logarithmic() ? Height() - bRim_ : Height() - bRim_ - shadowWidth_);
+}
+
+void TCustomXYChart::R2M(int Layer, double x, double y, int& px, int& py) const {
+    long double rx = 0, ry = 0;
+    R2MReal(Layer, x, y, rx, ry);
+    px = ToPixel(rx, lRim_);
+    py = ToPixel(ry, Height() - bRim_ - shadowWidth_);
 }
 
 void TCustomXYChart::M2R(int Layer, int px, int py, double& x, double& y) const {
@@ -260,7 +273,7 @@ void TCustomXYChart::ConfineZoomRange(double XLo, double YLo, double XHi, double
     confine_[0] = XLo, confine_[1] = YLo, confine_[2] = XHi, confine_[3] = YHi;
 }
 
-void TCustomXYChart::SetEqualRange(bool layer1, bool layer2) {
+void TCustomXYChart::EqualRanges(bool layer1, bool layer2, bool commonX, bool commonY) {
     const bool in[2] = {layer1, layer2};
     double xlo = 1.7e308, ylo = 1.7e308, xhi = -1.7e308, yhi = -1.7e308;
     for (int l = 0; l < 2; ++l) {
@@ -271,8 +284,30 @@ void TCustomXYChart::SetEqualRange(bool layer1, bool layer2) {
         ylo = std::min({ylo, y->RangeLow(), y->RangeHigh()}), yhi = std::max({yhi, y->RangeLow(), y->RangeHigh()});
     }
     for (int l = 0; l < 2; ++l) {
-        if (in[l]) SetRangeIntern(l + 1, xlo, ylo, xhi, yhi, true, false);
+        if (!in[l]) continue;
+        const auto* x = xProps_[l].get();
+        const auto* y = yProps_[l].get();
+        SetRangeIntern(l + 1, commonX ? xlo : x->RangeLow(), commonY ? ylo : y->RangeLow(), commonX ? xhi : x->RangeHigh(),
+                       commonY ? yhi : y->RangeHigh(), true, false);
     }
+}
+
+void TCustomXYChart::SetEqualRange(bool layer1, bool layer2) { EqualRanges(layer1, layer2, true, true); }
+void TCustomXYChart::SetEqualRangeXOnly(bool layer1, bool layer2) { EqualRanges(layer1, layer2, true, false); }
+void TCustomXYChart::SetEqualRangeYOnly(bool layer1, bool layer2) { EqualRanges(layer1, layer2, false, true); }
+
+// Extents made isometric round the middle of the items: the y span follows from the
+// x span, and where the items need more height than that, the x span is widened to
+// match their height instead, so that every item stays in view.
+void TCustomXYChart::FitIsometric(zel::Extents& e) const {
+    const double perX = IsoHeight(1.0);
+    if (!(perX > 0)) return;
+    const double xSpan = e.maxX - e.minX, ySpan = e.maxY - e.minY;
+    const double xMid = e.minX + xSpan / 2, yMid = e.minY + ySpan / 2;
+    const double height = std::max(xSpan * perX, ySpan);
+    const double width = height / perX;
+    e.minX = xMid - width / 2, e.maxX = xMid + width / 2;
+    e.minY = yMid - height / 2, e.maxY = yMid + height / 2;
 }
 
 void TCustomXYChart::AutoRangeAxes(int Layer, double MarginPct, double MinRangePct, bool takeX, bool takeY) {
@@ -280,13 +315,10 @@ void TCustomXYChart::AutoRangeAxes(int Layer, double MarginPct, double MinRangeP
         if (Layer != 0 && Layer != l) continue;
         const TScaleProps* x = GetScalePropsX(l);
         const TScaleProps* y = GetScalePropsY(l);
-        const zel::Extents e = zel::CalcExtents(*store_, l, x->Logarithmic(), y->Logarithmic(), MarginPct, MinRangePct);
-        double ylo = takeY ? e.minY : y->RangeLow(), yhi = takeY ? e.maxY : y->RangeHigh();
-        if (isometric_ && takeX && takeY) {
-            const double h = IsoHeight(e.maxX - e.minX);
-            yhi = ylo + h / 2, ylo = ylo - h / 2;
-        }
-        ForceRange(l, takeX ? e.minX : x->RangeLow(), ylo, takeX ? e.maxX : x->RangeHigh(), yhi, true, false);
+        zel::Extents e = zel::CalcExtents(*store_, l, x->Logarithmic(), y->Logarithmic(), MarginPct, MinRangePct);
+        if (isometric_ && takeX && takeY) FitIsometric(e);
+        ForceRange(l, takeX ? e.minX : x->RangeLow(), takeY ? e.minY : y->RangeLow(), takeX ? e.maxX : x->RangeHigh(),
+                   takeY ? e.maxY : y->RangeHigh(), true, false);
     }
     Paint();
 }

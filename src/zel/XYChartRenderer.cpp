@@ -14,6 +14,8 @@ namespace {
 constexpr int kPathPoints = 200;
 constexpr int kMaxGridLines = 1000;
 constexpr TColor kSilver = 0xC0C0C0;
+// Text items and printed character marks are drawn at most this many points high.
+constexpr int kMaxFontSize = 1000;
 
 // Pen, brush and font colours given to the canvas only when they change.
 struct CanvasState {
@@ -80,6 +82,49 @@ std::vector<double> GridPositions(double low, double high, double delta, bool lo
         pos = next;
     }
     return out;
+}
+
+// A position in control pixels before rounding (items far off the chart lie far out).
+struct RealPoint {
+    long double x, y;
+};
+
+// A pixel of a real position, held within +-30000 on its axis so that every drawing
+// sum stays far from the integer range (NaN goes far out to the left or top).
+int HeldPixel(long double v) {
+    if (std::isnan(v)) return -kMaxItemPixels;
+    return RoundToInt(static_cast<double>(std::clamp<long double>(v, -kMaxItemPixels, kMaxItemPixels)));
+}
+
+struct ClipRect {
+    long double left, top, right, bottom;
+};
+
+// Cuts the segment a-b to the rectangle (Liang-Barsky, on real positions, so the
+// part that shows keeps the segment's slope however far its ends lie). False when
+// none of it lies inside; aMoved and bMoved tell which ends were cut.
+bool ClipSegment(RealPoint& a, RealPoint& b, const ClipRect& r, bool& aMoved, bool& bMoved) {
+    const long double dx = b.x - a.x, dy = b.y - a.y;
+    long double t0 = 0, t1 = 1;
+    const auto edge = [&t0, &t1](long double p, long double q) {
+        if (p == 0) return q >= 0;
+        const long double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x - r.left) || !edge(dx, r.right - a.x) || !edge(-dy, a.y - r.top) || !edge(dy, r.bottom - a.y))
+        return false;
+    const RealPoint from = a;
+    aMoved = t0 > 0, bMoved = t1 < 1;
+    if (aMoved) a = {from.x + t0 * dx, from.y + t0 * dy};
+    if (bMoved) b = {from.x + t1 * dx, from.y + t1 * dy};
+    return true;
 }
 
 }  // namespace
@@ -174,21 +219,57 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Brush()->SetColor(chartColor_);
     Canvas->SetTextAlign(0);
-    TPoint pathPos{OffsX, OffsY};
-    Canvas->MoveTo(pathPos.x, pathPos.y);
-    std::vector<TPoint> path;
+    // Positions are worked out in control pixels and shifted onto the canvas last.
+    const auto toCanvas = [&](int px, int py) { return TPoint{px - lRim_ + OffsX, py - tRim_ + OffsY}; };
+    const auto held = [&](RealPoint p) { return toCanvas(HeldPixel(p.x), HeldPixel(p.y)); };
+    const auto real = [&](int layer, double x, double y) {
+        RealPoint p{};
+        R2MReal(layer, x, y, p.x, p.y);
+        return p;
+    };
+    const auto canvasPoint = [&](int layer, double x, double y) { return held(real(layer, x, y)); };
+    // Lines are cut to the data area widened by more than a pen's width, so their cut
+    // ends and caps never show.
+    const auto clipArea = [&] {
+        const long double m = penWidth + 2;
+        return ClipRect{lRim_ - m, tRim_ - m, lRim_ + AreaWidth() + m, tRim_ + AreaHeight() + m};
+    };
+    const auto segment = [&](RealPoint a, RealPoint b) {
+        bool aMoved = false, bMoved = false;
+        if (!ClipSegment(a, b, clipArea(), aMoved, bMoved)) return;
+        const TPoint p = held(a), q = held(b);
+        Canvas->MoveTo(p.x, p.y);
+        Canvas->LineTo(q.x, q.y);
+    };
+    RealPoint pathPos{static_cast<long double>(lRim_), static_cast<long double>(tRim_)};
+    Canvas->MoveTo(OffsX, OffsY);
+    std::vector<RealPoint> path;
     path.reserve(kPathPoints);
+    // A path is drawn as the polylines of its parts inside the area.
     const auto flush = [&] {
         if (path.empty()) return;
-        Canvas->Polyline(std::span<const TPoint>(path.data(), path.size()));
+        const ClipRect area = clipArea();
+        std::vector<TPoint> run;
+        const auto drawRun = [&] {
+            if (run.size() >= 2) Canvas->Polyline(std::span<const TPoint>(run.data(), run.size()));
+            run.clear();
+        };
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            RealPoint a = path[k - 1], b = path[k];
+            bool aMoved = false, bMoved = false;
+            if (!ClipSegment(a, b, area, aMoved, bMoved)) {
+                drawRun();
+                continue;
+            }
+            if (aMoved || run.empty()) drawRun(), run.push_back(held(a));
+            run.push_back(held(b));
+            if (bMoved) drawRun();
+        }
+        drawRun();
         pathPos = path.back();
-        Canvas->MoveTo(pathPos.x, pathPos.y);
+        const TPoint last = held(pathPos);
+        Canvas->MoveTo(last.x, last.y);
         path.clear();
-    };
-    const auto canvasPoint = [&](int layer, double x, double y) {
-        int px = 0, py = 0;
-        R2M(layer, x, y, px, py);
-        return TPoint{std::clamp(px, -30000, 30000) - lRim_ + OffsX, std::clamp(py, -30000, 30000) - tRim_ + OffsY};
     };
     const auto widen = [](TPoint& a, TPoint& b) {
         (a.x < b.x ? b.x : a.x) += 1;
@@ -206,9 +287,10 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
         if (it.Layer != 1 && it.Layer != 2) continue;  // a record from elsewhere with no layer of ours
         if (!classVisible_[it.ClassNumber] || !layerVisible_[it.Layer - 1]) continue;
         const TColor c = BlackWhite ? clBlack : it.Color;
-        if (it.LineWidth != penWidth) {
+        const int lineWidth = std::clamp(it.LineWidth, 0, kMaxLineWidth);
+        if (lineWidth != penWidth) {
             flush();
-            penWidth = it.LineWidth;
+            penWidth = lineWidth;
             Canvas->Pen()->SetWidth(penWidth);
         }
         if (it.ElemType == tkLineto) {
@@ -219,24 +301,25 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
                 st.BrushColor(it.FillColor);
             }
             if (path.empty()) path.push_back(pathPos);
-            path.push_back(canvasPoint(it.Layer, it.X1, it.Y1));
-            if (static_cast<int>(path.size()) == kPathPoints) {
-                const TPoint last = path.back();
-                flush();
-                pathPos = last;
-            }
+            path.push_back(real(it.Layer, it.X1, it.Y1));
+            if (static_cast<int>(path.size()) == kPathPoints) flush();
             continue;
         }
         flush();
-        TPoint p1 = canvasPoint(it.Layer, it.X1, it.Y1);
-        TPoint p2 = zel::HasSecondPoint(it.ElemType) && it.ElemType != tkEllipse ? canvasPoint(it.Layer, it.X2, it.Y2) : p1;
+        const RealPoint r1 = real(it.Layer, it.X1, it.Y1);
+        const bool second = zel::HasSecondPoint(it.ElemType) && it.ElemType != tkEllipse;
+        const RealPoint r2 = second ? real(it.Layer, it.X2, it.Y2) : r1;
+        TPoint p1 = held(r1);
+        TPoint p2 = held(r2);
+        const int size = std::clamp(it.Size, -kMaxItemPixels, kMaxItemPixels);
+        const int depth = std::clamp(it.Depth, -kMaxItemPixels, kMaxItemPixels);
         const bool onePixel = p1.x == p2.x && p1.y == p2.y;
         switch (it.ElemType) {
         case tkMarkAt:
             st.PenColor(c);
             st.PenStyle(it.PenStyle);
             // Character marks on paper: the item's size, or 10 points when it has none.
-            if (it.MarkType >= 48 && Canvas->IsPrinter()) zel::SetFontSizeOn(Canvas, it.Size > 0 ? it.Size : 10);
+            if (it.MarkType >= 48 && Canvas->IsPrinter()) zel::SetFontSizeOn(Canvas, size > 0 ? std::min(size, kMaxFontSize) : 10);
             DrawMarkOnCanvas(Canvas, it.MarkType, p1.x, p1.y);
             break;
         case tkLine:
@@ -244,7 +327,7 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
             st.PenStyle(it.PenStyle);
             st.BrushColor(it.FillColor);
             if (onePixel) Canvas->SetPixels(p1.x, p1.y, c);
-            else Canvas->MoveTo(p1.x, p1.y), Canvas->LineTo(p2.x, p2.y);
+            else segment(r1, r2);
             break;
         case tkEllipse:
             p1 = canvasPoint(it.Layer, it.X1 - it.X2, it.Y1 + it.Y2);
@@ -305,9 +388,9 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
                 Canvas->SetPixels(p1.x, p1.y, c);
                 break;
             }
-            const double a = it.Size * M_PI / 180;
-            const int ddx = RoundToInt(std::cos(a) * it.Depth), ddy = -RoundToInt(std::sin(a) * it.Depth);
-            if (it.Size > 90) std::swap(L, R);
+            const double a = size * M_PI / 180;
+            const int ddx = RoundToInt(std::cos(a) * depth), ddy = -RoundToInt(std::sin(a) * depth);
+            if (size > 90) std::swap(L, R);
             Canvas->Polygon({TPoint{L, T}, TPoint{L + ddx, T + ddy}, TPoint{R + ddx, T + ddy}, TPoint{R, T}});
             Canvas->Polygon({TPoint{R + ddx, T + ddy}, TPoint{R, T}, TPoint{R, B}, TPoint{R + ddx, B + ddy}});
             Canvas->Rectangle(std::min(L, R), T, std::max(L, R) + 1, B + 1);
@@ -316,7 +399,7 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
         case tkText: {
             st.FontColor(c);
             Canvas->Font()->SetStyle(TextFontStyle);
-            zel::SetFontSizeOn(Canvas, it.Size);
+            zel::SetFontSizeOn(Canvas, std::clamp(size, -kMaxFontSize, kMaxFontSize));
             st.BrushColor(TextBkColor);
             Canvas->Brush()->SetStyle(TextBkStyle == tbClear ? bsClear : bsSolid);
             const AnsiString text = zel::ItemText(it);
@@ -329,14 +412,16 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
             break;
         }
         case tkMoveTo:
-            pathPos = p1;
+            pathPos = r1;
             Canvas->MoveTo(p1.x, p1.y);
             break;
         case tkMoveRelPix:
         case tkLineRelPix: {
+            // Offsets in pixels from the canvas pen; the point reached is held as any other.
             const TPoint from = Canvas->PenPos();
-            const TPoint p{HeldSum(from.x, Round(it.X1)), HeldSum(from.y, Round(it.Y1))};
-            const TPoint q{std::clamp(p.x, -30000, 30000), std::clamp(p.y, -30000, 30000)};
+            const auto step = [](double d) { return std::isnan(d) ? 0 : HeldPixel(d); };
+            const TPoint q{std::clamp(from.x + step(it.X1), -kMaxItemPixels, kMaxItemPixels),
+                           std::clamp(from.y + step(it.Y1), -kMaxItemPixels, kMaxItemPixels)};
             if (it.ElemType == tkLineRelPix) {
                 st.PenColor(c);
                 st.PenStyle(it.PenStyle);
@@ -345,7 +430,7 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
                 Canvas->SetPixels(q.x, q.y, c);
             }
             Canvas->MoveTo(q.x, q.y);
-            pathPos = q;
+            pathPos = {static_cast<long double>(q.x + lRim_ - OffsX), static_cast<long double>(q.y + tRim_ - OffsY)};
             break;
         }
         case tkArrow: {
@@ -355,12 +440,19 @@ void TCustomXYChart::RenderItems(TCanvas* Canvas, int OffsX, int OffsY, bool Bla
                 Canvas->SetPixels(p1.x, p1.y, c);
                 break;
             }
+            // The shaft is cut to the area; the head shows only where its tip does, turned
+            // along the shaft's real direction.
+            RealPoint tail = r1, tip = r2;
+            (tail.x < tip.x ? tip.x : tail.x) += 1;
+            (tail.y < tip.y ? tip.y : tail.y) += 1;
             widen(p1, p2);
-            Canvas->MoveTo(p1.x, p1.y);
-            Canvas->LineTo(p2.x, p2.y);
-            const double s = it.Size;
-            if (s > 0) {
-                const double phi = std::atan(double(p2.y - p1.y) / double(p2.x - p1.x)) + (p2.x >= p1.x ? M_PI / 2 : 3 * M_PI / 2);
+            segment(tail, tip);
+            Canvas->MoveTo(p2.x, p2.y);
+            const double s = size;
+            const bool tipHeld = std::fabs(tip.x) > kMaxItemPixels || std::fabs(tip.y) > kMaxItemPixels;
+            if (s > 0 && !tipHeld) {
+                const double phi = static_cast<double>(std::atan((tip.y - tail.y) / (tip.x - tail.x))) +
+                                   (tip.x >= tail.x ? M_PI / 2 : 3 * M_PI / 2);
                 const double alpha = 0.3490658503988659;
                 const TPoint A{p2.x - RoundToInt(s * std::sin(phi + alpha)), p2.y + RoundToInt(s * std::cos(phi + alpha))};
                 const TPoint Bp{p2.x - RoundToInt(s * std::sin(phi - alpha)), p2.y + RoundToInt(s * std::cos(phi - alpha))};
@@ -381,12 +473,14 @@ void TCustomXYChart::DrawTextLabels(TCanvas* Canvas, int OffsX, int OffsY) {
         const TTextLabel* lab = labels_[n - 1].get();
         const int layer = lab->Layer();
         if (lab->Mode() == tlOff || !lab->Visible() || (layer != 1 && layer != 2) || !layerVisible_[layer - 1]) continue;
-        int ax = RoundToInt(lab->PosX()), ay = RoundToInt(lab->PosY());
-        int wx = 0, wy = 0;
-        R2M(layer, lab->PosX(), lab->PosY(), wx, wy);
+        // The anchor is held within +-30000 pixels as the items are, so that the box
+        // and text sums stay numbers after any zoom.
+        long double ax = lab->PosX(), ay = lab->PosY();
+        long double wx = 0, wy = 0;
+        R2MReal(layer, lab->PosX(), lab->PosY(), wx, wy);
         if (lab->AttachToData() == tlamXOnly || lab->AttachToData() == tlamBoth) ax = wx;
         if (lab->AttachToData() == tlamYOnly || lab->AttachToData() == tlamBoth) ay = wy;
-        int x = HeldSum(ax, OffsX - lRim_), y = HeldSum(ay, OffsY - tRim_);
+        int x = HeldPixel(ax) + OffsX - lRim_, y = HeldPixel(ay) + OffsY - tRim_;
         Canvas->SetFont(lab->Font());
         if (Canvas->IsPrinter()) zel::SetFontSizeOn(Canvas, lab->Font()->Size());
         Canvas->Pen()->SetColor(lab->ColorBorder());

@@ -10,8 +10,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
+#include "platform/framework/Forms.h"
 #include "zel/ChartItemFile.h"
 #include "zel/XYChart.h"
 
@@ -176,6 +181,14 @@ TEST(ChartItemFile, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
         {"text length 255", Record(TextRecord()).B(70, 255).Bytes()},
         {"pen style 7", Record(LineRecord()).B(48, 7).Bytes()},
         {"transparency byte 2", Record(LineRecord()).B(68, 2).Bytes()},
+        {"X1 NaN", Record(LineRecord()).D(0, std::nan("")).Bytes()},
+        {"Y2 -inf", good + Record(LineRecord()).D(24, -std::numeric_limits<double>::infinity()).Bytes()},
+        {"line width INT_MAX", Record(LineRecord()).I(56, INT32_MAX).Bytes()},
+        {"line width -1", Record(LineRecord()).I(56, -1).Bytes()},
+        {"line width 256", Record(LineRecord()).I(56, 256).Bytes()},
+        {"size INT_MAX", Record(TextRecord()).I(88, INT32_MAX).Bytes()},
+        {"size -30001", Record(TextRecord()).I(88, -30001).Bytes()},
+        {"depth INT_MIN", Record(LineRecord()).I(92, INT32_MIN).Bytes()},
     };
     for (const Case& k : cases) {
         const std::string path = TempPath("damaged.dat");
@@ -190,6 +203,72 @@ TEST(ChartItemFile, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
             EXPECT_EQ(c->GetItemCount(tkLine), 0) << k.what;
         }
     }
+}
+
+TEST(ChartItemFile, ExtremeButFiniteValuesAreKeptAndDraw) {
+    // Coordinates anywhere in the doubles' range, sizes and depths to +-30000 pixels, pen widths to 255.
+    const std::string file = Record(LineRecord()).D(0, 1e300).D(8, -1.7e308).D(16, -1e300).I(56, 255).Bytes() +
+                             Record(TextRecord()).D(0, 1e12).I(88, 30000).Bytes() +
+                             Record(LineRecord()).B(61, 6).I(92, -30000).I(88, -30000).Bytes() +
+                             Record(LineRecord()).B(61, 14).I(88, 30000).D(16, 1e300).Bytes();
+    const std::string path = TempPath("extreme.dat");
+    WriteFile(path, file);
+    TForm form(nullptr);
+    form.Show();
+    auto* chart = new TXYChart(&form);
+    chart->SetParent(&form);
+    chart->SetBounds(0, 0, 300, 200);
+    chart->SetRange(0, 0, 0, 240, 152);
+    chart->LoadData(path.c_str(), false);
+    ASSERT_EQ(chart->ItemCount(), 4);
+    EXPECT_EQ(chart->GetChartItem(0).X1, 1e300);
+    EXPECT_EQ(chart->GetChartItem(2).Depth, -30000);
+    chart->ShowGraf();
+    const std::string back = TempPath("extreme_back.dat");
+    chart->SaveData(back.c_str());
+    EXPECT_EQ(ReadFile(back), file);
+}
+
+TEST(ChartItemFile, ItemsAFileMayNotHoldAreNotWrittenAndTheOldFileStays) {
+    const std::string path = TempPath("kept.dat");
+    WriteFile(path, "old");
+    struct Case {
+        const char* what;
+        std::function<void(TrcChartItem&)> spoil;
+        const char* named;
+    } const cases[] = {
+        {"NaN", [](TrcChartItem& i) { i.Y1 = std::nan(""); }, "Y1 is not a finite number"},
+        {"infinity", [](TrcChartItem& i) { i.X2 = std::numeric_limits<double>::infinity(); }, "X2"},
+        {"line width", [](TrcChartItem& i) { i.LineWidth = 1000; }, "line width 1000"},
+        {"depth", [](TrcChartItem& i) { i.Depth = 40000; }, "depth 40000"},
+    };
+    for (const Case& k : cases) {
+        auto c = ChartWithTwoItems();
+        TrcChartItem item = c->GetChartItem(1);
+        k.spoil(item);
+        c->SetChartItem(1, item);
+        try {
+            c->SaveData(path.c_str());
+            ADD_FAILURE() << k.what << ": written";
+        } catch (const EZelXYChartError& e) {
+            EXPECT_NE(e.Message.str().find("item 1: "), std::string::npos) << e.Message.str();
+            EXPECT_NE(e.Message.str().find(k.named), std::string::npos) << e.Message.str();
+        }
+        EXPECT_EQ(ReadFile(path), "old") << k.what;
+    }
+    // The primitives keep their sizes within the bounds, so what they make is written.
+    TCustomXYChart c(nullptr);
+    c.Bar3D(0, 0, 1, 1, 1000000, 45);
+    c.Text(0, 0, -1000000, "big");
+    c.Arrow(0, 0, 1, 1, INT32_MAX);
+    c.SetLineWid(100000);
+    c.Line(0, 0, 1, 1);
+    EXPECT_EQ(c.GetChartItem(0).Depth, 30000);
+    EXPECT_EQ(c.GetChartItem(1).Size, -30000);
+    EXPECT_EQ(c.GetChartItem(2).Size, 30000);
+    EXPECT_EQ(c.GetChartItem(3).LineWidth, 255);
+    EXPECT_NO_THROW(c.SaveData(path.c_str()));
+    EXPECT_EQ(ReadFile(path).size(), 4u * 104);
 }
 
 TEST(ChartItemFile, TheRefusalNamesTheChartAndTheDamage) {

@@ -273,6 +273,86 @@ TEST_F(DrawnScale, DateTimeMessages) {
     EXPECT_GT(scale->NumTicks(), 5) << "a ten-day range has day ticks";
 }
 
+// Dark columns of the rows top..bottom-1 gathered into groups split by at least
+// `gap` blank columns: each group is one label where labels do not run together.
+std::vector<std::pair<int, int>> DarkGroups(TBitmap& b, int top, int bottom, int gap) {
+    std::vector<std::pair<int, int>> groups;
+    int blank = gap;
+    for (int x = 0; x < b.Width(); ++x) {
+        bool dark = false;
+        for (int y = top; y < bottom && !dark; ++y) dark = b.Canvas()->Pixels(x, y) != clWhite;
+        if (!dark) {
+            ++blank;
+            continue;
+        }
+        if (blank >= gap || groups.empty()) groups.push_back({x, x});
+        groups.back().second = x;
+        blank = 0;
+    }
+    return groups;
+}
+
+TEST_F(DrawnScale, CrowdedLogarithmicLabelsAreLeftOutRatherThanOverlaid) {
+    scale->SetScaleType(sctXT);  // base row 20, labels below
+    scale->SetLogarithmic(true);
+    scale->SetRange(1, 1e6);
+    scale->SetMinTicks(10);  // intermediate labels at 2 and 5 of every decade
+    scale->ForcePaint();
+    const int widest = bitmap.Canvas()->TextWidth("1000000");
+    const auto groups = DarkGroups(bitmap, 28, 45, 3);
+    ASSERT_GE(groups.size(), 4u);
+    for (const auto& g : groups) EXPECT_LE(g.second - g.first + 1, widest + 1) << "labels run together at " << g.first;
+    // the decades stay labelled: a group under the tick of each of them
+    for (double v : {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0}) {
+        const int x = scale->R2M(v);
+        bool under = false;
+        for (const auto& g : groups) under = under || (g.first <= x + 2 && x - 2 <= g.second);
+        EXPECT_TRUE(under) << v;
+    }
+}
+
+TEST_F(DrawnScale, TheDateUnderTheLastLabelStaysWhole) {
+    scale->SetScaleType(sctXT);
+    scale->SetLabelType(ftDateTime);
+    scale->SetRange(45000.5, 45001.0);  // 12:00 to midnight: the new day's date sits at the right end
+    scale->ForcePaint();
+    const int dw = bitmap.Canvas()->TextWidth("16-Mar-2023");
+    const int h = bitmap.Canvas()->TextHeight("0");
+    const auto groups = DarkGroups(bitmap, 27 + h, 27 + 2 * h, 6);
+    ASSERT_FALSE(groups.empty());
+    const auto last = groups.back();
+    EXPECT_LE(last.second, 397) << "two pixels from the right end";
+    EXPECT_GE(last.second - last.first + 1, dw - 3) << "the whole date";
+}
+
+TEST(ScaleCaption, IsKeptWholeInsideTheScale) {
+    // A caption placed below the scale's bottom (as with a chart's default margins)
+    // shows as a whole, the same dark pixels as where it has room.
+    const auto captionPixels = [](int height) {
+        auto s = NewScale();
+        TBitmap b;
+        b.SetSize(400, height);
+        s->SetBounds(0, 0, 400, height);
+        s->SetColorBackGnd(clWhite);
+        s->SetFrameStyle(fsNone);
+        s->SetScaleType(sctXT);
+        s->SetLabelType(ftNoFigs);
+        s->SetMarginTop(20);
+        s->SetCaptionAnchor(uaSclCenter);
+        s->SetCaption("gyp [rpm]");
+        s->SetCaptionPosY(72);
+        s->UseForeignCanvas(b.Canvas(), 0, 0);
+        s->ForcePaint();
+        int dark = 0;
+        for (int y = 30; y < height; ++y)
+            for (int x = 0; x < 400; ++x) dark += b.Canvas()->Pixels(x, y) != clWhite;
+        return dark;
+    };
+    const int roomy = captionPixels(200);
+    ASSERT_GT(roomy, 20);
+    EXPECT_EQ(captionPixels(100), roomy) << "pushed up, not cut";
+}
+
 TEST(ScaleCaption, SitsAtItsAnchor) {
     auto s = NewScale();
     TBitmap b;

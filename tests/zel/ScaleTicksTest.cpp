@@ -1,6 +1,7 @@
 // Tick layouts of the axis scale by tables: which values get long and short ticks,
 // what the labels say, what is recorded, and that bad ranges end.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -104,6 +105,39 @@ TEST(LinearTicks, UserTextsInscriptionsAndNoFigures) {
     r.labelType = ftNoFigs;
     EXPECT_TRUE(Labels(LayOutTicks(r)).empty());
     EXPECT_EQ(Values(LayOutTicks(r), true).size(), 6u);
+}
+
+TEST(LinearTicks, LabelsDifferWhereTicksDifferAtAnyScale) {
+    // Narrow spans near zero and far from it: every label reads back as its own tick,
+    // to within half a step, with automatic decimals and with the scientific form.
+    struct Case {
+        double low, span;
+        int decPlaces;
+    } const cases[] = {
+        {2.5, 1e-7, -2}, {0, 1e-7, -2},  {-3e-3, 2e-9, -2}, {1e6, 0.01, -2}, {1e6, 1e-6, -2}, {1e9, 1, -2},
+        {1e9, 0.001, -2}, {1e12, 10, -2}, {1e12, 1, -2},     {-1e12, 0.5, -2}, {1e12, 1e9, -2}, {2.5, 1e-7, -1},
+        {1e9, 2, -1},    {1e6, 5e5, -3}, {123456789, 10, -2},
+    };
+    for (const Case& c : cases) {
+        for (const int minTicks : {3, 10}) {
+            auto r = Range(c.low, c.low + c.span, minTicks);
+            r.decPlaces = c.decPlaces;
+            const auto layout = LayOutTicks(r);
+            std::vector<double> values;
+            std::vector<std::string> labels;
+            for (const auto& t : layout.ticks)
+                if (t.labelled) values.push_back(t.value), labels.push_back(t.label.c_str());
+            ASSERT_GE(labels.size(), 2u) << c.low << " + " << c.span;
+            const double step = values[1] - values[0];
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                const std::string what = std::to_string(c.low) + " + " + std::to_string(c.span) + ": " + labels[i];
+                EXPECT_NEAR(std::strtod(labels[i].c_str(), nullptr), values[i], step / 2) << what;
+                if (i > 0) {
+                    EXPECT_NE(labels[i], labels[i - 1]) << what;
+                }
+            }
+        }
+    }
 }
 
 TEST(LinearTicks, LabelsAreCutToFourteenCharacters) {

@@ -81,7 +81,7 @@ TEST_F(ChartOnForm, OddRangesStillPaintWithGridAndAxes) {
         chart->GetScalePropsX1()->SetLogAx(tc.logarithmic);
         chart->GetScalePropsY1()->SetLogAx(tc.logarithmic);
         chart->Paint();
-        EXPECT_EQ(Shown(50, 100), clBlack) << tc.name << ": the frame is drawn";
+        EXPECT_EQ(Shown(chart->LRim(), 100), clBlack) << tc.name << ": the frame is drawn (the margin may widen for the labels)";
         EXPECT_LE(chart->XScale(1)->NumTicks(), 250) << tc.name;
         chart->GetScalePropsX1()->SetLogAx(false);
         chart->GetScalePropsY1()->SetLogAx(false);
@@ -188,6 +188,83 @@ TEST_F(ChartOnForm, CrossHairsAreDrawnOnTheWayToTheScreenOnly) {
     chart->CrossHairSetPos(1, 0, 76);  // on the border: no vertical line
     EXPECT_EQ(Shown(51, 40), clWhite);
     EXPECT_EQ(Shown(50, 40), clBlack);
+}
+
+TEST_F(ChartOnForm, OneCoordinateOfACrossHairMovesItsLineAlone) {
+    chart->ShowGraf();
+    chart->CrossHairSetup(1, clLime, chBoth, psSolid, 1);
+    chart->CrossHairSetPos(1, 120, 76);  // control pixel (170, 92)
+    chart->SetCHPosX(1, 200);
+    EXPECT_EQ(chart->GetCHPosX(1), 200);
+    EXPECT_EQ(chart->GetCHPosY(1), 76) << "y kept";
+    EXPECT_EQ(Shown(170, 40), clWhite) << "the old vertical line is gone";
+    EXPECT_EQ(Shown(250, 40), clLime);
+    chart->SetCHPosY(1, 100);  // control row 68
+    EXPECT_EQ(chart->GetCHPosX(1), 200) << "x kept";
+    EXPECT_EQ(Shown(100, 92), clWhite);
+    EXPECT_EQ(Shown(100, 68), clLime);
+    // A cross-hair that is off takes the position but draws nothing; other numbers do nothing.
+    chart->SetCHPosX(3, 60);
+    EXPECT_EQ(chart->GetCHPosX(3), 60);
+    EXPECT_EQ(Shown(110, 40), clWhite);
+    for (int n : {0, 5, -1}) {
+        chart->SetCHPosX(n, 10);
+        chart->SetCHPosY(n, 10);
+        EXPECT_EQ(chart->GetCHPosX(n), 0.0) << n;
+    }
+}
+
+TEST(BackgroundPicture, TheNameKeepsItsFolderOnlyWithIncludePath) {
+    TBakGndImg img;
+    int changes = 0;
+    img.OnChange = [&changes](TObject*) { ++changes; };
+    img.SetName("/home/bench/pictures/road.bmp");
+    EXPECT_EQ(img.Name(), "road.bmp") << "only the file name by default";
+    img.SetIncludePath(true);
+    EXPECT_EQ(img.Name(), "road.bmp") << "switching on brings no folder back";
+    img.SetName("/home/bench/w\xf6rk/road.bmp");
+    EXPECT_EQ(img.Name(), "/home/bench/w\xf6rk/road.bmp");
+    img.SetIncludePath(false);
+    EXPECT_EQ(img.Name(), "road.bmp") << "switching off cuts the stored name";
+    EXPECT_FALSE(img.IncludePath());
+    img.SetName("");
+    EXPECT_EQ(img.Name(), "");
+    EXPECT_EQ(changes, 5) << "every setter notifies";
+}
+
+TEST_F(ChartOnForm, WideAxisLabelsWidenTheirMarginInsteadOfBeingCut) {
+    struct Case {
+        const char* what;
+        TScalePropsVert* axis;
+        double low, high;
+        int column;  // the control's outer column on the axis's side
+    } const cases[] = {
+        {"left axis far from zero", chart->GetScalePropsY1(), 123456789, 123456799, 0},
+        {"left axis, narrow span near 1e6", chart->GetScalePropsY1(), 1e6, 1e6 + 0.001, 0},
+        {"right axis", chart->GetScalePropsY2(), 1e9, 1e9 + 7, 299},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        chart->SetWindCol(clNavy);
+        if (k.axis == chart->GetScalePropsY2()) {
+            k.axis->SetScaleLocation(slRight);
+            k.axis->SetVisible(true);
+            chart->SetRange(2, 0, k.low, 1, k.high);
+        } else {
+            chart->SetRange(1, 0, k.low, 240, k.high);
+        }
+        chart->Paint();
+        int text = 0;
+        for (int y = 10; y < 180; ++y)
+            for (int x = k.column - 1; x <= k.column + 1; ++x) text += x >= 0 && x < 300 && Shown(x, y) != clNavy;
+        EXPECT_EQ(text, 0) << k.what << ": no label runs off the control";
+        int dark = 0;
+        const int from = k.column == 0 ? 2 : chart->Width() - chart->RRim(), to = k.column == 0 ? chart->LRim() : 298;
+        for (int y = 10; y < 180; ++y)
+            for (int x = from; x < to; ++x) dark += Shown(x, y) != clNavy;
+        EXPECT_GT(dark, 100) << k.what << ": the labels are there";
+        EXPECT_GE(chart->DataBitmap()->Width(), 80) << k.what;
+    }
 }
 
 TEST_F(ChartOnForm, BlackAndWhiteDrawsOutlinesBlackAndFillsSilver) {

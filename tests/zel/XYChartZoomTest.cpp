@@ -137,6 +137,89 @@ TEST(XYChartZoom, AutoRangeFitsTheItems) {
     ExpectRange(c, 1, {2, 1, 12, 25}, "x only");
 }
 
+TEST(XYChartZoom, IsometricAutoRangeKeepsEveryItemInViewRoundTheirMiddle) {
+    // Data area of a fresh chart: 221 x 153 pixels, so one unit of x is 153/221 of y.
+    const double perX = 153.0 / 221.0;
+    struct Case {
+        const char* what;
+        double x, y, rx, ry;  // an ellipse: centre and half axes
+        Range expected;
+    } const cases[] = {
+        {"a circle taller than the x span allows: x widened, y 1..5 whole", 0, 3, 2, 2,
+         {-2 / perX, 1, 2 / perX, 5}},
+        {"a flat ellipse: y centred on its middle", 50, 0.5, 50, 0.5, {0, 0.5 - 50 * perX, 100, 0.5 + 50 * perX}},
+        {"far from zero", 1e9, 2e6, 2, 2, {1e9 - 2 / perX, 2e6 - 2, 1e9 + 2 / perX, 2e6 + 2}},
+    };
+    for (const Case& k : cases) {
+        TCustomXYChart c(nullptr);
+        c.SetIsoMetric(true);
+        c.Ellipse(k.x, k.y, k.rx, k.ry);
+        c.AutoRange(1, 0);
+        const Range got = RangeOf(c, 1);
+        const double tol = 1e-9 * std::max(1.0, std::fabs(k.x) + std::fabs(k.y));
+        EXPECT_NEAR(got.xlo, k.expected.xlo, tol) << k.what;
+        EXPECT_NEAR(got.xhi, k.expected.xhi, tol) << k.what;
+        EXPECT_NEAR(got.ylo, k.expected.ylo, tol) << k.what;
+        EXPECT_NEAR(got.yhi, k.expected.yhi, tol) << k.what;
+        EXPECT_LE(got.ylo, k.y - k.ry) << k.what << ": bottom in view";
+        EXPECT_GE(got.yhi, k.y + k.ry) << k.what << ": top in view";
+        EXPECT_NEAR((got.yhi - got.ylo) / (got.xhi - got.xlo), perX, 1e-6) << k.what << ": still isometric";
+    }
+}
+
+TEST(XYChartZoom, RangeEndsThatAreNotNumbersAreRefused) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        void (TScaleProps::*set)(double);
+        double value;
+    } const cases[] = {
+        {"low NaN", &TScaleProps::SetRangeLow, nan},     {"high NaN", &TScaleProps::SetRangeHigh, nan},
+        {"low -inf", &TScaleProps::SetRangeLow, -inf},   {"high +inf", &TScaleProps::SetRangeHigh, inf},
+        {"minimum span NaN", &TScaleProps::SetMinRngDiff, nan}, {"minimum span +inf", &TScaleProps::SetMinRngDiff, inf},
+    };
+    for (const Case& k : cases) {
+        TCustomXYChart c(nullptr);
+        c.SetRange(1, 0, 2e6, 10, 2e6 + 5);
+        (c.GetScalePropsY1()->*k.set)(k.value);
+        ExpectRange(c, 1, {0, 2e6, 10, 2e6 + 5}, k.what);
+        EXPECT_EQ(c.GetScalePropsY1()->MinRange(), 1e-10) << k.what;
+    }
+    TCustomXYChart c(nullptr);
+    c.GetScalePropsX1()->SetRangeHigh(1e12);
+    c.GetScalePropsX1()->SetRangeLow(1e12 - 3);
+    ExpectRange(c, 1, {1e12 - 3, 0, 1e12, 1}, "numbers far from zero are taken");
+}
+
+TEST(XYChartZoom, EqualRangesCommonToTheNamedLayers) {
+    // Layer 1: x 0..10, y 0..1; layer 2: x reversed 5..-5, y 100..300. A reversed axis
+    // takes part with its smaller end as low; an axis left out keeps its range as it was.
+    struct Case {
+        const char* what;
+        void (TCustomXYChart::*equal)(bool, bool);
+        bool layer1, layer2;
+        Range one, two;
+    } const cases[] = {
+        {"both axes", &TCustomXYChart::SetEqualRange, true, true, {-5, 0, 10, 300}, {-5, 0, 10, 300}},
+        {"x only", &TCustomXYChart::SetEqualRangeXOnly, true, true, {-5, 0, 10, 1}, {-5, 100, 10, 300}},
+        {"y only", &TCustomXYChart::SetEqualRangeYOnly, true, true, {0, 0, 10, 300}, {5, 0, -5, 300}},
+        {"y only of layer 2 alone", &TCustomXYChart::SetEqualRangeYOnly, false, true, {0, 0, 10, 1}, {5, 100, -5, 300}},
+        {"no layer named", &TCustomXYChart::SetEqualRangeXOnly, false, false, {0, 0, 10, 1}, {5, 100, -5, 300}},
+    };
+    for (const Case& k : cases) {
+        TCustomXYChart c(nullptr);
+        c.SetRange(1, 0, 0, 10, 1);
+        c.SetRange(2, 5, 100, -5, 300);
+        const std::array<double, 4> before = Entry(c, 1, 0);
+        (c.*k.equal)(k.layer1, k.layer2);
+        ExpectRange(c, 1, k.one, k.what);
+        ExpectRange(c, 2, k.two, k.what);
+        if (!k.layer1 && !k.layer2) {
+            EXPECT_EQ(Entry(c, 1, 0), before) << "no zoom state pushed";
+        }
+    }
+}
+
 TEST(XYChartZoom, LayoutSettersTable) {
     TCustomXYChart c(nullptr);
     c.SetGridDx(-4);
