@@ -195,6 +195,9 @@ void print_graphic_report() {
                                 run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;
             if (chosen) print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
         }
+        // The frame once more over the curves, as the screen draws its axes last: a run
+        // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
+        evaluation::PrintFrame(canvas, f, evaluation::FramePenWidth(lineWidth.str()));
     } catch (...) {
         printer->Abort();
         throw;

@@ -187,29 +187,24 @@ TEST_F(PrintedReports, FrameWidthFollowsTheLineWidthTextAndCurvesStayInTheFrame)
     EXPECT_EQ(corner, 0) << "no stroke up the frame's edge from left-over spline points";
 }
 
-// A run's curve ends at its last computed point, as on the screen: the zeros after
-// the run's end draw no red line along 0 hp back to the frame's left edge.
-TEST_F(PrintedReports, TheCurveEndsAtTheRunsLastComputedPoint) {
-    const double* speed = slot_result_curves[rcSpeed][0];
+// A run's curve ends at its last computed point, as on the screen, and the frame lies
+// over the curves: neither the zeros after the run's end nor the roll-out at 0 hp
+// draw a red line along the frame's bottom edge.
+TEST_F(PrintedReports, NoRedLineAlongZeroHp) {
     const int computed = slot_curve_points[0];
     ASSERT_GT(computed, 10);
     ASSERT_LT(computed, 1598) << "the run ends before the samples are full";
-    double slowest = 1e9;
-    for (int i = 0; i < computed; ++i)
-        if (speed[i] > 0) slowest = std::min(slowest, speed[i]);
-    const double startX = f.left + (slowest - graph_speed_min) * f.width / (graph_speed_max - graph_speed_min);
-    ASSERT_GT(startX - f.left, 200) << "the run starts well right of the frame's edge";
     AnswerSettings();
     fw::QueueAnswer(fw::BoxAnswer::Print());
     PressF9();
     ASSERT_EQ(fw::PendingAnswers(), 0);
-    // Along the frame's bottom, left of where the run starts: no red.
-    const int left = static_cast<int>(f.left) + 40, width = static_cast<int>(startX - f.left) - 80;
-    const QImage bottom = pdfprobe::Area(Pdf(), Pdf() + "-bottom", left, static_cast<int>(f.bottom) - 12, width, 24);
+    // The frame's bottom edge (5 pixels wide) along its whole length: black, no red.
+    const int left = static_cast<int>(f.left) + 40, width = static_cast<int>(f.width) - 80;
+    const QImage bottom = pdfprobe::Area(Pdf(), Pdf() + "-bottom", left, static_cast<int>(f.bottom) - 1, width, 3);
     ASSERT_FALSE(bottom.isNull());
     int red = 0;
     for (int y = 0; y < bottom.height(); ++y)
-        for (int x = 0; x < bottom.width(); ++x) red += IsRed(bottom.pixel(x, y));
+        for (int x = 0; x < bottom.width(); ++x) red += IsColoured(bottom.pixel(x, y));
     EXPECT_EQ(red, 0) << "a red line along 0 hp";
     // The curve itself is there, above the bottom.
     const QImage above = pdfprobe::Area(Pdf(), Pdf() + "-curve", static_cast<int>(f.left), static_cast<int>(f.top),
