@@ -244,10 +244,18 @@ void TForm1::advance_buttonClick(TObject*) { Form9->ShowModal(); }
 void TForm1::setup1024_buttonClick(TObject*) { Form13->ShowModal(); }
 void TForm1::ad_openlinkClick(TObject*) { Form15->Show(); }
 void TForm1::injectionlink_buttonClick(TObject*) { Form15->Show(); }
-void TForm1::convertval_1_5Click(TObject*) { Form8->ShowModal(); }
-void TForm1::convertval_6_10Click(TObject*) { Form10->ShowModal(); }
-void TForm1::leftscalebutton_1Click(TObject*) { Form6->ShowModal(); }
-void TForm1::leftscalebutton_2Click(TObject*) { Form11->ShowModal(); }
+// The conversion and left-scale windows change what the analog page shows: the page
+// is drawn again as soon as the window closes.
+namespace {
+void ShowThenRedrawAnalogPage(TCustomForm* window) {
+    window->ShowModal();
+    redraw_graphs();
+}
+}  // namespace
+void TForm1::convertval_1_5Click(TObject*) { ShowThenRedrawAnalogPage(Form8); }
+void TForm1::convertval_6_10Click(TObject*) { ShowThenRedrawAnalogPage(Form10); }
+void TForm1::leftscalebutton_1Click(TObject*) { ShowThenRedrawAnalogPage(Form6); }
+void TForm1::leftscalebutton_2Click(TObject*) { ShowThenRedrawAnalogPage(Form11); }
 void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }
 void TForm1::update_grafpageClick(TObject*) { update_graph_page(); }
 void TForm1::print_buttonClick(TObject*) { print_graph_report(); }

@@ -56,7 +56,8 @@ void TForm1::BuildGraphsPage() {
     view_astext_button = make_.Button(settings, "view_astext_button", "View Graph data as Text", 2, 62, 144, 24);
     race_button = make_.Button(settings, "race_button", "Race", 2, 90, 144, 24);
     scalegroup = make_.Group(settings, "scalegroup", "H. Scale ", {"Speed", "Rpm"}, 0, 2, 2, 118, 144, 40);
-    smoothing = make_.Group(settings, "smoothing", "Graph Smoothing", {"Standard", "Low"}, 0, 2, 2, 162, 144, 40);
+    // One item a row: "Standard" is wider than half the group.
+    smoothing = make_.Group(settings, "smoothing", "Graph Smoothing", {"Standard", "Low"}, 0, 1, 2, 162, 144, 56);
     struct Axis {
         TUxSpinEdit** spin;
         const char* spinName;
@@ -75,7 +76,7 @@ void TForm1::BuildGraphsPage() {
         {&minrpm_spin, "minrpm_spin", "Min. Rpm", nullptr, &startrpmedit, "startrpmedit", 0, 0, 19000, 500},
     };
     for (int k = 0; k < 6; ++k) {
-        const int top = 206 + k * 38;
+        const int top = 222 + k * 38;
         TLabel* label = make_.Label(settings, axes[k].caption, 4, top, axes[k].labelName);
         if (k == 2) maxhp_label = label;
         if (k == 3) minhp_label = label;
@@ -92,15 +93,16 @@ void TForm1::BuildGraphsPage() {
     for (int s = 0; s < 4; ++s) {
         const int left = 2 + s * 128;
         const AnsiString n = IntToStr(s + 1);
+        // Two columns of two runs: four in a row leave no room for the captions.
         *runGroups[s] = make_.Group(page, (AnsiString("test") + n + "group").c_str(),
-                                    (AnsiString("Test session ") + n).c_str(), {" 1", " 2", " 3", " 4"}, 0, 4, left,
-                                    582, 126, 40);
-        *clears[s] = make_.Check(page, (AnsiString("reset") + n).c_str(), "Clear", left, 626, 50);
-        *powers[s] = make_.Check(page, (AnsiString("test") + n + "hp").c_str(), "Hp", left + 52, 626, 36, true);
-        *torques[s] = make_.Check(page, (AnsiString("test") + n + "tq").c_str(), "Tq", left + 88, 626, 34);
+                                    (AnsiString("Test session ") + n).c_str(), {" 1", " 2", " 3", " 4"}, 0, 2, left,
+                                    580, 126, 58);
+        *clears[s] = make_.Check(page, (AnsiString("reset") + n).c_str(), "Clear", left, 642, 50);
+        *powers[s] = make_.Check(page, (AnsiString("test") + n + "hp").c_str(), "Hp", left + 52, 642, 36, true);
+        *torques[s] = make_.Check(page, (AnsiString("test") + n + "tq").c_str(), "Tq", left + 88, 642, 34);
         if (copies[s] != nullptr)
             *copies[s] = make_.Check(page, (AnsiString("copy1") + n).c_str(), (AnsiString("1>") + n).c_str(), left,
-                                     648, 60);
+                                     664, 60);
     }
 
     TGroupBox* remarks = make_.Box(page, "Remarks:", 514, 580, 336, 128, "remarkspanel");
@@ -134,11 +136,12 @@ void TForm1::BuildAnalogPage() {
     scrollbar1 = make_.Make<TScrollBar>(analogpanel, "scrollbar1", 52, 553, 900, 17);
     scrollbar1->SetParams(0, 0, 800);
 
-    vskala = make_.Group(page, "vskala", "V. scale", {"Hp", "Speed", "Rpm"}, 0, 1, 2, 576, 96, 64);
+    vskala = make_.Group(page, "vskala", "V. scale", {"Hp", "Speed", "Rpm"}, 0, 1, 2, 576, 86, 64);
+    // Five columns as wide as "Ch. 10" needs.
     left_scale = make_.Group(page, "left_scale", "Left scale",
                              {"Ch. 1", "Ch. 2", "Ch. 3", "Ch. 4", "Ch. 5", "Ch. 6", "Ch. 7", "Ch. 8", "Ch. 9", "Ch. 10"},
-                             0, 5, 102, 576, 290, 64);
-    TGroupBox* channels = make_.Box(page, "Channels", 396, 576, 330, 64, "danagroup");
+                             0, 5, 92, 576, 305, 64);
+    TGroupBox* channels = make_.Box(page, "Channels", 400, 576, 326, 64, "danagroup");
     TCheckBox** dana[10] = {&dana1, &dana2, &dana3, &dana4, &dana5, &dana6, &dana7, &dana8, &dana9, &dana10};
     for (int k = 0; k < 10; ++k) {
         const AnsiString n = IntToStr(k + 1);

@@ -118,6 +118,11 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     pbox17 = Place<TPaintBox>(this, "pbox17", 0, 0, 1024, 768);
     pbox17->Font()->SetName("Arial");
     Image13 = PlaceHiddenImage(this, "Image13", 882, 536, 105, 105);
+    // The dials lie under the meters, and each under its left neighbour: the meters'
+    // bottom labels and each dial's right labels stay in sight.
+    dialmeter3 = MakeDial(this, "dialmeter3", 482);
+    dialmeter2 = MakeDial(this, "dialmeter2", 253);
+    dialmeter1 = MakeDial(this, "dialmeter1", 22);
     const int xs[4] = {780, 839, 899, 959};
     TGvLevelBar** upper[4] = {&levelbar2, &levelbar3, &levelbar4, &levelbar5};
     TGvLevelBar** lower[4] = {&levelbar7, &levelbar8, &levelbar9, &levelbar10};
@@ -130,9 +135,6 @@ TForm17::TForm17(TComponent* AOwner) : TForm(AOwner) {
     rpmmeter = bench::PlaceRpmMeter(this);
     vandorlogo1 = PlaceHiddenImage(this, "vandorlogo1", 310, 54, 160, 63);
     speedometer = bench::PlaceSpeedometer(this);
-    dialmeter1 = MakeDial(this, "dialmeter1", 22);
-    dialmeter2 = MakeDial(this, "dialmeter2", 253);
-    dialmeter3 = MakeDial(this, "dialmeter3", 482);
     bench::DrawScreenBackground(*Image12->Picture()->Bitmap(), bench::LiveScreen::BrakeTest);
     bench::DrawStartPicture(*Image13->Picture()->Bitmap());
     EndLoading();
@@ -241,12 +243,14 @@ void clear_eddy_marker(int channel) {
     TCanvas* c = Canvas();
     c->Pen()->SetColor(clBlack);
     c->Pen()->SetWidth(1);
+    // The stored positions: the y of channels 1-5 in entries 0-4, the x of channel 6
+    // in entry 5, the y of channels 6-10 in entries 6-10, the x of channel 1 in entry 11.
     const int k = (channel - 1) % 5;
-    const int y = gauge_marker_positions[channel - 1];
+    const int y = gauge_marker_positions[channel <= 5 ? channel - 1 : channel];
     c->MoveTo(kX[k][0], y);
     c->LineTo(kX[k][1], y);
     if (channel == 1 || channel == 6) {
-        const int x = 280 + gauge_marker_positions[channel == 1 ? 11 : 10];
+        const int x = 280 + gauge_marker_positions[channel == 1 ? 11 : 5];
         c->MoveTo(x, channel == 1 ? 540 : 523);
         c->LineTo(x, channel == 1 ? 551 : 534);
     }

@@ -23,9 +23,6 @@ namespace {
 constexpr const char* kPromptFont = "BankGothic Md BT";
 constexpr TColor kPromptWhite = clWhite;
 
-// Where the run number stands.
-constexpr int kRunNumberX = 347, kRunNumberY = 280;
-
 // Needle centres of the speedometer and the rpm meter.
 constexpr int kSpeedCentreX = 197, kRpmCentreX = 577, kNeedleCentreY = 230;
 
@@ -92,20 +89,17 @@ void LiveScreenView::ShowPrompt(Prompt prompt) {
 
 void LiveScreenView::ShowRunNumber(int run) {
     TCanvas* canvas = Canvas();
-    SetPromptFont(canvas, 80, clYellow);
-    const AnsiString number = Format("%d", run + 1);
-    // The prompt clearing blacks out a box sized for the screen font the test screen
-    // was drawn for; the font that stands in for it here is taller, so the number
-    // clears its own cell first, or the foot of the last run's digit stays visible.
+    // The last run's number goes with its whole cell (the prompt clearing's box is
+    // sized for a smaller glyph than the fonts at hand draw).
     const TColor brush = canvas->Brush()->Color();
     const TBrushStyle style = canvas->Brush()->Style();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(clBlack);
-    canvas->FillRect(TRect{kRunNumberX, kRunNumberY, kRunNumberX + canvas->TextWidth(number),
-                           kRunNumberY + canvas->TextHeight(number)});
+    canvas->FillRect(RunNumberCell(canvas));
     canvas->Brush()->SetColor(brush);
     canvas->Brush()->SetStyle(style);
-    canvas->TextOut(kRunNumberX, kRunNumberY, number);
+    SetPromptFont(canvas, kRunNumberSize, clYellow);
+    canvas->TextOut(kRunNumberX, kRunNumberY, Format("%d", run + 1));
     SetPromptFont(canvas, 24, clRed);
 }
 

@@ -187,11 +187,29 @@ void clear_speedo_rect() {
     for (const auto& strip : kStrips) c->Rectangle(strip[0], 366, strip[1], 63);
 }
 
+TRect bench::RunNumberCell(TCanvas* c) {
+    const AnsiString name = c->Font()->Name();
+    const int size = c->Font()->Size();
+    c->Font()->SetName(kRunNumberFont);
+    c->Font()->SetSize(kRunNumberSize);
+    int width = 0, height = 0;
+    for (const char* digit : {"1", "2", "3", "4"}) {
+        width = std::max(width, c->TextWidth(digit));
+        height = std::max(height, c->TextHeight(digit));
+    }
+    c->Font()->SetName(name);
+    c->Font()->SetSize(size);
+    return Rect(kRunNumberX, kRunNumberY, kRunNumberX + width, kRunNumberY + height);
+}
+
 void clear_speedo_prompt() {
     TCanvas* c = ScreenCanvas();
     PenAndBrush(c, clBlack, clBlack);
     c->Rectangle(0, 0, 1020, 50);
     c->Rectangle(347, 290, 420, 370);
+    // The run number's glyph reaches beyond that box in the fonts at hand: its whole
+    // cell goes, or the foot of the digit stays between the runs.
+    c->FillRect(bench::RunNumberCell(c));
 }
 
 int draw_throttle_box() {

@@ -10,6 +10,7 @@
 
 #include "platform/framework/Forms.h"
 
+class TCanvas;
 class TImage;
 class TPaintBox;
 class TGvAngularMeter;
@@ -48,8 +49,18 @@ void setup_speedo_screen();
 void draw_speedo_lambda_labels();
 // Blacks out the four column-marker strips on Image12.
 void clear_speedo_rect();
-// Blacks out the prompt line and the box below the meters.
+// Blacks out the prompt line, the box below the meters and the run number.
 void clear_speedo_prompt();
 // Reads the throttle position, shows it in the throttle box and returns the
 // percentage plus 0.5, truncated.
 int draw_throttle_box();
+
+namespace bench {
+// The run number during a run: its font and where it is written.
+inline constexpr const char* kRunNumberFont = "BankGothic Md BT";
+inline constexpr int kRunNumberSize = 80;
+inline constexpr int kRunNumberX = 347, kRunNumberY = 280;
+// The box any run number (1 to 4) covers on the canvas, measured in its font; the
+// canvas's font is left as it was.
+TRect RunNumberCell(TCanvas* c);
+}  // namespace bench

@@ -36,6 +36,10 @@ TGvAngularMeter* PlaceSmallDial(TCustomForm* screen, const char* name, int left)
     dial->SetAngleOffset(300);
     dial->SetRadius(126);
     dial->SetNeedleLength(0);
+    // The dials stand closer together than their labels reach at the default offset:
+    // nearer the scale the side labels clear the neighbouring dials and the top one
+    // clears the big meters above.
+    dial->SetLabelsOffset(18);
     dial->LabelsFont()->SetName("Arial");
     dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
     dial->LabelsFont()->SetColor(clYellow);
@@ -53,6 +57,9 @@ TGvAngularMeter* PlaceSpeedometer(TCustomForm* screen) {
     meter->SetPercent1(7);
     meter->SetPercent2(93);
     meter->SetLabels(15);
+    // Whole numbers: a label with two decimals is wider than the room between the
+    // scale and the meter's right edge (and the run number's box beside it).
+    meter->SetDecimals(0);
     meter->SetNeedleLength(0);
     return meter;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "evaluation/EvaluationState.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/PrintedPage.h"
 #include "evaluation/core/GraphLayout.h"
@@ -105,21 +106,17 @@ void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
     }
 }
 
-// The first sample of a curve at or above the axis minimum, one earlier; -1 when none below 1598.
-int FirstShown(const double* curve) {
-    for (int i = 0; i < 1598; ++i)
-        if (curve[i] >= graph_hp_min) return i > 0 ? i - 1 : 0;
-    return -1;
-}
-
+// A run's curve from its first shown sample to the last point its evaluation
+// computed: the zeros after the run's end are not drawn.
 void PrintCurve(const double* curve, int slot, int run, const evaluation::ReportScales& p) {
-    const int i0 = FirstShown(curve);
-    if (i0 < 0) return;
+    const evaluation::ShownSamples shown = evaluation::ShownSamplesOf(
+        std::span<const double>(curve, state::kRunSamples), graph_hp_min, slot_curve_points[slot]);
+    if (shown.first < 0) return;
     const PageFrame& f = p.frame;
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double ratio = slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
     int n = 0;
-    for (int i = i0; i <= 1598; ++i, ++n) {
+    for (int i = shown.first; i < shown.end; ++i, ++n) {
         const int y = std::min(X(f.bottom - (curve[i] - graph_hp_min) * p.powerScale), X(f.bottom));
         const double along = graph_x_is_speed == 1 ? speed[i] : ratio * speed[i];
         const int x = std::max(X((along - p.xMin) * p.xScale + f.left), X(f.left));
@@ -198,6 +195,9 @@ void print_graphic_report() {
                                 run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;
             if (chosen) print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
         }
+        // The frame once more over the curves, as the screen draws its axes last: a run
+        // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
+        evaluation::PrintFrame(canvas, f, evaluation::FramePenWidth(lineWidth.str()));
     } catch (...) {
         printer->Abort();
         throw;

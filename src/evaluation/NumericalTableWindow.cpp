@@ -9,6 +9,7 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ControlValues.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/Label.h"
@@ -77,6 +78,8 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
         *values[s] = PlaceLabel(this, valueNames[s], "Power", left + 78, 30);
         *lists[s] = PlaceOnScreen<TMemo>(this, listNames[s], left, 50, kColumnWidth - 12, 380);
         (*lists[s])->SetScrollBars(ssVertical);
+        // Return in a table presses "Update", the window's default button.
+        (*lists[s])->SetWantReturns(false);
     }
     list1->SetReadOnly(true);
     list1->SetWordWrap(false);
@@ -207,6 +210,10 @@ void TForm3::printtextClick(TObject*) {
         throw;
     }
     printer->EndDoc();
+    // Without a printer chosen the tables become a PDF file, and the operator is told
+    // which: nothing came out of a printer.
+    if (!printer->LastDocument().IsEmpty())
+        ShowMessage("No printer is chosen: the tables were printed to the file\n" + printer->LastDocument());
 }
 
 void TForm3::Button1Click(TObject*) { Close(); }

@@ -40,13 +40,17 @@ void TransparentText(TCanvas& canvas) {
     SetBkMode(canvas.Handle(), TRANSPARENT);
 }
 
-void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int frameWidth) {
-    TForm1Controls* c = Form1Controls;
+void PrintFrame(TCanvas& canvas, const PageFrame& f, int frameWidth) {
     canvas.Pen()->SetColor(clBlack);
     canvas.Pen()->SetWidth(frameWidth);
     canvas.Brush()->SetStyle(bsClear);
     canvas.Rectangle(X(f.left), X(f.top), X(f.right), X(f.bottom));
     canvas.Pen()->SetWidth(1);
+}
+
+void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int frameWidth) {
+    TForm1Controls* c = Form1Controls;
+    PrintFrame(canvas, f, frameWidth);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(clWhite);
     canvas.SetCopyMode(cmSrcCopy);

@@ -19,6 +19,8 @@ void TransparentText(TCanvas& canvas);
 // Frame of pen width `frameWidth`, header picture (when "Print header" is checked and
 // a picture was loaded), logo in the frame's corner, footer (when "Print owner name").
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
+// The graph's frame alone, in black with the given pen width.
+void PrintFrame(TCanvas& canvas, const PageFrame& frame, int frameWidth);
 // The whole number in the print line-width edit.
 int CurvePenWidth();
 // The legend of a slot whose band starts `offset` pixels under the frame's bottom.

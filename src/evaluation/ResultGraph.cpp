@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,13 +116,6 @@ void AirResistanceCurve(TCanvas* plot, const evaluation::PlotMapping& map, doubl
     }
 }
 
-// The first sample at or above the axis bottom (one earlier when there is one), or -1.
-int FirstShownSample(const double* curve, double yMin, int end) {
-    for (int i = 0; i < std::min(end, 1598); ++i)
-        if (curve[i] >= yMin) return i > 0 ? i - 1 : 0;
-    return -1;
-}
-
 // Pixel rows and columns of the samples [from, to) of a curve into slot_aux_tables,
 // copied into spline_points, and the spline drawn through them.
 int PlotCurve(TCanvas* plot, const double* curve, const double* xValues, double xFactor,
@@ -207,16 +201,18 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
     const double* power = slot_result_curves[rcPower][slot];
     const double* torque = slot_result_curves[rcTorque][slot];
     const double xFactor = onSpeed ? 1.0 : slot_header_values[slot][run] * f;
-    // The curves end at the last computed point: after it the curves hold 0.0, which
-    // would draw a stroke back to the origin.
-    const int end = std::clamp<int>(slot_curve_points[slot], 0, 1599);
+    auto shownOf = [&](const double* curve) {
+        return evaluation::ShownSamplesOf(std::span<const double>(curve, state::kRunSamples), map.yMin,
+                                          slot_curve_points[slot]);
+    };
     plot->Pen()->SetColor(show_all_runs == 1 ? evaluation::kRunColors[run] : evaluation::kSlotColors[slot]);
 
     int from = 0, to = 0;
     if (show_slot_hp[slot] == 1) {
-        from = FirstShownSample(power, map.yMin, end);
-        if (from < 0) return;
-        to = end;
+        const evaluation::ShownSamples shown = shownOf(power);
+        if (shown.first < 0) return;
+        from = shown.first;
+        to = shown.end;
         const int count = PlotCurve(plot, power, speed, xFactor, map, from, to);
         if (show_bmep == 1) {
             for (int i = from; i < to; ++i) plot_bmep_rows[i] = map.Row(plot_ratio_curves[slot][i]);
@@ -225,9 +221,10 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
         }
     }
     if (show_slot_tq[slot] == 1) {
-        from = FirstShownSample(torque, map.yMin, end);
-        if (from < 0) return;
-        to = end;
+        const evaluation::ShownSamples shown = shownOf(torque);
+        if (shown.first < 0) return;
+        from = shown.first;
+        to = shown.end;
         PlotCurve(plot, torque, speed, xFactor, map, from, to);
     }
     ColumnTable(slot, pqPower, power, from, to);

@@ -202,11 +202,10 @@ void TGvAngularMeter::DrawTicks(TCanvas* c, int r) {
     }
 }
 
-void TGvAngularMeter::DrawLabels(TCanvas* c, int r) {
+void TGvAngularMeter::ForEachLabel(TCanvas* c, int r,
+                                   const std::function<void(const AnsiString&, const TRect&)>& visit) const {
     if (labels_ < 1) return;
     c->Font()->Assign(labelsFont_.get());
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Color());
     const AnsiString format = "%." + IntToStr(decimals_) + "f";
     const double step = static_cast<double>(angleOffset_) / labels_;
     const double increment = (maxValue_ - minValue_) / labels_;
@@ -215,9 +214,23 @@ void TGvAngularMeter::DrawLabels(TCanvas* c, int r) {
         const double value = i == 0 ? minValue_ : minValue_ + static_cast<double>(i) * increment;
         const AnsiString text = Format(format, value);
         const TPoint anchor = PolarPoint(static_cast<long double>(r) + labelsOffset_, a);
-        c->TextOut(anchor.x - c->TextWidth(text) / 2, anchor.y - c->TextHeight(text) / 2, text);
+        const int w = c->TextWidth(text), h = c->TextHeight(text);
+        const int left = anchor.x - w / 2, top = anchor.y - h / 2;
+        visit(text, Rect(left, top, left + w, top + h));
         a += step;
     }
+}
+
+void TGvAngularMeter::DrawLabels(TCanvas* c, int r) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    ForEachLabel(c, r, [c](const AnsiString& text, const TRect& box) { c->TextOut(box.Left, box.Top, text); });
+}
+
+std::vector<TRect> TGvAngularMeter::LabelRects() const {
+    std::vector<TRect> boxes;
+    ForEachLabel(face_->Canvas(), GetRadius(), [&boxes](const AnsiString&, const TRect& box) { boxes.push_back(box); });
+    return boxes;
 }
 
 void TGvAngularMeter::DrawCaption(TCanvas* c) {

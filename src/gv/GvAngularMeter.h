@@ -15,7 +15,9 @@
 // Setting MinValue above MaxValue (or MaxValue below MinValue) raises EGvException
 // "Value out of range." unless the meter is loading, so that a window may set them in
 // either order; Position is held within the range; Percent1 + Percent2 is cut to 100.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "gv/GvGraphicControl.h"
 #include "platform/graphics/Font.h"
@@ -83,6 +85,9 @@ public:
     void SetLabelsOffset(int Value);
     TFont* LabelsFont() const { return labelsFont_.get(); }
     void SetLabelsFont(TFont* Value);
+    // Where the labels (Labels + 1 of them, from MinValue on) are written: the box of
+    // each label's text in the meter's own pixels, in the labels font.
+    std::vector<TRect> LabelRects() const;
 
     // --- Needle ---
     // -1: as long as the scale radius.
@@ -146,6 +151,8 @@ private:
     void DrawZones(TCanvas* c, int r);
     void DrawTicks(TCanvas* c, int r);
     void DrawLabels(TCanvas* c, int r);
+    // Runs `visit` with each label's text and box, the canvas in the labels font.
+    void ForEachLabel(TCanvas* c, int r, const std::function<void(const AnsiString&, const TRect&)>& visit) const;
     void DrawCaption(TCanvas* c);
 
     double minValue_ = 0.0;

@@ -53,15 +53,15 @@ protected:
         Form1->dana2->SetChecked(true);
         Fill(1, [](int) { return 1490; });  // channel 2: 200 rows up
         // Channels 1 and 2 as the raw value shows them.
-        for (int channel : {1, 2}) {
-            const state::ConversionSlots conversion = state::ConversionSlotsOf(*Form8Controls, channel);
-            (*conversion.factor)->SetText("1");
-            (*conversion.factorUse)->SetItemIndex(0);
-            (*conversion.offset)->SetText("0");
-            (*conversion.offsetUse)->SetItemIndex(0);
-            (*conversion.delay)->SetText("0");
-            (*conversion.invert)->SetChecked(false);
-        }
+        for (int channel : {1, 2}) ShowRaw(state::ConversionSlotsOf(*Form8Controls, channel));
+    }
+    static void ShowRaw(const state::ConversionSlots& conversion) {
+        (*conversion.factor)->SetText("1");
+        (*conversion.factorUse)->SetItemIndex(0);
+        (*conversion.offset)->SetText("0");
+        (*conversion.offsetUse)->SetItemIndex(0);
+        (*conversion.delay)->SetText("0");
+        (*conversion.invert)->SetChecked(false);
     }
     void TearDown() override {
         Printer()->SetOutputFileName("");
@@ -187,6 +187,47 @@ TEST_F(AnalogPage, RightScaleOfEachQuantity) {
     EXPECT_TRUE(StripText(Form1->lskala, 292, 305)) << "channel 7's caption";
 }
 
+// The conversion and left-scale windows: what the operator changes there is on the
+// page when the window closes, without "Update" or F8.
+TEST_F(AnalogPage, ConversionAndLeftScaleWindowsRedrawThePageWhenTheyClose) {
+    Form1->dana7->SetChecked(true);
+    Fill(6, [](int) { return 1490; });  // channel 7: 200 rows up, like channel 2
+    ShowRaw(state::ConversionSlotsOf(*Form10Controls, 7));
+    const struct {
+        const char* what;
+        TButton* button;
+        int leftScale;                 // item of "Left scale"
+        std::function<void()> change;  // typed into the window while it is open
+        std::function<bool()> shown;   // the change seen on the page
+    } cases[] = {
+        {"Convert values 1-5", Form1->convertval_1_5, 0,
+         [] {
+             Form8Controls->mul2edit->SetText("2");
+             Form8Controls->mulch2group->SetItemIndex(1);
+         },
+         [] { return RedRows(300) == std::vector<int>{349, 449}; }},
+        {"Convert values 6-10", Form1->convertval_6_10, 0,
+         [] {
+             Form10Controls->mul7edit->SetText("2");
+             Form10Controls->mulch7group->SetItemIndex(1);
+         },
+         [] { return RedRows(300) == std::vector<int>{449}; }},
+        {"Left scale 1-5", Form1->leftscalebutton_1, 0, [] { Form6Controls->textedit1->SetText(""); },
+         [] { return !StripText(Form1->lskala, 292, 305); }},
+        {"Left scale 6-10", Form1->leftscalebutton_2, 6, [] { Form11Controls->textedit7->SetText(""); },
+         [] { return !StripText(Form1->lskala, 292, 305); }},
+    };
+    for (const auto& c : cases) {
+        Form1->left_scale->SetItemIndex(c.leftScale);
+        Update();
+        ASSERT_FALSE(c.shown()) << c.what << ": the change is not there before";
+        fw::QueueAnswer(fw::BoxAnswer::Form(mrOk, [&c](TCustomForm*) { c.change(); }));
+        c.button->Click();
+        ASSERT_EQ(fw::PendingAnswers(), 0) << c.what;
+        EXPECT_TRUE(c.shown()) << c.what << ": the page shows the window's values once it closes";
+    }
+}
+
 // The page's "Print ": the settings window, the print dialog, then the page in a PDF.
 class AnalogPrint : public AnalogPage {
 protected:
@@ -241,7 +282,7 @@ TEST_F(AnalogPrint, LabelsLegendAndFooterWhereThePageFractionsPutThem) {
     Print(Pdf(1), 0);
     const auto speed = pdfprobe::WordsOf(Pdf(1));
     for (int m : {10, 7, 1}) ExpectWordAt(speed, std::to_string(40 * m), f.right + 10, level(m));
-    ExpectWordAt(speed, "Kph", f.right + 10, level(5.5));
+    ExpectWordAt(speed, "Kph", f.right + 10, level(4.5));
     EXPECT_TRUE(FindAll(speed, "Firstremark").empty());
 }
 

@@ -3,9 +3,12 @@
 // and every control of every page inside its page.
 #include "StartupFixture.h"
 
+#include <QRadioButton>
+
 #include <algorithm>
 
 #include "platform/framework/PageControl.h"
+#include "platform/framework/RadioGroup.h"
 
 namespace apptest {
 namespace {
@@ -47,6 +50,27 @@ TEST_F(StartupTest, MainWindowFitsTheSmallScreenWithEveryPageWhole) {
         EXPECT_LE(edge.x, sheet->ClientWidth()) << sheet->Caption().c_str();
         EXPECT_LE(edge.y, sheet->ClientHeight()) << sheet->Caption().c_str();
     }
+}
+
+// Every item of every radio group of the pages shows its circle and caption whole,
+// clear of the next item's circle and of the group's frame.
+TEST_F(StartupTest, EveryRadioItemOfThePagesShowsWhole) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    int groups = 0;
+    for (int i = 0; i < Form1->ComponentCount(); ++i) {
+        auto* group = dynamic_cast<TRadioGroup*>(Form1->Components(i));
+        if (group == nullptr) continue;
+        ++groups;
+        for (const QRadioButton* item : group->Widget()->findChildren<QRadioButton*>()) {
+            const std::string where = std::string(group->Name().c_str()) + " \"" + item->text().toStdString() + "\"";
+            EXPECT_LE(item->sizeHint().width(), item->width()) << where << " is cut or runs into the next item";
+            EXPECT_LE(item->geometry().left() + item->sizeHint().width(), group->Width() - 3)
+                << where << " touches the frame";
+        }
+    }
+    EXPECT_GE(groups, 10);
 }
 
 }  // namespace

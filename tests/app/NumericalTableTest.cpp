@@ -4,6 +4,7 @@
 // words are checked where the page's columns and lines put them (and a table longer
 // than a page goes on over further pages). A fixture of hand-made curves gives texts
 // known byte for byte; a real main test gives a table of the evaluated run.
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -161,11 +162,35 @@ TEST_F(NumericalTableTest, TablesStayUntilTheNextUpdate) {
     });
 }
 
+// Enter presses "Update", wherever the focus stands in the window (the text boxes
+// of the tables too).
+TEST_F(NumericalTableTest, EnterPressesUpdate) {
+    FixtureSlots();
+    InWindow([](TForm3* w) {
+        for (TWinControl* focused : {static_cast<TWinControl*>(w->list1), static_cast<TWinControl*>(w->list3),
+                                     static_cast<TWinControl*>(w->hpbox)}) {
+            w->list1->SetText("");
+            focused->SetFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(Text(w->list1), kSlot0Power250) << focused->Name().c_str();
+        }
+    });
+}
+
+// Without a printer chosen the table goes to a PDF file, and a message names it.
 TEST_F(NumericalTableTest, PrintPutsEachSlotUnderItsTestrunWithTheFooter) {
     FixtureSlots();
     Printer()->SetOutputFileName(Pdf().c_str());
-    InWindow([](TForm3* w) { Click(w->printtext); });
+    fw::ClearShownBoxes();
+    InWindow([](TForm3* w) {
+        fw::QueueAnswer(fw::BoxAnswer::Message());
+        Click(w->printtext);
+    });
     ASSERT_EQ(Printer()->LastDocument(), AnsiString(Pdf().c_str()));
+    ASSERT_FALSE(fw::ShownBoxes().empty());
+    const fw::ShownBox& told = fw::ShownBoxes().back();
+    EXPECT_EQ(told.Kind, fw::BoxKind::ShowMessage);
+    EXPECT_NE(std::string(told.Text.c_str()).find(Pdf()), std::string::npos) << told.Text.c_str();
     const double c = Printer()->PageWidth() / 9.0, u = Printer()->PageHeight() / 167.0;
     const auto words = pdfprobe::WordsOf(Pdf());
     ExpectWordAt(words, "Measured", c, 50);
@@ -201,6 +226,7 @@ TEST_F(NumericalTableTest, ATableLongerThanThePageGoesOnOverFurtherPages) {
     Printer()->SetOutputFileName(Pdf().c_str());
     InWindow([](TForm3* w) {
         w->rpmdivision->SetItemIndex(0);
+        fw::QueueAnswer(fw::BoxAnswer::Message());
         Click(w->printtext);
     });
     const double c = Printer()->PageWidth() / 9.0, u = Printer()->PageHeight() / 167.0;

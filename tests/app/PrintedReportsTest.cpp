@@ -187,6 +187,34 @@ TEST_F(PrintedReports, FrameWidthFollowsTheLineWidthTextAndCurvesStayInTheFrame)
     EXPECT_EQ(corner, 0) << "no stroke up the frame's edge from left-over spline points";
 }
 
+// A run's curve ends at its last computed point, as on the screen, and the frame lies
+// over the curves: neither the zeros after the run's end nor the roll-out at 0 hp
+// draw a red line along the frame's bottom edge.
+TEST_F(PrintedReports, NoRedLineAlongZeroHp) {
+    const int computed = slot_curve_points[0];
+    ASSERT_GT(computed, 10);
+    ASSERT_LT(computed, 1598) << "the run ends before the samples are full";
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    ASSERT_EQ(fw::PendingAnswers(), 0);
+    // The frame's bottom edge (5 pixels wide) along its whole length: black, no red.
+    const int left = static_cast<int>(f.left) + 40, width = static_cast<int>(f.width) - 80;
+    const QImage bottom = pdfprobe::Area(Pdf(), Pdf() + "-bottom", left, static_cast<int>(f.bottom) - 1, width, 3);
+    ASSERT_FALSE(bottom.isNull());
+    int red = 0;
+    for (int y = 0; y < bottom.height(); ++y)
+        for (int x = 0; x < bottom.width(); ++x) red += IsColoured(bottom.pixel(x, y));
+    EXPECT_EQ(red, 0) << "a red line along 0 hp";
+    // The curve itself is there, above the bottom.
+    const QImage above = pdfprobe::Area(Pdf(), Pdf() + "-curve", static_cast<int>(f.left), static_cast<int>(f.top),
+                                        static_cast<int>(f.width), static_cast<int>(f.height) - 40);
+    int curve = 0;
+    for (int y = 0; y < above.height(); y += 2)
+        for (int x = 0; x < above.width(); x += 2) curve += IsRed(above.pixel(x, y));
+    EXPECT_GT(curve, 200);
+}
+
 // The rpm axis 1000-6000 with torque in Ft.lbs: 10 divisions of 500 labelled in
 // hundreds, the closing label at the axis's end.
 TEST_F(PrintedReports, RpmAxisWithTorqueInFootPounds) {

@@ -3,9 +3,17 @@
 // automatic step, the power of a pass and the needle indices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 #include "bench/BrakeTestRules.h"
 #include "bench/BrakeTestScreen.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/graphics/Brush.h"
+#include "platform/graphics/Canvas.h"
 #include "state/TestControl.h"
+#include "state/WindowPointers.h"
 
 namespace {
 
@@ -117,6 +125,46 @@ TEST(BrakeTestScreen, ChannelBarsScaleOnTheBrakeTestScreen) {
     chan_divide[6] = 1;
     chan_factor[6] = 0.0;
     EXPECT_EQ(EddyBarValue(4095, 7), 0.0) << "a division by 0 shows nothing";
+}
+
+// Clearing a channel's line marker draws black over the marker's own place (the
+// positions the brake-test settings store) and nowhere else.
+TEST(BrakeTestScreen, ClearingAMarkerDrawsOverItsOwnPlaceOnly) {
+    TForm17 screen(nullptr);
+    Form17 = &screen;
+    screen.Show();
+    TCanvas* canvas = screen.pbox17->Canvas();
+    // As the brake-test settings leave them: y of channels 1-5, x of channel 6 (0),
+    // y of channels 6-10, x of channel 1.
+    const int stored[12] = {227, 227, 227, 227, 227, 0, 461, 461, 461, 461, 461, 279};
+    std::copy(std::begin(stored), std::end(stored), gauge_marker_positions);
+    using Pixel = std::pair<int, int>;
+    auto line = [](std::set<Pixel>& pixels, int x0, int y0, int x1, int y1) {  // end pixel left out
+        for (int x = x0, y = y0; x != x1 || y != y1; x += x < x1, y += y < y1) pixels.insert({x, y});
+    };
+    const struct {
+        int channel;
+        int y, fromX, toX;           // the marker line
+        int columnX, fromY, toY;     // the lambda channels' column mark (0: none)
+    } cases[] = {
+        {1, 227, 14, 48, 559, 540, 551}, {3, 227, 113, 148, 0, 0, 0},  {5, 227, 213, 248, 0, 0, 0},
+        {6, 461, 14, 48, 280, 523, 534}, {7, 461, 63, 98, 0, 0, 0},    {10, 461, 213, 248, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        canvas->Brush()->SetColor(clWhite);
+        canvas->FillRect(TRect{0, 0, 1024, 768});
+        clear_eddy_marker(c.channel);
+        std::set<Pixel> expected;
+        line(expected, c.fromX, c.y, c.toX, c.y);
+        if (c.columnX != 0) line(expected, c.columnX, c.fromY, c.columnX, c.toY);
+        std::set<Pixel> black;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (canvas->Pixels(x, y) == clBlack) black.insert({x, y});
+        EXPECT_EQ(black, expected) << "channel " << c.channel;
+    }
+    std::fill(std::begin(gauge_marker_positions), std::end(gauge_marker_positions), 0);
+    Form17 = nullptr;
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ScriptedPorts.h"
 #include "platform/runtime/Format.h"
+#include "bench/BrakeTestScreen.h"
 #include "bench/DisplaySetupWindow.h"
 #include "bench/LiveScreenView.h"
 #include "bench/MainTestScreen.h"
@@ -113,6 +115,59 @@ TEST_F(MainTestScreenTest, WindowIsABlackBorderlessScreenWithItsGauges) {
     EXPECT_EQ(screen_->rpmmeter->MaxValue(), 160);
     EXPECT_EQ(screen_->dialmeter2->AngleOffset(), 300);
     EXPECT_EQ(screen_->dialmeter2->NeedleLength(), 0);
+}
+
+// Every scale label of a screen's dials and meters is in sight: within its own gauge,
+// under no gauge painted after it (a gauge paints its whole rectangle) and clear of
+// the boxes the screen blacks out.
+void ExpectGaugeLabelsInSight(TCustomForm& screen, const std::vector<TRect>& blackedOut) {
+    std::vector<TGvAngularMeter*> gauges;  // in painting order
+    for (int i = 0; i < screen.ControlCount(); ++i)
+        if (auto* gauge = dynamic_cast<TGvAngularMeter*>(screen.Controls(i))) gauges.push_back(gauge);
+    ASSERT_GE(gauges.size(), 5u);
+    auto overlap = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    for (std::size_t k = 0; k < gauges.size(); ++k) {
+        const TGvAngularMeter* gauge = gauges[k];
+        const TRect bounds = gauge->BoundsRect();
+        const std::vector<TRect> labels = gauge->LabelRects();
+        ASSERT_EQ(labels.size(), static_cast<std::size_t>(gauge->Labels() + 1));
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const TRect& l = labels[i];
+            const TRect box{l.Left + bounds.Left, l.Top + bounds.Top, l.Right + bounds.Left, l.Bottom + bounds.Top};
+            const std::string where = std::string(screen.Name().c_str()) + " " + gauge->Name().c_str() + " label " +
+                                      std::to_string(i) + " at " + std::to_string(box.Left) + "," +
+                                      std::to_string(box.Top) + "-" + std::to_string(box.Right) + "," +
+                                      std::to_string(box.Bottom);
+            EXPECT_TRUE(box.Left >= bounds.Left && box.Top >= bounds.Top && box.Right <= bounds.Right &&
+                        box.Bottom <= bounds.Bottom)
+                << where << " leaves its gauge";
+            for (std::size_t over = k + 1; over < gauges.size(); ++over)
+                EXPECT_FALSE(overlap(box, gauges[over]->BoundsRect())) << where << " is under " << gauges[over]->Name().c_str();
+            for (const TRect& black : blackedOut)
+                EXPECT_FALSE(overlap(box, black)) << where << " is in a box the screen blacks out";
+        }
+    }
+}
+
+TEST_F(MainTestScreenTest, EveryGaugeLabelIsWhollyInSight) {
+    ExpectGaugeLabelsInSight(*screen_, {TRect{0, 0, 1020, 50}, TRect{347, 290, 420, 370},
+                                        bench::RunNumberCell(Canvas()), TRect{388, 375, 470, 405}});
+    TForm17 brakeScreen(nullptr);
+    ExpectGaugeLabelsInSight(brakeScreen, {TRect{0, 0, 1020, 50}});
+}
+
+// Between the runs the prompt clearing takes the big run number away whole: no foot
+// of the digit stays under the speedometer.
+TEST_F(MainTestScreenTest, PromptClearingTakesTheRunNumberAway) {
+    bench::LiveScreenView view;
+    for (int run = 0; run < 4; ++run) {
+        view.ShowRunNumber(run);
+        ASSERT_TRUE(Holds(TRect{340, 270, 520, 520}, clYellow)) << "run " << run + 1 << " is shown";
+        clear_speedo_prompt();
+        EXPECT_FALSE(Holds(TRect{340, 270, 520, 520}, clYellow)) << "run " << run + 1 << " left a trace";
+    }
 }
 
 TEST_F(MainTestScreenTest, DialNeedleMovesAndTheOldOneIsErased) {
@@ -339,9 +394,15 @@ TEST_F(MainTestScreenTest, ClearingBlacksOutTheMarkerStripsAndThePrompt) {
     Canvas()->Brush()->SetColor(clWhite);
     Canvas()->FillRect(TRect{0, 0, 1024, 768});
     clear_speedo_prompt();
-    const Probe prompt[] = {{0, 0, clBlack},       {1019, 49, clBlack},  {1020, 10, clWhite}, {10, 50, clWhite},
-                            {347, 290, clBlack},   {419, 369, clBlack},  {420, 300, clWhite}, {400, 370, clWhite}};
+    const Probe prompt[] = {{0, 0, clBlack},     {1019, 49, clBlack}, {1020, 10, clWhite},
+                            {10, 50, clWhite},   {347, 290, clBlack}, {419, 369, clBlack}};
     for (const Probe& p : prompt) EXPECT_EQ(At(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // ... and the run number's cell, which reaches lower than that box.
+    const TRect cell = bench::RunNumberCell(Canvas());
+    EXPECT_GT(cell.Bottom, 370);
+    EXPECT_EQ(At(cell.Right - 1, cell.Bottom - 1), clBlack);
+    EXPECT_EQ(At(cell.Right - 1, cell.Bottom), clWhite);
+    EXPECT_EQ(At(std::max(cell.Right, 420), 300), clWhite);
 }
 
 TEST_F(MainTestScreenTest, TheNextRunNumberLeavesNothingOfTheLastOne) {

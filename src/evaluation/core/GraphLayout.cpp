@@ -129,4 +129,15 @@ std::vector<std::string> AxisLabels(int min, int step, int count, int divisor) {
     return labels;
 }
 
+ShownSamples ShownSamplesOf(std::span<const double> curve, double yMin, int computedPoints) {
+    ShownSamples shown;
+    shown.end = std::clamp(computedPoints, 0, std::min<int>(1599, static_cast<int>(curve.size())));
+    for (int i = 0; i < std::min(shown.end, 1598); ++i)
+        if (curve[static_cast<std::size_t>(i)] >= yMin) {
+            shown.first = i > 0 ? i - 1 : 0;
+            break;
+        }
+    return shown;
+}
+
 }  // namespace evaluation

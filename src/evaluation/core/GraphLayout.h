@@ -51,6 +51,17 @@ std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int seg
 // The same spline without the rule for low rows (t steps of 0.2, truncated points).
 std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments);
 
+// The samples of a run's power or torque curve that the graphs draw, from `first`
+// up to `end` (not included). `end` is the number of points the run's evaluation
+// computed (held to 0..1599): after them the curve holds 0.0, which drawn would run
+// back along the axis. `first` is the first sample before min(end, 1598) at or above
+// the axis bottom `yMin`, one earlier when there is one; -1 when there is none.
+struct ShownSamples {
+    int first = -1;
+    int end = 0;
+};
+ShownSamples ShownSamplesOf(std::span<const double> curve, double yMin, int computedPoints);
+
 // The value plotted at each column 0..799 of one curve: for the samples whose column
 // lies on the area, the largest positive value per column; then each column without a
 // sample takes the mean of the nearest measured columns r (1..6, outer) to its right

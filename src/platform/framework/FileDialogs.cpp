@@ -1,9 +1,12 @@
 // Open and save dialogs: Qt's own file dialog, or the queued answer in tests.
 #include "platform/framework/FileDialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
@@ -95,6 +98,7 @@ bool TOpenDialog::Run(bool saving) {
         QFileDialog dialog(DialogParent(), QText(caption));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         PrepareDialog(&dialog);
+        FitFileDialog(&dialog);
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (saving) dialog.setFileMode(QFileDialog::AnyFile);
         else if (options_.Contains(ofAllowMultiSelect)) dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -130,4 +134,14 @@ bool TOpenDialog::Run(bool saving) {
     }
     Answered(ticket, ok ? 1 : 0);
     return ok;
+}
+
+void fw::detail::FitFileDialog(QFileDialog* dialog) {
+    dialog->resize(std::max(dialog->width(), 860), std::max(dialog->height(), 500));
+    auto* details = dialog->findChild<QTreeView*>("treeView");
+    if (details == nullptr) return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }

@@ -34,6 +34,7 @@ bool ExecuteFolderDialog(const TFolderDialogRequest& Request, AnsiString& Folder
         QFileDialog dialog(DialogParent(), QText(caption));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         PrepareDialog(&dialog);
+        FitFileDialog(&dialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (!Request.Text.IsEmpty()) {

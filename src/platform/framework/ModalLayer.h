@@ -6,6 +6,8 @@
 
 class QWidget;
 
+class QFileDialog;
+
 namespace fw::detail {
 
 struct BoxTicket {
@@ -40,5 +42,8 @@ void ShowAgain(QWidget* window);
 // A dialog of the layer about to show: it stays above stay-on-top windows and cannot be
 // minimised (a minimised modal dialog would leave the program waiting unseen).
 void PrepareDialog(QWidget* dialog);
+// A file dialog of the layer about to show: large enough, and its detail columns
+// (size, type, date) as wide as their texts, so that no text of a row is cut.
+void FitFileDialog(QFileDialog* dialog);
 
 }  // namespace fw::detail

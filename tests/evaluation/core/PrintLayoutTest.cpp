@@ -75,7 +75,7 @@ TEST(PrintLayout, FrameStandardsFooterAndRightLabels) {
               "10.0:152 8.00:122 6.00:92 4.00:62 2.00:32 0.00:0 5.00:Kw ");
     EXPECT_EQ(texts(AnalogPrintRightLabels(false, 150, false, true)),
               "10.0:400 9.00:360 8.00:320 7.00:280 6.00:240 5.00:200 4.00:160 3.00:120 2.00:80 1.00:40 0.00:0 "
-              "5.50:Mph ");
+              "4.50:Mph ");
     EXPECT_EQ(AnalogPrintRightLabels(true, 0, false, false).front().text, "0") << "no axis, no fault";
 }
 
