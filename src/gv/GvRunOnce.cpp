@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/kernel/Directories.h"
 
@@ -51,6 +52,7 @@ void TGvRunOnce::Loaded() {
     if (!lock_->tryLock(0)) {
         lock_.reset();
         if (OnExists) OnExists(this);
+        if (restorePrevInst_) fw::RestoreDesktopWindow(fw::FindDesktopWindow("", Application->Title(), true));
         if (terminate_) {
             if (showMessage_) MessageDlg(messageText_, mtInformation, TMsgDlgButtons{mbOK});
             Application->Terminate();

@@ -5,9 +5,9 @@
 // ShowMessage is set, and with Terminate the application is told to end.
 //
 // The lock is held until the component goes; a lock left by a copy that died is
-// taken over. The first copy is not brought to the front: a program on the Linux
-// desktop has no way to raise another program's window, so RestorePrevInst is kept
-// for the form files and has no effect.
+// taken over. With RestorePrevInst the first copy's main window (found on the
+// desktop by the application's title) is restored when minimised, else brought to
+// the front, through the window manager.
 #include <memory>
 
 #include "gv/GvComponent.h"

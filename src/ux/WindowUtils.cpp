@@ -131,10 +131,14 @@ void ActivateWindow(TCustomForm* Wnd) {
     if (Wnd->CanFocus()) Wnd->SetFocus();
 }
 
-TCustomForm* FindPrevInstance(const AnsiString&, const AnsiString&) { return nullptr; }
+fw::DesktopWindow FindPrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle) {
+    return fw::FindDesktopWindow(MainFormClass, ATitle, /*OtherProgramsOnly=*/true);
+}
 
 bool ActivatePrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle) {
-    return FindPrevInstance(MainFormClass, ATitle) != nullptr;
+    // The window manager keeps a copy's dialogs on top of their owner, so raising
+    // the main window brings its open popup with it.
+    return fw::RestoreDesktopWindow(FindPrevInstance(MainFormClass, ATitle));
 }
 
 bool IsForegroundTask() {

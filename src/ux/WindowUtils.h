@@ -6,10 +6,11 @@
 //
 // A window here is one of the program's forms (or any windowed control for the
 // placing routines): the window system gives no handles of its own to the program's
-// code. Other programs' windows cannot be reached (the window manager does not let a
-// program search or raise them), so FindPrevInstance finds no window and
-// ActivatePrevInstance answers false.
+// code. Other programs' windows - a copy of this program started earlier - are found
+// on the desktop by their form's class and title and raised through the window
+// manager (fw::DesktopWindow; nothing is found without an X display).
 #include "platform/framework/Controls.h"
+#include "platform/framework/DesktopWindows.h"
 #include "platform/framework/WindowPlacement.h"  // ScreenWorkArea
 #include "platform/runtime/Types.h"
 
@@ -51,8 +52,12 @@ void ShowWinNoAnimate(TCustomForm* Wnd, int CmdShow);
 void SwitchToWindow(TCustomForm* Wnd, bool Restore);
 // Shows the form and brings it to the front; nothing for null.
 void ActivateWindow(TCustomForm* Wnd);
-// Another running copy of the program: never found here (see above).
-TCustomForm* FindPrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle);
+// Another running copy of the program: the top-level window of another process
+// showing a form of the class MainFormClass with the title ATitle (either left out
+// when empty; none when both are).
+fw::DesktopWindow FindPrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle);
+// Restores that copy's window when it is minimised, else brings it to the front and
+// activates it; false when there is none.
 bool ActivatePrevInstance(const AnsiString& MainFormClass, const AnsiString& ATitle);
 // One of the program's windows is the active window of the desktop.
 bool IsForegroundTask();

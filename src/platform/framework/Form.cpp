@@ -16,6 +16,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
+#include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ModalLayer.h"
@@ -339,6 +340,7 @@ void TCustomForm::CMVisibleChanged() {
         RefreshSizeLimits();
         RepaintTree(this);
         if (modalLevel_ == 0) JoinModalSession(w);
+        fw::detail::MarkDesktopWindow(this);  // before the window manager sees it mapped
         switch (windowState_) {
             case wsMinimized: w->showMinimized(); break;
             case wsMaximized: w->showMaximized(); break;

@@ -35,6 +35,7 @@ constexpr SystemMessage kSystemMessages[] = {
     {ERROR_MR_MID_NOT_FOUND, "The system cannot find message text for this message number."},
     {ERROR_NO_UNICODE_TRANSLATION,
      "The name holds a character that the program's text (Windows-1252) cannot hold."},
+    {ERROR_OPERATION_ABORTED, "The transfer was stopped: a line error waits to be read (abort on error)."},
     {ERROR_DEVICE_NOT_CONNECTED,
      "The device is not connected: no bench port backend is connected."},
 };

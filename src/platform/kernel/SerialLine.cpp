@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -35,6 +36,8 @@ constexpr BaudCode kBaudCodes[] = {
     {230400, B230400}, {460800, B460800}, {921600, B921600},
 };
 
+// DCB flag bits the line's input queue carries out.
+constexpr DWORD kUseErrorChar = 0x0400, kDiscardNulls = 0x0800, kAbortOnError = 0x4000;
 // DCB flag bits the device itself keeps.
 constexpr DWORD kParityCheck = 0x0002, kOutxCtsFlow = 0x0004, kDtrMask = 0x0030,
                 kOutX = 0x0100, kInX = 0x0200, kRtsMask = 0x3000, kRtsHandshake = 0x2000,
@@ -63,6 +66,16 @@ bool ParseComName(const std::string& name, unsigned& number) {
         number = number * 10 + static_cast<unsigned>(name[i] - '0');
     }
     return number >= 1;
+}
+
+void Signal(int eventFd) {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(eventFd, &one, sizeof one);
+}
+
+void Drain(int eventFd) {
+    uint64_t count = 0;
+    [[maybe_unused]] ssize_t n = ::read(eventFd, &count, sizeof count);
 }
 
 int PollMs(int64_t deadline) {
@@ -111,6 +124,7 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
         return nullptr;
     }
     ::cfmakeraw(&tio);
+    tio.c_iflag |= PARMRK;  // errors and breaks marked in the input, for the input queue
     tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
@@ -131,10 +145,20 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
     return line;
 }
 
-SerialLine::SerialLine(int fd) : fd_(fd), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+SerialLine::SerialLine(int fd)
+    : fd_(fd),
+      wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      arrivedFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      noticeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if ((arrivedFd_ < 0 || noticeFd_ < 0) && wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;  // the line cannot be used: Open reports it
+    }
+}
 
 SerialLine::~SerialLine() {
-    if (wakeFd_ >= 0) ::close(wakeFd_);
+    for (int eventFd : {wakeFd_, arrivedFd_, noticeFd_})
+        if (eventFd >= 0) ::close(eventFd);
     ::close(fd_);
 }
 
@@ -204,7 +228,8 @@ bool FillTermios(const SerialControlBlock& block, termios& tio) {
     if (block.Parity >= 3) tio.c_cflag |= CMSPAR;
     if (block.StopBits != 0) tio.c_cflag |= CSTOPB;
     if ((block.Flags & kOutxCtsFlow) || (block.Flags & kRtsMask) == kRtsHandshake) tio.c_cflag |= CRTSCTS;
-    tio.c_iflag &= ~(INPCK | IXON | IXOFF);
+    tio.c_iflag &= ~(INPCK | IXON | IXOFF | IGNPAR | ISTRIP);
+    tio.c_iflag |= PARMRK;  // errors and breaks marked in the input, for the input queue
     if (block.Flags & kParityCheck) tio.c_iflag |= INPCK;
     if (block.Flags & kOutX) tio.c_iflag |= IXON;
     if (block.Flags & kInX) tio.c_iflag |= IXOFF;
@@ -256,8 +281,12 @@ bool SerialLine::SetQueueSizes(DWORD input, DWORD output) {
 
 bool SerialLine::QueueCounts(DWORD& input, DWORD& output) {
     int in = 0, out = 0;
-    if (::ioctl(fd_, FIONREAD, &in) != 0 || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
-    input = static_cast<DWORD>(in);
+    std::lock_guard queue(inputMutex_);
+    // What the terminal holds is counted once it passed the line's rules (a doubled
+    // 0xFF is one byte, a discarded null none), unless the queue is full.
+    if (!PullInput() || ::ioctl(fd_, FIONREAD, &in) != 0 || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
+    const bool full = input_.size() >= std::max<DWORD>(inputSize_.load(), 1);
+    input = static_cast<DWORD>(input_.size()) + (full ? static_cast<DWORD>(in) : 0);
     output = static_cast<DWORD>(out);
     return true;
 }
@@ -303,6 +332,10 @@ void SerialLine::CollectErrors(DWORD& events) {
 }
 
 bool SerialLine::TakeLineErrors(DWORD& errors) {
+    {
+        std::lock_guard queue(inputMutex_);
+        PullInput();  // errors marked in bytes not yet read count too
+    }
     std::lock_guard lock(mutex_);
     DWORD ignored = 0;
     CollectErrors(ignored);
@@ -322,15 +355,15 @@ bool SerialLine::ModemStatus(DWORD& status) {
 }
 
 bool SerialLine::PurgeInput() {
-    int waiting = 0;
-    if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
-    if (::tcflush(fd_, TCIFLUSH) != 0) return Fail();
-    consumed_.fetch_add(static_cast<DWORD>(waiting));
-    return true;
+    std::lock_guard queue(inputMutex_);
+    input_.clear();
+    filter_.Reset();
+    return ::tcflush(fd_, TCIFLUSH) == 0 || Fail();
 }
 bool SerialLine::PurgeOutput() { return ::tcflush(fd_, TCOFLUSH) == 0 || Fail(); }
 
 bool SerialLine::TransmitChar(char c) {
+    if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
     if (::write(fd_, &c, 1) != 1) return Fail(errno == EAGAIN ? EBUSY : errno);
     txWaiting_.store(true);
     return true;
@@ -352,19 +385,63 @@ bool SerialLine::Escape(DWORD function) {
     }
 }
 
+ReceiveRules SerialLine::Rules() const {
+    std::lock_guard lock(mutex_);
+    ReceiveRules rules;
+    rules.useErrorChar = (shadow_.Flags & kUseErrorChar) && (shadow_.Flags & kParityCheck);
+    rules.errorChar = shadow_.ErrorChar;
+    rules.discardNulls = (shadow_.Flags & kDiscardNulls) != 0;
+    rules.eventChar = shadow_.EvtChar;
+    return rules;
+}
+
+bool SerialLine::PullInput() {
+    const ReceiveRules rules = Rules();
+    const std::size_t room = std::max<DWORD>(inputSize_.load(), 1);
+    while (input_.size() < room) {
+        unsigned char raw[4096];
+        const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, room - input_.size() + 2));
+        if (n < 0) return errno == EAGAIN || Fail();
+        if (n == 0) return true;
+        const ReceivedByteFilter::Seen seen = filter_.Take(raw, static_cast<std::size_t>(n), rules, input_);
+        arrivedEvents_ |= seen.events;
+        if (seen.errors != 0) {
+            std::lock_guard lock(mutex_);
+            pendingErrors_ |= seen.errors;
+        }
+    }
+    return true;
+}
+
+bool SerialLine::AbortedByError() {
+    std::lock_guard lock(mutex_);
+    if (!(shadow_.Flags & kAbortOnError)) return false;
+    DWORD events = 0;
+    CollectErrors(events);
+    if (events != 0) {
+        // Seen here first: the reader still reports them.
+        collectedEvents_ |= events;
+        Signal(noticeFd_);
+    }
+    return pendingErrors_ != 0;
+}
+
 bool SerialLine::ReadNow(void* buffer, DWORD count, DWORD& done) {
     done = 0;
-    ssize_t n = ::read(fd_, buffer, count);
-    if (n >= 0) {
-        done = static_cast<DWORD>(n);
-        consumed_.fetch_add(done);
-        return true;
-    }
-    return errno == EAGAIN || Fail();
+    std::lock_guard queue(inputMutex_);
+    const bool pulled = PullInput();
+    if (arrivedEvents_ != 0) Signal(noticeFd_);  // the reader reports them
+    if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
+    const DWORD take = static_cast<DWORD>(std::min<std::size_t>(count, input_.size()));
+    std::copy_n(input_.begin(), take, static_cast<unsigned char*>(buffer));
+    input_.erase(input_.begin(), input_.begin() + take);
+    done = take;
+    return pulled || take > 0;
 }
 
 bool SerialLine::WriteNow(const void* buffer, DWORD count, DWORD& done) {
     done = 0;
+    if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
     ssize_t n = ::write(fd_, buffer, count);
     if (n >= 0) {
         done = static_cast<DWORD>(n);
@@ -401,7 +478,7 @@ bool SerialLine::ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startM
             if (deadline < 0 || interval < deadline) deadline = interval;
         }
         SetLastError(ERROR_SUCCESS);
-        if (!WaitReady(POLLIN, deadline)) return GetLastError() == ERROR_SUCCESS;
+        if (!WaitInput(deadline)) return GetLastError() == ERROR_SUCCESS;
         DWORD got = 0;
         if (!ReadNow(bytes + done, count - done, got)) return false;
         if (got == 0) {
@@ -432,6 +509,26 @@ bool SerialLine::WriteRest(const void* buffer, DWORD count, DWORD& done, int64_t
     return true;
 }
 
+bool SerialLine::WaitInput(int64_t deadline) {
+    for (;;) {
+        {
+            std::lock_guard queue(inputMutex_);
+            if (!input_.empty()) return true;
+        }
+        pollfd p[2] = {{fd_, POLLIN, 0}, {arrivedFd_, POLLIN, 0}};
+        const int r = ::poll(p, 2, PollMs(deadline));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return Fail();
+        if (r == 0) return false;
+        if (p[1].revents & POLLIN) {
+            Drain(arrivedFd_);
+            continue;
+        }
+        if (p[0].revents & (POLLERR | POLLNVAL)) return FailWith(ERROR_GEN_FAILURE);
+        return true;
+    }
+}
+
 void SerialLine::Wake() {
     uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
@@ -441,19 +538,29 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
     constexpr DWORD kPolled = kEvCts | kEvDsr | kEvRlsd | kEvRing | kEvErr | kEvBreak | kEvTxEmpty;
     for (;;) {
         DWORD events = 0;
-        const DWORD consumed = consumed_.exchange(0);
-        int waiting = 0;
-        if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
-        DWORD input = static_cast<DWORD>(waiting);
-        if (uint64_t(input) + consumed > lastInput_) events |= kEvRxChar;
+        DWORD input = 0;
+        bool queueFull = false;
+        {
+            std::lock_guard queue(inputMutex_);
+            const std::size_t before = input_.size();
+            PullInput();
+            events = arrivedEvents_;
+            arrivedEvents_ = 0;
+            int waiting = 0;
+            if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
+            input = static_cast<DWORD>(input_.size()) + static_cast<DWORD>(waiting);
+            queueFull = input_.size() >= std::max<DWORD>(inputSize_.load(), 1);
+            if (input_.size() > before) Signal(arrivedFd_);  // a read waiting for them takes them now
+        }
         DWORD size = inputSize_.load();
         bool full = size != 0 && uint64_t(input) * 10 >= uint64_t(size) * 8;
         if (full && !wasFull_) events |= kEvRx80Full;
         wasFull_ = full;
-        lastInput_ = input;
-        if (mask & (kEvErr | kEvBreak)) {
+        {
             std::lock_guard lock(mutex_);
-            CollectErrors(events);
+            if (mask & (kEvErr | kEvBreak)) CollectErrors(events);
+            events |= collectedEvents_;
+            collectedEvents_ = 0;
         }
         DWORD modem = 0;
         if ((mask & (kEvCts | kEvDsr | kEvRlsd | kEvRing)) && ReadModemLines(modem)) {
@@ -478,9 +585,10 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
         if (events != 0) return events;
         // New bytes wake the wait at once; bytes left unread, modem lines, errors and
         // the output queue are looked at again every few milliseconds.
-        pollfd p[2] = {{wakeFd_, POLLIN, 0}, {fd_, short(input == 0 ? POLLIN : 0), 0}};
-        int timeout = (input != 0 || (mask & kPolled)) ? 10 : -1;
-        int r = ::poll(p, 2, timeout);
+        pollfd p[3] = {{wakeFd_, POLLIN, 0}, {fd_, short(queueFull ? 0 : POLLIN), 0}, {noticeFd_, POLLIN, 0}};
+        int timeout = (queueFull || (mask & kPolled)) ? 10 : -1;
+        int r = ::poll(p, 3, timeout);
+        if (r > 0 && (p[2].revents & POLLIN)) Drain(noticeFd_);
         if (r > 0 && (p[0].revents & POLLIN)) {
             uint64_t count = 0;
             [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);

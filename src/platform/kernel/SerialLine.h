@@ -7,14 +7,21 @@
 // environment variable DYNO_COM<n> when that is set, else /dev/ttyS<n-1>; a name that
 // starts with '/' is that device path itself. Every call answers false after setting
 // the error code (Errors.h) from the system's errno; nothing reports success on failure.
+//
+// Received bytes pass through the line's own input queue (SerialInput.h), which does
+// what the terminal cannot: the error character, discarding null bytes and noticing
+// the event character. With "abort on error" every transfer fails with
+// ERROR_OPERATION_ABORTED while a line error waits to be taken (TakeLineErrors).
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "platform/kernel/SerialInput.h"
 #include "platform/kernel/WinTypes.h"
 
 struct termios;
@@ -72,7 +79,7 @@ public:
     bool SetTimeouts(const SerialTimeouts& timeouts);
     SerialTimeouts Timeouts() const;
     bool SetQueueSizes(DWORD input, DWORD output);
-    // Bytes waiting in the input and output queues.
+    // Bytes waiting in the input (the line's queue and the terminal's) and output queues.
     bool QueueCounts(DWORD& input, DWORD& output);
     // Reads and clears the line errors seen since the last call (kCe... flags).
     bool TakeLineErrors(DWORD& errors);
@@ -116,6 +123,14 @@ private:
     bool ApplyModemControls(const SerialControlBlock& block);
     void CollectErrors(DWORD& events);
     bool WaitReady(short what, int64_t deadline);
+    // Waits until received bytes can be taken: in the queue, or at the terminal.
+    bool WaitInput(int64_t deadline);
+    ReceiveRules Rules() const;
+    // Moves what the terminal holds into the queue, up to the input size (inputMutex_
+    // held); false on a device error.
+    bool PullInput();
+    // "Abort on error" is set and a line error waits to be taken.
+    bool AbortedByError();
 
     int fd_;
     int wakeFd_;
@@ -125,12 +140,17 @@ private:
     SerialCounters counters_;
     bool haveCounters_ = false;
     DWORD pendingErrors_ = 0;
+    DWORD collectedEvents_ = 0;  // line events a transfer's error check saw first
     std::atomic<DWORD> inputSize_{4096};
-    // The reader's view of the line between waits. Bytes the program took out (or a
-    // purge dropped) since the reader last looked are counted apart, so a byte that
-    // arrives after the program emptied the queue is still seen as new.
-    DWORD lastInput_ = 0;
-    std::atomic<DWORD> consumed_{0};
+    // The input queue: bytes received and passed through the line's rules, with the
+    // events their arrival makes (kept until the reader's next look, also when the
+    // program took the bytes first). inputMutex_ is taken before mutex_.
+    std::mutex inputMutex_;
+    std::deque<unsigned char> input_;
+    ReceivedByteFilter filter_;
+    DWORD arrivedEvents_ = 0;
+    int arrivedFd_;  // signalled when the reader moved bytes into the queue
+    int noticeFd_;   // signalled when the program's read brought events for the reader
     DWORD lastModem_ = 0;
     bool haveModem_ = false;
     bool wasFull_ = false;

@@ -1,0 +1,151 @@
+// What the line does with received bytes where the terminal has no setting of its
+// own: the marks of bytes received with errors and of breaks, the error character,
+// discarded null bytes, the event character, and transfers stopped by a line error.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PtyPair.h"
+#include "platform/kernel/SerialInput.h"
+#include "platform/threads/EventLoopPump.h"
+#include "serialport/SerialPort.h"
+
+namespace {
+
+TEST(ReceivedBytes, MarksRulesAndEventsAsTheProgramReadsThem) {
+    struct Case {
+        const char* what;
+        std::string raw;
+        kernel::ReceiveRules rules;
+        std::string read;
+        DWORD events, errors;
+    };
+    using namespace kernel;
+    const ReceiveRules plain{};
+    const ReceiveRules errorChar{true, '?', false, 0};
+    const ReceiveRules noNulls{false, 0, true, 0};
+    const ReceiveRules eventCr{false, 0, false, '\r'};
+    const Case cases[] = {
+        {"plain bytes", "ab", plain, "ab", kEvRxChar, 0},
+        {"a doubled 0xFF is one 0xFF", "a\xff\xff" "b", plain, "a\xff" "b", kEvRxChar, 0},
+        {"a lone 0xFF stays data", "\xff" "a", plain, "\xff" "a", kEvRxChar, 0},
+        {"a byte with an error is kept", std::string("a\xff\0x", 4), plain, "ax", kEvRxChar | kEvErr, kCeParity},
+        {"... or replaced", std::string("a\xff\0x", 4), errorChar, "a?", kEvRxChar | kEvErr, kCeParity},
+        {"a break gives no byte", std::string("\xff\0\0", 3), plain, "", kEvBreak, kCeBreak},
+        {"null bytes discarded", std::string("\0a\0", 3), noNulls, "a", kEvRxChar, 0},
+        {"... or kept", std::string("\0a\0", 3), eventCr, std::string("\0a\0", 3), kEvRxChar, 0},
+        {"the event character", "ok\r", eventCr, "ok\r", kEvRxChar | kEvRxFlag, 0},
+        {"no event character", "ok", eventCr, "ok", kEvRxChar, 0},
+        {"a null event character", std::string("\0", 1), plain, std::string("\0", 1), kEvRxChar | kEvRxFlag, 0},
+    };
+    for (const Case& c : cases) {
+        ReceivedByteFilter filter;
+        std::deque<unsigned char> queue;
+        const auto seen = filter.Take(reinterpret_cast<const unsigned char*>(c.raw.data()), c.raw.size(), c.rules, queue);
+        EXPECT_EQ(std::string(queue.begin(), queue.end()), c.read) << c.what;
+        EXPECT_EQ(seen.events, c.events) << c.what;
+        EXPECT_EQ(seen.errors, c.errors) << c.what;
+    }
+
+    // A mark split between two reads of the terminal.
+    ReceivedByteFilter filter;
+    std::deque<unsigned char> queue;
+    const unsigned char first[] = {'a', 0xFF}, second[] = {0x00, 'x', 0xFF}, third[] = {0xFF};
+    filter.Take(first, 2, errorChar, queue);
+    const auto seen = filter.Take(second, 3, errorChar, queue);
+    filter.Take(third, 1, errorChar, queue);
+    EXPECT_EQ(std::string(queue.begin(), queue.end()), "a?\xff");
+    EXPECT_EQ(seen.errors, kCeParity);
+}
+
+class SerialInput : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.Ok()); }
+    // What the port reads once `count` bytes are there.
+    AnsiString ReadWhenThere(TCustomSerialPort& port, int count) {
+        PumpUntil([&] { return port.InputCount() >= count; });
+        return port.ReadString();
+    }
+    PtyPair pty;
+};
+
+TEST_F(SerialInput, NullBytesAreDiscardedOnlyWhenAsked) {
+    TSerialPort port(nullptr);
+    port.SetDeviceName(pty.Path().c_str());
+    port.SetActive(true);
+    pty.Send(std::string("a\0b\xff", 4));
+    EXPECT_EQ(ReadWhenThere(port, 4), AnsiString("a\0b\xff", 4));
+    port.SetOptions(TOptions{opDiscardNullBytes});
+    pty.Send(std::string("\0c\0\0d", 5));
+    EXPECT_EQ(ReadWhenThere(port, 2), AnsiString("cd"));
+    EXPECT_EQ(port.InputCount(), 0);
+}
+
+TEST_F(SerialInput, TheEventCharacterRaisesItsEvent) {
+    TSerialPort port(nullptr);
+    port.SetDeviceName(pty.Path().c_str());
+    port.Characters()->SetEvent('\r');
+    std::atomic<int> flags{0}, chars{0};
+    port.SetOnRxFlag([&](TObject*) { ++flags; });
+    port.SetOnRxChar([&](TObject*) { ++chars; });
+    port.SetActive(true);
+    pty.Send("no end yet");
+    ASSERT_TRUE(PumpUntil([&] { return chars.load() > 0; }));
+    PumpFor(50);
+    EXPECT_EQ(flags.load(), 0);
+    pty.Send("line\r");
+    ASSERT_TRUE(PumpUntil([&] { return flags.load() > 0; }));
+    EXPECT_EQ(ReadWhenThere(port, 15), AnsiString("no end yetline\r"));
+}
+
+// A line error (a framing error the device counted) stops every transfer until the
+// program has taken the error; without "abort on error" transfers go on.
+TEST_F(SerialInput, ALineErrorStopsTransfersUntilItIsTaken) {
+    InjectedLineState line;
+    class Port : public TSerialPort {
+    public:
+        explicit Port(InjectedLineState* state) : TSerialPort(nullptr), state_(state) {}
+
+    protected:
+        std::unique_ptr<kernel::SerialLine> OpenDevice(const std::string& name) override {
+            return InjectedLine::Open(name, state_);
+        }
+        InjectedLineState* state_;
+    } port(&line);
+    port.SetDeviceName(pty.Path().c_str());
+    port.SetOptions(TOptions{opAbortOnError});
+    port.SetActive(true);
+    pty.Send("ab");
+    EXPECT_EQ(ReadWhenThere(port, 2), AnsiString("ab"));
+
+    line.frame = 1;
+    pty.Send("cd");
+    PumpUntil([&] { return port.InputCount() >= 2; });
+    int code = 0;
+    try {
+        port.ReadString();
+    } catch (const EComError& e) {
+        code = e.ErrorCode;
+    }
+    EXPECT_EQ(code, int(ERROR_OPERATION_ABORTED)) << "a read";
+    code = 0;
+    try {
+        port.WriteString("x");
+    } catch (const EComError& e) {
+        code = e.ErrorCode;
+    }
+    EXPECT_EQ(code, int(ERROR_OPERATION_ABORTED)) << "a write";
+
+    EXPECT_EQ(port.GetLineErrors(), TLineErrors{leFrame});
+    EXPECT_EQ(port.ReadString(), AnsiString("cd")) << "the bytes waited";
+    port.WriteString("y");
+    port.WaitForWriteCompletion();
+    EXPECT_EQ(pty.Receive(1), "y");
+
+    port.SetOptions(TOptions{});
+    line.frame = 2;
+    pty.Send("e");
+    EXPECT_EQ(ReadWhenThere(port, 1), AnsiString("e")) << "without abort on error";
+}
+
+}  // namespace
