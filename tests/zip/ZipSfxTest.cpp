@@ -287,6 +287,95 @@ TEST_F(ZipSfx, DamagedStubsGiveAnErrorCodeAndAreLeftAlone) {
     EXPECT_EQ(zip::detail::ReplaceIcon(program, std::vector<std::uint8_t>(700)), -12);
 }
 
+// A program whose resource section is given whole (it starts at file offset 512 and at
+// address 0x1000); directories are made by Dir.
+std::string ProgramWithResources(const std::string& section) {
+    using L = ProgramLayout;
+    std::string b = MiniProgram(0).substr(0, L::raw) + section;
+    const auto size = static_cast<std::uint32_t>(section.size());
+    Poke32(b, L::optional + 96 + 20, size);
+    Poke32(b, L::table + 8, size);
+    Poke32(b, L::table + 16, size);
+    return b;
+}
+
+// A resource directory of id entries, each (id, target) with the subdirectory bit in target.
+std::string Dir(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries, std::size_t claimed = 0) {
+    std::string d(16, '\0');
+    Poke16(d, 14, static_cast<std::uint16_t>(claimed ? claimed : entries.size()));
+    for (const auto& [id, target] : entries) {
+        std::string e(8, '\0');
+        Poke32(e, 0, id);
+        Poke32(e, 4, target);
+        d += e;
+    }
+    return d;
+}
+
+TEST_F(ZipSfx, ResourceTreesThatShareDirectoriesAreWalkedOnce) {
+    using zip::detail::IconSearch;
+    constexpr std::uint32_t kSub = 0x80000000u;
+    // Three levels of n entries each, every entry of a level pointing to the one
+    // directory of the next: walking each path would look at n^3 entries.
+    const std::size_t n = 3000;
+    auto shared = [&](bool iconAtTheEnd) {
+        const auto ids = static_cast<std::uint32_t>(16 + 8 * n);
+        const std::uint32_t languages = 2 * ids, data = 3 * ids;
+        std::string section = Dir(std::vector<std::pair<std::uint32_t, std::uint32_t>>(n, {3, kSub | ids}));
+        section += Dir(std::vector<std::pair<std::uint32_t, std::uint32_t>>(n, {1, kSub | languages}));
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> leaves(n, {0x409, data});
+        if (iconAtTheEnd) leaves.back().second = data + 16;
+        section += Dir(leaves);
+        std::string entries(32, '\0');
+        Poke32(entries, 0, 0x1000 + data + 32);  // a picture of another size
+        Poke32(entries, 4, 100);
+        Poke32(entries, 16, 0x1000 + data + 32);  // the icon
+        Poke32(entries, 20, zip::detail::kStubIconImageSize);
+        section += entries + IconImage(0x33);
+        return std::make_pair(ProgramWithResources(section), std::size_t{512} + data + 32);
+    };
+    // Directories that overlap (each starts 8 bytes after the last and claims 65535
+    // entries) are all distinct, but together too many to walk.
+    auto overlapping = [] {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> types;
+        for (std::uint32_t k = 0; k < 20; ++k) types.push_back({3, kSub | (16 + 20 * 8 + 8 * k)});
+        std::string section = Dir(types);
+        section += std::string(16 + 8 * 65535 + 20 * 8, '\0');
+        for (std::size_t at = 16 + 20 * 8; at + 16 <= section.size(); at += 8) Poke16(section, at + 14, 65535);
+        return ProgramWithResources(section);
+    };
+    struct Case {
+        const char* what;
+        std::string program;
+        IconSearch result;
+        std::size_t offset;
+    };
+    const auto [withIcon, iconAt] = shared(true);
+    const Case cases[] = {
+        {"shared directories, no icon", shared(false).first, IconSearch::NoIcon, 0},
+        {"shared directories, the icon behind the last entry", withIcon, IconSearch::Found, iconAt},
+        {"overlapping directories of 65535 entries", overlapping(), IconSearch::Damaged, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> program(c.program.begin(), c.program.end());
+        std::size_t offset = 0;
+        EXPECT_EQ(zip::detail::FindProgramIcon(program, offset), c.result);
+        if (c.result == IconSearch::Found) {
+            EXPECT_EQ(offset, c.offset);
+        }
+    }
+    // The same program behind an archive: turned back into the archive at once.
+    MakeArchive("shared.zip");
+    zip->SetFileName("shared.zip");
+    WriteFile(scratch / "ArcSFX.bin", shared(false).first);
+    ASSERT_EQ(zip->ConvertSFX(), 0) << AllMessages();
+    zip->SetFileName("shared.exe");
+    EXPECT_EQ(zip->ConvertZIP(), 0) << AllMessages();
+    std::string out;
+    EXPECT_EQ(UnzipTest(scratch / "shared.zip", &out), 0) << out;
+}
+
 TEST_F(ZipSfx, OptionsOfTheOlderBlockLayoutAreReadBack) {
     MakeArchive("old.zip");
     zip->SetFileName("old.zip");
