@@ -37,6 +37,7 @@ using zip::detail::ZipText;
 namespace {
 
 constexpr std::uint32_t kSpanMarker = 0x08074B50;
+constexpr int kMaxSpanParts = 999;
 
 // The number in the three characters before a part name's extension (0 when none).
 int PartNumberOf(const AnsiString& name) {
@@ -56,7 +57,7 @@ std::string Bytes(const void* data, std::size_t n) { return std::string(static_c
 
 AnsiString TZipArchiver::PartFileName(const AnsiString& Name, int Number) {
     const AnsiString ext = ExtractFileExt(Name);
-    return ChangeFileExt(Name, "") + AnsiString::Format("%03d", Number % 1000) + ext;
+    return ChangeFileExt(Name, "") + AnsiString::Format("%03d", Number) + ext;
 }
 
 // ---- the target ---------------------------------------------------------------------------
@@ -167,6 +168,8 @@ bool TZipArchiver::AskOverwritePart(const AnsiString& PartName) {
 }
 
 void TZipArchiver::OpenNextPart() {
+    // Parts are numbered in three digits: a thousandth would take the name of the first.
+    if (FCurrentDisk + 1 > kMaxSpanParts) throw EZipArchiver(11048, true);
     for (;;) {
         const int type = CheckForDisk();
         (void)type;  // every target here is a folder of part files

@@ -267,5 +267,30 @@ TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
     EXPECT_FALSE(Exists(scratch / "r001.zip"));
 }
 
+TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
+    // Stored entries of 60 bytes on parts of 100 bytes: one entry a part.
+    ArchiveBuilder builder;
+    for (int i = 0; i < 1000; ++i) builder.Add("e" + std::to_string(i % 10), TextData(60, static_cast<unsigned>(i)));
+    WriteFile(scratch / "many.zip", builder.Build());
+    zip->SetMinFreeVolumeSize(50);
+    zip->SetMaxVolumeSize(100);
+    // Attended, with every question about an existing part answered yes.
+    zip->SetUnattended(false);
+    int asked = 0;
+    zip->OnStatusDisk = [&](TObject*, int, AnsiString, TZipDiskStatus, TZipDiskAction& action) {
+        ++asked;
+        action = DiskActionOk;
+    };
+    fw::QueueAnswer(fw::BoxAnswer::Message());  // the refusal
+    EXPECT_EQ(zip->WriteSpan("many.zip", "s.zip"), -7);
+    EXPECT_EQ(zip->ErrCode(), 11048);
+    EXPECT_EQ(asked, 0) << "no part is written twice";
+    const std::vector<std::string> parts = Parts("s");
+    ASSERT_EQ(parts.size(), 999u);
+    EXPECT_EQ(zipfmt::Get32(reinterpret_cast<const unsigned char*>(parts[0].data())), 0x08074B50u)
+        << "the first part still starts the set";
+    EXPECT_FALSE(Exists(scratch / "s1000.zip"));
+}
+
 }  // namespace
 }  // namespace ziptest
