@@ -186,7 +186,10 @@ public:
     bool UseDirOnlyEntries() const { return FUseDirOnlyEntries; }
     void SetUseDirOnlyEntries(bool v) { FUseDirOnlyEntries = v; }
     const AnsiString& RootDir() const { return FRootDir; }
-    void SetRootDir(const AnsiString& v) { FRootDir = v; }
+    // Kept with a trailing slash (none on an empty folder name).
+    void SetRootDir(const AnsiString& v) {
+        if (v != FRootDir) FRootDir = AppendSlash(v);
+    }
     TDateTime Date() const { return FDate; }
     void SetDate(TDateTime v) { FDate = v; }
     int BufSize() const { return FBufSize; }

@@ -1,6 +1,10 @@
 // Self-extracting archives: the option block behind the stub, the offsets shifted
 // there and back, listing and extracting the program by this component and by
 // unzip, the stub's icon, and stubs or programs whose offsets lie.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "ZipComponentFixture.h"
@@ -462,6 +466,24 @@ TEST_F(ZipSfx, ConversionsCheckTheirNames) {
     zip->SetFileName("n.exe");
     EXPECT_EQ(zip->ConvertZIP(), -9);  // no program in front
     EXPECT_TRUE(Reported(10903));
+    // A stub that is there but cannot be read (a socket opens for nobody).
+    fs::rename(scratch / "n.exe", scratch / "n.zip");
+    zip->SetFileName("n.zip");
+    fs::remove(scratch / "ArcSFX.bin");
+    const int unreadable = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string stub = scratch / "ArcSFX.bin";
+    ASSERT_LT(stub.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, stub.c_str(), stub.size() + 1);
+    ASSERT_EQ(bind(unreadable, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    messages.clear();
+    EXPECT_EQ(zip->ConvertSFX(), -3);
+    EXPECT_EQ(zip->ErrCode(), 11001) << AllMessages();
+    EXPECT_FALSE(Exists(scratch / "n.exe"));
+    close(unreadable);
+    fs::rename(scratch / "n.zip", scratch / "n.exe");
+    zip->SetFileName("n.exe");
     zip->SetSFXPath("nowhere.bin");
     fs::remove(scratch / "ArcSFX.bin");
     fs::rename(scratch / "n.exe", scratch / "n.zip");
