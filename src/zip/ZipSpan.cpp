@@ -191,7 +191,7 @@ void TZipArchiver::OpenNextPart() {
         if (FileExists(part)) {
             if (FUnattended) throw EZipArchiver(11025, true);
             bool yes;
-            if (FileAge(part) == FArchiveDate && oldNumber - 1 < FCurrentDisk) {
+            if (removable && FileAge(part) == FArchiveDate && oldNumber - 1 < FCurrentDisk) {
                 FDiskStatus << DiskHasPreviousPart;  // a disk this run has written already
                 yes = AskOverwritePart(11040, AnsiString(oldNumber), oldNumber, part);
             } else {
