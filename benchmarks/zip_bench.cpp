@@ -94,14 +94,15 @@ void BM_ZipUnpackLibraryLoad(benchmark::State& state) {
 BENCHMARK(BM_ZipUnpackLibraryLoad)->Unit(benchmark::kMicrosecond);
 
 // The icon search over a program of 3 x n resource entries that all lead to one
-// directory per level (n = 3000 is a 73 KB program).
+// directory per level and to no icon (n = 3000 is a 73 KB program): the whole tree is
+// walked.
 void BM_ProgramIconSharedTree(benchmark::State& state) {
-    const std::string program = ziptest::SharedResourceProgram(static_cast<std::size_t>(state.range(0)), true).first;
+    const std::string program = ziptest::SharedResourceProgram(static_cast<std::size_t>(state.range(0)), false).first;
     const std::vector<std::uint8_t> bytes(program.begin(), program.end());
     for (auto _ : state) {
         std::size_t offset = 0;
-        if (zip::detail::FindProgramIcon(bytes, offset) != zip::detail::IconSearch::Found)
-            state.SkipWithError("icon not found");
+        if (zip::detail::FindProgramIcon(bytes, offset) != zip::detail::IconSearch::NoIcon)
+            state.SkipWithError("the walk did not end with no icon");
         benchmark::DoNotOptimize(offset);
     }
     state.counters["program_bytes"] = static_cast<double>(program.size());
@@ -112,7 +113,7 @@ BENCHMARK(BM_ProgramIconSharedTree)->Arg(300)->Arg(3000)->Unit(benchmark::kMicro
 // test-file member behind it.
 void BM_ZipConvertZipLargeProgram(benchmark::State& state) {
     BenchFolder f;
-    ziptest::WriteFile(f.scratch / "ArcSFX.bin", ziptest::SharedResourceProgram(3000, true).first);
+    ziptest::WriteFile(f.scratch / "ArcSFX.bin", ziptest::SharedResourceProgram(3000, false).first);
     f.zip.SetSFXPath((f.scratch / "ArcSFX.bin").c_str());
     f.Pack("sfx.zip");
     f.zip.SetFileName("sfx.zip");
