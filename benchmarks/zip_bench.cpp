@@ -1,10 +1,14 @@
 // Saving and loading a test file through the zip archive component and its libraries:
 // one 340,856-byte member (the brake-test layout: mostly small integers and doubles)
-// packed into a new archive, and extracted again over an existing scratch file.
+// packed into a new archive, and extracted again over an existing scratch file. And a
+// self-extracting archive turned back into an archive when its program is large and
+// its resource tree points many entries at one directory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "platform/framework/ModalAnswers.h"
+#include "zip/ProgramIcon.h"
+#include "zip/StubPrograms.h"
 #include "zip/ZipArchiver.h"
 #include "ziplibs/ZipTestSupport.h"
 
@@ -88,5 +92,42 @@ void BM_ZipUnpackLibraryLoad(benchmark::State& state) {
         if (f.zip.UnzVers() == 0) state.SkipWithError("no unpack library");
 }
 BENCHMARK(BM_ZipUnpackLibraryLoad)->Unit(benchmark::kMicrosecond);
+
+// The icon search over a program of 3 x n resource entries that all lead to one
+// directory per level and to no icon (n = 3000 is a 73 KB program): the whole tree is
+// walked.
+void BM_ProgramIconSharedTree(benchmark::State& state) {
+    const std::string program = ziptest::SharedResourceProgram(static_cast<std::size_t>(state.range(0)), false).first;
+    const std::vector<std::uint8_t> bytes(program.begin(), program.end());
+    for (auto _ : state) {
+        std::size_t offset = 0;
+        if (zip::detail::FindProgramIcon(bytes, offset) != zip::detail::IconSearch::NoIcon)
+            state.SkipWithError("the walk did not end with no icon");
+        benchmark::DoNotOptimize(offset);
+    }
+    state.counters["program_bytes"] = static_cast<double>(program.size());
+}
+BENCHMARK(BM_ProgramIconSharedTree)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// ConvertZIP of a self-extracting archive whose program is that 73 KB stub, with the
+// test-file member behind it.
+void BM_ZipConvertZipLargeProgram(benchmark::State& state) {
+    BenchFolder f;
+    ziptest::WriteFile(f.scratch / "ArcSFX.bin", ziptest::SharedResourceProgram(3000, false).first);
+    f.zip.SetSFXPath((f.scratch / "ArcSFX.bin").c_str());
+    f.Pack("sfx.zip");
+    f.zip.SetFileName("sfx.zip");
+    if (f.zip.ConvertSFX() != 0) state.SkipWithError("no self-extracting archive");
+    const std::string program = ziptest::ReadFile(f.scratch / "sfx.exe");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ziptest::WriteFile(f.scratch / "sfx.exe", program);
+        f.zip.SetFileName("sfx.exe");
+        state.ResumeTiming();
+        if (f.zip.ConvertZIP() != 0) state.SkipWithError("ConvertZIP failed");
+    }
+    state.counters["program_bytes"] = static_cast<double>(program.size());
+}
+BENCHMARK(BM_ZipConvertZipLargeProgram)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -74,23 +74,22 @@ void ReadFrameList(Input& in, std::int64_t remaining, Cursor& out, int& iconsRea
             const auto bytes = in.Take(size);
             if (bytes.size() != size) return;
             in.SkipPad(size);
-            IconImage icon;
-            if (!ReadIconImage(bytes, icon)) return;
-            icon.chunkSize = size;
-            out.sourceColors = std::max(out.sourceColors, icon.sourceColors);
+            auto icon = std::make_shared<IconImage>();
+            if (!ReadIconImage(bytes, *icon)) return;
+            icon->chunkSize = size;
+            out.sourceColors = std::max(out.sourceColors, icon->sourceColors);
             bool given = false;
             for (Frame& frame : out.frames) {
                 if (frame.sequence != iconsRead) continue;
                 frame.icon = icon;
-                frame.hasIcon = true;
                 given = true;
             }
             if (!given) {
+                if (out.frames.size() >= kMaxFrames) throw AniError(kTooLarge);
                 Frame frame;
                 frame.sequence = -1;
                 frame.rate = static_cast<std::int32_t>(out.header.defaultRate);
                 frame.icon = std::move(icon);
-                frame.hasIcon = true;
                 out.frames.push_back(std::move(frame));
             }
             ++iconsRead;
@@ -157,7 +156,7 @@ void Read(std::span<const std::uint8_t> data, Cursor& out) {
     out = Cursor{};
     int iconsRead = 0, rates = 0, sequences = 0;
     // No file can hold more frames than it has bytes for chunk headers.
-    const std::size_t maxFrames = data.size() / 8;
+    const std::size_t maxFrames = std::min(data.size() / 8, kMaxFrames);
     while (in.Chunk(id, size)) {
         if (std::strcmp(id, "anih") == 0) {
             std::uint8_t header[36] = {};
@@ -201,9 +200,12 @@ void Read(std::span<const std::uint8_t> data, Cursor& out) {
             in.SkipPad(size);
         }
     }
-    std::erase_if(out.frames, [](const Frame& f) { return !f.hasIcon; });
+    std::erase_if(out.frames, [](const Frame& f) { return !f.icon; });
     out.header.stepCount = static_cast<std::uint32_t>(out.frames.size());
     if (out.frames.empty()) throw AniError(kReadError);
+    std::uint64_t iconBytes = 0;
+    for (const Frame& f : out.frames) iconBytes += f.icon->bytes.size();
+    if (iconBytes > kMaxFrameIconBytes) throw AniError(kTooLarge);
 }
 
 }  // namespace ux::ani

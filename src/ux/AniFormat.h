@@ -7,11 +7,15 @@
 // Nothing of the file is trusted: a chunk longer than the data ends the parse, the
 // header takes at most its 36 bytes, the frame count is bounded by the data, and an
 // icon whose directory count, image offsets or sizes lie outside its chunk is refused.
-// Errors are AniError (the read error); what was read before stays in the result.
+// Frames that show the same icon share its bytes. A cursor of more than kMaxFrames
+// frames, or whose frames hold more than kMaxFrameIconBytes of icons in all (counting
+// a shared icon once per frame, as the frames of the cursor image each get their own
+// icon), is refused. Errors are AniError; what was read before stays in the result.
 //
 // Pure code: no widgets; icons stay as their file bytes.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -25,6 +29,10 @@ public:
 };
 
 inline constexpr const char* kReadError = "Stream read error";
+inline constexpr const char* kTooLarge = "The animated cursor has too many frames or too large icons";
+
+inline constexpr std::size_t kMaxFrames = 4096;
+inline constexpr std::uint64_t kMaxFrameIconBytes = 64ull * 1024 * 1024;
 
 struct Header {  // the 36-byte "anih" chunk, 9 little-endian 32-bit fields
     std::uint32_t headerSize = 0, frameCount = 0, stepCount = 0, width = 0, height = 0, bitCount = 0,
@@ -40,8 +48,7 @@ struct IconImage {
 };
 
 struct Frame {
-    bool hasIcon = false;
-    IconImage icon;
+    std::shared_ptr<const IconImage> icon;  // null until an icon chunk gives it one
     std::int32_t rate = 0;      // jiffies
     std::int32_t sequence = 0;  // -1 for icons no frame asked for
 };

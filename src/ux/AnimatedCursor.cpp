@@ -1,6 +1,7 @@
 #include "ux/AnimatedCursor.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/ResourceStrings.h"
@@ -54,18 +55,28 @@ void TAnimatedCursorImage::LoadFromStream(TStream* Stream) {
     } catch (const ux::ani::AniError& e) {
         throw EReadError(e.what());  // the image keeps what it held
     }
+    // Each icon of the file is decoded once; the frames that show it get copies, which
+    // share its picture.
+    std::map<const ux::ani::IconImage*, std::unique_ptr<TIcon>> decoded;
     std::vector<std::unique_ptr<TIconFrame>> frames;
     for (ux::ani::Frame& f : cursor.frames) {
+        const ux::ani::IconImage& image = *f.icon;
+        std::unique_ptr<TIcon>& picture = decoded[&image];
+        if (!picture) {
+            picture = std::make_unique<TIcon>();
+            try {
+                picture->LoadFromBytes(image.bytes);
+            } catch (const Exception&) {
+                picture->Assign(nullptr);  // a picture the icon reader refuses gives no frame
+            }
+        }
+        if (picture->Empty()) continue;
         auto frame = std::make_unique<TIconFrame>(f.sequence, f.rate);
         auto icon = std::make_unique<TIcon>();
-        try {
-            icon->LoadFromBytes(f.icon.bytes);
-        } catch (const Exception&) {
-            continue;  // a picture the icon reader refuses gives no frame
-        }
-        frame->isIcon_ = f.icon.isIcon;
-        frame->hotSpot_ = f.icon.isIcon ? TPoint{icon->Width() / 2, icon->Height() / 2} : TPoint{f.icon.hotX, f.icon.hotY};
-        frame->tagSize_ = f.icon.chunkSize;
+        icon->Assign(picture.get());
+        frame->isIcon_ = image.isIcon;
+        frame->hotSpot_ = image.isIcon ? TPoint{icon->Width() / 2, icon->Height() / 2} : TPoint{image.hotX, image.hotY};
+        frame->tagSize_ = image.chunkSize;
         frame->icon_ = std::move(icon);
         frames.push_back(std::move(frame));
     }

@@ -141,6 +141,20 @@ void TUxGIFAnimator::DrawFrame(TCanvas* canvas, TGIFFrame* frame) {
     frame->Draw(canvas, TRect{at.x, at.y, at.x + frame->Width(), at.y + frame->Height()}, true);
 }
 
+// Whether the screen after frame f (or with it, when it is the frame shown) is known
+// without the frames before it: it covers the whole screen and either hides all below
+// it and stays, or is wiped to the background afterwards. A frame that puts back what
+// was there before it leaves the frames before it showing.
+bool TUxGIFAnimator::StartsComposition(TGIFFrame* f, bool shown) {
+    const bool coversScreen = f->TopLeft() == TPoint{0, 0} && f->Width() == image_->ScreenWidth() &&
+                              f->Height() == image_->ScreenHeight();
+    if (!coversScreen) return false;
+    const bool opaque = f->TransparentColor() == clNone;
+    if (shown) return opaque;
+    const TDisposalMethod disposal = f->DisposalMethod();
+    return disposal == dmRestoreBackground || (opaque && (disposal == dmUndefined || disposal == dmLeave));
+}
+
 TBitmap* TUxGIFAnimator::GetFrameBitmap(int index, TColor& transparentColor) {
     std::lock_guard guard(lock_);
     index = std::min(index, image_->Count() - 1);
@@ -175,15 +189,7 @@ TBitmap* TUxGIFAnimator::GetFrameBitmap(int index, TColor& transparentColor) {
             canvas->Brush()->SetColor(brush);
             canvas->FillRect(TRect{0, 0, bitmap->Width(), bitmap->Height()});
             int start = std::max(0, index);
-            while (start > 0) {
-                TGIFFrame* f = image_->Frames(start);
-                const bool coversScreen = f->TopLeft() == TPoint{0, 0} && f->Width() == image_->ScreenWidth() &&
-                                          f->Height() == image_->ScreenHeight();
-                if (coversScreen && (f->TransparentColor() == clNone ||
-                                     (f->DisposalMethod() == dmRestoreBackground && start < index)))
-                    break;
-                --start;
-            }
+            while (start > 0 && !StartsComposition(image_->Frames(start), start == index)) --start;
             for (int j = start; j < index; ++j) {
                 TGIFFrame* f = image_->Frames(j);
                 if (f->DisposalMethod() == dmUndefined || f->DisposalMethod() == dmLeave) DrawFrame(canvas, f);

@@ -63,6 +63,7 @@ private:
     void ImageChanged();
     void FillFrameRect(TCanvas* canvas, TGIFFrame* frame);
     void DrawFrame(TCanvas* canvas, TGIFFrame* frame);
+    bool StartsComposition(TGIFFrame* f, bool shown);
 
     TUxTimer* timer_;
     std::unique_ptr<TGIFImage> image_;

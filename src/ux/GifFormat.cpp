@@ -287,6 +287,12 @@ void Read(std::span<const std::uint8_t> data, File& out, bool loadCorrupted) {
 
 std::vector<std::uint8_t> Write(File& file) {
     if (file.frames.empty()) throw GifError(kNoDataToWrite);
+    auto fits = [](std::initializer_list<int> values) {
+        return std::all_of(values.begin(), values.end(), [](int v) { return v >= 0 && v <= 0xFFFF; });
+    };
+    if (!fits({file.screenWidth, file.screenHeight})) throw GifError(kBeyondFormat);
+    for (const Frame& frame : file.frames)
+        if (!fits({frame.left, frame.top, frame.width, frame.height})) throw GifError(kBeyondFormat);
     std::vector<std::uint8_t> out;
     const char* version = file.version == Version::Unknown ? "87a" : VersionName(file.version);
     out.insert(out.end(), {'G', 'I', 'F'});

@@ -35,6 +35,7 @@ inline constexpr const char* kCannotResize = "Cannot change the Size of a GIF im
 inline constexpr const char* kFileDescription = "CompuServe GIF Image";
 inline constexpr const char* kReadError = "Stream read error";
 inline constexpr const char* kTooLarge = "GIF image too large";
+inline constexpr const char* kBeyondFormat = "GIF image size or position beyond 0 to 65535 pixels";
 
 inline constexpr std::uint32_t kNoColor = 0x1FFFFFFF;
 // Largest logical screen or image accepted (pixels).
@@ -106,7 +107,8 @@ struct File {
 void Read(std::span<const std::uint8_t> data, File& out, bool loadCorrupted);
 
 // Writes a file whose frames all hold encoded data. The frames' bitsPerPixel are set
-// from their local maps as written.
+// from their local maps as written. A screen or frame size or position outside the
+// format's 16 bits (0 to 65535) is refused (kBeyondFormat) before anything is written.
 std::vector<std::uint8_t> Write(File& file);
 
 }  // namespace ux::gif

@@ -206,22 +206,29 @@ std::vector<std::uint8_t> TGIFFrame::SaveToBitmapStream() {
 
 TBitmap* TGIFFrame::Bitmap() {
     if (bitmap_ && !bitmap_->Empty()) return bitmap_.get();
-    NewBitmap();
+    if (!bitmap_) NewBitmap();  // a freed picture is decoded into the same bitmap
     if (!item_->encoded.empty()) {
+        if (owner_) owner_->MakeRoomToDecode(this, std::int64_t{item_->width} * item_->height);
         const std::vector<std::uint8_t> bmp = SaveToBitmapStream();
         bitmap_->LoadFromBytes(bmp);
     }
     return bitmap_.get();
 }
 
+std::int64_t TGIFFrame::RedecodablePixels() const {
+    if (!bitmap_ || bitmap_->Empty() || item_->encoded.empty()) return 0;
+    return std::int64_t{bitmap_->Width()} * bitmap_->Height();
+}
+
+// A frame's size is known without decoding it: the decoded picture has its data's size.
 int TGIFFrame::Width() {
-    if (!bitmap_ && item_->encoded.empty()) return 0;
-    return Bitmap()->Width();
+    if (bitmap_ && !bitmap_->Empty()) return bitmap_->Width();
+    return item_->encoded.empty() ? 0 : item_->width;
 }
 
 int TGIFFrame::Height() {
-    if (!bitmap_ && item_->encoded.empty()) return 0;
-    return Bitmap()->Height();
+    if (bitmap_ && !bitmap_->Empty()) return bitmap_->Height();
+    return item_->encoded.empty() ? 0 : item_->height;
 }
 
 int TGIFFrame::ColorCount() {
@@ -465,6 +472,19 @@ void TGIFImage::UniqueImage() {
 void TGIFImage::GrowScreen(int right, int bottom) {
     screenWidth_ = std::clamp(std::max(screenWidth_, right), 0, 65535);
     screenHeight_ = std::clamp(std::max(screenHeight_, bottom), 0, 65535);
+}
+
+void TGIFImage::MakeRoomToDecode(const TGIFFrame* keep, std::int64_t pixels) {
+    std::int64_t held = 0;
+    for (const auto& frame : frames_)
+        if (frame.get() != keep) held += frame->RedecodablePixels();
+    for (const auto& frame : frames_) {
+        if (held + pixels <= kMaxDecodedGifPixels) return;
+        const std::int64_t freed = frame.get() == keep ? 0 : frame->RedecodablePixels();
+        if (freed == 0) continue;
+        frame->bitmap_->Assign(nullptr);
+        held -= freed;
+    }
 }
 
 void TGIFImage::SetFrameIndex(int value) {

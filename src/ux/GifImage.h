@@ -8,8 +8,12 @@
 // TGIFImages (registered with TPicture at start-up).
 //
 // Frames are decoded when their bitmap is first asked for (frame 0 right after a load);
-// bitmaps put in are encoded when the image is written. Image-wide data is shared
-// between images after Assign and copied before any of them changes it.
+// bitmaps put in are encoded when the image is written. The decoded pictures of frames
+// that hold their encoded data are kept up to kMaxDecodedGifPixels in all: decoding one
+// more frees those of other frames, which are decoded again when next asked for (their
+// TBitmap objects stay, empty meanwhile), so a file of many large frames holds a bounded
+// amount of memory however it is shown. Image-wide data is shared between images after
+// Assign and copied before any of them changes it.
 //
 // Errors are EInvalidGraphicOperation with the image's texts ("Unknown GIF version",
 // "No GIF Data to write", ...); a file or stream that cannot be read leaves the frames
@@ -40,6 +44,8 @@ using TGIFColorTable = ux::gif::ColorMap;
 
 // Truncated frames and decoder errors only mark the frame corrupted (true at start).
 extern bool GIFLoadCorrupted;
+// Pixels of decoded frames an image keeps besides the frame being decoded (128 MiB).
+inline constexpr std::int64_t kMaxDecodedGifPixels = 32ll * 1024 * 1024;
 // The clipboard format "GIF Image".
 UINT CF_GIF();
 
@@ -114,6 +120,8 @@ public:
     // A bitmap file of the decoded pixels (1, 4 or 8 bits with the colour map).
     std::vector<std::uint8_t> SaveToBitmapStream();
     void FreeBitmap() { bitmap_.reset(); }
+    // Pixels of a decoded picture that decoding can give back (0 for none).
+    std::int64_t RedecodablePixels() const;
     void SetLocalColors(bool value) { localColors_ = value; }
     void SetBitsPerPixel(int value) { item_->bitsPerPixel = value; }
 
@@ -219,6 +227,9 @@ public:
     TGIFData& Data() { return *data_; }
     void UniqueImage();
     void GrowScreen(int right, int bottom);
+    // Frees decoded pictures of frames other than keep, which can be decoded again,
+    // until pixels more fit within kMaxDecodedGifPixels.
+    void MakeRoomToDecode(const TGIFFrame* keep, std::int64_t pixels);
 
 private:
     friend class TGIFFrame;

@@ -115,8 +115,13 @@ void WriteCentralHeader(const CentralHeader& header, const std::string& name, co
     out.Write(comment.data(), comment.size(), 11022);
 }
 
+void CheckEntryCount(std::size_t entries) {
+    if (entries > kMaxArchiveEntries) throw EZipArchiver(10187, true);
+}
+
 void WriteEndRecord(std::size_t entries, std::uint64_t centralStart, std::uint64_t centralEnd,
                     std::uint64_t offsetBase, const std::string& comment, ArchiveOutput& out) {
+    CheckEntryCount(entries);
     EndRecord end;
     end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(entries);
     end.centralSize = out.Offset32(centralEnd - centralStart);

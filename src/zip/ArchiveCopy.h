@@ -59,7 +59,11 @@ void WriteLocalPart(const SourceArchive& archive, std::size_t index, const std::
 // Writes a central header with its name, extra field and comment.
 void WriteCentralHeader(const zipfmt::CentralHeader& header, const std::string& name, const std::string& extra,
                         const std::string& comment, ArchiveOutput& out);
-// Writes the end record of a one-file archive and its comment.
+// Entries an archive written here can hold (its end record counts them in 16 bits).
+inline constexpr std::size_t kMaxArchiveEntries = 0xFFFF;
+// Refuses (10187) an archive of more entries than that, before anything is written.
+void CheckEntryCount(std::size_t entries);
+// Writes the end record of a one-file archive and its comment (10187 for too many entries).
 void WriteEndRecord(std::size_t entries, std::uint64_t centralStart, std::uint64_t centralEnd,
                     std::uint64_t offsetBase, const std::string& comment, ArchiveOutput& out);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "ziplibs/ZipFormat.h"
 
@@ -15,14 +16,21 @@ using zipfmt::Get32;
 constexpr std::uint32_t kIconType = 3;
 constexpr std::uint32_t kIconId = 1;
 constexpr std::uint32_t kSubdirectoryBit = 0x80000000u;
+// Directory entries the walk looks at in all before it calls the tree damaged: far more
+// than the icon branch of any program holds, and little work.
+constexpr std::size_t kMaxEntriesWalked = 1u << 20;
 
-// The resource section as the tree walk needs it.
+// The resource section as the tree walk needs it, and what the walk has done so far:
+// a directory reached twice (the tree of a crafted file may point to one directory
+// from many entries) is searched once only, so the work stays within the file's size.
 struct ResourceSection {
     const std::vector<std::uint8_t>& bytes;
     std::size_t root = 0;         // file offset of the root directory
     std::size_t rawStart = 0;     // the section's data in the file
     std::size_t rawEnd = 0;
     std::uint32_t virtualAddress = 0;
+    std::unordered_set<std::size_t> visited{};
+    std::size_t entriesWalked = 0;
 };
 
 bool Within(std::size_t offset, std::size_t length, std::size_t limit) {
@@ -31,12 +39,15 @@ bool Within(std::size_t offset, std::size_t length, std::size_t limit) {
 
 // Walks one level of the tree: level 0 takes the icon type, level 1 the icon id,
 // level 2 any language; named entries are skipped. Found sets offset.
-IconSearch Browse(const ResourceSection& s, std::size_t dirOffset, int level, std::size_t& offset) {
+IconSearch Browse(ResourceSection& s, std::size_t dirOffset, int level, std::size_t& offset) {
     if (!Within(dirOffset, 16, s.rawEnd) || dirOffset < s.rawStart) return IconSearch::Damaged;
+    if (!s.visited.insert(dirOffset).second) return IconSearch::NoIcon;  // searched before
     const std::uint8_t* dir = s.bytes.data() + dirOffset;
     const std::size_t named = Get16(dir + 12), ids = Get16(dir + 14);
     const std::size_t count = named + ids;
     if (!Within(dirOffset + 16, count * 8, s.rawEnd)) return IconSearch::Damaged;
+    s.entriesWalked += ids;
+    if (s.entriesWalked > kMaxEntriesWalked) return IconSearch::Damaged;
     for (std::size_t i = named; i < count; ++i) {
         const std::uint8_t* entry = dir + 16 + i * 8;
         const std::uint32_t id = Get32(entry), target = Get32(entry + 4);

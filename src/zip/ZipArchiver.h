@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -186,7 +187,10 @@ public:
     bool UseDirOnlyEntries() const { return FUseDirOnlyEntries; }
     void SetUseDirOnlyEntries(bool v) { FUseDirOnlyEntries = v; }
     const AnsiString& RootDir() const { return FRootDir; }
-    void SetRootDir(const AnsiString& v) { FRootDir = v; }
+    // Kept with a trailing slash (none on an empty folder name).
+    void SetRootDir(const AnsiString& v) {
+        if (v != FRootDir) FRootDir = AppendSlash(v);
+    }
     TDateTime Date() const { return FDate; }
     void SetDate(TDateTime v) { FDate = v; }
     int BufSize() const { return FBufSize; }
@@ -272,7 +276,8 @@ public:
 
     // ---- disk spanning ------------------------------------------------------------------
     // Copies the archive InFileName into numbered part files named after OutFileName
-    // (backup.zip: backup001.zip, backup002.zip, ...). 0, or -7 (reported), -8, -9.
+    // (backup.zip: backup001.zip, backup002.zip, ...), or onto removable disks that each
+    // hold a part named OutFileName. 0, or -7 (reported), -8, -9.
     int WriteSpan(const AnsiString& InFileName, const AnsiString& OutFileName);
     // Joins the set whose last part is InFileName into one archive: OutFilePath names
     // it, or receives the name of a new temporary file when it has no file name.
@@ -280,9 +285,28 @@ public:
     // Name of part Number (1-based) of a set named Name.
     static AnsiString PartFileName(const AnsiString& Name, int Number);
     // Waits until the target of a spanned set is there (asking for it when it is not)
-    // and returns its drive type; every folder here is a fixed drive.
+    // and returns its drive type: a folder named as a removable drive (see
+    // platform/kernel/Disks.h) holds one disk of the set at a time, labelled
+    // "PKBACK# 001", "PKBACK# 002", ...; any other folder is a fixed drive of part files.
     int CheckForDisk();
     bool IsDiskPresent();
+    // Looks for the end record in ReadFileName (the last disk or part); false when there
+    // is none, or with DoExcept the message saying which disk or part was given.
+    bool CheckIfLastDisk(zipfmt::EndRecord& EOC, bool DoExcept);
+    // Asks for disk DiskSeq (0-based) until the right one is there and can be opened.
+    void GetNewDisk(int DiskSeq);
+    // Fixed drives: ReadFileName becomes the current part's name (true). Removable
+    // drives: whether the disk's label is the current disk's.
+    bool IsRightDisk(unsigned DriveType);
+    // Empties the removable disk after asking (ConfirmErase) and labels it DiskLabel:
+    // 0, -2 not confirmed, -3 no such disk (formatting is not done here).
+    int ZipFormat();
+    // Deletes everything in the folder Dir (a removable disk's root), not the folder.
+    void ClearFloppy(const AnsiString& Dir);
+    const AnsiString& ReadFileName() const { return FReadFileName; }
+    void SetReadFileName(const AnsiString& v) { FReadFileName = v; }
+    const AnsiString& DiskLabel() const { return FDiskLabel; }
+    TZipDiskStatus DiskStatus() const { return FDiskStatus; }
     // Action 1: refresh the free bytes, 2: the capacity of the target (-1: unknown).
     void DiskFreeAndSize(int Action);
 
@@ -372,7 +396,10 @@ private:
     void WriteSplit(const void* Buffer, std::size_t Len, std::size_t MinSize);
     void OpenNextPart();
     void ClosePart();
-    bool AskOverwritePart(const AnsiString& PartName);
+    bool AskOverwritePart(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName);
+    static AnsiString DiskLabelOf(int Number);
+    int LabelNumber(int Default) const;
+    AnsiString GatherDisks(zipfmt::EndRecord& EOC);
     bool RetryAfter(int Ident, const AnsiString& Text);
 
     bool FVerbose = false;
@@ -453,6 +480,10 @@ private:
     TZipDiskAction FDiskAnswer = DiskActionOk;
     int FOutputHandle = -1;
     AnsiString FSpanOutName;
+    AnsiString FReadFileName;
+    std::string FGatheredFolder;  // the disks of a set being read, copied as part files
+    AnsiString FDiskLabel;
+    std::uint32_t FDiskSerial = 0;
 
     // Directory state.
     std::int64_t FSFXOffset = 0;

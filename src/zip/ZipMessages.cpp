@@ -45,6 +45,7 @@ const std::map<int, const char*>& Texts() {
         {10184, "The data in front of the destination archive could not be copied"},
         {10185, "The destination archive could not be opened"},
         {10186, "Entries cannot be copied from or into a spanned archive"},
+        {10187, "An archive can hold at most 65535 entries"},
         // adding
         {10301, "Nothing to add"},
         {10302, "Encryption asked for, but no password given and no dialog may be shown"},
@@ -127,6 +128,7 @@ const std::map<int, const char*>& Texts() {
         {11045, "The first part of a spanned set was given, not its last part"},
         {11046, "Please insert disk volume %.1d"},
         {11047, "central directory"},
+        {11048, "A spanned archive can have at most 999 parts"},
         {11101, "erase %s"},
         {11102, "Confirm"},
     };

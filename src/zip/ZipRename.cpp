@@ -225,6 +225,7 @@ int TZipArchiver::CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFrom
                 skipped.Add(FFSpecArgs->Strings(k));
             }
         }
+        zip::detail::CheckEntryCount(plan.size());
         SaveFileSafely(DestZipArchiver->ZipFileName(), [&](TStream& stream) {
             ArchiveOutput out(stream);
             out.Copy(dest.file, 0, dest.dataStart, 10184, 10184);

@@ -144,9 +144,11 @@ int TZipArchiver::ConvertSFX(bool AutoExeViaAdd) {
     }
     StartWaitCursor();
     int result = 0;
+    bool stubUnreadable = false;
     try {
         bool read = false;
         std::vector<std::uint8_t> stub = ReadWholeFile(FSFXPath, read);
+        stubUnreadable = !read;
         if (!read) throw EZipArchiver(11001, true);
         if (!FSFXIcon->Empty()) {
             int replaced = zip::detail::ReplaceIcon(stub, FSFXIcon->SaveToBytes());
@@ -185,7 +187,7 @@ int TZipArchiver::ConvertSFX(bool AutoExeViaAdd) {
             if (out.Position() != front + archive.file.Size()) throw EZipArchiver(11042, true);
         });
     } catch (...) {
-        result = ReportOperationFailure(-2);
+        result = ReportOperationFailure(stubUnreadable ? -3 : -2);
     }
     StopWaitCursor();
     if (result == 0 && !AutoExeViaAdd) {

@@ -1,12 +1,15 @@
 // TZipArchiver: archives spanned over several parts. WriteSpan copies an archive
 // record by record into numbered part files of at most MaxVolumeSize bytes (or the
 // target's free space), no local header straddling two parts; ReadSpan joins such a
-// set, given its last part, into one archive. Here every target folder is a fixed
-// drive, so a set is a row of files backup001.zip, backup002.zip, ... in one folder.
+// set, given its last part, into one archive. On a fixed drive (any folder) a set is
+// a row of files backup001.zip, backup002.zip, ... in one folder; on a removable drive
+// each disk holds its part under the set's own name, its number on the disk's label,
+// and the user is asked for each disk in turn (ZipDisks.cpp).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -37,6 +40,7 @@ using zip::detail::ZipText;
 namespace {
 
 constexpr std::uint32_t kSpanMarker = 0x08074B50;
+constexpr int kMaxSpanParts = 999;
 
 // The number in the three characters before a part name's extension (0 when none).
 int PartNumberOf(const AnsiString& name) {
@@ -56,7 +60,7 @@ std::string Bytes(const void* data, std::size_t n) { return std::string(static_c
 
 AnsiString TZipArchiver::PartFileName(const AnsiString& Name, int Number) {
     const AnsiString ext = ExtractFileExt(Name);
-    return ChangeFileExt(Name, "") + AnsiString::Format("%03d", Number % 1000) + ext;
+    return ChangeFileExt(Name, "") + AnsiString::Format("%03d", Number) + ext;
 }
 
 // ---- the target ---------------------------------------------------------------------------
@@ -87,10 +91,12 @@ bool TZipArchiver::IsDiskPresent() {
     }
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     DiskFreeAndSize(3);
-    char label[260];
+    char label[260] = {};
     DWORD serial = 0;
     BOOL known = GetVolumeInformationA(FDriveRoot.c_str(), label, sizeof label, &serial, nullptr, nullptr, nullptr, 0);
     SetErrorMode(oldMode);
+    FDiskLabel = known ? AnsiString(label) : AnsiString();
+    FDiskSerial = serial;
     if (!known) return GetLastError() == ERROR_GEN_FAILURE && FAddOptions.Contains(AddDiskSpanErase);
     return FDiskCapacity != -1;
 }
@@ -148,17 +154,17 @@ bool TZipArchiver::RetryAfter(int Ident, const AnsiString& Text) {
     return true;
 }
 
-// Asks whether an existing part may be written over; false asks for another target.
-bool TZipArchiver::AskOverwritePart(const AnsiString& PartName) {
+// Asks whether an existing part may be written over (the question and what it names
+// chosen by the caller, with FDiskStatus set); false asks for another target.
+bool TZipArchiver::AskOverwritePart(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName) {
     if (FUnattended) throw EZipArchiver(11025, true);
-    FDiskStatus = TZipDiskStatus() << DiskHasSameFile;
     int answer;
     if (OnStatusDisk) {
         FDiskAnswer = DiskActionOk;
-        OnStatusDisk(this, 1, PartName, FDiskStatus, FDiskAnswer);
+        OnStatusDisk(this, OldNumber, PartName, FDiskStatus, FDiskAnswer);
         answer = FDiskAnswer <= DiskActionErase ? IDYES : FDiskAnswer == DiskActionReject ? IDNO : IDCANCEL;
     } else {
-        answer = Application->MessageBox(Format(ZipText(11039), PartName), ZipText(11102),
+        answer = Application->MessageBox(Format(ZipText(Question), Text), ZipText(11102),
                                          MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
     }
     if (answer == 0) throw EZipArchiver(11006, true);
@@ -167,14 +173,39 @@ bool TZipArchiver::AskOverwritePart(const AnsiString& PartName) {
 }
 
 void TZipArchiver::OpenNextPart() {
+    // Parts are numbered in three digits: a thousandth would take the name of the first.
+    if (FCurrentDisk + 1 > kMaxSpanParts) throw EZipArchiver(11048, true);
     for (;;) {
         const int type = CheckForDisk();
-        (void)type;  // every target here is a folder of part files
-        const AnsiString part = PartFileName(FSpanOutName, FCurrentDisk + 1);
+        const bool removable = type != DRIVE_FIXED && type != DRIVE_REMOTE;
+        // A removable disk holds its part under the set's own name; a fixed drive the numbered parts.
+        const AnsiString part = removable ? FSpanOutName : PartFileName(FSpanOutName, FCurrentDisk + 1);
+        if (removable && FAddOptions.Contains(AddDiskSpanErase) && (!OnGetNextDisk || FDiskAnswer == DiskActionErase)) {
+            FDiskLabel = DiskLabelOf(FCurrentDisk + 1);
+            const int formatted = ZipFormat();
+            if (formatted == -1 || formatted == -2) throw EZipArchiver(11007, true);
+            DiskFreeAndSize(3);
+        }
+        const int oldNumber = LabelNumber(1);
         FDiskStatus = TZipDiskStatus();
         if (FileExists(part)) {
-            // Another part of the same name would only be asked about again: a refusal ends the run.
-            if (!AskOverwritePart(part)) throw EZipArchiver(11007, true);
+            if (FUnattended) throw EZipArchiver(11025, true);
+            bool yes;
+            if (removable && FileAge(part) == FArchiveDate && oldNumber - 1 < FCurrentDisk) {
+                FDiskStatus << DiskHasPreviousPart;  // a disk this run has written already
+                yes = AskOverwritePart(11040, AnsiString(oldNumber), oldNumber, part);
+            } else {
+                FDiskStatus << DiskHasSameFile;
+                yes = AskOverwritePart(11039, part, oldNumber, part);
+            }
+            if (!yes) {
+                // Another part of the same name would only be asked about again: on a
+                // fixed drive a refusal ends the run; a disk is exchanged for another.
+                if (!removable) throw EZipArchiver(11007, true);
+                FPartBytesWritten = 0;
+                FWantNewDisk = true;
+                continue;
+            }
         } else {
             FDiskStatus << (FDiskCapacity == FDiskFreeBytes ? DiskEmpty : DiskHasFiles);
         }
@@ -197,6 +228,9 @@ void TZipArchiver::OpenNextPart() {
             FWantNewDisk = true;
             continue;
         }
+        if (removable && !SetVolumeLabelA(FDriveRoot.c_str(), DiskLabelOf(FCurrentDisk + 1).c_str()))
+            throw EZipArchiver(11005, true);
+        if (removable) FDiskLabel = DiskLabelOf(FCurrentDisk + 1);
         FPartRoom = room;
         FPartBytesWritten = 0;
         return;
@@ -251,6 +285,7 @@ int TZipArchiver::WriteSpan(const AnsiString& InFileName, const AnsiString& OutF
     FWantNewDisk = true;
     FPartBytesWritten = 0;
     FSpanOutName = OutFileName;
+    FReadFileName = InFileName;
     FOutputHandle = -1;
     FProgressReports = false;
     StartWaitCursor();
@@ -379,13 +414,20 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
         } else {
             OutFilePath = ChangeFileExt(OutFilePath, ".zip");
         }
-        CheckForDisk();
+        FReadFileName = InFileName;
+        const int type = CheckForDisk();
+        // A set on removable disks is first copied disk by disk into part files.
+        AnsiString lastPart = InFileName;
+        if (type != DRIVE_FIXED && type != DRIVE_REMOTE) {
+            zipfmt::EndRecord eoc;
+            lastPart = GatherDisks(eoc);
+        }
         // The last part holds the end record, which says how many parts there are.
         ziplib::FileSource last;
-        if (!last.Open(fw::SystemFileName(InFileName))) throw EZipArchiver(11001, true);
+        if (!last.Open(fw::SystemFileName(lastPart))) throw EZipArchiver(11001, true);
         const std::int64_t endAt = ziplib::FindEndRecord(last);
         if (endAt < 0) {
-            const int number = PartNumberOf(InFileName);
+            const int number = PartNumberOf(lastPart);
             if (number == 1) throw EZipArchiver(11037, true);
             if (number > 1) throw EZipArchiver(11038, number);
             throw EZipArchiver(11036, true);
@@ -396,13 +438,13 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
         std::string comment(end.commentLength, '\0');
         if (!last.Read(static_cast<std::uint64_t>(endAt) + zipfmt::kEndRecordSize, comment.data(), comment.size()))
             throw EZipArchiver(11023, true);
-        FArchiveDate = FileAge(InFileName);
+        FArchiveDate = FileAge(lastPart);
         FDiskCount = end.diskNumber;
         if (end.centralDisk > end.diskNumber) throw EZipArchiver(10201, true);
 
         SpanSource set;
         AnsiString missing;
-        if (!set.Open(InFileName, end.diskNumber + 1, missing)) throw EZipArchiver(11001, true);
+        if (!set.Open(lastPart, end.diskNumber + 1, missing)) throw EZipArchiver(11001, true);
         if (!set.Read(0, raw, 4) || zipfmt::Get32(raw) != kSpanMarker) throw EZipArchiver(11031, true);
         std::uint64_t centralStart = 0, endPos = 0;
         set.Position(end.diskNumber, static_cast<std::uint64_t>(endAt), endPos);
@@ -494,6 +536,11 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
         result = ReportOperationFailure(-7);
     }
     FireProgress(EndOfBatch, "", 0);
+    if (!FGatheredFolder.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(FGatheredFolder, error);
+        FGatheredFolder.clear();
+    }
     FUnzBusy = false;
     StopWaitCursor();
     return result;

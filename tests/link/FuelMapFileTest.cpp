@@ -163,6 +163,12 @@ std::vector<HostileCase> linktest::HostileMapFiles() {
     flat.rpmStep = 0;
     DjmLayout falling;
     falling.rpmStep = -100;
+    DjmLayout farOut;  // 80 rpm points from 100,000,000 on, one rpm apart
+    farOut.columns = 80;
+    farOut.firstRpm = 100000000;
+    farOut.rpmStep = 1;
+    DjmLayout belowZero;
+    belowZero.firstRpm = -3000;
     std::string longTitle = "[RB]\r\n" + std::string(600, 'T') + "\r\n[Throt]" + kMpp.substr(kMpp.find("]\r\nLines"));
     return {
         {"djm shorter than its fixed fields", 0, [] { return Bytes(79, 0); }, "at least 80"},
@@ -205,6 +211,15 @@ std::vector<HostileCase> linktest::HostileMapFiles() {
         {"mpp with a value out of range", 1,
          [] { return MppText(ReplaceFirst(kMpp, "[Iniezione\r\n0\r\n", "[Iniezione\r\n99999999999\r\n")); },
          "out of range"},
+        {"djm whose rpm points run from 100,000,000", 0, [farOut] { return BuildDjm(farOut); }, "from 0 to 50000"},
+        {"djm whose rpm points start below 0", 0, [belowZero] { return BuildDjm(belowZero); }, "from 0 to 50000"},
+        {"mpp whose rpm points reach 60,000", 1,
+         [] {
+             MppLayout l;
+             l.rpmStep = 2000;
+             return BuildMpp(l);
+         },
+         "Rpm point 26 of the map is 52000"},
         {"mpp whose rpm points do not rise", 1,
          [] {
              MppLayout l;

@@ -201,6 +201,34 @@ TEST(LinkRow, ASmallRpmStepKeepsAtMostTheGridsColumns) {
     EXPECT_TRUE(row[79]);
 }
 
+TEST(LinkRow, AnAxisFarBeyondTheRunEndsAtTheRunsTopRpm) {
+    // The run turns 2000 .. 9990 rpm; each axis is walked only as far as the run reaches.
+    const Lambda lambda;
+    const Ramp ramp;
+    FuelMap map = injection::ReadDjm(BuildDjm());
+    struct Case {
+        const char* what;
+        injection::RpmAxis axis;
+        int firstColumn;  // of the run's values, -1 for none
+        std::size_t cells;
+    } cases[] = {
+        {"points 100,000,000 .. 100,000,079", {100000000, 100000079, 1}, -1, 0},
+        {"points 0 .. 2,000,000,000 by 1", {0, 2000000000, 1}, -1, 0},
+        // Columns 20 .. 79 from the start at 2000 rpm; the first four read A/F 10.3 or
+        // less, which corrects nothing.
+        {"points 0 .. 2,000,000,000 by 100", {0, 2000000000, 100}, 20, 56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map.axis = c.axis;
+        const RunRow row = injection::LinkRunRow(ramp.Run(), map, 0, false, lambda.Lookup());
+        const auto first = std::find_if(row.begin(), row.end(), [](const auto& v) { return v.has_value(); });
+        EXPECT_EQ(first == row.end() ? -1 : static_cast<int>(first - row.begin()), c.firstColumn);
+        map.columns = 80;
+        EXPECT_EQ(injection::LinkCorrections(ramp.Run(), map, row, {100, 8, 0, 2000000000, 13.1}).cells.size(), c.cells);
+    }
+}
+
 TEST(LinkPlot, TheMapBecomesOneMatrixColumnPerRowAndItsOwnRanges) {
     const FuelMap djm = injection::ReadDjm(BuildDjm());
     const injection::PlotFill small = injection::FillOf(MapKind::Djm, 10, 1000, djm.values, false);

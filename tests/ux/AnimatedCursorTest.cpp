@@ -39,6 +39,14 @@ anitest::Bytes Sample() {
                                         {"icon", anitest::IconFile(32, 0xFF00FF00)}})}});
 }
 
+// A cursor of the given number of frames that all show the one icon.
+anitest::Bytes SharedIconCursor(int frames, const anitest::Bytes& icon) {
+    std::vector<std::pair<std::string, anitest::Bytes>> chunks(static_cast<std::size_t>(frames),
+                                                               {"anih", anitest::Header(1, 1, 6)});
+    chunks.push_back({"LIST", anitest::List("fram", {{"icon", icon}})});
+    return anitest::Riff(chunks);
+}
+
 }  // namespace
 
 TEST(AnimatedCursor, ReadsFramesHotSpotsRatesAndTexts) {
@@ -130,6 +138,14 @@ TEST(AnimatedCursor, HostileFilesAreRefusedOrReadAsFarAsTheyGo) {
          }(),
          false, 1},
         {"truncated file", truncated, false, 3},
+        // Each "anih" adds a frame asking for icon 0, so every frame shows the one icon.
+        {"a 66 KB icon shown by 1100 frames", SharedIconCursor(1100, anitest::IconFile(128, 0xFF102030)), true, 0},
+        {"a 4 KB icon shown by 1000 frames", SharedIconCursor(1000, anitest::IconFile(32, 0xFF102030)), false, 1000},
+        {"4097 icons", [] {
+             std::vector<std::pair<std::string, anitest::Bytes>> icons(4097, {"icon", anitest::IconFile(1, 0xFF000000)});
+             return anitest::Riff({{"anih", anitest::Header(0, 1, 6)}, {"LIST", anitest::List("fram", icons)}});
+         }(),
+         true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,6 +84,32 @@ TEST(GifAnimator, ComposesByDisposal) {
     }
 }
 
+TEST(GifAnimator, FullScreenFramesStartTheCompositionOnlyWhenTheyStay) {
+    // Frame 0 red everywhere; frame 1 green everywhere with the given disposal; frame 2 a
+    // lime patch at (10, 2). Under the patch at frame 2 stands what frame 1 leaves.
+    struct Case {
+        TDisposalMethod disposal;
+        TColor underFrame2;
+    };
+    for (const Case& c : {Case{dmLeave, clGreen}, Case{dmRestorePrevious, clRed},
+                          Case{dmRestoreBackground, clWindow}}) {
+        SCOPED_TRACE(static_cast<int>(c.disposal));
+        TGIFImage image;
+        image.AddFrame(giftest::Solid(20, 10, clRed).get());
+        image.AddFrame(giftest::Solid(20, 10, clGreen).get());
+        image.Frames(1)->SetDisposalMethod(c.disposal);
+        image.AddFrame(giftest::Solid(5, 5, clLime).get());
+        image.Frames(2)->SetTopLeft(TPoint{10, 2});
+        image.SetFrameIndex(0);
+        TUxGIFAnimator animator(nullptr);
+        animator.SetImage(&image);
+        EXPECT_EQ(ColorToRGB(At(animator, 2, 3, 3)), ColorToRGB(c.underFrame2)) << "afresh";
+        EXPECT_EQ(At(animator, 2, 11, 3), clLime);
+        EXPECT_EQ(At(animator, 1, 3, 3), clGreen);
+        EXPECT_EQ(ColorToRGB(At(animator, 2, 3, 3)), ColorToRGB(c.underFrame2)) << "stepped on from frame 1";
+    }
+}
+
 TEST(GifAnimator, PlaysFramesWithTheirDelaysAndStopsAfterOnePassWithoutLoop) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 100);

@@ -18,10 +18,34 @@
 #include "platform/graphics/Picture.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
+#include "ux/GifAnimator.h"
 #include "ux/GifImage.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GIF_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GIF_TEST_ASAN 1
+#endif
+#endif
+#ifdef GIF_TEST_ASAN
+// The address sanitizer's count of the bytes allocated (its runtime has it under both compilers).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
+
+// Bytes the process holds on its heap now.
+std::int64_t HeapInUse() {
+#ifdef GIF_TEST_ASAN
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<std::int64_t>(m.uordblks + m.hblkhd);
+#endif
+}
 
 std::string ErrorOf(const std::function<void()>& f) {
     try {
@@ -227,6 +251,88 @@ TEST(GifImage, HostileFilesLeaveWhatWasReadAndRaiseTheImagesError) {
         EXPECT_EQ(ErrorOf([&] { Load(image, c.bytes); }), c.error);
         EXPECT_EQ(image.Count(), c.frames);
     }
+}
+
+TEST(GifImage, ManyLargeFramesHoldABoundedAmountOfMemory) {
+    // 16 frames of 2048 x 2048 whose data ends at once (clear code, end code): a file of a
+    // few hundred bytes whose frames decode to 16 MiB each as bitmaps, 256 MiB in all.
+    const int side = 2048, count = 16;
+    giftest::Bytes file;
+    file.header("GIF89a", side, side);
+    for (int i = 0; i < count; ++i) file.raw({','}).u16(0).u16(0).u16(side).u16(side).raw({0, 8, 3, 0x00, 0x03, 0x02, 0});
+    file.trailer();
+    ASSERT_LT(file.b.size(), 600u);
+    const std::int64_t frameBytes = std::int64_t{side} * side * 4;
+    const std::int64_t budget = kMaxDecodedGifPixels * 4;
+    const std::int64_t before = HeapInUse();
+    std::int64_t most = 0;
+    auto note = [&] { most = std::max(most, HeapInUse() - before); };
+    {
+        TGIFImage image;
+        Load(image, file.b);
+        ASSERT_EQ(image.Count(), count);
+        for (int i = 0; i < count; ++i) {
+            TBitmap* bitmap = image.Frames(i)->Bitmap();
+            EXPECT_EQ(bitmap->Width(), side);
+            note();
+        }
+        image.DecodeAllFrames();
+        note();
+        EXPECT_EQ(image.Frames(0)->Bitmap()->Canvas()->Pixels(5, 5), image.Frames(count - 1)->Bitmap()->Canvas()->Pixels(5, 5))
+            << "a freed frame decodes again";
+        EXPECT_EQ(image.Frames(3)->Width(), side) << "sizes are known without decoding";
+        TUxGIFAnimator animator(nullptr);
+        animator.SetImage(&image);
+        for (int i = 0; i < count; ++i) {
+            TColor transparent = clNone;
+            ASSERT_NE(animator.GetFrameBitmap(i, transparent), nullptr);
+            note();
+        }
+    }
+    // The kept frames, the frame being decoded, and the animator's two screens.
+    EXPECT_LE(most, budget + 3 * frameBytes) << most / (1024 * 1024) << " MiB held";
+}
+
+TEST(GifImage, PicturesTheFormatCannotHoldAreNotWritten) {
+    const std::string kept = "an older picture";
+    char name[] = "/tmp/gif-wide-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, kept.data(), kept.size()), static_cast<ssize_t>(kept.size()));
+    close(fd);
+    struct Case {
+        const char* what;
+        int width, left;
+        bool written;
+    } cases[] = {
+        {"65535 pixels wide", 65535, 0, true},
+        {"65536 pixels wide", 65536, 0, false},
+        {"70000 pixels wide", 70000, 0, false},
+        {"at a negative position", 10, -1, false},
+        {"at 65535", 1, 65535, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGIFImage image;
+        image.AddFrame(giftest::Solid(c.width, 1, clRed).get());
+        image.Frames(0)->SetTopLeft(TPoint{c.left, 0});
+        if (c.written) {
+            ux::gif::File back;
+            ux::gif::Read(image.SaveToBytes(), back, false);
+            ASSERT_EQ(back.frames.size(), 1u);
+            EXPECT_EQ(back.frames[0].width, c.width);
+            EXPECT_EQ(back.frames[0].left, c.left);
+            continue;
+        }
+        EXPECT_EQ(ErrorOf([&] { image.SaveToFile(name); }), "GIF image size or position beyond 0 to 65535 pixels");
+        FILE* f = std::fopen(name, "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[64] = {};
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buffer, n), kept) << "the old file stays";
+    }
+    std::remove(name);
 }
 
 TEST(GifImage, LoadsFromModuleResources) {

@@ -478,6 +478,17 @@ TEST_F(ZipComponent, PasswordProtectedMember) {
     EXPECT_EQ(ReadFile(scratch / "vandorzip.diz"), member);
 }
 
+TEST_F(ZipComponent, RootFolderIsKeptWithATrailingSlash) {
+    const struct {
+        const char* given;
+        const char* kept;
+    } cases[] = {{"in", "in/"}, {"in/", "in/"}, {"/data/w\xF6rk", "/data/w\xF6rk/"}, {"", ""}};
+    for (const auto& c : cases) {
+        zip->SetRootDir(c.given);
+        EXPECT_EQ(zip->RootDir(), c.kept) << c.given;
+    }
+}
+
 TEST_F(ZipComponent, MessagesGoToABoxUnlessUnattended) {
     zip->SetUnattended(false);
     fw::QueueAnswer(fw::BoxAnswer::Message());

@@ -190,7 +190,7 @@ TEST_F(ZipComponent, SpecLinesCarryRecursionAndPasswords) {
         }
         EXPECT_EQ(e.Encrypt, cases[i].encrypt);
         EXPECT_EQ(e.Recurse, cases[i].recurse);
-        EXPECT_STREQ(e.RootDir, "/bench/files");
+        EXPECT_STREQ(e.RootDir, "/bench/files/");  // kept with its trailing slash
     }
     // A line with text after "<" encrypts even without AddEncrypt.
     zip->SetAddOptions(AddOpts{});

@@ -261,5 +261,31 @@ TEST_F(ZipRewrite, RefusedCopiesLeaveTheDestinationAsItWas) {
     EXPECT_EQ(ReadFile(scratch / "dest.zip"), destBytes);
 }
 
+TEST_F(ZipRewrite, CopyIntoAnArchiveOfMaximumSizeIsRefused) {
+    MakeArchive("source.zip", "6");
+    // 65535 entries: as many as an end record can count.
+    ArchiveBuilder full;
+    for (int i = 0; i < 65535; ++i) full.Add("f" + std::to_string(i), "");
+    const std::string fullBytes = full.Build();
+    WriteFile(scratch / "full.zip", fullBytes);
+    TZipArchiver dest(nullptr);
+    dest.SetUnattended(true);
+    dest.SetFileName("full.zip");
+    ASSERT_EQ(dest.Count(), 65535);
+    zip->SetFileName("source.zip");
+    zip->FSpecArgs()->Clear();
+    zip->FSpecArgs()->Add("a.txt");
+    EXPECT_EQ(zip->CopyZippedFiles(&dest, false, OvrAlways), -7);
+    EXPECT_EQ(zip->ErrCode(), 10187);
+    EXPECT_EQ(ReadFile(scratch / "full.zip"), fullBytes);
+    EXPECT_EQ(dest.Count(), 65535);
+    // Replacing an entry keeps the count, and goes.
+    ASSERT_EQ(zip->Rename({{"data.txt", "f7", 0}}, 0), 0) << AllMessages();
+    zip->FSpecArgs()->Clear();
+    zip->FSpecArgs()->Add("f7");
+    EXPECT_EQ(zip->CopyZippedFiles(&dest, false, OvrAlways), 0) << AllMessages();
+    EXPECT_EQ(dest.Count(), 65535);
+}
+
 }  // namespace
 }  // namespace ziptest

@@ -1,8 +1,13 @@
 // Self-extracting archives: the option block behind the stub, the offsets shifted
 // there and back, listing and extracting the program by this component and by
 // unzip, the stub's icon, and stubs or programs whose offsets lie.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstring>
 
+#include "StubPrograms.h"
 #include "ZipComponentFixture.h"
 #include "platform/graphics/Icon.h"
 #include "platform/runtime/SysFiles.h"
@@ -12,72 +17,6 @@ namespace ziptest {
 namespace {
 
 const std::string kStub = "#!/bin/sh\nexec unzip -o \"$0\"\n" + std::string(300, '#') + "\n";
-
-// A 32 x 32 icon with 16 colours: bitmap header, palette, colour and mask bits.
-std::string IconImage(unsigned char fill) {
-    std::string image(zip::detail::kStubIconImageSize, static_cast<char>(fill));
-    auto* p = reinterpret_cast<unsigned char*>(image.data());
-    std::memset(p, 0, 40);
-    zipfmt::Put32(p, 40);
-    zipfmt::Put32(p + 4, 32);
-    zipfmt::Put32(p + 8, 64);
-    zipfmt::Put16(p + 12, 1);
-    zipfmt::Put16(p + 14, 4);
-    std::memset(p + 40 + 64 + 512, 0, 128);  // mask: every pixel shown
-    return image;
-}
-
-std::string IconFile(unsigned char fill) {
-    std::string file(22, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(file.data());
-    zipfmt::Put16(p + 2, 1);
-    zipfmt::Put16(p + 4, 1);
-    p[6] = p[7] = 32;
-    zipfmt::Put16(p + 10, 1);
-    zipfmt::Put16(p + 12, 4);
-    zipfmt::Put32(p + 14, zip::detail::kStubIconImageSize);
-    zipfmt::Put32(p + 18, 22);
-    return file + IconImage(fill);
-}
-
-// A minimal Windows program: headers, one resource section holding icon 1.
-struct ProgramLayout {
-    static constexpr std::size_t pe = 64, optional = pe + 24, table = optional + 224, raw = 512;
-    static constexpr std::size_t dataEntry = raw + 72, image = raw + 96;
-};
-std::string MiniProgram(unsigned char fill) {
-    using L = ProgramLayout;
-    std::string b(L::image + zip::detail::kStubIconImageSize, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(b.data());
-    p[0] = 'M';
-    p[1] = 'Z';
-    zipfmt::Put32(p + 0x3C, L::pe);
-    std::memcpy(p + L::pe, "PE\0\0", 4);
-    zipfmt::Put16(p + L::pe + 4, 0x14C);
-    zipfmt::Put16(p + L::pe + 6, 1);
-    zipfmt::Put16(p + L::pe + 20, 224);
-    zipfmt::Put16(p + L::optional, 0x10B);
-    zipfmt::Put32(p + L::optional + 96 + 16, 0x1000);
-    zipfmt::Put32(p + L::optional + 96 + 20, 840);
-    std::memcpy(p + L::table, ".rsrc", 5);
-    zipfmt::Put32(p + L::table + 8, 840);
-    zipfmt::Put32(p + L::table + 12, 0x1000);
-    zipfmt::Put32(p + L::table + 16, 840);
-    zipfmt::Put32(p + L::table + 20, L::raw);
-    auto dir = [&](std::size_t at, std::uint32_t id, std::uint32_t target) {
-        zipfmt::Put16(p + at + 14, 1);
-        zipfmt::Put32(p + at + 16, id);
-        zipfmt::Put32(p + at + 20, target);
-    };
-    dir(L::raw, 3, 0x80000000u | 24);
-    dir(L::raw + 24, 1, 0x80000000u | 48);
-    dir(L::raw + 48, 0x409, 72);
-    zipfmt::Put32(p + L::dataEntry, 0x1000 + 96);
-    zipfmt::Put32(p + L::dataEntry + 4, 744);
-    std::string image = IconImage(fill);
-    std::memcpy(p + L::image, image.data(), image.size());
-    return b;
-}
 
 class ZipSfx : public ZipComponent {
 protected:
@@ -287,6 +226,55 @@ TEST_F(ZipSfx, DamagedStubsGiveAnErrorCodeAndAreLeftAlone) {
     EXPECT_EQ(zip::detail::ReplaceIcon(program, std::vector<std::uint8_t>(700)), -12);
 }
 
+TEST_F(ZipSfx, ResourceTreesThatShareDirectoriesAreWalkedOnce) {
+    using zip::detail::IconSearch;
+    constexpr std::uint32_t kSub = 0x80000000u;
+    // Three levels of n entries each, every entry of a level pointing to the one
+    // directory of the next: walking each path would look at n^3 entries.
+    const std::size_t n = 3000;
+    auto shared = [&](bool iconAtTheEnd) { return SharedResourceProgram(n, iconAtTheEnd); };
+    // Directories that overlap (each starts 8 bytes after the last and claims 65535
+    // entries) are all distinct, but together too many to walk.
+    auto overlapping = [] {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> types;
+        for (std::uint32_t k = 0; k < 20; ++k) types.push_back({3, kSub | (16 + 20 * 8 + 8 * k)});
+        std::string section = Dir(types);
+        section += std::string(16 + 8 * 65535 + 20 * 8, '\0');
+        for (std::size_t at = 16 + 20 * 8; at + 16 <= section.size(); at += 8) Poke16(section, at + 14, 65535);
+        return ProgramWithResources(section);
+    };
+    struct Case {
+        const char* what;
+        std::string program;
+        IconSearch result;
+        std::size_t offset;
+    };
+    const auto [withIcon, iconAt] = shared(true);
+    const Case cases[] = {
+        {"shared directories, no icon", shared(false).first, IconSearch::NoIcon, 0},
+        {"shared directories, the icon behind the last entry", withIcon, IconSearch::Found, iconAt},
+        {"overlapping directories of 65535 entries", overlapping(), IconSearch::Damaged, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> program(c.program.begin(), c.program.end());
+        std::size_t offset = 0;
+        EXPECT_EQ(zip::detail::FindProgramIcon(program, offset), c.result);
+        if (c.result == IconSearch::Found) {
+            EXPECT_EQ(offset, c.offset);
+        }
+    }
+    // The same program behind an archive: turned back into the archive at once.
+    MakeArchive("shared.zip");
+    zip->SetFileName("shared.zip");
+    WriteFile(scratch / "ArcSFX.bin", shared(false).first);
+    ASSERT_EQ(zip->ConvertSFX(), 0) << AllMessages();
+    zip->SetFileName("shared.exe");
+    EXPECT_EQ(zip->ConvertZIP(), 0) << AllMessages();
+    std::string out;
+    EXPECT_EQ(UnzipTest(scratch / "shared.zip", &out), 0) << out;
+}
+
 TEST_F(ZipSfx, OptionsOfTheOlderBlockLayoutAreReadBack) {
     MakeArchive("old.zip");
     zip->SetFileName("old.zip");
@@ -373,6 +361,24 @@ TEST_F(ZipSfx, ConversionsCheckTheirNames) {
     zip->SetFileName("n.exe");
     EXPECT_EQ(zip->ConvertZIP(), -9);  // no program in front
     EXPECT_TRUE(Reported(10903));
+    // A stub that is there but cannot be read (a socket opens for nobody).
+    fs::rename(scratch / "n.exe", scratch / "n.zip");
+    zip->SetFileName("n.zip");
+    fs::remove(scratch / "ArcSFX.bin");
+    const int unreadable = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string stub = scratch / "ArcSFX.bin";
+    ASSERT_LT(stub.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, stub.c_str(), stub.size() + 1);
+    ASSERT_EQ(bind(unreadable, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    messages.clear();
+    EXPECT_EQ(zip->ConvertSFX(), -3);
+    EXPECT_EQ(zip->ErrCode(), 11001) << AllMessages();
+    EXPECT_FALSE(Exists(scratch / "n.exe"));
+    close(unreadable);
+    fs::rename(scratch / "n.zip", scratch / "n.exe");
+    zip->SetFileName("n.exe");
     zip->SetSFXPath("nowhere.bin");
     fs::remove(scratch / "ArcSFX.bin");
     fs::rename(scratch / "n.exe", scratch / "n.zip");

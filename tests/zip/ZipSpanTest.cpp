@@ -267,5 +267,174 @@ TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
     EXPECT_FALSE(Exists(scratch / "r001.zip"));
 }
 
+TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
+    // Stored entries of 60 bytes on parts of 100 bytes: one entry a part.
+    ArchiveBuilder builder;
+    for (int i = 0; i < 1000; ++i) builder.Add("e" + std::to_string(i % 10), TextData(60, static_cast<unsigned>(i)));
+    WriteFile(scratch / "many.zip", builder.Build());
+    zip->SetMinFreeVolumeSize(50);
+    zip->SetMaxVolumeSize(100);
+    // Attended, with every question about an existing part answered yes.
+    zip->SetUnattended(false);
+    int asked = 0;
+    zip->OnStatusDisk = [&](TObject*, int, AnsiString, TZipDiskStatus, TZipDiskAction& action) {
+        ++asked;
+        action = DiskActionOk;
+    };
+    fw::QueueAnswer(fw::BoxAnswer::Message());  // the refusal
+    EXPECT_EQ(zip->WriteSpan("many.zip", "s.zip"), -7);
+    EXPECT_EQ(zip->ErrCode(), 11048);
+    EXPECT_EQ(asked, 0) << "no part is written twice";
+    const std::vector<std::string> parts = Parts("s");
+    ASSERT_EQ(parts.size(), 999u);
+    EXPECT_EQ(zipfmt::Get32(reinterpret_cast<const unsigned char*>(parts[0].data())), 0x08074B50u)
+        << "the first part still starts the set";
+    EXPECT_FALSE(Exists(scratch / "s1000.zip"));
+}
+
+// A folder named as a removable drive stands for it: "swapping the disk" moves what the
+// folder holds to a shelf and brings another disk's files back.
+class RemovableDrive {
+public:
+    explicit RemovableDrive(const std::string& root) : drive_(root + "/drive"), shelf_(root + "/shelf") {
+        fs::create_directories(drive_);
+        fs::create_directories(shelf_);
+        setenv("DYNO_REMOVABLE_DISKS", drive_.c_str(), 1);
+    }
+    ~RemovableDrive() { unsetenv("DYNO_REMOVABLE_DISKS"); }
+    std::string Path(const std::string& name) const { return drive_ + "/" + name; }
+    // Takes the disk out (onto the shelf under its label, or "blank") and puts disk in
+    // ("" for a new, empty one).
+    void Swap(const std::string& disk) {
+        std::string label = Label();
+        if (label.empty()) label = "blank" + std::to_string(++blanks_);
+        Move(drive_, shelf_ + "/" + label);
+        if (!disk.empty()) Move(shelf_ + "/" + disk, drive_);
+    }
+    std::string Label() const {
+        std::string label = ReadFile(drive_ + "/.volume-label");
+        while (!label.empty() && label.back() == '\n') label.pop_back();
+        return label;
+    }
+    std::string OnShelf(const std::string& disk, const std::string& name) const {
+        return ReadFile(shelf_ + "/" + disk + "/" + name);
+    }
+
+private:
+    static void Move(const std::string& from, const std::string& to) {
+        fs::create_directories(to);
+        for (const auto& e : fs::directory_iterator(from)) fs::rename(e.path(), fs::path(to) / e.path().filename());
+    }
+    std::string drive_, shelf_;
+    int blanks_ = 0;
+};
+
+TEST_F(ZipSpan, RemovableDisksAreAskedForInTurnAndReadBackWhole) {
+    WriteFile(scratch / "in/a.txt", RandomData(3000));
+    AddFiles("plain.zip", {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1);
+    zip->SetMaxVolumeSize(1200);
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "count.zip"), 0) << AllMessages();
+    const int disks = static_cast<int>(Parts("count").size());
+    ASSERT_GE(disks, 3);
+
+    RemovableDrive drive(scratch.Path());
+    zip->SetUnattended(false);
+    // Writing: each prompt is answered by putting in an empty disk.
+    for (int k = 0; k < disks; ++k) {
+        fw::BoxAnswer insert = fw::BoxAnswer::Button(IDOK);
+        insert.Action = [&](TComponent*) { drive.Swap(""); };
+        fw::QueueAnswer(insert);
+    }
+    ASSERT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), 0) << AllMessages();
+    drive.Swap("");  // the last disk comes out too
+    const auto& boxes = fw::ShownBoxes();
+    ASSERT_GE(boxes.size(), static_cast<std::size_t>(disks));
+    const std::string secondPrompt = boxes[boxes.size() - static_cast<std::size_t>(disks) + 1].Text.str();
+    EXPECT_EQ(secondPrompt.rfind("Please insert disk volume 2 of ", 0), 0u) << secondPrompt;
+    const std::vector<std::string> parts = Parts("count");
+    for (int k = 0; k < disks; ++k) {
+        char label[16];
+        std::snprintf(label, sizeof label, "PKBACK# %03d", k + 1);
+        EXPECT_EQ(drive.OnShelf(label, "set.zip"), parts[static_cast<std::size_t>(k)]) << label;
+    }
+
+    // Reading: the last disk is in the drive; the others are asked for from the first on,
+    // and a wrong disk is asked for again.
+    char last[16];
+    std::snprintf(last, sizeof last, "PKBACK# %03d", disks);
+    drive.Swap(last);
+    fw::BoxAnswer wrong = fw::BoxAnswer::Button(IDOK);
+    wrong.Action = [&](TComponent*) { drive.Swap("PKBACK# 002"); };
+    fw::QueueAnswer(wrong);
+    for (int k = 1; k < disks; ++k) {
+        fw::BoxAnswer insert = fw::BoxAnswer::Button(IDOK);
+        insert.Action = [&drive, k](TComponent*) {
+            char label[16];
+            std::snprintf(label, sizeof label, "PKBACK# %03d", k);
+            drive.Swap(label);
+        };
+        fw::QueueAnswer(insert);
+    }
+    AnsiString joined = (scratch / "joined.zip").c_str();
+    ASSERT_EQ(zip->ReadSpan(drive.Path("set.zip").c_str(), joined), 0) << AllMessages();
+    EXPECT_EQ(PythonEntries("joined.zip"), PythonEntries("plain.zip"));
+    std::string out;
+    EXPECT_EQ(UnzipTest(scratch / "joined.zip", &out), 0) << out;
+    zip->SetUnattended(true);
+}
+
+TEST_F(ZipSpan, DiskWrittenInThisRunAndDisksToEraseAreAskedAbout) {
+    WriteFile(scratch / "in/a.txt", RandomData(3000));
+    AddFiles("plain.zip", {"in/a.txt"});
+    zip->SetMaxVolumeSize(1200);
+    RemovableDrive drive(scratch.Path());
+    zip->SetUnattended(false);
+    std::vector<TZipDiskStatus> statuses;
+    zip->OnStatusDisk = [&](TObject*, int, AnsiString, TZipDiskStatus status, TZipDiskAction& action) {
+        statuses.push_back(status);
+        action = DiskActionReject;  // not that disk: another one
+    };
+    // Disk 1 goes in; at the prompt for disk 2 the user puts disk 1 back, is asked, says
+    // no, and then gives an empty disk; then an empty disk for every further prompt.
+    fw::BoxAnswer first = fw::BoxAnswer::Button(IDOK);
+    fw::QueueAnswer(first);
+    fw::BoxAnswer again = fw::BoxAnswer::Button(IDOK);
+    again.Action = [&](TComponent*) {};  // disk 1 stays in
+    fw::QueueAnswer(again);
+    for (int k = 0; k < 8; ++k) {
+        fw::BoxAnswer insert = fw::BoxAnswer::Button(IDOK);
+        insert.Action = [&](TComponent*) { drive.Swap(""); };
+        fw::QueueAnswer(insert);
+    }
+    EXPECT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), 0) << AllMessages();
+    ASSERT_EQ(statuses.size(), 1u) << "only disk 1, put back, was asked about";
+    EXPECT_TRUE(statuses[0].Contains(DiskHasPreviousPart));
+    EXPECT_FALSE(statuses[0].Contains(DiskHasSameFile));
+    EXPECT_EQ(drive.OnShelf("PKBACK# 001", "set.zip").substr(0, 4), std::string("PK\7\10", 4))
+        << "disk 1 kept its part";
+    fw::ClearAnswers();
+
+    // Erasing a disk before writing asks first; no leaves the disk as it was.
+    zip->OnStatusDisk = nullptr;
+    drive.Swap("");
+    WriteFile(drive.Path("old/notes.txt"), "keep me");
+    zip->SetAddOptions(zip->AddOptions() << AddDiskSpanErase);
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));   // insert disk 1
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO));   // erase it? no
+    fw::QueueAnswer(fw::BoxAnswer::Message());      // aborted by the user
+    EXPECT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), -7);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    EXPECT_EQ(ReadFile(drive.Path("old/notes.txt")), "keep me");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));   // insert disk 1
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES));  // erase it
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDCANCEL));  // no disk 2
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    EXPECT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), -7);
+    EXPECT_FALSE(Exists(drive.Path("old")));
+    EXPECT_EQ(drive.Label(), "PKBACK# 001");
+    zip->SetUnattended(true);
+}
+
 }  // namespace
 }  // namespace ziptest

@@ -35,9 +35,17 @@ void PutI32(Bytes& b, std::size_t at, std::int32_t value) {
     for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-// first, last and (last - first) / (points - 1); a map whose rpm points do not rise
-// far enough for a step of at least 1 rpm is refused.
-RpmAxis AxisOf(std::int32_t first, std::int32_t last, int points) {
+// first, last and (last - first) / (points - 1) of the map's rpm points; a map with a
+// point outside 0 .. kMaxMapRpm, or whose points do not rise far enough for a step of
+// at least 1 rpm, is refused.
+RpmAxis AxisOf(const std::array<std::int32_t, kGridColumns>& rpm, int points) {
+    for (int c = 0; c < points; ++c) {
+        const std::int32_t point = rpm[static_cast<std::size_t>(c)];
+        if (point < 0 || point > kMaxMapRpm)
+            Refuse(Format("Rpm point %d of the map is %d; the link takes rpm points from 0 to %d.", c + 1, point,
+                          kMaxMapRpm));
+    }
+    const std::int32_t first = rpm[0], last = rpm[static_cast<std::size_t>(points - 1)];
     const std::int64_t step = (static_cast<std::int64_t>(last) - first) / (points - 1);
     if (step <= 0)
         Refuse(Format("The rpm points run from %d to %d over %d columns: the map has no rpm step above 0.", first,
@@ -151,9 +159,9 @@ FuelMap ReadDjm(const Bytes& file) {
                       static_cast<int>(needed)));
     const auto cell = [&](int i) { return I32At(file, map.cellsOffset + 4 * static_cast<std::size_t>(i)); };
 
-    map.axis = AxisOf(cell(1), cell(columns), columns);
-    for (int i = 0; i < kDjmMapRows; ++i) map.throttle[static_cast<std::size_t>(8 - i)] = I32At(file, throttleAt + 4 * static_cast<std::size_t>(i));
     for (int c = 0; c < columns; ++c) map.rpm[static_cast<std::size_t>(c)] = cell(c + 1);
+    map.axis = AxisOf(map.rpm, columns);
+    for (int i = 0; i < kDjmMapRows; ++i) map.throttle[static_cast<std::size_t>(8 - i)] = I32At(file, throttleAt + 4 * static_cast<std::size_t>(i));
     for (int k = 1; k <= kDjmMapRows; ++k)
         for (int c = 0; c < columns; ++c)
             map.values[static_cast<std::size_t>(9 - k)][static_cast<std::size_t>(c)] = cell(columns * k + c + 1);
@@ -195,7 +203,7 @@ FuelMap ReadMpp(const Bytes& file) {
             map.values[static_cast<std::size_t>(7 - b)][static_cast<std::size_t>(c)] =
                 values.NextInteger("value", b * kMppColumns + c + 1);
     map.valuesEnd = values.Position();
-    map.axis = AxisOf(map.rpm[0], map.rpm[kMppColumns - 1], kMppColumns);
+    map.axis = AxisOf(map.rpm, kMppColumns);
     map.file = file;
     return map;
 }

@@ -39,6 +39,8 @@ inline constexpr int kMaxDjmCells = 20000;
 inline constexpr int kMaxMppFileSize = 20000;
 inline constexpr int kMaxMppTitleLength = 499;
 inline constexpr int kMaxMppLineLength = 19;
+// No engine on the bench turns faster: a map's rpm points lie from 0 to this.
+inline constexpr std::int32_t kMaxMapRpm = 50000;
 
 class EFuelMapFile : public Exception {
 public:
@@ -46,7 +48,7 @@ public:
 };
 
 // The rpm axis of a map: first and last rpm point and their spacing (always above 0
-// for a map that was read).
+// for a map that was read, whose rpm points all lie from 0 to kMaxMapRpm).
 struct RpmAxis {
     std::int32_t first = 0;
     std::int32_t last = 0;

@@ -14,6 +14,11 @@ constexpr int kLastSample = kRunSamples - 2;  // 1598
 
 std::int64_t Div(std::int64_t a, std::int64_t b) { return a / b; }
 
+// The highest rpm SampleAt can find: every R above it gives none.
+std::int64_t TopRpm(const std::vector<std::int32_t>& rpm) {
+    return *std::max_element(rpm.begin() + kFirstSample, rpm.begin() + kLastSample + 1);
+}
+
 }  // namespace
 
 double LambdaLookup::AfrOf(double v) const {
@@ -77,7 +82,10 @@ RunRow LinkRunRow(const LinkRun& run, const FuelMap& map, std::int32_t offset, b
     std::int64_t firstColumn = 0;
     if (map.kind == MapKind::Djm) {
         const std::int64_t step = map.axis.step;
-        for (std::int64_t R = S + offset; R < std::int64_t{map.axis.last} + offset; R += step) {
+        // Past the run's top rpm nothing more is found: the loop ends there (a map's
+        // axis may run far beyond any run).
+        const std::int64_t top = TopRpm(rpm);
+        for (std::int64_t R = S + offset; R < std::int64_t{map.axis.last} + offset && R <= top; R += step) {
             keep(R);
             if (list.size() >= static_cast<std::size_t>(kGridColumns)) break;
         }
@@ -117,9 +125,10 @@ RunCorrection LinkCorrections(const LinkRun& run, const FuelMap& map, const RunR
     if (map.kind == MapKind::Djm) {
         const std::int64_t st = map.axis.step;
         const std::int64_t F = map.axis.first;
-        std::int64_t n = 0;
-        for (std::int64_t R = S; R < map.axis.last; R += st)
-            if (SampleAt(rpm, R)) ++n;
+        // The rpm points S, S + st, ... below the axis' end that the run reaches (those
+        // up to its top rpm), counted without visiting each.
+        const std::int64_t reached = std::min<std::int64_t>(std::int64_t{map.axis.last} - 1, TopRpm(rpm));
+        const std::int64_t n = reached < S ? 0 : (reached - S) / st + 1;
         first = Div(S, st) - Div(F, st);
         const double lowest = static_cast<double>(settings.lowCutoff) / static_cast<double>(st) - static_cast<double>(Div(F, st));
         if (static_cast<double>(first) < lowest) first = TruncToInt64(lowest);

@@ -118,6 +118,7 @@ int ShowMessageBox(const AnsiString& text, const AnsiString& caption, int flags)
     const BoxTicket ticket = AskBox(BoxKind::MessageBox, caption, text);
     int result;
     if (ticket.answer) {
+        if (ticket.answer->Action) ticket.answer->Action(nullptr);  // what the user does meanwhile
         result = CheckedAnswer(BoxKind::MessageBox, caption, text, buttons, ticket.answer->Result);
     } else {
         const int defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;

@@ -60,7 +60,9 @@ struct BoxAnswer {
     int Result = 0;
     AnsiString Value;
     // Runs with the shown form (Form) or the dialog component (dialogs) before the answer
-    // is taken; for a form it may type, click and set ModalResult itself.
+    // is taken; for a form it may type, click and set ModalResult itself. For a message
+    // box it runs with no component, for what the user does while the box is shown
+    // (insert another disk, say).
     std::function<void(TComponent*)> Action;
 
     static BoxAnswer Button(int id, const AnsiString& caption = AnsiString());

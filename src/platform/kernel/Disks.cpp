@@ -4,10 +4,14 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/kernel/Errors.h"
@@ -54,6 +58,40 @@ std::string FileSystemName(long type) {
     }
 }
 
+constexpr const char* kLabelFile = ".volume-label";
+constexpr std::size_t kMaxLabelLength = 32;
+
+// The folder without trailing slashes, resolved when it exists.
+std::string Canonical(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+bool IsRemovableFolder(const std::string& path) {
+    const char* list = std::getenv("DYNO_REMOVABLE_DISKS");
+    if (!list || !*list) return false;
+    const std::string folder = Canonical(path);
+    std::string all = list;
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t end = all.find(':', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start && Canonical(all.substr(start, end - start)) == folder) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string LabelOf(const std::string& folder) {
+    std::ifstream in(folder + "/" + kLabelFile, std::ios::binary);
+    std::string label;
+    std::getline(in, label);
+    if (label.size() > kMaxLabelLength) label.resize(kMaxLabelLength);
+    return label;
+}
+
 std::atomic<UINT> errorMode{0};
 
 // The sizes GetDiskFreeSpaceA counts in.
@@ -63,7 +101,9 @@ constexpr std::int64_t kClusterSize = 4096;
 }  // namespace
 
 UINT GetDriveTypeA(LPCSTR rootPathName) {
-    return IsFolder(SystemPath(rootPathName)) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+    const std::string path = SystemPath(rootPathName);
+    if (!IsFolder(path)) return DRIVE_NO_ROOT_DIR;
+    return IsRemovableFolder(path) ? DRIVE_REMOVABLE : DRIVE_FIXED;
 }
 
 DWORD GetLogicalDrives() { return DWORD{1} << 2; }
@@ -104,7 +144,7 @@ BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD vo
     struct statvfs vfs {};
     struct statfs fs {};
     if (::statvfs(path.c_str(), &vfs) != 0 || ::statfs(path.c_str(), &fs) != 0) return FailWithErrno();
-    CopyOut("", volumeNameBuffer, volumeNameSize);
+    CopyOut(IsRemovableFolder(path) ? LabelOf(path) : std::string(), volumeNameBuffer, volumeNameSize);
     if (volumeSerialNumber) *volumeSerialNumber = static_cast<DWORD>(vfs.f_fsid);
     if (maximumComponentLength) *maximumComponentLength = static_cast<DWORD>(vfs.f_namemax);
     if (fileSystemFlags) *fileSystemFlags = 0;
@@ -112,9 +152,19 @@ BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD vo
     return TRUE;
 }
 
-BOOL SetVolumeLabelA(LPCSTR, LPCSTR) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+BOOL SetVolumeLabelA(LPCSTR rootPathName, LPCSTR volumeName) {
+    const std::string path = SystemPath(rootPathName);
+    if (!IsFolder(path) || !IsRemovableFolder(path)) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    std::string label = volumeName ? volumeName : "";
+    if (label.size() > kMaxLabelLength) label.resize(kMaxLabelLength);
+    std::ofstream out(path + "/" + kLabelFile, std::ios::binary | std::ios::trunc);
+    out << label << '\n';
+    out.close();
+    if (!out) return FailWithErrno();
+    return TRUE;
 }
 
 UINT SetErrorMode(UINT mode) { return errorMode.exchange(mode); }

@@ -2,10 +2,15 @@
 // The drive and volume calls of the kernel: drive types, the drives present, free
 // and total space, volume information. Paths are the program's (Windows-1252) names.
 //
-// On this system there are no drive letters and no removable disks the program could
-// label or format: every folder that exists is a fixed drive (DRIVE_FIXED), the root
-// file system stands for C: in GetLogicalDrives, space comes from the file system that
-// holds the path, volumes have no label, and labels cannot be set.
+// On this system there are no drive letters: a folder stands for a drive. Every folder
+// that exists is a fixed drive (DRIVE_FIXED), except the folders named in the
+// environment variable DYNO_REMOVABLE_DISKS (paths separated by ':', typically the
+// mount points of removable media, "/media/usb"), which are removable drives
+// (DRIVE_REMOVABLE) holding one disk at a time. The root file system stands for C: in
+// GetLogicalDrives, and space comes from the file system that holds the path. A
+// removable folder's volume label is kept in its file ".volume-label" (the label of a
+// real medium cannot be set without formatting it); fixed folders have no label, and
+// their labels cannot be set.
 #include <cstdint>
 
 #include "platform/kernel/WinTypes.h"
@@ -24,8 +29,9 @@ constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
 constexpr UINT SEM_NOGPFAULTERRORBOX = 0x0002;
 
 
-// DRIVE_FIXED for a folder that exists (or the current folder for a null or empty
-// root), DRIVE_NO_ROOT_DIR otherwise.
+// DRIVE_REMOVABLE for a folder named in DYNO_REMOVABLE_DISKS, DRIVE_FIXED for any other
+// folder that exists (or the current folder for a null or empty root),
+// DRIVE_NO_ROOT_DIR otherwise.
 UINT GetDriveTypeA(LPCSTR rootPathName);
 // Bit n set for drive letter 'A' + n: C: only (the root file system).
 DWORD GetLogicalDrives();
@@ -38,12 +44,14 @@ BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, std::uint64_t* freeBytesAvailable
 // 32 bits are cut to 0xFFFFFFFF.
 BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                        LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters);
-// An empty label, the file system's id as serial number, its longest name and its
-// type name ("ext4", ... or "unknown"). FALSE with GetLastError for a missing folder.
+// The label (a removable folder's ".volume-label", else empty), the file system's id as
+// serial number, its longest name and its type name ("ext4", ... or "unknown"). FALSE
+// with GetLastError for a missing folder.
 BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
                            LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
                            LPDWORD fileSystemFlags, LPSTR fileSystemNameBuffer, DWORD fileSystemNameSize);
-// Always FALSE with ERROR_NOT_SUPPORTED: volumes cannot be labelled here.
+// Writes a removable folder's label file; FALSE with ERROR_NOT_SUPPORTED for any other
+// folder, or with the file's error.
 BOOL SetVolumeLabelA(LPCSTR rootPathName, LPCSTR volumeName);
 // Stores the process's error mode and returns the previous one; nothing here shows
 // a critical-error box, so the mode changes no behaviour.
