@@ -18,6 +18,7 @@
 
 #include "platform/runtime/Component.h"
 #include "zel/numerics/Matrix.h"
+#include "zel/numerics/ShiftedSums.h"
 
 class TVector;
 
@@ -99,9 +100,10 @@ private:
     void Accumulate(double x, double y, double sign, bool noteErrors);
     void ResetSums();
     void InvalidateCaches();
-    double StdDev(double s, double s2) const;
+    double StdDev(long double centralSquares) const;
 
     double sums_[kNumSums] = {};
+    zel::ShiftedSums shifted_;  // what the statistics and fits are answered from
     int numData_ = 0;
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool natural1_ = true, naturalN_ = true;
