@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "zel/numerics/Vector.h"
@@ -313,6 +314,8 @@ bool TCurveFit::CalcPolyFit(unsigned char Order, std::span<double> FitParams, do
     }
     const double centre = lo + (hi - lo) / 2;
     const double halfWidth = hi > lo ? (hi - lo) / 2 : 1.0;
+    // The observations less their mean, which goes to the constant term afterwards.
+    const double meanY = shifted_.MeanY();
     TMatrix regr(nullptr);
     regr.Resize(cols, numData_);
     TVector obs(nullptr);
@@ -322,7 +325,7 @@ bool TCurveFit::CalcPolyFit(unsigned char Order, std::span<double> FitParams, do
         double p = 1.0;
         for (int k = 1; k <= Order; ++k) regr.SetVal(k, i, p *= t);
         regr.SetVal(cols, i, 1.0);
-        obs.SetVal(i, data_->GetVal(2, i));
+        obs.SetVal(i, data_->GetVal(2, i) - meanY);
     }
     TVector coef(nullptr), stdErr(nullptr);
     coef.Resize(cols);
@@ -333,13 +336,13 @@ bool TCurveFit::CalcPolyFit(unsigned char Order, std::span<double> FitParams, do
         const double t = (data_->GetVal(1, i) - centre) / halfWidth;
         double f = 0;
         for (int k = Order; k >= 1; --k) f = (f + coef.GetVal(k)) * t;
-        y[static_cast<std::size_t>(i - 1)] = data_->GetVal(2, i);
+        y[static_cast<std::size_t>(i - 1)] = obs.GetVal(i);
         fitted[static_cast<std::size_t>(i - 1)] = f + coef.GetVal(cols);
     }
     RSquare = SquaredCorrelation(y, fitted);
     // Back to powers of x: first of (x - centre), then shifted to the origin.
     std::vector<double> c(static_cast<std::size_t>(cols));
-    c[0] = coef.GetVal(cols);
+    c[0] = coef.GetVal(cols) + meanY;
     double scale = 1.0;
     for (int k = 1; k <= Order; ++k) c[static_cast<std::size_t>(k)] = coef.GetVal(k) / (scale *= halfWidth);
     ShiftToOrigin(c, centre);
@@ -424,4 +427,43 @@ double TCurveFit::GetSpearman() const {
     for (std::size_t i = 0; i < rx.size(); ++i) d2 += (rx[i] - ry[i]) * (rx[i] - ry[i]);
     const double n = numData_;
     return 1 - 6 * d2 / (n * (n * n - 1));
+}
+
+void TCurveFit::SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const {
+    if (numData_ < 2) Fail(routine, "not enough data points");
+    std::vector<std::pair<double, double>> points;
+    for (int i = 1; i <= numData_; ++i) points.emplace_back(data_->GetVal(1, i), data_->GetVal(2, i));
+    std::sort(points.begin(), points.end());
+    x.clear();
+    y.clear();
+    for (const auto& [px, py] : points) {
+        if (!x.empty() && px == x.back()) Fail(routine, "two points have the same x");
+        x.push_back(px);
+        y.push_back(py);
+    }
+}
+
+double TCurveFit::CubicSpline(double x) {
+    if (!splineValid_ || !spline_) {
+        std::vector<double> xs, ys;
+        SortedPoints("CubicSpline", xs, ys);
+        auto curve = zel::InterpolatingSpline(xs, ys, {natural1_, y1Dash_}, {naturalN_, yNDash_});
+        if (!curve) Fail("CubicSpline", "the points do not determine a spline");
+        spline_ = std::make_unique<zel::SplineCurve>(std::move(*curve));
+        splineValid_ = true;
+    }
+    return spline_->Evaluate(x);
+}
+
+double TCurveFit::SmoothedSpline(double x) {
+    if (!smoothedSplineValid_ || !smoothedSpline_) {
+        if (!(splineSmoothing_ >= 0 && splineSmoothing_ <= 1)) Fail("SmoothedSpline", "smoothing must lie in 0..1");
+        std::vector<double> xs, ys;
+        SortedPoints("SmoothedSpline", xs, ys);
+        auto curve = zel::PenalizedSpline(xs, ys, splineSmoothing_);
+        if (!curve) Fail("SmoothedSpline", "the points do not determine a spline");
+        smoothedSpline_ = std::make_unique<zel::SplineCurve>(std::move(*curve));
+        smoothedSplineValid_ = true;
+    }
+    return smoothedSpline_->Evaluate(x);
 }
