@@ -212,6 +212,19 @@ AnsiString GetTempDir() {
     return NormalDir(AnsiString(buffer));
 }
 
+namespace {
+
+AnsiString KernelFolder(UINT (*query)(LPSTR, UINT)) {
+    char buffer[1024] = {};
+    const UINT n = query(buffer, sizeof buffer);
+    return n == 0 || n >= sizeof buffer ? AnsiString() : AnsiString(buffer);
+}
+
+}  // namespace
+
+AnsiString GetWindowsDir() { return KernelFolder(GetWindowsDirectoryA); }
+AnsiString GetSystemDir() { return KernelFolder(GetSystemDirectoryA); }
+
 // ---- deleting ------------------------------------------------------------------
 
 bool DeleteFiles(const AnsiString& FileMask) {

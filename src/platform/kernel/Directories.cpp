@@ -69,6 +69,10 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
     return DeliverFolder(kernel::SystemTempDirectory(), bufferLength, buffer);
 }
 
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder("/usr", size, buffer); }
+
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder("/usr/lib", size, buffer); }
+
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     if (pathName == nullptr || *pathName == '\0') {
         SetLastError(ERROR_INVALID_NAME);

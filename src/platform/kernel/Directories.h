@@ -16,6 +16,12 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName);
 // The temporary folder (TMPDIR, else /tmp) with a trailing '/', returned as
 // GetCurrentDirectoryA returns the current one. The folder need not exist.
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+// The nearest Linux folders to the Windows and the system folder, returned as
+// GetCurrentDirectoryA returns the current one, without a trailing '/': the folder the
+// operating system's programs and data are installed in ("/usr"), and the folder of
+// the system's shared libraries ("/usr/lib").
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 
 namespace kernel {
 // The same folders in the system's own text (UTF-8), for messages about a folder

@@ -2,9 +2,11 @@
 // TCurveFit: collects points (x, y) and keeps running sums over them as points enter
 // and leave, so that means, standard deviations, the correlation coefficient and the
 // least-squares line, parabola and circle are answered without another pass over the
-// data. The polynomial fit, the rank correlations (Kendall, Goodman-Kruskal,
-// Spearman) and the circular means do walk the points. The points can be exported
-// to and imported from an ASC text table.
+// data. These answers come from sums taken relative to the first point (ShiftedSums.h),
+// so readings far from zero keep their digits; the raw sums (GetSum) and DataErrors are
+// kept as well. The polynomial and linearised fits, the splines, the rank
+// correlations (Kendall, Goodman-Kruskal, Spearman) and the circular means walk the
+// points. The points can be exported to and imported from an ASC text table.
 //
 // Degenerate data give a defined answer or EZelMath2Error, never a division by zero:
 // - a point with a coordinate that is not a finite number is refused (EZelMath2Error);

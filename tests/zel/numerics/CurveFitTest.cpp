@@ -307,6 +307,18 @@ TEST(CurveFit, FitsOfDataFarFromZeroAgreeWithAnIndependentComputation) {
     EXPECT_NEAR(farther.GetStdDevX(), 0.7569125885243729, 1e-9);
     EXPECT_NEAR(farther.GetStdDevY(), 5.930629097470417, 1e-12);
     EXPECT_NEAR(farther.GetMeanX(), 1.7e12 + 1.125, 1e-3);
+
+    // Taking away the first point (the sums' origin) leaves the answers of the others.
+    TCurveFit rest(nullptr);
+    for (int i = 1; i < 10; ++i) rest.EnterStatValue(1.7e12 + 0.25 * i, std::cos(i) + 2 * i);
+    farther.RemoveStatValue(1);
+    EXPECT_NEAR(farther.GetStdDevX(), rest.GetStdDevX(), 1e-12);
+    EXPECT_NEAR(farther.GetRxy(), rest.GetRxy(), 1e-12);
+    farther.CalcLinFit(k, d, r2);
+    double k2, d2, r22;
+    rest.CalcLinFit(k2, d2, r22);
+    EXPECT_NEAR(k, k2, 1e-9);
+    EXPECT_NEAR(r2, r22, 1e-12);
 }
 
 TEST(CurveFit, CircularMeans) {

@@ -104,12 +104,14 @@ void Linearised(Json& out) {
         {"reciHyperbol", &TCurveFit::CalcReciHyperbolFit}, {"log", &TCurveFit::CalcLogFit},
         {"reciLog", &TCurveFit::CalcReciLogFit}, {"power", &TCurveFit::CalcPowerFit},
         {"exponential", &TCurveFit::CalcExponentialFit}};
-    for (const auto& [name, fit] : twos)
-        out.Fit(name, [&] {
+    for (const auto& named : twos) {
+        const Two fit = named.second;
+        out.Fit(named.first, [&] {
             double a, b, r2;
             (f.*fit)(a, b, r2);
             return std::vector<double>{a, b, r2};
         });
+    }
     out.Fit("hoerl", [&] {
         double a, b, c, r2;
         f.CalcHoerlFit(a, b, c, r2);
