@@ -212,18 +212,8 @@ AnsiString GetTempDir() {
     return NormalDir(AnsiString(buffer));
 }
 
-namespace {
-
-AnsiString KernelFolder(UINT (*query)(LPSTR, UINT)) {
-    char buffer[1024] = {};
-    const UINT n = query(buffer, sizeof buffer);
-    return n == 0 || n >= sizeof buffer ? AnsiString() : AnsiString(buffer);
-}
-
-}  // namespace
-
-AnsiString GetWindowsDir() { return KernelFolder(GetWindowsDirectoryA); }
-AnsiString GetSystemDir() { return KernelFolder(GetSystemDirectoryA); }
+AnsiString GetWindowsDir() { return kernel::WindowsFolder(); }
+AnsiString GetSystemDir() { return kernel::SystemFolder(); }
 
 // ---- deleting ------------------------------------------------------------------
 

@@ -69,9 +69,12 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
     return DeliverFolder(kernel::SystemTempDirectory(), bufferLength, buffer);
 }
 
-UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder("/usr", size, buffer); }
+AnsiString kernel::WindowsFolder() { return "/usr"; }
+AnsiString kernel::SystemFolder() { return "/usr/lib"; }
 
-UINT GetSystemDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder("/usr/lib", size, buffer); }
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder(kernel::WindowsFolder().str(), size, buffer); }
+
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder(kernel::SystemFolder().str(), size, buffer); }
 
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     if (pathName == nullptr || *pathName == '\0') {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kernel/WinTypes.h"
+#include "platform/runtime/AnsiString.h"
 
 // Copies the current directory into the buffer and returns its length; when the
 // buffer is too small, returns the size it needs (terminator included) and leaves
@@ -32,4 +33,7 @@ std::string SystemTempDirectory();
 // registry stand-in live: $XDG_CONFIG_HOME (when it is an absolute path) or
 // ~/.config, then the program's file name ("dyno"). The folder need not exist.
 std::string UserConfigDirectory();
+// The folders of GetWindowsDirectoryA and GetSystemDirectoryA in the program's text.
+AnsiString WindowsFolder();
+AnsiString SystemFolder();
 }  // namespace kernel
