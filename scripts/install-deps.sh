@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libx11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  poppler-utils zip unzip python3 python3-numpy xvfb xauth xclip xdotool
+  poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
   python3-pil     # an independent GIF reader and writer for the GIF tests
   clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/runtime/SystemText.h"
 #include "platform/runtime/StringUtils.h"
@@ -120,4 +121,10 @@ char* StringToPChar(AnsiString& S) { return S.str().data(); }
 AnsiString DropT(const AnsiString& S) {
     if (S.Length() > 1 && (S[1] == 'T' || S[1] == 't')) return S.SubString(2, S.Length() - 1);
     return S;
+}
+
+Variant MakeVariant(const Variant* Values, int High) {
+    if (Values == nullptr || High < 0) return Null();
+    if (High == 0) return Values[0];
+    return VarArrayOf(std::vector<Variant>(Values, Values + High + 1));
 }

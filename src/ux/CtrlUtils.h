@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/runtime/AnsiString.h"
+#include "platform/runtime/Variants.h"
 
 // --- Work blocks.
 // A new zero-filled block of Size bytes; null when Size < 1. EOutOfMemory when the
@@ -61,6 +62,9 @@ void StrDispose(char* Str);
 char* StringToPChar(AnsiString& S);
 // A class name without its type prefix: "TForm" gives "Form"; a lone "T" stays.
 AnsiString DropT(const AnsiString& S);
+// Values[0..High]: no value (High below 0) gives Null, one value that value itself,
+// more a variant array of them all.
+Variant MakeVariant(const Variant* Values, int High);
 
 // --- Command line.
 // Cuts the command line into parameters: blanks and controls separate them, double

@@ -213,6 +213,9 @@ AnsiString GetTempDir() {
     return NormalDir(AnsiString(buffer));
 }
 
+AnsiString GetWindowsDir() { return kernel::WindowsFolder(); }
+AnsiString GetSystemDir() { return kernel::SystemFolder(); }
+
 // ---- deleting ------------------------------------------------------------------
 
 bool DeleteFiles(const AnsiString& FileMask) {

@@ -57,6 +57,11 @@ std::int64_t GetFileSize(const AnsiString& FileName);
 TDateTime FileDateTime(const AnsiString& FileName);
 // The temporary folder, ending in '/'.
 AnsiString GetTempDir();
+// The nearest Linux folders to the Windows folder ("/usr", where the operating
+// system is installed) and the system folder ("/usr/lib", its shared libraries),
+// without a trailing '/'.
+AnsiString GetWindowsDir();
+AnsiString GetSystemDir();
 
 // ---- deleting ------------------------------------------------------------------
 

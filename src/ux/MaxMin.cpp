@@ -16,8 +16,8 @@ T Best(const T* values, int lastIndex, Better better) {
     return result;
 }
 
-constexpr auto kGreater = [](auto a, auto b) { return a > b; };
-constexpr auto kLess = [](auto a, auto b) { return a < b; };
+constexpr auto kGreater = [](const auto& a, const auto& b) { return b < a; };
+constexpr auto kLess = [](const auto& a, const auto& b) { return a < b; };
 
 }  // namespace
 
@@ -41,3 +41,6 @@ long double MaxFloat(const long double* Values, int LastIndex) {
 long double MinFloat(const long double* Values, int LastIndex) { return Best(Values, LastIndex, kLess); }
 TDateTime MaxDateTime(const TDateTime* Values, int LastIndex) { return Best(Values, LastIndex, kGreater); }
 TDateTime MinDateTime(const TDateTime* Values, int LastIndex) { return Best(Values, LastIndex, kLess); }
+
+void MaxOf(const Variant* Values, int LastIndex, Variant& Result) { Result = Best(Values, LastIndex, kGreater); }
+void MinOf(const Variant* Values, int LastIndex, Variant& Result) { Result = Best(Values, LastIndex, kLess); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/runtime/DateTime.h"
+#include "platform/runtime/Variants.h"
 
 void SwapInt(std::int32_t& Int1, std::int32_t& Int2);
 void SwapLong(std::int32_t& Int1, std::int32_t& Int2);
@@ -28,3 +29,8 @@ long double MaxFloat(const long double* Values, int LastIndex);
 long double MinFloat(const long double* Values, int LastIndex);
 TDateTime MaxDateTime(const TDateTime* Values, int LastIndex);
 TDateTime MinDateTime(const TDateTime* Values, int LastIndex);
+// By the variant comparison (numbers by value, texts by AnsiCompareStr, Null below
+// every value); Result takes element 0, then each better element. Arrays inside the
+// values raise EVariantError.
+void MaxOf(const Variant* Values, int LastIndex, Variant& Result);
+void MinOf(const Variant* Values, int LastIndex, Variant& Result);

@@ -106,6 +106,14 @@ TEST(TextHelpersTest, SmallTexts) {
     EXPECT_EQ(DropT("T"), "T");
     EXPECT_EQ(DropT("Form"), "Form");
     EXPECT_EQ(DropT(""), "");
+
+    const Variant values[] = {Variant(7), Variant("x")};
+    EXPECT_TRUE(MakeVariant(values, -1).IsNull());
+    EXPECT_EQ(MakeVariant(values, 0).VarType(), varInteger) << "one value is that value, not an array";
+    const Variant both = MakeVariant(values, 1);
+    ASSERT_TRUE(both.IsArray());
+    EXPECT_EQ(both.HighBound(), 1);
+    EXPECT_EQ(both.Item(1).AsString(), "x");
     EXPECT_EQ(AnsiUpperFirstChar("hELLO wORLD"), "Hello world");
     EXPECT_EQ(AnsiUpperFirstChar("\xE9" "COLE"), "\xC9" "cole");
     EXPECT_EQ(AnsiUpperFirstChar(""), "");

@@ -45,6 +45,23 @@ TEST(MaxMinTest, IntegerArrays) {
     EXPECT_THROW(MaxInteger(values, -1), ERangeError) << "an empty array has no maximum";
 }
 
+TEST(MaxMinTest, VariantArraysCompareByTheVariantRules) {
+    const Variant values[] = {Variant(3), Variant(AnsiString("10")), Variant(2.5), Variant::Null(), Variant(10.0)};
+    Variant result;
+    MaxOf(values, 4, result);
+    EXPECT_EQ(result.VarType(), varString) << "the text 10 is as large as 10.0 and comes first";
+    MinOf(values, 4, result);
+    EXPECT_TRUE(result.IsNull()) << "Null sorts below every value";
+    MinOf(values, 2, result);
+    EXPECT_EQ(result.AsDouble(), 2.5);
+    const Variant texts[] = {Variant("Pr\xFCfstand"), Variant("Bremse"), Variant("Walze")};
+    MaxOf(texts, 2, result);
+    EXPECT_EQ(result.AsString(), "Walze");
+    MinOf(texts, 0, result);
+    EXPECT_EQ(result.AsString(), "Pr\xFCfstand");
+    EXPECT_THROW(MaxOf(texts, -1, result), ERangeError);
+}
+
 TEST(MaxMinTest, FloatArraysKeepTheFirstOfEqualsAndTheFullValue) {
     const long double zeros[] = {0.0L, -0.0L};
     EXPECT_FALSE(std::signbit(MaxFloat(zeros, 1))) << "the first of equal values wins";

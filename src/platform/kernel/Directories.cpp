@@ -69,6 +69,13 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
     return DeliverFolder(kernel::SystemTempDirectory(), bufferLength, buffer);
 }
 
+AnsiString kernel::WindowsFolder() { return "/usr"; }
+AnsiString kernel::SystemFolder() { return "/usr/lib"; }
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder(kernel::WindowsFolder().str(), size, buffer); }
+
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) { return DeliverFolder(kernel::SystemFolder().str(), size, buffer); }
+
 BOOL SetCurrentDirectoryA(LPCSTR pathName) {
     if (pathName == nullptr || *pathName == '\0') {
         SetLastError(ERROR_INVALID_NAME);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kernel/WinTypes.h"
+#include "platform/runtime/AnsiString.h"
 
 // Copies the current directory into the buffer and returns its length; when the
 // buffer is too small, returns the size it needs (terminator included) and leaves
@@ -16,6 +17,12 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName);
 // The temporary folder (TMPDIR, else /tmp) with a trailing '/', returned as
 // GetCurrentDirectoryA returns the current one. The folder need not exist.
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
+// The nearest Linux folders to the Windows and the system folder, returned as
+// GetCurrentDirectoryA returns the current one, without a trailing '/': the folder the
+// operating system's programs and data are installed in ("/usr"), and the folder of
+// the system's shared libraries ("/usr/lib").
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 
 namespace kernel {
 // The same folders in the system's own text (UTF-8), for messages about a folder
@@ -26,4 +33,7 @@ std::string SystemTempDirectory();
 // registry stand-in live: $XDG_CONFIG_HOME (when it is an absolute path) or
 // ~/.config, then the program's file name ("dyno"). The folder need not exist.
 std::string UserConfigDirectory();
+// The folders of GetWindowsDirectoryA and GetSystemDirectoryA in the program's text.
+AnsiString WindowsFolder();
+AnsiString SystemFolder();
 }  // namespace kernel

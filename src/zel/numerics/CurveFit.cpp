@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "zel/numerics/Vector.h"
@@ -28,6 +29,7 @@ TCurveFit::~TCurveFit() = default;
 
 void TCurveFit::ResetSums() {
     std::fill(std::begin(sums_), std::end(sums_), 0.0);
+    shifted_.Clear();
     minX_ = minY_ = 1.7e308;
     maxX_ = maxY_ = -1.7e308;
     dataErrors_ = 0;
@@ -50,6 +52,7 @@ void TCurveFit::Accumulate(double x, double y, double sign, bool noteErrors) {
         if (noteErrors) dataErrors_ |= static_cast<std::uint8_t>(1u << e);
     };
     auto add = [&](Sum s, double v) { sums_[s] += sign * v; };
+    shifted_.Add(x, y, sign);
     add(sX, x);
     add(sY, y);
     add(sX2, x * x);
@@ -147,7 +150,10 @@ void TCurveFit::RemoveStatValue(int i) {
         data_->SetVal(2, numData_, 0.0);
         --numData_;
         // With no point left the sums are exactly 0 again (no rounding residue).
-        if (numData_ == 0) std::fill(std::begin(sums_), std::end(sums_), 0.0);
+        if (numData_ == 0) {
+            std::fill(std::begin(sums_), std::end(sums_), 0.0);
+            shifted_.Clear();
+        }
     }
     InvalidateCaches();
 }
@@ -168,28 +174,34 @@ void TCurveFit::SetY1Dash(double v) { y1Dash_ = v; splineValid_ = false; }
 void TCurveFit::SetYNDash(double v) { yNDash_ = v; splineValid_ = false; }
 void TCurveFit::SetSplineSmoothing(double v) { splineSmoothing_ = v; smoothedSplineValid_ = false; }
 
-double TCurveFit::GetMeanX() const { return numData_ > 0 ? sums_[sX] / numData_ : 0.0; }
-double TCurveFit::GetMeanY() const { return numData_ > 0 ? sums_[sY] / numData_ : 0.0; }
-double TCurveFit::GetMeanDiff() const { return numData_ > 0 ? sums_[sDiff] / numData_ : 0.0; }
+// The statistics and the line, parabola and circle come from the sums taken relative
+// to the first point (see ShiftedSums), not from the raw sums: sums of squares of
+// readings far from zero would cancel.
+double TCurveFit::GetMeanX() const { return shifted_.MeanX(); }
+double TCurveFit::GetMeanY() const { return shifted_.MeanY(); }
+double TCurveFit::GetMeanDiff() const { return shifted_.MeanDiff(); }
 
-double TCurveFit::StdDev(double s, double s2) const {
+double TCurveFit::StdDev(long double centralSquares) const {
     if (numData_ < 2) return 0.0;
-    const double n = numData_;
-    return std::sqrt(std::fabs((s2 - s * s / n) / (n - 1)));
+    return static_cast<double>(std::sqrt(std::fabs(centralSquares / (numData_ - 1))));
 }
 
-double TCurveFit::GetStdDevX() const { return StdDev(sums_[sX], sums_[sX2]); }
-double TCurveFit::GetStdDevY() const { return StdDev(sums_[sY], sums_[sY2]); }
-double TCurveFit::GetStdDevDiff() const { return StdDev(sums_[sDiff], sums_[sDiff2]); }
+double TCurveFit::GetStdDevX() const { return StdDev(shifted_.Moments().xx); }
+double TCurveFit::GetStdDevY() const { return StdDev(shifted_.Moments().yy); }
+double TCurveFit::GetStdDevDiff() const { return StdDev(shifted_.Moments().ww); }
+
+namespace {
+
+// A spread lost in rounding (a constant coordinate) counts as none.
+bool HasSpread(long double central, long double shiftedSquares) { return central > 1e-14L * shiftedSquares; }
+
+}  // namespace
 
 double TCurveFit::GetRxy() const {
     if (numData_ < 2) return 0.0;
-    const double n = numData_;
-    const double sxx = sums_[sX2] - sums_[sX] * sums_[sX] / n;
-    const double syy = sums_[sY2] - sums_[sY] * sums_[sY] / n;
-    // A spread lost in rounding (a constant coordinate) gives no correlation.
-    if (!(sxx > 1e-14 * sums_[sX2]) || !(syy > 1e-14 * sums_[sY2])) return 0.0;
-    const double r = (sums_[sXY] - sums_[sX] * sums_[sY] / n) / std::sqrt(sxx * syy);
+    const zel::ShiftedSums::Central m = shifted_.Moments();
+    if (!HasSpread(m.xx, m.sumSqX) || !HasSpread(m.yy, m.sumSqY)) return 0.0;
+    const auto r = static_cast<double>(m.xy / std::sqrt(m.xx * m.yy));
     return std::clamp(r, -1.0, 1.0);
 }
 
@@ -208,92 +220,133 @@ void TCurveFit::CalcStatistics(int& NumData, double& MeanX, double& MeanY, doubl
 void TCurveFit::CalcLinFit(double& k, double& d, double& RSquare) const {
     k = d = RSquare = 0;
     if (numData_ < 2) Fail("CalcLinFit", "not enough data points");
-    const double n = numData_;
-    const double D = n * sums_[sX2] - sums_[sX] * sums_[sX];
-    if (!(D > 1e-14 * n * sums_[sX2])) Fail("CalcLinFit", "all x values are equal");
-    k = (n * sums_[sXY] - sums_[sX] * sums_[sY]) / D;
-    d = (sums_[sX2] * sums_[sY] - sums_[sX] * sums_[sXY]) / D;
-    const double syy = sums_[sY2] - sums_[sY] * sums_[sY] / n;
-    RSquare = syy == 0 ? 1.0 : (d * sums_[sY] + k * sums_[sXY] - sums_[sY] * sums_[sY] / n) / syy;
+    const zel::ShiftedSums::Central m = shifted_.Moments();
+    if (!HasSpread(m.xx, m.sumSqX)) Fail("CalcLinFit", "all x values are equal");
+    const long double slope = m.xy / m.xx;
+    k = static_cast<double>(slope);
+    d = static_cast<double>(m.meanY - slope * m.meanX);
+    RSquare = m.yy == 0 ? 1.0 : static_cast<double>(slope * m.xy / m.yy);
 }
 
 void TCurveFit::CalcParabolFit(double& a0, double& a1, double& a2, double& RSquare) const {
     a0 = a1 = a2 = RSquare = 0;
     if (numData_ < 3) Fail("CalcParabolFit", "not enough data points");
-    const double n = numData_;
-    const double P = n * sums_[sX2] - sums_[sX] * sums_[sX];
-    const double Q = n * sums_[sX2Y] - sums_[sX2] * sums_[sY];
-    const double R = n * sums_[sX3] - sums_[sX] * sums_[sX2];
-    const double T = n * sums_[sXY] - sums_[sX] * sums_[sY];
-    const double U = n * sums_[sX4] - sums_[sX2] * sums_[sX2];
-    const double den = P * U - R * R;
-    a2 = den == 0 ? 0.0 : (P * Q - R * T) / den;
-    a1 = P == 0 ? 0.0 : (T - R * a2) / P;
-    a0 = (sums_[sY] - a1 * sums_[sX] - a2 * sums_[sX2]) / n;
-    const double syy = sums_[sY2] - sums_[sY] * sums_[sY] / n;
-    RSquare = syy == 0 ? 1.0
-                       : (a0 * sums_[sY] + a1 * sums_[sXY] + a2 * sums_[sX2Y] - sums_[sY] * sums_[sY] / n) / syy;
+    // y - mean y = b1 t + b2 (t^2 - Mxx / n) with t = x - mean x; the normal equations
+    // of these centred regressors, then the coefficients moved to powers of x.
+    const zel::ShiftedSums::Central m = shifted_.Moments();
+    const long double n = numData_;
+    const long double q = m.xxxx - m.xx * m.xx / n;
+    const long double det = m.xx * q - m.xxx * m.xxx;
+    long double b2 = 0, b1 = 0;
+    if (det > 1e-13L * m.xx * q) b2 = (m.xx * m.xxy - m.xxx * m.xy) / det;
+    if (HasSpread(m.xx, m.sumSqX)) b1 = (m.xy - m.xxx * b2) / m.xx;
+    const long double xm = m.meanX;
+    a2 = static_cast<double>(b2);
+    a1 = static_cast<double>(b1 - 2 * b2 * xm);
+    a0 = static_cast<double>(m.meanY - b2 * m.xx / n - b1 * xm + b2 * xm * xm);
+    RSquare = m.yy == 0 ? 1.0 : static_cast<double>((b1 * m.xy + b2 * m.xxy) / m.yy);
 }
 
 void TCurveFit::CalcCircleFit(double& Radius, double& CenterX, double& CenterY) const {
     Radius = CenterX = CenterY = 0;
     if (numData_ < 3) Fail("CalcCircleFit", "not enough data points");
-    const double n = numData_;
-    const double sx = sums_[sX], sy = sums_[sY], sxx = sums_[sX2], syy = sums_[sY2];
-    const double a = n * sums_[sXY] - sx * sy;
-    const double b = (sxx + syy) * sy - n * (sums_[sX2Y] + sums_[sY3]);
-    const double c = sy * sy - n * syy;
-    const double d = (sxx + syy) * sx - n * (sums_[sXY2] + sums_[sX3]);
-    const double e = sx * sx - n * sxx;
-    const double g = c * e - a * a;
+    // The algebraic circle in coordinates relative to the first point; the circle does
+    // not change with the shift.
+    const long double n = numData_;
+    const zel::ShiftedSums& z = shifted_;
+    const long double sx = z.U(), sy = z.V(), sxx = z.UU(), syy = z.VV();
+    const long double a = n * z.UV() - sx * sy;
+    const long double b = (sxx + syy) * sy - n * (z.UUV() + z.VVV());
+    const long double c = sy * sy - n * syy;
+    const long double d = (sxx + syy) * sx - n * (z.UVV() + z.UUU());
+    const long double e = sx * sx - n * sxx;
+    const long double g = c * e - a * a;
     // Collinear points (or a single point repeated) make g vanish up to rounding.
-    if (!(std::fabs(g) > 1e-12 * std::fabs(c * e) + 1e-300))
-        Fail("CalcCircleFit", "points are collinear");
-    const double cx = (a * b + c * d) / 2 / g;
-    const double cy = (a * d + b * e) / 2 / g;
-    CenterX = cx;
-    CenterY = cy;
-    Radius = std::sqrt(std::fabs((n * (cx * cx + cy * cy) + sxx + syy - 2 * (cx * sx + cy * sy)) / n));
+    if (!(std::fabs(g) > 1e-12L * std::fabs(c * e) + 1e-300L)) Fail("CalcCircleFit", "points are collinear");
+    const long double cx = (a * b + c * d) / 2 / g;
+    const long double cy = (a * d + b * e) / 2 / g;
+    CenterX = static_cast<double>(z.OriginX() + cx);
+    CenterY = static_cast<double>(z.OriginY() + cy);
+    Radius = static_cast<double>(std::sqrt(std::fabs((n * (cx * cx + cy * cy) + sxx + syy - 2 * (cx * sx + cy * sy)) / n)));
 }
+
+namespace {
+
+// The coefficients of q(x - centre) as a polynomial in x (a Taylor shift by -centre).
+void ShiftToOrigin(std::vector<double>& coef, double centre) {
+    const std::size_t degree = coef.size() - 1;
+    for (std::size_t i = 0; i < degree; ++i)
+        for (std::size_t j = degree; j-- > i;) coef[j] -= centre * coef[j + 1];
+}
+
+// Squared correlation of two samples from their centred sums; 0 without spread.
+double SquaredCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
+    const auto n = static_cast<long double>(a.size());
+    long double ma = 0, mb = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ma += a[i];
+        mb += b[i];
+    }
+    ma /= n;
+    mb /= n;
+    long double saa = 0, sbb = 0, sab = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        saa += (a[i] - ma) * (a[i] - ma);
+        sbb += (b[i] - mb) * (b[i] - mb);
+        sab += (a[i] - ma) * (b[i] - mb);
+    }
+    if (!(saa > 0) || !(sbb > 0)) return 0.0;
+    return std::min(static_cast<double>(sab * sab / (saa * sbb)), 1.0);
+}
+
+}  // namespace
 
 bool TCurveFit::CalcPolyFit(unsigned char Order, std::span<double> FitParams, double& RSquare) const {
     RSquare = 0;
     const int cols = Order + 1;
     if (FitParams.size() < static_cast<std::size_t>(cols) || numData_ < cols) return false;
+    // The powers are taken of t = (x - centre) / halfWidth, which lies in -1..1: powers
+    // of x itself far from zero are nearly parallel columns.
+    double lo = data_->GetVal(1, 1), hi = lo;
+    for (int i = 2; i <= numData_; ++i) {
+        lo = std::min(lo, data_->GetVal(1, i));
+        hi = std::max(hi, data_->GetVal(1, i));
+    }
+    const double centre = lo + (hi - lo) / 2;
+    const double halfWidth = hi > lo ? (hi - lo) / 2 : 1.0;
+    // The observations less their mean, which goes to the constant term afterwards.
+    const double meanY = shifted_.MeanY();
     TMatrix regr(nullptr);
     regr.Resize(cols, numData_);
     TVector obs(nullptr);
     obs.Resize(numData_);
     for (int i = 1; i <= numData_; ++i) {
-        const double x = data_->GetVal(1, i);
+        const double t = (data_->GetVal(1, i) - centre) / halfWidth;
         double p = 1.0;
-        for (int k = 1; k <= Order; ++k) regr.SetVal(k, i, p *= x);
+        for (int k = 1; k <= Order; ++k) regr.SetVal(k, i, p *= t);
         regr.SetVal(cols, i, 1.0);
-        obs.SetVal(i, data_->GetVal(2, i));
+        obs.SetVal(i, data_->GetVal(2, i) - meanY);
     }
     TVector coef(nullptr), stdErr(nullptr);
     coef.Resize(cols);
     stdErr.Resize(cols);
     if (!MultiLinReg(&regr, &obs, &coef, &stdErr)) return false;
-    double sy = 0, sy2 = 0, sf = 0, sf2 = 0, syf = 0;
+    std::vector<double> y(static_cast<std::size_t>(numData_)), fitted(y.size());
     for (int i = 1; i <= numData_; ++i) {
-        const double x = data_->GetVal(1, i), y = data_->GetVal(2, i);
-        double f = coef.GetVal(cols), p = 1.0;
-        for (int k = 1; k <= Order; ++k) f += coef.GetVal(k) * (p *= x);
-        sy += y;
-        sy2 += y * y;
-        sf += f;
-        sf2 += f * f;
-        syf += y * f;
+        const double t = (data_->GetVal(1, i) - centre) / halfWidth;
+        double f = 0;
+        for (int k = Order; k >= 1; --k) f = (f + coef.GetVal(k)) * t;
+        y[static_cast<std::size_t>(i - 1)] = obs.GetVal(i);
+        fitted[static_cast<std::size_t>(i - 1)] = f + coef.GetVal(cols);
     }
-    const double n = numData_;
-    const double vy = sy2 - sy * sy / n, vf = sf2 - sf * sf / n;
-    if (vy > 0 && vf > 0) {
-        const double r = (syf - sy * sf / n) / std::sqrt(vy * vf);
-        RSquare = std::min(r * r, 1.0);
-    }
-    FitParams[0] = coef.GetVal(cols);
-    for (int k = 1; k <= Order; ++k) FitParams[static_cast<std::size_t>(k)] = coef.GetVal(k);
+    RSquare = SquaredCorrelation(y, fitted);
+    // Back to powers of x: first of (x - centre), then shifted to the origin.
+    std::vector<double> c(static_cast<std::size_t>(cols));
+    c[0] = coef.GetVal(cols) + meanY;
+    double scale = 1.0;
+    for (int k = 1; k <= Order; ++k) c[static_cast<std::size_t>(k)] = coef.GetVal(k) / (scale *= halfWidth);
+    ShiftToOrigin(c, centre);
+    for (int k = 0; k <= Order; ++k) FitParams[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(k)];
     return true;
 }
 
@@ -374,4 +427,43 @@ double TCurveFit::GetSpearman() const {
     for (std::size_t i = 0; i < rx.size(); ++i) d2 += (rx[i] - ry[i]) * (rx[i] - ry[i]);
     const double n = numData_;
     return 1 - 6 * d2 / (n * (n * n - 1));
+}
+
+void TCurveFit::SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const {
+    if (numData_ < 2) Fail(routine, "not enough data points");
+    std::vector<std::pair<double, double>> points;
+    for (int i = 1; i <= numData_; ++i) points.emplace_back(data_->GetVal(1, i), data_->GetVal(2, i));
+    std::sort(points.begin(), points.end());
+    x.clear();
+    y.clear();
+    for (const auto& [px, py] : points) {
+        if (!x.empty() && px == x.back()) Fail(routine, "two points have the same x");
+        x.push_back(px);
+        y.push_back(py);
+    }
+}
+
+double TCurveFit::CubicSpline(double x) {
+    if (!splineValid_ || !spline_) {
+        std::vector<double> xs, ys;
+        SortedPoints("CubicSpline", xs, ys);
+        auto curve = zel::InterpolatingSpline(xs, ys, {natural1_, y1Dash_}, {naturalN_, yNDash_});
+        if (!curve) Fail("CubicSpline", "the points do not determine a spline");
+        spline_ = std::make_unique<zel::SplineCurve>(std::move(*curve));
+        splineValid_ = true;
+    }
+    return spline_->Evaluate(x);
+}
+
+double TCurveFit::SmoothedSpline(double x) {
+    if (!smoothedSplineValid_ || !smoothedSpline_) {
+        if (!(splineSmoothing_ >= 0 && splineSmoothing_ <= 1)) Fail("SmoothedSpline", "smoothing must lie in 0..1");
+        std::vector<double> xs, ys;
+        SortedPoints("SmoothedSpline", xs, ys);
+        auto curve = zel::PenalizedSpline(xs, ys, splineSmoothing_);
+        if (!curve) Fail("SmoothedSpline", "the points do not determine a spline");
+        smoothedSpline_ = std::make_unique<zel::SplineCurve>(std::move(*curve));
+        smoothedSplineValid_ = true;
+    }
+    return smoothedSpline_->Evaluate(x);
 }

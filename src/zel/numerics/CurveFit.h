@@ -2,9 +2,11 @@
 // TCurveFit: collects points (x, y) and keeps running sums over them as points enter
 // and leave, so that means, standard deviations, the correlation coefficient and the
 // least-squares line, parabola and circle are answered without another pass over the
-// data. The polynomial fit, the rank correlations (Kendall, Goodman-Kruskal,
-// Spearman) and the circular means do walk the points. The points can be exported
-// to and imported from an ASC text table.
+// data. These answers come from sums taken relative to the first point (ShiftedSums.h),
+// so readings far from zero keep their digits; the raw sums (GetSum) and DataErrors are
+// kept as well. The polynomial and linearised fits, the splines, the rank
+// correlations (Kendall, Goodman-Kruskal, Spearman) and the circular means walk the
+// points. The points can be exported to and imported from an ASC text table.
 //
 // Degenerate data give a defined answer or EZelMath2Error, never a division by zero:
 // - a point with a coordinate that is not a finite number is refused (EZelMath2Error);
@@ -15,9 +17,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/runtime/Component.h"
+#include "zel/numerics/CubicSplines.h"
 #include "zel/numerics/Matrix.h"
+#include "zel/numerics/ShiftedSums.h"
+#include "zel/numerics/SingularValues.h"
 
 class TVector;
 
@@ -71,6 +77,32 @@ public:
     // nothing written) when FitParams is shorter than Order + 1 or the fit fails.
     bool CalcPolyFit(unsigned char Order, std::span<double> FitParams, double& RSquare) const;
 
+    // Linearised fits: least squares after logarithms or reciprocals of the
+    // coordinates; RSquare is that of the transformed fit. They raise EZelMath2Error
+    // for too few points (2, or 3 for the Hoerl and Gauss fits), for a point whose
+    // coordinate the transform cannot take (a logarithm of 0 or below, a reciprocal of
+    // a magnitude up to 1e-30), and for x values that do not determine the fit.
+    void CalcReciLinFit(double& k, double& d, double& RSquare) const;       // 1/y = k x + d
+    void CalcHyperbolFit(double& k, double& d, double& RSquare) const;      // y = k / x + d
+    void CalcReciHyperbolFit(double& k, double& d, double& RSquare) const;  // 1/y = k / x + d
+    void CalcLogFit(double& k, double& d, double& RSquare) const;           // y = k ln x + d
+    void CalcReciLogFit(double& k, double& d, double& RSquare) const;       // 1/y = k ln x + d
+    void CalcPowerFit(double& a, double& b, double& RSquare) const;         // y = a x^b
+    void CalcExponentialFit(double& a, double& b, double& RSquare) const;   // y = a e^(b x)
+    void CalcHoerlFit(double& a, double& b, double& c, double& RSquare) const;  // y = a b^x x^c
+    // y = Amplitude exp(-(x - Mean)^2 / (2 Sigma^2)); raises also when ln y has no
+    // maximum (the parabola through ln y opens upwards).
+    void CalcGaussFit(double& Amplitude, double& Mean, double& Sigma, double& RSquare) const;
+
+    // The cubic spline through the points (taken in the order of x) at x: a natural
+    // end or the slope Y1Dash / YNDash at the first and the last point. The smoothed
+    // spline weighs closeness to the points (SplineSmoothing, 0..1) against its
+    // curvature (see CubicSplines.h); its ends are natural. Both raise EZelMath2Error
+    // for fewer than two points, two points with one x, or a smoothing outside 0..1;
+    // they are computed once and kept until the points or their settings change.
+    double CubicSpline(double x);
+    double SmoothedSpline(double x);
+
     double CalcMeanDegrees(int Column) const;
     double GetMeanXDegrees() const { return CalcMeanDegrees(1); }
     double GetMeanYDegrees() const { return CalcMeanDegrees(2); }
@@ -99,15 +131,18 @@ private:
     void Accumulate(double x, double y, double sign, bool noteErrors);
     void ResetSums();
     void InvalidateCaches();
-    double StdDev(double s, double s2) const;
+    void SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const;
+    double StdDev(long double centralSquares) const;
 
     double sums_[kNumSums] = {};
+    zel::ShiftedSums shifted_;  // what the statistics and fits are answered from
     int numData_ = 0;
     double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
     bool natural1_ = true, naturalN_ = true;
     double y1Dash_ = 0, yNDash_ = 0;
     std::uint8_t dataErrors_ = 0;
     std::unique_ptr<TMatrix> data_;
+    std::unique_ptr<zel::SplineCurve> spline_, smoothedSpline_;  // the splines' work objects
     bool splineValid_ = false;
     double splineSmoothing_ = 0.5;
     bool smoothedSplineValid_ = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/Directories.h"
 #include "platform/kernel/Disks.h"
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/Random.h"
@@ -340,6 +341,9 @@ AnsiString GetTempDir() {
     return IncludeTrailingPathDelimiter(fw::ProgramText(dir && *dir ? dir : "/tmp", "The temporary folder"));
 }
 
+AnsiString GetWindowsDir() { return kernel::WindowsFolder(); }
+AnsiString GetSystemDir() { return kernel::SystemFolder(); }
+
 AnsiString GetEnviroVar(const AnsiString& Name) {
     AnsiString result;
     const int n = Name.Length();
@@ -467,6 +471,23 @@ void AppendToTextFile(const AnsiString& FileName, TStrings* List) {
 }
 
 int CountLinesInTextFile(const AnsiString& FileName) { return static_cast<int>(ReadLines(FileName).size()); }
+
+int CountLinesInTextFile(std::FILE* F) {
+    constexpr int kReadError = 100;
+    auto rewindOrFail = [F] {
+        if (F == nullptr || std::fseek(F, 0, SEEK_SET) != 0) throw EInOutError("The text file cannot be rewound", kReadError);
+    };
+    rewindOrFail();
+    int lines = 0, c = 0, last = '\n';
+    while ((c = std::fgetc(F)) != EOF) {
+        if (c == '\n') ++lines;
+        last = c;
+    }
+    if (std::ferror(F)) throw EInOutError("The text file cannot be read", kReadError);
+    if (last != '\n') ++lines;
+    rewindOrFail();
+    return lines;
+}
 
 bool DetectStringInFile(const AnsiString& FileName, const AnsiString& Text, bool IgnoreCase, int MaxChars) {
     const std::string text = IgnoreCase ? LowerAscii(Text.str()) : Text.str();

@@ -11,6 +11,7 @@
 // linked folders (a link to a parent would never end). A file whose owner may not
 // write it counts as read-only and is not erased.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 
 #include "platform/runtime/AnsiString.h"
@@ -75,6 +76,11 @@ bool DiskIsReadOnly(unsigned char Drive);
 bool IsRootDir(const AnsiString& Path);
 bool IsDOS83Path(const AnsiString& Path);
 AnsiString GetTempDir();  // with a trailing '/'
+// The nearest Linux folders to the Windows folder and the system folder, without a
+// trailing '/': "/usr", where the operating system is installed, and "/usr/lib", the
+// folder of its shared libraries.
+AnsiString GetWindowsDir();
+AnsiString GetSystemDir();
 AnsiString GetEnviroVar(const AnsiString& Name);
 // Adds every file fitting the mask to the list, with Recurse also those of the
 // subfolders (linked folders are not entered).
@@ -101,6 +107,10 @@ AnsiString InventPassword(int Len);
 void AppendToTextFile(const AnsiString& FileName, const AnsiString& Line);
 void AppendToTextFile(const AnsiString& FileName, TStrings* List);
 int CountLinesInTextFile(const AnsiString& FileName);
+// The lines of an open text file (a last line without its line end counts), read
+// from its start; the file is rewound before and after. EInOutError when it cannot
+// be read or rewound.
+int CountLinesInTextFile(std::FILE* F);
 // True when Text starts within the first MaxChars characters of the file (line
 // ends not counted).
 bool DetectStringInFile(const AnsiString& FileName, const AnsiString& Text, bool IgnoreCase, int MaxChars);

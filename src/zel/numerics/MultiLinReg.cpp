@@ -1,6 +1,8 @@
 // Least squares by Householder reflections: the regressor columns are reduced to an
 // upper triangle R, the observations carried along, and the coefficients found by
-// back-substitution. Linearly dependent columns show as a vanishing diagonal of R.
+// back-substitution. Each column is first scaled to unit length, so that regressors of
+// very different sizes (x and x^4 of an rpm) are judged alike: linearly dependent
+// columns show as a vanishing diagonal of R relative to the column's own length.
 #include <cmath>
 #include <vector>
 
@@ -19,14 +21,18 @@ bool MultiLinReg(const TMatrix* Regr, const TVector* Obs, TVector* Coef, TVector
         for (std::size_t r = 0; r < N; ++r) a[c * N + r] = col[r];
     }
     for (std::size_t r = 0; r < N; ++r) b[r] = Obs->GetVal(static_cast<int>(r) + 1);
-    double scale = 0;
-    for (double v : a) scale = std::fmax(scale, std::fabs(v));
-    if (!std::isfinite(scale) || scale == 0) return false;
+    std::vector<double> length(P);
+    for (std::size_t c = 0; c < P; ++c) {
+        double* col = &a[c * N];
+        for (std::size_t r = 0; r < N; ++r) length[c] = std::hypot(length[c], col[r]);
+        if (!std::isfinite(length[c]) || length[c] == 0) return false;
+        for (std::size_t r = 0; r < N; ++r) col[r] /= length[c];
+    }
     for (std::size_t k = 0; k < P; ++k) {
         double* ck = &a[k * N];
         double norm = 0;
         for (std::size_t r = k; r < N; ++r) norm = std::hypot(norm, ck[r]);
-        if (norm <= 1e-13 * scale * std::sqrt(static_cast<double>(N))) return false;
+        if (norm <= 1e-12) return false;
         const double alpha = ck[k] > 0 ? -norm : norm;
         ck[k] -= alpha;  // v = x - alpha e_k, kept in place
         double vv = 0;
@@ -62,9 +68,9 @@ bool MultiLinReg(const TMatrix* Regr, const TVector* Obs, TVector* Coef, TVector
         }
         for (std::size_t k = 0; k < P; ++k) var[k] += e[k] * e[k];
     }
-    for (std::size_t k = 0; k < P; ++k) {
-        Coef->SetVal(static_cast<int>(k) + 1, x[k]);
-        StdErr->SetVal(static_cast<int>(k) + 1, std::sqrt(s2 * var[k]));
+    for (std::size_t k = 0; k < P; ++k) {  // back from the unit-length columns
+        Coef->SetVal(static_cast<int>(k) + 1, x[k] / length[k]);
+        StdErr->SetVal(static_cast<int>(k) + 1, std::sqrt(s2 * var[k]) / length[k]);
     }
     return true;
 }

@@ -14,15 +14,23 @@ double SumOf(std::span<const double> x) {
 }
 
 MeanAndVariance MeanVarianceOf(std::span<const double> x) {
-    long double s = 0, q = 0;
-    for (double v : x) {
-        s += v;
-        q += static_cast<long double>(v) * v;
-    }
+    // Two passes: the mean first, then the squared deviations from it. The sum of the
+    // deviations corrects the rounding of the mean (it is 0 in exact arithmetic).
+    // Squares of the raw values would cancel for data far from zero. A value that is
+    // no number makes mean and variance no number.
     const auto n = static_cast<long double>(x.size());
+    long double s = 0;
+    for (double v : x) s += v;
+    const long double mean = s / n;
+    long double d1 = 0, d2 = 0;
+    for (double v : x) {
+        const long double d = v - mean;
+        d1 += d;
+        d2 += d * d;
+    }
     MeanAndVariance r;
-    r.mean = static_cast<double>(s / n);
-    if (x.size() >= 2) r.variance = static_cast<double>(std::max<long double>(0, (q - s * s / n) / (n - 1)));
+    r.mean = static_cast<double>(mean);
+    if (x.size() >= 2) r.variance = static_cast<double>((d2 - d1 * d1 / n) / (n - 1));
     return r;
 }
 

@@ -4,9 +4,11 @@
 // kurtosis (population and sample forms), quartiles and percentiles by linear
 // interpolation on a sorted copy, and a histogram with fixed-width bins.
 //
-// The sample variance is (sum of squares - sum^2 / n) / (n - 1) for two values or
-// more and 0.0 for a single value. The means report a value they cannot take
-// (negative, resp. zero or negative) to the caller, which raises its own error.
+// The sample variance is the sum of squared deviations from the mean over (n - 1)
+// for two values or more and 0.0 for a single value; data holding a value that is no
+// number give a mean and a variance that are no number. The means report a value
+// they cannot take (negative, resp. zero or negative) to the caller, which raises its
+// own error.
 #include <cstdint>
 #include <optional>
 #include <span>

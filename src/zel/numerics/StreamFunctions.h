@@ -9,6 +9,7 @@
 // that cannot get all its bytes reports it through Err, returns 0 and leaves the
 // stream where it was. Writers pass the stream's write error on.
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/runtime/AnsiString.h"
@@ -51,3 +52,7 @@ AnsiString ScanForXMLAttrib(const AnsiString& AttribList, const AnsiString& Attr
 // index (-1 for an empty list).
 int ReadNextTagInStream(TStream* Stream, const std::vector<AnsiString>& TagList, AnsiString& Attributes,
                         AnsiString& Contents);
+// The same on an open text file, from where it stands; EInOutError when the file
+// cannot be read.
+int ReadNextTagInTextFile(std::FILE* F, const std::vector<AnsiString>& TagList, AnsiString& Attributes,
+                          AnsiString& Contents);

@@ -1,8 +1,10 @@
 // The attribute-list and tag readers of StreamFunctions.h.
+#include <functional>
 #include <string>
 
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/StringUtils.h"
+#include "platform/runtime/SysUtils.h"
 #include "zel/numerics/StreamFunctions.h"
 #include "zel/numerics/StringFunctions.h"
 
@@ -69,16 +71,20 @@ AnsiString ScanForXMLAttrib(const AnsiString& AttribList, const AnsiString& Attr
     return AnsiString();
 }
 
-int ReadNextTagInStream(TStream* Stream, const std::vector<AnsiString>& TagList, AnsiString& Attributes,
-                        AnsiString& Contents) {
+namespace {
+
+// The tag reader over a source of characters: next(c) gives the next one, false at
+// the end.
+int ReadNextTag(const std::function<bool(char&)>& next, const std::vector<AnsiString>& TagList,
+                AnsiString& Attributes, AnsiString& Contents) {
     Attributes = AnsiString();
     Contents = AnsiString();
     char c = 0;
     bool more = true;
-    while ((more = Stream->Read(&c, 1) == 1) && c != '<') {
+    while ((more = next(c)) && c != '<') {
     }
     std::string tag;
-    while (more && (more = Stream->Read(&c, 1) == 1)) {
+    while (more && (more = next(c))) {
         tag += c;
         if (c == '>') break;
     }
@@ -106,7 +112,7 @@ int ReadNextTagInStream(TStream* Stream, const std::vector<AnsiString>& TagList,
     if (!name.IsEmpty() && name[1] != '/') {
         const std::string closing = "</" + name.str() + ">";
         std::string contents, lower;
-        while (Stream->Read(&c, 1) == 1) {
+        while (next(c)) {
             contents += c;
             lower += LowerCase(AnsiString(c)).str();
             if (c == '>' && EndsWith(lower, closing)) {
@@ -117,4 +123,27 @@ int ReadNextTagInStream(TStream* Stream, const std::vector<AnsiString>& TagList,
         Contents = AnsiString(std::move(contents));
     }
     return TagIndex(TagList, name);
+}
+
+}  // namespace
+
+int ReadNextTagInStream(TStream* Stream, const std::vector<AnsiString>& TagList, AnsiString& Attributes,
+                        AnsiString& Contents) {
+    return ReadNextTag([Stream](char& c) { return Stream->Read(&c, 1) == 1; }, TagList, Attributes, Contents);
+}
+
+int ReadNextTagInTextFile(std::FILE* F, const std::vector<AnsiString>& TagList, AnsiString& Attributes,
+                          AnsiString& Contents) {
+    constexpr int kReadError = 100;
+    if (F == nullptr) throw EInOutError("The text file is not open", kReadError);
+    const auto next = [F](char& c) {
+        const int got = std::fgetc(F);
+        if (got == EOF) {
+            if (std::ferror(F)) throw EInOutError("The text file cannot be read", kReadError);
+            return false;
+        }
+        c = static_cast<char>(got);
+        return true;
+    };
+    return ReadNextTag(next, TagList, Attributes, Contents);
 }

@@ -102,6 +102,8 @@ TEST_F(FileUtilTest, QueriesAndNamesOfExistingFiles) {
     const AnsiString temp = ux::GetTempDir();
     ASSERT_FALSE(temp.IsEmpty());
     EXPECT_EQ(temp[temp.Length()], '/');
+    EXPECT_EQ(ux::GetWindowsDir(), "/usr");
+    EXPECT_EQ(ux::GetSystemDir(), "/usr/lib");
 }
 
 TEST_F(FileUtilTest, CopyReportsProgressBlockByBlockAndKeepsTheDate) {

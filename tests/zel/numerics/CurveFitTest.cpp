@@ -258,6 +258,69 @@ TEST(CurveFit, PolynomialAndParabolaAgreeWithNormalEquationsOnRandomData) {
     EXPECT_NEAR(pr2, qr2, 1e-8);
 }
 
+// Readings far from zero (rpm, timestamps): the fits must not lose their digits to
+// sums of squares that cancel. Reference values from numpy (polyfit on x less its
+// mean, corrcoef) and exact rational arithmetic.
+TEST(CurveFit, FitsOfDataFarFromZeroAgreeWithAnIndependentComputation) {
+    const double noise[] = {0.1, -0.2, 0.05, 0, 0.3, -0.1, 0.2, -0.3, 0.1, 0};
+    TCurveFit line(nullptr);
+    for (int i = 0; i < 10; ++i) line.EnterStatValue(1e8 + i, 0.5 * i + 7 + noise[i]);
+    double k = 0, d = 0, r2 = 0;
+    line.CalcLinFit(k, d, r2);
+    EXPECT_NEAR(k, 0.4978787878787878, 1e-12);
+    EXPECT_NEAR(d, -49787871.76333333, 1e-4);
+    EXPECT_NEAR(r2, 0.9860233706016664, 1e-12);
+
+    const double bumps[] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5};
+    TCurveFit parabola(nullptr);
+    for (int i = 0; i <= 10; ++i) parabola.EnterStatValue(10000 + i, bumps[i] + 0.05 * (i - 5) * (i - 5));
+    double a0, a1, a2;
+    parabola.CalcParabolFit(a0, a1, a2, r2);
+    EXPECT_NEAR(r2, 0.14321750739432204, 1e-12);
+    EXPECT_NEAR(a2, -0.019930069930069978, 1e-12);
+    EXPECT_NEAR(a0 + a1 * 10000 + a2 * 1e8, 2.9283216783216797, 1e-6) << "the fitted value at the first x";
+    double q[3];
+    ASSERT_TRUE(parabola.CalcPolyFit(2, q, r2));
+    EXPECT_NEAR(r2, 0.14321750739432204, 1e-12);
+    EXPECT_NEAR(q[2], -0.019930069930069978, 1e-12);
+
+    // An exact quartic over an engine's rpm range: x^4 is 1e16, x is 1e3.
+    TCurveFit rpm(nullptr);
+    const double quartic[] = {5, 0.02, 1e-5, -3e-9, 2e-13};
+    for (int i = 0; i < 19; ++i) {
+        const double x = 1000 + 500.0 * i;
+        rpm.EnterStatValue(x, (((quartic[4] * x + quartic[3]) * x + quartic[2]) * x + quartic[1]) * x + quartic[0]);
+    }
+    double c[5];
+    ASSERT_TRUE(rpm.CalcPolyFit(4, c, r2)) << "columns of very different size are not dependent";
+    for (int j = 0; j <= 4; ++j) EXPECT_NEAR(c[j], quartic[j], 1e-8 * std::fabs(quartic[j])) << j;
+    EXPECT_NEAR(r2, 1.0, 1e-12);
+
+    TCurveFit far(nullptr), farther(nullptr);
+    for (int i = 0; i < 20; ++i) {
+        const double x = 1e7 + i * (9e7 / 19);
+        far.EnterStatValue(x, 3e-7 * x + 3 * std::sin(1.7 * i));
+    }
+    EXPECT_NEAR(far.GetRxy(), 0.9681439142008049, 1e-12);
+    for (int i = 0; i < 10; ++i) farther.EnterStatValue(1.7e12 + 0.25 * i, std::cos(i) + 2 * i);
+    EXPECT_NEAR(farther.GetRxy(), 0.9920532576512847, 1e-9);
+    EXPECT_NEAR(farther.GetStdDevX(), 0.7569125885243729, 1e-9);
+    EXPECT_NEAR(farther.GetStdDevY(), 5.930629097470417, 1e-12);
+    EXPECT_NEAR(farther.GetMeanX(), 1.7e12 + 1.125, 1e-3);
+
+    // Taking away the first point (the sums' origin) leaves the answers of the others.
+    TCurveFit rest(nullptr);
+    for (int i = 1; i < 10; ++i) rest.EnterStatValue(1.7e12 + 0.25 * i, std::cos(i) + 2 * i);
+    farther.RemoveStatValue(1);
+    EXPECT_NEAR(farther.GetStdDevX(), rest.GetStdDevX(), 1e-12);
+    EXPECT_NEAR(farther.GetRxy(), rest.GetRxy(), 1e-12);
+    farther.CalcLinFit(k, d, r2);
+    double k2, d2, r22;
+    rest.CalcLinFit(k2, d2, r22);
+    EXPECT_NEAR(k, k2, 1e-9);
+    EXPECT_NEAR(r2, r22, 1e-12);
+}
+
 TEST(CurveFit, CircularMeans) {
     struct {
         std::vector<double> angles;

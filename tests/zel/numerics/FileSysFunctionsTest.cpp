@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -231,6 +232,21 @@ TEST_F(FileSysFunctions, TextFilesAppendCountAndSearch) {
     EXPECT_FALSE(DetectStringInFile(file, "SEC", false, 100));
     EXPECT_THROW(CountLinesInTextFile(At("none.txt")), EInOutError);
     EXPECT_THROW(DetectStringInFile(At("none.txt"), "x", false, 10), EInOutError);
+
+    // On an open file: counted from its start, and left at its start.
+    const std::pair<const char*, int> counts[] = {{"one\r\ntwo\r\nthree", 3}, {"one\n\n", 2}, {"", 0}};
+    for (const auto& [text, lines] : counts) {
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        EXPECT_EQ(CountLinesInTextFile(f), lines) << text;
+        EXPECT_EQ(std::ftell(f), 0);
+        std::fclose(f);
+    }
+    std::FILE* folder = std::fopen("/", "r");  // opens, but cannot be read
+    ASSERT_NE(folder, nullptr);
+    EXPECT_THROW(CountLinesInTextFile(folder), EInOutError);
+    std::fclose(folder);
 }
 
 struct NameCase {
@@ -306,6 +322,8 @@ TEST(FileSysNames, EnvironmentIsReadIgnoringCase) {
     EXPECT_EQ(GetEnviroVar("ZEL_TEST").str(), "");
     ::unsetenv("ZEL_TEST_VAR");
     EXPECT_EQ(GetTempDir().str().back(), '/');
+    EXPECT_EQ(GetWindowsDir(), "/usr");
+    EXPECT_EQ(GetSystemDir(), "/usr/lib");
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ TEST(MatrixStatistics, TableOfMeansAndSpreads) {
         {{1, 2, 3}, 2, 1},
         {{1, 3, 5}, 3, 4},
         {{9}, 9, 0},
+        // Far from zero the squares of the values cancel: the spread must come from the
+        // deviations (variances of the doubles nearest to the decimal values).
+        {{1e9 + 0.1, 1e9 + 0.2, 1e9 + 0.3, 1e9 + 0.4}, 1e9 + 0.25, 0.016666658719382593},
+        {{1.7e12 + 0.1, 1.7e12 + 0.2, 1.7e12 + 0.3, 1.7e12 + 0.4}, 1.7e12 + 0.25, 0.01665039857228597},
     };
     TMatrix m(nullptr);
     for (const auto& c : cases) {
@@ -64,8 +68,12 @@ TEST(MatrixStatistics, TableOfMeansAndSpreads) {
         double mean = -1, var = -1;
         m.MeanVar(1, 1, 1, 99, mean, var);
         EXPECT_DOUBLE_EQ(mean, c.mean);
-        EXPECT_DOUBLE_EQ(var, c.variance);
+        EXPECT_NEAR(var, c.variance, 1e-13 * c.variance) << c.x[0];
     }
+    Column(m, {1, std::nan(""), 3});
+    double nanMean = 0, nanVar = 0;
+    m.MeanVar(1, 1, 1, 3, nanMean, nanVar);
+    EXPECT_TRUE(std::isnan(nanVar)) << "a value that is no number has no spread of 0";
     Column(m, {0, 4});
     EXPECT_EQ(m.GeometricMean(1, 1, 1, 2), 0.0);
     Column(m, {2, 8});
@@ -157,6 +165,14 @@ TEST(MatrixStatistics, StandardizationOfColumnsAndRows) {
     m.StandardizeRows(nullptr, &devs);
     EXPECT_DOUBLE_EQ(m.GetVal(1, 1) + m.GetVal(2, 1), 0.0);
     EXPECT_NEAR(std::fabs(m.GetVal(1, 1)), std::sqrt(0.5), 1e-15) << "two values: (x - m) / s with the sample s";
+
+    // Readings far from zero (timestamps, odometers) keep their spread.
+    m.Resize(1, 3);
+    for (int r = 1; r <= 3; ++r) m.SetVal(1, r, 1.7e12 + 0.25 * r);
+    m.StandardizeColumns(nullptr, &devs);
+    EXPECT_NEAR(devs.GetVal(1), 0.25, 1e-4);
+    EXPECT_NEAR(m.GetVal(1, 1), -1, 1e-3);
+    EXPECT_NEAR(m.GetVal(1, 3), 1, 1e-3);
 }
 
 TEST(MatrixStatistics, SortRowsAndColumnsWithNotices) {

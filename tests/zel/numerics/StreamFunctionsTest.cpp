@@ -1,12 +1,14 @@
 // Stream functions on memory streams: values written and read back, line ends by
 // mode, reading up to a delimiter, scanning numbers, and the tag and attribute readers.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/SysUtils.h"
 #include "zel/numerics/StreamFunctions.h"
 
 namespace {
@@ -149,6 +151,26 @@ TEST_F(TextStream, TagReader) {
     Load("</item>");
     EXPECT_EQ(ReadNextTagInStream(&s, tags, attributes, contents), 2);
     EXPECT_EQ(ReadNextTagInStream(&s, {}, attributes, contents), -1);
+}
+
+TEST(TextFileTags, ReadFromWhereTheOpenFileStands) {
+    const std::vector<AnsiString> tags{"item", "other"};
+    AnsiString attributes, contents;
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs("x<item id=3>5</item><ITEM>\xE4</Item>", f);
+    std::rewind(f);
+    EXPECT_EQ(ReadNextTagInTextFile(f, tags, attributes, contents), 0);
+    EXPECT_EQ(attributes, "id=3");
+    EXPECT_EQ(contents, "5");
+    EXPECT_EQ(ReadNextTagInTextFile(f, tags, attributes, contents), 0);
+    EXPECT_EQ(contents, "\xE4");
+    EXPECT_EQ(ReadNextTagInTextFile(f, tags, attributes, contents), 1) << "the end";
+    std::fclose(f);
+    std::FILE* folder = std::fopen("/", "r");  // opens, but cannot be read
+    ASSERT_NE(folder, nullptr);
+    EXPECT_THROW(ReadNextTagInTextFile(folder, tags, attributes, contents), EInOutError);
+    std::fclose(folder);
 }
 
 }  // namespace
