@@ -44,8 +44,10 @@ HardwareWait::HardwareWait(std::string signal, std::int64_t limitNs, Kind kind)
 
 void HardwareWait::Poll() {
     if (kind_ == Kind::Operator || standing_) RunWaitHook();
-    if (++polls_ % kPollsPerCheck != 0) return;
-    Check();
+    // Until the standstill mark has passed the clock is read at every poll: a poll of a
+    // simulated bench may jump to the next change of the status port, so that a few
+    // polls can span the whole standstill.
+    if (!standing_ || ++polls_ % kPollsPerCheck == 0) Check();
 }
 
 void HardwareWait::Check() {

@@ -56,7 +56,7 @@ public:
 
     // One pass of the poll loop. Throws EBenchStalled once the limit has passed.
     void Poll();
-    // Whether the wait has lasted kStandstillNs (checked once every 64 polls).
+    // Whether the wait has lasted kStandstillNs.
     bool Standing() const { return standing_; }
 
     // The message a stalled wait reports.

@@ -84,7 +84,7 @@ TEST_F(HardwareWaitTest, OnlyOperatorWaitsAndTheLoopBetweenSamplesRunTheWaitHook
     // follow from its next check on.
     kernel::HardwareWait standing("roller pulses", 10'000'000'000);
     time_.now += kernel::kStandstillNs;
-    EXPECT_EQ(pollAfterAPause(standing), 1) << "once the check after 64 polls has seen the standstill";
+    EXPECT_EQ(pollAfterAPause(standing), 1) << "from the poll that has seen the standstill";
 
     wallNs += 20'000'000;
     calls = 0;
