@@ -1,64 +1,15 @@
 #include "app/DefaultSettings.h"
 
-#include <cmath>
-#include <cstring>
+#include <string>
 
+#include "files/AnalogSettingsFile.h"
 #include "files/AnalogSettingsRecord.h"
 #include "files/DisplaySettingsFile.h"
 #include "files/LambdaTableFile.h"
 #include "files/MainSettingsFile.h"
-#include "platform/runtime/Format.h"
 
 namespace app {
 namespace {
-
-// The analog channels as shipped: channels 1 and 6 carry narrow-band lambda sensors
-// (0 - 1 V), the others 0 - 5 V inputs.
-constexpr int kLambdaChannels[] = {0, 5};
-// Converter counts over 7.445 come to about 550 pixels at 5 V; the lambda bar takes
-// them 1.38 times, up to 760 pixels, from its left end at 120. With the factor 5 a
-// lambda sensor's 0 - 1 V fill the bar and the graph.
-constexpr float kLambdaFactor = 5.0f;
-constexpr double kBarLeft = 120.0;
-constexpr double kBarPixelsPerVolt = 4095.0 / 7.445 * 1.38 * kLambdaFactor / 5.0;
-// The labels of the low-resolution screen sit on a bar 800/1024 as long.
-constexpr double kLoResScale = 800.0 / 1024.0;
-// The lambda bar is yellow (lean) below 0.45 V (14.7 air/fuel), green up to 0.8 V and
-// blue (rich) above it.
-constexpr double kYellowVolts = 0.45;
-constexpr double kBlueVolts = 0.8;
-
-int BarPosition(double volts) { return static_cast<int>(std::lround(kBarLeft + kBarPixelsPerVolt * volts)); }
-
-void SetNumberText(files::AnalogText& field, long value) { files::SetAnalogText(field, Format("%d", value)); }
-
-TAnalogSettings ShippedAnalogSettings() {
-    TAnalogSettings s = files::DefaultAnalogSettings();
-    // Every 0 - 5 V input gets the design's volt scale of channel 1.
-    for (auto& scale : s.leftScale) std::memcpy(scale, s.leftScale[0], sizeof scale);
-    static const char* const kLambdaVolts[files::kLeftScaleTexts] = {"1",   "0,9", "0,8", "0,7", "0,6", "0,5",
-                                                                     "0,4", "0,3", "0,2", "0,1", "0", "Volt"};
-    for (int k : kLambdaChannels) {
-        s.factor[k] = kLambdaFactor;
-        for (int t = 0; t < files::kLeftScaleTexts; ++t) files::SetAnalogText(s.leftScale[k][t], kLambdaVolts[t]);
-    }
-    // One label every 0.1 V, the air/fuel value of the shipped lambda table there
-    // (which holds one value every 0.05 V).
-    const LambdaValues afr = files::DefaultLambdaValues();
-    for (int row = 0; row < files::kLambdaScaleRows; ++row) {
-        const AnsiString label = Format("%.1f", afr[static_cast<std::size_t>(2 * row)]);
-        files::SetAnalogText(s.hiRes.values[row], label);
-        files::SetAnalogText(s.loRes.values[row], label);
-        const int position = BarPosition(row / 10.0);
-        SetNumberText(s.hiRes.positions[row], position);
-        SetNumberText(s.loRes.positions[row], std::lround(position * kLoResScale));
-    }
-    SetNumberText(s.hiRes.yellowSwitch, BarPosition(kYellowVolts));
-    SetNumberText(s.hiRes.blueSwitch, BarPosition(kBlueVolts));
-    SetNumberText(s.loRes.yellowSwitch, std::lround(BarPosition(kYellowVolts) * kLoResScale));
-    SetNumberText(s.loRes.blueSwitch, std::lround(BarPosition(kBlueVolts) * kLoResScale));
-    return s;
-}
 
 AnsiString InFolder(const AnsiString& folder, const char* name) {
     std::string path = folder.str();
@@ -79,7 +30,7 @@ state::Bytes DefaultDisplaySettingsFile() { return files::EncodeDisplaySettings(
 
 state::Bytes DefaultLambdaTableFile() { return files::EncodeLambdaTable(files::DefaultLambdaValues()); }
 
-state::Bytes DefaultAnalogSettingsFile() { return files::EncodeAnalogSettings(ShippedAnalogSettings()); }
+state::Bytes DefaultAnalogSettingsFile() { return files::EncodeAnalogSettings(files::ShippedAnalogSettings()); }
 
 void WriteDefaultSettings(const AnsiString& folder) {
     state::WriteWholeFile(InFolder(folder, kMainSettingsFileName), DefaultMainSettingsFile());

@@ -13,6 +13,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 #include "platform/runtime/Format.h"
+#include "state/InitialValues.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 
@@ -25,6 +26,7 @@ std::int32_t zoom_dragging = 0;
 evaluation::PixelRect zoom_rect;
 std::int32_t cursor_active = 0;
 std::int32_t cursor_x = 0;
+const state::InitialValues kInteractionAtStart(zoom_dragging, zoom_rect, cursor_active, cursor_x);
 
 constexpr int kBoxHeight = evaluation::kPlotHeight;
 

@@ -8,10 +8,15 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/HardwareWait.h"
 #include "state/HardwareState.h"
+#include "state/InitialValues.h"
 #include "state/SharedBuffers.h"
 #include "state/TestControl.h"
 
 double rpm_per_speed = 0.0;
+
+namespace {
+const state::InitialValues kRatioAtStart(rpm_per_speed);
+}  // namespace
 
 namespace bench {
 
@@ -77,8 +82,15 @@ private:
 
     // --- needles ---------------------------------------------------------------
 
+    // The speed needle shows the speed in the unit shown (the loops measure in km/h).
+    int SpeedNeedleIndex(double kmh) const { return GaugeIndex(kmh * s_.speedUnitFactor); }
+    // The set point as "Locked at:" shows it: rpm in rpm mode, else the speed in the
+    // unit shown; the operator's speed steps are given in that unit too.
+    double ShownPerKmh() const { return s_.rpmMode ? rpm_per_speed : s_.speedUnitFactor; }
+    double ShownSetPoint() const { return LockedValue(setPoint_, s_.rpmMode, rpm_per_speed, s_.speedUnitFactor); }
+
     void SetSpeedNeedles(double speed) {
-        index_[0] = GaugeIndex(speed);
+        index_[0] = SpeedNeedleIndex(speed);
         index_[1] = s_.rpmMode ? GaugeIndex(0.02 * speed * rpm_per_speed) : 0;
     }
     void SetLoadNeedles() {
@@ -188,7 +200,7 @@ private:
             mean = 0.5 * (read_counter32() + read_counter32_b());
             if (ignition_period < 1) ignition_period = 1;
             const double speed = SpeedOf(mean);
-            index_[0] = GaugeIndex(speed);
+            index_[0] = SpeedNeedleIndex(speed);
             const std::uint32_t r = s_.rpmScale > 0 ? static_cast<std::uint32_t>(s_.rpmScale) / ignition_period : 0;
             index_[1] = r > 350 ? 0 : static_cast<int>(r);
             MoveNeedles2();
@@ -213,7 +225,7 @@ private:
             kernel::BetweenSamples();
             read_counter32();
             v = SpeedB();
-            index_[0] = GaugeIndex(v);
+            index_[0] = SpeedNeedleIndex(v);
             MoveNeedles2();
         } while (!RemotePressed());
         if (!(v >= 1.0) || !(s_.presetRpm >= 1.0)) {
@@ -265,20 +277,20 @@ private:
         ZeroNeedles();
         DrawNeedles(true);
         if (!RpmPhase()) return BrakeTestOutcome::RpmDataError;
-        const double per = s_.rpmMode ? rpm_per_speed : 1.0;
+        const double per = ShownPerKmh();
         const double first = s_.stepStart / per, end = s_.stepEnd / per, increment = s_.stepIncrement / per;
         setPoint_ = first;
         storeSetPoint_ = banded_ = true;
         ring_.Clear();
         view_.ShowPrompt(BrakePrompt::StartStep);
-        view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
+        view_.ShowLockedValue(ShownSetPoint());
         WaitRemote();
         Delay(2000);
         // The samples of each step follow those of the step before, so the arrays hold
         // the whole run (restarting at 0 would overwrite the earlier steps' samples).
         int i = 0;
         for (;;) {
-            view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
+            view_.ShowLockedValue(ShownSetPoint());
             Write(start);
             view_.ShowPrompt(s_.autoStep ? BrakePrompt::EndAuto
                                          : (s_.rpmMode ? BrakePrompt::StepUpRpm : BrakePrompt::StepUpSpeed));
@@ -306,7 +318,7 @@ private:
             ++passes_;
             if (StatusActive(status, kSwitchUp) && passes_ > 0) {
                 setPoint_ += increment;
-                view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
+                view_.ShowLockedValue(ShownSetPoint());
                 Keep(OutputAfterRelease(output_, s_.releasePct));
                 passes_ = 0;
             }
@@ -393,7 +405,7 @@ private:
                 MoveNeedles2();
             } while (!RemotePressed());
             setPoint_ = b;
-            view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
+            view_.ShowLockedValue(ShownSetPoint());
             view_.ClearPrompt();
             Delay(3000);
             Write(kept);
@@ -419,8 +431,8 @@ private:
     // ends with the arrays full.
     bool LockedPasses() {
         const bool store = !s_.continuous;
-        const double per = s_.rpmMode && rpm_per_speed > 0.0 ? rpm_per_speed : 1.0;
-        const double step = s_.rpmMode ? s_.updownRpmStep / per : s_.updownSpeedStep;
+        const double per = s_.rpmMode && !(rpm_per_speed > 0.0) ? 1.0 : ShownPerKmh();
+        const double step = (s_.rpmMode ? s_.updownRpmStep : s_.updownSpeedStep) / per;
         const double release = s_.rpmMode ? s_.updownRpmReleasePct : s_.updownSpeedReleasePct;
         for (int i = 0;;) {
             const double a = StartPass(i, store, true);
@@ -431,12 +443,12 @@ private:
             if (StatusActive(ReadStatus(), kSwitchUp) && passes_ > s_.holdoffPasses) {
                 setPoint_ += step;
                 Keep(OutputAfterRelease(output_, release));
-                view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
+                view_.ShowLockedValue(ShownSetPoint());
                 passes_ = 0;
             } else if (StatusActive(ReadStatus(), kSwitchDown) && passes_ > s_.holdoffPasses) {
                 setPoint_ -= step;
                 Keep(OutputAfterAdd(output_, release));
-                view_.ShowLockedValue(LockedValue(setPoint_, s_.rpmMode, rpm_per_speed));
+                view_.ShowLockedValue(ShownSetPoint());
                 passes_ = 0;
             }
             if (passes_ > s_.holdoffPasses + 2) --passes_;

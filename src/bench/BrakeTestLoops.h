@@ -33,7 +33,8 @@ struct BrakeTestSettings {
     int holdoffPasses = 5;
     double lockStartPct = 35;
     bool continuous = true;  // constant velocity stores nothing; the sample index wraps
-    double speedNumerator = 5.6772 * 2'000'000.0;  // displayed speed = this / period count
+    double speedNumerator = 5.6772 * 2'000'000.0;  // km/h = this / period count
+    double speedUnitFactor = 1.0;                   // shown speed per km/h (0.6214: mph)
     std::int32_t rpmScale = 0, rpmScale50 = 0;
     double presetRpm = 1000;
     double hpCalFactor = 1.0, torqueCalFactor = 1.0;

@@ -61,8 +61,8 @@ double PassPower(double forceAverage, double hpCalFactor, double speed, bool inK
     return inKw ? 0.7457 * power : power;
 }
 
-double LockedValue(double setPoint, bool rpmMode, double rpmPerSpeed) {
-    return rpmMode ? setPoint * rpmPerSpeed : setPoint;
+double LockedValue(double setPoint, bool rpmMode, double rpmPerSpeed, double speedUnitFactor) {
+    return setPoint * (rpmMode ? rpmPerSpeed : speedUnitFactor);
 }
 
 AutoStep NextAutoStep(double setPoint, double increment, double endValue) {

@@ -29,8 +29,9 @@ bool InBand(double setPoint, double tolerance, double speed);
 int GaugeIndex(double value);
 // The power of a pass: force average x hp factor x speed / 366.752, x 0.7457 in kW.
 double PassPower(double forceAverage, double hpCalFactor, double speed, bool inKw);
-// The value shown beside "Locked at:": the rpm in rpm mode, else the speed.
-double LockedValue(double setPoint, bool rpmMode, double rpmPerSpeed);
+// The value shown beside "Locked at:" for a set point in km/h: the rpm in rpm mode,
+// else the speed in the unit shown (speedUnitFactor: shown speed per km/h).
+double LockedValue(double setPoint, bool rpmMode, double rpmPerSpeed, double speedUnitFactor = 1.0);
 
 // The automatic step of the step test: the next set point, and whether it ends the
 // run (beyond the last step + 1.0).

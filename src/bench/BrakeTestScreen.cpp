@@ -25,6 +25,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "state/AnalogWindowControls.h"
+#include "state/InitialValues.h"
 #include "state/LambdaTable.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
@@ -33,6 +34,7 @@
 #include "state/WindowPointers.h"
 
 std::int32_t test_scale_flags[4] = {1, 1, 1, 1};
+const state::InitialValues kScaleFlagsAtStart(test_scale_flags);
 
 namespace {
 

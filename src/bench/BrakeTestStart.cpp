@@ -59,11 +59,14 @@ ports::TestKind KindOfMode(int mode) {
 
 }  // namespace
 
+double BrakeSpeedUnitFactor() { return speed_in_mph == 1 ? 0.6214 : 1.0; }
+
 BrakeTestSettings GatherBrakeTestSettings(int mode) {
     BrakeTestSettings s;
     s.mode = mode;
     s.preRecordRpm = rpm_pickup_brake == 1;
     s.speedNumerator = speed_numerator_unit;
+    s.speedUnitFactor = BrakeSpeedUnitFactor();
     s.rpmScale = rpm_scale;
     s.rpmScale50 = rpm_scale50;
     s.presetRpm = preset_rpm_value;
@@ -132,7 +135,7 @@ bool start_brake_test() {
     dac_write(0);
     const BrakeTestSettings settings = GatherBrakeTestSettings(brake_test_mode);
     ClearBrakeRunArrays();
-    speed_unit_factor = speed_in_mph == 1 ? 0.6214 : 1.0;
+    speed_unit_factor = BrakeSpeedUnitFactor();
     ShowWidgets(screen, false);
     paint_eddy_background();
     screen.Image13->SetVisible(true);

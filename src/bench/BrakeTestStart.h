@@ -11,6 +11,9 @@
 
 namespace bench {
 
+// The shown speed per km/h of the brake tests: 0.6214 with speed_in_mph, else 1.
+double BrakeSpeedUnitFactor();
+
 // The loop's settings from the main window's controls (a control that is not built
 // reads as unchecked, or as 0) and the globals read_brake_settings set.
 BrakeTestSettings GatherBrakeTestSettings(int mode);

@@ -13,10 +13,54 @@ namespace {
 
 bool StatusBit(std::uint8_t bit) { return (bench::ReadStatus() & bit) != 0; }
 
-// Polls the status port until `bit` reads `level`.
-void WaitFor(std::uint8_t bit, bool level, const char* signal) {
+// The remote button while the roller stands. A pass at standstill would otherwise
+// last until the vehicle moves, and the loop would not see the button before that:
+// so once a wait for a roller edge has lasted past the standstill mark, a press of
+// the remote ends it, and the rest of the pass's waits end at once while that press
+// is held, so that the loop sees it. A re-arm of the counters (a new phase) takes the
+// press; the next phase waits for the vehicle or for the next press. A roller edge
+// ends the standstill.
+class StandstillPress {
+public:
+    // Whether a wait that has read `status` ends for the operator.
+    bool EndsWait(std::uint8_t status, const kernel::HardwareWait& wait) {
+        if (wait.Standing()) standing_ = true;
+        if (!bench::StatusActive(status, kStatusRemote)) {
+            press_ = Press::Released;
+            return false;
+        }
+        if (press_ == Press::Released && standing_) press_ = Press::Ending;
+        return press_ == Press::Ending;
+    }
+    void RollerEdge() { standing_ = false; }
+    void TakePress() {
+        if (press_ == Press::Ending) press_ = Press::Taken;
+    }
+
+private:
+    enum class Press { Released, Ending, Taken };
+    bool standing_ = false;
+    Press press_ = Press::Released;
+};
+
+StandstillPress& Standstill() {
+    static StandstillPress press;
+    return press;
+}
+
+// Polls the status port until `bit` reads `level`, or until the operator ends the
+// wait at standstill (false).
+bool WaitFor(std::uint8_t bit, bool level, const char* signal) {
     kernel::HardwareWait wait(signal);
-    while (StatusBit(bit) != level) wait.Poll();
+    for (;;) {
+        const std::uint8_t status = bench::ReadStatus();
+        if (((status & bit) != 0) == level) {
+            if (bit == kStatusRoller) Standstill().RollerEdge();
+            return true;
+        }
+        if (Standstill().EndsWait(status, wait)) return false;
+        wait.Poll();
+    }
 }
 
 const char* SignalOf(std::uint8_t bit) { return bit == kStatusRoller ? "roller pulses" : "ignition pulses"; }
@@ -55,11 +99,14 @@ void ReadIgnitionPair() {
 }
 
 // A poll of the ignition cycle inside a roller high phase: the ignition bit first,
-// then the roller bit; false as soon as the roller input falls.
+// then the roller bit; false as soon as the roller input falls, or when the operator
+// ends the wait at standstill.
 bool WaitIgnitionWhileRollerHigh(bool level, kernel::HardwareWait& wait) {
     for (;;) {
         if (StatusBit(kStatusIgnition) == level) return true;
-        if (!StatusBit(kStatusRoller)) return false;
+        const std::uint8_t status = bench::ReadStatus();
+        if ((status & kStatusRoller) == 0) return false;
+        if (Standstill().EndsWait(status, wait)) return false;
         wait.Poll();
     }
 }
@@ -138,6 +185,7 @@ void write_port(std::uint16_t port, std::uint8_t value) {
 }
 
 void init_counter_chips() {
+    Standstill() = StandstillPress{};
     write_port(port_index[piParallelControl], 0x99);
     write_port(port_index[piTimerAControl], 0x70);
     write_port(port_index[piTimerAControl], 0xB4);
@@ -170,11 +218,10 @@ double read_counter32_b() {
 }
 
 int read_ignition_period() {
-    WaitFor(kStatusIgnition, true, SignalOf(kStatusIgnition));
-    WaitFor(kStatusIgnition, false, SignalOf(kStatusIgnition));
+    const char* signal = SignalOf(kStatusIgnition);
+    if (!WaitFor(kStatusIgnition, true, signal) || !WaitFor(kStatusIgnition, false, signal)) return 0;
     Rearm(port_index[piIgnitionHigh], port_index[piIgnitionLow]);
-    WaitFor(kStatusIgnition, true, SignalOf(kStatusIgnition));
-    WaitFor(kStatusIgnition, false, SignalOf(kStatusIgnition));
+    if (!WaitFor(kStatusIgnition, true, signal) || !WaitFor(kStatusIgnition, false, signal)) return 0;
     ReadIgnitionPair();
     return 0;
 }
@@ -184,6 +231,7 @@ void rearm_counters() {
     Rearm(port_index[piSpeedAHigh], port_index[piSpeedALow]);
     WaitFor(kStatusRoller, false, SignalOf(kStatusRoller));
     Rearm(port_index[piSpeedBHigh], port_index[piSpeedBLow]);
+    Standstill().TakePress();
 }
 
 std::uint16_t adc_read(std::uint8_t channel) {

@@ -3,10 +3,15 @@
 // over either access path, the counter chips and the three pulse-period counters of
 // the zovi electronics, and the converter card's analog input and brake output.
 //
-// Polls of the status port wait through kernel::HardwareWait, so a bench that stops
-// sending pulses ends the wait with EBenchStalled instead of freezing the program.
-// They never let the screen refresh: the read and re-arm follow the edge at once. A
-// test loop lets the screen follow between its samples (kernel::BetweenSamples).
+// Polls of the status port wait through kernel::HardwareWait, as long as the vehicle
+// takes to move (a limit chosen with DYNO_WAIT_LIMIT ends them with EBenchStalled).
+// They let the screen refresh only once the roller or the engine has stood for a
+// second: the read and re-arm follow the edge at once. A test loop lets the screen
+// follow between its samples (kernel::BetweenSamples).
+// While the roller stands, a press of the remote button ends the waits of the pass
+// under way: a period read then gives the time since its counters were re-armed (a
+// period at least that long), an ignition read keeps the last ignition period, and
+// the loop sees the button as at speed. The re-arm of a new phase takes that press.
 // On the driver-toolkit path without an open card (start-up reported "XP driver
 // error") a read raises ECardNotOpen and a write does nothing.
 #include <cstdint>

@@ -93,7 +93,9 @@ void read_brake_settings() {
     std::fill(gauge_marker_positions, gauge_marker_positions + 5, 227);
     std::fill(gauge_marker_positions + 6, gauge_marker_positions + 11, 461);
     gauge_marker_positions[11] = 279;
-    speed_numerator_unit = speed_in_mph == 1 ? speed_count_numerator * bench::kMphPerKmh : speed_count_numerator;
+    // The brake tests measure, control and record in km/h; speed_unit_factor turns a
+    // speed into the unit shown (the evaluation takes the recorded speeds as km/h).
+    speed_numerator_unit = speed_count_numerator;
     read_preset_edits();
     std::fill(std::begin(brake_torque_raw[0]), std::end(brake_torque_raw[0]), 0.0);
     std::fill(std::begin(brake_speed_raw[0]), std::end(brake_speed_raw[0]), 0.0);

@@ -10,5 +10,16 @@
 void save_ana_file();
 // Fills all four windows' controls from the file, once at start-up. A file that is
 // missing, not 1,020 bytes long or holds a damaged field is reported ("Cannot read
-// .ana file", with the file and the fault) and every control keeps what it held.
+// .ana file", with the file and the fault), and the windows get the settings the
+// program is shipped with, so that a test runs (the windows' design values leave
+// the lambda scale's positions empty).
 void load_ana_file();
+
+namespace files {
+
+// The analog settings the program is shipped with (share/defaults/vandor_zovi.ana):
+// lambda sensors on channels 1 and 6, 0 - 5 V inputs on the others, and the live
+// screens' lambda scales.
+TAnalogSettings ShippedAnalogSettings();
+
+}  // namespace files

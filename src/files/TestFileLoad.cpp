@@ -76,7 +76,9 @@ void ShowSlotZeroExtras(TForm1Controls& c, TestFileLayout layout) {
     if (layout == TestFileLayout::Z8p) {
         ShowCorrectionStandard(c, slot_header_words[0][5]);
         TControl* const rpmBoxes[] = {c.rpm100kmtedit, c.rpm100kmtedit2, c.rpm100kmtedit3, c.rpm100kmtedit4};
-        for (int run = 0; run < 4; ++run) fw::SetTextOf(rpmBoxes[run], FixedText(slot_header_values[0][run], 0));
+        // Each run's rpm per km/h, shown as the rpm at 100 km/h as after a test.
+        for (int run = 0; run < 4; ++run)
+            fw::SetTextOf(rpmBoxes[run], FixedText(slot_header_values[0][run] * 100.0, 0));
     } else {
         ShowCorrectionStandard(c, brake_header_words[0][5]);
         fw::SetTextOf(c.rpm100kmtedit, FixedText(brake_header_values[0][0] * 100.0, 0));

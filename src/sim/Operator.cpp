@@ -61,6 +61,11 @@ bool Operator::Idle() const {
     return finished_ || current == nullptr || current->kind == Instruction::Kind::WaitStart;
 }
 
+bool Operator::Pausing() const {
+    const Instruction* current = Current();
+    return blocked_ && !finished_ && current != nullptr && current->kind == Instruction::Kind::Wait;
+}
+
 std::string Operator::Where() const {
     const Instruction* current = Current();
     if (current == nullptr || finished_) return "the end of the script " + script_.origin;

@@ -59,6 +59,10 @@ public:
 
     // Nothing left to do but wait for the next test.
     bool Idle() const;
+    // In a timed "wait <seconds>": the operator leaves the bench as it is on purpose
+    // (a vehicle standing on the roller, say), so a program that waits meanwhile is
+    // waiting for the operator, not for a bench that stopped answering.
+    bool Pausing() const;
     bool Finished() const { return finished_; }
     // "line 12 ('wait speed >= 190')", or "the end of the script".
     std::string Where() const;

@@ -325,7 +325,13 @@ std::uint8_t SimulatedBench::SkipToNextChange(std::uint8_t value) {
     return StatusAt(now_);
 }
 
+// A poll counts towards a stall only while the operator is not pausing on purpose:
+// the stall limit runs from the end of the pause.
 void SimulatedBench::CheckPollLength(std::int64_t time) {
+    if (operator_.Pausing()) {
+        pollStartNs_ = std::max(pollStartNs_, time);
+        return;
+    }
     if (time - pollStartNs_ > stallNs_) ThrowStall(time - pollStartNs_);
 }
 

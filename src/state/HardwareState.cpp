@@ -1,5 +1,7 @@
 #include "state/HardwareState.h"
 
+#include "state/InitialValues.h"
+
 std::int16_t use_driver_toolkit = 0;
 TCardRecord* card_handle = nullptr;
 std::int32_t card_item = 0;
@@ -11,6 +13,17 @@ std::int32_t delay_100us = 0, delay_17us = 0;
 std::int32_t delay_100us_auto = 0, delay_17us_auto = 0;
 std::int32_t use_opt_delay = 0, use_opt_button_delay = 0;
 std::uint32_t ignition_period = 0;
+
+
+namespace {
+
+// The card's handles are the card access's own to open and close.
+const state::InitialValues kHardwareAtStart(use_driver_toolkit, card_item, port_index, zovi_io_index,
+                                            io_card_index, delay_100us, delay_17us, delay_100us_auto,
+                                            delay_17us_auto, use_opt_delay, use_opt_button_delay,
+                                            ignition_period);
+
+}  // namespace
 
 namespace state {
 

@@ -1,5 +1,7 @@
 #include "state/Settings.h"
 
+#include "state/InitialValues.h"
+
 std::int32_t graph_hp_min = 0, graph_hp_max = 150;
 std::int32_t graph_speed_min = 0, graph_speed_max = 300;
 std::int32_t graph_rpm_min = 0, graph_rpm_max = 15000;
@@ -55,6 +57,22 @@ std::int32_t zovi_type_code = 0;
 std::int32_t weather_station = 0;
 std::int16_t weather_type2 = 0;
 double weather_offsets[3] = {250.0, 250.0, 250.0};
+
+
+namespace {
+
+const state::InitialValues kSettingsAtStart(
+    graph_hp_min, graph_hp_max, graph_speed_min, graph_speed_max, graph_rpm_min, graph_rpm_max, graph_x_is_speed,
+    graph_zoomed, show_power_kw, speed_in_mph, smoothing_level, add_negative_hp, show_air_curve, show_all_runs,
+    run_choice_flags, slot_run_index, show_slot_hp, show_slot_tq, show_bmep, slot_drawn, slot_evaluated,
+    analog_scroll_pos, corr_factor, remark_lines_to_print, settings_text20, settings_text16, company_name,
+    program_dir, slot_pressure, slot_temperature, slot_humidity, loaded_file_format, display_settings,
+    display_channel_names, lambda_file_values, lambda_volts, lambda_afr, counter_clock_hz, roller_speed_const,
+    speed_count_numerator, speed_numerator_unit, speed_unit_factor, rolling_resistance, air_resistance,
+    hp_cal_factor, torque_cal_factor, roller_const, engine_volume, bmep_stroke_factor, zovi_type_code,
+    weather_station, weather_type2, weather_offsets);
+
+}  // namespace
 
 namespace state {
 

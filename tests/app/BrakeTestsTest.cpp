@@ -14,6 +14,7 @@
 #include "bench/BrakeTestStart.h"
 #include "bench/BrakeTestRules.h"
 #include "bench/TestSettings.h"
+#include "evaluation/EvaluationState.h"
 #include "evaluation/GraphPageUpdate.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -336,6 +337,42 @@ TEST_F(BrakeTestsTest, ConstantBrakeForceHoldsTheOutputUntilTheRemote) {
     EXPECT_GT(channel2[0], 700);
     EXPECT_GT(channel2[n - 2], channel2[0]);
     EXPECT_EQ(brake_analog[2][0][10], 0);
+}
+
+// The same vehicle's constant-brake-force run with the speed shown in km/h and in mph:
+// the test measures and records in km/h whichever unit is shown, so the graph page
+// gives the same power, and the top speed in the unit shown.
+TEST_F(BrakeTestsTest, ARunShownInMphRecordsTheSamePhysicsAsInKmh) {
+    struct Shown {
+        std::vector<double> speeds;
+        double maxPower = 0.0, maxSpeed = 0.0;
+    };
+    auto ride = [this](bool mph) {
+        StartProgram();
+        Form1->mphflagbox->SetChecked(mph);
+        AnswerStartNewTest();
+        Click(Form1->constant_brakeforce_button);
+        ExpectEndedSafely();
+        Shown shown;
+        shown.speeds.assign(brake_speed_raw[0], brake_speed_raw[0] + RecordedSamples());
+        corr_factor[0] = 1.0;
+        speed_in_mph = mph ? 1 : 0;  // as the graph page takes it from the box
+        graph_x_is_speed = 1;
+        plot_brake_slot(0, 0);
+        shown.maxPower = StrToFloat(max_power_text[0]);
+        shown.maxSpeed = StrToFloat(max_speed_text[0]);
+        Stop();
+        sim::DisconnectBench();
+        return shown;
+    };
+    const Shown kmh = ride(false);
+    const Shown mph = ride(true);
+    ASSERT_GT(kmh.speeds.size(), 200u);
+    EXPECT_GT(*std::max_element(kmh.speeds.begin(), kmh.speeds.end()), 150.0);
+    EXPECT_EQ(mph.speeds, kmh.speeds) << "both runs record km/h";
+    EXPECT_GT(kmh.maxPower, 20.0);
+    EXPECT_DOUBLE_EQ(mph.maxPower, kmh.maxPower);
+    EXPECT_NEAR(mph.maxSpeed, kmh.maxSpeed * 0.6214, 0.01);
 }
 
 TEST_F(BrakeTestsTest, HoldnGoHoldsTheRpmThenRunsWithTheOutputFrozen) {

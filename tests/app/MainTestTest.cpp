@@ -14,9 +14,11 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/Flush.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
+#include "platform/kernel/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "state/DisplaySettings.h"
 #include "state/Settings.h"
@@ -86,11 +88,15 @@ protected:
 TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
     StartProgram();
     Form1->test360button->SetChecked(true);
+    Form1->speedo_x->SetText("12");
+    Form1->speedo_y->SetText("34");
     slot_header_words[0][0] = -1;
     AnswerStartNewTest();
     PressF3();
     ExpectFourRecordedRuns();
     ExpectScreenClosedOnRemarksPage();
+    EXPECT_EQ(Form12->Left(), 12) << "the first test's screen opened at the set-up's place";
+    EXPECT_EQ(Form12->Top(), 34);
     EXPECT_EQ(slot_header_words[0][0], zovi_type_code);
     // The ignition pick-up: both samples of a pass carry the pass's rpm, 55 rpm per km/h.
     const std::vector<std::uint32_t> counts = Run(1);
@@ -207,6 +213,46 @@ TEST_F(MainTestTest, CancelAtStartNewTestTouchesNothing) {
     EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
 }
 
+// The rider stands a minute on the roller at "Press button for next test", then starts
+// the second run with the remote at standstill and drives off: the program waits for
+// him as long as he takes, the screen follows all the while, and the four runs are
+// recorded, the second from standstill.
+TEST_F(MainTestTest, AMinutesStandstillWaitsForTheRiderWhileTheScreenFollows) {
+    StartProgramRiding(sim::LoadScenario("main-test-standstill", "/nonexistent"));
+    std::vector<std::int64_t> refreshes;
+    kernel::SetHookClock([wall = kernel::WallNs()]() mutable { return wall += 20'000'000; });
+    kernel::SetWaitHook([&] {
+        refreshes.push_back(bench_->NowNs());
+        FlushScreen();
+    });
+    AnswerStartNewTest();
+    PressF3();
+    kernel::SetHookClock({});
+    kernel::SetWaitHook([] { FlushScreen(); });
+    ExpectFourRecordedRuns();
+    ExpectScreenClosedOnRemarksPage();
+    EXPECT_GT(bench_->NowNs(), 60'000'000'000);
+    EXPECT_GT(slot_speed_counts[0][1600], 4'000'000u) << "run 2's first period spans the wait at standstill";
+    ASSERT_GT(refreshes.size(), 100u);
+    std::int64_t longest = 0;
+    for (std::size_t k = 1; k < refreshes.size(); ++k) longest = std::max(longest, refreshes[k] - refreshes[k - 1]);
+    EXPECT_LT(longest, 3'000'000'000) << "the screen followed during the standstill";
+}
+
+// A working folder from before the analog settings file was shipped: start-up says so,
+// and the test runs with the shipped analog settings.
+TEST_F(MainTestTest, AFolderWithoutTheAnalogSettingsFileRunsATest) {
+    leftOut_ = {"vandor_zovi.ana"};
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+    StartProgram();
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("Cannot read .ana file"));
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    ExpectScreenClosedOnRemarksPage();
+}
+
 // The roller never turns: the bench reports the missing pulses, the screen closes and
 // the brake (at 80 % since the set-up) is released.
 TEST_F(MainTestTest, AStalledBenchClosesTheScreenAndReleasesTheBrake) {
@@ -310,7 +356,7 @@ TEST_F(MainTestTest, BrakeTestSettingsFromTheTestPages) {
     EXPECT_EQ(torque_cal_factor, 1.0);
     EXPECT_EQ(rpm_pickup_brake, 1);
     EXPECT_EQ(rpm_scale, 1'200'000);
-    EXPECT_DOUBLE_EQ(speed_numerator_unit, speed_count_numerator * 0.62137);
+    EXPECT_DOUBLE_EQ(speed_numerator_unit, speed_count_numerator) << "brake tests measure in km/h, also in mph";
     EXPECT_EQ(gauge_marker_positions[4], 227);
     EXPECT_EQ(gauge_marker_positions[6], 461);
     EXPECT_EQ(gauge_marker_positions[11], 279);

@@ -7,6 +7,8 @@
 #include "StartupFixture.h"
 
 #include "app/DefaultSettings.h"
+#include "files/AnalogSettingsControls.h"
+#include "files/AnalogSettingsRecord.h"
 #include "files/LayoutBuilder.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -175,7 +177,9 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     EXPECT_EQ(weather_type2, 1);
     EXPECT_EQ(Form14->af_[50]->Text(), AnsiString("0"));
     EXPECT_EQ(state::LambdaIndexOf(2.5), 200);
-    EXPECT_EQ(Form8->mul1edit->Text(), AnsiString("1"));
+    // Without the analog settings file the four analog windows hold the shipped ones
+    // (a lambda scale with its positions: the live screens draw it at each test).
+    EXPECT_EQ(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()), app::DefaultAnalogSettingsFile());
     EXPECT_EQ(Form11->textedit6->Text(), AnsiString("Volt"));
 }
 

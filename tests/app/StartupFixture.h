@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -41,6 +42,7 @@
 #include "platform/ports/EmulatedDrivers.h"
 #include "sim/BenchConnection.h"
 #include "state/HardwareState.h"
+#include "state/InitialValues.h"
 #include "state/LambdaTable.h"
 #include "state/WindowPointers.h"
 
@@ -57,7 +59,7 @@ protected:
         previous_ = fs::current_path();
         fs::current_path(folder_);
         kernel::ResetReportedVersion();
-        state::ClearLambdaTables();  // as a fresh process has them: a start without a table keeps zeros
+        state::RestoreInitialValues();  // the shared state as a fresh process has it
         app::SetProgramExit([this](int code) { exitCode_ = code; });
     }
     void TearDown() override {
@@ -83,10 +85,14 @@ protected:
     // that follows each test with its shipped scenario (a main test when asked), or
     // whose operator rides the given script.
     void StartProgram(const std::string& script = "") {
-        auto scenario = script.empty() ? sim::LoadScenario("main-test", "/nonexistent")
-                                       : sim::ParseOperatorScript(script, "test script");
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), scenario);
-        if (script.empty())
+        if (script.empty()) StartProgramRiding(sim::LoadScenario("main-test", "/nonexistent"), true);
+        else StartProgramRiding(sim::ParseOperatorScript(script, "test script"));
+    }
+    // The same with the operator riding `scenario` in every test, or following each
+    // test with its shipped scenario.
+    void StartProgramRiding(sim::OperatorScript scenario, bool followTests = false) {
+        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), std::move(scenario));
+        if (followTests)
             bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
         sim::ConnectSimulatedBench(bench_);
         CopyShippedDefaults();
@@ -128,10 +134,15 @@ protected:
                               TButton* (*closer)(Window*)) {
         InModalWindow<Window>([key] { QTest::keyClick(Form1->Widget(), key); }, caption, std::move(work), closer);
     }
+    // The shipped settings files into the test's folder, but for those named in
+    // leftOut_ (a folder from before a file was shipped).
     void CopyShippedDefaults() {
-        for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS))
+        for (const auto& entry : fs::directory_iterator(DYNO_SHIPPED_DEFAULTS)) {
+            const fs::path name = entry.path().filename();
+            if (std::find(leftOut_.begin(), leftOut_.end(), name.string()) != leftOut_.end()) continue;
             if (entry.path().extension() == ".ini" || entry.path().extension() == ".ana")
-                fs::copy_file(entry.path(), folder_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+                fs::copy_file(entry.path(), folder_ / name, fs::copy_options::overwrite_existing);
+        }
     }
     // The answers of the four "File error" boxes of a start without settings files.
     static void AnswerMissingSettingsFiles() {
@@ -182,6 +193,7 @@ protected:
     fs::path previous_;
     std::shared_ptr<sim::SimulatedBench> bench_;
     std::size_t dacWritesAtStart_ = 0;
+    std::vector<std::string> leftOut_;
     std::optional<int> exitCode_;
 };
 

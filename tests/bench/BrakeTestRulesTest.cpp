@@ -88,6 +88,7 @@ TEST(BrakeTestRules, PowerLockedValueAndNeedles) {
     EXPECT_NEAR(PassPower(100.0, 1.0, 366.752, true), 74.57, 1e-6);
     EXPECT_DOUBLE_EQ(LockedValue(100.0, true, 40.0), 4000.0);
     EXPECT_DOUBLE_EQ(LockedValue(80.4, false, 40.0), 80.4);
+    EXPECT_DOUBLE_EQ(LockedValue(80.0, false, 40.0, 0.6214), 49.712) << "km/h shown in mph";
     EXPECT_EQ(GaugeIndex(359.9), 359);
     EXPECT_EQ(GaugeIndex(5000.0), 359) << "never past the needle tables";
     EXPECT_EQ(GaugeIndex(-3.0), 0);

@@ -134,11 +134,11 @@ TEST_P(CardPortsTest, RollerFallingFirstCutsTheIgnitionMeasurementShort) {
     rpm_pickup_on = 0;
 }
 
-TEST_P(CardPortsTest, ARollerThatStopsEndsThePollWithAStall) {
+TEST_P(CardPortsTest, AChosenWaitLimitEndsThePollOfAStoppedRollerWithAStall) {
     kernel::SetHardwareWaitLimit(20'000'000);  // 20 ms
     ports_->idle[Zovi(0)] = 0xFB;              // roller input stays low
     EXPECT_THROW(read_counter32(), EBenchStalled);
-    kernel::SetHardwareWaitLimit(30'000'000'000);
+    kernel::SetHardwareWaitLimit(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, CardPortsTest,

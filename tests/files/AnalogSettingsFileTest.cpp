@@ -81,7 +81,7 @@ protected:
         Form10 = nullptr;
         Form11 = nullptr;
     }
-    // The windows' form defaults, with no file at start-up.
+    // The windows with no file at start-up: they hold the shipped settings.
     void CreateWithoutFile() {
         fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
         Create();
@@ -139,9 +139,11 @@ TEST_F(AnalogWindowsTest, AFileBuiltFromTheLayoutLoadsIntoTheControlsAndSavesBac
     EXPECT_TRUE(fw::ShownBoxes().empty());
 }
 
-TEST_F(AnalogWindowsTest, AFileThatIsNotWholeIsRefusedAndTheControlsKeepTheirDefaults) {
+// A refused file leaves the windows with the settings the program is shipped with, so
+// that a test runs (the form defaults leave the lambda scale's positions empty).
+TEST_F(AnalogWindowsTest, AFileThatIsNotWholeIsRefusedAndTheControlsHoldTheShippedSettings) {
     CreateWithoutFile();
-    const state::Bytes defaults = files::EncodeAnalogSettings(files::DefaultAnalogSettings());
+    const state::Bytes defaults = files::EncodeAnalogSettings(files::ShippedAnalogSettings());
     ASSERT_EQ(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()), defaults);
     LayoutBuilder nanFactor = AnalogFile();
     nanFactor.F32(FactorAt(3), std::nanf(""));
@@ -156,9 +158,8 @@ TEST_F(AnalogWindowsTest, AFileThatIsNotWholeIsRefusedAndTheControlsKeepTheirDef
                       load_ana_file, [&](const char* what) {
                           EXPECT_EQ(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()), defaults) << what;
                       });
-    EXPECT_EQ(Form8->mul1edit->Text(), AnsiString("1"));
-    EXPECT_EQ(Form6->Edit1->Text(), AnsiString("4,5"));
-    EXPECT_EQ(Form8->blue_sw_edit->Text(), AnsiString("500"));
+    EXPECT_NE(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()),
+              files::EncodeAnalogSettings(files::DefaultAnalogSettings()));
 }
 
 float FloatAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -273,23 +274,13 @@ TEST_F(AnalogWindowsTest, WindowsShowTheirCaptionsAndDefaults) {
     EXPECT_EQ(Form8->mulch5group->Items()->Strings(0), AnsiString("Multiply"));
     EXPECT_EQ(Form10->plusch6group->Items()->Strings(1), AnsiString("Subtract"));
     EXPECT_EQ(Form10->invert8->Caption(), AnsiString("Invert"));
-    EXPECT_EQ(Form10->mul8edit->Text(), AnsiString("1"));
-    EXPECT_EQ(Form10->plus8edit->Text(), AnsiString("0"));
-    EXPECT_EQ(Form10->delay8edit->Text(), AnsiString("0"));
-    EXPECT_EQ(Form8->yellow_sw_edit->Text(), AnsiString("200"));
-    EXPECT_EQ(Form8->lo_blue_sw_edit->Text(), AnsiString("500"));
     EXPECT_EQ(static_cast<TGroupBox*>(Form10->mul6edit->Parent())->Caption(), AnsiString("Channel 6"));
     EXPECT_EQ(static_cast<TGroupBox*>(Form11->Edit84->Parent())->Caption(), AnsiString("Channel 10"));
-    const char* channel1[] = {"5", "4,5", "4", "3,5", "3", "2,5", "2", "1,5", "1", "0,5", "0", "Volt"};
-    for (int channel = 1; channel <= 10; ++channel) {
-        const files::LeftScaleSlots edits = channel <= 5 ? files::LeftScaleSlotsOf(*Form6, channel)
-                                                         : files::LeftScaleSlotsOf(*Form11, channel);
-        for (int t = 0; t < 12; ++t) {
-            const bool design = channel == 1 || channel >= 6 || t == 11;
-            EXPECT_EQ((*edits[t])->Text(), AnsiString(design ? channel1[t] : "")) << channel << " " << t;
-        }
-    }
-    EXPECT_EQ(Form6->lmbedit10->Text(), AnsiString(""));
+    // Without a file the windows hold the shipped settings: the lambda scale has its
+    // positions, every 0 - 5 V channel its volt scale.
+    EXPECT_EQ(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()),
+              files::EncodeAnalogSettings(files::ShippedAnalogSettings()));
+    EXPECT_NE(Form6->lo_lmbpos0edit->Text(), AnsiString(""));
     EXPECT_EQ(Form6->lo_lmbpos0edit->Name(), AnsiString("lo_lmbpos0edit"));
 }
 

@@ -100,6 +100,19 @@ TEST_F(SimBenchTest, MainTestWithHoldNGoHoldsTheSetSpeedBetweenRuns) {
     for (double speed : result.holdSpeedAtStart) EXPECT_NEAR(speed, 70.0, 2.0);
 }
 
+// A minute's standstill before run 2, which the rider starts with the remote at
+// standstill: the program's loop waits as long as he stands, with the pick-up on.
+TEST_F(SimBenchTest, MainTestWithAMinutesStandstill) {
+    auto& bench = ConnectScenario("main-test-standstill");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    MainTestOptions options;
+    options.rpmPickup = 1;
+    MainTestResult result = RunMainTest(ports, options);
+    ExpectFourFullRuns(result);
+    EXPECT_GT(bench.NowNs(), 60'000'000'000);
+    EXPECT_GT(result.speedCounts[1][0], 4'000'000u) << "run 2's first period spans its start at standstill";
+}
+
 TEST_F(SimBenchTest, MainTestWithThePreRecordedRpm) {
     ConnectScenario("main-test-prerecord");
     ProgramPorts ports(AccessPath::VirtualDevice);
@@ -243,6 +256,7 @@ TEST_F(SimBenchTest, EveryShippedScenarioIsTested) {
     std::vector<std::string> expected = {
         "ad-check",           "constant-brake-force", "constant-velocity", "hold-n-go",
         "main-test",          "main-test-hold-n-go",  "main-test-preset",  "main-test-prerecord",
+        "main-test-standstill",
         "rev-check",          "road-simulation",      "step-test",         "step-test-manual",
         "step-test-preset",   "step-test-preset-manual", "step-test-speed", "step-test-speed-manual"};
     std::sort(expected.begin(), expected.end());

@@ -1,5 +1,7 @@
 // A bench that stops answering ends the program's wait with a clear error after a
-// bounded time, instead of holding it for ever.
+// bounded time, instead of holding it for ever; an operator who stands still on the
+// roller is waited for as long as he takes.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -32,6 +34,35 @@ TEST_F(SimBenchTest, AStoppedRollerEndsACounterWaitWithAClearError) {
     EXPECT_LT(bench.NowNs(), 13'000'000'000) << "ended within the stall limit";
     EXPECT_NE(bench.GetOperator().Where().find("line 2 ('wait 2')"), std::string::npos)
         << "a stall starts the script again: " << bench.GetOperator().Where();
+}
+
+// The rider stops on the roller for a minute and a half, then presses the remote at
+// standstill and drives off: the pass under way ends on the press (its period is the
+// standstill so far), the re-arm of the next phase takes the press, and the next pass
+// waits for the roller to turn again.
+TEST_F(SimBenchTest, AStandingRollerWaitsForTheOperatorWhoEndsThePassWithTheRemote) {
+    auto& bench = Connect("roller 40\nwait 1\nroller stop\nwait 90\npress remote\nwait 3\nroller 60\nstop");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    ports.InitCounterChips();
+    ports.RearmCounters();
+    std::uint32_t a = 0, b = 0;
+    int passes = 0;
+    do {
+        a = ports.ReadCounter32();
+        b = ports.ReadCounter32B();
+        ++passes;
+    } while (!ports.RemotePressed());
+    EXPECT_GT(passes, 3);
+    EXPECT_GT(bench.NowNs(), 91'000'000'000) << "the press came after the standstill";
+    EXPECT_LT(bench.NowNs(), 94'000'000'000);
+    EXPECT_GT(std::max(a, b), 2'000'000u) << "a period of the standstill, at least a second long";
+    ports.RearmCounters();
+    EXPECT_FALSE(ports.RemotePressed()) << "the re-arm was the program's reaction: the press is over";
+    ports.ReadCounter32();
+    ports.ReadCounter32B();
+    EXPECT_GT(bench.NowNs(), 94'000'000'000) << "the pass waited for the roller to turn";
+    ports.ReadCounter32();
+    EXPECT_NEAR(kSpeedNumerator / ports.ReadCounter32B(), 60.0, 0.5);
 }
 
 TEST_F(SimBenchTest, AMissingIgnitionEndsTheRevCounterWait) {

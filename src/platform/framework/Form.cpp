@@ -152,7 +152,22 @@ void TCustomForm::SetFormStyle(TFormStyle value) {
 
 void TCustomForm::SetPosition(TPosition value) {
     position_ = value;
-    placed_ = false;
+    placed_ = programPlaced_ = false;
+}
+
+void TCustomForm::SetLeft(int value) {
+    KeepProgramPlace();
+    TWinControl::SetLeft(value);
+}
+
+void TCustomForm::SetTop(int value) {
+    KeepProgramPlace();
+    TWinControl::SetTop(value);
+}
+
+void TCustomForm::KeepProgramPlace() {
+    QWidget* w = Widget();
+    if (!placed_ && !IsLoading() && w && !w->isVisible()) placed_ = programPlaced_ = true;
 }
 
 TWindowState TCustomForm::WindowState() const { return windowState_; }
@@ -169,6 +184,9 @@ void TCustomForm::SetWindowState(TWindowState value) {
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     QWidget* w = Widget();
+    // The program moves the window before its first show: that place holds, not the
+    // place its Position would give it. A resize alone places nothing.
+    if (ALeft != Left() || ATop != Top()) KeepProgramPlace();
     if (w && FixedSize(borderStyle_)) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -306,7 +324,7 @@ void TCustomForm::PlaceOnShow() {
 // title and frame round it, a window that fits the screen only with them is moved so
 // that the frame shows whole (a 1016 x 741 window on a 1024 x 768 screen).
 void TCustomForm::KeepFrameOnScreen() {
-    if (position_ != poScreenCenter && position_ != poDesktopCenter) return;
+    if (programPlaced_ || (position_ != poScreenCenter && position_ != poDesktopCenter)) return;
     QWidget* w = Widget();
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || w->isMaximized() || w->isMinimized()) return;

@@ -82,6 +82,10 @@ public:
     void SetBorderIcons(TBorderIcons value);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition value);
+    // Left and Top set by the program before the first show hold over Position, also
+    // where they are the values the window has (as Left 0 of a new window).
+    void SetLeft(int value);
+    void SetTop(int value);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const;
@@ -167,6 +171,8 @@ private:
 
     void ApplyWindowFlags();
     void PlaceOnShow();
+    // A place the program gives the window before its first show holds.
+    void KeepProgramPlace();
     void WaitUntilExposed();
     void KeepFrameOnScreen();
     TModalResult RunModalLoop();
@@ -188,7 +194,8 @@ private:
     TWinControl* activeControl_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;
-    bool placed_ = false;
+    bool placed_ = false;         // Position has been applied (first show, or a move before it)
+    bool programPlaced_ = false;  // the program moved the window before its first show
     bool wasActive_ = false;
     bool askingLimits_ = false;
 };

@@ -9,7 +9,7 @@
 // program blocks in a wait: Sleep calls it before sleeping; busy waits, waits for the
 // operator and a test loop's call between two samples (kernel::HardwareWait,
 // kernel::BetweenSamples) at most once per 16 ms of wall time. A wait for a counter
-// edge never calls it. It runs only on the thread that registered it and is never
+// edge calls it only once it has lasted a second (kernel::HardwareWait). It runs only on the thread that registered it and is never
 // re-entered.
 #include <cstdint>
 #include <ctime>

@@ -1,14 +1,20 @@
 #pragma once
-// Bounded waits for bench signals. The program's polls of the status port wait
-// without limit; a poll loop that calls HardwareWait::Poll once per pass instead ends
-// with EBenchStalled when the signal has not come within the limit.
+// Waits for bench signals. A poll loop calls HardwareWait::Poll once per pass. The
+// signals the program waits for follow the operator (a vehicle standing on the
+// roller gives no roller pulses, a stopped engine no ignition pulses, and the remote
+// button is pressed when the operator chooses), so a wait has no limit of its own;
+// a limit chosen with DYNO_WAIT_LIMIT (unattended runs) ends it with EBenchStalled.
 //
-// A wait for a counter edge never runs the wait hook: the read and re-arm must follow
-// the edge at once, and a screen flush in between would lengthen one period and
-// shorten the next. A wait for the operator (the remote button) lets the window layer
-// refresh the screen while it waits; so does a loop's call between two samples.
+// A wait for a counter edge does not run the wait hook while it is short: the read
+// and re-arm must follow the edge at once, and a screen flush in between would
+// lengthen one period and shorten the next. Once it has lasted a second (the roller
+// or the engine stands) it lets the screen follow, since the period it measures is
+// then far longer than a flush. A wait for the operator (the remote button) lets the
+// window layer refresh the screen from its start; so does a loop's call between two
+// samples.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/SysUtils.h"
 
@@ -20,8 +26,13 @@ public:
 
 namespace kernel {
 
-// The limit of a hardware wait: the environment variable DYNO_WAIT_LIMIT (seconds)
-// or 30 s, until SetHardwareWaitLimit chooses another.
+// A wait without a limit.
+inline constexpr std::int64_t kNoWaitLimit = INT64_MAX;
+// How long a counter-edge wait lasts before it counts as a standstill.
+inline constexpr std::int64_t kStandstillNs = 1'000'000'000;
+
+// The limit of a hardware wait: the environment variable DYNO_WAIT_LIMIT (seconds),
+// else none, until SetHardwareWaitLimit chooses another (0 or less: none).
 std::int64_t HardwareWaitLimitNs();
 void SetHardwareWaitLimit(std::int64_t nanoseconds);
 
@@ -45,6 +56,8 @@ public:
 
     // One pass of the poll loop. Throws EBenchStalled once the limit has passed.
     void Poll();
+    // Whether the wait has lasted kStandstillNs.
+    bool Standing() const { return standing_; }
 
     // The message a stalled wait reports.
     static AnsiString StallMessage(const std::string& signal, std::int64_t waitedNs);
@@ -57,6 +70,7 @@ private:
     std::int64_t limitNs_;
     Kind kind_;
     std::uint32_t polls_ = 0;
+    bool standing_ = false;
 };
 
 // Where a test loop lets the screen follow: between two samples, after a pass's

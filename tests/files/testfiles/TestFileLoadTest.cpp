@@ -68,10 +68,11 @@ std::map<std::string, std::string> ExpectedBoxes(const GoldenCase& g) {
     boxes["corrchoice"] = "3";
     if (g.layout == TestFileLayout::Z8p) {
         boxes["correctionedit"] = "1.042";
-        boxes["rpm100kmtedit"] = "10";  // the rpm ratios 10.25, 20.5, 30.75, 41
-        boxes["rpm100kmtedit2"] = "20";
-        boxes["rpm100kmtedit3"] = "31";
-        boxes["rpm100kmtedit4"] = "41";
+        // The rpm ratios 10.25, 20.5, 30.75, 41 as the rpm at 100 km/h, as a test shows them.
+        boxes["rpm100kmtedit"] = "1025";
+        boxes["rpm100kmtedit2"] = "2050";
+        boxes["rpm100kmtedit3"] = "3075";
+        boxes["rpm100kmtedit4"] = "4100";
     } else {
         boxes["correctionedit"] = "1.000";  // the layout has no factor: the slot's is back at 1
         boxes["rpm100kmtedit"] = "1025";    // brake header value 0 x 100

@@ -394,6 +394,41 @@ TEST(WindowPlacement, ScreenCentreOnTheFirstShow) {
     EXPECT_EQ(form.ClientToScreen(Point(10, 20)), Point(450, 382));
 }
 
+// A window the program moves before its first show opens there, as it does on every
+// later show; only a window left where its design put it is centred.
+TEST(WindowPlacement, APlaceSetBeforeTheFirstShowHolds) {
+    struct Case {
+        const char* what;
+        TFormBorderStyle border;
+        bool moved;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"a full-screen window moved to the set-up's place", bsNone, true, 12, 34},
+        {"a framed window moved to the set-up's place", bsSingle, true, 100, 50},
+        {"a window moved to the screen's corner", bsNone, true, 0, 0},
+        {"a window left at its design place", bsSingle, false, (1280 - 400) / 2, (1024 - 300) / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm form(nullptr);
+        form.SetBorderStyle(c.border);
+        form.SetPosition(poScreenCenter);
+        form.SetClientWidth(400);
+        form.SetClientHeight(300);
+        if (c.moved) {
+            form.SetLeft(c.left);
+            form.SetTop(c.top);
+        }
+        for (int show = 0; show < 2; ++show) {
+            form.Show();
+            EXPECT_EQ(form.Left(), c.left) << "show " << show;
+            EXPECT_EQ(form.Top(), c.top) << "show " << show;
+            form.Hide();
+        }
+    }
+}
+
 TEST(WindowLifeCycle, ReleaseDestroysTheWindowWhenTheEventLoopRunsAgain) {
     auto* form = new TProbeForm(nullptr);
     bool destroyed = false;

@@ -46,7 +46,22 @@ TEST_F(HardwareWaitTest, TheLimitIsALayerSetting) {
     EXPECT_THROW(
         for (int i = 0; i < 64; ++i) wait.Poll(), EBenchStalled);
     kernel::SetHardwareWaitLimit(0);
-    EXPECT_EQ(kernel::HardwareWaitLimitNs(), 30'000'000'000) << "0 restores the default";
+    EXPECT_EQ(kernel::HardwareWaitLimitNs(), kernel::kNoWaitLimit) << "0: no limit, as without DYNO_WAIT_LIMIT";
+}
+
+// The signals follow the operator: without a chosen limit a wait lasts as long as the
+// vehicle stands (an hour here), and says when it has stood a second.
+TEST_F(HardwareWaitTest, WithoutALimitAWaitLastsAsLongAsTheOperatorTakes) {
+    kernel::SetHardwareWaitLimit(0);
+    kernel::HardwareWait wait("roller pulses");
+    time_.now = 900'000'000;
+    for (int i = 0; i < 64; ++i) wait.Poll();
+    EXPECT_FALSE(wait.Standing());
+    for (std::int64_t s = 1; s <= 3600; ++s) {
+        time_.now = s * 1'000'000'000;
+        for (int i = 0; i < 64; ++i) ASSERT_NO_THROW(wait.Poll());
+    }
+    EXPECT_TRUE(wait.Standing());
 }
 
 // A wait for a counter edge must not flush the screen (the read and re-arm follow the
@@ -62,9 +77,14 @@ TEST_F(HardwareWaitTest, OnlyOperatorWaitsAndTheLoopBetweenSamplesRunTheWaitHook
         for (int i = 0; i < 64 * 3; ++i) wait.Poll();
         return calls;
     };
-    EXPECT_EQ(pollAfterAPause(kernel::HardwareWait("roller pulses", 1'000'000'000)), 0);
-    EXPECT_EQ(pollAfterAPause(kernel::HardwareWait::ForOperator("the remote button", 1'000'000'000)), 1)
+    EXPECT_EQ(pollAfterAPause(kernel::HardwareWait("roller pulses", 10'000'000'000)), 0);
+    EXPECT_EQ(pollAfterAPause(kernel::HardwareWait::ForOperator("the remote button", 10'000'000'000)), 1)
         << "at its first poll, then at most once per 16 ms";
+    // A counter-edge wait that has stood a second (the roller stands) lets the screen
+    // follow from its next check on.
+    kernel::HardwareWait standing("roller pulses", 10'000'000'000);
+    time_.now += kernel::kStandstillNs;
+    EXPECT_EQ(pollAfterAPause(standing), 1) << "from the poll that has seen the standstill";
 
     wallNs += 20'000'000;
     calls = 0;
