@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -77,6 +78,7 @@ void AddHelpButton(QFileDialog& dialog, const std::function<void()>& onHelp) {
     if (!onHelp || !buttons) return;
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
     help->setText("Help");
+    help->setIcon(QIcon());  // the style's help picture looks like a cancel cross
     help->setAutoDefault(false);
     QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
                      [onHelp] { Guarded(nullptr, [&] { onHelp(); }); });
