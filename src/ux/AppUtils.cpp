@@ -1,6 +1,7 @@
 #include "ux/AppUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/framework/Application.h"
@@ -62,26 +63,27 @@ AnsiString ReadPosition(TObject* ini, const AnsiString& section, const AnsiStrin
     return text;
 }
 
+// A coordinate of a stored position, kept to a range whose sums and differences fit.
 int Word(const AnsiString& text, int n, int def) {
-    return StrToIntDef(ExtractWord(n, text, TCharSet{' ', ','}), def);
+    constexpr int kFar = 1 << 28;
+    return std::clamp(StrToIntDef(ExtractWord(n, text, TCharSet{' ', ','}), def), -kFar, kFar);
 }
 
-// Moves (and if need be shrinks) a window's rectangle onto the work area, its
-// frame included.
-TRect HeldOnScreen(TCustomForm* form, TRect r, bool sizeable) {
+// Moves (and if need be shrinks) a window of that corner and size onto the work area,
+// its frame included. The numbers may be any a file holds: they are taken wide.
+TRect HeldOnScreen(TCustomForm* form, TPoint corner, std::int64_t width, std::int64_t height, bool sizeable) {
     const TPoint frame = WindowFrameExtra(form);
     TRect area = ScreenWorkArea();
     area.Right -= frame.x;
     area.Bottom -= frame.y;
-    int width = r.Right - r.Left;
-    int height = r.Bottom - r.Top;
     if (sizeable) {
-        width = std::min(width, area.Right - area.Left);
-        height = std::min(height, area.Bottom - area.Top);
+        width = std::min<std::int64_t>(width, area.Right - area.Left);
+        height = std::min<std::int64_t>(height, area.Bottom - area.Top);
     }
-    const int left = std::max(area.Left, std::min(r.Left, area.Right - width));
-    const int top = std::max(area.Top, std::min(r.Top, area.Bottom - height));
-    return Rect(left, top, left + width, top + height);
+    const std::int64_t left = std::max<std::int64_t>(area.Left, std::min<std::int64_t>(corner.x, area.Right - width));
+    const std::int64_t top = std::max<std::int64_t>(area.Top, std::min<std::int64_t>(corner.y, area.Bottom - height));
+    return Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + width),
+                static_cast<int>(top + height));
 }
 
 bool IsMainForm(TCustomForm* form) { return Application->MainForm() == nullptr || Application->MainForm() == form; }
@@ -319,9 +321,11 @@ void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Se
         if (found) {
             const bool sizeable = Form->BorderStyle() == bsSizeable || Form->BorderStyle() == bsSizeToolWin;
             TRect& r = wp.rcNormalPosition;
-            if (!sizeable) r = Rect(r.Left, r.Top, r.Left + Form->Width(), r.Top + Form->Height());
-            if (r.Right > r.Left) {
-                r = HeldOnScreen(Form, r, sizeable);
+            // A fixed border keeps the form's own size at the stored corner.
+            const std::int64_t width = sizeable ? std::int64_t{r.Right} - r.Left : Form->Width();
+            const std::int64_t height = sizeable ? std::int64_t{r.Bottom} - r.Top : Form->Height();
+            if (width > 0) {
+                r = HeldOnScreen(Form, {r.Left, r.Top}, width, height, sizeable);
                 if (Form->Position() == poScreenCenter || Form->Position() == poDesktopCenter)
                     Form->SetPosition(poDesigned);
                 SetWindowPlacement(Form, &wp);

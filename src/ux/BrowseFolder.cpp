@@ -1,5 +1,6 @@
 #include "ux/BrowseFolder.h"
 
+#include "platform/framework/Application.h"
 #include "platform/framework/FolderDialog.h"
 #include "platform/runtime/SysFiles.h"
 #include "ux/FileUtil.h"
@@ -13,6 +14,7 @@ bool TBrowseFolderDlg::Execute() {
     request.Folder = folderName_;
     request.ScreenCenter = position_ == dpScreenCenter;
     request.Dialog = this;
+    if (helpContext_ != 0) request.OnHelp = [this] { Application->HelpContext(helpContext_); };
     request.OnInitialized = [this] {
         if (OnInitialized) OnInitialized(this);
     };

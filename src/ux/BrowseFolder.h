@@ -3,9 +3,10 @@
 // FolderName, and gives back the folder chosen with OK. A chosen drive root keeps
 // its separator; any other folder comes back without a trailing separator.
 //
+// A HelpContext other than 0 gives the dialog a Help button that asks the application
+// for that topic (TApplication::HelpContext, answered by its OnHelp handler).
 // This system has no network neighbourhood: browsing for computers (bfComputers,
-// BrowseComputer) shows nothing and returns false. It has no help system either,
-// so HelpContext adds no Help button.
+// BrowseComputer) shows nothing and returns false.
 #include "platform/runtime/Component.h"
 
 enum TBrowseKind { bfFolders, bfComputers };

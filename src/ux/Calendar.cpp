@@ -6,6 +6,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
 
 namespace {
@@ -45,6 +46,7 @@ TUxCalendar::TUxCalendar(TComponent* AOwner) : TCustomGrid(AOwner) {
 
 void TUxCalendar::SetCalendarDate(TDateTime Value) {
     if (date_ == Value) return;
+    if (!ValidDate(Value)) throw EConvertError(SDateEncodeError);
     date_ = Value;
     UpdateCalendar();
     Change();
@@ -69,7 +71,7 @@ void TUxCalendar::SetDateElement(int Index, int Value) {
     Ymd v = Decode(date_);
     switch (Index) {
     case 1:
-        if (Value == v.y) return;
+        if (Value > 9999 || Value == v.y) return;
         v.y = static_cast<unsigned short>(Value);
         break;
     case 2:
@@ -153,6 +155,7 @@ void TUxCalendar::ChangeMonth(int Delta) {
     Ymd v = Decode(date_);
     const int day = v.d;
     const TDateTime edge = EncodeDate(v.y, v.m, Delta > 0 ? DaysPerMonth(v.y, v.m) : 1) + Delta;
+    if (!ValidDate(edge)) return;  // no month before January of year 1 or after December 9999
     v = Decode(edge);
     v.d = static_cast<unsigned short>(std::min(day, DaysPerMonth(v.y, v.m)));
     SetCalendarDate(EncodeDate(v.y, v.m, v.d));
@@ -212,13 +215,13 @@ void TUxCalendar::KeyDown(WORD& Key, TShiftState Shift) {
         case VK_LEFT:
         case VK_SUBTRACT:
             if (Day() > 1) SetDay(Day() - 1);
-            else SetCalendarDate(date_ - 1);
+            else StepOverMonthEnd(-1);
             Key = 0;
             return;
         case VK_RIGHT:
         case VK_ADD:
             if (Day() < DaysThisMonth()) SetDay(Day() + 1);
-            else SetCalendarDate(date_ + 1);
+            else StepOverMonthEnd(1);
             Key = 0;
             return;
         default: break;
@@ -228,6 +231,11 @@ void TUxCalendar::KeyDown(WORD& Key, TShiftState Shift) {
     const int row = Row();
     TCustomGrid::KeyDown(Key, Shift);
     if (Row() != row) TakeCursorDay();
+}
+
+// The day before the 1st or after the last of the month, where the calendar has one.
+void TUxCalendar::StepOverMonthEnd(int Delta) {
+    if (ValidDate(date_ + Delta)) SetCalendarDate(date_ + Delta);
 }
 
 void TUxCalendar::KeyPress(char& Key) {

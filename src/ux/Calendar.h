@@ -3,7 +3,8 @@
 // rows of day numbers (TUxCalendar). It holds one date; a click on a day or the arrow
 // keys move it, Left on the 1st and Right on the last day cross into the neighbouring
 // month, "T" jumps to today. PrevMonth/NextMonth keep the day where the new month has
-// it, PrevYear/NextYear step 29 February to the 28th first. TLocCalendar is the
+// it, PrevYear/NextYear step 29 February to the 28th first; none of them leaves years
+// 1..9999 (Day, Month and Year ignore values out of range). TLocCalendar is the
 // variant inside the drop-down calendar: borderless, never focused, today framed.
 #include "platform/framework/StringGrid.h"
 #include "ux/DateUtil.h"
@@ -13,6 +14,7 @@ public:
     explicit TUxCalendar(TComponent* AOwner);
 
     TDateTime CalendarDate() const { return date_; }
+    // A value that names no date of years 1..9999 raises EConvertError and keeps the date.
     void SetCalendarDate(TDateTime Value);
     int Day() const { return GetDateElement(3); }
     void SetDay(int Value) { SetDateElement(3, Value); }
@@ -65,6 +67,7 @@ private:
     friend class TPopupCalendar;
     int GetDateElement(int Index) const;
     void SetDateElement(int Index, int Value);
+    void StepOverMonthEnd(int Delta);
     void FitCells();
 
     TDateTime date_ = 0;

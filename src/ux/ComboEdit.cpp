@@ -7,10 +7,13 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QStyle>
 #include <QWidget>
 
 #include "platform/framework/Menus.h"
+#include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -48,7 +51,118 @@ private:
     QWidget* popup_;
 };
 
+QStyleOptionFrame FrameOption(QLineEdit* line) {
+    QStyleOptionFrame frame;
+    frame.initFrom(line);
+    frame.rect = line->rect();
+    frame.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, line) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    frame.features = QStyleOptionFrame::None;
+    return frame;
+}
+
+// The text area inside the frame, less the margins the edit keeps (the button's room).
+QRect TextArea(QLineEdit* line) {
+    const QStyleOptionFrame frame = FrameOption(line);
+    return line->style()->subElementRect(QStyle::SE_LineEditContents, &frame, line);
+}
+
+// The alignment style an edit's window takes (left, right, centre as the table of
+// reading orders gives it).
+Qt::Alignment WindowAlignment(TAlignment alignment) {
+    switch (alignment) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    case taLeftJustify: break;
+    }
+    return Qt::AlignLeft;
+}
+
+TAlignment Mirrored(TAlignment alignment) {
+    if (alignment == taLeftJustify) return taRightJustify;
+    if (alignment == taRightJustify) return taLeftJustify;
+    return alignment;
+}
+
+// Paints the combo edit's text itself while it asks for it (PaintComboEdit); the frame
+// and background come from the style, as the edit's own painting would draw them.
+class OwnPainting : public QObject {
+public:
+    explicit OwnPainting(TCustomComboEdit* edit) : edit_(edit) { edit->LineEdit()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QLineEdit* line = edit_->LineEdit();
+        if (watched != line || event->type() != QEvent::Paint || !edit_->PaintsOwnText()) return false;
+        QImage image(line->size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            QStyleOptionFrame frame = FrameOption(line);
+            painter.fillRect(image.rect(), line->palette().color(QPalette::Window));
+            line->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, line);
+        }
+        TCanvas canvas(&image);
+        bool painted = false;
+        fw::detail::Guarded(edit_, [&] {
+            painted = PaintComboEdit(edit_, edit_->Text(), edit_->Alignment(), false, &canvas);
+        });
+        if (!painted) return false;
+        QPainter(line).drawImage(0, 0, image);
+        return true;
+    }
+
+private:
+    TCustomComboEdit* edit_;
+};
+
 }  // namespace
+
+TPoint EditorTextMargins(TCustomComboEdit* Editor) {
+    QLineEdit* line = Editor->LineEdit();
+    constexpr int kLineEditHorizontalMargin = 2;  // the edit's own gap before its text
+    const QRect area = TextArea(line);
+    const QMargins margins = line->textMargins();
+    const int height = area.height() - margins.top() - margins.bottom();
+    const int fontHeight = QFontMetrics(line->font()).height();
+    return {area.left() + margins.left() + kLineEditHorizontalMargin,
+            area.top() + margins.top() + (height - fontHeight + 1) / 2};
+}
+
+bool PaintComboEdit(TCustomComboEdit* Editor, const AnsiString& AText, TAlignment AAlignment, bool StandardPaint,
+                    TCanvas* ACanvas) {
+    if (Editor->UseRightToLeftAlignment()) AAlignment = Mirrored(AAlignment);
+    QLineEdit* line = Editor->LineEdit();
+    if (StandardPaint) {
+        line->setLayoutDirection(Editor->UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
+        line->setAlignment(Qt::AlignAbsolute | WindowAlignment(AAlignment) | Qt::AlignVCenter);
+        return false;
+    }
+    ACanvas->Font()->Assign(Editor->Font());
+    if (!Editor->Enabled() && Editor->Color() != clGrayText) ACanvas->Font()->SetColor(clGrayText);
+    const QRect area = TextArea(line);
+    const TRect r = Rect(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+    ACanvas->Brush()->SetColor(Editor->Color());
+    ACanvas->FillRect(r);
+    const TPoint margins = EditorTextMargins(Editor);
+    int textWidth = ACanvas->TextWidth(AText);
+    int left = margins.x;
+    if (!Editor->PopupVisible()) {
+        if (Editor->ButtonWidth() > 0) ++textWidth;
+        const int width = Editor->ClientWidth();
+        if (AAlignment == taRightJustify) left = width - Editor->ButtonWidth() - textWidth - margins.x - 2;
+        else if (AAlignment == taCenter) left = (width - Editor->ButtonWidth() - textWidth) / 2;
+    }
+    ACanvas->Brush()->SetStyle(bsClear);
+    if (Editor->UseRightToLeftReading()) {
+        TRect at = Rect(std::max(left, r.Left), margins.y, r.Right, r.Bottom);
+        ACanvas->DrawText(AText, at, DT_SINGLELINE | DT_NOPREFIX | DT_RTLREADING);
+    } else {
+        ACanvas->TextRect(r, left, margins.y, AText);
+    }
+    ACanvas->Brush()->SetStyle(bsSolid);
+    return true;
+}
 
 TPoint ComboPopupOrigin(TPoint EditOrigin, TPoint EditSize, TPoint PopupSize, TPoint ScreenSize, TPopupAlign Align) {
     TPoint p = EditOrigin;
@@ -184,6 +298,7 @@ TCustomComboEdit::TCustomComboEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner)
     button_->OnClick = [this](TObject* Sender) { EditButtonClick(Sender); };
     SetHeight(21);
     UpdateBtnBounds();
+    ownPainting_ = std::make_unique<OwnPainting>(this);
 }
 
 TCustomComboEdit::~TCustomComboEdit() {
@@ -325,6 +440,20 @@ void TCustomComboEdit::CMEnabledChanged() {
     TCustomMaskEdit::CMEnabledChanged();
     button_->SetEnabled(Enabled());
 }
+
+void TCustomComboEdit::CMBiDiModeChanged() {
+    TCustomMaskEdit::CMBiDiModeChanged();
+    if (popup_) popup_->SetBiDiMode(BiDiMode());
+    PaintComboEdit(this, Text(), Alignment(), true, nullptr);
+}
+
+void TCustomComboEdit::SetAlignment(TAlignment Value) {
+    TCustomMaskEdit::SetAlignment(Value);
+    PaintComboEdit(this, Text(), Alignment(), true, nullptr);
+    Invalidate();
+}
+
+bool TCustomComboEdit::PaintsOwnText() const { return !Focused() || PopupVisible(); }
 
 // --- Button and popup ---
 

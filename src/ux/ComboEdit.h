@@ -9,7 +9,9 @@
 // there is no room below, and always on the screen. Return in the popup accepts its
 // value (it becomes the edit's text), Escape, a click elsewhere or the edit losing the
 // focus closes it without. ReadOnly stops the button, the popup and typing; with
-// DirectInput off the text can only come from the popup.
+// DirectInput off the text can only come from the popup. While nobody types into it
+// (no focus, or the popup shows) the edit paints its text itself (PaintComboEdit): grey
+// when disabled, mirrored when it reads right to left.
 #include <memory>
 
 #include "platform/framework/MaskEdit.h"
@@ -32,6 +34,21 @@ public:
 TPoint ComboPopupOrigin(TPoint EditOrigin, TPoint EditSize, TPoint PopupSize, TPoint ScreenSize, TPopupAlign Align);
 // The picture of three dots for a button of that width (monochrome, black dots on white).
 TBitmap* MakeEllipsisBitmap(int ButtonWidth);
+
+// Where an edit's text starts inside it, frame included: x the left margin, y the top
+// of the text line (as the edit lays its text out itself, so that the two paintings
+// below put the text at the same place).
+TPoint EditorTextMargins(TCustomComboEdit* Editor);
+// The combo edit's own painting of its text on ACanvas, a surface of the edit's size:
+// the text area (inside the frame) in the edit's colour, the text in the edit's font,
+// grey (clGrayText) while the edit is disabled unless that is its colour, placed by
+// AAlignment (mirrored for an edit aligned right to left) between the left margin and
+// the button, or at the left margin while the popup shows; right-to-left reading
+// where the edit reads so. With StandardPaint nothing is painted: the edit's window
+// takes the reading order and alignment the edit wants and paints itself; false.
+// True when the text was painted here.
+bool PaintComboEdit(TCustomComboEdit* Editor, const AnsiString& AText, TAlignment AAlignment, bool StandardPaint,
+                    TCanvas* ACanvas);
 
 // A window that drops down under an edit; it never takes the focus from the edit.
 class TPopupWindow : public TCustomControl {
@@ -103,8 +120,14 @@ public:
     TPopupWindow* Popup() const { return popup_; }
     bool PopupVisible() const { return popup_ != nullptr && popupVisible_; }
 
+    // Changing it re-applies the reading order (a right-to-left edit mirrors it).
+    void SetAlignment(TAlignment Value);
     // Selects the whole text, only while DirectInput is on.
     void SelectAll();
+    // Whether the edit paints its own text now: whenever it is not being typed into
+    // (no focus, or the popup shows).
+    bool PaintsOwnText() const;
+
     void DoClick();
     // The least height that shows the text whole.
     int GetMinHeight() const;
@@ -133,6 +156,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DoExit() override;
     void CMEnabledChanged() override;
+    void CMBiDiModeChanged() override;
     void BoundsChanged(const TRect& old) override;
     void Loaded() override;
     void UpdateBtnBounds();
@@ -158,6 +182,7 @@ private:
     TGlyphKind glyphKind_ = gkCustom;
     TPopupWindow* popup_ = nullptr;
     std::unique_ptr<QObject> cancelWatch_;
+    std::unique_ptr<QObject> ownPainting_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Messages.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
@@ -40,9 +42,14 @@ TCustomDateEdit::TCustomDateEdit(TComponent* AOwner) : TCustomComboEdit(AOwner) 
         throw;
     }
     if (!loading) EndLoading();
+    if (Application && !ComponentState().Contains(csDesigning)) {
+        formatHook_ = Application->HookMainWindow([this](TMessage& Message) { return FormatSettingsChange(Message); });
+        hooked_ = true;
+    }
 }
 
 TCustomDateEdit::~TCustomDateEdit() {
+    if (hooked_ && Application) Application->UnhookMainWindow(formatHook_);
     hints_->OnChange = nullptr;
     if (TPopupWindow* popup = Popup()) {
         popup->OnCloseUp = nullptr;
@@ -87,6 +94,17 @@ void TCustomDateEdit::UpdateMask() {
     }
     UpdatePopup();
     SetDate(date);
+}
+
+// The system's settings changed (the layer's message for a new locale): with the
+// application following format changes, the date routines and this edit take the
+// short date format afresh. The message always goes on.
+bool TCustomDateEdit::FormatSettingsChange(TMessage& Message) {
+    if (Message.Msg == WM_WININICHANGE && Application->UpdateFormatSettings()) {
+        InitDateUtil();
+        UpdateMask();
+    }
+    return false;
 }
 
 bool TCustomDateEdit::TextStored() const {

@@ -6,9 +6,13 @@
 // while the calendar is open the arrows, Page Up/Down, + and - move it instead.
 // A text that names no existing date reads as no date (or today with DefaultToday);
 // CheckValidDate, and leaving the edit with CheckOnExit, refuse it with the reader's
-// EConvertError and keep the focus in the edit.
+// EConvertError and keep the focus in the edit. When the system's settings change (the
+// application's main window hears WM_WININICHANGE, as for a new locale) and the
+// application follows format changes, the edit re-reads the short date format and
+// re-masks itself, keeping its date.
 #include <memory>
 
+#include "platform/framework/Messages.h"
 #include "platform/runtime/Strings.h"
 #include "ux/ComboEdit.h"
 #include "ux/DateUtil.h"
@@ -80,6 +84,7 @@ protected:
 private:
     void CalendarHintsChanged();
     void MakePopup();
+    bool FormatSettingsChange(TMessage& Message);
 
     AnsiString title_;
     bool defaultToday_ = false;
@@ -93,6 +98,8 @@ private:
     TYearDigits yearDigits_ = dyDefault;
     AnsiString dateFormat_;
     bool formatting_ = false;
+    bool hooked_ = false;
+    THookId formatHook_ = 0;
 };
 
 class TDateEdit : public TCustomDateEdit {

@@ -1,6 +1,8 @@
 #include "ux/DateUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Numbers.h"
@@ -74,30 +76,37 @@ TDateTime LastDayOfPrevMonth() {
 // --- Arithmetic
 
 TDateTime IncDate(TDateTime ADate, int Days, int Months, int Years) {
-    Ymd v = Decode(ADate);
-    v.y += Years + Months / 12;
-    v.m += Months % 12;
-    if (v.m < 1) {
-        v.m += 12;
-        --v.y;
-    } else if (v.m > 12) {
-        v.m -= 12;
-        ++v.y;
+    const Ymd v = Decode(ADate);
+    std::int64_t year = std::int64_t{v.y} + Years + Months / 12;
+    int month = v.m + Months % 12;
+    if (month < 1) {
+        month += 12;
+        --year;
+    } else if (month > 12) {
+        month -= 12;
+        ++year;
     }
-    v.d = std::min(v.d, DaysPerMonth(v.y, v.m));
-    return EncodeDate(v.y, v.m, v.d) + Days + TimeOfDay(ADate);
+    if (year < 1 || year > 9999) throw EConvertError(SDateEncodeError);
+    const int y = static_cast<int>(year);
+    const int day = std::min(v.d, DaysPerMonth(y, month));
+    const TDateTime date = EncodeDate(static_cast<unsigned short>(y), static_cast<unsigned short>(month),
+                                      static_cast<unsigned short>(day));
+    return fw::TimeLineToDateTime(date + Days + TimeOfDay(ADate));
 }
 
-TDateTime IncDay(TDateTime ADate, int Delta) { return ADate + Delta; }
+TDateTime IncDay(TDateTime ADate, int Delta) { return fw::TimeLineToDateTime(fw::DateTimeToTimeLine(ADate) + Delta); }
 TDateTime IncMonth(TDateTime ADate, int Delta) { return IncDate(ADate, 0, Delta, 0); }
 TDateTime IncYear(TDateTime ADate, int Delta) { return IncDate(ADate, 0, 0, Delta); }
 
 TDateTime IncTime(TDateTime ATime, int Hours, int Minutes, int Seconds, int MSecs) {
-    const double part = (static_cast<double>(Hours % 24) * 3600000.0 + Minutes * 60000.0 + Seconds * 1000.0 + MSecs) /
-                        static_cast<double>(MSecsPerDay);
-    TDateTime result = ATime + Hours / 24 + part;
-    if (result < 0) result += 1;
-    return result;
+    const double step =
+        Hours / 24 + (static_cast<double>(Hours % 24) * 3600000.0 + Minutes * 60000.0 + Seconds * 1000.0 + MSecs) /
+                         static_cast<double>(MSecsPerDay);
+    double line = fw::DateTimeToTimeLine(ATime) + step;
+    // A time of day without a date (day 0) stays one: stepped back over midnight it
+    // wraps round to the evening.
+    if (line < 0 && ATime >= 0 && ATime < 1) line -= std::floor(line);
+    return fw::TimeLineToDateTime(line);
 }
 
 TDateTime IncHour(TDateTime ATime, int Delta) { return IncTime(ATime, Delta, 0, 0, 0); }
@@ -106,7 +115,7 @@ TDateTime IncSecond(TDateTime ATime, int Delta) { return IncTime(ATime, 0, 0, De
 TDateTime IncMSec(TDateTime ATime, int Delta) { return IncTime(ATime, 0, 0, 0, Delta); }
 
 void DateDiff(TDateTime Date1, TDateTime Date2, int& Days, int& Months, int& Years) {
-    if (Date1 > Date2) std::swap(Date1, Date2);
+    if (fw::DateTimeToTimeLine(Date1) > fw::DateTimeToTimeLine(Date2)) std::swap(Date1, Date2);
     const Ymd a = Decode(Date1);
     const Ymd b = Decode(Date2);
     Years = b.y - a.y;
@@ -283,11 +292,33 @@ struct Scanner {
         return pos > start;
     }
     bool AtEnd() const { return pos > s.Length(); }
+    bool AtDigit() const { return !AtEnd() && s[pos] >= '0' && s[pos] <= '9'; }
+    bool AtWordNoCase(const AnsiString& word) const {
+        return !word.IsEmpty() && s.SubString(pos, word.Length()).AnsiCompareIC(word) == 0;
+    }
+    void ToDigit() {
+        while (!AtEnd() && !AtDigit()) ++pos;
+    }
+    // Whole words (and the blanks behind them) up to the AM or PM designator.
+    void ToAmPm() {
+        Blanks();
+        while (!AtEnd() && !AtWordNoCase(TimeAMString) && !AtWordNoCase(TimePMString)) {
+            while (!AtEnd() && s[pos] != ' ') ++pos;
+            Blanks();
+        }
+    }
 };
+
+// Far-east short date formats may put an era name before the date ("gg yyyy/mm/dd")
+// and a weekday name after it ("yyyy/mm/dd ddd"): the reader passes over them. (Our
+// texts have one byte per character, so there are no double-byte characters to pass.)
+bool EraBeforeDates() { return SysLocale.FarEast && ShortDateFormat.SubString(1, 1).LowerCase() == "g"; }
+bool WeekdayAfterDates() { return SysLocale.FarEast && ShortDateFormat.LowerCase().Pos("ddd") > 0; }
 
 bool ReadFree(const AnsiString& dateFormat, const AnsiString& s, int& y, int& m, int& d) {
     const TDateOrder order = GetDateOrder(dateFormat);
     Scanner in{s};
+    if (EraBeforeDates()) in.ToDigit();
     int n1 = 0, n2 = 0, n3 = 0;
     if (!in.Number(n1) || !in.Char(DateSeparator) || !in.Number(n2)) return false;
     if (in.Char(DateSeparator)) {
@@ -303,6 +334,11 @@ bool ReadFree(const AnsiString& dateFormat, const AnsiString& s, int& y, int& m,
         y = CurrentYear();
         if (order == doDMY) d = n1, m = n2;
         else m = n1, d = n2;
+    }
+    if (WeekdayAfterDates()) {
+        // The time, when one follows, starts with a digit or with the designator.
+        if (!ShortTimeFormat.IsEmpty() && ShortTimeFormat[1] >= '0' && ShortTimeFormat[1] <= '9') in.ToDigit();
+        else in.ToAmPm();
     }
     in.Blanks();
     return in.AtEnd() && FitsCalendar(y, m, d);

@@ -50,7 +50,10 @@ TDateTime LastDayOfPrevMonth();
 
 // --- Arithmetic. Months and years keep the day where the new month has it and cut it
 // to the month's last day where not (31 January + 1 month is 28 or 29 February); the
-// time of day is kept.
+// time of day is kept. Every step goes along the time line, before 30 December 1899
+// too (25 December 1899 06:00 plus an hour is 07:00 of that day). A result outside
+// years 1..9999 raises EConvertError. A time without a date (day 0) stepped back over
+// midnight wraps round to the evening instead of going to the day before.
 TDateTime IncDate(TDateTime ADate, int Days, int Months, int Years);
 TDateTime IncDay(TDateTime ADate, int Delta);
 TDateTime IncMonth(TDateTime ADate, int Delta);
@@ -81,7 +84,10 @@ int MonthFromName(const AnsiString& S, int MaxLen);
 // A two-digit year placed in the century window; 100 and above unchanged.
 int ExpandYear(int Year);
 
-// --- Reading. An empty text is NullDate. StrToDateFmt raises EConvertError
+// --- Reading. An empty text is NullDate. In a far-east locale (SysLocale) whose short
+// date format starts with an era ("gg") the words before the first digit are passed
+// over, and where it names the weekday ("ddd") the words after the date too (up to
+// the time's AM/PM designator, or its first digit where the time format starts with one). StrToDateFmt raises EConvertError
 // ("'<text>' is not a valid date") for a text that names no existing date.
 bool TryStrToDateFmt(const AnsiString& DateFormat, const AnsiString& S, TDateTime& Date);
 TDateTime StrToDateFmt(const AnsiString& DateFormat, const AnsiString& S);

@@ -1,7 +1,9 @@
 #include "ux/FileEdit.h"
 
+#include "platform/framework/Application.h"
 #include "platform/framework/DroppedFiles.h"
 #include "platform/framework/FolderDialog.h"
+#include "platform/framework/PictureDialogs.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/Resources.h"
@@ -82,21 +84,20 @@ void TFileDirEdit::DoAfterDialog(AnsiString& FileName, bool& Action) {
 
 // --- File name edit
 
-TFilenameEdit::TFilenameEdit(TComponent* AOwner) : TFileDirEdit(AOwner) {
-    history_ = std::make_unique<TStringList>();
-    CreateEditDialog();
-}
+TFilenameEdit::TFilenameEdit(TComponent* AOwner) : TFileDirEdit(AOwner) { CreateEditDialog(); }
 
 void TFilenameEdit::CreateEditDialog() {
     TOpenDialog* made = nullptr;
     switch (dialogKind_) {
-    case dkOpen:
-    case dkOpenPicture: made = new TOpenDialog(this); break;
-    case dkSave:
-    case dkSavePicture: made = new TSaveDialog(this); break;
+    case dkOpen: made = new TOpenDialog(this); break;
+    case dkOpenPicture: made = new TOpenPictureDialog(this); break;
+    case dkSave: made = new TSaveDialog(this); break;
+    case dkSavePicture: made = new TSavePictureDialog(this); break;
     }
     if (dialog_) {
         made->SetDefaultExt(dialog_->DefaultExt());
+        made->SetFileEditStyle(dialog_->FileEditStyle());
+        made->SetHistoryList(dialog_->HistoryList());
         made->SetFileName(dialog_->FileName());
         made->SetFilter(dialog_->Filter());
         made->SetFilterIndex(dialog_->FilterIndex());
@@ -225,12 +226,16 @@ void TDirectoryEdit::ButtonClick() {
     DisableSysErrors();
     try {
         if (dialogKind_ == dkWin32) {
-            action = ux::BrowseDirectory(folder, dialogText_, 0);
+            action = ux::BrowseDirectory(folder, dialogText_, HelpContext());
         } else {
             TFolderDialogRequest request;
             request.Caption = "Select Directory";
             request.Folder = folder;
             request.Dialog = this;
+            request.AllowCreate = options_.Contains(sdAllowCreate);
+            request.PromptCreate = options_.Contains(sdPrompt);
+            request.PerformCreate = options_.Contains(sdPerformCreate);
+            if (HelpContext() != 0) request.OnHelp = [context = HelpContext()] { Application->HelpContext(context); };
             action = ExecuteFolderDialog(request, folder);
         }
     } catch (...) {

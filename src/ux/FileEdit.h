@@ -1,6 +1,6 @@
 #pragma once
 // Edits with a button that hold a path: TFilenameEdit (the button opens the open or
-// save dialog) and TDirectoryEdit (the button opens a folder dialog; with MultipleDirs
+// save dialog, or for pictures the same with a preview) and TDirectoryEdit (the button opens a folder dialog; with MultipleDirs
 // the folders chosen or dropped are collected, separated by ";"). Both take files
 // dropped from a file manager when AcceptFiles is set, and let OnBeforeDialog change
 // the start name or cancel and OnAfterDialog change or reject the name chosen.
@@ -15,7 +15,6 @@
 
 enum TFileDialogKind { dkOpen, dkSave, dkOpenPicture, dkSavePicture };
 enum TDirDialogKind { dkFramework, dkWin32 };
-enum TFileEditStyle { fsEdit, fsComboBox };
 enum TSelectDirOpt { sdAllowCreate, sdPerformCreate, sdPrompt };
 using TSelectDirOpts = Set<TSelectDirOpt>;
 using TExecOpenDialogEvent = std::function<void(TObject* Sender, AnsiString& Name, bool& Action)>;
@@ -41,6 +40,9 @@ public:
     virtual void ClearFileList() {}
     // What a drop of these names does (the files a file manager dropped).
     void DropFiles(const std::vector<AnsiString>& Names);
+    // The help topic of the edit's dialogs (0: none, no Help button).
+    int HelpContext() const { return helpContext_; }
+    void SetHelpContext(int Value) { helpContext_ = Value; }
 
     TNotifyEvent OnDropFiles;
     TExecOpenDialogEvent OnBeforeDialog;
@@ -57,6 +59,7 @@ protected:
 
 private:
     bool acceptFiles_ = false;
+    int helpContext_ = 0;
 };
 
 class TFilenameEdit : public TFileDirEdit {
@@ -72,8 +75,9 @@ public:
     void SetFileName(const AnsiString& Value);
     const AnsiString& DefaultExt() const { return dialog_->DefaultExt(); }
     void SetDefaultExt(const TFileExt& Value) { dialog_->SetDefaultExt(Value); }
-    TFileEditStyle FileEditStyle() const { return fileEditStyle_; }
-    void SetFileEditStyle(TFileEditStyle Value) { fileEditStyle_ = Value; }
+    // fsComboBox: the dialog's file name box drops down HistoryList.
+    TFileEditStyle FileEditStyle() const { return dialog_->FileEditStyle(); }
+    void SetFileEditStyle(TFileEditStyle Value) { dialog_->SetFileEditStyle(Value); }
     const AnsiString& Filter() const { return dialog_->Filter(); }
     void SetFilter(const AnsiString& Value) { dialog_->SetFilter(Value); }
     bool IsCustomFilter() const;
@@ -81,8 +85,8 @@ public:
     void SetFilterIndex(int Value) { dialog_->SetFilterIndex(Value); }
     const AnsiString& InitialDir() const { return dialog_->InitialDir(); }
     void SetInitialDir(const AnsiString& Value) { dialog_->SetInitialDir(Value); }
-    TStrings* HistoryList() const { return history_.get(); }
-    void SetHistoryList(TStrings* Value) { history_->Assign(Value); }
+    TStrings* HistoryList() const { return dialog_->HistoryList(); }
+    void SetHistoryList(TStrings* Value) { dialog_->SetHistoryList(Value); }
     TOpenOptions DialogOptions() const { return dialog_->Options(); }
     void SetDialogOptions(TOpenOptions Value);
     const AnsiString& DialogTitle() const { return dialog_->Title(); }
@@ -104,11 +108,11 @@ private:
 
     TOpenDialog* dialog_ = nullptr;
     TFileDialogKind dialogKind_ = dkOpen;
-    TFileEditStyle fileEditStyle_ = fsEdit;
-    std::unique_ptr<TStringList> history_;
     std::vector<AnsiString> files_;
 };
 
+// DialogOptions act on the "framework" folder dialog (dkFramework): sdAllowCreate lets it
+// take a folder that does not exist yet, sdPrompt asks first, sdPerformCreate makes it.
 class TDirectoryEdit : public TFileDirEdit {
 public:
     explicit TDirectoryEdit(TComponent* AOwner);

@@ -1,5 +1,6 @@
 // The calendar's grid for known months, its keys and clicks, and the drop-down calendar
 // and date dialog around it, with today fixed at 12 December 2026.
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -198,6 +199,35 @@ TEST_F(CalendarOnForm, MonthAndYearStepsKeepTheDayWhereTheyCan) {
     calendar->SetMonth(13);
     EXPECT_EQ(calendar->CalendarDate(), D(2024, 4, 29));
     EXPECT_FALSE(calendar->UseCurrentDate());
+}
+
+TEST_F(CalendarOnForm, StepsStopAtTheEndsOfTheCalendar) {
+    struct Step {
+        const char* what;
+        TDateTime from;
+        void (*step)(TUxCalendar*);
+        TDateTime want;
+    };
+    for (const Step& s : std::vector<Step>{
+             {"next month of December 9999", D(9999, 12, 31), [](TUxCalendar* c) { c->NextMonth(); }, D(9999, 12, 31)},
+             {"next year of 9999", D(9999, 6, 15), [](TUxCalendar* c) { c->NextYear(); }, D(9999, 6, 15)},
+             {"previous month of January 1", D(1, 1, 10), [](TUxCalendar* c) { c->PrevMonth(); }, D(1, 1, 10)},
+             {"previous year of 1", D(1, 3, 1), [](TUxCalendar* c) { c->PrevYear(); }, D(1, 3, 1)},
+             {"year 65537 (one past 16 bits)", D(2026, 5, 5), [](TUxCalendar* c) { c->SetYear(65537); }, D(2026, 5, 5)},
+             {"right arrow on 31 December 9999", D(9999, 12, 31),
+              [](TUxCalendar* c) { QTest::keyClick(c->Widget(), Qt::Key_Right); },
+              D(9999, 12, 31)},
+         }) {
+        calendar->SetCalendarDate(s.from);
+        EXPECT_NO_THROW(s.step(calendar)) << s.what;
+        EXPECT_EQ(calendar->CalendarDate(), s.want) << s.what;
+    }
+    calendar->SetCalendarDate(D(2026, 5, 5));
+    for (const TDateTime bad : {1e9, -1e9, std::nan("")}) {
+        EXPECT_THROW(calendar->SetCalendarDate(bad), EConvertError) << bad;
+        EXPECT_EQ(calendar->CalendarDate(), D(2026, 5, 5)) << bad;
+        EXPECT_EQ(calendar->Year(), 2026) << bad;
+    }
 }
 
 TEST_F(CalendarOnForm, ClicksTakeDaysUnlessReadOnly) {

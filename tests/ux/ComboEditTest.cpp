@@ -1,9 +1,11 @@
 // The edit with a button and a drop-down: where the drop-down opens, the button and its
 // key, read-only and direct input, Return and Escape, the edit masks, the three-dot
 // picture, and the drop-down calculator worked from the edit's keys.
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/EditMask.h"
+#include "platform/runtime/FormatSettings.h"
 #include "ux/Beep.h"
 #include "ux/Calculator.h"
 #include "ux/ComboEdit.h"
@@ -305,6 +308,107 @@ TEST_F(ComboEditOnForm, MaskedTyping) {
     ClickButton();
     Key(Qt::Key_Return);
     EXPECT_EQ(edit->EditText(), AnsiString("CD-456"));
+}
+
+// The text's pixels in a picture of the edit: how far they reach and their darkest
+// shade (the colour of a fully covered pixel).
+struct Ink {
+    int left = 1 << 20, right = -1, count = 0;
+    QRgb darkest = qRgb(255, 255, 255);
+};
+
+Ink InkIn(const QImage& image, const QRect& area) {
+    Ink ink;
+    int background = 0;  // the lightest shade there (the text is darker)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) background = std::max(background, qGray(image.pixel(x, y)));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qGray(p) >= background - 40) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            if (qGray(p) < qGray(ink.darkest)) ink.darkest = p;
+        }
+    return ink;
+}
+
+TEST_F(ComboEditOnForm, OwnPaintingPlacesAndColoursTheText) {
+    struct Case {
+        const char* what;
+        TAlignment alignment;
+        TBiDiMode bidi;
+        bool middleEast, enabled, popupShown;
+        char side;  // 'L' at the left margin, 'R' before the button, 'C' centred
+        QRgb ink;
+    };
+    const QRgb black = qRgb(0, 0, 0), grey = qRgb(128, 128, 128);
+    const Case cases[] = {
+        {"left-justified", taLeftJustify, bdLeftToRight, false, true, false, 'L', black},
+        {"right-justified", taRightJustify, bdLeftToRight, false, true, false, 'R', black},
+        {"centred", taCenter, bdLeftToRight, false, true, false, 'C', black},
+        {"disabled: grey text", taLeftJustify, bdLeftToRight, false, false, false, 'L', grey},
+        {"right to left mirrors the alignment", taLeftJustify, bdRightToLeft, true, true, false, 'R', black},
+        {"right to left mirrors right-justified too", taRightJustify, bdRightToLeft, true, true, false, 'L', black},
+        {"right to left outside a right-to-left locale", taLeftJustify, bdRightToLeft, false, true, false, 'L', black},
+        {"reading order only keeps the alignment", taLeftJustify, bdRightToLeftNoAlign, true, true, false, 'L', black},
+        {"the popup shown: at the left margin", taRightJustify, bdLeftToRight, false, true, true, 'L', black},
+    };
+    edit->SetText("12/05/2026");
+    for (const Case& c : cases) {
+        SysLocale.MiddleEast = c.middleEast;
+        edit->SetBiDiMode(c.bidi);
+        edit->SetEnabled(c.enabled);
+        if (c.popupShown) edit->PopupDropDown(false);
+        QImage image(edit->Width(), edit->Height(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        TCanvas canvas(&image);
+        ASSERT_TRUE(PaintComboEdit(edit, edit->Text(), c.alignment, false, &canvas)) << c.what;
+        if (c.popupShown) edit->PopupCloseUp(popup, false);
+        const TPoint margin = EditorTextMargins(edit);
+        const Ink ink = InkIn(image, QRect(0, 0, edit->Width() - edit->ButtonWidth() - 2, edit->Height()));
+        ASSERT_GT(ink.count, 20) << c.what;
+        EXPECT_EQ(ink.darkest, c.ink) << c.what;
+        const int end = edit->Width() - edit->ButtonWidth() - margin.x - 2;
+        const int middle = (edit->Width() - edit->ButtonWidth()) / 2;
+        switch (c.side) {
+        case 'L': EXPECT_NEAR(ink.left, margin.x, 2) << c.what; break;
+        case 'R': EXPECT_NEAR(ink.right, end, 3) << c.what; break;
+        default: EXPECT_NEAR((ink.left + ink.right) / 2, middle, 3) << c.what; break;
+        }
+    }
+    SysLocale.MiddleEast = false;
+    edit->SetBiDiMode(bdLeftToRight);
+    edit->SetEnabled(true);
+    // The standard painting (the focused edit paints itself) paints nothing here.
+    QImage image(edit->Width(), edit->Height(), QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    EXPECT_FALSE(PaintComboEdit(edit, edit->Text(), taLeftJustify, true, &canvas));
+}
+
+// What the user sees of a disabled edit and of a right-to-left one on the screen.
+TEST_F(ComboEditOnForm, DisabledAndRightToLeftAsShown) {
+    edit->SetText("12/05/2026");
+    // Inside the frame, short of the button.
+    const QRect textArea(4, 4, edit->Width() - edit->ButtonWidth() - 10, edit->Height() - 8);
+    edit->SetEnabled(false);
+    Ink ink = InkIn(edit->Widget()->grab().toImage(), textArea);
+    ASSERT_GT(ink.count, 20);
+    EXPECT_EQ(ink.darkest, qRgb(128, 128, 128)) << "disabled text is grey";
+    edit->SetEnabled(true);
+    SysLocale.MiddleEast = true;
+    edit->SetBiDiMode(bdRightToLeft);
+    for (const bool focused : {true, false}) {
+        if (focused) edit->SetFocus();
+        else okButton->SetFocus();
+        ink = InkIn(edit->Widget()->grab().toImage(), textArea);
+        ASSERT_GT(ink.count, 20);
+        EXPECT_GT(ink.left, textArea.left() + textArea.width() / 3) << (focused ? "typed into: " : "shown: ") << "the text at the right";
+    }
+    EXPECT_EQ(popup->BiDiMode(), bdRightToLeft) << "the popup reads as the edit does";
+    SysLocale.MiddleEast = false;
+    edit->SetBiDiMode(bdLeftToRight);
 }
 
 TEST(PopupCalculatorTest, WorkedFromTheEditsKeys) {

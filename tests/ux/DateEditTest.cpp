@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Forms.h"
@@ -310,6 +311,43 @@ TEST_F(DateEditOnForm, FormatsAndSettings) {
     EXPECT_TRUE(edit->IsCustomTitle());
     edit->SetPopupColor(clYellow);
     EXPECT_EQ(edit->PopupCalendar()->Color(), clYellow);
+}
+
+// A new locale reaches the program as Qt's locale-change event; the layer hands it to
+// the main window as the system's settings message. Each case: the date format as the
+// new settings have it, whether the application follows format changes, the text then.
+TEST_F(DateEditOnForm, FollowsTheDateFormatWhenTheLocaleChanges) {
+    struct Change {
+        const char* shortFormat;
+        char separator;
+        bool follow;
+        const char* mask;
+        const char* text;
+    };
+    for (const Change& c : std::vector<Change>{{"yyyy-mm-dd", '-', true, "!9999/99/99;1; ", "2024-02-29"},
+                                               {"mm.dd.yy", '.', true, "!99/99/99;1; ", "02.29.24"},
+                                               {"dd/mm/yyyy", '/', false, "!99/99/9999;1; ", "29/02/2024"},
+                                               {"dd/mm/yyyy", '/', true, "!99/99/9999;1; ", "29/02/2024"}}) {
+        ResetFormatSettings();
+        InitDateUtil();
+        DateFormatChanged();
+        edit->SetDate(D(2024, 2, 29));
+        ShortDateFormat = c.shortFormat;
+        DateSeparator = c.separator;
+        Application->SetUpdateFormatSettings(c.follow);
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        Application->SetUpdateFormatSettings(true);
+        EXPECT_EQ(edit->EditMask(), c.mask) << c.shortFormat << (c.follow ? "" : ", not followed");
+        EXPECT_EQ(edit->Text(), c.text) << c.shortFormat << (c.follow ? "" : ", not followed");
+        if (c.follow) EXPECT_EQ(edit->GetDate(), D(2024, 2, 29)) << c.shortFormat;
+    }
+    // A date edit freed before the next change no longer hears it.
+    delete edit;
+    edit = nullptr;
+    ShortDateFormat = "yyyy-mm-dd";
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
 }
 
 TEST(DateEditLoadingTest, ButtonAtTheRightEdgeOfAnEditBuiltInsideAWindowsLoading) {

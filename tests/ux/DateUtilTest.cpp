@@ -1,6 +1,7 @@
 // The date utilities by tables: calendar facts, arithmetic across month ends and leap
 // years, the two-digit year window and the reader of typed dates, with today fixed.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override {
         fw::SetNowSource({});
+        SysLocale = TSysLocale{};
         ResetFormatSettings();
         CenturyOffset = 60;
         InitDateUtil();
@@ -98,6 +100,55 @@ TEST_F(DateUtilTest, TimeSteps) {
     EXPECT_NEAR(IncMSec(noon, 500), noon + 0.5 / 86400, 1e-9);
     // Before the epoch's day the result takes a whole day more.
     EXPECT_NEAR(IncHour(0.25, -12), 0.75, 1e-9);
+}
+
+// A moment as the framework writes it: before 30 December 1899 the time of day is a
+// positive fraction behind a negative day count.
+TDateTime At(int y, int m, int d, int hour, int minute) {
+    const TDateTime day = EncodeDate(y, m, d);
+    const double time = (hour * 60 + minute) / 1440.0;
+    return day < 0 ? day - time : day + time;
+}
+
+TEST_F(DateUtilTest, StepsBeforeTheEpochFollowTheTimeLine) {
+    struct Step {
+        const char* what;
+        TDateTime got, want;
+    };
+    for (const Step& c : std::vector<Step>{
+             {"an hour on", IncHour(At(1899, 12, 25, 6, 0), 1), At(1899, 12, 25, 7, 0)},
+             {"hours back over midnight", IncHour(At(1899, 12, 25, 6, 0), -7), At(1899, 12, 24, 23, 0)},
+             {"over the epoch's midnight", IncHour(At(1899, 12, 29, 23, 0), 2), At(1899, 12, 30, 1, 0)},
+             {"minutes back over a month end", IncMinute(At(1800, 3, 1, 0, 30), -60), At(1800, 2, 28, 23, 30)},
+             {"days over the epoch", IncDay(-5.25, 10), At(1900, 1, 4, 6, 0)},
+             {"days back over the epoch", IncDay(At(1900, 1, 2, 6, 0), -5), At(1899, 12, 28, 6, 0)},
+             {"a month back into 1899", IncMonth(At(1900, 1, 15, 6, 0), -1), At(1899, 12, 15, 6, 0)},
+             {"a year out of 1899", IncYear(At(1899, 6, 30, 18, 0), 1), At(1900, 6, 30, 18, 0)},
+             {"days back from the epoch's day after", IncDate(At(1899, 12, 31, 12, 0), -3, 0, 0),
+              At(1899, 12, 28, 12, 0)},
+             {"after the epoch as before", IncHour(At(2026, 1, 1, 12, 0), 36), At(2026, 1, 3, 0, 0)},
+         }) {
+        EXPECT_NEAR(c.got, c.want, 1e-9) << c.what << ": " << FormatDateTime("dd/mm/yyyy hh:nn", c.got).c_str()
+                                         << " for " << FormatDateTime("dd/mm/yyyy hh:nn", c.want).c_str();
+    }
+}
+
+TEST_F(DateUtilTest, YearsOutsideTheCalendarAreRefused) {
+    const TDateTime today = D(2026, 12, 12) + 0.5;
+    struct Refused {
+        const char* what;
+        int months, years;
+    };
+    for (const Refused& c : std::vector<Refused>{{"65536 years (beyond 16 bits)", 0, 65536},
+                                                 {"past 9999", 0, 7974},
+                                                 {"before year 1", 0, -2026},
+                                                 {"a month past December 9999", 12 * 7973 + 1, 0},
+                                                 {"the most years there are", 0, 2147483647},
+                                                 {"the fewest months there are", -2147483647 - 1, 0}}) {
+        EXPECT_THROW(IncDate(today, 0, c.months, c.years), EConvertError) << c.what;
+    }
+    EXPECT_DOUBLE_EQ(IncYear(today, 7973), D(9999, 12, 12) + 0.5);
+    EXPECT_DOUBLE_EQ(IncYear(today, -2025), At(1, 12, 12, 12, 0));
 }
 
 TEST_F(DateUtilTest, DifferencesBetweenDates) {
@@ -237,6 +288,43 @@ TEST_F(DateUtilTest, ReaderByPositionsAndFreeText) {
         {"DD-MMM-YYYY", "07-Xyz-2025", -1},
         {"DD/MM/YYYY", "12345/1/2026", -1},  // four significant digits at most
     });
+}
+
+// In a far-east locale the user's short date format may name an era first ("gg") or a
+// weekday after the date ("ddd"); the free reading passes over those words.
+TEST_F(DateUtilTest, FarEastEraAndWeekdayWordsArePassedOver) {
+    struct Case {
+        bool farEast;
+        const char* shortFormat;
+        const char* text;
+        TDateTime want;  // -1: refused
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, "gg yyyy/mm/dd", "AD 2026/1/5", D(2026, 1, 5)},
+             {true, "gg yyyy/mm/dd", "Anno Domini 2026/1/5", D(2026, 1, 5)},
+             {false, "gg yyyy/mm/dd", "AD 2026/1/5", -1},
+             {true, "yyyy/mm/dd", "AD 2026/1/5", -1},
+             {true, "yyyy/mm/dd ddd", "2026/1/5 Mon", D(2026, 1, 5)},
+             {true, "yyyy/mm/dd ddd", "2026/1/5/ Monday morning ", D(2026, 1, 5)},
+             {true, "yyyy/mm/dd ddd", "2026/1/5 Mon PM", -1},  // the time's designator ends the words
+             {true, "yyyy/mm/dd ddd", "2026/1/5 Mon pm", -1},
+             {false, "yyyy/mm/dd ddd", "2026/1/5 Mon", -1},
+             {true, "yyyy/mm/dd", "2026/1/5 Mon", -1},
+             {true, "gg yyyy/mm/dd ddd", "AD 2026/1/5 Mon", D(2026, 1, 5)},
+             {true, "gg yyyy/mm/dd ddd", "AD 2026/2/30 Mon", -1},  // still a day that exists
+         }) {
+        SysLocale.FarEast = c.farEast;
+        ShortDateFormat = c.shortFormat;
+        TDateTime got = -99;
+        const bool ok = TryStrToDateFmt("YYYY/MM/DD", c.text, got);
+        const std::string what = std::string(c.shortFormat) + (c.farEast ? ", far east: '" : ": '") + c.text + "'";
+        if (c.want == -1) {
+            EXPECT_FALSE(ok) << what << " read as " << DateToStr(got).c_str();
+        } else {
+            EXPECT_TRUE(ok) << what;
+            EXPECT_EQ(got, c.want) << what;
+        }
+    }
 }
 
 TEST_F(DateUtilTest, ConversionsWithDefaultsAndErrors) {

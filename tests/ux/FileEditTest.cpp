@@ -3,19 +3,32 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/PictureDialogs.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/runtime/SysUtils.h"
 #include "ux/FileEdit.h"
@@ -231,6 +244,193 @@ TEST_F(FileEditOnForm, FolderDialogStartsWhereItCan) {
         EXPECT_EQ(fw::ShownBoxes().back().Text, c.shown) << c.text << " / " << c.initialDir;
         EXPECT_EQ(dirs->Text(), c.text);
     }
+}
+
+// The framework folder dialog and folders that do not exist yet: each case gives the
+// options, the answer to the question before the folder is made (0: no question
+// expected), whether the choice is taken, and whether the folder exists afterwards.
+TEST_F(FileEditOnForm, DirectoryEditMakesFoldersAsItsOptionsSay) {
+    struct Case {
+        const char* what;
+        TSelectDirOpts options;
+        const char* chosen;
+        int question;
+        bool taken, exists;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"allowed: taken as typed", {sdAllowCreate}, "new", 0, true, false},
+             {"allowed and made", {sdAllowCreate, sdPerformCreate}, "made/deeper", 0, true, true},
+             {"asked first, yes", {sdAllowCreate, sdPrompt, sdPerformCreate}, "asked", mrYes, true, true},
+             {"asked first, no", {sdAllowCreate, sdPrompt, sdPerformCreate}, "refused", mrNo, false, false},
+             {"cannot be made under a file", {sdAllowCreate, sdPerformCreate}, "plain.txt/sub", mrOk, false, false},
+             {"an existing folder needs no question", {sdAllowCreate, sdPrompt}, "A", 0, true, true},
+         }) {
+        dirs->SetText(At("B"));
+        dirs->SetDialogOptions(c.options);
+        fw::QueueAnswer(fw::BoxAnswer::ChooseFolder(At(c.chosen)));
+        if (c.question) fw::QueueAnswer(fw::BoxAnswer::Dialog(c.question));
+        Click(dirs);
+        EXPECT_EQ(fw::PendingAnswers(), 0) << c.what;
+        fw::ClearAnswers();
+        EXPECT_EQ(dirs->Text(), c.taken ? At(c.chosen) : At("B")) << c.what;
+        EXPECT_EQ(fs::is_directory(root / c.chosen), c.exists) << c.what;
+    }
+    dirs->SetDialogOptions({});
+    fw::QueueAnswer(fw::BoxAnswer::ChooseFolder(At("missing")));
+    EXPECT_NONFATAL_FAILURE(Click(dirs), "only accepts existing folders");
+    fw::ClearAnswers();
+}
+
+// Real dialogs driven as a user would: the dialog window is found once it shows.
+class RealDialogs : public FileEditOnForm {
+protected:
+    void SetUp() override {
+        FileEditOnForm::SetUp();
+        fw::SetModalMode(fw::ModalMode::Interactive);
+    }
+    void TearDown() override {
+        fw::SetModalMode(fw::ModalMode::Scripted);
+        Application->OnHelp = nullptr;
+        FileEditOnForm::TearDown();
+    }
+    // Runs act on the dialog as soon as it shows; a dialog still open afterwards is
+    // cancelled, so that no test hangs.
+    void WhenDialogShows(std::function<void(QDialog*)> act) {
+        QTimer::singleShot(0, [this, act] { Poll(act, 0); });
+    }
+
+private:
+    void Poll(std::function<void(QDialog*)> act, int tries) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            act(dialog);
+            if (dialog->isVisible()) dialog->reject();
+        } else if (tries < 500) {
+            QTimer::singleShot(10, [this, act, tries] { Poll(act, tries + 1); });
+        } else {
+            ADD_FAILURE() << "no dialog showed";
+        }
+    }
+};
+
+QPushButton* HelpButton(QDialog* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    if (!buttons) return nullptr;
+    for (QAbstractButton* b : buttons->buttons())
+        if (buttons->buttonRole(b) == QDialogButtonBox::HelpRole) return qobject_cast<QPushButton*>(b);
+    return nullptr;
+}
+
+TEST_F(RealDialogs, HelpButtonAsksTheApplicationForTheTopic) {
+    std::vector<int> topics;
+    Application->OnHelp = [&](WORD command, int data, bool&) {
+        EXPECT_EQ(command, HELP_CONTEXT);
+        topics.push_back(data);
+        return true;
+    };
+    for (const TDirDialogKind kind : {dkFramework, dkWin32}) {
+        dirs->SetDialogKind(kind);
+        dirs->SetHelpContext(0);
+        bool hadHelp = true;
+        WhenDialogShows([&](QDialog* dialog) { hadHelp = HelpButton(dialog) != nullptr; });
+        Click(dirs);
+        EXPECT_FALSE(hadHelp) << "no topic, no Help button (kind " << kind << ")";
+        dirs->SetHelpContext(4711 + kind);
+        bool stayedOpen = false;
+        WhenDialogShows([&](QDialog* dialog) {
+            QPushButton* help = HelpButton(dialog);
+            ASSERT_NE(help, nullptr);
+            EXPECT_EQ(help->text(), "Help");
+            QTest::mouseClick(help, Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+        });
+        Click(dirs);
+        EXPECT_TRUE(stayedOpen) << kind;
+    }
+    EXPECT_EQ(topics, (std::vector<int>{4711, 4712}));
+}
+
+TEST_F(RealDialogs, TypedFolderIsMadeWhenTheOptionsSaySo) {
+    dirs->SetText(At("A"));
+    dirs->SetDialogOptions({sdAllowCreate, sdPerformCreate});
+    WhenDialogShows([&](QDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString((root / "typed" / "deeper").string()));
+        QTest::qWait(50);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    Click(dirs);
+    EXPECT_TRUE(fs::is_directory(root / "typed" / "deeper"));
+    EXPECT_EQ(dirs->Text(), At("typed/deeper"));
+}
+
+TEST_F(RealDialogs, FileNameBoxDropsDownTheHistory) {
+    TStringList history;
+    history.Add(At("plain.txt"));
+    history.Add(At("third.txt"));
+    files->SetHistoryList(&history);
+    files->SetFileEditStyle(fsComboBox);
+    files->SetDialogKind(dkSave);  // the style and the list go with the dialog
+    int items = -1;
+    WhenDialogShows([&](QDialog* dialog) {
+        auto* box = dialog->findChild<QComboBox*>("fileNameHistory");
+        ASSERT_NE(box, nullptr);
+        items = box->count();
+        box->setCurrentIndex(1);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    });
+    Click(files);
+    EXPECT_EQ(items, 2);
+    EXPECT_EQ(files->Text(), At("third.txt"));
+    files->SetFileEditStyle(fsEdit);
+    bool combo = true;
+    WhenDialogShows([&](QDialog* dialog) { combo = dialog->findChild<QComboBox*>("fileNameHistory") != nullptr; });
+    Click(files);
+    EXPECT_FALSE(combo);
+}
+
+TEST_F(RealDialogs, PictureDialogPreviewsThePicture) {
+    TBitmap bitmap;
+    bitmap.SetSize(40, 30);
+    bitmap.Canvas()->Brush()->SetColor(clRed);
+    bitmap.Canvas()->FillRect({0, 0, 40, 30});
+    bitmap.SaveToFile(At("red.bmp"));
+    std::ofstream(root / "broken.bmp") << "not a bitmap";
+    QLabel label;
+    struct Preview {
+        AnsiString file;
+        const char* text;  // nullptr: any message, no picture
+        bool picture;
+    };
+    for (const Preview& p : std::vector<Preview>{{At("red.bmp"), "40 x 30", true},
+                                                 {At("broken.bmp"), nullptr, false},
+                                                 {At("nothing.bmp"), "(None)", false},
+                                                 {"", "(None)", false}}) {
+        const AnsiString text = fw::detail::PreviewPicture(p.file, &label);
+        if (p.text) EXPECT_EQ(text, p.text) << p.file;
+        else EXPECT_FALSE(text.IsEmpty() || text == "(None)") << p.file << ": " << text;
+        EXPECT_EQ(!label.pixmap().isNull(), p.picture) << p.file;
+        if (p.picture) EXPECT_EQ(label.pixmap().toImage().pixel(20, 15), qRgb(255, 0, 0)) << p.file;
+    }
+    for (const TFileDialogKind kind : {dkOpenPicture, dkSavePicture}) {
+        files->SetDialogKind(kind);
+        files->SetText("");
+        files->SetInitialDir(AnsiString(root.string().c_str()));
+        QString shown;
+        WhenDialogShows([&](QDialog* dialog) {
+            auto* size = dialog->findChild<QLabel*>("previewSize");
+            auto* typed = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(size && typed);
+            EXPECT_EQ(size->text(), "(None)");
+            QTest::keyClicks(typed, "red.bmp");  // the user types the name
+            shown = size->text();
+        });
+        Click(files);
+        EXPECT_EQ(shown, "40 x 30") << kind;
+    }
+    EXPECT_NE(dynamic_cast<TSavePictureDialog*>(files->Dialog()), nullptr);
+    EXPECT_EQ(TOpenPictureDialog(nullptr).Filter().SubString(1, 4), "All ");
 }
 
 }  // namespace file_edit_test

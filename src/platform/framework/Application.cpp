@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/ModalAnswers.h"
@@ -18,6 +19,7 @@
 #include "platform/framework/WindowThreadPost.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SystemText.h"
 
 namespace fw::detail {
@@ -33,6 +35,15 @@ std::string ProgramPath() {
 }
 
 TApplication theApplication;
+
+// The script of the system's locale (the formats the program uses stay its own).
+void ReadSystemLocaleKind() {
+    const QLocale system = QLocale::system();
+    const QLocale::Language language = system.language();
+    SysLocale.FarEast =
+        language == QLocale::Chinese || language == QLocale::Japanese || language == QLocale::Korean;
+    SysLocale.MiddleEast = system.textDirection() == Qt::RightToLeft;
+}
 
 }  // namespace
 
@@ -76,6 +87,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     }
     // Qt sets the user's locale; the program's number formatting stays C.
     std::setlocale(LC_NUMERIC, "C");
+    ReadSystemLocaleKind();
     QApplication::setQuitOnLastWindowClosed(false);
     fw::detail::InstallApplicationFilter();
     fw::detail::PrepareWindowThreadWaker();
@@ -176,6 +188,12 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::SetShowHint(bool value) { showHint_ = value; }
+
+bool TApplication::HelpContext(int Context) {
+    if (!OnHelp) return false;
+    bool callHelp = false;
+    return OnHelp(HELP_CONTEXT, Context, callHelp);
+}
 
 THookId TApplication::HookMainWindow(TWindowHook Hook) {
     mainWindowHooks_.emplace_back(++lastHookId_, std::move(Hook));

@@ -28,6 +28,11 @@ struct ApplicationAccess;  // the test programs' own: each test starts with a ru
 }
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+// A help request: Command HELP_CONTEXT with the topic's number as Data. The handler
+// shows the topic and answers true when it did; CallHelp is not used (there is no
+// help viewer of the system to fall back to).
+using THelpEvent = std::function<bool(WORD Command, int Data, bool& CallHelp)>;
+inline constexpr WORD HELP_CONTEXT = 1;
 
 class TApplication : public TComponent {
 public:
@@ -91,6 +96,11 @@ public:
     // Destroys every form the application owns (OnDestroy first), while the window
     // system still runs.
     void DestroyForms();
+
+    // Asks for the help topic of that number (a dialog's Help button): OnHelp shows it.
+    // False when nothing did (no handler, or the handler said so).
+    bool HelpContext(int Context);
+    THelpEvent OnHelp;
 
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool value);

@@ -9,6 +9,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/StringUtils.h"
 
 using fw::detail::Intersection;
@@ -133,6 +134,18 @@ void TControl::SetParentColor(bool value) {
 }
 
 void TControl::CMColorChanged() { Invalidate(); }
+
+void TControl::SetBiDiMode(TBiDiMode value) {
+    if (biDiMode_ == value) return;
+    biDiMode_ = value;
+    CMBiDiModeChanged();
+}
+
+bool TControl::UseRightToLeftReading() const { return SysLocale.MiddleEast && biDiMode_ != bdLeftToRight; }
+
+bool TControl::UseRightToLeftAlignment() const { return SysLocale.MiddleEast && biDiMode_ == bdRightToLeft; }
+
+void TControl::CMBiDiModeChanged() { Invalidate(); }
 
 void TControl::CMParentColorChanged() {
     if (!parentColor_ || !parent_) return;

@@ -48,6 +48,9 @@ class SurfaceWidget;
 }  // namespace fw::detail
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The reading order of a control: left to right, or right to left with the alignment
+// mirrored (bdRightToLeft) or kept (bdRightToLeftNoAlign, bdRightToLeftReadingOnly).
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -219,6 +222,12 @@ public:
     void SetParentShowHint(bool value);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode value);
+    // Right-to-left reading and mirrored alignment count only where the system's
+    // locale writes right to left (SysLocale.MiddleEast).
+    bool UseRightToLeftReading() const;
+    bool UseRightToLeftAlignment() const;
     bool AutoSize() const { return autoSize_; }
     virtual void SetAutoSize(bool value);
     TCursor Cursor() const { return cursor_; }
@@ -319,6 +328,7 @@ protected:
     virtual void CMFontChanged();
     virtual void CMColorChanged();
     virtual void CMEnabledChanged();
+    virtual void CMBiDiModeChanged();
     virtual void CMVisibleChanged();
     virtual void CMShowHintChanged();
     virtual void CMMouseEnter();
@@ -372,6 +382,7 @@ private:
     bool enabled_ = true;
     TColor color_ = clWindow;
     bool parentColor_ = false;
+    TBiDiMode biDiMode_ = bdLeftToRight;
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
     bool textSet_ = false;

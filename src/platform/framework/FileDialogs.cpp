@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/Strings.h"
 
 using namespace fw::detail;
 
@@ -64,7 +68,44 @@ AnsiString WithDefaultExt(const AnsiString& name, const AnsiString& ext) {
 
 }  // namespace fw::detail
 
-TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), history_(std::make_unique<TStringList>()) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+TStrings* TOpenDialog::HistoryList() const { return history_.get(); }
+
+void TOpenDialog::SetHistoryList(TStrings* value) {
+    if (value) history_->Assign(value);
+    else history_->Clear();
+}
+
+void TOpenDialog::PrepareWindow(QFileDialog&) {}
+
+namespace {
+
+// The file name box as a drop-down list of the names used before: Qt's own box becomes
+// the editable part of a combo box in its place, so the dialog still reads it.
+void OfferHistory(QFileDialog& dialog, TStrings* history) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!grid || !nameBox) return;
+    const int at = grid->indexOf(nameBox);
+    if (at < 0) return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    const QString typed = nameBox->text();
+    auto* combo = new QComboBox(&dialog);
+    combo->setObjectName("fileNameHistory");
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 0; i < history->Count(); ++i) combo->addItem(QText(history->Strings(i)));
+    grid->removeWidget(nameBox);
+    combo->setLineEdit(nameBox);
+    nameBox->setText(typed);
+    grid->addWidget(combo, row, column, rowSpan, columnSpan);
+}
+
+}  // namespace
 
 bool TOpenDialog::Execute() { return Run(false); }
 
@@ -117,6 +158,8 @@ bool TOpenDialog::Run(bool saving) {
         else if (!initialDir_.IsEmpty()) dialog.setDirectory(QText(initialDir_));
         if (!fileName_.IsEmpty()) dialog.selectFile(QText(AnsiString(start.filename().string())));
         if (!defaultExt_.IsEmpty()) dialog.setDefaultSuffix(QText(defaultExt_));
+        if (fileEditStyle_ == fsComboBox) OfferHistory(dialog, history_.get());
+        PrepareWindow(dialog);
         if (OnShow) OnShow(this);
         ok = dialog.exec() == QDialog::Accepted;
         if (OnClose) OnClose(this);

@@ -5,11 +5,18 @@
 // ("Test files (*.z8p)|*.z8p|All files|*.*"); FilterIndex counts from 1.
 // FileName is the file chosen (also the name offered at the start); InitialDir the
 // folder the dialog opens in when FileName names no folder. DefaultExt (without the
-// dot) is added to a chosen name that has no extension.
+// dot) is added to a chosen name that has no extension. With FileEditStyle
+// fsComboBox the file name box is a drop-down list of HistoryList (names used
+// before); fsEdit gives a plain box.
+#include <memory>
 #include <vector>
 
 #include "platform/framework/CommonDialog.h"
 #include "platform/runtime/Set.h"
+
+class QFileDialog;
+class TStringList;
+class TStrings;
 
 enum TOpenOption {
     ofReadOnly,
@@ -34,10 +41,12 @@ enum TOpenOption {
     ofEnableSizing        // accepted; the dialog can always be resized
 };
 using TOpenOptions = Set<TOpenOption>;
+enum TFileEditStyle { fsEdit, fsComboBox };
 
 class TOpenDialog : public TCommonDialog {
 public:
     explicit TOpenDialog(TComponent* AOwner);
+    ~TOpenDialog() override;
 
     bool Execute() override;
 
@@ -55,10 +64,17 @@ public:
     void SetDefaultExt(const AnsiString& value) { defaultExt_ = value; }
     TOpenOptions Options() const { return options_; }
     void SetOptions(TOpenOptions value) { options_ = value; }
+    TFileEditStyle FileEditStyle() const { return fileEditStyle_; }
+    void SetFileEditStyle(TFileEditStyle value) { fileEditStyle_ = value; }
+    TStrings* HistoryList() const;
+    // Takes a copy of the lines (null empties the list).
+    void SetHistoryList(TStrings* value);
 
 protected:
     // Runs the dialog for opening (false) or saving (true).
     bool Run(bool saving);
+    // Adds to the window system's dialog before it shows (a preview, say).
+    virtual void PrepareWindow(QFileDialog& dialog);
 
 private:
     void Accept(const std::vector<AnsiString>& names, int filterIndex);
@@ -70,6 +86,8 @@ private:
     AnsiString initialDir_;
     AnsiString defaultExt_;
     TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
+    TFileEditStyle fileEditStyle_ = fsEdit;
+    std::unique_ptr<TStringList> history_;
 };
 
 class TSaveDialog : public TOpenDialog {

@@ -1,11 +1,16 @@
 #include "platform/framework/FolderDialog.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/runtime/Streams.h"
@@ -14,9 +19,91 @@
 
 using namespace fw::detail;
 
+namespace {
+
+// Whether the folder chosen may close the dialog: an existing one always; one that does
+// not exist only where the request allows it, the user agrees when asked, and it could
+// be made when it is to be made (else the user is told why not).
+bool FolderAccepted(const TFolderDialogRequest& request, const AnsiString& folder) {
+    if (DirectoryExists(folder)) return true;
+    if (!request.AllowCreate || folder.IsEmpty()) return false;
+    if (request.PromptCreate &&
+        MessageDlg("The folder \"" + folder + "\" does not exist. Create it?", mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return false;
+    if (request.PerformCreate && !ForceDirectories(folder)) {
+        MessageDlg("The folder \"" + folder + "\" could not be created.", mtError, {mbOK});
+        return false;
+    }
+    return true;
+}
+
+// Qt's folder dialog, which takes a folder that does not exist where the request lets it.
+class FolderDialog : public QFileDialog {
+public:
+    FolderDialog(QWidget* parent, const QString& caption, const TFolderDialogRequest& request)
+        : QFileDialog(parent, caption), request_(request) {}
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        AnsiString folder;
+        if (chosen.isEmpty() || !fw::FromSystemText(chosen.front().toStdString(), folder) || DirectoryExists(folder)) {
+            QFileDialog::accept();
+            return;
+        }
+        bool accepted = false;
+        Guarded(nullptr, [&] { accepted = FolderAccepted(request_, folder); });
+        if (!accepted) {
+            if (!request_.AllowCreate) QFileDialog::accept();  // Qt says why it refuses
+            return;
+        }
+        if (DirectoryExists(folder)) QFileDialog::accept();
+        else QDialog::accept();  // a name the caller makes itself
+    }
+
+private:
+    const TFolderDialogRequest& request_;
+};
+
+void AddText(QFileDialog& dialog, const AnsiString& text) {
+    QLayout* layout = dialog.layout();
+    if (text.IsEmpty() || !layout) return;
+    auto* label = new QLabel(QText(text), &dialog);
+    label->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) grid->addWidget(label, grid->rowCount(), 0, 1, -1);
+    else layout->addWidget(label);
+}
+
+void AddHelpButton(QFileDialog& dialog, const std::function<void()>& onHelp) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    if (!onHelp || !buttons) return;
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setText("Help");
+    help->setIcon(QIcon());  // the style's help picture looks like a cancel cross
+    help->setAutoDefault(false);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                     [onHelp] { Guarded(nullptr, [&] { onHelp(); }); });
+}
+
+// Qt enables its Choose button only on an existing folder; where a new one may be
+// chosen, a typed name enables it too.
+void LetNewNamesBeChosen(QFileDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!buttons || !name) return;
+    const auto enable = [buttons, name] {
+        if (QPushButton* choose = buttons->button(QDialogButtonBox::Open); choose && !name->text().isEmpty())
+            choose->setEnabled(true);
+    };
+    QObject::connect(name, &QLineEdit::textChanged, &dialog, enable);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, enable);
+}
+
+}  // namespace
+
 bool ExecuteFolderDialog(const TFolderDialogRequest& Request, AnsiString& Folder) {
     const AnsiString caption = Request.Caption.IsEmpty() ? AnsiString("Browse for Folder") : Request.Caption;
-    const BoxTicket ticket = AskBox(fw::BoxKind::FolderDialog, caption, Request.Text + "|" + Request.Folder);
+    const AnsiString shown = Request.Text + "|" + Request.Folder + (Request.OnHelp ? "|Help" : "");
+    const BoxTicket ticket = AskBox(fw::BoxKind::FolderDialog, caption, shown);
     bool ok = false;
     if (ticket.answer) {
         if (Request.OnInitialized) Request.OnInitialized();
@@ -24,27 +111,23 @@ bool ExecuteFolderDialog(const TFolderDialogRequest& Request, AnsiString& Folder
         ok = ticket.answer->Result != 0;
         if (ok) {
             const AnsiString chosen = ticket.answer->Value;
-            if (!DirectoryExists(chosen))
+            if (!DirectoryExists(chosen) && !Request.AllowCreate)
                 FailBox("The folder dialog \"" + caption + "\" only accepts existing folders, and \"" + chosen +
                         "\" is none");
-            if (Request.OnSelChanged) Request.OnSelChanged(chosen);
-            Folder = chosen;
+            ok = FolderAccepted(Request, chosen);
+            if (ok && Request.OnSelChanged) Request.OnSelChanged(chosen);
+            if (ok) Folder = chosen;
         }
     } else {
-        QFileDialog dialog(DialogParent(), QText(caption));
+        FolderDialog dialog(DialogParent(), QText(caption), Request);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         PrepareDialog(&dialog);
         FitFileDialog(&dialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (!Request.Text.IsEmpty()) {
-            if (QLayout* layout = dialog.layout()) {
-                auto* label = new QLabel(QText(Request.Text), &dialog);
-                label->setWordWrap(true);
-                if (auto* grid = qobject_cast<QGridLayout*>(layout)) grid->addWidget(label, grid->rowCount(), 0, 1, -1);
-                else layout->addWidget(label);
-            }
-        }
+        AddText(dialog, Request.Text);
+        AddHelpButton(dialog, Request.OnHelp);
+        if (Request.AllowCreate) LetNewNamesBeChosen(dialog);
         if (!Request.Folder.IsEmpty() && DirectoryExists(Request.Folder)) {
             const std::string start = fw::SystemFileName(ExcludeTrailingPathDelimiter(Request.Folder));
             dialog.setDirectory(QString::fromStdString(start));

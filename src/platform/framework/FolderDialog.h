@@ -1,7 +1,12 @@
 #pragma once
-// The folder browser: a modal dialog that lists folders and lets the user pick an
-// existing one (OK is only possible on a folder that exists). It passes through the
-// modal layer (ModalAnswers.h: BoxKind::FolderDialog, BoxAnswer::ChooseFolder).
+// The folder browser: a modal dialog that lists folders and lets the user pick one.
+// OK takes an existing folder; with AllowCreate it also takes the name of one that
+// does not exist yet (typed into the name box), after asking first with PromptCreate,
+// and PerformCreate makes it (with any missing folders above it). The dialog's own
+// "New Folder" button makes a folder at once. With OnHelp set the dialog has a Help
+// button, which calls it and leaves the dialog open. It passes through the modal
+// layer (ModalAnswers.h: BoxKind::FolderDialog, BoxAnswer::ChooseFolder; the
+// question before a folder is made is a MessageDlg).
 #include <functional>
 
 #include "platform/runtime/AnsiString.h"
@@ -13,9 +18,13 @@ struct TFolderDialogRequest {
     AnsiString Text;         // shown above the list (none when empty)
     AnsiString Folder;       // preselected when it exists
     bool ScreenCenter = true;
+    bool AllowCreate = false;    // a folder that does not exist may be chosen
+    bool PromptCreate = false;   // ... after the user agreed to make it
+    bool PerformCreate = false;  // ... and it is made before the dialog closes
     TComponent* Dialog = nullptr;  // handed to a scripted answer's action
     std::function<void()> OnInitialized;                     // the dialog is up
     std::function<void(const AnsiString& Folder)> OnSelChanged;  // the selection moved
+    std::function<void()> OnHelp;                            // the Help button was pressed
 };
 
 // True with Folder set to the chosen folder when the user pressed OK.

@@ -1,5 +1,7 @@
 #include "platform/graphics/Picture.h"
 
+#include <utility>
+
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Icon.h"
@@ -68,6 +70,20 @@ AnsiString TPicture::FileFormatDescription(const AnsiString& Extension) {
     for (const FileFormat& format : Formats())
         if (format.extension == ext) return format.description;
     return "";
+}
+
+AnsiString TPicture::GraphicFilter() {
+    std::vector<std::pair<AnsiString, AnsiString>> kinds{{"*.bmp;*.dib", "Bitmaps"}, {"*.ico;*.cur", "Icons"}};
+    {
+        const std::lock_guard<std::mutex> guard(FormatsLock());
+        for (const FileFormat& format : Formats()) kinds.emplace_back("*" + format.extension, format.description);
+    }
+    AnsiString all, each;
+    for (const auto& [masks, description] : kinds) {
+        all += (all.IsEmpty() ? "" : ";") + masks;
+        each += "|" + description + " (" + masks + ")|" + masks;
+    }
+    return "All (" + all + ")|" + all + each;
 }
 
 TPicture::TPicture() = default;

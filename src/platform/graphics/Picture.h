@@ -57,6 +57,10 @@ public:
     }
     // The description registered for an extension ("" when there is none).
     static AnsiString FileFormatDescription(const AnsiString& Extension);
+    // A dialog filter of every kind of picture file LoadFromFile reads: all of them
+    // first, then one entry per kind ("All (*.bmp;*.ico;*.gif)|*.bmp;*.ico;*.gif|
+    // Bitmaps (*.bmp)|*.bmp|...").
+    static AnsiString GraphicFilter();
 
 private:
     static void RegisterFormat(const AnsiString& extension, const AnsiString& description,

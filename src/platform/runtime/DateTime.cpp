@@ -51,9 +51,9 @@ DayAndTime Split(TDateTime value) {
     if (!std::isfinite(value) || value < kFirstDay - 1.0 || value > kLastDay + 1.0) return out;
     out.day = static_cast<long>(std::trunc(value));
     out.msec = std::lround(std::fabs(value - static_cast<double>(out.day)) * MSecsPerDay);
-    if (out.msec >= MSecsPerDay) {
+    if (out.msec >= MSecsPerDay) {  // rounds up to midnight: the next day, before the epoch too
         out.msec -= MSecsPerDay;
-        out.day += value >= 0 ? 1 : -1;
+        ++out.day;
     }
     out.valid = out.day >= kFirstDay && out.day <= kLastDay;
     return out;
@@ -145,6 +145,18 @@ TDateTime Date() { return std::trunc(Now()); }
 TDateTime Time() {
     const TDateTime now = Now();
     return now - std::trunc(now);
+}
+
+double fw::DateTimeToTimeLine(TDateTime Value) {
+    if (!std::isfinite(Value) || Value >= 0) return Value;
+    const double day = std::trunc(Value);
+    return day + (day - Value);
+}
+
+TDateTime fw::TimeLineToDateTime(double Days) {
+    if (!std::isfinite(Days) || Days >= 0) return Days;
+    const double day = std::floor(Days);
+    return day - (Days - day);
 }
 
 void fw::SetNowSource(std::function<TDateTime()> source) { NowSource() = std::move(source); }

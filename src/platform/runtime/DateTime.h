@@ -2,7 +2,9 @@
 // Dates and times as the framework counts them: TDateTime is a double holding days
 // since 30 December 1899 in its integer part and the time of day in its fraction.
 // A value before that day keeps the time as a positive fraction behind a negative
-// day count (-1.25 is 29 December 1899, 06:00). Years run from 1 to 9999.
+// day count (-1.25 is 29 December 1899, 06:00), so plain addition steps such values
+// the wrong way: arithmetic goes over the time line (fw::DateTimeToTimeLine) and
+// back. Years run from 1 to 9999.
 //
 // FormatDateTime letters (either case): d dd ddd dddd ddddd dddddd, m mm mmm mmmm
 // (minutes when right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, c,
@@ -62,6 +64,14 @@ std::int32_t DateTimeToFileDate(TDateTime DateTime);
 TDateTime FileDateToDateTime(std::int32_t FileDate);
 
 namespace fw {
+// The value as days on one straight time line: whole days since 30 December 1899 plus
+// the time of day, so that a later moment is always a larger number (25 December
+// 1899, 06:00, which is -5.25 as a TDateTime, is -4.75 here). From 30 December 1899
+// on the two are the same; NaN and infinities pass unchanged.
+double DateTimeToTimeLine(TDateTime Value);
+// The TDateTime of a point on that line.
+TDateTime TimeLineToDateTime(double Days);
+
 // Replaces the clock behind Now/Date/Time (an empty function restores the local
 // clock), so that tests and the simulated bench see a fixed or virtual time.
 void SetNowSource(std::function<TDateTime()> source);

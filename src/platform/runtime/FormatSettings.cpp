@@ -51,6 +51,8 @@ AnsiString ShortDayNames[8] = {kShortDays[0], kShortDays[1], kShortDays[2], kSho
 AnsiString LongDayNames[8] = {kLongDays[0], kLongDays[1], kLongDays[2], kLongDays[3],
                               kLongDays[4], kLongDays[5], kLongDays[6], kLongDays[7]};
 
+TSysLocale SysLocale;
+
 void ResetFormatSettings() {
     DecimalSeparator = kDecimalSeparator;
     ThousandSeparator = kThousandSeparator;

@@ -30,3 +30,13 @@ extern AnsiString LongDayNames[8];
 
 // Puts every setting back to the program's defaults above.
 void ResetFormatSettings();
+
+// The kind of script of the system's locale, whatever formats the program uses: set
+// at start-up from the system's locale (TApplication::Initialize), false until then.
+// FarEast: Chinese, Japanese, Korean (a date may carry an era before it and a weekday
+// name after it); MiddleEast: a language written right to left.
+struct TSysLocale {
+    bool FarEast = false;
+    bool MiddleEast = false;
+};
+extern TSysLocale SysLocale;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/FormatSettings.h"
@@ -92,6 +93,35 @@ TEST_F(DateTimeTest, TimeDecodesToTheMillisecond) {
     DecodeTime(-1.25, h, m, s, ms);
     EXPECT_EQ(h, 6);
     EXPECT_EQ(Decode(-1.25).d, 29);
+}
+
+TEST_F(DateTimeTest, TheTimeLineRunsStraightThroughTheEpoch) {
+    struct Point {
+        TDateTime value;
+        double line;
+    };
+    // 25 December 1899 06:00, 29 December 1899 18:00, 30 December 1899 (both ways of
+    // writing 06:00 on it), 1 January 1900 12:00, midnight of 29 December 1899.
+    for (const Point& p : std::vector<Point>{{-5.25, -4.75}, {-1.75, -0.25}, {0.25, 0.25}, {-0.25, 0.25},
+                                             {2.5, 2.5}, {-1, -1}, {0, 0}}) {
+        EXPECT_DOUBLE_EQ(fw::DateTimeToTimeLine(p.value), p.line) << p.value;
+        if (p.value != -0.25) EXPECT_DOUBLE_EQ(fw::TimeLineToDateTime(p.line), p.value) << p.line;
+    }
+    EXPECT_TRUE(std::isnan(fw::DateTimeToTimeLine(std::nan(""))));
+    // Later moments are larger on the line, hour by hour across the epoch.
+    double previous = -1e9;
+    for (int hour = -72; hour <= 72; ++hour) {
+        const double line = fw::DateTimeToTimeLine(fw::TimeLineToDateTime(hour / 24.0));
+        EXPECT_GT(line, previous) << hour;
+        previous = line;
+    }
+    // A time that rounds up to midnight before the epoch belongs to the next day too.
+    const TDateTime almost = EncodeDate(1899, 12, 25) - 0.9999999999;
+    unsigned short h, m, s, ms;
+    DecodeTime(almost, h, m, s, ms);
+    EXPECT_EQ(h + m + s + ms, 0);
+    const Ymd d = Decode(almost);
+    EXPECT_EQ(d.y, 1899); EXPECT_EQ(d.m, 12); EXPECT_EQ(d.d, 26);
 }
 
 TEST_F(DateTimeTest, UnrepresentableValuesDecodeToZeros) {

@@ -1,7 +1,11 @@
 // Date and path editors to try by hand: a date edit with the drop-down calendar, one
 // with the date dialog that checks the date when it is left, a calendar, a file edit
 // and a directory edit that take dropped files, and a button for the date dialog
-// placed at the first edit. The files named on the command line can be dragged onto
+// placed at the first edit; a picture edit whose dialog previews pictures and drops
+// down the offered files as its history; a folder edit whose dialog makes new folders
+// (after asking) and has a Help button, one over the folder browser with Help, and a
+// disabled and a right-to-left combo edit (DYNO_DEMO_RIGHT_TO_LEFT=1 counts the
+// locale as right-to-left). The files named on the command line can be dragged onto
 // the path edits from the grey square at the bottom.
 //
 //     ux_date_demo [files to offer for dragging]
@@ -17,6 +21,8 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Label.h"
+#include "platform/graphics/Picture.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SystemText.h"
 #include "ux/Calendar.h"
 #include "ux/DateEdit.h"
@@ -52,7 +58,7 @@ public:
     explicit TDateDemo(TComponent* AOwner) : TForm(AOwner) {
         BeginLoading();
         SetCaption("Dates and paths");
-        SetBounds(40, 40, 560, 420);
+        SetBounds(40, 40, 560, 440);
         auto label = [this](int y, const char* text) {
             auto* l = new TLabel(this);
             l->SetCaption(text);
@@ -91,12 +97,43 @@ public:
         dirEdit_->SetBounds(130, 105, 400, 21);
         dirEdit_->SetAcceptFiles(true);
         dirEdit_->SetMultipleDirs(true);
+        dirEdit_->SetDialogOptions({sdAllowCreate, sdPrompt, sdPerformCreate});
+        dirEdit_->SetHelpContext(7);
         dirEdit_->SetParent(this);
         calendar_ = new TUxCalendar(this);
         calendar_->SetBounds(130, 140, 230, 150);
         calendar_->SetParent(this);
+        label(300, "Picture:");
+        pictureEdit_ = new TFilenameEdit(this);
+        pictureEdit_->SetBounds(130, 300, 400, 21);
+        pictureEdit_->SetDialogKind(dkOpenPicture);
+        pictureEdit_->SetFilter(TPicture::GraphicFilter());
+        pictureEdit_->SetFileEditStyle(fsComboBox);
+        for (const QString& name : gOffered) pictureEdit_->HistoryList()->Add(AnsiString(name.toLocal8Bit().constData()));
+        pictureEdit_->SetParent(this);
+        label(330, "Browse:");
+        browseEdit_ = new TDirectoryEdit(this);
+        browseEdit_->SetBounds(130, 330, 190, 21);
+        browseEdit_->SetDialogKind(dkWin32);
+        browseEdit_->SetHelpContext(8);
+        browseEdit_->SetParent(this);
+        label(360, "Disabled, right to left:");
+        auto* disabled = new TComboEdit(this);
+        disabled->SetBounds(130, 360, 130, 21);
+        disabled->SetText("12/05/2026");
+        disabled->SetEnabled(false);
+        disabled->SetParent(this);
+        auto* mirrored = new TComboEdit(this);
+        mirrored->SetBounds(270, 360, 130, 21);
+        mirrored->SetText("12/05/2026");
+        mirrored->SetBiDiMode(bdRightToLeft);
+        mirrored->SetParent(this);
+        Application->OnHelp = [this](WORD, int topic, bool&) {
+            dateLabel_->SetCaption("Help asked for topic " + AnsiString(topic));
+            return true;
+        };
         auto* source = new DragSource(Widget());
-        source->setGeometry(10, 310, 60, 60);
+        source->setGeometry(10, 200, 60, 60);
         EndLoading();
     }
 
@@ -111,6 +148,8 @@ private:
     TLabel* dateLabel_ = nullptr;
     TFilenameEdit* fileEdit_ = nullptr;
     TDirectoryEdit* dirEdit_ = nullptr;
+    TFilenameEdit* pictureEdit_ = nullptr;
+    TDirectoryEdit* browseEdit_ = nullptr;
     TUxCalendar* calendar_ = nullptr;
 };
 
@@ -120,6 +159,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) gOffered.push_back(QString::fromLocal8Bit(argv[i]));
     Application->Initialize(argc, argv);
     InitDateUtil();
+    // DYNO_DEMO_RIGHT_TO_LEFT=1 makes the locale count as one written right to left.
+    if (qEnvironmentVariableIntValue("DYNO_DEMO_RIGHT_TO_LEFT") == 1) SysLocale.MiddleEast = true;
     TDateDemo* demo = nullptr;
     Application->CreateForm(demo);
     Application->Run();

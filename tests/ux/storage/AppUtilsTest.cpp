@@ -225,6 +225,14 @@ TEST_F(PlacementFormatTest, ReadsPositionsByTheRules) {
          Rect(0, 0, right, bottom)},
         {"half off to the left", "NormPos=-300,100,100,400\n", bsSizeable, Rect(0, 100, 400, 400)},
         {"nothing stored", "", bsSizeable, Rect(100, 80, 500, 380)},
+        {"the ends of the integer range: as wide as the screen", "NormPos=-2147483648,0,2147483647,10\n", bsSizeable,
+         Rect(0, 0, right, 10)},
+        {"the ends of the range upwards", "NormPos=0,-2147483648,300,2147483647\n", bsSizeable,
+         Rect(0, 0, 300, bottom)},
+        {"a fixed border at the far end", "NormPos=2147483647,2147483647\n", bsDialog,
+         Rect(right - 400, bottom - 300, right, bottom)},
+        {"numbers beyond the integer range: the form's own", "NormPos=99999999999,5,99999999999,50\n",
+         bsSizeable, Rect(100, 5, 500, 50)},
     };
     ASSERT_EQ(ScreenWorkArea().Right, 1280);
     for (const Case& c : cases) {
