@@ -13,6 +13,7 @@
 #include "platform/graphics/Picture.h"
 #include "platform/runtime/Streams.h"
 #include "ux/AnimatedCursor.h"
+#include "ux/BitmapUtils.h"
 #include "ux/UxGraph.h"
 
 bool GIFLoadCorrupted = true;
@@ -226,7 +227,7 @@ int TGIFFrame::Height() {
 
 int TGIFFrame::ColorCount() {
     if (item_->colorMap.count) return item_->colorMap.count;
-    if (bitmap_) return static_cast<int>(bitmap_->Palette().size());
+    if (bitmap_) return PaletteEntries(bitmap_.get());
     return 0;
 }
 
