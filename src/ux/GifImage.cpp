@@ -11,6 +11,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Picture.h"
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Streams.h"
 #include "ux/AnimatedCursor.h"
 #include "ux/BitmapUtils.h"
@@ -884,3 +885,11 @@ namespace {
 // ".gif" pictures are TGIFImages from start-up on.
 const bool kRegistered = (TPicture::RegisterFileFormat<TGIFImage>("gif", gif::kFileDescription), true);
 }  // namespace
+
+void TGIFImage::DefineProperties(TFiler* Filer) {
+    TGraphic::DefineProperties(Filer);
+    auto* ancestor = dynamic_cast<TGraphic*>(Filer->Ancestor());
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+        ancestor ? !Equals(ancestor) : !Empty());
+}
