@@ -27,22 +27,22 @@ void WriteCheckItems(TWriter* Writer, const std::vector<TCheckItem>& Items) {
 }
 
 std::vector<TCheckItem> ReadCheckItems(TReader* Reader, int Version) {
-    Reader->ReadListBegin();
+    Reader->ReadListBegin("the item list");
     std::vector<TCheckItem> items;
-    while (!Reader->EndOfList()) {
+    while (!Reader->EndOfList("the list")) {
         TCheckItem item;
-        item.text = Reader->ReadString();
+        item.text = Reader->ReadString("an item's text");
         if (Version >= CheckItemsVersion) {
-            item.state = StateOf(Reader->ReadInteger());
-            item.enabled = Reader->ReadBoolean();
+            item.state = StateOf(Reader->ReadInteger("an item's state"));
+            item.enabled = Reader->ReadBoolean("an item's enabled flag");
         } else {
-            item.state = Reader->ReadBoolean() ? cbChecked : cbUnchecked;
-            item.enabled = Reader->ReadBoolean();
-            if (Version > 0) item.state = StateOf(Reader->ReadInteger());
+            item.state = Reader->ReadBoolean("an item's checked flag") ? cbChecked : cbUnchecked;
+            item.enabled = Reader->ReadBoolean("an item's enabled flag");
+            if (Version > 0) item.state = StateOf(Reader->ReadInteger("an item's state"));
         }
         items.push_back(std::move(item));
     }
-    Reader->ReadListEnd();
+    Reader->ReadListEnd("the list's end");
     return items;
 }
 

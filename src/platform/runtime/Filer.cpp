@@ -91,7 +91,7 @@ std::uint32_t TReader::ReadLittle(int bytes, const char* what) {
     return v;
 }
 
-TValueType TReader::ReadValueType(const char* what) { return static_cast<TValueType>(ReadByte(what)); }
+TStreamValueType TReader::ReadValueType(const char* what) { return static_cast<TStreamValueType>(ReadByte(what)); }
 
 void TReader::WrongType(std::uint8_t type, const char* what) {
     throw EReadError(Format("The stream holds value type %d where %s should be", type, what));
@@ -104,43 +104,43 @@ std::int64_t TReader::CheckedLength(std::uint32_t length, const char* what) {
     return length;
 }
 
-TValueType TReader::NextValue() {
-    const TValueType type = ReadValueType("a value");
+TStreamValueType TReader::NextValue(const char* what) {
+    const TStreamValueType type = ReadValueType(what);
     Stream()->Seek(-1, soFromCurrent);
     return type;
 }
 
-bool TReader::EndOfList() { return NextValue() == vaNull; }
+bool TReader::EndOfList(const char* what) { return NextValue(what) == vaNull; }
 
-void TReader::ReadListBegin() {
-    if (const std::uint8_t type = ReadValueType("a list's start"); type != vaList) WrongType(type, "a list");
+void TReader::ReadListBegin(const char* what) {
+    if (const std::uint8_t type = ReadValueType(what); type != vaList) WrongType(type, what);
 }
 
-void TReader::ReadListEnd() {
-    if (const std::uint8_t type = ReadValueType("a list's end"); type != vaNull) WrongType(type, "the list's end");
+void TReader::ReadListEnd(const char* what) {
+    if (const std::uint8_t type = ReadValueType(what); type != vaNull) WrongType(type, what);
 }
 
-int TReader::ReadInteger() {
-    switch (const std::uint8_t type = ReadValueType("an integer")) {
-        case vaInt8: return static_cast<std::int8_t>(ReadLittle(1, "an integer"));
-        case vaInt16: return static_cast<std::int16_t>(ReadLittle(2, "an integer"));
-        case vaInt32: return static_cast<std::int32_t>(ReadLittle(4, "an integer"));
-        default: WrongType(type, "an integer");
+int TReader::ReadInteger(const char* what) {
+    switch (const std::uint8_t type = ReadValueType(what)) {
+        case vaInt8: return static_cast<std::int8_t>(ReadLittle(1, what));
+        case vaInt16: return static_cast<std::int16_t>(ReadLittle(2, what));
+        case vaInt32: return static_cast<std::int32_t>(ReadLittle(4, what));
+        default: WrongType(type, what);
     }
 }
 
-bool TReader::ReadBoolean() {
-    const std::uint8_t type = ReadValueType("a boolean");
-    if (type != vaFalse && type != vaTrue) WrongType(type, "a boolean");
+bool TReader::ReadBoolean(const char* what) {
+    const std::uint8_t type = ReadValueType(what);
+    if (type != vaFalse && type != vaTrue) WrongType(type, what);
     return type == vaTrue;
 }
 
-AnsiString TReader::ReadString() {
+AnsiString TReader::ReadString(const char* what) {
     std::uint32_t n = 0;
-    const std::uint8_t type = ReadValueType("a text");
-    if (type == vaString) n = ReadLittle(1, "a text");
-    else if (type == vaLString) n = ReadLittle(4, "a text");
-    else WrongType(type, "a text");
+    const std::uint8_t type = ReadValueType(what);
+    if (type == vaString) n = ReadLittle(1, what);
+    else if (type == vaLString) n = ReadLittle(4, what);
+    else WrongType(type, what);
     CheckedLength(n, "A text");
     std::string text(n, '\0');
     if (n > 0) Stream()->ReadBuffer(text.data(), static_cast<int>(n));

@@ -21,7 +21,7 @@ class TReader;
 class TStream;
 class TWriter;
 
-enum TValueType : std::uint8_t {
+enum TStreamValueType : std::uint8_t {
     vaNull = 0,
     vaList = 1,
     vaInt8 = 2,
@@ -93,14 +93,15 @@ public:
     using TFiler::TFiler;
 
     // The type of the next value, without reading it.
-    TValueType NextValue();
+    TStreamValueType NextValue(const char* what = "a value");
     // True (and nothing read) when the next value is the end of a list.
-    bool EndOfList();
-    void ReadListBegin();
-    void ReadListEnd();
-    int ReadInteger();
-    bool ReadBoolean();
-    AnsiString ReadString();
+    bool EndOfList(const char* what = "a list");
+    // Each names in its error message what the caller reads (what = "an item's state").
+    void ReadListBegin(const char* what = "a list");
+    void ReadListEnd(const char* what = "a list's end");
+    int ReadInteger(const char* what = "an integer");
+    bool ReadBoolean(const char* what = "a boolean");
+    AnsiString ReadString(const char* what = "a text");
     // Reads a property list into the object: each name goes to the property the
     // object defines under it.
     void ReadProperties(TPersistent* Instance);
@@ -113,7 +114,7 @@ public:
 private:
     std::uint8_t ReadByte(const char* what);
     std::uint32_t ReadLittle(int bytes, const char* what);
-    TValueType ReadValueType(const char* what);
+    TStreamValueType ReadValueType(const char* what);
     // The number of bytes a length read from the stream promises, checked against what
     // the stream still holds.
     std::int64_t CheckedLength(std::uint32_t length, const char* what);

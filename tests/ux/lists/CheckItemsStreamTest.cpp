@@ -77,7 +77,7 @@ TEST(CheckItemsStream, DamagedStreamsAreRefusedAndTheBoxKeepsItsItems) {
         const char* message;
     };
     const Case cases[] = {
-        {"no list", {6, 1, 'a'}, "starts with value type 6"},
+        {"no list", {6, 1, 'a'}, "value type 6 where the item list should be"},
         {"ends inside an item", {1, 6, 1, 'a', 2}, "ends inside an item's state"},
         {"text longer than the stream", {1, 6, 200, 'a', 'b'}, "200 bytes is longer than the 2 bytes left"},
         {"long text longer than the stream", {1, 12, 0xff, 0xff, 0xff, 0x7f, 'a'}, "longer than the 1 bytes left"},
