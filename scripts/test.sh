@@ -35,10 +35,12 @@ build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANIT
                -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # On a real X server: menus and the clipboard (xdotool right-clicks and types, xclip
 # pastes what the program copied and copies for it), boxes and modal windows as the
-# window system stacks and destroys them, and the lock keys as the display shows them.
+# window system stacks and destroys them, the lock keys as the display shows them, and
+# drawing over the whole screen read back from the display.
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
-  "$1/gv_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
+  "$1/gv_tests" --gtest_filter="*OnTheXServer*" &&
+  "$1/ux_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \

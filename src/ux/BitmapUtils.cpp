@@ -1,5 +1,6 @@
 #include "ux/BitmapUtils.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/framework/Controls.h"
@@ -317,6 +318,11 @@ void ShadeRect(HDC DC, const TRect& Rect) {
     for (int y = Rect.Top; y < Rect.Bottom; ++y)
         for (int x = Rect.Left; x < Rect.Right; ++x)
             if (((x + o.x + y + o.y) % 4 + 4) % 4 == 3 && DC->Pixels(x, y) != -1) DC->SetPixels(x, y, clBlack);
+}
+
+int PaletteEntries(const TBitmap* Bitmap) {
+    if (!Bitmap) return 0;
+    return static_cast<int>(std::min<std::size_t>(Bitmap->Palette().size(), 0xFFFF));
 }
 
 TColor PaletteColor(TColor Color) { return static_cast<TColor>(ColorToRGB(Color) | 0x02000000); }

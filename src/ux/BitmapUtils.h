@@ -95,5 +95,8 @@ void ImageListDrawDisabled(TCustomImageList* Images, TCanvas* Canvas, int X, int
 // Darkens the rectangle with diagonal lines: the pixels where (x + y) mod 4 == 3 (in the
 // canvas's device pixels) turn black, the others stay.
 void ShadeRect(HDC DC, const TRect& Rect);
+// The number of entries of the bitmap's palette (0 for none or a null bitmap), held to
+// the 16-bit count a palette can have.
+int PaletteEntries(const TBitmap* Bitmap);
 // The colour as a palette-relative colour (bit 0x02000000 set).
 TColor PaletteColor(TColor Color);

@@ -4,9 +4,7 @@
 // 1 checked, 2 grayed) and its enabled flag. Streams written before version 202
 // hold a checked flag and the enabled flag, and (above version 0) the state after them.
 //
-// Values are typed by a leading byte: list begin 1, end of list 0, integers of 1, 2
-// or 4 bytes (2, 3, 4), short text with a length byte (6), long text with a 4-byte
-// length (12), false (8) and true (9); numbers little-endian.
+// The values are those of a component stream (platform/runtime/Filer.h).
 //
 // ReadCheckItems checks every type, length and state against the stream and raises
 // EReadError naming what is wrong; nothing is returned then.
@@ -15,7 +13,9 @@
 #include "platform/framework/ControlTypes.h"
 #include "platform/runtime/AnsiString.h"
 
+class TReader;
 class TStream;
+class TWriter;
 
 namespace ux {
 
@@ -30,5 +30,8 @@ constexpr int CheckItemsVersion = 202;
 
 void WriteCheckItems(TStream* Stream, const std::vector<TCheckItem>& Items);
 std::vector<TCheckItem> ReadCheckItems(TStream* Stream, int Version);
+// The same as one value of a component stream's property.
+void WriteCheckItems(TWriter* Writer, const std::vector<TCheckItem>& Items);
+std::vector<TCheckItem> ReadCheckItems(TReader* Reader, int Version);
 
 }  // namespace ux

@@ -8,6 +8,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/kernel/IniFiles.h"
+#include "platform/runtime/Filer.h"
 #include "platform/kernel/Registry.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/StringUtils.h"
@@ -353,14 +354,28 @@ void TUxCheckListBox::DrawCheck(const TRect& R, TCheckBoxState AState, bool AEna
 
 // --- Form stream ---
 
-void TUxCheckListBox::WriteItems(TStream* Stream) {
+std::vector<ux::TCheckItem> TUxCheckListBox::ItemRecords() {
     std::vector<ux::TCheckItem> items;
     for (int i = 0; i < Count(); ++i) items.push_back({Items()->Strings(i), State(i), ItemEnabled(i)});
-    ux::WriteCheckItems(Stream, items);
+    return items;
 }
 
-void TUxCheckListBox::ReadItems(TStream* Stream) {
-    const std::vector<ux::TCheckItem> items = ux::ReadCheckItems(Stream, streamVersion_);
+void TUxCheckListBox::WriteItems(TStream* Stream) { ux::WriteCheckItems(Stream, ItemRecords()); }
+
+void TUxCheckListBox::ReadItems(TStream* Stream) { TakeItems(ux::ReadCheckItems(Stream, streamVersion_)); }
+
+void TUxCheckListBox::DefineProperties(TFiler* Filer) {
+    TUxCustomListBox::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "InternalVersion", [this](TReader* Reader) { streamVersion_ = Reader->ReadInteger(); },
+        [](TWriter* Writer) { Writer->WriteInteger(ux::CheckItemsVersion); }, Filer->Ancestor() == nullptr);
+    Filer->DefineProperty(
+        "Strings", [this](TReader* Reader) { TakeItems(ux::ReadCheckItems(Reader, streamVersion_)); },
+        [this](TWriter* Writer) { ux::WriteCheckItems(Writer, ItemRecords()); },
+        ItemsStored(dynamic_cast<TUxCheckListBox*>(Filer->Ancestor())));
+}
+
+void TUxCheckListBox::TakeItems(const std::vector<ux::TCheckItem>& items) {
     Items()->BeginUpdate();
     readingItems_ = true;
     try {

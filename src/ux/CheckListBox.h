@@ -24,6 +24,7 @@
 // - Per-item operations with an index outside the list raise the list index error.
 #include <functional>
 
+#include "ux/CheckItemsStream.h"
 #include "ux/ListBox.h"
 
 class TBitmap;
@@ -84,6 +85,9 @@ public:
     void SetStreamVersion(int value) { streamVersion_ = value; }
     void WriteItems(TStream* Stream);
     void ReadItems(TStream* Stream);
+    // In a component stream: "InternalVersion" (written only without an ancestor) and
+    // "Strings" (when ItemsStored says so).
+    void DefineProperties(TFiler* Filer) override;
     // Whether the items are worth writing: they differ from those of the ancestor (text
     // without regard to case, state or flag) when it has as many, else there are some.
     bool ItemsStored(TUxCheckListBox* Ancestor);
@@ -111,6 +115,8 @@ protected:
     void ToggleClickCheck(int Index);
 
 private:
+    std::vector<ux::TCheckItem> ItemRecords();
+    void TakeItems(const std::vector<ux::TCheckItem>& items);
     struct Record;
     Record* FindRecord(int Index) const;
     Record& GetRecord(int Index);

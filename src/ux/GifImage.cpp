@@ -11,8 +11,10 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Picture.h"
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Streams.h"
 #include "ux/AnimatedCursor.h"
+#include "ux/BitmapUtils.h"
 #include "ux/UxGraph.h"
 
 bool GIFLoadCorrupted = true;
@@ -233,7 +235,7 @@ int TGIFFrame::Height() {
 
 int TGIFFrame::ColorCount() {
     if (item_->colorMap.count) return item_->colorMap.count;
-    if (bitmap_) return static_cast<int>(bitmap_->Palette().size());
+    if (bitmap_) return PaletteEntries(bitmap_.get());
     return 0;
 }
 
@@ -903,3 +905,11 @@ namespace {
 // ".gif" pictures are TGIFImages from start-up on.
 const bool kRegistered = (TPicture::RegisterFileFormat<TGIFImage>("gif", gif::kFileDescription), true);
 }  // namespace
+
+void TGIFImage::DefineProperties(TFiler* Filer) {
+    TGraphic::DefineProperties(Filer);
+    auto* ancestor = dynamic_cast<TGraphic*>(Filer->Ancestor());
+    Filer->DefineBinaryProperty(
+        "Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+        ancestor ? !Equals(ancestor) : !Empty());
+}

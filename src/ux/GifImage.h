@@ -208,6 +208,9 @@ public:
     // Form data: the GIF bytes after their length (32 bits, little-endian).
     void ReadData(TStream* Stream);
     void WriteData(TStream* Stream) const;
+    // In a component stream: "Data", the form data above; stored unless the image is
+    // empty or shares its data with the ancestor.
+    void DefineProperties(TFiler* Filer) override;
     // Clipboard: a bitmap of frame 0, and the whole image as "GIF Image" data when every
     // frame holds encoded data.
     void SaveToClipboard() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
@@ -208,4 +209,20 @@ void TIconList::SaveToStream(TStream* Stream) const {
         writeInt(static_cast<std::int32_t>(bytes.size()));
         Stream->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
     }
+}
+
+// --- Form stream ---
+
+bool TIconList::DiffersFrom(const TIconList* ancestor) const {
+    if (!ancestor || ancestor->Count() != Count() || Count() == 0) return Count() > 0;
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<std::size_t>(i)] != ancestor->items_[static_cast<std::size_t>(i)]) return true;
+    return false;
+}
+
+void TIconList::DefineProperties(TFiler* Filer) {
+    TPersistent::DefineProperties(Filer);
+    Filer->DefineBinaryProperty(
+        "Icons", [this](TStream* Stream) { LoadFromStream(Stream); },
+        [this](TStream* Stream) { SaveToStream(Stream); }, DiffersFrom(dynamic_cast<TIconList*>(Filer->Ancestor())));
 }

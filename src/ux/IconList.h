@@ -49,6 +49,10 @@ public:
 
     // Null clears; another list or an icon is copied; others go to TPersistent.
     void Assign(TPersistent* Source) override;
+    // In a component stream: "Icons", the list as SaveToStream writes it; stored when
+    // some entry is not the very icon of the ancestor's entry (an ancestor with as many
+    // entries), else when there is any entry.
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     virtual void Changed();
@@ -56,6 +60,7 @@ protected:
 private:
     void Hook(TIcon* icon);
     void CheckIndex(int index, bool allowEnd) const;
+    bool DiffersFrom(const TIconList* ancestor) const;
 
     std::vector<std::unique_ptr<TIcon>> items_;
     int updateCount_ = 0;

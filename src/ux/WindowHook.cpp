@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/Forms.h"
+#include "platform/runtime/Filer.h"
 
 namespace ux::detail {
 
@@ -151,4 +153,23 @@ void TUxWindowHook::Notification(TComponent* AComponent, TOperation Operation) {
     }
     attached_.reset();
     control_ = nullptr;
+}
+
+// --- Form stream ---
+
+bool TUxWindowHook::OnItsForm() const {
+    return control_ != nullptr && control_ == Owner() && dynamic_cast<TCustomForm*>(Owner()) != nullptr;
+}
+
+void TUxWindowHook::DefineProperties(TFiler* Filer) {
+    TComponent::DefineProperties(Filer);
+    const auto* ancestor = dynamic_cast<TUxWindowHook*>(Filer->Ancestor());
+    Filer->DefineProperty(
+        "IsForm",
+        [this](TReader* Reader) {
+            if (Reader->ReadBoolean())
+                if (auto* form = dynamic_cast<TCustomForm*>(Owner())) SetWinControl(form);
+        },
+        [this](TWriter* Writer) { Writer->WriteBoolean(OnItsForm()); },
+        ancestor ? ancestor->OnItsForm() != OnItsForm() : OnItsForm());
 }

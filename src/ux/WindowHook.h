@@ -33,6 +33,10 @@ public:
     THookMessageEvent BeforeMessage;
     THookMessageEvent AfterMessage;
 
+    // In a component stream: "IsForm", true for a hook on its owner form (stored so,
+    // without a reference to the form); read back true, it hooks the owner form.
+    void DefineProperties(TFiler* Filer) override;
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void DoBeforeMessage(TMessage& Msg, bool& Handled);
@@ -42,6 +46,7 @@ private:
     friend class ux::detail::ControlHook;
     void HookControl();
     void UnhookControl();
+    bool OnItsForm() const;
 
     bool active_ = true;
     bool destroying_ = false;

@@ -9,6 +9,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsErrors.h"
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysUtils.h"
@@ -189,6 +190,38 @@ TEST(IconList, StreamRoundTripsAndGoldenLayout) {
     ASSERT_EQ(back.Count(), 3);
     EXPECT_EQ(back.Icons(1)->SaveToBytes(), blueBytes);
     EXPECT_EQ(back.Icons(2), nullptr) << "an empty slot";
+}
+
+TEST(IconList, ComponentStreamCarriesTheIconsUnlessTheAncestorHoldsTheVeryIcons) {
+    TIconList list;
+    TIcon red;
+    red.LoadFromBytes(anitest::IconFile(16, 0xFFFF0000));
+    list.Add(&red);
+    list.AddIcon(nullptr);
+    TMemoryStream stream;
+    TWriter(&stream).WriteProperties(&list);
+    TIconList back;
+    back.Add(&red);
+    back.Add(&red);
+    back.Add(&red);
+    stream.SetPosition(0);
+    TReader(&stream).ReadProperties(&back);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Icons(0)->SaveToBytes(), anitest::IconFile(16, 0xFFFF0000));
+    EXPECT_EQ(back.Icons(1), nullptr);
+    EXPECT_EQ(stream.Position(), stream.Size());
+
+    auto written = [](TIconList& l, TPersistent* ancestor) {
+        TMemoryStream s;
+        TWriter writer(&s);
+        writer.SetAncestor(ancestor);
+        writer.WriteProperties(&l);
+        return s.Size();
+    };
+    EXPECT_EQ(written(list, &list), 1) << "the very same icons: nothing to store";
+    EXPECT_GT(written(list, &back), 1) << "equal copies are other icons";
+    TIconList empty;
+    EXPECT_EQ(written(empty, nullptr), 1);
 }
 
 TEST(IconList, BadStreamsAreRefusedAndTheListKept) {

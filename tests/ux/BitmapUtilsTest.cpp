@@ -198,4 +198,13 @@ TEST(BitmapUtilsTest, ShadeDarkensEveryFourthDiagonal) {
     EXPECT_EQ(PaletteColor(clBtnFace), static_cast<TColor>(0x02C0C0C0));
 }
 
+TEST(BitmapUtilsTest, PaletteEntriesCountsTheBitmapsPalette) {
+    EXPECT_EQ(PaletteEntries(nullptr), 0);
+    auto bitmap = Filled(2, 2, clWhite);
+    EXPECT_EQ(PaletteEntries(bitmap.get()), 0);
+    bitmap->SetPixelFormat(pf8bit);
+    bitmap->SetPalette({0xFF000000, 0xFFFFFFFF, 0xFFFF0000});
+    EXPECT_EQ(PaletteEntries(bitmap.get()), 3);
+}
+
 }  // namespace bitmap_utils_test

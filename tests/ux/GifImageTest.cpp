@@ -16,6 +16,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Picture.h"
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Streams.h"
 #include "ux/GifAnimator.h"
@@ -224,6 +225,33 @@ TEST(GifImage, FormDataAndClipboardCarryTheirLength) {
     EXPECT_TRUE(pasted.LoadFromClipboard());
     EXPECT_EQ(pasted.Count(), 1);
     EXPECT_EQ(pasted.Frames(0)->Bitmap()->Canvas()->Pixels(0, 0), clBlue);
+}
+
+TEST(GifImage, AComponentStreamCarriesTheImageUnlessEmptyOrShared) {
+    TGIFImage image;
+    image.AddFrame(giftest::Solid(4, 3, clRed).get());
+    image.AddFrame(giftest::Solid(4, 3, clBlue).get());
+    TMemoryStream stream;
+    TWriter(&stream).WriteProperties(&image);
+    stream.SetPosition(0);
+    TGIFImage back;
+    TReader(&stream).ReadProperties(&back);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Frames(1)->Bitmap()->Canvas()->Pixels(3, 2), clBlue);
+    EXPECT_EQ(stream.Position(), stream.Size());
+
+    auto written = [](TGIFImage& i, TPersistent* ancestor) {
+        TMemoryStream s;
+        TWriter writer(&s);
+        writer.SetAncestor(ancestor);
+        writer.WriteProperties(&i);
+        return s.Size();
+    };
+    TGIFImage empty, shared;
+    shared.Assign(&back);
+    EXPECT_EQ(written(empty, nullptr), 1);
+    EXPECT_EQ(written(shared, &back), 1) << "the same data as the ancestor";
+    EXPECT_GT(written(image, &back), 1);
 }
 
 TEST(GifImage, HostileFilesLeaveWhatWasReadAndRaiseTheImagesError) {

@@ -9,6 +9,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Panel.h"
+#include "platform/runtime/Filer.h"
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/SysUtils.h"
 #include "ux/WindowHook.h"
 
@@ -140,6 +142,36 @@ TEST_F(HooksOnAPanel, DestroyingTheControlClearsEveryHooksControl) {
     panel->SetParent(form.get());
     a->SetWinControl(panel);
     EXPECT_EQ(Send(), (Log{"a.before", "own", "a.after:5"}));
+}
+
+TEST(WindowHookStream, AHookOnItsOwnFormIsStoredAsAFlagAndHooksTheFormWhenRead) {
+    TForm form(nullptr);
+    auto* onForm = new TUxWindowHook(&form);
+    onForm->SetWinControl(&form);
+    TMemoryStream s;
+    TWriter(&s).WriteProperties(onForm);
+    const std::vector<unsigned char> flag = {6, 'I', 's', 'F', 'o', 'r', 'm', vaTrue, vaNull};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(s.Size()));
+    s.SetPosition(0);
+    s.ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(bytes, flag);
+
+    auto* read = new TUxWindowHook(&form);
+    s.SetPosition(0);
+    TReader(&s).ReadProperties(read);
+    EXPECT_EQ(read->WinControl(), &form);
+
+    // A hook on another control, or the same as its ancestor, stores nothing.
+    auto* elsewhere = new TUxWindowHook(&form);
+    elsewhere->SetWinControl(new TPanel(&form));
+    TMemoryStream none;
+    TWriter(&none).WriteProperties(elsewhere);
+    EXPECT_EQ(none.Size(), 1);
+    TMemoryStream inherited;
+    TWriter writer(&inherited);
+    writer.SetAncestor(onForm);
+    writer.WriteProperties(read);
+    EXPECT_EQ(inherited.Size(), 1);
 }
 
 }  // namespace

@@ -35,11 +35,16 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+class TFiler;
+
 class TPersistent : public TObject {
 public:
     // Copies source's state into this object; raises EConvertError
     // "Cannot assign a <source class> to a <this class>" when neither side knows how.
     virtual void Assign(TPersistent* Source);
+    // Names the properties the object stores in a component stream itself (Filer.h);
+    // the writer writes them, the reader hands each one read back.
+    virtual void DefineProperties(TFiler* Filer) {}
 
 protected:
     virtual void AssignTo(TPersistent* Dest);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
+#include "platform/runtime/Filer.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysUtils.h"
 #include "ux/CheckItemsStream.h"
@@ -76,7 +77,7 @@ TEST(CheckItemsStream, DamagedStreamsAreRefusedAndTheBoxKeepsItsItems) {
         const char* message;
     };
     const Case cases[] = {
-        {"no list", {6, 1, 'a'}, "starts with value type 6"},
+        {"no list", {6, 1, 'a'}, "value type 6 where the item list should be"},
         {"ends inside an item", {1, 6, 1, 'a', 2}, "ends inside an item's state"},
         {"text longer than the stream", {1, 6, 200, 'a', 'b'}, "200 bytes is longer than the 2 bytes left"},
         {"long text longer than the stream", {1, 12, 0xff, 0xff, 0xff, 0x7f, 'a'}, "longer than the 1 bytes left"},
@@ -146,6 +147,38 @@ TEST(CheckItemsStream, BoxRoundTripsItsItemsWithoutStateEvents) {
     r.SetPosition(0);
     radio->ReadItems(&r);
     EXPECT_EQ(radio->CheckedIndex(), 0);
+}
+
+TEST(CheckItemsStream, BoxPropertiesGoThroughAComponentStreamWithTheirVersion) {
+    TForm form(nullptr);
+    auto* from = new TUxCheckListBox(&form);
+    from->SetParent(&form);
+    for (const char* item : {"Oil", "Water"}) from->Items()->Add(item);
+    from->SetState(1, cbGrayed);
+    from->SetItemEnabled(0, false);
+    TMemoryStream s;
+    TWriter(&s).WriteProperties(from);
+
+    // A box that starts at version 0 reads the state and flag only because the stream
+    // carries its version before the items.
+    auto* to = new TUxCheckListBox(&form);
+    to->SetParent(&form);
+    to->Items()->Add("old");
+    s.SetPosition(0);
+    TReader(&s).ReadProperties(to);
+    EXPECT_EQ(to->StreamVersion(), ux::CheckItemsVersion);
+    ASSERT_EQ(to->Items()->Count(), 2);
+    EXPECT_EQ(to->Items()->Strings(1).str(), "Water");
+    EXPECT_EQ(to->State(1), cbGrayed);
+    EXPECT_FALSE(to->ItemEnabled(0));
+    EXPECT_EQ(s.Position(), s.Size());
+
+    // Against an ancestor with the same items neither the version nor the items go in.
+    TMemoryStream inherited;
+    TWriter writer(&inherited);
+    writer.SetAncestor(from);
+    writer.WriteProperties(to);
+    EXPECT_EQ(inherited.Size(), 1);
 }
 
 }  // namespace
