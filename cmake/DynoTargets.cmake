@@ -124,8 +124,11 @@ function(dyno_test name)
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${DYNO_UNITY_BATCH_SIZE})
     # A batch includes its sources, so GCC takes their anonymous-namespace fixtures
     # for types of a header and warns on every test derived from one; each batch is
-    # still one translation unit, so nothing is shared between programs.
-    target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
+    # still one translation unit, so nothing is shared between programs. (Clang has
+    # no such warning.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)
