@@ -16,6 +16,14 @@ elseif(DYNO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# DYNO_FUZZ: the libraries (src/CMakeLists.txt) carry libFuzzer's coverage
+# instrumentation as well, so that the fuzz targets (fuzz/) link against them and the
+# tests run on the same build; without a fuzzer linked the sanitizer runtime takes the
+# instrumentation's calls.
+if(DYNO_FUZZ AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND DYNO_SANITIZE AND NOT DYNO_SANITIZE STREQUAL "thread"))
+  message(FATAL_ERROR "DYNO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++) and -DDYNO_SANITIZE=ON")
+endif()
+
 # The LLVM linker links a test program several times faster than the default one;
 # the default one serves where it is missing.
 option(DYNO_LLD "Link with lld where the compiler can use it" ON)
