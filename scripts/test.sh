@@ -68,7 +68,8 @@ fuzz_reader() {  # <reader> <largest input>
      -print_final_stats=1 "${corpus[@]}") >"$fuzz_dir/$reader.log" 2>&1 || touch "$fuzz_dir/$reader.failed"
 }
 mkdir -p "$fuzz_dir"
-for run in gif:65536 ani:65536; do
+# The largest input of each reader: a test file's record is 340,856 bytes at most.
+for run in gif:65536 ani:65536 settings:4096 test_file:400000; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   fuzz_reader "${run%%:*}" "${run#*:}" &
 done
