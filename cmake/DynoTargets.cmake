@@ -16,6 +16,14 @@ elseif(DYNO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# DYNO_FUZZ: the libraries (src/CMakeLists.txt) carry libFuzzer's coverage
+# instrumentation as well, so that the fuzz targets (fuzz/) link against them and the
+# tests run on the same build; without a fuzzer linked the sanitizer runtime takes the
+# instrumentation's calls.
+if(DYNO_FUZZ AND NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND DYNO_SANITIZE AND NOT DYNO_SANITIZE STREQUAL "thread"))
+  message(FATAL_ERROR "DYNO_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++) and -DDYNO_SANITIZE=ON")
+endif()
+
 # The LLVM linker links a test program several times faster than the default one;
 # the default one serves where it is missing.
 option(DYNO_LLD "Link with lld where the compiler can use it" ON)
@@ -124,8 +132,11 @@ function(dyno_test name)
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${DYNO_UNITY_BATCH_SIZE})
     # A batch includes its sources, so GCC takes their anonymous-namespace fixtures
     # for types of a header and warns on every test derived from one; each batch is
-    # still one translation unit, so nothing is shared between programs.
-    target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
+    # still one translation unit, so nothing is shared between programs. (Clang has
+    # no such warning.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)

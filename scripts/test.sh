@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and the benchmark program optimised, as
-# users build them, and runs every test in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer: once as CTest runs them, and the tests that need a real X
-# server once more on a virtual one. The thread tests (the framework's, the widget
-# families' timer and thread components and the serial port's) run again under
-# ThreadSanitizer, in a build of their programs alone; the GIF and animated-cursor
-# readers run under libFuzzer for a bounded time.
+# Installs what is missing, builds the program and the benchmark program optimised with
+# GCC, as users build them, and runs every test in a build of clang's with
+# AddressSanitizer and UndefinedBehaviorSanitizer: once as CTest runs them, and the
+# tests that need a real X server once more on a virtual one. So every source passes
+# both compilers. The thread tests (the framework's, the widget families' timer and
+# thread components and the serial port's) run again under ThreadSanitizer, in a GCC
+# build of their programs alone. Last, every reader of a file a user can be handed runs
+# under libFuzzer for a bounded time (FUZZ_SECONDS, 15 by default), two at a time: the
+# fuzz targets are built in the sanitized build, against its libraries.
 #
 # The tests run once, under the sanitizers, not a second time optimised: that second
 # build compiled every test program again and took a quarter of a cold run on two cores,
@@ -31,8 +33,13 @@ cmake --build "$repo_root/build/test" -j "$jobs" --target dyno dyno_benchmarks
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build_and_test "$repo_root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
-               -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+# A sanitized build configured with another compiler starts afresh.
+sanitize_dir=$repo_root/build/sanitize
+if [ -f "$sanitize_dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$sanitize_dir/CMakeCache.txt"; then
+  rm -rf "$sanitize_dir/CMakeCache.txt" "$sanitize_dir/CMakeFiles"
+fi
+build_and_test "$sanitize_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
+               -DDYNO_FUZZ=ON -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # On a real X server: menus and the clipboard (xdotool right-clicks and types, xclip
 # pastes what the program copied and copies for it), boxes and modal windows as the
 # window system stacks and destroys them, the lock keys as the display shows them, and
@@ -47,19 +54,33 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tes
 target="threads_tests gv_threads_tests ux_threads_tests serialport_tests" label="(threads|ux_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
-# The GIF and animated-cursor readers under libFuzzer (with address and undefined-
-# behaviour checks), 20 seconds each, from the seed files in fuzz/corpus. The fuzz
-# build compiles only the readers' sources. New inputs it finds stay under build/fuzz.
-cmake -S "$repo_root/fuzz" -B "$repo_root/build/fuzz" -G Ninja "${launcher[@]}" \
-      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$repo_root/build/fuzz" -j "$jobs"
-for reader in gif ani; do
-  mkdir -p "$repo_root/build/fuzz/found-$reader"
-  if ! "$repo_root/build/fuzz/${reader}_fuzzer" -max_total_time=20 -max_len=65536 -rss_limit_mb=1024 \
-       -print_final_stats=1 "$repo_root/build/fuzz/found-$reader" "$repo_root/fuzz/corpus/$reader" \
-       2>&1 | tail -n 40; then
-    echo "The $reader reader failed under the fuzzer (see above)"
-    exit 1
-  fi
+# The readers under libFuzzer (with the address and undefined-behaviour checks), each
+# from the seeds its target writes with the program's own writers (and those of
+# fuzz/corpus/<reader>), two at a time. New inputs they find stay in
+# build/sanitize/fuzz-runs/found-<reader>, the report of each run beside them.
+fuzz_dir=$sanitize_dir/fuzz-runs
+fuzz_reader() {  # <reader> <largest input>
+  local reader=$1 max_len=$2 corpus=("$fuzz_dir/found-$1" "$fuzz_dir/seeds-$1")
+  rm -rf "$fuzz_dir/seeds-$reader" "$fuzz_dir/$reader.failed"
+  mkdir -p "$fuzz_dir/found-$reader" "$fuzz_dir/seeds-$reader"
+  [ -d "$repo_root/fuzz/corpus/$reader" ] && corpus+=("$repo_root/fuzz/corpus/$reader")
+  (cd "$fuzz_dir" && LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
+     "$sanitize_dir/bin/${reader}_fuzzer" --seeds="$fuzz_dir/seeds-$reader" \
+     -max_total_time="${FUZZ_SECONDS:-15}" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
+     -print_final_stats=1 "${corpus[@]}") >"$fuzz_dir/$reader.log" 2>&1 || touch "$fuzz_dir/$reader.failed"
+}
+mkdir -p "$fuzz_dir"
+# The largest input of each reader: a test file's record is 340,856 bytes at most.
+for run in gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 fuel_map:65536 \
+           chart_items:65536 zip_directory:65536 self_extractor:65536; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_reader "${run%%:*}" "${run#*:}" &
 done
+wait
+failed=$(cd "$fuzz_dir" && ls -- *.failed 2>/dev/null | sed 's/\.failed$//' || true)
+for reader in $failed; do
+  tail -n 60 "$fuzz_dir/$reader.log"
+  echo "The $reader reader failed under the fuzzer (see above; input and report in $fuzz_dir)"
+done
+[ -z "$failed" ]
 echo "All tests passed (address/undefined and thread sanitizer builds, on an X server, fuzzed readers)."

@@ -186,7 +186,7 @@ bool TUxSpinButton::HoldsMouse() const {
     return ControlState().Contains(csLButtonDown) && (QApplication::mouseButtons() & Qt::LeftButton);
 }
 
-void TUxSpinButton::Click(const TNotifyEvent& handler) {
+void TUxSpinButton::RunClickHandler(const TNotifyEvent& handler) {
     if (!handler) return;
     const std::shared_ptr<bool> alive = alive_;
     handler(this);
@@ -197,8 +197,8 @@ void TUxSpinButton::Click(const TNotifyEvent& handler) {
     }
 }
 
-void TUxSpinButton::TopClick() { Click(OnTopClick); }
-void TUxSpinButton::BottomClick() { Click(OnBottomClick); }
+void TUxSpinButton::TopClick() { RunClickHandler(OnTopClick); }
+void TUxSpinButton::BottomClick() { RunClickHandler(OnBottomClick); }
 
 void TUxSpinButton::StartRepeat() {
     if (!repeatTimer_) {

@@ -59,7 +59,7 @@ protected:
     virtual void TimerExpired();
 
 private:
-    void Click(const TNotifyEvent& handler);
+    void RunClickHandler(const TNotifyEvent& handler);
     void GlyphChanged();
     void DrawAllBitmap();
     void DrawBitmap(TBitmap* bitmap, TSpinButtonState state);

@@ -111,6 +111,7 @@ public:
     TScrollBar* HorizontalBar() const { return hbar_; }
 
 protected:
+    using TCustomControl::GetText;  // the control's caption, beside the items' texts
     // Draws one item (index -1: an empty list with the focus) on Canvas(), clipped to rect.
     virtual void DrawListItem(int index, const TRect& rect, TOwnerDrawState state);
     // The height of a new item with variable heights (ItemHeight by default).

@@ -66,6 +66,7 @@ protected:
     virtual bool CanChange();
     // Runs OnClick.
     virtual void Click(TUDBtnType Button);
+    using TWinControl::Click;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 

@@ -200,8 +200,8 @@ public:
         TPropInfo p = Named(name, TypeInfoFloat(floatType));
         p.GetFloat = [get](TObject* o) { return static_cast<long double>(std::invoke(get, *Cast(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetFloat = [get, set](TObject* o, long double v) {
-                using V = std::decay_t<decltype(std::invoke(get, *Cast(o)))>;
+            p.SetFloat = [set](TObject* o, long double v) {
+                using V = ValueOf<G>;
                 std::invoke(set, *Cast(o), static_cast<V>(v));
             };
         return Add(std::move(p));
@@ -242,6 +242,9 @@ public:
     }
 
 private:
+    // The type of the value a getter returns.
+    template <class G>
+    using ValueOf = std::decay_t<std::invoke_result_t<G&, T&>>;
     static T* Cast(TObject* o) {
         T* t = dynamic_cast<T*>(o);
         if (t == nullptr) throw EPropertyError("The object has no such property");
@@ -268,8 +271,8 @@ private:
             else return static_cast<std::int64_t>(v);
         };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetOrd = [get, set](TObject* o, std::int64_t v) {
-                using V = std::decay_t<decltype(std::invoke(get, *Cast(o)))>;
+            p.SetOrd = [set](TObject* o, std::int64_t v) {
+                using V = ValueOf<G>;
                 if constexpr (requires { V::FromBits(0); }) std::invoke(set, *Cast(o), V::FromBits(static_cast<std::uint64_t>(v)));
                 else std::invoke(set, *Cast(o), static_cast<V>(v));
             };

@@ -2,9 +2,14 @@
 // Points and rectangles in device pixels. A rectangle covers Left..Right-1 and
 // Top..Bottom-1: the right and bottom edges lie outside, as the drawing code expects.
 
+// Both have constructors, so that TPoint(x, y) and TRect(l, t, r, b) are written alike
+// for every compiler (parenthesised aggregate initialisation is not everywhere yet);
+// brace initialisation works as before.
 struct TPoint {
     int x = 0;
     int y = 0;
+    constexpr TPoint() = default;
+    constexpr TPoint(int x_, int y_) : x(x_), y(y_) {}
     constexpr bool operator==(const TPoint&) const = default;
 };
 
@@ -13,6 +18,8 @@ struct TRect {
     int Top = 0;
     int Right = 0;
     int Bottom = 0;
+    constexpr TRect() = default;
+    constexpr TRect(int left, int top, int right, int bottom) : Left(left), Top(top), Right(right), Bottom(bottom) {}
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }

@@ -22,11 +22,8 @@ bool CalcCovar(const TMatrix* InMat, TMatrix* CovarMat, int LoColIx, int HiColIx
     if (Mode > 0) {
         for (int i = 1; i <= v; ++i) {
             const double* x = col(i);
-            double s = 0, s2 = 0;
-            for (int r = 0; r < n; ++r) {
-                s += x[r];
-                s2 += x[r] * x[r];
-            }
+            double s = 0;
+            for (int r = 0; r < n; ++r) s += x[r];
             mean[i] = s / n;
             // Centred second pass: the one-pass formula loses everything for large means.
             double c2 = 0;

@@ -27,6 +27,7 @@ public:
     }
     // Replaces all elements by counts (resized when the count differs), one OnChange.
     void Assign(const std::vector<std::int32_t>& values);
+    using TZelVectorBase<std::int32_t>::Assign;
 
     bool StoreOnFile(int First, int Last, const AnsiString& FileName) const;
     // As TVector's; a number outside the 32-bit range also makes the file damaged.

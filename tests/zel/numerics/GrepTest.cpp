@@ -19,6 +19,8 @@
 namespace {
 
 std::string RunOf(const TGrepToken& t) { return std::string(t.Chars + 1, t.Count > 0 ? t.Count : 0); }
+// A set's mark of a character: '*' member, ' ' not.
+char GrepSetMark(const TGrepToken& t, unsigned char c) { return t.Chars[c]; }
 
 struct Grep {
     TGrep grep{nullptr};
@@ -44,9 +46,9 @@ TEST(Grep, CompilesRunsRepetitionsAndSets) {
     const TGrepToken set = g.grep.GetRegExpToken(1);
     EXPECT_EQ(set.Act, taMult1);
     EXPECT_EQ(set.Count, -1);
-    EXPECT_EQ(set.Chars['a'], ' ');
-    EXPECT_EQ(set.Chars['c'], ' ');
-    EXPECT_EQ(set.Chars['d'], '*');
+    EXPECT_EQ(GrepSetMark(set, 'a'), ' ');
+    EXPECT_EQ(GrepSetMark(set, 'c'), ' ');
+    EXPECT_EQ(GrepSetMark(set, 'd'), '*');
     EXPECT_EQ(g.grep.GetRegExpToken(2).Act, taOpti);
     EXPECT_EQ(g.grep.GetRegExpToken(2).Count, 0);
     EXPECT_EQ(g.grep.GetRegExpToken(99).Act, taOpti) << "the index is held to the tokens in use";
@@ -54,8 +56,8 @@ TEST(Grep, CompilesRunsRepetitionsAndSets) {
     ASSERT_EQ(g.Compile("x\\#41\\\\#41"), 0) << "a hex escape, and one whose backslash is quoted";
     EXPECT_EQ(RunOf(g.grep.GetRegExpToken(1)), "xA\\#41");
     ASSERT_EQ(g.Compile("[z-a\\]]"), 0) << "a reversed range and a quoted bracket";
-    EXPECT_EQ(g.grep.GetRegExpToken(1).Chars['m'], '*');
-    EXPECT_EQ(g.grep.GetRegExpToken(1).Chars[']'], '*');
+    EXPECT_EQ(GrepSetMark(g.grep.GetRegExpToken(1), 'm'), '*');
+    EXPECT_EQ(GrepSetMark(g.grep.GetRegExpToken(1), ']'), '*');
 }
 
 TEST(Grep, ReportsEachSyntaxErrorByCode) {
