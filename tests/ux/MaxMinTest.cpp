@@ -54,11 +54,11 @@ TEST(MaxMinTest, VariantArraysCompareByTheVariantRules) {
     EXPECT_TRUE(result.IsNull()) << "Null sorts below every value";
     MinOf(values, 2, result);
     EXPECT_EQ(result.AsDouble(), 2.5);
-    const Variant texts[] = {Variant("Pr\xFCfstand"), Variant("Bremse"), Variant("Walze")};
+    const Variant texts[] = {Variant("Pr\xFC" "fstand"), Variant("Bremse"), Variant("Walze")};
     MaxOf(texts, 2, result);
     EXPECT_EQ(result.AsString(), "Walze");
     MinOf(texts, 0, result);
-    EXPECT_EQ(result.AsString(), "Pr\xFCfstand");
+    EXPECT_EQ(result.AsString(), "Pr\xFC" "fstand");
     EXPECT_THROW(MaxOf(texts, -1, result), ERangeError);
 }
 
