@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         store.AppendAll({SeedItem(tkMoveTo, 0, 0, 0, 0), SeedItem(tkLineto, 10, 20, 0, 0),
                          SeedItem(tkRect, -5, -5, 5, 5), SeedItem(tk3DBar, 1, 0, 2, 30), label,
                          SeedItem(tkArrow, 0, 0, 3, 4), SeedItem(tkMarkAt, 7, 8, 0, 0)});
-        const std::string file = zel::EncodeItemFile(store);
+        std::string why;
+        const std::string file = zel::EncodeItemFile(store, why);
         return std::vector<fuzz::Bytes>{fuzz::BytesOf(file)};
     });
 }
@@ -47,11 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zel::ChartItemStore store;
     store.AppendAll(items);
     zel::ItemDump(store);
-    const std::string written = zel::EncodeItemFile(store);
+    // What the reader took, the writer must write: the two refuse the same values.
+    const std::string written = zel::EncodeItemFile(store, why);
+    if (written.size() != items.size() * zel::kItemRecordSize) std::abort();
     std::vector<TrcChartItem> again;
     if (!zel::DecodeItemFile(written, again, why) || again.size() != items.size()) std::abort();
     zel::ChartItemStore reread;
     reread.AppendAll(again);
-    if (zel::EncodeItemFile(reread) != written) std::abort();
+    if (zel::EncodeItemFile(reread, why) != written) std::abort();
     return 0;
 }
