@@ -188,16 +188,18 @@ TEST_F(Scratch, CopyingAFileOntoItselfKeepsItsContents) {
     EXPECT_EQ(Read(In("selbst.txt")), std::string(4000, 's'));
 }
 
-TEST_F(Scratch, ADestinationLinkIsReplacedNotWrittenThrough) {
-    Write(In("wichtig.txt"), "must stay");
+// A destination that is a link is followed: the file it leads to is replaced whole
+// (by a new file renamed over it) and the link stays a link.
+TEST_F(Scratch, ADestinationLinkIsFollowedAndItsFileReplaced) {
+    Write(In("wichtig.txt"), "old");
     fs::create_symlink(Sys(In("wichtig.txt")), Sys(In("link.txt")));
     Write(In("s"), "copied");
     TGvCopyFile copy(nullptr);
     copy.SetSourceFile(In("s"));
     copy.SetDestFile(In("link.txt"));
     EXPECT_EQ(copy.Execute(), cpCopied);
-    EXPECT_EQ(Read(In("wichtig.txt")), "must stay");
-    EXPECT_FALSE(fs::is_symlink(Sys(In("link.txt"))));
+    EXPECT_TRUE(fs::is_symlink(Sys(In("link.txt"))));
+    EXPECT_EQ(Read(In("wichtig.txt")), "copied");
     EXPECT_EQ(Read(In("link.txt")), "copied");
 }
 
