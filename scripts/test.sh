@@ -21,7 +21,10 @@ build_and_test() {  # <build dir> <cmake options...>
   local dir=$1; shift
   cmake -S "$repo_root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs" ${target:+--target $target}  # target: one or more, split on blanks
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 ${label:+-L "^$label\$"})
+  # A test that fails is run once more before it counts: LeakSanitizer's stop-the-world
+  # tracer now and then dies of a signal of its own at a test program's exit ("Tracer
+  # caught signal 11"), which says nothing of the test. A real fault fails both runs.
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 ${label:+-L "^$label\$"})
 }
 
 # Line tables (-g1) are all that failure reports and sanitizer stack traces need;
