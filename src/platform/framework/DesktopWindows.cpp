@@ -11,6 +11,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/X11Display.h"
 #include "platform/runtime/SystemText.h"
 
 // After the framework's headers: Xlib's macros (KeyPress, None, ...) would clash.
@@ -22,12 +23,6 @@ namespace {
 
 // The property that names the application of a main form's window (its title).
 constexpr const char* kApplicationProperty = "_DYNO_APPLICATION_TITLE";
-
-Display* XDisplay() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 Atom AtomOf(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
@@ -163,10 +158,10 @@ private:
 
 namespace fw {
 
-bool DesktopWindowsVisible() { return XDisplay() != nullptr; }
+bool DesktopWindowsVisible() { return detail::X11Display() != nullptr; }
 
 DesktopWindow FindDesktopWindow(const AnsiString& ClassName, const AnsiString& Title, bool OtherProgramsOnly) {
-    Display* display = XDisplay();
+    Display* display = detail::X11Display();
     if (!display || (ClassName.IsEmpty() && Title.IsEmpty())) return {};
     const std::string cls = ToSystemText(ClassName);
     const std::string title = ToSystemText(Title);
@@ -185,7 +180,7 @@ DesktopWindow FindDesktopWindow(const AnsiString& ClassName, const AnsiString& T
 }
 
 bool DesktopWindowMinimized(DesktopWindow Target) {
-    Display* display = XDisplay();
+    Display* display = detail::X11Display();
     if (!display || !Target) return false;
     QuietErrors quiet(display);
     const Atom wmState = AtomOf(display, "WM_STATE");
@@ -198,7 +193,7 @@ bool DesktopWindowMinimized(DesktopWindow Target) {
 }
 
 long DesktopWindowProcess(DesktopWindow Target) {
-    Display* display = XDisplay();
+    Display* display = detail::X11Display();
     if (!display || !Target) return 0;
     QuietErrors quiet(display);
     const auto pid = LongsProperty(display, Target.id, "_NET_WM_PID", XA_CARDINAL);
@@ -206,7 +201,7 @@ long DesktopWindowProcess(DesktopWindow Target) {
 }
 
 bool RestoreDesktopWindow(DesktopWindow Target) {
-    Display* display = XDisplay();
+    Display* display = detail::X11Display();
     if (!display || !Target) return false;
     QuietErrors quiet(display);
     XWindowAttributes attributes{};
@@ -224,7 +219,7 @@ bool RestoreDesktopWindow(DesktopWindow Target) {
 }
 
 DesktopWindow ActiveDesktopWindow() {
-    Display* display = XDisplay();
+    Display* display = detail::X11Display();
     if (!display) return {};
     QuietErrors quiet(display);
     const auto active = LongsProperty(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
@@ -236,7 +231,7 @@ DesktopWindow ActiveDesktopWindow() {
 }
 
 void detail::MarkDesktopWindow(TCustomForm* Form) {
-    Display* display = XDisplay();
+    Display* display = detail::X11Display();
     QWidget* widget = Form ? Form->Widget() : nullptr;
     if (!display || !widget || !widget->isWindow()) return;
     const Window window = static_cast<Window>(widget->winId());

@@ -1,17 +1,11 @@
 #include "platform/framework/LockKeys.h"
 
-#include <QGuiApplication>
+#include "platform/framework/X11Display.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace {
-
-Display* XDisplay() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 KeySym SymOf(fw::LockKey key) {
     switch (key) {
@@ -53,15 +47,15 @@ bool Locked(Display* display, fw::LockKey key) {
 
 }  // namespace
 
-bool fw::LockKeysVisible() { return XDisplay() != nullptr; }
+bool fw::LockKeysVisible() { return fw::detail::X11Display() != nullptr; }
 
 bool fw::LockKeyOn(LockKey key) {
-    Display* display = XDisplay();
+    Display* display = fw::detail::X11Display();
     return display && (Locked(display, key) || Held(display, key));
 }
 
 bool fw::SetLockKey(LockKey key, bool on) {
-    Display* display = XDisplay();
+    Display* display = fw::detail::X11Display();
     if (!display || key == LockKey::Scroll) return false;
     const unsigned mask = key == LockKey::Caps ? LockMask : XkbKeysymToModifiers(display, XK_Num_Lock);
     if (mask == 0) return false;

@@ -1,20 +1,15 @@
 #include "platform/framework/ScreenDevice.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/framework/X11Display.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
-
-Display* XDisplay() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->display() : nullptr;
-}
 
 TRect ClippedToScreen(Display* display, const TRect& area) {
     const int screen = DefaultScreen(display);
@@ -66,17 +61,17 @@ unsigned long ToMask(unsigned value, unsigned long mask) {
 
 }  // namespace
 
-bool fw::ScreenDeviceAvailable() { return XDisplay() != nullptr; }
+bool fw::ScreenDeviceAvailable() { return fw::detail::X11Display() != nullptr; }
 
 TPoint fw::ScreenDeviceSize() {
-    Display* display = XDisplay();
+    Display* display = fw::detail::X11Display();
     if (!display) return {0, 0};
     const int screen = DefaultScreen(display);
     return {DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
 QImage fw::ReadScreen(const TRect& area) {
-    Display* display = XDisplay();
+    Display* display = fw::detail::X11Display();
     if (!display) return {};
     const TRect r = ClippedToScreen(display, area);
     if (r.IsEmpty()) return {};
@@ -97,7 +92,7 @@ QImage fw::ReadScreen(const TRect& area) {
 }
 
 void fw::WriteScreen(const QImage& image, const TRect& area) {
-    Display* display = XDisplay();
+    Display* display = fw::detail::X11Display();
     if (!display || image.isNull()) return;
     TRect r = ClippedToScreen(display, area);
     r.Right = std::min(r.Right, image.width());
@@ -132,7 +127,7 @@ void fw::WriteScreen(const QImage& image, const TRect& area) {
 }
 
 void fw::InvertScreenRect(const TRect& area) {
-    Display* display = XDisplay();
+    Display* display = fw::detail::X11Display();
     if (!display) return;
     const TRect r = ClippedToScreen(display, area);
     if (r.IsEmpty()) return;

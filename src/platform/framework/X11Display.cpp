@@ -1,0 +1,11 @@
+#include "platform/framework/X11Display.h"
+
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+
+_XDisplay* fw::detail::X11Display() {
+    if (!qGuiApp) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->display() : nullptr;
+}
