@@ -285,7 +285,7 @@ bool SerialLine::QueueCounts(DWORD& input, DWORD& output) {
     // What the terminal holds is counted once it passed the line's rules (a doubled
     // 0xFF is one byte, a discarded null none), unless the queue is full.
     if (!PullInput() || ::ioctl(fd_, FIONREAD, &in) != 0 || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
-    const bool full = input_.size() >= std::max<DWORD>(inputSize_.load(), 1);
+    const bool full = input_.size() >= QueueRoom();
     input = static_cast<DWORD>(input_.size()) + (full ? static_cast<DWORD>(in) : 0);
     output = static_cast<DWORD>(out);
     return true;
@@ -397,7 +397,7 @@ ReceiveRules SerialLine::Rules() const {
 
 bool SerialLine::PullInput() {
     const ReceiveRules rules = Rules();
-    const std::size_t room = std::max<DWORD>(inputSize_.load(), 1);
+    const std::size_t room = QueueRoom();
     while (input_.size() < room) {
         unsigned char raw[4096];
         const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, room - input_.size() + 2));
@@ -529,10 +529,7 @@ bool SerialLine::WaitInput(int64_t deadline) {
     }
 }
 
-void SerialLine::Wake() {
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
-}
+void SerialLine::Wake() { Signal(wakeFd_); }
 
 DWORD SerialLine::WaitEvent(DWORD mask) {
     constexpr DWORD kPolled = kEvCts | kEvDsr | kEvRlsd | kEvRing | kEvErr | kEvBreak | kEvTxEmpty;
@@ -549,7 +546,7 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
             int waiting = 0;
             if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
             input = static_cast<DWORD>(input_.size()) + static_cast<DWORD>(waiting);
-            queueFull = input_.size() >= std::max<DWORD>(inputSize_.load(), 1);
+            queueFull = input_.size() >= QueueRoom();
             if (input_.size() > before) Signal(arrivedFd_);  // a read waiting for them takes them now
         }
         DWORD size = inputSize_.load();
@@ -590,8 +587,7 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
         int r = ::poll(p, 3, timeout);
         if (r > 0 && (p[2].revents & POLLIN)) Drain(noticeFd_);
         if (r > 0 && (p[0].revents & POLLIN)) {
-            uint64_t count = 0;
-            [[maybe_unused]] ssize_t n = ::read(wakeFd_, &count, sizeof count);
+            Drain(wakeFd_);
             return 0;
         }
         if (r > 0 && (p[1].revents & (POLLHUP | POLLERR))) {

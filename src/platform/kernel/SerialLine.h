@@ -12,6 +12,7 @@
 // what the terminal cannot: the error character, discarding null bytes and noticing
 // the event character. With "abort on error" every transfer fails with
 // ERROR_OPERATION_ABORTED while a line error waits to be taken (TakeLineErrors).
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -129,6 +130,8 @@ private:
     // Moves what the terminal holds into the queue, up to the input size (inputMutex_
     // held); false on a device error.
     bool PullInput();
+    // The bytes the queue takes in before the terminal keeps the rest: the input size.
+    std::size_t QueueRoom() const { return std::max<DWORD>(inputSize_.load(), 1); }
     // "Abort on error" is set and a line error waits to be taken.
     bool AbortedByError();
 
