@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zel/numerics/CurveFit.h"
+#include "zel/numerics/SampleStatistics.h"
 #include "zel/numerics/Vector.h"
 
 namespace {
@@ -24,11 +25,7 @@ struct PlaneFit {
     double rSquare = 1;
 };
 
-double MeanOf(const std::vector<double>& v) {
-    long double s = 0;
-    for (double x : v) s += x;
-    return static_cast<double>(s / static_cast<long double>(v.size()));
-}
+double MeanOf(const std::vector<double>& v) { return zel::MeanVarianceOf(v).mean; }
 
 // Least squares of obs on the regressors (columns) and a constant, through the centred
 // columns. Empty when the regressors are linearly dependent.
