@@ -138,8 +138,41 @@ function(dyno_test name)
       target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
-  gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)
+  if(DYNO_TESTS_PER_PROCESS LESS_EQUAL 1)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)
+  else()
+    dyno_test_shards(${name}_tests "${sources}" ${ARG_LABEL})
+  endif()
+endfunction()
+
+# DYNO_TESTS_PER_PROCESS: 1 registers every test case with CTest as its own process
+# (ctest -R <case> runs one case); more runs the cases of a program in shards of about
+# that many cases each, one process per shard. A sanitized Qt test program takes most
+# of a second of processor time to start, so on two cores the test command spends a
+# quarter of an hour starting processes when each of two thousand cases has its own.
+set(DYNO_TESTS_PER_PROCESS 1 CACHE STRING "Test cases run in one test process (1: each case its own CTest test)")
+
+# Registers <program> as CTest tests <program>/<index>, each running one of the
+# program's GoogleTest shards. The cases are counted from the sources' test macros
+# (parameterised ones count once, which only makes their shards longer).
+function(dyno_test_shards program sources label)
+  set(cases 0)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} macros REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH macros count)
+    math(EXPR cases "${cases} + ${count}")
+  endforeach()
+  math(EXPR shards "(${cases} + ${DYNO_TESTS_PER_PROCESS} - 1) / ${DYNO_TESTS_PER_PROCESS}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${program}/${index} COMMAND ${program} --gtest_brief=1)
+    set_tests_properties(${program}/${index} PROPERTIES LABELS ${label} TIMEOUT 1800
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # dyno_resources(<target> MODULE <name> FUNCTION <namespace>::<function> LIST <file>)

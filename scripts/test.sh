@@ -9,6 +9,11 @@
 # under libFuzzer for a bounded time (FUZZ_SECONDS, 15 by default), two at a time: the
 # fuzz targets are built in the sanitized build, against its libraries.
 #
+# CTest runs each test program in shards of about forty cases, a process each: a
+# sanitized Qt program takes most of a second of processor time to start, which for
+# two thousand cases each in its own process was a quarter of the test time. (A
+# developer's build keeps a CTest test per case: ctest -R <case>.)
+#
 # The tests run once, under the sanitizers, not a second time optimised: that second
 # build compiled every test program again and took a quarter of a cold run on two cores,
 # and what it could find beyond the sanitized run (undefined behaviour that shows only at
@@ -41,7 +46,7 @@ sanitize_dir=$repo_root/build/sanitize
 if [ -f "$sanitize_dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$sanitize_dir/CMakeCache.txt"; then
   rm -rf "$sanitize_dir/CMakeCache.txt" "$sanitize_dir/CMakeFiles"
 fi
-build_and_test "$sanitize_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
+build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
                -DDYNO_FUZZ=ON -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # On a real X server: menus and the clipboard (xdotool right-clicks and types, xclip
 # pastes what the program copied and copies for it), boxes and modal windows as the
@@ -55,7 +60,7 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \
 target="threads_tests gv_threads_tests ux_threads_tests serialport_tests" label="(threads|ux_threads|serialport)" \
-  build_and_test "$repo_root/build/tsan" -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
+  build_and_test "$repo_root/build/tsan" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # The readers under libFuzzer (with the address and undefined-behaviour checks), each
 # from the seeds its target writes with the program's own writers (and those of

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ShardEnvironment.h"
+
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
+    KeepTheShardToThisProcess();
     return RUN_ALL_TESTS();
 }

@@ -6,11 +6,14 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include "support/ShardEnvironment.h"
+
 #include "support/QtTestEnvironment.h"
 
 int main(int argc, char** argv) {
     PrepareHeadlessQtEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
+    KeepTheShardToThisProcess();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // QApplication sets the user's locale; numbers stay C
     QFont font("DejaVu Sans");

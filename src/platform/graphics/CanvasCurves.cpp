@@ -48,6 +48,7 @@ QPainterPath ArcPath(const QRectF& box, int x3, int y3, int x4, int y4, ArcKind 
     const double wanted = std::ceil((t2 - t1) * std::max(rx, ry) / 1.5);
     const int steps = static_cast<int>(std::clamp(wanted, 8.0, kMaxArcSteps));
     QPainterPath path;
+    path.reserve(steps + 3);
     auto at = [&](double t) { return QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t)); };
     if (kind == ArcKind::Pie) {
         path.moveTo(c);

@@ -56,7 +56,8 @@ std::function<std::int64_t()>& HookClock() {
 std::int64_t HookNowNs() { return HookClock() ? HookClock()() : kernel::WallNs(); }
 
 thread_local bool insideHook = false;
-thread_local std::int64_t lastHookCallNs = std::numeric_limits<std::int64_t>::min() / 2;
+constexpr std::int64_t kNeverCalledNs = std::numeric_limits<std::int64_t>::min() / 2;
+thread_local std::int64_t lastHookCallNs = kNeverCalledNs;
 
 void RealBusyWait(std::uint64_t count) {
     volatile std::uint64_t counter = 0;
@@ -124,7 +125,10 @@ void RunWaitHookNow() {
     insideHook = false;
 }
 
-void SetHookClock(std::function<std::int64_t()> clock) { HookClock() = std::move(clock); }
+void SetHookClock(std::function<std::int64_t()> clock) {
+    HookClock() = std::move(clock);
+    lastHookCallNs = kNeverCalledNs;  // a reading of the old clock says nothing of the new one
+}
 
 void RunWaitHook() {
     std::int64_t now = HookNowNs();

@@ -94,11 +94,17 @@ TEST_F(NeedleLoop, ThrottledLoopShowsRecentFramesWithoutTheEventLoop) {
     std::vector<qint64> drawnAt;
     QElapsedTimer clock;
     clock.start();
+    // The screen is looked at every 50 ms of the loop, not every so many frames: on a
+    // busy machine (or under the sanitizers) a frame takes long and few are drawn.
     std::vector<int> seen;
+    qint64 nextLook = 0;
     for (int frame = 0; clock.elapsed() < 400; ++frame) {
         DrawFrame(frame);
         drawnAt.push_back(clock.nsecsElapsed());
-        if (frame % 500 == 0) seen.push_back(FrameOnScreen());
+        if (clock.elapsed() >= nextLook) {
+            seen.push_back(FrameOnScreen());
+            nextLook += 50;
+        }
     }
     const qint64 end = clock.nsecsElapsed();
     const int shown = FrameOnScreen();

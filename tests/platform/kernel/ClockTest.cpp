@@ -106,6 +106,24 @@ TEST_F(ClockTest, SleepCallsTheWaitHookEveryTimeAndBusyWaitsAtABoundedRate) {
     EXPECT_EQ(calls, 4);
 }
 
+// The 16 ms are counted on one clock: a call paced by the steady clock (nanoseconds
+// since boot) says nothing of a clock a test starts at one second.
+TEST_F(ClockTest, ANewHookClockStartsItsOwnPacing) {
+    int calls = 0;
+    kernel::SetWaitHook([&] { ++calls; });
+    kernel::RunWaitHookNow();
+    ASSERT_EQ(calls, 1);
+    std::int64_t wallNs = 1'000'000'000;
+    kernel::SetHookClock([&] { return wallNs; });
+    kernel::RunWaitHook();
+    EXPECT_EQ(calls, 2) << "the first paced call under the new clock";
+    kernel::RunWaitHook();
+    EXPECT_EQ(calls, 2);
+    kernel::SetHookClock({});
+    kernel::RunWaitHook();
+    EXPECT_EQ(calls, 3) << "back on the steady clock";
+}
+
 TEST_F(ClockTest, TheWaitHookRunsOnlyOnItsThreadAndNeverInsideItself) {
     int calls = 0;
     kernel::SetWaitHook([&] {
