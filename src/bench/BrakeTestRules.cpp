@@ -33,17 +33,18 @@ std::string StepRange(double first, double last) {
 }  // namespace
 
 std::string StepTestChoiceMismatch(bool rpmMode, bool rpmSteps, double first, double last, const char* speedUnit) {
+    const std::string range = StepRange(first, last);
     if (rpmSteps && !rpmMode)
-        return "The step test's steps are engine rpm (\"Rpm Step Test\", " + StepRange(first, last) +
+        return "The step test's steps are engine rpm (\"Rpm Step Test\", " + range +
                " rpm), but \"No RPM registration\" is chosen on the Test page, so the test cannot tell the rpm "
-               "and would hold " + StepRange(first, last) + " " + speedUnit + " instead. Choose an ignition pick-up or "
-               "\"Preset Rpm Test\" under \"Rpm Settings\" on the Test page, or \"Speed Step Test\" on the "
-               "Test settings page.";
+               "and would hold " + range + " " + speedUnit +
+               " instead. Choose an ignition pick-up or \"Preset Rpm Test\" under \"Rpm Settings\" on the Test "
+               "page, or \"Speed Step Test\" on the Test settings page.";
     if (!rpmSteps && rpmMode)
-        return "The step test's steps are speeds (\"Speed Step Test\", " + StepRange(first, last) +
-               " " + speedUnit + "), but an rpm choice is set under \"Rpm Settings\" on the Test page, so the test would "
-               "take them for rpm. Choose \"No RPM registration\" on the Test page, or \"Rpm Step Test\" on "
-               "the Test settings page.";
+        return "The step test's steps are speeds (\"Speed Step Test\", " + range + " " + speedUnit +
+               "), but an rpm choice is set under \"Rpm Settings\" on the Test page, so the test would take them "
+               "for rpm. Choose \"No RPM registration\" on the Test page, or \"Rpm Step Test\" on the Test "
+               "settings page.";
     return {};
 }
 

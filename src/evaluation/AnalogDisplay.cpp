@@ -131,7 +131,8 @@ void draw_scale_texts() {
     TCanvas* left = ClearedStrip(F()->lskala, kStripWidth);
     if (left == nullptr || F()->left_scale == nullptr) return;
     const auto texts = evaluation::LeftScaleTextsOf(F()->left_scale->ItemIndex() + 1);
-    for (std::size_t k = 0; k < texts.size(); ++k) TextOutWhole(left, evaluation::kLeftScaleRows[k], texts[k], kStripWidth);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        TextOutWhole(left, evaluation::kLeftScaleRows[k], texts[k], kStripWidth);
 }
 
 void draw_graph_scales() {
