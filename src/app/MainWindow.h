@@ -76,6 +76,7 @@ public:
     void constant_brakeforce_buttonClick(TObject* Sender);
     // The rpm radios: which main-test buttons apply and the start button's caption.
     void rpmRadioClick(TObject* Sender);
+    void FollowRpmChoice();
     void getweatherst_buttonClick(TObject* Sender);
     void update_grafpageClick(TObject* Sender);
     void print_buttonClick(TObject* Sender);

@@ -35,6 +35,7 @@ void TForm1::BindTestStartHandlers() {
                                 preset_rpmtest_button})
         radio->OnClick = [this](TObject* Sender) { rpmRadioClick(Sender); };
     functionKeys.startTest = [this] { starttest_buttonClick(this); };
+    FollowRpmChoice();
     step_test_button->OnClick = [this](TObject* Sender) { step_test_buttonClick(Sender); };
     constant_velocity_button->OnClick = [this](TObject* Sender) { constant_velocity_buttonClick(Sender); };
     road_simulation_button->OnClick = [this](TObject* Sender) { road_simulation_buttonClick(Sender); };
@@ -103,14 +104,26 @@ void TForm1::checkadchannels_buttonClick(TObject*) {
     bench::RunMainTestOnScreen();
 }
 
-void TForm1::set0pct_buttonClick(TObject*) { thr_0_edit->SetText(FloatToStr(bench::MeasureThrottleVolts())); }
+void TForm1::set0pct_buttonClick(TObject*) {
+    thr_0_edit->SetText(bench::ThrottleVoltsText(bench::MeasureThrottleVolts()));
+}
 
-void TForm1::set100pct_buttonClick(TObject*) { thr_100_edit->SetText(FloatToStr(bench::MeasureThrottleVolts())); }
+void TForm1::set100pct_buttonClick(TObject*) {
+    thr_100_edit->SetText(bench::ThrottleVoltsText(bench::MeasureThrottleVolts()));
+}
 
-void TForm1::rpmRadioClick(TObject* Sender) {
-    const bool none = Sender == norpmtestbutton;
-    const bool preset = Sender == preset_rpmtest_button;
-    revcountercheck_button->SetEnabled(!none && !preset);
-    prerecordrpm_button->SetEnabled(!none && !preset);
-    starttest_button->SetCaption(none ? "Start Test" : preset ? "Start Preset Test" : "Start Test w. RPM");
+void TForm1::rpmRadioClick(TObject*) {
+    FollowRpmChoice();
+    const bool none = norpmtestbutton->Checked();
+    starttest_button->SetCaption(none                              ? "Start Test"
+                                 : preset_rpmtest_button->Checked() ? "Start Preset Test"
+                                                                    : "Start Test w. RPM");
+}
+
+// Pre-recording and the rev-counter check read the ignition pick-up: they are offered
+// only while one is chosen, from the start of the program on.
+void TForm1::FollowRpmChoice() {
+    const bool pickup = !norpmtestbutton->Checked() && !preset_rpmtest_button->Checked();
+    revcountercheck_button->SetEnabled(pickup);
+    prerecordrpm_button->SetEnabled(pickup);
 }

@@ -18,6 +18,7 @@ struct BrakeTestSettings {
     int mode = 0;              // 1 step, 2 constant velocity, 3 road simulation, 4 constant force, 6 Hold'n Go
     bool rpmMode = false;      // the test works on engine rpm ("No RPM registration" not chosen)
     bool preRecordRpm = false;  // rpm mode: pre-record the rpm from the ignition pick-up (else the preset rpm)
+    bool rpmSteps = true;       // the step test's steps are rpm ("Rpm Step Test"), else speeds
     double stepStart = 4000, stepEnd = 8000, stepIncrement = 1000;
     int samplesNeeded = 50;
     int releasePct = 30;

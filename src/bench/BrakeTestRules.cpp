@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 namespace bench {
@@ -23,7 +24,29 @@ double PctCounts(double percent) {
     return kOutputPerPct * std::trunc(std::clamp(percent, -1000.0, 1000.0));
 }
 
+std::string StepRange(double first, double last) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f to %.0f", std::clamp(first, -1e9, 1e9), std::clamp(last, -1e9, 1e9));
+    return text;
+}
+
 }  // namespace
+
+std::string StepTestChoiceMismatch(bool rpmMode, bool rpmSteps, double first, double last, const char* speedUnit) {
+    const std::string range = StepRange(first, last);
+    if (rpmSteps && !rpmMode)
+        return "The step test's steps are engine rpm (\"Rpm Step Test\", " + range +
+               " rpm), but \"No RPM registration\" is chosen on the Test page, so the test cannot tell the rpm "
+               "and would hold " + range + " " + speedUnit +
+               " instead. Choose an ignition pick-up or \"Preset Rpm Test\" under \"Rpm Settings\" on the Test "
+               "page, or \"Speed Step Test\" on the Test settings page.";
+    if (!rpmSteps && rpmMode)
+        return "The step test's steps are speeds (\"Speed Step Test\", " + range + " " + speedUnit +
+               "), but an rpm choice is set under \"Rpm Settings\" on the Test page, so the test would take them "
+               "for rpm. Choose \"No RPM registration\" on the Test page, or \"Rpm Step Test\" on the Test "
+               "settings page.";
+    return {};
+}
 
 std::uint16_t BrakeOutputOfPct(double percent) { return HeldOutput(PctCounts(percent)); }
 

@@ -4,6 +4,7 @@
 // a switch step; the tolerance band; the automatic step; the power of a pass; the
 // needle indices of the live screen; and the prompts with their places and colours.
 #include <cstdint>
+#include <string>
 
 namespace bench {
 
@@ -32,6 +33,13 @@ double PassPower(double forceAverage, double hpCalFactor, double speed, bool inK
 // The value shown beside "Locked at:" for a set point in km/h: the rpm in rpm mode,
 // else the speed in the unit shown (speedUnitFactor: shown speed per km/h).
 double LockedValue(double setPoint, bool rpmMode, double rpmPerSpeed, double speedUnitFactor = 1.0);
+
+// Why the step test cannot run with this rpm choice and kind of steps, or "" when it
+// can. Rpm steps need the engine's rpm per km/h, which only an rpm choice (an
+// ignition pick-up or "Preset Rpm Test") finds: without one the loop would take
+// 4000 .. 8000 for km/h. With an rpm choice the loop turns every step from rpm into
+// km/h, so speed steps would become a few km/h. `speedUnit`: "km/h" or "mph".
+std::string StepTestChoiceMismatch(bool rpmMode, bool rpmSteps, double first, double last, const char* speedUnit);
 
 // The automatic step of the step test: the next set point, and whether it ends the
 // run (beyond the last step + 1.0).

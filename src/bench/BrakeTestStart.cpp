@@ -76,6 +76,7 @@ BrakeTestSettings GatherBrakeTestSettings(int mode) {
     const TForm1Controls* c = Form1Controls;
     if (c == nullptr) return s;
     s.rpmMode = c->norpmtestbutton != nullptr && !c->norpmtestbutton->Checked();
+    s.rpmSteps = c->rpm_step_radio == nullptr || c->rpm_step_radio->Checked();
     s.stepEnd = ux::SpinValueOf(c->end_rpm_step);
     s.stepStart = ux::SpinValueOf(c->start_rpm_step);
     s.stepIncrement = ux::SpinValueOf(c->increment_rpm_step);
@@ -117,9 +118,19 @@ ports::TestAnnouncement BrakeTestAnnouncement(const BrakeTestSettings& settings)
     return a;
 }
 
+std::string BrakeTestChoiceMismatch(const BrakeTestSettings& settings) {
+    if (settings.mode != 1) return {};
+    return StepTestChoiceMismatch(settings.rpmMode, settings.rpmSteps, settings.stepStart, settings.stepEnd,
+                                  settings.speedUnitFactor == 1.0 ? "km/h" : "mph");
+}
+
 BrakeStartOutcome RunBrakeTestOnScreen() {
-    if (!AnnounceOrRefuse(BrakeTestAnnouncement(GatherBrakeTestSettings(brake_test_mode))))
+    const BrakeTestSettings settings = GatherBrakeTestSettings(brake_test_mode);
+    if (const std::string mismatch = BrakeTestChoiceMismatch(settings); !mismatch.empty()) {
+        Application->MessageBox(AnsiString(mismatch.c_str()), "Test", MB_OK | MB_ICONEXCLAMATION);
         return BrakeStartOutcome::Refused;
+    }
+    if (!AnnounceOrRefuse(BrakeTestAnnouncement(settings))) return BrakeStartOutcome::Refused;
     Form17->Show();
     bool started = false;
     if (!RunOnScreenStoppingOnError(Form17, [&started] { started = start_brake_test(); }))

@@ -6,6 +6,8 @@
 //
 // An error inside the test (a bench that stopped answering, a text that is no number)
 // closes the screen, sets the brake output to 0 and shows what went wrong.
+#include <string>
+
 #include "bench/BrakeTestLoops.h"
 #include "platform/ports/TestAnnouncement.h"
 
@@ -18,11 +20,15 @@ double BrakeSpeedUnitFactor();
 // reads as unchecked, or as 0) and the globals read_brake_settings set.
 BrakeTestSettings GatherBrakeTestSettings(int mode);
 
+// Why the test cannot run with the rpm choice and the kind of steps of these settings
+// (the step test only), or "" when it can.
+std::string BrakeTestChoiceMismatch(const BrakeTestSettings& settings);
+
 // What a brake-controlled test with these settings tells the bench.
 ports::TestAnnouncement BrakeTestAnnouncement(const BrakeTestSettings& settings);
 
 enum class BrakeStartOutcome {
-    Refused,    // the bench could not serve the test; its message was shown
+    Refused,    // the settings do not fit together, or the bench could not serve the test; the reason was shown
     Cancelled,  // "Start new test" answered Cancel
     Ended,      // the loop ran to its end (or the mode named no loop)
     Failed,     // an error stopped the test; the brake output is 0

@@ -123,7 +123,8 @@ void TForm13::BuildBarPanel(int bar) {
         const AnsiString caption = i == 0 ? AnsiString("Max.")
                                    : i == state::kColumnLabels - 1 ? AnsiString("Min.")
                                                                    : IntText(state::kColumnLabels - 1 - i);
-        b.labels[i] = MakeField(this, b.panel, Format("b%d_%d", n, i), caption, "00", false, 20 + 24 * i);
+        b.labels[i] = MakeField(this, b.panel, Format("b%d_%d", n, i), caption, IntText(state::DefaultColumnLabel(i)),
+                                false, 20 + 24 * i);
     }
     b.green = MakeField(this, b.panel, Format("bar%d_green", n), "% Green", "50", true, 20);
     b.blue = MakeField(this, b.panel, Format("bar%d_blue", n), "% Blue", "30", true, 44);

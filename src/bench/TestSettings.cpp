@@ -62,6 +62,8 @@ std::optional<int> apply_rpm_pickup_table() {
 
 double ThrottleVoltsOf(std::uint16_t raw) { return raw * 5.0 / 4095.0; }
 
+AnsiString ThrottleVoltsText(double volts) { return FloatToStrF(volts, ffFixed, 15, 3); }
+
 double MeasureThrottleVolts() {
     adc_read(kThrottleInput);
     Sleep(100);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "bench/MainTestRules.h"
+#include "platform/runtime/AnsiString.h"
 
 namespace bench {
 
@@ -38,6 +39,10 @@ double MeasureThrottleVolts();
 
 // The volts of a reading of the throttle input.
 double ThrottleVoltsOf(std::uint16_t raw);
+// The text "Set 0 % Throttle" and "Set 100% Throttle" put in their boxes: volts to the
+// millivolt ("3.300"), finer than one step of the converter (1.2 mV) needs no more and
+// fits the box.
+AnsiString ThrottleVoltsText(double volts);
 
 }  // namespace bench
 

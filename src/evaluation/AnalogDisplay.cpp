@@ -111,11 +111,28 @@ TCheckBox* evaluation::ChannelBox(int channel) {
     return channel >= 1 && channel <= 10 ? boxes[channel - 1] : nullptr;
 }
 
+namespace {
+
+// A text drawn whole in a strip `width` wide: one wider than the strip is drawn in a
+// smaller size of the strip's font, down to the smallest that still reads.
+void TextOutWhole(TCanvas* canvas, int y, const AnsiString& text, int width) {
+    constexpr int kSmallestPixels = 7;
+    const int height = canvas->Font()->Height();
+    int pixels = height < 0 ? -height : height;
+    while (canvas->TextWidth(text) > width && pixels > kSmallestPixels) canvas->Font()->SetHeight(-(--pixels));
+    canvas->TextOut(0, y, text);
+    canvas->Font()->SetHeight(height);
+}
+
+}  // namespace
+
 void draw_scale_texts() {
-    TCanvas* left = ClearedStrip(F()->lskala, 45);
+    constexpr int kStripWidth = 45;
+    TCanvas* left = ClearedStrip(F()->lskala, kStripWidth);
     if (left == nullptr || F()->left_scale == nullptr) return;
     const auto texts = evaluation::LeftScaleTextsOf(F()->left_scale->ItemIndex() + 1);
-    for (std::size_t k = 0; k < texts.size(); ++k) left->TextOut(0, evaluation::kLeftScaleRows[k], texts[k]);
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        TextOutWhole(left, evaluation::kLeftScaleRows[k], texts[k], kStripWidth);
 }
 
 void draw_graph_scales() {

@@ -60,6 +60,13 @@ TEdit* AddEdit(TForm& form, TWinControl* parent, const AnsiString& name, const A
     return edit;
 }
 
+TEdit* AddTextFieldEdit(TForm& form, TWinControl* parent, const AnsiString& name, const AnsiString& text, int left,
+                        int top, int width) {
+    TEdit* edit = AddEdit(form, parent, name, text, left, top, width);
+    edit->SetMaxLength(static_cast<int>(kAnalogTextWidth));
+    return edit;
+}
+
 TGroupBox* AddPanel(TForm& form, const AnsiString& name, const AnsiString& caption, int left, int top, int width,
                     int height) {
     auto* panel = new TGroupBox(&form);
@@ -103,7 +110,8 @@ void BuildLeftScalePanel(TForm& form, int channel, int left, int top, const Left
                                 kLeftScalePanelWidth, kLeftScalePanelHeight);
     const int width = kLeftScalePanelWidth - 2 * kInner;
     auto edit = [&](int t, const AnsiString& name, int y) {
-        *slots[static_cast<std::size_t>(t)] = AddEdit(form, panel, name, AnalogTextOf(texts[t]), kInner, y, width);
+        *slots[static_cast<std::size_t>(t)] =
+            AddTextFieldEdit(form, panel, name, AnalogTextOf(texts[t]), kInner, y, width);
     };
     AddLabel(form, panel, "Top value", kInner, 18, width);
     edit(kLeftScaleTop, Format("slutvalueedit%d", channel), 34);

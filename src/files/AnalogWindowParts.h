@@ -23,6 +23,11 @@ inline constexpr int kPanelGap = 6;
 TLabel* AddLabel(TForm& form, TWinControl* parent, const char* caption, int left, int top, int width = 90);
 TEdit* AddEdit(TForm& form, TWinControl* parent, const AnsiString& name, const AnsiString& text, int left, int top,
                int width);
+// An edit whose text the analog settings file keeps in one of its text fields: it takes
+// no more characters than the field holds, so that what it shows is what is saved and
+// what comes back after a restart.
+TEdit* AddTextFieldEdit(TForm& form, TWinControl* parent, const AnsiString& name, const AnsiString& text, int left,
+                        int top, int width);
 TGroupBox* AddPanel(TForm& form, const AnsiString& name, const AnsiString& caption, int left, int top, int width,
                     int height);
 

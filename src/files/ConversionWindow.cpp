@@ -52,10 +52,10 @@ void TForm8::BuildSwitchPoints(int top) {
     int y = top + 20;
     for (const Row& row : rows) {
         files::AddLabel(*this, this, row.caption, kMargin, y + 3, 140);
-        *row.slots.yellow = files::AddEdit(*this, this, AnsiString(row.prefix) + "yellow_sw_edit",
-                                                 files::AnalogTextOf(row.defaults.yellowSwitch), 160, y, 60);
-        *row.slots.blue = files::AddEdit(*this, this, AnsiString(row.prefix) + "blue_sw_edit",
-                                               files::AnalogTextOf(row.defaults.blueSwitch), 230, y, 60);
+        *row.slots.yellow = files::AddTextFieldEdit(*this, this, AnsiString(row.prefix) + "yellow_sw_edit",
+                                                    files::AnalogTextOf(row.defaults.yellowSwitch), 160, y, 60);
+        *row.slots.blue = files::AddTextFieldEdit(*this, this, AnsiString(row.prefix) + "blue_sw_edit",
+                                                  files::AnalogTextOf(row.defaults.blueSwitch), 230, y, 60);
         y += 28;
     }
 }

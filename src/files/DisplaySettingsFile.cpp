@@ -46,6 +46,7 @@ TDisplaySettings DefaultDisplaySettings() {
     }
     for (int column = 0; column < 4; ++column) {
         std::int32_t* values = settings.values + kColumnsFirst + 13 * column;
+        for (int i = 0; i < state::kColumnLabels; ++i) values[i] = state::DefaultColumnLabel(i);
         values[11] = 50;
         values[12] = 30;
     }

@@ -59,11 +59,11 @@ void TForm6::BuildLambdaScales(int left, int top) {
         files::AddLabel(*this, panel, "Position", column.left + positionOffset, 36, kValueWidth);
         for (int row = files::kLambdaScaleRows - 1; row >= 0; --row) {
             const int y = kFirstRowTop + (files::kLambdaScaleRows - 1 - row) * kRowHeight;
-            *column.slots.values[static_cast<std::size_t>(row)] = files::AddEdit(
+            *column.slots.values[static_cast<std::size_t>(row)] = files::AddTextFieldEdit(
                 *this, panel, Format("%slmbedit%d", column.prefix, row), "", column.left, y, kValueWidth);
             *column.slots.positions[static_cast<std::size_t>(row)] =
-                files::AddEdit(*this, panel, Format("%slmbpos%dedit", column.prefix, row), "",
-                               column.left + positionOffset, y, kValueWidth);
+                files::AddTextFieldEdit(*this, panel, Format("%slmbpos%dedit", column.prefix, row), "",
+                                        column.left + positionOffset, y, kValueWidth);
         }
     }
     files::AddLabel(*this, panel, "Right", 12, kFirstRowTop - 18, 60);

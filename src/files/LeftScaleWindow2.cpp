@@ -13,7 +13,7 @@ constexpr int kMargin = 8;
 
 TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    bench::ApplyWindowDesign(*this, {"Form11", "??", bsDialog,
+    bench::ApplyWindowDesign(*this, {"Form11", "Set left scale values 6-10", bsDialog,
                                      2 * kMargin + 5 * files::kLeftScalePanelWidth + 4 * files::kPanelGap,
                                      kMargin + files::kLeftScalePanelHeight + 48});
     Form11Controls = this;

@@ -1,5 +1,5 @@
 #pragma once
-// The left-scale texts of channels 6-10 (TForm11, titled "??"): per channel the top
+// The left-scale texts of channels 6-10 (TForm11, "Set left scale values 6-10"): per channel the top
 // value, nine texts from the top down, the bottom value and the unit that the result
 // graph and its printout draw beside the channel's curve. Its creation, the last of
 // the program's windows, loads the analog settings file into all four calibration

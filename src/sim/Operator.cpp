@@ -88,6 +88,19 @@ void Operator::Replace(OperatorScript script, std::int64_t now) {
     Restart(now);
 }
 
+void Operator::ReturnToStart(std::int64_t now) {
+    Release(now);
+    throttle_ = throttleTarget_ = throttleRate_ = 0.0;
+    cruising_ = false;
+    cruiseKmh_ = cruiseIntegral_ = cruiseReference_ = 0.0;
+    speedKmh_ = 0.0;
+    clutchIn_ = true;
+    ignition_ = config_.ignition;
+    heldSpeed_.reset();
+    glitch_[0].reset();
+    glitch_[1].reset();
+}
+
 std::optional<std::uint32_t> Operator::TakeGlitch(PulseInput input) {
     std::optional<std::uint32_t> ticks;
     ticks.swap(glitch_[static_cast<int>(input)]);

@@ -41,6 +41,9 @@ public:
     void Restart(std::int64_t now);
     // Takes another script and starts it from its first line (the controls stay).
     void Replace(OperatorScript script, std::int64_t now);
+    // The hands back where a session starts them: throttle closed, nothing held or
+    // cruised, the clutch in, the ignition as the bench's settings have it.
+    void ReturnToStart(std::int64_t now);
     // The preset rpm of the test ("cruise preset", "wait rpm >= preset").
     void SetPresetRpm(double rpm) { presetRpm_ = rpm; }
     // Moves every deadline by a stretch of time during which the bench was paused.

@@ -51,6 +51,13 @@ double Plant::BrakeForceTargetN(unsigned brakeOutput, double speedKmh) const {
 
 void Plant::SetSpeedKmh(double speedKmh) { speedKmh_ = std::max(speedKmh, 0.0); }
 
+void Plant::ComeToRest() {
+    speedKmh_ = 0.0;
+    engineRpm_ = config_.idleRpm;
+    brakeForceN_ = 0.0;
+    driveForceN_ = 0.0;
+}
+
 void Plant::Step(double dt, const PlantControls& controls) {
     // The pulses advance at the rates that held since the last step; an ignition
     // impulse begins where the ignition phase passes a whole cycle.

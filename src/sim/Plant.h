@@ -50,6 +50,9 @@ public:
     double BrakeForceTargetN(unsigned brakeOutput, double speedKmh) const;
 
     void SetSpeedKmh(double speedKmh);
+    // The roller standing, the engine idling and the brake force gone, as at the start
+    // of a session; the pulse rates follow at the next step.
+    void ComeToRest();
 
 private:
     void UpdateRates(const PlantControls& controls);

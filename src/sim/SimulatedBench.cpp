@@ -62,13 +62,24 @@ SimulatedBench::SimulatedBench(BenchConfig config, OperatorScript script, Pacing
     if (!host_) host_ = std::make_shared<SteadyHostClock>();
     wallOriginNs_ = host_->NowNs();
     operator_.Restart(now_);
+    plant_.Step(0.0, Controls());
+    nextHousekeeping_ = stepNs_;
+}
+
+PlantControls SimulatedBench::Controls() const {
     PlantControls controls;
     controls.throttle = operator_.Throttle();
     controls.clutchIn = operator_.ClutchIn();
     controls.ignitionSignal = operator_.IgnitionSignal();
     controls.heldSpeedKmh = operator_.HeldSpeed();
-    plant_.Step(0.0, controls);
-    nextHousekeeping_ = stepNs_;
+    controls.brakeOutput = dac_;
+    return controls;
+}
+
+void SimulatedBench::BringVehicleToStart() {
+    operator_.ReturnToStart(now_);
+    plant_.ComeToRest();
+    plant_.Step(0.0, Controls());
 }
 
 std::string SimulatedBench::Description() const {
@@ -82,6 +93,7 @@ std::string SimulatedBench::TestStarting(const ports::TestAnnouncement& test) {
     if (!loader_) return {};
     const std::string name = ScenarioForTest(test);
     try {
+        BringVehicleToStart();
         if (name != scenario_) {
             operator_.Replace(loader_(name), now_);
             scenario_ = name;
@@ -117,13 +129,7 @@ void SimulatedBench::Housekeeping() {
 
 void SimulatedBench::StepPlant() {
     plantTime_ += stepNs_;
-    PlantControls controls;
-    controls.throttle = operator_.Throttle();
-    controls.clutchIn = operator_.ClutchIn();
-    controls.ignitionSignal = operator_.IgnitionSignal();
-    controls.heldSpeedKmh = operator_.HeldSpeed();
-    controls.brakeOutput = dac_;
-    plant_.Step(stepS_, controls);
+    plant_.Step(stepS_, Controls());
     operator_.Tick(plantTime_, stepS_, plant_, dac_);
 }
 

@@ -81,7 +81,11 @@ public:
     void Out(std::uint16_t port, std::uint8_t value) override;
     std::string Description() const override;
     // A test start: the bench refuses settings it does not have (sim/TestFollowing.h)
-    // and, when it follows the tests, starts the scenario of the announced test.
+    // and, when it follows the tests, starts the scenario of the announced test from
+    // where every session starts: between two tests its operator has brought the
+    // vehicle to a stop and let go of everything (the bench's world stands still
+    // while no test runs, so without that the next test would start at whatever
+    // speed the last one ended).
     std::string TestStarting(const ports::TestAnnouncement& test) override;
 
     // From now on each announced test starts its own scenario, loaded by `loader`;
@@ -130,6 +134,8 @@ private:
     };
     enum PairIndex { kPairA = 0, kPairB = 1, kPairIgnition = 2 };
 
+    PlantControls Controls() const;
+    void BringVehicleToStart();
     void Advance(std::int64_t nanoseconds);
     void Housekeeping();
     void StepPlant();

@@ -21,6 +21,9 @@ inline constexpr int kColumnsFirst = 24;    // 4 columns x (11 labels top to bot
 inline constexpr int kDialValues = 4;
 inline constexpr int kColumnValues = 13;
 inline constexpr int kColumnLabels = 11;
+// The default scale label `i` (0 at the top) of a column: its travel in percent, 100 at
+// the top down to 0, as the dials' default range 0 .. 100.
+constexpr std::int32_t DefaultColumnLabel(int i) { return 100 - 100 * i / (kColumnLabels - 1); }
 // The channels of the indicator choices and of the names, in record order.
 inline constexpr int kDisplayChannels[kDisplayNames] = {2, 3, 4, 5, 7, 8, 9, 10};
 

@@ -187,6 +187,20 @@ TEST_F(AnalogPage, RightScaleOfEachQuantity) {
     EXPECT_TRUE(StripText(Form1->lskala, 292, 305)) << "channel 7's caption";
 }
 
+// A unit text as wide as its field allows ("WWWWW") is drawn whole in the 45 pixels of
+// the left scale, in a smaller size, instead of cut at the strip's edge ("Lambda" read
+// "Lambc"): nothing reaches the strip's last column.
+TEST_F(AnalogPage, ALeftScaleTextIsDrawnWholeInItsStrip) {
+    Form1->left_scale->SetItemIndex(6);
+    Form11Controls->textedit7->SetText("WWWWW");
+    Update();
+    TCanvas* strip = Form1->lskala->Canvas();
+    const int last = Form1->lskala->Width() - 1;
+    const TColor background = strip->Pixels(last, 285);
+    EXPECT_TRUE(StripText(Form1->lskala, 292, 305));
+    for (int y = 288; y < 310; ++y) EXPECT_EQ(strip->Pixels(last, y), background) << y;
+}
+
 // The conversion and left-scale windows: what the operator changes there is on the
 // page when the window closes, without "Update" or F8.
 TEST_F(AnalogPage, ConversionAndLeftScaleWindowsRedrawThePageWhenTheyClose) {

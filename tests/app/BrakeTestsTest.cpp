@@ -145,6 +145,7 @@ TEST_F(BrakeTestsTest, StepTestAfterThePresetRpmHoldsEachRpmStep) {
 TEST_F(BrakeTestsTest, StepTestInSpeedStepsGivesTheBenchsPowerAtEachStep) {
     StartProgram();
     Form1->norpmtestbutton->SetChecked(true);
+    Form1->speed_step_radio->SetChecked(true);
     Form1->start_rpm_step->SetValue(60);
     Form1->increment_rpm_step->SetValue(10);
     Form1->end_rpm_step->SetValue(100);
@@ -156,6 +157,45 @@ TEST_F(BrakeTestsTest, StepTestInSpeedStepsGivesTheBenchsPowerAtEachStep) {
 
 // The shipped rider of the switch steps steps up only once the brake holds a step:
 // each rpm step ends with a stretch inside the band.
+// Rpm steps need an rpm choice and speed steps speed mode: otherwise the loop takes
+// 4000 .. 8000 rpm for km/h, or turns 100 .. 200 km/h into a few km/h. Such a step
+// test is refused before anything starts, naming both settings.
+TEST_F(BrakeTestsTest, StepTestWhoseStepsDoNotFitTheRpmChoiceIsRefused) {
+    struct Case {
+        const char* name;
+        TRadioButton* (*rpmChoice)();
+        TRadioButton* (*steps)();
+        const char* named;
+    };
+    const Case cases[] = {
+        {"shipped: rpm steps, no rpm", [] { return Form1->norpmtestbutton; }, [] { return Form1->rpm_step_radio; },
+         "\"No RPM registration\" is chosen"},
+        {"speed steps, pick-up", [] { return Form1->test360button; }, [] { return Form1->speed_step_radio; },
+         "(\"Speed Step Test\", 100 to 200 km/h)"},
+        {"speed steps, preset rpm", [] { return Form1->preset_rpmtest_button; },
+         [] { return Form1->speed_step_radio; }, "an rpm choice is set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartProgram();
+        c.rpmChoice()->SetChecked(true);
+        c.steps()->SetChecked(true);
+        brake_header_values[0][0] = 12.5;
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
+        Click(Form1->step_test_button);
+        ASSERT_FALSE(fw::ShownBoxes().empty());
+        const AnsiString message = fw::ShownBoxes().back().Text;
+        EXPECT_NE(message.Pos(c.named), 0) << message.c_str();
+        EXPECT_EQ(message.Pos("Start new test"), 0);
+        EXPECT_FALSE(Form17->Visible());
+        EXPECT_TRUE(DacWritesOfTest().empty()) << "nothing touched the bench";
+        EXPECT_EQ(brake_header_values[0][0], 12.5);
+        EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
+        Stop();
+        sim::DisconnectBench();
+    }
+}
+
 TEST_F(BrakeTestsTest, StepTestBySwitchLocksEachRpmStepBeforeTheNext) {
     StartProgram();
     RpmModeWithPickup();
@@ -195,6 +235,7 @@ throttle 0 over 1
 stop
 )");
     Form1->norpmtestbutton->SetChecked(true);
+    Form1->speed_step_radio->SetChecked(true);
     Form1->useauto_check->SetChecked(false);
     Form1->start_rpm_step->SetValue(60);
     Form1->increment_rpm_step->SetValue(10);
@@ -275,6 +316,37 @@ stop
         if (brake_third_values[0][i] == brake_third_values[0][i - 1]) continue;
         EXPECT_NEAR(brake_speed_raw[0][i - 1], brake_third_values[0][i - 1], 1.0) << i;
     }
+}
+
+// Tests one after another in one session: each starts as the first of a session does,
+// with the vehicle standing, whatever speed the test before ended at (the rpm step test
+// ends at its 8000 rpm step, about 145 km/h).
+TEST_F(BrakeTestsTest, EachTestOfASessionStartsFromTheVehicleAtRest) {
+    StartProgram();
+    RpmModeWithPickup();
+    AnswerStartNewTest();
+    Click(Form1->step_test_button);
+    ASSERT_GT(bench_->GetPlant().SpeedKmh(), 120.0) << "the step test ended at its last step";
+
+    Form1->norpmtestbutton->SetChecked(true);
+    Form1->continoustest_check->SetChecked(false);  // record the samples
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ExpectEndedSafely();
+    // The rider's first lock, at 80 km/h reached from rest, is the lowest set point.
+    const int locks = RecordedSamples();
+    ASSERT_GT(locks, 200);
+    const double first = *std::min_element(brake_third_values[0], brake_third_values[0] + locks);
+    EXPECT_GT(first, 75.0);
+    EXPECT_LT(first, 95.0);
+
+    AnswerStartNewTest();
+    Click(Form1->road_simulation_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    EXPECT_LT(brake_speed_raw[0][0], 40.0) << "the run starts from the rider's 30 km/h";
+    EXPECT_GT(*std::max_element(brake_speed_raw[0], brake_speed_raw[0] + n), 170.0) << "and climbs";
 }
 
 TEST_F(BrakeTestsTest, RoadSimulationAppliesTheRoadLoadOfEachSpeed) {
@@ -425,6 +497,7 @@ TEST_F(BrakeTestsTest, CancelAtStartNewTestRunsNothing) {
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {
     StartProgram("stop\n");  // the roller never turns
     Form1->norpmtestbutton->SetChecked(true);
+    Form1->speed_step_radio->SetChecked(true);
     AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
     Click(Form1->step_test_button);

@@ -36,7 +36,7 @@ TEST_F(StartupTest, AnalogPageButtonsShowTheCalibrationWindowsModally) {
         {Form1->convertval_1_5, "Analog channels 1-5 conversion values"},
         {Form1->convertval_6_10, "Analog channels 6-10 conversion values"},
         {Form1->leftscalebutton_1, "Set left scale values"},
-        {Form1->leftscalebutton_2, "??"},
+        {Form1->leftscalebutton_2, "Set left scale values 6-10"},
     };
     for (const Case& c : cases) {
         fw::QueueAnswer(fw::BoxAnswer::Form(mrOk, {}, c.caption));
@@ -79,10 +79,11 @@ TEST_F(StartupTest, AFactorSavedInTheConversionWindowIsThereAfterARestart) {
         "Analog channels 1-5 conversion values"));
     QTest::mouseClick(Form1->convertval_1_5->Widget(), Qt::LeftButton);
     fw::QueueAnswer(fw::BoxAnswer::Form(
-        mrOk, [](TCustomForm*) { Type(Form11->textedit7, "Lambda"); }, "??"));
+        mrOk, [](TCustomForm*) { Type(Form11->textedit7, "Lambda"); }, "Set left scale values 6-10"));
     QTest::mouseClick(Form1->leftscalebutton_2->Widget(), Qt::LeftButton);
-    EXPECT_EQ(Form8->mul2edit->Text(), AnsiString("2.5"));      // the live value, as typed
-    EXPECT_EQ(Form11->textedit7->Text(), AnsiString("Lambda"));  // not saved yet
+    EXPECT_EQ(Form8->mul2edit->Text(), AnsiString("2.5"));  // the live value, as typed
+    // Not saved yet; the box takes the five characters its field in the file keeps.
+    EXPECT_EQ(Form11->textedit7->Text(), AnsiString("Lambd"));
 
     Stop();
     const std::size_t shown = fw::ShownBoxes().size();

@@ -300,6 +300,10 @@ TEST_F(MainTestTest, ABenchWithoutTheTestsSettingsRefusesItBeforeAnythingStarts)
 
 TEST_F(MainTestTest, RpmRadiosChooseTheButtonsAndTheCaption) {
     StartProgram();
+    // The program starts with "No RPM registration": nothing to pre-record or check.
+    ASSERT_TRUE(Form1->norpmtestbutton->Checked());
+    EXPECT_FALSE(Form1->revcountercheck_button->Enabled());
+    EXPECT_FALSE(Form1->prerecordrpm_button->Enabled());
     struct Case {
         TRadioButton* radio;
         bool buttons;
@@ -322,8 +326,9 @@ TEST_F(MainTestTest, ThrottleButtonsMeasureTheSensorVolts) {
     StartProgram();
     Click(Form1->set0pct_button);
     Click(Form1->set100pct_button);
-    // The rider's throttle is closed: the sensor gives its 0.5 V (410 counts).
-    EXPECT_NEAR(StrToFloat(Form1->thr_0_edit->Text()), 0.5, 0.002);
+    // The rider's throttle is closed: the sensor gives its 0.5 V (410 counts), shown to
+    // the millivolt so that the box shows it whole.
+    EXPECT_EQ(Form1->thr_0_edit->Text(), AnsiString("0.501"));
     EXPECT_EQ(Form1->thr_0_edit->Text(), Form1->thr_100_edit->Text());
 }
 

@@ -233,6 +233,18 @@ TEST(ShippedDefaults, AreWhatTheWritersMakeOfTheDefaults) {
     EXPECT_EQ(read("vandor_zovi.ana"), app::DefaultAnalogSettingsFile());
 }
 
+// The live screen labels each column from the shipped settings: 100 at the top down to
+// 0 at the foot, as the dials' 0 .. 100, not eleven zeros.
+TEST_F(StartupTest, TheShippedLiveScreenSettingsLabelEachColumnFromItsTopDown) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    for (int column = 0; column < 4; ++column)
+        for (int i = 0; i < state::kColumnLabels; ++i)
+            EXPECT_EQ(display_settings[state::kColumnsFirst + state::kColumnValues * column + i], 100 - 10 * i)
+                << "column " << column << " label " << i;
+}
+
 // A program started without settings files stores what is shipped: its own save of
 // its defaults (the measured delay counts, not in use, aside).
 TEST_F(StartupTest, AFreshProgramSavesTheShippedSettings) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/BrakeTestRules.h"
 #include "bench/BrakeTestScreen.h"
@@ -81,6 +83,28 @@ TEST(BrakeTestRules, AutomaticStepsEndAboveTheLastStepPlusOne) {
     }
     EXPECT_EQ(steps, (std::vector<double>{60, 70, 80}));
     EXPECT_FALSE(NextAutoStep(80.0, 1.0, 80.0).ends) << "exactly the last step + 1.0 goes on";
+}
+
+// The steps and the rpm choice must agree; a mismatch names the steps in their own
+// unit, the setting that does not fit and the choices that would.
+TEST(BrakeTestRules, StepTestStepsMustFitTheRpmChoice) {
+    struct Case {
+        bool rpmMode, rpmSteps;
+        double first, last;
+        const char* unit;
+        std::vector<std::string> words;  // empty: the step test may run
+    };
+    const Case cases[] = {
+        {true, true, 4000, 8000, "km/h", {}},
+        {false, false, 60, 100, "km/h", {}},
+        {false, true, 4000, 8000, "km/h", {"4000 to 8000 rpm", "\"No RPM registration\"", "4000 to 8000 km/h"}},
+        {true, false, 60, 100, "mph", {"60 to 100 mph", "\"Speed Step Test\"", "\"Rpm Step Test\""}},
+    };
+    for (const Case& c : cases) {
+        const std::string message = StepTestChoiceMismatch(c.rpmMode, c.rpmSteps, c.first, c.last, c.unit);
+        EXPECT_EQ(message.empty(), c.words.empty()) << message;
+        for (const std::string& word : c.words) EXPECT_NE(message.find(word), std::string::npos) << word;
+    }
 }
 
 TEST(BrakeTestRules, PowerLockedValueAndNeedles) {

@@ -55,7 +55,8 @@ TEST_F(DisplaySetupWindowTest, PanelsCarryTheirCaptionsNamesAndDefaults) {
     };
     const Box boxes[] = {{"db_name2", "A/D2"},   {"db_name10", "A/D10"}, {"d1_0", "0"},         {"d2_0", "00"},
                          {"d4_10", "100"},       {"dial1_green", "50"},  {"dial1_blue", "25"},  {"dial3_blue", "30"},
-                         {"b1_0", "00"},         {"b4_10", "00"},        {"bar2_green", "50"},  {"bar4_blue", "30"}};
+                         {"b1_0", "100"},        {"b1_1", "90"},         {"b4_9", "10"},        {"b4_10", "0"},
+                         {"bar2_green", "50"},   {"bar4_blue", "30"}};
     for (const Box& b : boxes) {
         ASSERT_NE(Edit(b.name), nullptr) << b.name;
         EXPECT_EQ(Edit(b.name)->Text(), AnsiString(b.text)) << b.name;

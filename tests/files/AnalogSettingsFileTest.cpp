@@ -268,7 +268,7 @@ TEST_F(AnalogWindowsTest, WindowsShowTheirCaptionsAndDefaults) {
     EXPECT_EQ(Form8->Caption(), AnsiString("Analog channels 1-5 conversion values"));
     EXPECT_EQ(Form10->Caption(), AnsiString("Analog channels 6-10 conversion values"));
     EXPECT_EQ(Form6->Caption(), AnsiString("Set left scale values"));
-    EXPECT_EQ(Form11->Caption(), AnsiString("??"));
+    EXPECT_EQ(Form11->Caption(), AnsiString("Set left scale values 6-10"));
     for (TButton* save : {Form8->saveanasettingsbutton, Form10->Button1, Form6->Button1, Form11->Button1})
         EXPECT_EQ(save->Caption(), AnsiString("Save settings"));
     EXPECT_EQ(Form8->mulch5group->Items()->Strings(0), AnsiString("Multiply"));

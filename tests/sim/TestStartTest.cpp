@@ -162,6 +162,25 @@ TEST_F(FollowingBench, ThePresetRpmTestReachesTheAnnouncedPreset) {
     for (int run = 0; run < 4; ++run) EXPECT_GE(result.maxSpeed[run], 185.0) << run;
 }
 
+// The bench's world stands still while no test runs; the next test's rider starts from
+// a standing vehicle with the throttle closed, as in the first test of a session, not
+// at the speed the last test ended at (where its "wait speed" lines would pass at once).
+TEST_F(FollowingBench, EachAnnouncedTestStartsWithTheVehicleAtRest) {
+    auto& bench = ConnectFollowing();
+    EXPECT_EQ(ports::AnnounceTest(Announced(TestKind::MainTest)), "");
+    ProgramPorts ports(AccessPath::VirtualDevice);
+    RunMainTest(ports, MainTestOptions{});
+    ASSERT_GT(bench.GetPlant().SpeedKmh(), 20.0) << "the last run ended rolling";
+
+    EXPECT_EQ(ports::AnnounceTest(Announced(TestKind::ConstantVelocity)), "");
+    EXPECT_EQ(bench.GetPlant().SpeedKmh(), 0.0);
+    EXPECT_EQ(bench.GetPlant().EngineRpm(), bench.Config().idleRpm);
+    EXPECT_EQ(bench.GetPlant().RollerRate(), 0.0) << "no roller pulses from a standing roller";
+    EXPECT_EQ(bench.GetOperator().Throttle(), 0.0);
+    EXPECT_FALSE(bench.GetOperator().HeldSpeed());
+    EXPECT_FALSE(bench.GetOperator().RemotePressed());
+}
+
 TEST_F(FollowingBench, ARefusedTestKeepsTheScenario) {
     auto& bench = ConnectFollowing("ignition = off");
     TestAnnouncement step = Announced(TestKind::StepTest);
