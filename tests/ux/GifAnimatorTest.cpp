@@ -171,13 +171,15 @@ TEST(GifAnimator, TheWindowShowsEachFrameInTurn) {
     EXPECT_EQ(at(1, 140, 60), 0x00FF00u) << "frame 2: the green patch";
     EXPECT_EQ(at(1, 60, 60), 0xFFFFFFu) << "frame 2: the blue patch restored to the background";
     EXPECT_EQ(at(2, 60, 60), 0xFF0000u) << "frame 0 again";
-    // And played by the timer, a little over two frames.
+    // And played by the timer: two frames change at their pace, no sooner than their
+    // 400 ms each (a busy machine may take longer).
     int ticks = 0;
     animator->OnFrameChanged = [&](TObject*) { ++ticks; };
     animator->SetAnimate(true);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (ticks < 2 && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     animator->SetAnimate(false);
     EXPECT_GE(ticks, 2);
+    EXPECT_GE(clock.elapsed(), 2 * 400 - 20) << "frames changed faster than their delays";
 }
