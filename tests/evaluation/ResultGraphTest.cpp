@@ -122,7 +122,7 @@ TEST_F(ResultGraph, ColumnTablesHoldThePlottedValues) {
 // LineTo to each point of its path (the path leaving the plot and coming back).
 TEST_F(ResultGraph, SplineGivesThePixelsOfALineToChainThroughItsPath) {
     constexpr int kPoints = 160;
-    for (int k = 0; k < kPoints + 3; ++k)
+    for (int k = 0; k < kPoints; ++k)
         spline_points[k] = {5 * k - 20, 300 + static_cast<int>(std::lround(280 * std::sin(k / 9.0)))};
     TCanvas* plot = c_.grafwin->Canvas();
     plot->Brush()->SetColor(clBlack);
@@ -135,7 +135,7 @@ TEST_F(ResultGraph, SplineGivesThePixelsOfALineToChainThroughItsPath) {
     TCanvas chain(&image);
     chain.Pen()->SetColor(clYellow);
     std::vector<evaluation::PixelPoint> controls;
-    for (int k = 0; k < kPoints + 3; ++k) controls.push_back({spline_points[k].x, spline_points[k].y});
+    for (int k = 0; k < kPoints; ++k) controls.push_back({spline_points[k].x, spline_points[k].y});
     const auto path = evaluation::SplinePath(controls, kPoints);
     ASSERT_GT(path.size(), 500u);
     chain.MoveTo(path[0].x, path[0].y);
