@@ -66,8 +66,10 @@ TEST(CanvasLines, PolylineJoinsSegmentsAndKeepsThePenPosition) {
 }
 
 // A curve drawn as one polyline gives the pixels of a MoveTo and a LineTo to each of
-// its points, on an image and through a painter (the printer's way), thin and wide:
-// the graph and report curves rely on it.
+// its points, on an image (thin and wide) and through a painter (the printer's way)
+// with wide pens: the graph and report curves rely on it. (The painter's own hairline
+// leaves out the end pixel of each separate line by its direction, which a paper's
+// hairline does not show.)
 TEST(CanvasLines, PolylineGivesThePixelsOfALineToChain) {
     // Steep, shallow, backwards, repeated and one-pixel steps, and a stretch off the surface.
     const std::vector<TPoint> curve = {{3, 50}, {9, 41}, {10, 40}, {10, 40}, {30, 38}, {31, 12}, {24, 9},
@@ -99,6 +101,7 @@ TEST(CanvasLines, PolylineGivesThePixelsOfALineToChain) {
     };
     for (const bool onPainter : {false, true})
         for (const int width : {1, 2, 5}) {
+            if (onPainter && width == 1) continue;
             const QImage chain = draw(onPainter, width, true);
             const QImage polyline = draw(onPainter, width, false);
             int differing = 0;

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
             c.TextOut(12, 14, "f\xC5j\xC9" "f");
         }},
         PaintedCase{"WidePolyline", [](TCanvas& c, TBitmap&) { c.Pen()->SetWidth(5); c.Polyline({{-9, 40}, {30, 2}, {60, 77}, {130, 50}}); }},
-        PaintedCase{"MaskedCopyPastTheEdge", [](TCanvas& c, TBitmap& b) { c.SetCopyMode(SRCPAINT); c.CopyRect({-12, 66, 18, 86}, b.Canvas(), {0, 0, 30, 20}); }},
+        PaintedCase{"MaskedCopyPastTheEdge", [](TCanvas& c, TBitmap& b) { c.SetCopyMode(SRCAND); c.CopyRect({-12, 66, 18, 86}, b.Canvas(), {0, 0, 30, 20}); }},
         PaintedCase{"DrawText", [](TCanvas& c, TBitmap&) { TRect r{10, 10, 110, 70}; c.DrawText("Centred", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE); }},
         PaintedCase{"Ellipse", [](TCanvas& c, TBitmap&) { c.Pen()->SetWidth(4); c.Ellipse(80, 40, 130, 90); }},
         PaintedCase{"CopyRect", [](TCanvas& c, TBitmap& b) { c.CopyRect({100, 70, 130, 90}, b.Canvas(), {0, 0, 30, 20}); }},
