@@ -1,7 +1,9 @@
 #include "evaluation/AnalogDisplay.h"
 
 #include <span>
+#include <vector>
 
+#include "evaluation/CurveRun.h"
 #include "evaluation/ResultGraph.h"
 #include "evaluation/SlotEvaluation.h"
 #include "evaluation/core/AnalogTrace.h"
@@ -173,14 +175,15 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
         slot_header_values[slot][run] * (fw::CheckedOf(F()->mphflagbox) ? 1.609344 : 1.0);
     const int first = std::max(0, analog_scroll_pos + shift);
 
-    plot->MoveTo(0, 549);
+    std::vector<TPoint> points;
     int x = 0;
     for (int i = first; i < 1599; ++i, x += zoom) {
         const int y = item == 0   ? evaluation::PowerRow(power[i], graph_hp_max)
                       : item == 1 ? evaluation::SpeedRow(speed[i])
                                   : evaluation::RpmRow(speed[i] * rpmFactor, graph_rpm_min, graph_rpm_max);
-        plot->LineTo(x, y);
+        points.emplace_back(x, y);
     }
+    evaluation::DrawCurveRun(*plot, {0, 549}, points);
 
     const int smoothing = TruncToInt(ux::SpinValueOf(F()->analogsmooth));
     const std::span<const double> times(time, state::kRunSamples);
@@ -189,19 +192,15 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
         const auto conversion = evaluation::ChannelConversionOf(n + 1, smoothing);
         if (!evaluation::Drawable(conversion)) continue;
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
-        int previousX = 0, previousY = 0;
+        points.clear();
         x = 0;
         for (int i = first; i < 1599; ++i, x += zoom) {
             const int j = evaluation::DelayedSample(times, i, delays[n]);
-            const int y = TruncToInt(evaluation::ChannelRow(samples, j, conversion));
-            if (x == 0)
-                plot->MoveTo(0, y);
-            else
-                plot->MoveTo(previousX, previousY);
-            plot->LineTo(x, y);
-            previousX = x;
-            previousY = y;
+            points.emplace_back(x, TruncToInt(evaluation::ChannelRow(samples, j, conversion)));
         }
+        // From the left edge at the first point's height.
+        if (points.empty()) continue;
+        evaluation::DrawCurveRun(*plot, {0, points[0].y}, points);
     }
 }
 

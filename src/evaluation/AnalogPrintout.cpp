@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "evaluation/AnalogDisplay.h"
+#include "evaluation/CurveRun.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/PrintedPage.h"
 #include "evaluation/SlotEvaluation.h"
@@ -117,14 +119,14 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
 
     // Main curve, from the frame's bottom left corner; none against a zero power range.
     if (!powerView || graph_hp_max != 0) {
-        canvas.MoveTo(X(f.l), X(f.b));
+        std::vector<TPoint> points;
         int x = X(f.l);
         for (int i = s0; i < 1599; ++i, x = X(static_cast<float>(x) + dx)) {
             const float y = powerView ? f.b - static_cast<float>(power[i]) * f.h / static_cast<float>(graph_hp_max)
                                       : f.b - static_cast<float>(TruncToInt(speed[i])) * f.h / 550;
-            const TPoint p = Clipped(f, x, y);
-            canvas.LineTo(p.x, p.y);
+            points.push_back(Clipped(f, x, y));
         }
+        evaluation::DrawCurveRun(canvas, {X(f.l), X(f.b)}, points);
     }
 
     // Channel curves, each from its own previous point.
@@ -137,16 +139,16 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
         if (!evaluation::Drawable(conversion)) continue;
         conversion.invert = !conversion.invert;  // paper rows grow upwards: the plain value
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
+        std::vector<TPoint> points;
         int x = X(f.l);
-        TPoint previous(X(f.l), 0);
         for (int i = s0; i < 1599; ++i, x = X(static_cast<float>(x) + dx)) {
             const int j = evaluation::DelayedSample(times, i, delays[n]);
             const float v = static_cast<float>(evaluation::ChannelRow(samples, j, conversion));
-            const TPoint p = Clipped(f, x, f.b - scale * v);
-            canvas.MoveTo(i == s0 ? X(f.l) : previous.x, i == s0 ? p.y : previous.y);
-            canvas.LineTo(p.x, p.y);
-            previous = p;
+            points.push_back(Clipped(f, x, f.b - scale * v));
         }
+        // From the frame's left edge at the first point's height.
+        if (points.empty()) continue;
+        evaluation::DrawCurveRun(canvas, {X(f.l), points[0].y}, points);
     }
     evaluation::PrintSlotLegend(canvas, slot, pw, PageOf(f), 11.0 * slot * f.u);
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bench/CardPorts.h"
+#include "evaluation/CurveRun.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
 #include "evaluation/SlotEvaluation.h"
@@ -232,8 +234,9 @@ void plot_brake_slot(std::int32_t slot, std::int32_t step_type) {
         for (int i = start; i < end; ++i) spline_points[count++] = {columns[i], rows[i]};
         draw_brake_spline(count);
     } else if (brake_last_step_point >= 2) {
-        plot->MoveTo(columns[2], rows[2]);
-        for (int i = 3; i <= brake_last_step_point && i < end; ++i) plot->LineTo(columns[i], rows[i]);
+        std::vector<TPoint> steps;
+        for (int i = 3; i <= brake_last_step_point && i < end; ++i) steps.emplace_back(columns[i], rows[i]);
+        evaluation::DrawCurveRun(*plot, {columns[2], rows[2]}, steps);
     }
 }
 

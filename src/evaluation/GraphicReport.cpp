@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "evaluation/CurveRun.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/PrintedPage.h"
@@ -136,14 +137,12 @@ void print_bspline_curve(int n, int left, int bottom, int right, int top) {
     std::vector<evaluation::PixelPoint> controls(static_cast<std::size_t>(n) + 3);
     for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
     const auto path = evaluation::SplineCurve(controls, n);
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const int x = std::clamp(path[k].x, left, std::max(left, right));
-        const int y = std::clamp(path[k].y, top, std::max(top, bottom));
-        if (k == 0)
-            canvas->MoveTo(x, y);
-        else
-            canvas->LineTo(x, y);
-    }
+    if (path.empty()) return;
+    // The curve goes to the printer as one polyline with the pen set once.
+    std::vector<TPoint> points(path.size());
+    for (std::size_t k = 0; k < path.size(); ++k)
+        points[k] = {std::clamp(path[k].x, left, std::max(left, right)), std::clamp(path[k].y, top, std::max(top, bottom))};
+    evaluation::DrawCurveRun(*canvas, points[0], std::span<const TPoint>(points).subspan(1));
 }
 
 void print_report_legend(int slot, int run, double offset, const evaluation::ReportScales& page) {

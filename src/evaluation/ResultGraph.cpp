@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/CurveRun.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/core/GraphLayout.h"
 #include "platform/framework/Edit.h"
@@ -94,10 +95,13 @@ void DrawGrid(XAxis axis) {
     }
 }
 
+// The path as one run of lines with the pen set up once.
 void DrawPath(TCanvas* canvas, const std::vector<PixelPoint>& path) {
     if (path.empty()) return;
-    canvas->MoveTo(path[0].x, path[0].y);
-    for (std::size_t k = 1; k < path.size(); ++k) canvas->LineTo(path[k].x, path[k].y);
+    std::vector<TPoint> rest;
+    rest.reserve(path.size());
+    for (std::size_t k = 1; k < path.size(); ++k) rest.emplace_back(path[k].x, path[k].y);
+    evaluation::DrawCurveRun(*canvas, {path[0].x, path[0].y}, rest);
 }
 
 void AirResistanceCurve(TCanvas* plot, const evaluation::PlotMapping& map, double mphFactor) {

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
+
+#include <QImage>
 
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphControls.h"
@@ -113,6 +116,40 @@ TEST_F(ResultGraph, ColumnTablesHoldThePlottedValues) {
     c_.test2hp->SetChecked(false);
     update_graph_page();
     for (int column = 0; column < 800; ++column) ASSERT_EQ(plot_point_arrays[pqPower][1][column], 0.0);
+}
+
+// The graph's spline is drawn in one go, and its pixels are those of a MoveTo and a
+// LineTo to each point of its path (the path leaving the plot and coming back).
+TEST_F(ResultGraph, SplineGivesThePixelsOfALineToChainThroughItsPath) {
+    constexpr int kPoints = 160;
+    for (int k = 0; k < kPoints; ++k)
+        spline_points[k] = {5 * k - 20, 300 + static_cast<int>(std::lround(280 * std::sin(k / 9.0)))};
+    TCanvas* plot = c_.grafwin->Canvas();
+    plot->Brush()->SetColor(clBlack);
+    plot->FillRect(TRect(0, 0, 800, 550));
+    plot->Pen()->SetColor(clYellow);
+    bspline_smooth_points(kPoints);
+
+    QImage image(800, 550, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    TCanvas chain(&image);
+    chain.Pen()->SetColor(clYellow);
+    std::vector<evaluation::PixelPoint> controls;
+    for (int k = 0; k < kPoints; ++k) controls.push_back({spline_points[k].x, spline_points[k].y});
+    const auto path = evaluation::SplinePath(controls, kPoints);
+    ASSERT_GT(path.size(), 500u);
+    chain.MoveTo(path[0].x, path[0].y);
+    for (std::size_t k = 1; k < path.size(); ++k) chain.LineTo(path[k].x, path[k].y);
+
+    int yellow = 0, differing = 0;
+    for (int y = 0; y < 550; ++y)
+        for (int x = 0; x < 800; ++x) {
+            yellow += chain.Pixels(x, y) == clYellow;
+            differing += plot->Pixels(x, y) != chain.Pixels(x, y);
+        }
+    EXPECT_GT(yellow, 1500);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(plot->PenPos(), chain.PenPos()) << "the pen ends where the last LineTo left it";
 }
 
 }  // namespace

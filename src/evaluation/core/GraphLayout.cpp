@@ -61,26 +61,46 @@ PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax) {
                        ScaleOf(kPlotHeight, yMin, yMax)};
 }
 
+namespace {
+
+// The cubic B-spline's four weights at the six steps t = 0, 0.2, ..., 1 of a segment
+// (t summed up step by step, as the points have always been placed).
+struct SplineWeights {
+    double b[6][4];
+    int steps = 0;
+    SplineWeights() {
+        for (double t = 0.0; t <= 1.0; t += 0.2, ++steps) {
+            const double t2 = t * t, t3 = t2 * t;
+            b[steps][0] = (1 - t) * (1 - t) * (1 - t) / 6;
+            b[steps][1] = t3 / 2 - t2 + 2.0 / 3.0;
+            b[steps][2] = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
+            b[steps][3] = t3 / 6;
+        }
+    }
+};
+
+// TruncToInt, with the common case (a weighted mean of pixel coordinates) done in line.
+int Truncated(double v) { return v >= -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : TruncToInt(v); }
+
+}  // namespace
+
 std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments) {
+    static const SplineWeights kWeights;
     std::vector<PixelPoint> path;
     if (controls.empty() || segments <= 0) return path;
     const int last = static_cast<int>(controls.size()) - 1;
     auto at = [&](int k) { return controls[std::min(k, last)]; };
-    path.reserve(static_cast<std::size_t>(segments) * 6);
+    path.reserve(static_cast<std::size_t>(segments) * kWeights.steps);
     for (int i = 0; i < segments; ++i) {
         const PixelPoint p0 = at(i), p1 = at(i + 1), p2 = at(i + 2), p3 = at(i + 3);
-        for (double t = 0.0; t <= 1.0; t += 0.2) {
-            if (i == 0 && t == 0.0) {
+        for (int step = 0; step < kWeights.steps; ++step) {
+            if (i == 0 && step == 0) {
                 path.push_back(p0);
                 continue;
             }
-            const double t2 = t * t, t3 = t2 * t;
-            const double b0 = (1 - t) * (1 - t) * (1 - t) / 6;
-            const double b1 = t3 / 2 - t2 + 2.0 / 3.0;
-            const double b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
-            const double b3 = t3 / 6;
-            path.push_back({TruncToInt(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x),
-                            TruncToInt(b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y)});
+            const double* b = kWeights.b[step];
+            path.push_back({Truncated(b[0] * p0.x + b[1] * p1.x + b[2] * p2.x + b[3] * p3.x),
+                            Truncated(b[0] * p0.y + b[1] * p1.y + b[2] * p2.y + b[3] * p3.y)});
         }
     }
     return path;

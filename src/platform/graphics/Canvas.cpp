@@ -13,7 +13,15 @@
 namespace fw::detail {
 
 QString ToQString(const AnsiString& text) {
-    return QString::fromStdU16String(Cp1252ToUtf16(text.str()));
+    // Straight into the string's own buffer: every byte is one UTF-16 unit.
+    const std::string& bytes = text.str();
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* unit = out.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        *unit++ = QChar(static_cast<char16_t>(byte < 0x80 ? byte : Cp1252ToCodePoint(byte)));
+    }
+    return out;
 }
 
 TRect IntersectRects(const TRect& a, const TRect& b) {
@@ -292,7 +300,7 @@ TCanvas::~TCanvas() = default;
 void TCanvas::ToolChanged(TObject* sender) {
     if (sender == font_.get()) {
         textColor_ = font_->Color();
-        textCache_.reset();
+        if (textCache_ && !(textCache_->shape == FontShape(*font_))) textCache_.reset();
     } else if (sender == brush_.get()) {
         bkColor_ = brush_->Color();
         bkMode_ = brush_->Style() == bsSolid ? OPAQUE : TRANSPARENT;

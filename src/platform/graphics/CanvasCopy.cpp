@@ -175,6 +175,31 @@ void SourceColumns(const Mapping& m, const TRect& clip, int srcImageWidth, std::
     for (int x = x0; x < x1; ++x) columns.push_back(m.SourceX(x));
 }
 
+// A copy of the same size, unmirrored, between surfaces of one kind: each destination
+// row reads one run of source pixels in place (no column table, no conversion).
+// Returns the device rectangle written.
+TRect CopyOneToOne(const PixelBuffer& buf, const QImage& from, const Mapping& m, std::uint8_t index,
+                   std::uint32_t pattern) {
+    // Destination columns and rows whose source pixel lies inside the source image.
+    const std::int64_t shiftX = std::int64_t{m.srcLeft} - m.dest.Left;
+    const std::int64_t shiftY = std::int64_t{m.srcTop} - m.dest.Top;
+    const std::int64_t left = std::max<std::int64_t>({m.dest.Left, buf.clip.Left, -shiftX});
+    const std::int64_t right = std::min<std::int64_t>({m.dest.Right, buf.clip.Right, from.width() - shiftX});
+    const std::int64_t top = std::max<std::int64_t>({m.dest.Top, buf.clip.Top, -shiftY});
+    const std::int64_t bottom = std::min<std::int64_t>({m.dest.Bottom, buf.clip.Bottom, from.height() - shiftY});
+    if (left >= right || top >= bottom) return {};
+    const int x0 = static_cast<int>(left), count = static_cast<int>(right - left);
+    const SourceRowFn apply = SourceRow(index);
+    for (int y = static_cast<int>(top); y < bottom; ++y) {
+        const auto* srow = reinterpret_cast<const std::uint32_t*>(from.constScanLine(static_cast<int>(y + shiftY)));
+        const std::uint32_t* s = srow + (x0 + shiftX);
+        std::uint32_t* d = buf.Row(y) + x0;
+        if (index == 0xCC) std::memcpy(d, s, static_cast<std::size_t>(count) * 4);
+        else apply(d, s, count, pattern);
+    }
+    return {x0, static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+}
+
 }  // namespace
 
 void fw::detail::CopyKeyed(TCanvas& dest, const TRect& destRect, TCanvas& source, const TRect& sourceRect,
@@ -259,11 +284,16 @@ void TCanvas::CopyRectRop(const TRect& dest, TCanvas* canvas, const TRect& sourc
             shiftY = area.Top;
         }
         const PixelBuffer buf = CanvasAccess::Buffer(*this);
-        std::vector<int> columns;
-        int x0 = 0, x1 = 0;
         Mapping local = m;
         local.srcLeft -= shiftX;
         local.srcTop -= shiftY;
+        if (local.OneToOne() && convert.kind == Conversion::None) {
+            Painted(CopyOneToOne(buf, *from, local, index, pattern));
+            Changed();
+            return;
+        }
+        std::vector<int> columns;
+        int x0 = 0, x1 = 0;
         SourceColumns(local, buf.clip, from->width(), columns, x0, x1);
         const SourceRowFn apply = SourceRow(index);
         const bool plainCopy = index == 0xCC && convert.kind == Conversion::None;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -58,10 +59,35 @@ inline std::uint32_t MonochromePixel(std::uint32_t pixel) {
     return sum >= 384 ? 0xFFFFFFFFu : 0xFF000000u;
 }
 
-// Font and metrics of the canvas font on its surface, rebuilt when the font changes.
+// What of a TFont shapes its letters (not its colour): a font assigned again, or
+// given another colour, keeps the canvas's built font and what was measured with it.
+struct FontShape {
+    AnsiString name;
+    int height = 0;
+    int pixelsPerInch = 0;
+    TFontStyles style;
+    TFontPitch pitch = fpDefault;
+    explicit FontShape(const TFont& f)
+        : name(f.Name()), height(f.Height()), pixelsPerInch(f.PixelsPerInch()), style(f.Style()), pitch(f.Pitch()) {}
+    bool operator==(const FontShape&) const = default;
+};
+
+// Font and metrics of the canvas font on its surface, rebuilt when the font's shape,
+// the surface or its resolution changes.
 struct CanvasTextCache {
+    explicit CanvasTextCache(const TFont& f) : shape(f) {}
+    FontShape shape;
     QFont font;
     QFontMetricsF metrics{QFont()};
+    // How far any glyph of the font may reach out of a line's cell (pixels left, right,
+    // above and below), once known: the area a line can touch, without measuring
+    // the ink of each text.
+    bool reachKnown = false;
+    double reachLeft = 0, reachRight = 0, reachUp = 0, reachDown = 0;
+    // Widths of the texts last measured (read-outs and labels are written again and
+    // again; measuring lays the text out anew each time). Emptied when it is full.
+    static constexpr int kRememberedWidths = 256;
+    QHash<QString, int> widths;
 };
 
 // An open painter set up for one operation: on an image a painter of its own, on a
@@ -85,6 +111,10 @@ struct CanvasAccess {
     static const QFont& Font(const TCanvas& c);
     static const QFontMetricsF& Metrics(const TCanvas& c);
     static void InvalidateText(const TCanvas& c) { c.textCache_.reset(); }
+    static CanvasTextCache& TextCache(const TCanvas& c) {
+        Font(c);
+        return *c.textCache_;
+    }
     static std::uint32_t DevicePixel(const TCanvas& c, TColor color) { return c.DevicePixel(color); }
     static TRect DeviceClip(const TCanvas& c) { return c.DeviceClip(); }
     static TPoint ToDevice(const TCanvas& c, int x, int y) { return c.ToDevice(x, y); }

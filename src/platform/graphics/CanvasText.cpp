@@ -105,7 +105,7 @@ const QPaintDevice* MetricsDevice(const TCanvas& c) {
 
 const QFont& CanvasAccess::Font(const TCanvas& c) {
     if (!c.textCache_) {
-        auto cache = std::make_unique<CanvasTextCache>();
+        auto cache = std::make_unique<CanvasTextCache>(*c.Font());
         const QPaintDevice* device = MetricsDevice(c);
         cache->font = BuildFont(*c.Font(), c.dpiY_, c.Monochrome(), device);
         cache->metrics = QFontMetricsF(cache->font, device);
@@ -129,6 +129,16 @@ int CellHeight(const QFontMetricsF& m) {
 }
 int Advance(const QFontMetricsF& m, const QString& s) {
     return s.isEmpty() ? 0 : static_cast<int>(std::lround(m.horizontalAdvance(s)));
+}
+
+// The width of a line of text in the canvas's font, remembered for the next time.
+int LineWidth(const TCanvas& canvas, const QString& s) {
+    CanvasTextCache& cache = CanvasAccess::TextCache(canvas);
+    if (const auto known = cache.widths.constFind(s); known != cache.widths.constEnd()) return known.value();
+    const int width = Advance(cache.metrics, s);
+    if (cache.widths.size() >= CanvasTextCache::kRememberedWidths) cache.widths.clear();
+    cache.widths.insert(s, width);
+    return width;
 }
 
 // One line of text whose cell's top-left lies at offset (dx, dy) from the reference
@@ -155,16 +165,36 @@ bool FarFromClip(const TCanvas& canvas, const TextLine& line, int height) {
     return x < clip.Left - reach || x > clip.Right + reach || y < clip.Top - reach || y > clip.Bottom + reach;
 }
 
-// Paints the line; returns the device rectangle it may have touched.
+// How far the font's glyphs may reach out of a line's cell: sideways their widest
+// overhang (a negative bearing: italics, a leaning stroke), up and down a quarter of
+// the cell (accents above capitals, low tails), at least a pixel each way.
+const CanvasTextCache& InkReach(const TCanvas& canvas) {
+    CanvasTextCache& cache = CanvasAccess::TextCache(canvas);
+    if (!cache.reachKnown) {
+        const QFontMetricsF& m = cache.metrics;
+        const double vertical = std::ceil((m.ascent() + m.descent()) / 4);
+        cache.reachLeft = 1 + std::ceil(std::max(0.0, -m.minLeftBearing()));
+        cache.reachRight = 1 + std::ceil(std::max(0.0, -m.minRightBearing()));
+        cache.reachUp = 1 + vertical;
+        cache.reachDown = 1 + vertical;
+        cache.reachKnown = true;
+    }
+    return cache;
+}
+
+// Paints the line; returns the device rectangle it may have touched. The painter's
+// transform is as it was afterwards; its font and pen are the canvas's.
 TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueCell) {
     const QFontMetricsF& m = CanvasAccess::Metrics(canvas);
     const int ascent = Ascent(m);
     const int height = CellHeight(m);
     if (FarFromClip(canvas, line, height)) return {};
-    p.save();
-    p.translate(line.ref.x, line.ref.y);
+    const QTransform outer = p.transform();
+    QTransform at = outer;
+    at.translate(line.ref.x, line.ref.y);
     const double angle = canvas.Font()->Orientation() / 10.0;
-    if (angle != 0) p.rotate(-angle);
+    if (angle != 0) at.rotate(-angle);
+    p.setTransform(at);
     const QRectF cell(line.dx, line.dy, line.width, height);
     if (opaqueCell) p.fillRect(cell, ToQColor(CanvasAccess::DevicePixel(canvas, canvas.BkColor())));
     const QColor color = ToQColor(CanvasAccess::DevicePixel(canvas, canvas.TextColor()));
@@ -178,11 +208,11 @@ TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueC
         const double thickness = std::max(1.0, std::round(m.lineWidth()));
         p.fillRect(QRectF(x, baseline.y() + std::max(1.0, std::round(m.underlinePos())), w, thickness), color);
     }
-    QRectF ink = cell.united(m.boundingRect(line.text).translated(baseline));
-    ink.adjust(-1, -1, 1, 1);
-    // The painter's transform already holds the canvas's origin: this is the device area.
-    const QRect device = p.transform().mapRect(ink).toAlignedRect();
-    p.restore();
+    const CanvasTextCache& reach = InkReach(canvas);
+    const QRectF ink = cell.adjusted(-reach.reachLeft, -reach.reachUp, reach.reachRight, reach.reachDown);
+    // The transform holds the canvas's origin: this is the device area.
+    const QRect device = at.mapRect(ink).toAlignedRect();
+    p.setTransform(outer);
     return ToTRect(device);
 }
 
@@ -254,7 +284,7 @@ std::vector<QString> WrapWords(const QString& paragraph, const QFontMetricsF& m,
 }  // namespace
 
 int TCanvas::TextWidth(const AnsiString& text) const {
-    return Advance(CanvasAccess::Metrics(*this), ToQString(text));
+    return LineWidth(*this, ToQString(text));
 }
 
 int TCanvas::TextHeight(const AnsiString&) const { return CellHeight(CanvasAccess::Metrics(*this)); }
@@ -273,7 +303,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     line.text = ToQString(text);
     line.ref = (textAlign_ & TA_UPDATECP) ? penPos_ : TPoint{x, y};
     const QFontMetricsF& m = CanvasAccess::Metrics(*this);
-    line.width = Advance(m, line.text);
+    line.width = LineWidth(*this, line.text);
     AlignCell(textAlign_, line.width, m, line.dx, line.dy);
     TRect touched;
     {
@@ -293,7 +323,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) 
     line.text = ToQString(text);
     line.ref = {x, y};
     const QFontMetricsF& m = CanvasAccess::Metrics(*this);
-    line.width = Advance(m, line.text);
+    line.width = LineWidth(*this, line.text);
     AlignCell(textAlign_, line.width, m, line.dx, line.dy);
     const TRect deviceRect = OffsetRect(rect, origin_.x, origin_.y);
     {

@@ -98,6 +98,23 @@ TEST(GraphLayout, SplinePoints) {
     EXPECT_TRUE(SplinePath(two, 0).empty());
 }
 
+// Control points at the ends of the int range (a mapped NaN or a value far off the
+// plot): the weighted means of such points are held as the guarded conversion holds
+// them, never cast out of range.
+TEST(GraphLayout, SplineThroughFarControlPoints) {
+    for (const int v : {INT32_MAX, INT32_MIN, 2'147'483'000, -2'147'483'000}) {
+        const std::vector<PixelPoint> far = {{v, 10}, {v, 20}, {v, 30}, {v, 40}};
+        const auto path = SplineCurve(far, 3);
+        ASSERT_EQ(path.size(), 18u);
+        for (const PixelPoint& p : path) {
+            const bool held = std::abs(static_cast<long long>(p.x) - v) <= 1 || p.x == INT32_MIN;
+            EXPECT_TRUE(held) << v << " became " << p.x;
+            EXPECT_GE(p.y, 10);
+            EXPECT_LE(p.y, 40);
+        }
+    }
+}
+
 TEST(GraphLayout, ColumnTables) {
     std::vector<double> values(910, 7.0);
     std::vector<std::uint32_t> flags(910, 9);

@@ -1,5 +1,8 @@
 // Pixel rules of lines, rectangles, polygons and pixels on a screen image.
 #include <cstdint>
+#include <vector>
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,52 @@ TEST(CanvasLines, PolylineJoinsSegmentsAndKeepsThePenPosition) {
               ".......\n"
               ".......\n");
     EXPECT_EQ(ic.canvas->PenPos(), (TPoint{15, 15}));
+}
+
+// A curve drawn as one polyline gives the pixels of a MoveTo and a LineTo to each of
+// its points, on an image (thin and wide) and through a painter (the printer's way)
+// with wide pens: the graph and report curves rely on it. (The painter's own hairline
+// leaves out the end pixel of each separate line by its direction, which a paper's
+// hairline does not show.)
+TEST(CanvasLines, PolylineGivesThePixelsOfALineToChain) {
+    // Steep, shallow, backwards, repeated and one-pixel steps, and a stretch off the surface.
+    const std::vector<TPoint> curve = {{3, 50}, {9, 41}, {10, 40}, {10, 40}, {30, 38}, {31, 12}, {24, 9},
+                                       {47, 9}, {48, 10}, {70, 55}, {95, 70}, {130, 65}, {71, 30}, {72, 31}};
+    auto draw = [&](bool onPainter, int width, bool chain) {
+        QImage image(100, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        TCanvas canvas;
+        QPainter painter;
+        if (onPainter) {
+            painter.begin(&image);
+            canvas.AttachDevice(&painter, image.width(), image.height(), 96, 96, true);
+        } else {
+            canvas.SetImage(&image);
+        }
+        canvas.Pen()->SetColor(clRed);
+        canvas.Pen()->SetWidth(width);
+        if (chain) {
+            canvas.MoveTo(curve[0].x, curve[0].y);
+            for (std::size_t k = 1; k < curve.size(); ++k) canvas.LineTo(curve[k].x, curve[k].y);
+        } else {
+            canvas.Polyline(curve);
+        }
+        if (onPainter) {
+            canvas.DetachDevice();
+            painter.end();
+        }
+        return image;
+    };
+    for (const bool onPainter : {false, true})
+        for (const int width : {1, 2, 5}) {
+            if (onPainter && width == 1) continue;
+            const QImage chain = draw(onPainter, width, true);
+            const QImage polyline = draw(onPainter, width, false);
+            int differing = 0;
+            for (int y = 0; y < chain.height(); ++y)
+                for (int x = 0; x < chain.width(); ++x) differing += chain.pixel(x, y) != polyline.pixel(x, y);
+            EXPECT_EQ(differing, 0) << (onPainter ? "painter" : "image") << ", pen width " << width;
+        }
 }
 
 TEST(CanvasLines, WidePenDrawsSolidWithRoundEnds) {

@@ -128,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         PaintedCase{"TextOut", [](TCanvas& c, TBitmap&) { c.Brush()->SetStyle(bsClear); c.TextOut(90, 70, "Wyg"); }},
         PaintedCase{"Italic", [](TCanvas& c, TBitmap&) { c.Font()->SetStyle({fsItalic}); c.Brush()->SetStyle(bsClear); c.TextOut(2, 2, "fff"); }},
         PaintedCase{"Rotated", [](TCanvas& c, TBitmap&) { c.Font()->SetOrientation(300); c.TextOut(20, 60, "Needle"); }},
+        // Tall accented capitals and leaning tails reaching out of the cell on every side.
+        PaintedCase{"LargeItalicSerif", [](TCanvas& c, TBitmap&) {
+            c.Font()->SetName("Times New Roman");
+            c.Font()->SetHeight(-44);
+            c.Font()->SetStyle({fsItalic});
+            c.Brush()->SetStyle(bsClear);
+            c.TextOut(12, 14, "f\xC5j\xC9" "f");
+        }},
+        PaintedCase{"WidePolyline", [](TCanvas& c, TBitmap&) { c.Pen()->SetWidth(5); c.Polyline({{-9, 40}, {30, 2}, {60, 77}, {130, 50}}); }},
+        PaintedCase{"MaskedCopyPastTheEdge", [](TCanvas& c, TBitmap& b) { c.SetCopyMode(SRCAND); c.CopyRect({-12, 66, 18, 86}, b.Canvas(), {0, 0, 30, 20}); }},
         PaintedCase{"DrawText", [](TCanvas& c, TBitmap&) { TRect r{10, 10, 110, 70}; c.DrawText("Centred", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE); }},
         PaintedCase{"Ellipse", [](TCanvas& c, TBitmap&) { c.Pen()->SetWidth(4); c.Ellipse(80, 40, 130, 90); }},
         PaintedCase{"CopyRect", [](TCanvas& c, TBitmap& b) { c.CopyRect({100, 70, 130, 90}, b.Canvas(), {0, 0, 30, 20}); }},

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "CanvasTestSupport.h"
@@ -143,6 +145,42 @@ TEST(CanvasText, TextOutPutsTheTopLeftOfTheCellAtThePoint) {
     EXPECT_LE(ink.Right, 40 + ic.canvas->TextWidth("HH") + 1);
     EXPECT_EQ(ic.canvas->PenPos(), (TPoint{40 + ic.canvas->TextWidth("HH"), 30}));
     EXPECT_GT(ic.canvas->TextHeight("HH"), ascent);
+}
+
+// A canvas keeps what it measured with its font while the font's letters stay the
+// same: a new colour or the same font assigned again measure alike, while a change
+// of face, size or style measures and draws anew.
+TEST(CanvasText, MeasuresFollowTheFontsShapeNotItsColour) {
+    const struct {
+        const char* what;
+        std::function<void(TFont&)> change;
+        bool sameWidth;
+    } cases[] = {
+        {"colour", [](TFont& f) { f.SetColor(clRed); }, true},
+        {"same font assigned", [](TFont& f) { TFont copy; copy.Assign(&f); f.Assign(&copy); }, true},
+        {"height", [](TFont& f) { f.SetHeight(-30); }, false},
+        {"bold", [](TFont& f) { f.SetStyle({fsBold}); }, false},
+        {"face", [](TFont& f) { f.SetName("Courier New"); }, false},
+    };
+    for (const auto& c : cases) {
+        ImageCanvas ic(300, 80);
+        WithText(ic);
+        ic.canvas->Brush()->SetStyle(bsClear);
+        const char* text = "Wide 1234 mmm";
+        const int before = ic.canvas->TextWidth(text);
+        ic.canvas->TextOut(0, 0, text);
+        c.change(*ic.canvas->Font());
+        const int after = ic.canvas->TextWidth(text);
+        ImageCanvas fresh(300, 80);
+        WithText(fresh);
+        c.change(*fresh.canvas->Font());
+        EXPECT_EQ(after, fresh.canvas->TextWidth(text)) << c.what << ": as a canvas that never had the old font";
+        EXPECT_EQ(after == before, c.sameWidth) << c.what;
+        ic.canvas->TextOut(0, 40, text);
+        fresh.canvas->Brush()->SetStyle(bsClear);
+        fresh.canvas->TextOut(0, 40, text);
+        EXPECT_EQ(ic.image.copy(0, 40, 300, 40), fresh.image.copy(0, 40, 300, 40)) << c.what;
+    }
 }
 
 TEST(CanvasText, OpaqueTextFillsItsCellWithTheBrushColour) {
