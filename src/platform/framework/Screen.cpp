@@ -1,6 +1,7 @@
 // TScreen: screen size, the global pointer and the pointer table, the windows.
 #include "platform/framework/Screen.h"
 
+#include <cmath>
 #include <deque>
 #include <map>
 
@@ -123,6 +124,14 @@ bool TScreen::CursorDefined(TCursor id) const {
 int TScreen::Width() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
+}
+
+TPoint TScreen::PhysicalSize() const {
+    if (statedSize_.x > 0 && statedSize_.y > 0) return statedSize_;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0};
+    const QSizeF size = s->physicalSize();
+    return {static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
 }
 
 int TScreen::Height() const {
