@@ -13,6 +13,7 @@
 
 #include "platform/framework/Forms.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/X11Display.h"
 
 struct TCursorShape {
     QCursor cursor;
@@ -128,6 +129,9 @@ int TScreen::Width() const {
 
 TPoint TScreen::PhysicalSize() const {
     if (statedSize_.x > 0 && statedSize_.y > 0) return statedSize_;
+    // On X the server's own figure for its screen; Qt's may come from the outputs or
+    // stand in for them at 96 dots per inch.
+    if (TPoint millimetres; fw::detail::X11ScreenMillimetres(millimetres)) return millimetres;
     const QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return {0, 0};
     const QSizeF size = s->physicalSize();
