@@ -1,8 +1,17 @@
 #include "ux/AnimatedImage.h"
 
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/framework/Forms.h"
 #include "platform/framework/Threads.h"
 #include "platform/graphics/Canvas.h"
 #include "ux/UxTimer.h"
+
+void HookBitmap() {
+    static std::once_flag once;
+    std::call_once(once, [] { TBitmap::LockCanvasWhileDrawing(); });
+}
 
 // --- TUxImageControl -------------------------------------------------------------------
 
@@ -33,6 +42,34 @@ void TUxImageControl::PaintImage(bool opaque) {
     drawing_ = was;
 }
 
+void TUxImageControl::PaintDesignRect() {
+    if (!ComponentState().Contains(csDesigning)) return;
+    TCanvas* canvas = Canvas();
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetStyle(psDash);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(0, 0, Width(), Height());
+}
+
+bool TUxImageControl::DoPaletteChange() {
+    if (!Visible() || IsLoading() || !paletteGraphic_ || !paletteGraphic_->PaletteModified()) return false;
+    const std::vector<std::uint32_t>* palette = GetPalette();
+    if (!palette || palette->empty()) {
+        paletteGraphic_->SetPaletteModified(false);
+        return false;
+    }
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->Active() || !form->Widget()) return false;
+    if (drawing_) {
+        form->Perform(WM_QUERYNEWPALETTE);
+    } else {
+        // Posted: the form's window is the context, so the call is dropped with it.
+        QTimer::singleShot(0, form->Widget(), [form] { form->Perform(WM_QUERYNEWPALETTE); });
+    }
+    paletteGraphic_->SetPaletteModified(false);
+    return true;
+}
+
 void TUxImageControl::DoPaintControl(TUxTimer* timer) {
     if (OnWindowThread()) {
         if (Parent()) Repaint();
@@ -48,7 +85,10 @@ void TUxImageControl::DoPaintControl(TUxTimer* timer) {
 void TUxImageControl::PictureChanged() {
     if (IsDestroying()) return;
     AdjustSize();
-    if (OnWindowThread() && Parent()) Invalidate();
+    const bool realised = paletteGraphic_ && OnWindowThread() && DoPaletteChange();
+    if (!OnWindowThread() || !Parent()) return;
+    if (realised && drawing_) Update();
+    else if (!drawing_) Invalidate();
 }
 
 // --- TAnimatedImage -------------------------------------------------------------------
@@ -59,6 +99,7 @@ TAnimatedImage::TAnimatedImage(TComponent* AOwner)
     timer_->SetInterval(100);
     SetAutoSize(true);
     glyph_->OnChange = [this](TObject*) { ImageChanged(); };
+    SetPaletteGraphic(glyph_.get());
 }
 
 TAnimatedImage::~TAnimatedImage() {
@@ -79,6 +120,16 @@ void TAnimatedImage::Loaded() {
     TUxImageControl::Loaded();
     ResetImageBounds();
     UpdateInactive();
+}
+
+void TAnimatedImage::Paint() {
+    TUxImageControl::Paint();
+    if (!opaque_ || glyph_->Empty()) PaintDesignRect();
+}
+
+const std::vector<std::uint32_t>* TAnimatedImage::GetPalette() {
+    if (glyph_->Empty() || glyph_->Palette().empty()) return nullptr;
+    return &glyph_->Palette();
 }
 
 void TAnimatedImage::FrameChanged() {
@@ -233,6 +284,7 @@ void TAnimatedImage::SetNumGlyphs(int value) {
 void TAnimatedImage::SetAsyncDrawing(bool value) {
     if (value == asyncDrawing_) return;
     std::lock_guard guard(lock_);
+    if (value) HookBitmap();
     timer_->SetSyncEvent(!value);
     asyncDrawing_ = value;
 }

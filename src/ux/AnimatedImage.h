@@ -8,6 +8,19 @@
 // TAnimatedImage plays a glyph strip (equal frames side by side or one above the other)
 // one frame per tick of a TUxTimer, skipping the inactive frame while playing and
 // showing it when stopped.
+//
+// Palettes: the control names the picture whose colour table it shows (its palette
+// graphic; GetPalette answers the table, null for none). DoPaletteChange, after the
+// table changed, asks the form to realise it (WM_QUERYNEWPALETTE: sent at once while
+// the control paints, else posted) when the form is active; otherwise the change stays
+// marked for a later attempt.
+//
+// HookBitmap makes every bitmap draw of the process hold the bitmap's canvas lock
+// (once; switching AsyncDrawing on does it), so that frames drawn by a timer's worker
+// never meet a bitmap half drawn into.
+//
+// In design mode, a control whose picture lets the parent show through (or that has
+// none) marks its bounds with a dashed frame (PaintDesignRect).
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -17,6 +30,9 @@
 
 class TUxTimer;
 
+// Makes every bitmap draw hold the bitmap's canvas lock, once per process.
+void HookBitmap();
+
 class TUxImageControl : public TGraphicControl {
 public:
     explicit TUxImageControl(TComponent* AOwner);
@@ -25,12 +41,21 @@ public:
     void Lock() { lock_.lock(); }
     void Unlock() { lock_.unlock(); }
 
+    // The colour table of the picture shown, or null for none.
+    virtual const std::vector<std::uint32_t>* GetPalette() { return nullptr; }
+    // True when a palette was realised (see above).
+    bool DoPaletteChange();
+
 protected:
     void Paint() override;
     // Fills the client area with Color (unless the picture lets the parent show
     // through) and runs DoPaintImage.
     void PaintImage(bool opaque);
     virtual void DoPaintImage() = 0;
+    // In design mode: a dashed frame around the control, with a clear brush.
+    void PaintDesignRect();
+    // The picture whose palette the control realises (null: none).
+    void SetPaletteGraphic(TGraphic* graphic) { paletteGraphic_ = graphic; }
     // Shows the new frame: at once on the window thread; from a worker, handed to the
     // window thread (no lock may be held by the caller).
     void DoPaintControl(TUxTimer* timer);
@@ -44,6 +69,7 @@ protected:
 
 private:
     bool drawing_ = false;
+    TGraphic* paletteGraphic_ = nullptr;
 };
 
 enum TGlyphOrientation { goHorizontal, goVertical };
@@ -90,8 +116,12 @@ public:
     // The frame shown now.
     int ShownFrame() const;
 
+    // The glyph's colour table; null for an empty glyph or one without a table.
+    const std::vector<std::uint32_t>* GetPalette() override;
+
 protected:
     void Loaded() override;
+    void Paint() override;
     void DoPaintImage() override;
     void AdjustSize() override;
     virtual void FrameChanged();

@@ -193,11 +193,14 @@ void TUxCheckListBox::SetItemEnabled(int Index, bool value) {
     InvalidateItem(Index);
 }
 
-void TUxCheckListBox::InvalidateCheck(int Index) {
-    TRect r = ItemRect(Index);
-    r.Right = std::min(r.Right, r.Left + GetCheckWidth());
-    InvalidateRect(r);
+TRect TUxCheckListBox::CheckArea(const TRect& ItemRect) {
+    TRect r = ItemRect;
+    if (UseRightToLeftAlignment()) r.Left = std::max(r.Left, r.Right - GetCheckWidth());
+    else r.Right = std::min(r.Right, r.Left + GetCheckWidth());
+    return r;
 }
+
+void TUxCheckListBox::InvalidateCheck(int Index) { InvalidateRect(CheckArea(ItemRect(Index))); }
 
 void TUxCheckListBox::InvalidateItem(int Index) { InvalidateRect(ItemRect(Index)); }
 
@@ -287,7 +290,14 @@ void TUxCheckListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     TUxCustomListBox::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     const int index = ItemAtPos(Point(X, Y), true);
-    if (index >= 0 && X - ItemRect(index).Left < GetCheckWidth()) ToggleClickCheck(index);
+    if (index < 0) return;
+    const TRect item = ItemRect(index);
+    if (UseRightToLeftAlignment()) {
+        const int d = X - (item.Right - GetCheckWidth());
+        if (d > 0 && d < GetCheckWidth()) ToggleClickCheck(index);
+    } else if (X - item.Left < GetCheckWidth()) {
+        ToggleClickCheck(index);
+    }
 }
 
 // --- Drawing ---
@@ -306,13 +316,16 @@ int TUxCheckListBox::GetItemWidth(int Index) { return TUxCustomListBox::GetItemW
 
 void TUxCheckListBox::DrawListItem(int index, const TRect& rect, TOwnerDrawState state) {
     TRect text = rect;
-    text.Left += GetCheckWidth();
+    if (UseRightToLeftAlignment()) text.Right -= GetCheckWidth();
+    else text.Left += GetCheckWidth();
     TUxCustomListBox::DrawListItem(index, text, state);
 }
 
 void TUxCheckListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     if (Index < Count()) {
-        const TRect area(Rect.Left - GetCheckWidth(), Rect.Top, Rect.Left, Rect.Bottom);
+        // The strip beside the text: left of it, or right of it with mirrored alignment.
+        const TRect area = UseRightToLeftAlignment() ? TRect(Rect.Right, Rect.Top, Rect.Right + GetCheckWidth(), Rect.Bottom)
+                                                     : TRect(Rect.Left - GetCheckWidth(), Rect.Top, Rect.Left, Rect.Bottom);
         const bool enabled = ItemEnabled(Index);
         DrawCheck(area, this->State(Index), enabled);
         if (!enabled) Canvas()->Font()->SetColor(State.Contains(odSelected) ? clInactiveCaptionText : clGrayText);

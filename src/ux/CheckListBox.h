@@ -6,7 +6,8 @@
 //   (an item without one reads unchecked and enabled). The records travel with their
 //   items when the list is sorted or re-laid out, and by Exchange and Move.
 // - The user toggles the item under the mouse when the press lies on its picture
-//   (GetCheckWidth pixels from the item's left edge), the current item with Space, and
+//   (GetCheckWidth pixels from the item's left edge, or from its right edge with
+//   mirrored alignment, where the picture stands), the current item with Space, and
 //   sets every enabled item with "+" (checked) and "-" (unchecked). Unchecked goes to
 //   grayed when AllowGrayed, else to checked; checked to unchecked; grayed to checked.
 // - In radio-button mode exactly one item is checked: checking one unchecks the
@@ -121,6 +122,9 @@ private:
     Record* FindRecord(int Index) const;
     Record& GetRecord(int Index);
     void DrawCheck(const TRect& R, TCheckBoxState AState, bool AEnabled);
+    // The check's strip of an item: at its left edge, or its right edge with mirrored
+    // alignment.
+    TRect CheckArea(const TRect& ItemRect);
     void InvalidateCheck(int Index);
     void InvalidateItem(int Index);
     void KeepOneChecked();

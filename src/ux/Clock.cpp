@@ -178,7 +178,7 @@ void TUxClock::DrawAnalogFace(const ux::FaceGeometry& face) {
     c->Brush()->SetColor(pen);
     const int mw = face.markWidth, mh = face.markHeight;
     for (int i = 0; i < 60; ++i) {
-        const TPoint p = ux::FaceScaled(face.centre, i, face.radius);
+        const TPoint p = ux::FaceScaled(face.centre, i, face.radius, face.aspect);
         if (i % 5 == 0) {
             TRect mark = Bounds(p.x - mw / 2, p.y - mh / 2, mw, mh);
             if (ctl3D_ && face.largeMarks) {
@@ -229,10 +229,16 @@ void TUxClock::DrawSecondHand(int position) {
     c->Pen()->SetMode(mode);
 }
 
+ux::ScreenAspect ux::ProgramScreenAspect() {
+    const TPoint millimetres = Screen->PhysicalSize();
+    return ScreenAspectOf(Screen->Width(), Screen->Height(), millimetres.x, millimetres.y);
+}
+
 void TUxClock::PaintAnalogClock(TPaintMode mode) {
     TCanvas* c = Canvas();
-    face_ = ux::CircleClock(InnerRect());
-    faceGeometry_ = ux::AnalogFaceGeometry(face_, Screen->Width());
+    const ux::ScreenAspect aspect = ux::ProgramScreenAspect();
+    face_ = ux::CircleClock(InnerRect(), aspect);
+    faceGeometry_ = ux::AnalogFaceGeometry(face_, Screen->Width(), aspect);
     c->Pen()->SetStyle(psSolid);
     c->Pen()->SetColor(Font()->Color());
     c->Brush()->SetColor(Color());

@@ -6,6 +6,10 @@
 // It raises OnAlarm once a day at a set time, and with AutoSize fits its font to its
 // size. Its ticks come from a threaded TUxTimer and run on the window thread.
 //
+// The analog face stays round on the glass where the screen's pixels are not square:
+// its heights are converted by the screen's densities across and down, taken from the
+// screen's size in pixels and millimetres (ux::ProgramScreenAspect).
+//
 // OnGetTime may replace the time the clock shows and alarms on (another time zone, or
 // a test's fixed time).
 #include <memory>
@@ -14,6 +18,11 @@
 #include "platform/framework/Panel.h"
 #include "platform/runtime/DateTime.h"
 #include "ux/ClockFace.h"
+
+namespace ux {
+// The aspect of the program's screen (Screen's pixels and millimetres).
+ScreenAspect ProgramScreenAspect();
+}  // namespace ux
 
 class TUxTimer;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/graphics/GraphicsMath.h"
 #include "platform/runtime/DateTime.h"
@@ -58,33 +59,51 @@ TColor LighterShade(TColor color) {
 
 namespace ux {
 
-TPoint FacePoint(int i) {
-    const double a = (i % 60) * 6.0 * 3.14159265358979323846 / 180.0;
-    return {static_cast<int>(8000.0 * std::sin(a)), static_cast<int>(-8000.0 * std::cos(a))};
+int ScreenAspect::WidthToHeight(int v) const {
+    return static_cast<int>(std::int64_t{v} * vertical / std::max(1, horizontal));
 }
 
-TRect CircleClock(const TRect& Inner) {
+int ScreenAspect::HeightToWidth(int v) const {
+    return static_cast<int>(std::int64_t{v} * horizontal / std::max(1, vertical));
+}
+
+ScreenAspect ScreenAspectOf(int PixelsX, int PixelsY, int MillimetresX, int MillimetresY) {
+    if (PixelsX <= 0 || PixelsY <= 0 || MillimetresX <= 0 || MillimetresY <= 0) return {};
+    return {static_cast<int>(std::int64_t{PixelsX} * 100 / MillimetresX),
+            static_cast<int>(std::int64_t{PixelsY} * 100 / MillimetresY)};
+}
+
+TPoint FacePoint(int i, const ScreenAspect& Aspect) {
+    const double a = (i % 60) * 6.0 * 3.14159265358979323846 / 180.0;
+    const int y = static_cast<int>(-8000.0 * std::cos(a));
+    return {static_cast<int>(8000.0 * std::sin(a)), Aspect.WidthToHeight(y)};
+}
+
+TRect CircleClock(const TRect& Inner, const ScreenAspect& Aspect) {
     TRect r = Inner;
     const int w = r.Right - r.Left, h = r.Bottom - r.Top;
-    if (h < w) {
-        r.Left += (w - h) / 2;
-        r.Right = r.Left + h;
+    const int across = Aspect.HeightToWidth(h);
+    if (across < w) {
+        r.Left += (w - across) / 2;
+        r.Right = r.Left + across;
     } else {
-        r.Top += (h - w) / 2;
-        r.Bottom = r.Top + w;
+        const int down = Aspect.WidthToHeight(w);
+        r.Top += (h - down) / 2;
+        r.Bottom = r.Top + down;
     }
     return r;
 }
 
-TPoint FaceScaled(const TPoint& Centre, int i, int Length) {
-    const TPoint p = FacePoint(i);
+TPoint FaceScaled(const TPoint& Centre, int i, int Length, const ScreenAspect& Aspect) {
+    const TPoint p = FacePoint(i, Aspect);
     return {Centre.x + p.x * Length / 8000, Centre.y + p.y * Length / 8000};
 }
 
-FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth) {
+FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth, const ScreenAspect& Aspect) {
     FaceGeometry g;
+    g.aspect = Aspect;
     const int width = ScreenWidth > 0 ? Face.Width() * 25 / ScreenWidth : 0;
-    g.markHeight = std::max(1, width);  // square pixels: the height is the width
+    g.markHeight = std::max(1, Aspect.WidthToHeight(width));
     g.markWidth = std::max(2, width);
     g.largeMarks = g.markWidth > 2 && g.markHeight > 1;
     const TRect shrunk = Rect(Face.Left + g.markWidth / 2, Face.Top + g.markHeight / 2, Face.Right - g.markWidth / 2,
@@ -97,16 +116,16 @@ FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth) {
 HandOutline FatHand(const FaceGeometry& Face, int Position, bool HourHand) {
     const int r = Face.radius;
     const int w = r * (HourHand ? 7 : 5) / 100, l = r * (HourHand ? 60 : 80) / 100, t = r * (HourHand ? 15 : 20) / 100;
-    const TPoint side = FacePoint((Position + 15) % 60);
+    const TPoint side = FacePoint((Position + 15) % 60, Face.aspect);
     const TPoint c = Face.centre;
     return {{c.x + side.x * w / 8000, c.y + side.y * w / 8000},
             {c.x - side.x * w / 8000, c.y - side.y * w / 8000},
-            FaceScaled(c, Position % 60, l),
-            FaceScaled(c, (Position + 30) % 60, t)};
+            FaceScaled(c, Position % 60, l, Face.aspect),
+            FaceScaled(c, (Position + 30) % 60, t, Face.aspect)};
 }
 
 TPoint SecondHandTip(const FaceGeometry& Face, int Position) {
-    return FaceScaled(Face.centre, Position % 60, Face.radius * 80 / 100);
+    return FaceScaled(Face.centre, Position % 60, Face.radius * 80 / 100, Face.aspect);
 }
 
 int FittedFontHeight(const TRect& Rect, int SampleWidthAt1000) {

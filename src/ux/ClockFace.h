@@ -43,25 +43,42 @@ TColor LighterShade(TColor color);
 
 namespace ux {
 
+// The screen's pixel densities across and down (pixels per 100 mm), from its size in
+// pixels and in millimetres; equal (square pixels) when a millimetre size is unknown
+// (0). A length across becomes the same length down by WidthToHeight, and back by
+// HeightToWidth (integer arithmetic, truncating).
+struct ScreenAspect {
+    int horizontal = 100;
+    int vertical = 100;
+    int WidthToHeight(int v) const;
+    int HeightToWidth(int v) const;
+};
+ScreenAspect ScreenAspectOf(int PixelsX, int PixelsY, int MillimetresX, int MillimetresY);
+
 // Minute mark i of the face (0 at twelve o'clock, clockwise) on a circle of radius
-// 8000: x = 8000 sin(6i degrees), y = -8000 cos(6i degrees), truncated towards zero.
-TPoint FacePoint(int i);
-// The largest circle's square in Inner (square pixels), centred along the longer side.
-TRect CircleClock(const TRect& Inner);
+// 8000: x = 8000 sin(6i degrees), y = -8000 cos(6i degrees), truncated towards zero;
+// with an aspect, y is then converted to the screen's (WidthToHeight), so that the
+// points lie on a circle on the glass.
+TPoint FacePoint(int i, const ScreenAspect& Aspect = {});
+// The largest circle's rectangle in Inner (a square on the glass), centred along the
+// longer side.
+TRect CircleClock(const TRect& Inner, const ScreenAspect& Aspect = {});
 // Face point i scaled to Length (8000 = the table's radius) from Centre.
-TPoint FaceScaled(const TPoint& Centre, int i, int Length);
+TPoint FaceScaled(const TPoint& Centre, int i, int Length, const ScreenAspect& Aspect = {});
 
 // Where the analog face's marks and hands go: marks of Face's width x 25 / the
-// screen's width (at least 2 x 1 pixels; "large", with minute marks and a 3-D edge,
-// when wider than 2 and taller than 1), on a circle shrunk by half a mark.
+// screen's width wide and as high on the glass (at least 2 x 1 pixels; "large", with
+// minute marks and a 3-D edge, when wider than 2 and taller than 1), on a circle
+// shrunk by half a mark; the radius counts pixels across.
 struct FaceGeometry {
     int markWidth = 2;
     int markHeight = 1;
     bool largeMarks = false;
     int radius = 0;
     TPoint centre;
+    ScreenAspect aspect;
 };
-FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth);
+FaceGeometry AnalogFaceGeometry(const TRect& Face, int ScreenWidth, const ScreenAspect& Aspect = {});
 
 // The outlined rhombus of a hand at Position (0..59): four lines, from each of the two
 // base points to the tip and to the tail's end. The hour hand is 60 % of the radius

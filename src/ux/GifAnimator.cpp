@@ -55,6 +55,7 @@ void TUxGIFAnimator::SetAnimate(bool value) {
 void TUxGIFAnimator::SetAsyncDrawing(bool value) {
     if (value == asyncDrawing_) return;
     std::lock_guard guard(lock_);
+    if (value) HookBitmap();
     timer_->SetSyncEvent(!value);
     asyncDrawing_ = value;
 }
@@ -215,6 +216,7 @@ TBitmap* TUxGIFAnimator::GetFrameBitmap(int index, TColor& transparentColor) {
 
 void TUxGIFAnimator::Paint() {
     PaintImage(!(image_->Transparent() || image_->Empty()));
+    if (image_->Transparent() || image_->Empty()) PaintDesignRect();
 }
 
 void TUxGIFAnimator::DoPaintImage() {

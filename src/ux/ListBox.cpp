@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/GraphicsMath.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
@@ -82,6 +84,7 @@ void TUxCustomListBox::ApplyStyle() {
     style.multiColumn = columns_ > 0;
     style.useTabStops = tabWidth_ != 0;
     style.border = borderStyle_ == bsSingle;
+    style.integralHeight = integralHeight_;
     SetListStyle(style);
     Canvas()->Font()->Assign(Font());
     TOwnerDrawList::SetItemHeight(ListItemHeight());
@@ -123,6 +126,12 @@ void TUxCustomListBox::SetItemHeight(int value) {
 void TUxCustomListBox::SetStyle(TListBoxStyle value) {
     if (value == style_) return;
     style_ = value;
+    ApplyStyle();
+}
+
+void TUxCustomListBox::SetIntegralHeight(bool value) {
+    if (value == integralHeight_) return;
+    integralHeight_ = value;
     ApplyStyle();
 }
 
@@ -348,14 +357,56 @@ void TUxCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     TCanvas* canvas = Canvas();
     canvas->FillRect(Rect);
     if (Index < Count()) {
-        Rect.Left += 2;
         AnsiString text;
         GetText(Index, text);
-        DefaultDrawText(Rect.Left, std::max(Rect.Top, (Rect.Bottom + Rect.Top - canvas->TextHeight("Wy")) / 2), text);
+        const int y = std::max(Rect.Top, (Rect.Bottom + Rect.Top - canvas->TextHeight("Wy")) / 2);
+        // Mirrored alignment: the text ends 2 pixels short of the right edge.
+        if (UseRightToLeftAlignment()) DefaultDrawText(Rect.Right - 2 - ListTextWidth(canvas, text), y, text);
+        else DefaultDrawText(Rect.Left + 2, y, text);
     }
 }
 
-void TUxCustomListBox::DefaultDrawText(int X, int Y, const AnsiString& S) { DrawListText(Canvas(), X, Y, S); }
+void TUxCustomListBox::DefaultDrawText(int X, int Y, const AnsiString& S) {
+    TCanvas* canvas = Canvas();
+    const unsigned align = canvas->TextAlign() & ~TA_RTLREADING;
+    canvas->SetTextAlign(UseRightToLeftReading() ? align | TA_RTLREADING : align);
+    DrawListText(canvas, X, Y, S);
+}
+
+void TUxCustomListBox::PaintTo(TCanvas* Target, int X, int Y) {
+    TBitmap picture;
+    picture.SetSize(Width(), Height());
+    picture.Canvas()->Brush()->SetColor(Color());
+    picture.Canvas()->FillRect(Rect(0, 0, Width(), Height()));
+    // The item drawing (and an OnDrawItem handler) draws on Canvas(): point it at the
+    // picture meanwhile.
+    TCanvas* canvas = Canvas();
+    QImage* surface = canvas->Image();
+    canvas->SetImage(picture.Image());
+    try {
+        for (int index = TopIndex(), y = 0; index < Count() && y < Height(); ++index) {
+            int height = itemHeight_;
+            if (style_ == lbOwnerDrawVariable) MeasureItem(index, height);
+            canvas->Font()->Assign(Font());
+            canvas->Brush()->SetColor(Color());
+            DrawListItem(index, Rect(0, y, Width(), y + height), TOwnerDrawState());
+            y += height;
+        }
+    } catch (...) {
+        canvas->SetImage(surface);
+        throw;
+    }
+    canvas->SetImage(surface);
+    const int screenDpi = ScreenPixelsPerInch;
+    if (Target->PixelsPerInchX() == screenDpi && Target->PixelsPerInchY() == screenDpi) {
+        Target->Draw(X, Y, &picture);
+    } else {
+        using fw::detail::MulDiv;
+        const int w = MulDiv(Width(), Target->PixelsPerInchX(), screenDpi);
+        const int h = MulDiv(Height(), Target->PixelsPerInchY(), screenDpi);
+        Target->StretchDraw(Rect(X, Y, X + w, Y + h), &picture);
+    }
+}
 
 int TUxCustomListBox::MeasureListItem(int index) {
     int height = itemHeight_;

@@ -12,6 +12,10 @@
 //   horizontal scroll bar shows exactly when an item is wider than the box. It is in
 //   effect only while Columns is 0.
 // - GraySelection draws the selection of an unfocused box in button-face colour.
+// - With right-to-left reading (BiDiMode, where the locale writes right to left) the
+//   texts read right to left; with mirrored alignment (bdRightToLeft) they stand at
+//   the right edge.
+// - PaintTo draws the items onto another canvas (a printer's, a bitmap's).
 // - With DragMode automatic, a press on a selected item of a multiple selection starts a
 //   drag and keeps the selection; a press that becomes no drag selects as a click would.
 // - Descendants keep records per item through the four item-storage operations
@@ -68,7 +72,8 @@ public:
     TListBoxStyle Style() const { return style_; }
     void SetStyle(TListBoxStyle value);
     bool IntegralHeight() const { return integralHeight_; }
-    void SetIntegralHeight(bool value) { integralHeight_ = value; }
+    // True: the box shrinks to its last whole item (see TOwnerDrawList::SetBounds).
+    void SetIntegralHeight(bool value);
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value);
     bool ExtendedSelect() const { return extendedSelect_; }
@@ -98,6 +103,13 @@ public:
     TRect ItemRect(int Index) const;
     // The tab stop in pixels: a quarter of "0" of the font per unit of TabWidth.
     int TabStopPixels();
+
+    // Draws the items from TopIndex down, as far as the box is high, onto Target with the
+    // box's top-left corner at (X, Y): each item by the box's own drawing (OnDrawItem,
+    // DrawItem) at the full width of the box and without selection or focus marks, on
+    // the box's Color. On a canvas of other than 96 pixels per inch (a printer's) the
+    // picture is scaled so that it keeps its size on paper.
+    void PaintTo(TCanvas* Target, int X, int Y);
 
     const TDrawItemEvent& OnDrawItem() const { return onDrawItem_; }
     void SetOnDrawItem(TDrawItemEvent value);

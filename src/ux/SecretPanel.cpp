@@ -222,6 +222,8 @@ void TSecretPanel::UpdateMemoryImage() {
         fontColor_ = Font()->Color();
         drawAlignment_ = alignment_;
         drawDirection_ = direction_;
+        drawReading_ = UseRightToLeftReading();
+        drawMirrored_ = UseRightToLeftAlignment();
         drawTextStyle_ = textStyle_;
         drawCycled_ = cycled_;
     } catch (...) {
@@ -268,13 +270,20 @@ void TSecretPanel::PaintText() {
         TRect r(0, 0, width, height);
         if (drawDirection_ == sdVertical) {
             r.Top = height - scrollCount_;
+        } else if (drawReading_) {
+            // Read right to left, the text enters from the left and moves right.
+            r.Right = scrollCount_;
+            r.Left = r.Right - (textLength_ - width);
         } else {
             r.Left = width - scrollCount_;
             r.Right = r.Left + (textLength_ - width);
         }
         r.Bottom = r.Top + lineHeight_;
-        const unsigned align = drawAlignment_ == taRightJustify ? DT_RIGHT : drawAlignment_ == taCenter ? DT_CENTER : DT_LEFT;
-        const unsigned flags = align | DT_EXPANDTABS | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+        TAlignment alignment = drawAlignment_;
+        if (drawMirrored_ && alignment != taCenter) alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+        const unsigned align = alignment == taRightJustify ? DT_RIGHT : alignment == taCenter ? DT_CENTER : DT_LEFT;
+        const unsigned flags = align | DT_EXPANDTABS | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX |
+                               (drawReading_ ? DT_RTLREADING : 0u);
         for (int i = firstLine_; i < static_cast<int>(text_.size()) && r.Top < height; ++i) {
             if (r.Bottom > 0) {
                 const AnsiString line = text_[static_cast<std::size_t>(i)].SubString(1, kMaxDrawnChars);
@@ -348,6 +357,11 @@ void TSecretPanel::Paint() {
 void TSecretPanel::AlignControls(TControl* AControl, TRect& Rect) {
     TPanel::AlignControls(AControl, Rect);
     if (!AControl && active_) UpdateMemoryImage();
+}
+
+void TSecretPanel::CMBiDiModeChanged() {
+    TPanel::CMBiDiModeChanged();
+    if (active_) RebuildAndRepaint(false);
 }
 
 void TSecretPanel::CMFontChanged() {

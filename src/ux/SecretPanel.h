@@ -1,6 +1,7 @@
 #pragma once
 // A panel that, while Active, hides its child controls and scrolls its Lines through
-// its inside, upwards (sdVertical) or leftwards (sdHorizontal), one pixel per Interval,
+// its inside, upwards (sdVertical) or leftwards (sdHorizontal; rightwards with
+// right-to-left reading, which also reads the lines so), one pixel per Interval,
 // beside an optional Glyph. At the end of the text it starts again (Cycled) or stops
 // by itself, shows its children again and fires OnStopPlay.
 //
@@ -76,6 +77,7 @@ protected:
     virtual void StopPlay();
     void CMFontChanged() override;
     void CMColorChanged() override;
+    void CMBiDiModeChanged() override;
     void BoundsChanged(const TRect& old) override;
 
 private:
@@ -117,6 +119,8 @@ private:
     TColor fontColor_ = clWindowText;
     TAlignment drawAlignment_ = taCenter;
     TScrollDirection drawDirection_ = sdVertical;
+    bool drawReading_ = false;   // right-to-left reading
+    bool drawMirrored_ = false;  // right-to-left alignment
     TPanelBevel drawTextStyle_ = bvNone;
     bool drawCycled_ = false;
 };

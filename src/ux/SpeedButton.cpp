@@ -8,6 +8,7 @@
 #include "platform/framework/Panel.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageList.h"
 #include "ux/BitmapUtils.h"
 #include "ux/RepeatTimer.h"
 #include "ux/WindowUtils.h"
@@ -63,10 +64,12 @@ TUxSpeedButton::TUxSpeedButton(TComponent* AOwner)
     SetParentShowHint(false);
     SetShowHint(true);
     glyph_->OnChange = [this](TObject*) { GlyphChanged(); };
+    actionLink_.OnChange = [this](TBasicAction* action) { ActionChange(action, false); };
 }
 
 TUxSpeedButton::~TUxSpeedButton() {
     *alive_ = false;
+    actionLink_.SetAction(nullptr);
     repeatTimer_.reset();
     glyph_->OnChange = nullptr;
 }
@@ -112,6 +115,36 @@ void TUxSpeedButton::SetDropDownMenu(TPopupMenu* Value) {
 void TUxSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == dropDownMenu_) dropDownMenu_ = nullptr;
+    if (Operation == opRemove && AComponent == Action()) actionLink_.SetAction(nullptr);
+}
+
+// --- Action ---
+
+void TUxSpeedButton::SetAction(TBasicAction* Value) {
+    if (Value == Action()) return;
+    if (Action()) Action()->RemoveFreeNotification(this);
+    actionLink_.SetAction(Value);
+    if (!Value) return;
+    Value->FreeNotification(this);
+    ActionChange(Value, IsLoading());
+}
+
+void TUxSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    ApplyControlAction(this, action, CheckDefaults);
+    if ((!CheckDefaults || !down_) && groupIndex_ != 0) SetDown(action->Checked());
+    TCustomImageList* images = action->ActionList() ? action->ActionList()->Images() : nullptr;
+    if (!Glyph()->Empty() || !images || action->ImageIndex() < 0 || action->ImageIndex() >= images->Count()) return;
+    // The picture on a colour no picture uses, which then shows the button through.
+    const TColor key = static_cast<TColor>(RGB(255, 0, 255));
+    TBitmap picture;
+    picture.SetSize(images->Width(), images->Height());
+    picture.Canvas()->Brush()->SetColor(key);
+    picture.Canvas()->FillRect(Rect(0, 0, images->Width(), images->Height()));
+    images->Draw(picture.Canvas(), 0, 0, action->ImageIndex());
+    picture.SetTransparentColor(key);
+    SetGlyph(&picture);
 }
 
 void TUxSpeedButton::SetFlat(bool Value) {
@@ -397,7 +430,8 @@ void TUxSpeedButton::TimerExpired() {
 
 void TUxSpeedButton::Click() {
     if (TCustomForm* form = GetParentForm(this); form && modalResult_ != mrNone) form->SetModalResult(modalResult_);
-    TGraphicControl::Click();
+    if (!OnClick && Action()) actionLink_.Execute();
+    else TGraphicControl::Click();
 }
 
 void TUxSpeedButton::ButtonClick() {

@@ -7,8 +7,15 @@
 //
 // A click counts when the left button is released inside the button; the row just
 // below the bottom edge still counts as inside, the column just right of it does not.
+//
+// With an Action the button follows it: caption, hint, enabled and visible state (see
+// ApplyControlAction), Down from the action's Checked in a group (GroupIndex not 0),
+// and, while the button has no glyph, the action's picture from its list's Images
+// (drawn on RGB(255, 0, 255), which becomes the glyph's transparent colour). A click
+// runs OnClick, or executes the action when there is no OnClick.
 #include <memory>
 
+#include "platform/framework/Actions.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Menus.h"
 #include "ux/ButtonGlyph.h"
@@ -49,6 +56,8 @@ public:
     void SetMenuPosition(TUxDropDownMenuPos Value) { menuPosition_ = Value; }
     bool Flat() const { return flat_; }
     void SetFlat(bool Value);
+    TBasicAction* Action() const { return actionLink_.Action(); }
+    void SetAction(TBasicAction* Value);
     TBitmap* Glyph() const { return glyph_->Glyph(); }
     void SetGlyph(TBitmap* Value);
     bool GrayedInactive() const { return grayedInactive_; }
@@ -94,6 +103,8 @@ protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
+    // The action changed (or was just linked; CheckDefaults while the button is loading).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     // Draws glyph and caption into Rect of the canvas in the given state.
     virtual void PaintGlyph(TCanvas* Canvas, const TRect& Rect, TUxButtonState AState, bool DrawMark);
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -128,6 +139,7 @@ private:
     std::unique_ptr<TUxButtonGlyph> glyph_;
     std::unique_ptr<TBitmap> drawImage_;
     std::unique_ptr<ux::RepeatTimer> repeatTimer_;
+    TBasicActionLink actionLink_;
     TUxButtonState state_ = rbsUp;
     bool dragging_ = false;
     bool mouseInside_ = false;

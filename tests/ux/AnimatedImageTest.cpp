@@ -2,8 +2,12 @@
 // the inactive frame, and its setter rules.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
@@ -94,4 +98,138 @@ TEST(AnimatedImage, SetterRules) {
     one.OnFrameChanged = [&](TObject*) { ++changes; };
     one.TimerExpired();
     EXPECT_EQ(changes, 0) << "one frame: ticks change nothing";
+}
+
+namespace {
+
+// An image control that can be put in design mode.
+class DesignedImage : public TAnimatedImage {
+public:
+    using TAnimatedImage::TAnimatedImage;
+    void SetDesigning(bool on) { SetComponentStateFlag(csDesigning, on); }
+};
+
+}  // namespace
+
+TEST(AnimatedImage, DesignModeMarksTheBoundsOfAPictureTheParentShowsThrough) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    form.SetColor(clWhite);
+    auto* image = new DesignedImage(&form);
+    image->SetParent(&form);
+    image->SetAutoSize(false);
+    image->SetBounds(20, 20, 40, 30);
+    image->SetColor(clWhite);
+    form.Show();
+    struct Case {
+        const char* what;
+        bool designing, glyph, opaque;
+        bool framed;
+    };
+    const Case cases[] = {
+        {"running: never", false, false, false, false},
+        {"designing, no picture", true, false, true, true},
+        {"designing, the parent shows through", true, true, false, true},
+        {"designing, an opaque picture", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        image->SetDesigning(c.designing);
+        image->SetOpaque(c.opaque);
+        if (c.glyph) image->SetGlyph(Strip(8, {clLime}, goHorizontal).get());
+        else image->Glyph()->Assign(nullptr);
+        image->SetAutoSize(false);
+        image->SetBounds(20, 20, 40, 30);
+        image->Repaint();
+        QCoreApplication::processEvents();
+        const QImage shot = form.Widget()->grab().toImage();
+        // The dashed black frame along the control's edges (the picture is white or lime).
+        int top = 0, bottom = 0;
+        for (int x = 20; x < 60; ++x) {
+            top += (shot.pixel(x, 20) & 0xFFFFFF) == 0;
+            bottom += (shot.pixel(x, 49) & 0xFFFFFF) == 0;
+        }
+        EXPECT_EQ(top >= 10 && top < 40, c.framed) << c.what << ": " << top;
+        EXPECT_EQ(bottom >= 10 && bottom < 40, c.framed) << c.what << ": " << bottom;
+    }
+}
+
+TEST(AnimatedImage, APaletteChangeIsRealisedThroughTheActiveForm) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    auto* image = new TAnimatedImage(&form);
+    image->SetParent(&form);
+    int queries = 0;
+    form.HookWindow([&](TMessage& m, bool&) {
+        if (m.Msg == WM_QUERYNEWPALETTE) ++queries;
+    });
+    EXPECT_EQ(image->GetPalette(), nullptr) << "an empty glyph has none";
+    image->SetGlyph(Strip(8, {clRed, clBlue}, goHorizontal).get());
+    EXPECT_EQ(image->GetPalette(), nullptr) << "a true-colour glyph has none";
+
+    // A new colour table while the form is not active: kept for later.
+    TBitmap* glyph = image->Glyph();
+    glyph->SetPixelFormat(pf8bit);
+    glyph->SetPalette({0xFFFF0000u, 0xFF0000FFu});
+    ASSERT_NE(image->GetPalette(), nullptr);
+    EXPECT_EQ(image->GetPalette()->size(), 2u);
+    EXPECT_TRUE(glyph->PaletteModified());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queries, 0);
+
+    // Hidden, nothing is realised either; shown on the active form, the form is asked.
+    form.Show();
+    QApplication::setActiveWindow(form.Widget());
+    image->SetVisible(false);
+    EXPECT_FALSE(image->DoPaletteChange());
+    EXPECT_TRUE(glyph->PaletteModified());
+    image->SetVisible(true);
+    EXPECT_TRUE(image->DoPaletteChange());
+    EXPECT_FALSE(glyph->PaletteModified());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queries, 1) << "posted, and delivered once";
+    EXPECT_FALSE(image->DoPaletteChange()) << "nothing changed since";
+
+    // A change to an empty table clears the mark without asking the form.
+    glyph->SetPalette({});
+    EXPECT_FALSE(image->DoPaletteChange());
+    EXPECT_FALSE(glyph->PaletteModified());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queries, 1);
+}
+
+TEST(HookBitmap, ABitmapDrawWaitsForTheThreadDrawingIntoTheBitmap) {
+    TAnimatedImage image(nullptr);
+    image.SetAsyncDrawing(true);  // installs the hook
+    ASSERT_TRUE(TBitmap::LocksCanvasWhileDrawing());
+    TBitmap source;
+    source.SetSize(8, 8);
+    source.Canvas()->Brush()->SetColor(clRed);
+    source.Canvas()->FillRect({0, 0, 8, 8});
+    TBitmap target;
+    target.SetSize(8, 8);
+    std::atomic<bool> locked{false};
+    std::atomic<bool> finished{false};
+    std::thread painter([&] {
+        source.Canvas()->Lock();
+        locked = true;
+        // Half way through a picture: the drawing thread must not copy it now.
+        source.Canvas()->Brush()->SetColor(clBlue);
+        source.Canvas()->FillRect({0, 0, 8, 4});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        source.Canvas()->FillRect({0, 4, 8, 8});
+        finished = true;
+        source.Canvas()->Unlock();
+    });
+    while (!locked) std::this_thread::yield();
+    bool sawFinished = false;
+    std::thread drawer([&] {
+        target.Canvas()->Draw(0, 0, &source);
+        sawFinished = finished;
+    });
+    drawer.join();
+    painter.join();
+    EXPECT_TRUE(sawFinished);
+    EXPECT_EQ(target.Canvas()->Pixels(4, 6), clBlue) << "the whole new picture, not half of it";
+    image.SetAsyncDrawing(false);
+    EXPECT_TRUE(TBitmap::LocksCanvasWhileDrawing()) << "once on, it stays on";
 }

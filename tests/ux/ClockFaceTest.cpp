@@ -1,5 +1,8 @@
 // The clock's read-out texts and cells, which cells a tick redraws, the analog hands
 // and the light edge colour of the face's marks.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "ux/ClockFace.h"
@@ -99,6 +102,46 @@ TEST(AnalogFaceTest, MarksAndRadiusFollowTheFaceAndScreen) {
         EXPECT_EQ(g.radius, c.radius) << c.face.Width();
         EXPECT_EQ(g.centre, c.centre) << c.face.Width();
     }
+}
+
+// A screen of 1280 x 1024 pixels on 400 x 200 mm: 320 pixels per 100 mm across, 512
+// down, so a circle on the glass is 1.6 times as many pixels high as wide.
+TEST(AnalogFaceTest, FacesStayRoundOnScreensWithoutSquarePixels) {
+    const ux::ScreenAspect tall = ux::ScreenAspectOf(1280, 1024, 400, 200);
+    EXPECT_EQ(tall.horizontal, 320);
+    EXPECT_EQ(tall.vertical, 512);
+    EXPECT_EQ(tall.WidthToHeight(100), 160);
+    EXPECT_EQ(tall.HeightToWidth(160), 100);
+    // Unknown millimetres (or pixels) give square pixels.
+    for (const ux::ScreenAspect& square : {ux::ScreenAspectOf(1280, 1024, 0, 0), ux::ScreenAspectOf(0, 0, 400, 200)})
+        EXPECT_EQ(square.WidthToHeight(123), 123);
+
+    // The face's rectangle: a square on the glass, centred.
+    EXPECT_EQ(ux::CircleClock(Rect(0, 0, 200, 200), tall), Rect(37, 0, 162, 200));
+    EXPECT_EQ(ux::CircleClock(Rect(0, 0, 400, 100), tall), Rect(169, 0, 231, 100));
+    EXPECT_EQ(ux::CircleClock(Rect(0, 0, 200, 100)), Rect(50, 0, 150, 100)) << "square pixels as before";
+
+    // Every mark lies at the same distance from the centre on the glass (millimetres),
+    // and the hour marks are as high on the glass as they are wide.
+    const TRect face = ux::CircleClock(Rect(0, 0, 400, 400), tall);
+    const ux::FaceGeometry g = ux::AnalogFaceGeometry(face, 1280, tall);
+    EXPECT_EQ(g.markHeight, tall.WidthToHeight(g.markWidth));
+    double nearest = 1e9, farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        const TPoint p = ux::FaceScaled(g.centre, i, g.radius, g.aspect);
+        const double dx = (p.x - g.centre.x) * 100.0 / tall.horizontal;
+        const double dy = (p.y - g.centre.y) * 100.0 / tall.vertical;
+        const double mm = std::hypot(dx, dy);
+        nearest = std::min(nearest, mm);
+        farthest = std::max(farthest, mm);
+    }
+    EXPECT_GT(nearest, 0.97 * farthest) << nearest << " mm to " << farthest << " mm";
+    // The face's top and bottom marks lie inside the face rectangle.
+    EXPECT_GE(ux::FaceScaled(g.centre, 0, g.radius, g.aspect).y, face.Top);
+    EXPECT_LT(ux::FaceScaled(g.centre, 30, g.radius, g.aspect).y, face.Bottom);
+    // The hands follow: the minute hand at twelve reaches 80 % of the radius, converted.
+    EXPECT_EQ(ux::FatHand(g, 0, false).tip.y, g.centre.y + tall.WidthToHeight(ux::FacePoint(0).y) * (g.radius * 80 / 100) / 8000);
+    EXPECT_EQ(ux::SecondHandTip(g, 15).x, g.centre.x + g.radius * 80 / 100);
 }
 
 TEST(AnalogFaceTest, HandsAreOutlinedRhombiOnTheirMark) {

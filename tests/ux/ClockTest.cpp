@@ -1,6 +1,7 @@
 // The clock on a form: what a tick redraws, the read-out it paints, and the daily
 // alarm over a run of times (OnGetTime gives the clock the test's time).
 #include <QImage>
+#include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -204,6 +205,45 @@ TEST_F(ClockOnForm, LargeFacesHaveThreeDimensionalMarks) {
     EXPECT_EQ(img.pixel(mark.x, mark.y), rgb(clRed)) << "flat, in the pen colour";
     const TPoint minute = ux::FaceScaled(small.centre, 2, small.radius);
     EXPECT_EQ(img.pixel(minute.x, minute.y), rgb(clBlack)) << "no minute marks";
+}
+
+// On a screen whose pixels are not square (stated through the screen's size in
+// millimetres) the face is drawn as many pixels higher as the pixels are shorter.
+TEST_F(ClockOnForm, TheFaceIsRoundOnTheGlassOfTheScreen) {
+    form->SetBounds(0, 0, 400, 400);
+    clock->SetBounds(0, 0, 320, 320);
+    clock->SetBevelInner(bvNone);
+    clock->SetShowMode(scAnalog);
+    clock->SetDotsColor(clTeal);
+    const auto markBox = [&] {
+        clock->Repaint();
+        const QImage img = form->Widget()->grab().toImage();
+        int left = img.width(), right = -1, top = img.height(), bottom = -1;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 320; ++x)
+                if ((img.pixel(x, y) & 0xFFFFFF) == 0x008080u) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair<double, double>(right - left + 1, bottom - top + 1);
+    };
+    struct Case {
+        const char* what;
+        TPoint millimetres;
+        double heightPerWidth;  // of the ring of hour marks, in pixels
+    };
+    // 1280 x 1024 pixels: on 400 x 200 mm 320 and 512 pixels per 100 mm.
+    const Case cases[] = {{"square pixels", {338, 270}, 1.0}, {"short pixels", {400, 200}, 1.6},
+                          {"narrow pixels", {200, 320}, 0.5}};
+    for (const Case& c : cases) {
+        Screen->SetPhysicalSize(c.millimetres);
+        const auto [w, h] = markBox();
+        ASSERT_GT(w, 0) << c.what;
+        EXPECT_NEAR(h / w, c.heightPerWidth, 0.05 * c.heightPerWidth) << c.what;
+    }
+    Screen->SetPhysicalSize({0, 0});
 }
 
 TEST_F(ClockOnForm, AutoSizeFitsTheFontToTheClock) {

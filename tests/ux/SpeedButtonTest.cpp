@@ -13,9 +13,11 @@
 
 #include "ManualTimers.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Actions.h"
 #include "platform/framework/Menus.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageList.h"
 #include "ux/ButtonGlyph.h"
 #include "ux/SpeedButton.h"
 
@@ -452,6 +454,87 @@ TEST_F(SpeedButtonOnForm, MarginBelowMinusOneIsRefused) {
     EXPECT_EQ(buttons[0]->Spacing(), -7);
     buttons[0]->SetNumGlyphs(9);
     EXPECT_EQ(buttons[0]->NumGlyphs(), 5);
+}
+
+TEST_F(SpeedButtonOnForm, FollowsItsActionAndAClickExecutesIt) {
+    TActionList actions(nullptr);
+    TImageList images(16, 16);
+    TBitmap picture;  // a blue 16 x 16 square on white
+    picture.SetSize(16, 16);
+    picture.Canvas()->Brush()->SetColor(clWhite);
+    picture.Canvas()->FillRect({0, 0, 16, 16});
+    picture.Canvas()->Brush()->SetColor(clBlue);
+    picture.Canvas()->FillRect({4, 4, 12, 12});
+    images.AddMasked(&picture, clWhite);
+    actions.SetImages(&images);
+    auto* brake = new TAction(form.get());
+    brake->SetActionList(&actions);
+    brake->SetCaption("Brake");
+    brake->SetHint("Apply the brake");
+    brake->SetImageIndex(0);
+    int executed = 0;
+    brake->OnExecute = [&](TObject* sender) {
+        EXPECT_EQ(sender, brake);
+        ++executed;
+    };
+
+    auto* button = new TUxSpeedButton(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(Left(3) + 50, kTop, kWidth, kHeight);
+    button->SetGroupIndex(5);
+    button->SetAllowAllUp(true);
+    button->SetAction(brake);
+    EXPECT_EQ(button->Caption().str(), "Brake");
+    EXPECT_EQ(button->Hint().str(), "Apply the brake");
+    // The picture became the glyph, on magenta that shows the button through.
+    ASSERT_FALSE(button->Glyph()->Empty());
+    EXPECT_EQ(button->Glyph()->Width(), 16);
+    EXPECT_EQ(button->Glyph()->TransparentColor(), static_cast<TColor>(RGB(255, 0, 255)));
+    EXPECT_EQ(button->Glyph()->Canvas()->Pixels(8, 8), clBlue);
+    EXPECT_EQ(button->Glyph()->Canvas()->Pixels(1, 1), static_cast<TColor>(RGB(255, 0, 255)));
+
+    // A click executes the action; a disabled action disables the button.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(button->Left() + 10, kTop + 10));
+    EXPECT_EQ(executed, 1);
+    brake->SetEnabled(false);
+    EXPECT_FALSE(button->Enabled());
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(button->Left() + 10, kTop + 10));
+    EXPECT_EQ(executed, 1);
+    brake->SetEnabled(true);
+    EXPECT_TRUE(button->Enabled());
+    EXPECT_TRUE(brake->Execute());  // executed from code too
+    EXPECT_EQ(executed, 2);
+
+    // Checked holds a grouped button down; a changed caption follows.
+    brake->SetChecked(true);
+    EXPECT_TRUE(button->Down());
+    brake->SetChecked(false);
+    EXPECT_FALSE(button->Down());
+    brake->SetCaption("Release");
+    EXPECT_EQ(button->Caption().str(), "Release");
+
+    // A button with a glyph and an OnClick of its own keeps its glyph and runs OnClick.
+    buttons[0]->SetAction(brake);
+    EXPECT_EQ(buttons[0]->Glyph()->Canvas()->Pixels(7, 7), clRed) << "its own strip";
+    ClickOn(0);
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(executed, 2);
+
+    // A picture number outside the list gives no glyph; a freed action is let go.
+    auto* other = new TAction(form.get());
+    other->SetActionList(&actions);
+    other->SetImageIndex(3);
+    auto* plain = new TUxSpeedButton(form.get());
+    plain->SetParent(form.get());
+    plain->SetAction(other);
+    EXPECT_TRUE(plain->Glyph()->Empty());
+    delete other;
+    EXPECT_EQ(plain->Action(), nullptr);
+    plain->Click();  // nothing to execute, nothing happens
+    delete brake;
+    EXPECT_EQ(button->Action(), nullptr);
+    EXPECT_EQ(buttons[0]->Action(), nullptr);
+    EXPECT_EQ(button->Caption().str(), "Release");
 }
 
 TEST(SpeedButtonFrameTest, EdgeColoursByLook) {

@@ -3,9 +3,14 @@
 #include "platform/framework/ListBox.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include "platform/framework/ItemLists.h"
 #include "platform/framework/NestingCount.h"
@@ -18,13 +23,93 @@ using Quiet = NestingCount;
 
 namespace fw::detail {
 
+// The Qt list with a horizontal scroll range of the box's own (HorizontalExtent) and
+// lines whose tabs expand to the box's tab stop.
+class LineListWidget : public QListWidget {
+public:
+    int extent = -1;
+
+protected:
+    void updateGeometries() override {
+        QListWidget::updateGeometries();
+        if (extent < 0) return;
+        QScrollBar* bar = horizontalScrollBar();
+        const int page = std::max(1, viewport()->width());
+        bar->setPageStep(page);
+        bar->setSingleStep(8);
+        bar->setRange(0, std::max(0, extent - page));
+    }
+};
+
+class TabbedLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int tabStop = 0;
+    bool rightToLeftReading = false;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if (rightToLeftReading) {
+            // Read right to left; the lines stay at the left edge unless the list is mirrored.
+            if (option.direction == Qt::LeftToRight)
+                opt.displayAlignment = Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
+            opt.direction = Qt::RightToLeft;
+        }
+        if (tabStop <= 0 || !opt.text.contains(QLatin1Char('\t'))) {
+            if (rightToLeftReading) {
+                const QWidget* widget = opt.widget;
+                (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+                return;
+            }
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+        QTextOption layout(opt.displayAlignment);
+        layout.setTextDirection(opt.direction);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setTabStopDistance(tabStop);
+        painter->drawText(QRectF(opt.rect.adjusted(margin, 0, -margin, 0)), text, layout);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (tabStop > 0 && text.contains(QLatin1Char('\t'))) {
+            const QWidget* widget = option.widget;
+            QStyle* style = widget ? widget->style() : QApplication::style();
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            const QFontMetrics metrics(widget ? widget->font() : option.font);
+            size.setWidth(metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, text, tabStop).width() + 2 * margin);
+        }
+        return size;
+    }
+};
+
 class ListItems : public ItemWidgetList {
 public:
     explicit ListItems(TCustomListBox* box) : box_(box) {}
 
     int ItemCount() const override { return List()->count(); }
     QString ItemText(int index) const override { return List()->item(index)->text(); }
-    void SetItemText(int index, const QString& text) override { List()->item(index)->setText(text); }
+    void SetItemText(int index, const QString& text) override {
+        const AnsiString old = AnsiText(List()->item(index)->text());
+        List()->item(index)->setText(text);
+        box_->ItemRemoved(old);
+        box_->ItemInserted(index);
+    }
     TObject* ItemObject(int index) const override {
         return reinterpret_cast<TObject*>(List()->item(index)->data(Qt::UserRole).value<quintptr>());
     }
@@ -34,14 +119,19 @@ public:
     void InsertItem(int index, const QString& text) override {
         Quiet quiet(box_->quiet_);
         List()->insertItem(index, text);
+        box_->ItemInserted(index);
     }
     void RemoveItem(int index) override {
         Quiet quiet(box_->quiet_);
-        delete List()->takeItem(index);
+        QListWidgetItem* item = List()->takeItem(index);
+        const AnsiString text = item ? AnsiText(item->text()) : AnsiString();
+        delete item;
+        box_->ItemRemoved(text);
     }
     void ClearItems() override {
         Quiet quiet(box_->quiet_);
         List()->clear();
+        box_->ItemsCleared();
     }
     void SetUpdating(bool updating) override { List()->setUpdatesEnabled(!updating); }
 
@@ -53,13 +143,14 @@ private:
 }  // namespace fw::detail
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
-    : TWinControl(AOwner, new QListWidget),
+    : TWinControl(AOwner, new LineListWidget),
       list_(std::make_unique<ListItems>(this)),
       items_(std::make_unique<TItemStrings>(*list_)) {
     // Clicks and double clicks come from the list's own signals.
     SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption});
     QListWidget* list = ListWidget();
     list->setUniformItemSizes(true);
+    list->setItemDelegate(new TabbedLineDelegate(list));
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] { UserChangedSelection(); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                      [this] { Guarded(this, [this] { DblClick(); }); });
@@ -183,3 +274,80 @@ void TCustomListBox::ApplyWidgetFont() {
 }
 
 void TCustomListBox::ApplyWidgetColor() { ApplyBackground(Widget(), Color(), QPalette::Base); }
+
+// --- Horizontal extent, whole lines and tab stops ---
+
+void TCustomListBox::SetHorizontalExtent(int value) {
+    auto* list = static_cast<LineListWidget*>(ListWidget());
+    value = std::max(-1, value);
+    if (value == list->extent) return;
+    list->extent = value;
+    extent_ = value;
+    // Lines of their own widths (not all of the first one's), so that a wide line is
+    // shown whole when it is scrolled to.
+    list->setUniformItemSizes(value < 0);
+    list->setTextElideMode(value < 0 ? Qt::ElideRight : Qt::ElideNone);
+    list->doItemsLayout();
+}
+
+void TCustomListBox::ScrollToLeft() { ListWidget()->horizontalScrollBar()->setValue(0); }
+
+int TCustomListBox::ItemHeight() const {
+    const QListWidget* list = ListWidget();
+    if (list->count() > 0) return std::max(1, list->sizeHintForRow(0));
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.text = QStringLiteral("Wg");
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    return std::max(1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).height());
+}
+
+int TCustomListBox::IntegralHeightFor(int height) const {
+    const QListWidget* list = ListWidget();
+    const int frame = 2 * list->frameWidth();
+    const QScrollBar* bar = list->horizontalScrollBar();
+    const int barHeight = bar->isVisibleTo(list) ? bar->sizeHint().height() : 0;
+    const int rowHeight = ItemHeight();
+    const int rows = (height - frame - barHeight) / rowHeight;
+    return rows >= 1 ? frame + barHeight + rows * rowHeight : height;
+}
+
+void TCustomListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (integralHeight_) AHeight = IntegralHeightFor(AHeight);
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TCustomListBox::SetIntegralHeight(bool value) {
+    if (value == integralHeight_) return;
+    integralHeight_ = value;
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TCustomListBox::SetTabWidth(int value) {
+    value = std::max(0, value);
+    if (value == tabWidth_) return;
+    tabWidth_ = value;
+    static_cast<TabbedLineDelegate*>(ListWidget()->itemDelegate())->tabStop = TabStopPixels();
+    ListWidget()->doItemsLayout();
+}
+
+int TCustomListBox::TabStopPixels() const {
+    if (tabWidth_ <= 0) return 0;
+    const QFontMetrics metrics(ListWidget()->font());
+    return static_cast<int>(std::nearbyint(metrics.horizontalAdvance(QLatin1Char('0')) * tabWidth_ * 0.25));
+}
+
+void TCustomListBox::CMBiDiModeChanged() {
+    TWinControl::CMBiDiModeChanged();
+    QListWidget* list = ListWidget();
+    list->setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
+    static_cast<TabbedLineDelegate*>(list->itemDelegate())->rightToLeftReading = UseRightToLeftReading();
+    list->viewport()->update();
+}
+
+void TCustomListBox::CMFontChanged() {
+    TWinControl::CMFontChanged();
+    static_cast<TabbedLineDelegate*>(ListWidget()->itemDelegate())->tabStop = TabStopPixels();
+    if (integralHeight_) SetBounds(Left(), Top(), Width(), Height());
+}

@@ -8,6 +8,13 @@
 // - OnClick runs when the user changes the choice (mouse or keys), not when code
 //   does. OnDblClick runs for a double click on a line.
 // - Sorted keeps the lines in alphabetical order (Add puts a line at its place).
+// - HorizontalExtent, once set, is the width the lines scroll over: the horizontal
+//   scroll bar shows exactly while it is wider than the area the lines are shown in.
+//   Unset (-1), the list measures its lines itself.
+// - IntegralHeight shrinks the box to its last whole line, so that no line shows in
+//   part (a box lower than one line keeps its height).
+// - TabWidth sets the tab stops of the lines, in quarters of the width of "0" of the
+//   font (0: a tab stop every 8 average characters).
 #include <memory>
 
 #include "platform/framework/Forms.h"
@@ -46,23 +53,54 @@ public:
     TRect ItemRect(int Index) const;
     void Clear();
 
+    int HorizontalExtent() const { return extent_; }
+    void SetHorizontalExtent(int value);
+    // Scrolls the lines back to their left edge.
+    void ScrollToLeft();
+    bool IntegralHeight() const { return integralHeight_; }
+    void SetIntegralHeight(bool value);
+    // The height of one line, in pixels.
+    int ItemHeight() const;
+    int TabWidth() const { return tabWidth_; }
+    // A negative value counts as 0.
+    void SetTabWidth(int value);
+    // The tab stop in pixels (0 while TabWidth is 0).
+    int TabStopPixels() const;
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
     // The Qt list (for the framework and for tests that drive it).
     QListWidget* ListWidget() const;
 
 protected:
     void ApplyWidgetFont() override;
     void ApplyWidgetColor() override;
+    void CMFontChanged() override;
+    // Right-to-left alignment mirrors the list (lines at the right edge, the scroll bar
+    // at the left); right-to-left reading reads the lines right to left.
+    void CMBiDiModeChanged() override;
+
+    // Changes of the lines, after they happened (code or user): a line was put at Index,
+    // a line of the text was taken out, all lines went.
+    virtual void ItemInserted(int Index) { (void)Index; }
+    virtual void ItemRemoved(const AnsiString& Text) { (void)Text; }
+    virtual void ItemsCleared() {}
 
 private:
     friend class fw::detail::ListItems;
     void ApplySelectionMode();
     void UserChangedSelection();
+    // The height the box may take for the height asked (IntegralHeight).
+    int IntegralHeightFor(int height) const;
 
     std::unique_ptr<fw::detail::ListItems> list_;
     std::unique_ptr<fw::detail::TItemStrings> items_;
     bool multiSelect_ = false;
     bool extendedSelect_ = true;
     int quiet_ = 0;  // changes made in code: no OnClick
+    int extent_ = -1;
+    bool integralHeight_ = false;
+    int tabWidth_ = 0;
 };
 
 class TListBox : public TCustomListBox {

@@ -101,6 +101,7 @@ constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;  // a window may realise its palette now
 constexpr UINT WM_USER = 0x0400;
 
 // WM_ACTIVATE's WParam.

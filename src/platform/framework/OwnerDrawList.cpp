@@ -66,7 +66,24 @@ void TOwnerDrawList::SetListStyle(const TListWindowStyle& style) {
     hpos_ = 0;
     top_ = std::clamp(top_, 0, LastTop());
     UpdateBars();
+    SnapHeight();
     Changed();
+}
+
+void TOwnerDrawList::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (style_.integralHeight && !style_.ownerDrawVariable) AHeight = IntegralHeightFor(AHeight);
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+int TOwnerDrawList::IntegralHeightFor(int height) const {
+    const int edges = style_.border ? 2 * kEdge : 0;
+    const int bar = hbar_ && hbar_->Visible() ? kBarSize : 0;
+    const int rows = (height - edges - bar) / std::max(1, itemHeight_);
+    return rows >= 1 ? edges + bar + rows * itemHeight_ : height;
+}
+
+void TOwnerDrawList::SnapHeight() {
+    if (style_.integralHeight) SetBounds(Left(), Top(), Width(), Height());
 }
 
 // --- Items ---
@@ -262,6 +279,7 @@ void TOwnerDrawList::SetItemHeight(int value) {
     for (auto& item : items_)
         if (!style_.ownerDrawVariable) item.height = value;
     UpdateBars();
+    SnapHeight();
     Changed();
 }
 
@@ -387,26 +405,21 @@ void TOwnerDrawList::UpdateBars() {
 
 // --- Drawing ---
 
-int TOwnerDrawList::ListTextWidth(TCanvas* canvas, const AnsiString& text) const {
-    if (!style_.useTabStops) return canvas->TextWidth(text);
-    const int stop = tabStop_ > 0 ? tabStop_ : canvas->TextWidth("0") * 8;
+int TabbedTextWidth(TCanvas* canvas, const AnsiString& text, int tabStop) {
+    const int stop = std::max(1, tabStop > 0 ? tabStop : canvas->TextWidth("0") * 8);
     int x = 0;
     int start = 1;
     for (int i = 1; i <= text.Length() + 1; ++i) {
         if (i <= text.Length() && text[i] != '\t') continue;
         x += canvas->TextWidth(text.SubString(start, i - start));
-        if (i <= text.Length()) x = (x / std::max(1, stop) + 1) * std::max(1, stop);
+        if (i <= text.Length()) x = (x / stop + 1) * stop;
         start = i + 1;
     }
     return x;
 }
 
-void TOwnerDrawList::DrawListText(TCanvas* canvas, int x, int y, const AnsiString& text) const {
-    if (!style_.useTabStops) {
-        canvas->TextOut(x, y, text);
-        return;
-    }
-    const int stop = std::max(1, tabStop_ > 0 ? tabStop_ : canvas->TextWidth("0") * 8);
+void TabbedTextOut(TCanvas* canvas, int x, int y, const AnsiString& text, int tabStop) {
+    const int stop = std::max(1, tabStop > 0 ? tabStop : canvas->TextWidth("0") * 8);
     int dx = 0;
     int start = 1;
     for (int i = 1; i <= text.Length() + 1; ++i) {
@@ -417,6 +430,15 @@ void TOwnerDrawList::DrawListText(TCanvas* canvas, int x, int y, const AnsiStrin
         if (i <= text.Length()) dx = (dx / stop + 1) * stop;
         start = i + 1;
     }
+}
+
+int TOwnerDrawList::ListTextWidth(TCanvas* canvas, const AnsiString& text) const {
+    return style_.useTabStops ? TabbedTextWidth(canvas, text, tabStop_) : canvas->TextWidth(text);
+}
+
+void TOwnerDrawList::DrawListText(TCanvas* canvas, int x, int y, const AnsiString& text) const {
+    if (style_.useTabStops) TabbedTextOut(canvas, x, y, text, tabStop_);
+    else canvas->TextOut(x, y, text);
 }
 
 void TOwnerDrawList::DrawListItem(int index, const TRect& rect, TOwnerDrawState state) {

@@ -25,6 +25,11 @@
 
 class TScrollBar;
 
+// The width of a text whose tabs move on to the next multiple of tabStop pixels (0: of
+// 8 widths of "0"), and drawing it so at (x, y).
+int TabbedTextWidth(TCanvas* canvas, const AnsiString& text, int tabStop);
+void TabbedTextOut(TCanvas* canvas, int x, int y, const AnsiString& text, int tabStop);
+
 // How a list box draws its items: the text (standard), or by the program with one
 // height (fixed) or a height per item (variable).
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
@@ -40,6 +45,7 @@ struct TListWindowStyle {
     bool multiColumn = false;        // items flow in columns of ColumnWidth
     bool useTabStops = false;        // tabs in texts expand to the tab stop
     bool border = true;              // a sunken edge around the items
+    bool integralHeight = false;     // the height shrinks to the last whole item
 };
 
 class TOwnerDrawList : public TCustomControl {
@@ -101,6 +107,11 @@ public:
     // The area the items are drawn in (client area less edge and scroll bars).
     TRect ItemArea() const;
 
+    // With the integral-height style (and one height for all items), a height that
+    // would show an item in part shrinks to the last whole item; a box lower than one
+    // item keeps its height.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
     // Draws a text at (x, y) with the tab stop when the style uses tab stops.
     void DrawListText(TCanvas* canvas, int x, int y, const AnsiString& text) const;
     // Width of a text as DrawListText draws it.
@@ -148,6 +159,8 @@ private:
     bool Valid(int index) const { return index >= 0 && index < Count(); }
     bool MultiSel() const { return style_.multipleSel || style_.extendedSel; }
     int HeightOf(int index) const;
+    int IntegralHeightFor(int height) const;
+    void SnapHeight();
     int RowsPerColumn() const;
     int VisibleRows() const;
     int LastTop() const;

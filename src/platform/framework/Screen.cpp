@@ -1,6 +1,7 @@
 // TScreen: screen size, the global pointer and the pointer table, the windows.
 #include "platform/framework/Screen.h"
 
+#include <cmath>
 #include <deque>
 #include <map>
 
@@ -12,6 +13,7 @@
 
 #include "platform/framework/Forms.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/X11Display.h"
 
 struct TCursorShape {
     QCursor cursor;
@@ -123,6 +125,17 @@ bool TScreen::CursorDefined(TCursor id) const {
 int TScreen::Width() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
+}
+
+TPoint TScreen::PhysicalSize() const {
+    if (statedSize_.x > 0 && statedSize_.y > 0) return statedSize_;
+    // On X the server's own figure for its screen; Qt's may come from the outputs or
+    // stand in for them at 96 dots per inch.
+    if (TPoint millimetres; fw::detail::X11ScreenMillimetres(millimetres)) return millimetres;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {0, 0};
+    const QSizeF size = s->physicalSize();
+    return {static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
 }
 
 int TScreen::Height() const {

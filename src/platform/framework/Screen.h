@@ -39,6 +39,11 @@ public:
     int PixelsPerInch() const { return 96; }
     int Width() const;
     int Height() const;
+    // The screen's size in millimetres as the display reports it (on X, the server's
+    // figure), or as SetPhysicalSize stated it (0 x 0: the display's again). 0 x 0 when
+    // it is unknown.
+    TPoint PhysicalSize() const;
+    void SetPhysicalSize(TPoint Millimetres) { statedSize_ = Millimetres; }
     // The desktop less the window manager's panels and docks (the whole screen when
     // the window manager names no work area).
     TRect WorkAreaRect() const;
@@ -54,6 +59,7 @@ private:
     void RemoveForm(TCustomForm* form);
 
     TCursor cursor_ = crDefault;
+    TPoint statedSize_{0, 0};
     std::vector<TCustomForm*> forms_;
 };
 

@@ -2,10 +2,14 @@
 // The X server's connection that Qt holds, for the services that talk to the X server
 // itself (lock keys, other programs' windows, drawing on the whole screen). Null when
 // the program does not run on an X display (the offscreen platform, Wayland).
+#include "platform/runtime/Types.h"
+
 struct _XDisplay;
 
 namespace fw::detail {
 
 _XDisplay* X11Display();
+// The size in millimetres the X server gives its default screen; false without X.
+bool X11ScreenMillimetres(TPoint& millimetres);
 
 }  // namespace fw::detail

@@ -50,9 +50,16 @@ public:
     void SetPixelFormat(TPixelFormat value);
     // The colour table, 0xFFRRGGBB per entry; empty for formats above 8 bits.
     const std::vector<std::uint32_t>& Palette() const { return palette_; }
-    // Sets the table of a 1-, 4- or 8-bit bitmap; EInvalidGraphicOperation when the
-    // table has more entries than the format holds or the format has no table.
+    // Sets the table of a 1-, 4- or 8-bit bitmap (and marks the palette modified);
+    // EInvalidGraphicOperation when the table has more entries than the format holds
+    // or the format has no table.
     void SetPalette(const std::vector<std::uint32_t>& value);
+
+    // Once switched on (by programs that draw pictures from worker threads), every
+    // draw of a bitmap that is not empty holds the bitmap's canvas lock, so that a
+    // thread drawing into the bitmap meanwhile is waited for. It stays on.
+    static void LockCanvasWhileDrawing();
+    static bool LocksCanvasWhileDrawing();
 
     // tmAuto: the bottom-left pixel's colour; tmFixed: the colour set. Setting
     // clDefault returns to tmAuto.
@@ -84,6 +91,7 @@ public:
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
 private:
+    void DrawUnlocked(TCanvas* canvas, const TRect& rect);
     void Resize(int width, int height);
     void Replace(const QImage& image, bool monochrome);
 

@@ -96,7 +96,9 @@ constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 
 // Text alignment (SetTextAlign): the reference point of TextOut is the text's
-// left/centre/right and top/base line/bottom; TA_UPDATECP draws at PenPos and moves it.
+// left/centre/right and top/base line/bottom; TA_UPDATECP draws at PenPos and moves it;
+// TA_RTLREADING reads the text right to left (DT_RTLREADING for DrawText), in the same
+// cell.
 constexpr unsigned TA_NOUPDATECP = 0;
 constexpr unsigned TA_UPDATECP = 1;
 constexpr unsigned TA_LEFT = 0;
@@ -105,6 +107,7 @@ constexpr unsigned TA_CENTER = 6;
 constexpr unsigned TA_TOP = 0;
 constexpr unsigned TA_BOTTOM = 8;
 constexpr unsigned TA_BASELINE = 24;
+constexpr unsigned TA_RTLREADING = 256;
 
 // DrawText flags.
 constexpr unsigned DT_TOP = 0x0000;

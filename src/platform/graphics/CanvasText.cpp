@@ -150,6 +150,7 @@ struct TextLine {
     int dy = 0;
     int width = 0;
     int underline = -1;  // index of the character underlined by a '&' prefix
+    bool rightToLeft = false;  // read right to left (within the same cell)
 };
 
 // True when the line's reference point lies so far from the clip that no part of
@@ -195,6 +196,8 @@ TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueC
     const double angle = canvas.Font()->Orientation() / 10.0;
     if (angle != 0) at.rotate(-angle);
     p.setTransform(at);
+    const Qt::LayoutDirection direction = p.layoutDirection();
+    if (line.rightToLeft) p.setLayoutDirection(Qt::RightToLeft);
     const QRectF cell(line.dx, line.dy, line.width, height);
     if (opaqueCell) p.fillRect(cell, ToQColor(CanvasAccess::DevicePixel(canvas, canvas.BkColor())));
     const QColor color = ToQColor(CanvasAccess::DevicePixel(canvas, canvas.TextColor()));
@@ -213,6 +216,7 @@ TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueC
     // The transform holds the canvas's origin: this is the device area.
     const QRect device = at.mapRect(ink).toAlignedRect();
     p.setTransform(outer);
+    p.setLayoutDirection(direction);
     return ToTRect(device);
 }
 
@@ -302,6 +306,7 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text) {
     TextLine line;
     line.text = ToQString(text);
     line.ref = (textAlign_ & TA_UPDATECP) ? penPos_ : TPoint{x, y};
+    line.rightToLeft = (textAlign_ & TA_RTLREADING) != 0;
     const QFontMetricsF& m = CanvasAccess::Metrics(*this);
     line.width = LineWidth(*this, line.text);
     AlignCell(textAlign_, line.width, m, line.dx, line.dy);
@@ -322,6 +327,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const AnsiString& text) 
     TextLine line;
     line.text = ToQString(text);
     line.ref = {x, y};
+    line.rightToLeft = (textAlign_ & TA_RTLREADING) != 0;
     const QFontMetricsF& m = CanvasAccess::Metrics(*this);
     line.width = LineWidth(*this, line.text);
     AlignCell(textAlign_, line.width, m, line.dx, line.dy);
@@ -366,6 +372,7 @@ int TCanvas::DrawText(const AnsiString& text, TRect& rect, unsigned flags) {
             if ((flags & DT_END_ELLIPSIS) && Advance(m, piece) > width)
                 piece = m.elidedText(piece, Qt::ElideRight, width);
             line.text = piece;
+            line.rightToLeft = (flags & DT_RTLREADING) != 0;
             line.width = Advance(m, piece);
             if (underline >= consumed && underline < consumed + piece.size()) line.underline = underline - consumed;
             consumed += static_cast<int>(piece.size()) + 1;

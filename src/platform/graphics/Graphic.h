@@ -29,6 +29,10 @@ public:
     virtual void SetTransparent(bool value);
     bool Modified() const { return modified_; }
     void SetModified(bool value) { modified_ = value; }
+    // Set when the picture's colour table changed and the screen has not taken it up
+    // yet (the control showing it clears it once the table was realised).
+    bool PaletteModified() const { return paletteModified_; }
+    void SetPaletteModified(bool value) { paletteModified_ = value; }
 
     // Reads the picture from the file; the file is not changed.
     void LoadFromFile(const AnsiString& FileName);
@@ -55,4 +59,5 @@ protected:
 private:
     bool transparent_ = false;
     bool modified_ = false;
+    bool paletteModified_ = false;
 };

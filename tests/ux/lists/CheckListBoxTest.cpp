@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SysUtils.h"
 #include "ux/AppUtils.h"
@@ -95,6 +97,44 @@ TEST_F(CheckListBoxTest, ClicksOnThePictureToggleThroughTheStates) {
     }
     EXPECT_EQ(clickChecks, toggles);
     EXPECT_EQ(box->ItemIndex(), 0);
+}
+
+TEST_F(CheckListBoxTest, MirroredTheCheckStandsAtTheRightEdgeAndTakesTheClicks) {
+    const bool saved = SysLocale.MiddleEast;
+    SysLocale.MiddleEast = true;
+    Fill(box, {"Roller speed", "Brake force"});
+    box->SetBiDiMode(bdRightToLeft);
+    box->SetChecked(0, true);
+    box->Repaint();
+    const TRect r = box->ItemRect(0);
+    const int w = box->GetCheckWidth();
+    // The picture (a dark check mark in a box) lies in the strip at the right edge; the
+    // strip at the left edge shows the background.
+    const auto dark = [this](int x, int y) {
+        const TColor c = ColorToRGB(box->Canvas()->Pixels(x, y));
+        return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 100;
+    };
+    int darkRight = 0, darkLeft = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = 0; x < w; ++x) {
+            darkRight += dark(r.Right - w + x, y);
+            darkLeft += dark(r.Left + x, y);
+        }
+    EXPECT_GT(darkRight, 10);
+    EXPECT_EQ(darkLeft, 0);
+    // A press toggles only strictly inside the right strip: at D = x - (right - width)
+    // from 1 to width - 1.
+    struct Press {
+        int fromRight;  // right edge minus x
+        bool toggles;
+    };
+    const Press presses[] = {{1, true}, {w - 1, true}, {w, false}, {r.Width() - 3, false}};
+    for (const Press& p : presses) {
+        const int before = box->State(1);
+        ClickAt(1, r.Width() - p.fromRight);
+        EXPECT_EQ(box->State(1) != before, p.toggles) << "x = right - " << p.fromRight;
+    }
+    SysLocale.MiddleEast = saved;
 }
 
 TEST_F(CheckListBoxTest, SpacePlusAndMinusLeaveDisabledItemsAlone) {

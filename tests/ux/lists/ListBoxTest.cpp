@@ -7,13 +7,17 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
 #include "platform/framework/ScrollBar.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysUtils.h"
 #include "ux/ListBox.h"
 
@@ -28,6 +32,31 @@ public:
         Canvas()->Font()->Assign(Font());
         return Canvas()->TextWidth(s);
     }
+};
+
+// The columns of a rectangle of the canvas that hold dark (text) pixels, with the
+// number of dark pixels in each.
+std::vector<std::pair<int, int>> InkColumns(TCanvas* canvas, const TRect& r) {
+    std::vector<std::pair<int, int>> columns;
+    for (int x = r.Left; x < r.Right; ++x) {
+        int dark = 0;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const TColor c = ColorToRGB(canvas->Pixels(x, y));
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 100) ++dark;
+        }
+        if (dark > 0) columns.emplace_back(x, dark);
+    }
+    return columns;
+}
+
+// Reading right to left counts only where the locale writes so: the tests switch it on.
+class MiddleEastLocale {
+public:
+    MiddleEastLocale() : saved_(SysLocale.MiddleEast) { SysLocale.MiddleEast = true; }
+    ~MiddleEastLocale() { SysLocale.MiddleEast = saved_; }
+
+private:
+    bool saved_;
 };
 
 class ListBoxTest : public ::testing::Test {
@@ -316,6 +345,121 @@ TEST_F(ListBoxTest, EscapeCancelsADragAndNothingIsDropped) {
     QTest::mouseRelease(list->Widget(), Qt::LeftButton, {}, list->Widget()->mapFromGlobal(over));
     EXPECT_EQ(drops, 0);
     EXPECT_EQ(list->ItemIndex(), 0);
+}
+
+TEST_F(ListBoxTest, IntegralHeightShrinksTheBoxToItsLastWholeItem) {
+    Fill(20);
+    const int item = list->ItemRect(0).Height();
+    const int edges = 4;  // a 2-pixel edge above and below
+    struct Case {
+        const char* what;
+        bool integral;
+        int asked;
+        int expected;
+    };
+    const Case cases[] = {
+        {"off: the height asked", false, edges + 5 * item + item / 2, edges + 5 * item + item / 2},
+        {"on: down to the fifth whole item", true, edges + 5 * item + item / 2, edges + 5 * item},
+        {"on: a whole number of items stays", true, edges + 3 * item, edges + 3 * item},
+        {"on: lower than one item stays", true, edges + item / 2, edges + item / 2},
+    };
+    for (const Case& c : cases) {
+        list->SetIntegralHeight(c.integral);
+        list->SetBounds(10, 10, 160, c.asked);
+        EXPECT_EQ(list->Height(), c.expected) << c.what;
+    }
+    // Switching it on shrinks at once; the last item shown ends at the bottom edge.
+    list->SetIntegralHeight(false);
+    list->SetBounds(10, 10, 160, edges + 6 * item - 3);
+    list->SetIntegralHeight(true);
+    EXPECT_EQ(list->Height(), edges + 5 * item);
+    EXPECT_EQ(list->ItemRect(4).Bottom, list->ItemArea().Bottom);
+    // A taller item height shrinks the box again, to whole items of the new height.
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetItemHeight(20);
+    EXPECT_EQ((list->Height() - edges) % 20, 0);
+    EXPECT_GT(list->Height(), edges);
+}
+
+TEST_F(ListBoxTest, RightToLeftAlignmentAndReading) {
+    MiddleEastLocale locale;
+    list->Items()->Add("Run 1.");
+    const TRect r = list->ItemRect(0);
+    struct Case {
+        const char* what;
+        TBiDiMode mode;
+        bool atRightEdge;
+        bool readsRightToLeft;
+    };
+    const Case cases[] = {
+        {"left to right", bdLeftToRight, false, false},
+        {"mirrored", bdRightToLeft, true, true},
+        {"reading only", bdRightToLeftReadingOnly, false, true},
+    };
+    for (const Case& c : cases) {
+        list->SetBiDiMode(c.mode);
+        list->Repaint();
+        const auto ink = InkColumns(list->Canvas(), r);
+        ASSERT_FALSE(ink.empty()) << c.what;
+        if (c.atRightEdge) {
+            EXPECT_GE(ink.back().first, r.Right - 2 - 3) << c.what;
+            EXPECT_LT(ink.back().first, r.Right - 2) << c.what;
+        } else {
+            EXPECT_LE(ink.front().first, r.Left + 2 + 2) << c.what;
+        }
+        // Read right to left, the full stop comes first: the first column with ink is
+        // the dot's (a few pixels), not the "R"'s stem.
+        const int firstColumnInk = ink.front().second;
+        if (c.readsRightToLeft) EXPECT_LE(firstColumnInk, 3) << c.what;
+        else EXPECT_GT(firstColumnInk, 5) << c.what;
+    }
+}
+
+TEST_F(ListBoxTest, PaintToDrawsTheItemsOntoAnotherCanvas) {
+    list->SetStyle(lbOwnerDrawFixed);
+    list->SetItemHeight(10);
+    const TColor colours[] = {clRed, clLime, clBlue, clYellow, clFuchsia, clAqua, clMaroon, clNavy,
+                              clOlive, clTeal, clPurple, clGreen, clGray, clSilver};
+    list->SetOnDrawItem([&](TWinControl* control, int index, TRect r, TOwnerDrawState state) {
+        auto* box = static_cast<ProbeListBox*>(control);
+        // Selection and focus are not marked on the copy.
+        box->Canvas()->Brush()->SetColor(state.Contains(odSelected) ? clBlack : colours[index]);
+        box->Canvas()->FillRect(r);
+    });
+    Fill(14);
+    list->SetBounds(10, 10, 60, 4 + 8 * 10);
+    list->SetTopIndex(3);
+    list->SetItemIndex(4);
+    const int rows = list->Height() / 10;  // the copy starts at the top: no edge
+
+    // Onto a bitmap of the screen's resolution: one to one, at the place asked.
+    TBitmap sheet;
+    sheet.SetSize(200, 200);
+    sheet.Canvas()->Brush()->SetColor(clWhite);
+    sheet.Canvas()->FillRect(Rect(0, 0, 200, 200));
+    list->PaintTo(sheet.Canvas(), 20, 30);
+    for (int row = 0; row < rows && 3 + row < 14; ++row)
+        EXPECT_EQ(sheet.Canvas()->Pixels(20 + 30, 30 + row * 10 + 5), colours[3 + row]) << "row " << row;
+    EXPECT_EQ(sheet.Canvas()->Pixels(19, 35), clWhite);
+    EXPECT_EQ(sheet.Canvas()->Pixels(20 + list->Width(), 35), clWhite);
+    EXPECT_EQ(sheet.Canvas()->Pixels(20 + 30, 30 + list->Height()), clWhite);
+    // The box itself still shows its own picture afterwards.
+    list->Repaint();
+    EXPECT_EQ(list->Canvas()->Pixels(30, list->ItemRect(4).Top + 5), clBlack);
+
+    // Onto a device of 3 x the resolution (a printer's): three times the pixels.
+    QImage page(400, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    TCanvas printer;
+    printer.AttachDevice(&painter, 400, 400, 288, 288, true);
+    list->PaintTo(&printer, 0, 0);
+    printer.DetachDevice();
+    painter.end();
+    EXPECT_EQ(page.pixel(90, 15) & 0xFFFFFF, 0xFFFF00u);       // item 3, yellow
+    EXPECT_EQ(page.pixel(90, 30 + 15) & 0xFFFFFF, 0xFF00FFu);  // item 4, not marked selected
+    EXPECT_EQ(page.pixel(90, 60 + 15) & 0xFFFFFF, 0x00FFFFu);  // item 5, aqua
+    EXPECT_EQ(page.pixel(3 * list->Width() + 2, 15) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // timer's worker onto the panel, stopping by itself at the end of the text (on the
 // window thread, children shown again), and starting, stopping and destroying it while
 // the worker draws.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/framework/Label.h"
 #include "platform/framework/Threads.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Strings.h"
 #include "platform/threads/EventLoopPump.h"
 #include "ux/SecretPanel.h"
@@ -176,6 +178,61 @@ TEST_F(SecretPanelTest, WithoutAsyncDrawingEveryStepRunsOnTheWindowThread) {
     ASSERT_TRUE(PumpUntil([&] { return panel->ScrollCount() > 20; }));
     panel->Stop();
     EXPECT_EQ(offThread.load(), 0);
+}
+
+// A panel whose steps the test takes itself.
+class SteppedPanel : public TSecretPanel {
+public:
+    using TSecretPanel::TSecretPanel;
+    void Step() { TimerExpired(this); }
+};
+
+TEST(SecretPanelReading, ReadRightToLeftTheLineEntersFromTheLeftAndMovesRight) {
+    const bool saved = SysLocale.MiddleEast;
+    SysLocale.MiddleEast = true;
+    for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+        TForm form(nullptr);
+        form.SetBounds(40, 40, 360, 220);
+        auto* panel = new SteppedPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBounds(10, 10, 300, 60);
+        panel->SetColor(clBtnFace);
+        panel->Font()->SetColor(clBlack);
+        panel->SetBiDiMode(mode);
+        panel->SetScrollDirection(sdHorizontal);
+        panel->SetAsyncDrawing(false);
+        panel->SetInterval(1000000);  // no step of the timer's own
+        panel->Lines()->Add("Roller bench");
+        form.Show();
+        panel->Play();
+        // The ink's columns in the text rectangle after a number of steps.
+        const auto ink = [&](int steps) {
+            for (int i = 0; i < steps; ++i) panel->Step();
+            const TRect r = panel->TextRect();
+            int first = r.Right, last = r.Left - 1;
+            for (int x = r.Left; x < r.Right; ++x)
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    if (const TColor c = ColorToRGB(panel->Canvas()->Pixels(x, y));
+                        (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 100) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            return std::pair<int, int>{first, last};
+        };
+        const TRect r = panel->TextRect();
+        const auto early = ink(40);
+        const auto later = ink(40);
+        ASSERT_LE(early.first, early.second) << mode;
+        if (mode == bdRightToLeft) {
+            EXPECT_LT(early.second, r.Left + 45) << "it enters at the left edge";
+            EXPECT_EQ(later.second - early.second, 40) << "and moves right one pixel a step";
+        } else {
+            EXPECT_GT(early.first, r.Right - 45) << "it enters at the right edge";
+            EXPECT_EQ(early.first - later.first, 40) << "and moves left one pixel a step";
+        }
+        panel->Stop();
+    }
+    SysLocale.MiddleEast = saved;
 }
 
 }  // namespace

@@ -2,20 +2,31 @@
 // test runs (a colour bar per run, wide texts scroll sideways), a check list box of
 // bench channels whose states are kept in an ini file, a radio list of roller
 // modes, a multiple-selection list whose runs can be dragged onto the check list, and
-// a panel that scrolls the credits while it plays.
+// a panel that scrolls the credits while it plays, a text list of notes (whole lines,
+// tab stops, a scroll bar as wide as its widest note), speed buttons that follow the
+// panel's actions, a switch to reading right to left, printing the runs to a PDF, and
+// an analog clock.
 //
 //     ux_lists_demo [settings file]
+#include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Label.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageList.h"
+#include "platform/graphics/Printer.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SystemText.h"
 #include "ux/CheckListBox.h"
+#include "ux/Clock.h"
 #include "ux/SecretPanel.h"
+#include "ux/SpeedButton.h"
+#include "ux/TextListBox.h"
 
 namespace {
 
@@ -41,7 +52,7 @@ public:
         SetCaption("Lists and panel");
         SetPosition(poScreenCenter);
         SetClientWidth(700);
-        SetClientHeight(470);
+        SetClientHeight(640);
 
         label(12, 8, "Runs (owner drawn)");
         runsList_ = new TUxCustomListBoxPublic(this);
@@ -142,10 +153,102 @@ public:
         panelState_ = label(12, 420, "");
         panelState_->SetWidth(500);
         ShowPanelState();
+        BuildNotesAndActions();
         EndLoading();
     }
 
 private:
+    void BuildNotesAndActions() {
+        label(12, 446, "Notes (text list, whole lines)");
+        notes_ = new TTextListBox(this);
+        notes_->SetName("Notes");
+        notes_->SetParent(this);
+        notes_->SetTabWidth(24);
+        notes_->SetIntegralHeight(true);
+        notes_->SetBounds(12, 466, 300, 130);
+        for (const char* note : {"Run 1\t61.2 kW\tdry roller", "Run 2\t63.0 kW\tcorrected to DIN 70020, air 24.5 C",
+                                 "Run 3\t62.4 kW", "Run 4\t60.8 kW\ttyre pressure checked before the run",
+                                 "Run 5\tcoast down", "Run 6\tbrake test", "Run 7\tbrake test", "Run 8\t61.9 kW"})
+            notes_->Items()->Add(note);
+
+        // The panel's commands as actions, shown by speed buttons with their pictures.
+        images_ = new TImageList(this);
+        images_->SetWidth(16);
+        images_->SetHeight(16);
+        images_->AddMasked(Picture(true).get(), clWhite);
+        images_->AddMasked(Picture(false).get(), clWhite);
+        actions_ = new TActionList(this);
+        actions_->SetImages(images_);
+        playAction_ = Action("Play", "Scroll the credits", 0, [this] { panel_->Play(); });
+        stopAction_ = Action("Stop", "Stop the credits", 1, [this] { panel_->Stop(); });
+        rtlAction_ = Action("Right to left", "Read the lists right to left", -1, [this] { SwitchReading(); });
+        label(330, 446, "Actions");
+        int x = 330;
+        for (TAction* action : {playAction_, stopAction_, rtlAction_}) {
+            auto* b = new TUxSpeedButton(this);
+            b->SetParent(this);
+            b->SetBounds(x, 466, action == rtlAction_ ? 110 : 70, 40);
+            b->SetLayout(blGlyphLeft);
+            if (action == rtlAction_) {
+                b->SetGroupIndex(1);
+                b->SetAllowAllUp(true);
+            }
+            b->SetAction(action);
+            x += b->Width() + 6;
+        }
+        auto* print = button(330, 520, "Print runs", "PrintButton");
+        print->OnClick = [this](TObject*) { PrintRuns(); };
+
+        // The bench's clock: its face stays round on a screen whose pixels are not square.
+        label(560, 520, "Clock");
+        auto* clock = new TUxClock(this);
+        clock->SetParent(this);
+        clock->SetShowMode(scAnalog);
+        clock->SetBounds(560, 540, 120, 90);
+        ShowPanelState();
+    }
+    // A green triangle (play) or a red square (stop) on white.
+    static std::unique_ptr<TBitmap> Picture(bool play) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetSize(16, 16);
+        b->Canvas()->Brush()->SetColor(clWhite);
+        b->Canvas()->FillRect(Rect(0, 0, 16, 16));
+        b->Canvas()->Brush()->SetColor(play ? clGreen : clRed);
+        b->Canvas()->Pen()->SetColor(play ? clGreen : clRed);
+        if (play) b->Canvas()->Polygon({Point(4, 2), Point(13, 8), Point(4, 14)});
+        else b->Canvas()->FillRect(Rect(3, 3, 13, 13));
+        return b;
+    }
+    TAction* Action(const char* caption, const char* hint, int image, std::function<void()> run) {
+        auto* a = new TAction(this);
+        a->SetActionList(actions_);
+        a->SetCaption(caption);
+        a->SetHint(hint);
+        a->SetImageIndex(image);
+        a->OnExecute = [run](TObject*) { run(); };
+        return a;
+    }
+    void SwitchReading() {
+        const bool on = !rtlAction_->Checked();
+        SysLocale.MiddleEast = on;
+        rtlAction_->SetChecked(on);
+        const TBiDiMode mode = on ? bdRightToLeft : bdLeftToRight;
+        for (TControl* c : std::initializer_list<TControl*>{runsList_, channels_, modes_, marks_, notes_, panel_})
+            c->SetBiDiMode(mode);
+        status_->SetCaption(on ? "Reading right to left" : "Reading left to right");
+    }
+    void PrintRuns() {
+        TPrinter* printer = Printer();
+        printer->SetTitle("Runs");
+        printer->SetOutputFileName("/tmp/lists-demo-runs.pdf");
+        printer->BeginDoc();
+        printer->Canvas()->Font()->SetSize(14);
+        printer->Canvas()->TextOut(0, 0, "Runs of the day");
+        runsList_->PaintTo(printer->Canvas(), 0, 300);
+        printer->EndDoc();
+        status_->SetCaption("Runs printed to /tmp/lists-demo-runs.pdf");
+    }
+
     // A list box that shows its canvas to the demo's drawing.
     class TUxCustomListBoxPublic : public TUxCustomListBox {
     public:
@@ -206,6 +309,10 @@ private:
         status_->SetCaption("States loaded from " + gSettings);
     }
     void ShowPanelState() {
+        if (playAction_) {
+            playAction_->SetEnabled(!panel_->Active());
+            stopAction_->SetEnabled(panel_->Active());
+        }
         panelState_->SetCaption(Format("Panel %s, %s", panel_->Active() ? "playing" : "stopped",
                                        panel_->Cycled() ? "cycled" : "once"));
     }
@@ -215,6 +322,12 @@ private:
     TUxCheckListBox* modes_ = nullptr;
     TUxCheckListBox* marks_ = nullptr;
     TSecretPanel* panel_ = nullptr;
+    TTextListBox* notes_ = nullptr;
+    TImageList* images_ = nullptr;
+    TActionList* actions_ = nullptr;
+    TAction* playAction_ = nullptr;
+    TAction* stopAction_ = nullptr;
+    TAction* rtlAction_ = nullptr;
     TLabel* status_ = nullptr;
     TLabel* panelState_ = nullptr;
 };
