@@ -120,7 +120,8 @@ TEST_F(StartupTest, TheCalibrationWindowsHoldTheAnalogSettingsReadAtStart) {
 }
 
 // The link window, built by its first opening from the main window, opens its large
-// map window, built in turn by that first use.
+// map window, built in turn by that first use; the map window asks the link window
+// for its map (none is open yet, which it says).
 TEST_F(StartupTest, TheLinkWindowAndItsMapOpenOnTheirFirstUse) {
     ConnectBench();
     CopyShippedDefaults();
@@ -130,14 +131,16 @@ TEST_F(StartupTest, TheLinkWindowAndItsMapOpenOnTheirFirstUse) {
     ASSERT_NE(Form15, nullptr);
     EXPECT_TRUE(Form15->Visible());
     EXPECT_EQ(Form16, nullptr);
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Injection link"));
     Form15->showchart->Click();
     ASSERT_NE(Form16, nullptr);
     EXPECT_TRUE(Form16->Visible());
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("There is no map to show: open a map file first."));
     Form16->close16->Click();
     EXPECT_FALSE(Form16->Visible());
     Form15->close_form15->Click();
     EXPECT_FALSE(Form15->Visible());
-    EXPECT_TRUE(fw::ShownBoxes().empty());
 }
 
 // The component library's hand and drag pointers are in Screen's table once the
