@@ -16,7 +16,7 @@ void SaveDisplaySetup() {
 
 void BindDisplaySetupHandlers() {
     Form13->setup1024save->OnClick = [](TObject*) { SaveDisplaySetup(); };
-    Form13->lmb_table_button->OnClick = [](TObject*) { Form14->Show(); };
+    Form13->lmb_table_button->OnClick = [](TObject*) { state::Window(Form14)->Show(); };
 }
 
 }  // namespace app

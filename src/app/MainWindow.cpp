@@ -237,13 +237,13 @@ void TForm1::FormDestroy(TObject*) { app::CloseCardAccess(); }
 void TForm1::loadpresetbuttonClick(TObject*) { load_preset_file(); }
 void TForm1::savepresetbuttonClick(TObject*) { save_preset_file(); }
 void TForm1::saveinifileClick(TObject*) { save_ini_file(); }
-void TForm1::race_buttonClick(TObject*) { Form4->ShowModal(); }
+void TForm1::race_buttonClick(TObject*) { state::Window(Form4)->ShowModal(); }
 void TForm1::calculator_buttonClick(TObject*) { UxCalculator1->Execute(); }
-void TForm1::view_astext_buttonClick(TObject*) { Form3->ShowModal(); }
-void TForm1::advance_buttonClick(TObject*) { Form9->ShowModal(); }
-void TForm1::setup1024_buttonClick(TObject*) { Form13->ShowModal(); }
-void TForm1::ad_openlinkClick(TObject*) { Form15->Show(); }
-void TForm1::injectionlink_buttonClick(TObject*) { Form15->Show(); }
+void TForm1::view_astext_buttonClick(TObject*) { state::Window(Form3)->ShowModal(); }
+void TForm1::advance_buttonClick(TObject*) { state::Window(Form9)->ShowModal(); }
+void TForm1::setup1024_buttonClick(TObject*) { state::Window(Form13)->ShowModal(); }
+void TForm1::ad_openlinkClick(TObject*) { state::Window(Form15)->Show(); }
+void TForm1::injectionlink_buttonClick(TObject*) { state::Window(Form15)->Show(); }
 // The conversion and left-scale windows change what the analog page shows: the page
 // is drawn again as soon as the window closes.
 namespace {
@@ -252,10 +252,10 @@ void ShowThenRedrawAnalogPage(TCustomForm* window) {
     redraw_graphs();
 }
 }  // namespace
-void TForm1::convertval_1_5Click(TObject*) { ShowThenRedrawAnalogPage(Form8); }
-void TForm1::convertval_6_10Click(TObject*) { ShowThenRedrawAnalogPage(Form10); }
-void TForm1::leftscalebutton_1Click(TObject*) { ShowThenRedrawAnalogPage(Form6); }
-void TForm1::leftscalebutton_2Click(TObject*) { ShowThenRedrawAnalogPage(Form11); }
+void TForm1::convertval_1_5Click(TObject*) { ShowThenRedrawAnalogPage(state::Window(Form8)); }
+void TForm1::convertval_6_10Click(TObject*) { ShowThenRedrawAnalogPage(state::Window(Form10)); }
+void TForm1::leftscalebutton_1Click(TObject*) { ShowThenRedrawAnalogPage(state::Window(Form6)); }
+void TForm1::leftscalebutton_2Click(TObject*) { ShowThenRedrawAnalogPage(state::Window(Form11)); }
 void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }
 void TForm1::update_grafpageClick(TObject*) { update_graph_page(); }
 void TForm1::print_buttonClick(TObject*) { print_graph_report(); }

@@ -9,6 +9,7 @@
 #include "evaluation/NumericalTableWindow.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/RaceWindow.h"
+#include "files/AnalogSettingsFile.h"
 #include "files/ConversionWindow.h"
 #include "files/ConversionWindow2.h"
 #include "files/LambdaTableWindow.h"
@@ -18,33 +19,75 @@
 #include "link/InjectionMapWindow.h"
 #include "platform/framework/Application.h"
 #include "sim/BenchConnection.h"
+#include "state/AnalogWindowControls.h"
 #include "state/WindowPointers.h"
 #include "ux/DateUtil.h"
 #include "ux/LibraryCursors.h"
 
 namespace app {
+namespace {
+
+// Each builder leaves a window already built as it is.
+template <auto& Pointer>
+void Build() {
+    if (Pointer == nullptr) Application->CreateForm(Pointer);
+}
+
+// The four calibration windows together, TForm11 last: its creation fills all four
+// with the analog settings read at start-up.
+void BuildCalibrationWindows() {
+    Build<Form6>();
+    Build<Form8>();
+    Build<Form10>();
+    Build<Form11>();
+}
+
+void BuildDisplaySetup() {
+    if (Form13 != nullptr) return;
+    Application->CreateForm(Form13);
+    BindDisplaySetupHandlers();
+}
+
+// The windows built on first use, with how each is built.
+struct OnFirstUse {
+    const void* pointer;
+    state::WindowBuilder build;
+};
+const OnFirstUse kOnFirstUse[] = {
+    {&Form12, Build<Form12>},
+    {&Form17, Build<Form17>},
+    {&Form14, Build<Form14>},
+    {&Form9, Build<Form9>},
+    {&Form16, Build<Form16>},
+    {&Form6, BuildCalibrationWindows},
+    {&Form8, BuildCalibrationWindows},
+    {&Form10, BuildCalibrationWindows},
+    {&Form11, BuildCalibrationWindows},
+    {&Form6Controls, BuildCalibrationWindows},
+    {&Form8Controls, BuildCalibrationWindows},
+    {&Form10Controls, BuildCalibrationWindows},
+    {&Form11Controls, BuildCalibrationWindows},
+    {&Form15, Build<Form15>},
+    {&Form13, BuildDisplaySetup},
+    {&Form3, Build<Form3>},
+    {&Form4, Build<Form4>},
+    {&Form5, Build<Form5>},
+};
+
+}  // namespace
 
 void CreateProgramWindows() {
     // The component library's pointers are in Screen's table before any window that
     // selects them is made.
     RegisterLibraryCursors();
     InitDateUtil();
+    for (const OnFirstUse& window : kOnFirstUse) state::SetWindowBuilder(window.pointer, window.build);
     Application->CreateForm(Form1);
-    Application->CreateForm(Form12);
-    Application->CreateForm(Form17);
-    Application->CreateForm(Form14);
-    Application->CreateForm(Form9);
-    Application->CreateForm(Form16);
-    Application->CreateForm(Form6);
-    Application->CreateForm(Form15);
-    Application->CreateForm(Form13);
-    Application->CreateForm(Form8);
-    Application->CreateForm(Form10);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
-    Application->CreateForm(Form11);
-    BindDisplaySetupHandlers();
+    files::ReadAnalogSettingsAtStart();
+}
+
+void BuildAllProgramWindows() {
+    for (const OnFirstUse& window : kOnFirstUse) state::BuildWindowFor(window.pointer);
 }
 
 void ConnectBench() {

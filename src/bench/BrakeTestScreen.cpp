@@ -55,7 +55,7 @@ TGvAngularMeter* MakeDial(TForm17* form, const char* name, int left) {
     return dial;
 }
 
-TCanvas* Canvas() { return Form17->pbox17->Canvas(); }
+TCanvas* Canvas() { return state::Window(Form17)->pbox17->Canvas(); }
 
 void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
     c->Pen()->SetColor(pen);
@@ -259,7 +259,7 @@ void clear_eddy_marker(int channel) {
 }
 
 void draw_eddy_lambda_labels() {
-    if (Form6Controls == nullptr) return;
+    if (state::Window(Form6Controls) == nullptr) return;
     TCanvas* c = Canvas();
     SetFont(c, 12, clSilver, true);
     const auto texts = Form6Controls->LambdaTexts();
@@ -281,10 +281,10 @@ void copy_eddy_picture(TImage* image) {
     }
     image->SetBounds(0, 0, 1024, 768);
     const TRect all = Rect(0, 0, 1024, 768);
-    Form17->Canvas()->CopyRect(all, image->Canvas(), all);
+    state::Window(Form17)->Canvas()->CopyRect(all, image->Canvas(), all);
 }
 
-void paint_eddy_background() { copy_eddy_picture(Form17->Image13); }
+void paint_eddy_background() { copy_eddy_picture(state::Window(Form17)->Image13); }
 
 void select_test_scale() {
     const TRadioGroup* group = Form1Controls != nullptr ? Form1Controls->test_scales : nullptr;

@@ -131,9 +131,10 @@ BrakeStartOutcome RunBrakeTestOnScreen() {
         return BrakeStartOutcome::Refused;
     }
     if (!AnnounceOrRefuse(BrakeTestAnnouncement(settings))) return BrakeStartOutcome::Refused;
-    Form17->Show();
+    TForm17* screen = state::Window(Form17);
+    screen->Show();
     bool started = false;
-    if (!RunOnScreenStoppingOnError(Form17, [&started] { started = start_brake_test(); }))
+    if (!RunOnScreenStoppingOnError(screen, [&started] { started = start_brake_test(); }))
         return BrakeStartOutcome::Failed;
     return started ? BrakeStartOutcome::Ended : BrakeStartOutcome::Cancelled;
 }
@@ -142,7 +143,7 @@ BrakeStartOutcome RunBrakeTestOnScreen() {
 
 bool start_brake_test() {
     using namespace bench;
-    TForm17& screen = *Form17;
+    TForm17& screen = *state::Window(Form17);
     dac_write(0);
     const BrakeTestSettings settings = GatherBrakeTestSettings(brake_test_mode);
     ClearBrakeRunArrays();

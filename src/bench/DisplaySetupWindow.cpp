@@ -204,6 +204,6 @@ void ReadLayout(const TForm13& form, std::int32_t* values, char (*names)[state::
 
 }  // namespace bench
 
-void display_to_setup_form() { bench::ShowLayout(*Form13, display_settings, display_channel_names); }
+void display_to_setup_form() { bench::ShowLayout(*state::Window(Form13), display_settings, display_channel_names); }
 
-void setup_form_to_display() { bench::ReadLayout(*Form13, display_settings, display_channel_names); }
+void setup_form_to_display() { bench::ReadLayout(*state::Window(Form13), display_settings, display_channel_names); }

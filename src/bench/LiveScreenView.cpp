@@ -54,7 +54,7 @@ bool RedAfterwards(Prompt prompt) {
 }
 
 void DrawNeedle(int centreX, const std::int32_t* xs, const std::int32_t* ys, int index, NeedlePen pen) {
-    TCanvas* canvas = Form12->pbox12->Canvas();
+    TCanvas* canvas = state::Window(Form12)->pbox12->Canvas();
     const int i = std::clamp(index, 0, kNeedleEntries - 3);
     canvas->Pen()->SetColor(ColourOf(pen));
     canvas->MoveTo(centreX, kNeedleCentreY);
@@ -76,7 +76,7 @@ PromptLine PromptLineOf(Prompt prompt) {
     return {"", 0, 0xFFFFFF};
 }
 
-TCanvas* LiveScreenView::Canvas() { return Form12->pbox12->Canvas(); }
+TCanvas* LiveScreenView::Canvas() { return state::Window(Form12)->pbox12->Canvas(); }
 
 void LiveScreenView::ShowPrompt(Prompt prompt) {
     const PromptLine line = PromptLineOf(prompt);

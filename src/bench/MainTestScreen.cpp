@@ -39,7 +39,7 @@ T* Place(TForm12* form, const char* name, int left, int top, int width, int heig
     return bench::PlaceOnScreen<T>(form, name, left, top, width, height);
 }
 
-TCanvas* ScreenCanvas() { return Form12->pbox12->Canvas(); }
+TCanvas* ScreenCanvas() { return state::Window(Form12)->pbox12->Canvas(); }
 
 void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
     c->Pen()->SetColor(pen);
@@ -149,16 +149,18 @@ void setup_speedo_screen() {
     for (int k = 0; k < state::kDisplayNames; ++k) TransparentText(c, kNameAt[k].x, kNameAt[k].y, ChannelName(k));
     SetFont(c, "Arial", 10, true, clSilver);
     c->Brush()->SetStyle(bsClear);
-    TGvAngularMeter* const dials[4] = {Form12->dialmeter1, Form12->dialmeter2, Form12->dialmeter3, Form12->dialmeter4};
-    TGvLevelBar* const bars[4] = {Form12->levelbar1, Form12->levelbar2, Form12->levelbar3, Form12->levelbar4};
+    TForm12& screen = *state::Window(Form12);
+    const TForm13& setup = *state::Window(Form13);
+    TGvAngularMeter* const dials[4] = {screen.dialmeter1, screen.dialmeter2, screen.dialmeter3, screen.dialmeter4};
+    TGvLevelBar* const bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int k = 0; k < 4; ++k) {
-        const TForm13::DialEdits& dial = Form13->dials[k];
+        const TForm13::DialEdits& dial = setup.dials[k];
         dials[k]->SetMaxValue(EditInt(dial.max));
         dials[k]->SetMinValue(EditInt(dial.min));
         dials[k]->SetPercent1(EditInt(dial.green));
         dials[k]->SetPercent2(EditInt(dial.blue));
-        bars[k]->SetPercent1(EditInt(Form13->bars[k].green));
-        bars[k]->SetPercent2(EditInt(Form13->bars[k].blue));
+        bars[k]->SetPercent1(EditInt(setup.bars[k].green));
+        bars[k]->SetPercent2(EditInt(setup.bars[k].blue));
     }
     static constexpr int kLabelX[4] = {765, 825, 885, 945};
     static constexpr int kLabelY[state::kColumnLabels] = {53, 84, 115, 145, 176, 205, 236, 270, 296, 327, 359};
@@ -169,7 +171,7 @@ void setup_speedo_screen() {
 }
 
 void draw_speedo_lambda_labels() {
-    if (Form6Controls == nullptr) return;
+    if (state::Window(Form6Controls) == nullptr) return;
     TCanvas* c = ScreenCanvas();
     SetFont(c, "Arial", 12, true, clSilver);
     const auto texts = Form6Controls->LambdaTexts();
@@ -181,7 +183,7 @@ void draw_speedo_lambda_labels() {
 }
 
 void clear_speedo_rect() {
-    TCanvas* c = Form12->Image12->Canvas();
+    TCanvas* c = state::Window(Form12)->Image12->Canvas();
     PenAndBrush(c, clBlack, clBlack);
     static constexpr int kStrips[4][2] = {{796, 816}, {855, 876}, {915, 936}, {975, 996}};
     for (const auto& strip : kStrips) c->Rectangle(strip[0], 366, strip[1], 63);

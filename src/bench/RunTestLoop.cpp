@@ -45,8 +45,8 @@ state::ConversionSlots ConversionControls(int k) {
     static TEdit* noEdit = nullptr;
     static TRadioGroup* noGroup = nullptr;
     static TCheckBox* noBox = nullptr;
-    if (k <= 5 && Form8Controls != nullptr) return state::ConversionSlotsOf(*Form8Controls, k);
-    if (k > 5 && Form10Controls != nullptr) return state::ConversionSlotsOf(*Form10Controls, k);
+    if (k <= 5 && state::Window(Form8Controls) != nullptr) return state::ConversionSlotsOf(*Form8Controls, k);
+    if (k > 5 && state::Window(Form10Controls) != nullptr) return state::ConversionSlotsOf(*Form10Controls, k);
     return {&noEdit, &noGroup, &noEdit, &noGroup, &noEdit, &noBox};
 }
 
@@ -72,8 +72,9 @@ namespace {
 
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
-    lambda_yellow_switch = Form8Controls != nullptr ? state::LeadingInt(fw::TextOf(Form8Controls->yellow_sw_edit)) : 0;
-    lambda_blue_switch = Form8Controls != nullptr ? state::LeadingInt(fw::TextOf(Form8Controls->blue_sw_edit)) : 0;
+    const TForm8Controls* switches = state::Window(Form8Controls);
+    lambda_yellow_switch = switches != nullptr ? state::LeadingInt(fw::TextOf(switches->yellow_sw_edit)) : 0;
+    lambda_blue_switch = switches != nullptr ? state::LeadingInt(fw::TextOf(switches->blue_sw_edit)) : 0;
     for (int k = 0; k < state::kAnalogChannels; ++k) chan_last_pos[k] = (k == 0 || k == 5) ? 120.0 : 0.0;
 }
 
@@ -208,7 +209,7 @@ ports::TestAnnouncement MainTestAnnouncement(const MainTestSettings& settings) {
 }
 
 MainTestOutcome RunTestLoop() {
-    TForm12& screen = *Form12;
+    TForm12& screen = *state::Window(Form12);
     init_counter_chips();
     ShowGauges(screen, false);
     if (main_test_mode != 3 && !AskStartNewTest(screen)) return MainTestOutcome::Cancelled;
@@ -237,8 +238,9 @@ MainTestOutcome RunTestLoop() {
 }
 
 void PlaceLiveScreen() {
-    Form12->SetLeft(StrToInt(fw::TextOf(Form1Controls->speedo_x)));
-    Form12->SetTop(StrToInt(fw::TextOf(Form1Controls->speedo_y)));
+    TForm12* screen = state::Window(Form12);
+    screen->SetLeft(StrToInt(fw::TextOf(Form1Controls->speedo_x)));
+    screen->SetTop(StrToInt(fw::TextOf(Form1Controls->speedo_y)));
 }
 
 bool RunOnScreenStoppingOnError(TCustomForm* screen, const std::function<void()>& test) {
@@ -271,9 +273,10 @@ bool AnnounceOrRefuse(const ports::TestAnnouncement& test) {
 
 ScreenTestOutcome RunMainTestOnScreen() {
     if (!AnnounceOrRefuse(MainTestAnnouncement(GatherMainTestSettings()))) return ScreenTestOutcome::Refused;
-    Form12->Show();
+    TForm12* screen = state::Window(Form12);
+    screen->Show();
     MainTestOutcome outcome = MainTestOutcome::Cancelled;
-    if (!RunOnScreenStoppingOnError(Form12, [&outcome] { outcome = RunTestLoop(); }))
+    if (!RunOnScreenStoppingOnError(screen, [&outcome] { outcome = RunTestLoop(); }))
         return ScreenTestOutcome::Failed;
     return outcome == MainTestOutcome::Cancelled ? ScreenTestOutcome::Cancelled : ScreenTestOutcome::Ended;
 }

@@ -25,6 +25,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/TextNumbers.h"
+#include "state/WindowPointers.h"
 #include "ux/SpinEdit.h"
 
 namespace {
@@ -51,11 +52,13 @@ bool FirstItem(TRadioGroup** group) { return fw::ItemIndexOr(group != nullptr ? 
 // The conversion controls of channel 1..10 while their window lives.
 bool ConversionOf(int channel, state::ConversionSlots& slots) {
     if (channel <= 5) {
-        if (Form8Controls == nullptr) return false;
-        slots = state::ConversionSlotsOf(*Form8Controls, channel);
+        TForm8Controls* window = state::Window(Form8Controls);
+        if (window == nullptr) return false;
+        slots = state::ConversionSlotsOf(*window, channel);
     } else {
-        if (Form10Controls == nullptr) return false;
-        slots = state::ConversionSlotsOf(*Form10Controls, channel);
+        TForm10Controls* window = state::Window(Form10Controls);
+        if (window == nullptr) return false;
+        slots = state::ConversionSlotsOf(*window, channel);
     }
     return true;
 }
@@ -96,9 +99,9 @@ int evaluation::AnalogZoom() {
 
 std::vector<AnsiString> evaluation::LeftScaleTextsOf(int channel) {
     files::LeftScaleSlots slots{};
-    if (channel >= 1 && channel <= 5 && Form6Controls != nullptr)
+    if (channel >= 1 && channel <= 5 && state::Window(Form6Controls) != nullptr)
         slots = files::LeftScaleSlotsOf(*Form6Controls, channel);
-    else if (channel >= 6 && channel <= 10 && Form11Controls != nullptr)
+    else if (channel >= 6 && channel <= 10 && state::Window(Form11Controls) != nullptr)
         slots = files::LeftScaleSlotsOf(*Form11Controls, channel);
     else
         return {};

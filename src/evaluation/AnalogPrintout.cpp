@@ -155,21 +155,23 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
 
 void print_analog_page() {
     TForm1Controls* c = Form1Controls;
-    if (c == nullptr || Form5 == nullptr || slot_result_curves[0] == nullptr) return;
-    for (int s = 0; s < 4; ++s) Form5->RemarkChoice(s)->SetItemIndex(1);
-    Form5->ShowModal();
+    if (c == nullptr || slot_result_curves[0] == nullptr) return;
+    TForm5* settings = state::Window(Form5);
+    if (settings == nullptr) return;
+    for (int s = 0; s < 4; ++s) settings->RemarkChoice(s)->SetItemIndex(1);
+    settings->ShowModal();
     show_slot_hp[1] = 1;
     bool any = false;
     for (int s = 0; s < 4; ++s) any = any || ChosenRun(s) > 0;
     if (!any) return;
     if (c->printdialog2 != nullptr && !c->printdialog2->Execute()) return;
-    for (int s = 0; s < 4; ++s) remark_lines_to_print[s] = Form5->RemarkChoice(s)->ItemIndex();
+    for (int s = 0; s < 4; ++s) remark_lines_to_print[s] = settings->RemarkChoice(s)->ItemIndex();
     TPrinter* printer = Printer();
     const float pw = static_cast<float>(printer->PageWidth()), ph = static_cast<float>(printer->PageHeight());
     printer->SetTitle("vandor-analog");
     printer->BeginDoc();
     try {
-        printer->Canvas()->Font()->Assign(Form5->fontdialogudprint->Font());
+        printer->Canvas()->Font()->Assign(settings->fontdialogudprint->Font());
         print_graph_page(pw, ph);
         for (std::int16_t s = 0; s < 4; ++s) {
             const int k = ChosenRun(s);

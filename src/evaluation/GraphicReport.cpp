@@ -158,11 +158,12 @@ void print_report_legend(int slot, int run, double offset, const evaluation::Rep
 
 void print_graphic_report() {
     TForm1Controls* c = Form1Controls;
-    if (c == nullptr || Form5 == nullptr || slot_result_curves[0] == nullptr) return;
-    if (!Form5->PrintDialog1->Execute()) return;
+    if (c == nullptr || slot_result_curves[0] == nullptr) return;
+    TForm5* settings = state::Window(Form5);
+    if (settings == nullptr || !settings->PrintDialog1->Execute()) return;
     bool torque = false;
     for (int s = 0; s < 4; ++s) {
-        remark_lines_to_print[s] = Form5->RemarkChoice(s)->ItemIndex();
+        remark_lines_to_print[s] = settings->RemarkChoice(s)->ItemIndex();
         torque = torque || show_slot_tq[s] == 1;
     }
     TPrinter* printer = Printer();
@@ -170,7 +171,7 @@ void print_graphic_report() {
     printer->BeginDoc();
     try {
         TCanvas& canvas = *printer->Canvas();
-        canvas.Font()->Assign(Form5->fontdialogudprint->Font());
+        canvas.Font()->Assign(settings->fontdialogudprint->Font());
         const double w = printer->PageWidth(), h = printer->PageHeight();
         const PageFrame f = evaluation::FrameOf(w, h);
         const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
@@ -205,8 +206,9 @@ void print_graphic_report() {
 }
 
 void print_graph_report() {
-    if (Form5 == nullptr) return;
-    for (int s = 0; s < 4; ++s) Form5->RemarkChoice(s)->SetItemIndex(slot_evaluated[s] == 1 ? 1 : 0);
-    Form5->ShowModal();
+    TForm5* settings = state::Window(Form5);
+    if (settings == nullptr) return;
+    for (int s = 0; s < 4; ++s) settings->RemarkChoice(s)->SetItemIndex(slot_evaluated[s] == 1 ? 1 : 0);
+    settings->ShowModal();
     print_graphic_report();
 }

@@ -198,7 +198,7 @@ void TForm3::printtextClick(TObject*) {
     printer->BeginDoc();
     try {
         TCanvas& canvas = *printer->Canvas();
-        if (Form5 != nullptr) canvas.Font()->Assign(Form5->fontdialogudprint->Font());
+        if (const TForm5* settings = state::Window(Form5)) canvas.Font()->Assign(settings->fontdialogudprint->Font());
         evaluation::TransparentText(canvas);
         for (std::size_t first = 0;; first += perPage) {
             PrintTablePage(canvas, rows, captions, c, u, first, perPage);

@@ -6,6 +6,7 @@
 #include "platform/framework/ControlValues.h"
 #include "platform/framework/Edit.h"
 #include "platform/runtime/Format.h"
+#include "state/WindowPointers.h"
 #include "platform/runtime/SysUtils.h"
 #include "state/TextNumbers.h"
 
@@ -16,7 +17,8 @@ namespace {
     throw Exception(Format("channel %d is not one of this window's channels", channel));
 }
 
-// The records of the windows that are built; an empty record (no controls) for the others.
+// The records of the windows, built on first use; an empty record (no controls) where
+// a window is not built (being built, or no builder set).
 template <class Record>
 Record& RecordOr(Record* record) {
     static Record none;
@@ -24,13 +26,13 @@ Record& RecordOr(Record* record) {
 }
 
 ConversionSlots ConversionOf(int channel) {
-    return channel <= 5 ? ConversionSlotsOf(RecordOr(Form8Controls), channel)
-                        : ConversionSlotsOf(RecordOr(Form10Controls), channel);
+    return channel <= 5 ? ConversionSlotsOf(RecordOr(state::Window(Form8Controls)), channel)
+                        : ConversionSlotsOf(RecordOr(state::Window(Form10Controls)), channel);
 }
 
 LeftScaleSlots LeftScaleOf(int channel) {
-    return channel <= 5 ? LeftScaleSlotsOf(RecordOr(Form6Controls), channel)
-                        : LeftScaleSlotsOf(RecordOr(Form11Controls), channel);
+    return channel <= 5 ? LeftScaleSlotsOf(RecordOr(state::Window(Form6Controls)), channel)
+                        : LeftScaleSlotsOf(RecordOr(state::Window(Form11Controls)), channel);
 }
 
 std::int16_t UseOf(const TRadioGroup* group) {
@@ -145,8 +147,8 @@ TAnalogSettings AnalogSettingsFromControls() {
         const LeftScaleSlots texts = LeftScaleOf(k + 1);
         for (int t = 0; t < kLeftScaleTexts; ++t) SetAnalogText(s.leftScale[k][t], fw::TextOf(*texts[t]));
     }
-    TForm6Controls& scales = RecordOr(Form6Controls);
-    TForm8Controls& switches = RecordOr(Form8Controls);
+    TForm6Controls& scales = RecordOr(state::Window(Form6Controls));
+    TForm8Controls& switches = RecordOr(state::Window(Form8Controls));
     ScaleFromControls(HiResScaleSlotsOf(scales), HiResSwitchSlotsOf(switches), s.hiRes);
     ScaleFromControls(LoResScaleSlotsOf(scales), LoResSwitchSlotsOf(switches), s.loRes);
     return s;
@@ -164,8 +166,8 @@ void ShowAnalogSettings(const TAnalogSettings& s) {
         const LeftScaleSlots texts = LeftScaleOf(k + 1);
         for (int t = 0; t < kLeftScaleTexts; ++t) fw::SetTextOf(*texts[t], AnalogTextOf(s.leftScale[k][t]));
     }
-    TForm6Controls& scales = RecordOr(Form6Controls);
-    TForm8Controls& switches = RecordOr(Form8Controls);
+    TForm6Controls& scales = RecordOr(state::Window(Form6Controls));
+    TForm8Controls& switches = RecordOr(state::Window(Form8Controls));
     ShowScale(s.hiRes, HiResScaleSlotsOf(scales), HiResSwitchSlotsOf(switches));
     ShowScale(s.loRes, LoResScaleSlotsOf(scales), LoResSwitchSlotsOf(switches));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "files/AnalogSettingsControls.h"
 #include "files/LambdaTableFile.h"
@@ -26,6 +27,20 @@ constexpr double kLoResScale = 800.0 / 1024.0;
 // blue (rich) above it.
 constexpr double kYellowVolts = 0.45;
 constexpr double kBlueVolts = 0.8;
+
+// What the file held at start-up, until the windows are built.
+std::optional<TAnalogSettings>& HeldAtStart() {
+    static std::optional<TAnalogSettings> held;
+    return held;
+}
+
+// The file's settings, or the shipped ones after the report of a file that cannot be read.
+TAnalogSettings ReadAnalogSettingsFile() {
+    std::optional<TAnalogSettings> read;
+    ReadSettingsFile(kAnalogSettingsFileName, "Cannot read .ana file",
+                     [&read](const state::Bytes& bytes) { read = DecodeAnalogSettings(bytes); });
+    return read ? *read : ShippedAnalogSettings();
+}
 
 int BarPosition(double volts) { return static_cast<int>(std::lround(kBarLeft + kBarPixelsPerVolt * volts)); }
 
@@ -61,6 +76,8 @@ TAnalogSettings ShippedAnalogSettings() {
     return s;
 }
 
+void ReadAnalogSettingsAtStart() { HeldAtStart() = ReadAnalogSettingsFile(); }
+
 }  // namespace files
 
 void save_ana_file() {
@@ -69,9 +86,8 @@ void save_ana_file() {
 }
 
 void load_ana_file() {
-    const bool read =
-        files::ReadSettingsFile(kAnalogSettingsFileName, "Cannot read .ana file", [](const state::Bytes& bytes) {
-            files::ShowAnalogSettings(files::DecodeAnalogSettings(bytes));
-        });
-    if (!read) files::ShowAnalogSettings(files::ShippedAnalogSettings());
+    std::optional<TAnalogSettings>& held = files::HeldAtStart();
+    const TAnalogSettings settings = held ? *held : files::ReadAnalogSettingsFile();
+    held.reset();
+    files::ShowAnalogSettings(settings);
 }

@@ -105,4 +105,4 @@ void TForm14::save_lmb_lookupClick(TObject*) {
 
 void TForm14::Button1Click(TObject*) { Close(); }
 
-void lambda_edits_to_table() { files::UseLambdaValues(ValuesOf(*Form14)); }
+void lambda_edits_to_table() { files::UseLambdaValues(ValuesOf(*state::Window(Form14))); }

@@ -31,8 +31,8 @@ TForm11::~TForm11() {
     if (Form11Controls == this) Form11Controls = nullptr;
 }
 
-// The program creates this window after TForm6, TForm8 and TForm10, so every control
-// the file fills exists.
+// The program builds this window after TForm6, TForm8 and TForm10, so every control
+// the settings fill exists.
 void TForm11::FormCreate(TObject*) { load_ana_file(); }
 
 void TForm11::Button1Click(TObject*) { save_ana_file(); }

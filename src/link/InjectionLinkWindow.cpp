@@ -532,7 +532,7 @@ void TForm15::update_graphClick(TObject*) {
 }
 
 void TForm15::showchartClick(TObject*) {
-    if (Form16 != nullptr) Form16->Show();
+    if (TForm16* map = state::Window(Form16)) map->Show();
 }
 
 void TForm15::close_form15Click(TObject*) { Close(); }

@@ -1,11 +1,12 @@
 #pragma once
 // The controls of the four analog calibration windows, declared here so that the test
 // loops, the live screens, the graph page and the printouts reach them without knowing
-// the windows. The controls are the only store of the analog settings (the analog
-// settings file fills them at start-up and is written from them): TForm8 and TForm10
-// hold the conversion values of channels 1-5 and 6-10, TForm6 and TForm11 the
-// left-scale texts of channels 1-5 and 6-10, TForm6 also the lambda scale of the live
-// screens, TForm8 the lambda colour switch points. Each window derives from its record
+// the windows. The controls are the only store of the analog settings (the four
+// windows are built together on first use, through state::Window, and filled with
+// what the analog settings file held at start-up; the file is written from them):
+// TForm8 and TForm10 hold the conversion values of channels 1-5 and 6-10, TForm6 and
+// TForm11 the left-scale texts of channels 1-5 and 6-10, TForm6 also the lambda scale
+// of the live screens, TForm8 the lambda colour switch points. Each window derives from its record
 // and sets the pointers of the controls it builds; tests build only what they need.
 #include <array>
 

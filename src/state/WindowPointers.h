@@ -1,10 +1,9 @@
 #pragma once
-// The instance pointers of the program's fifteen windows, one per window class, set
-// when the application creates the window (in this order: Form1, Form12, Form17,
-// Form14, Form9, Form16, Form6, Form15, Form13, Form8, Form10, Form3, Form4, Form5,
-// Form11) and valid until exit. The classes are declared in their subsystems; code
-// below a window's subsystem reaches its controls through the window's control
-// declarations in this layer (state/MainWindowControls.h, ...).
+// The instance pointers of the program's fifteen windows, one per window class. The
+// main window is built at start-up; the others are built when first needed and then
+// live until exit. The classes are declared in their subsystems; code below a
+// window's subsystem reaches its controls through the window's control declarations
+// in this layer (state/MainWindowControls.h, ...).
 class TForm1;
 class TForm3;
 class TForm4;
@@ -36,3 +35,27 @@ extern TForm14* Form14;
 extern TForm15* Form15;
 extern TForm16* Form16;
 extern TForm17* Form17;
+
+namespace state {
+
+// Builds the window (or the group of windows) behind one of the pointers above, or
+// behind a window's control record, and sets the pointer.
+using WindowBuilder = void (*)();
+
+// Sets how the window behind `pointer` (the address of its global) is built when it
+// is first needed; nullptr: it is not built on demand.
+void SetWindowBuilder(const void* pointer, WindowBuilder build);
+
+// Runs the builder set for `pointer`, if any.
+void BuildWindowFor(const void* pointer);
+
+// The window behind `pointer`, built first if it is not yet and a builder is set;
+// nullptr where neither holds. Every reader of a window not shown at start-up takes
+// it through here: `Window(Form13)->ShowModal()`.
+template <class Form>
+Form* Window(Form*& pointer) {
+    if (pointer == nullptr) BuildWindowFor(&pointer);
+    return pointer;
+}
+
+}  // namespace state

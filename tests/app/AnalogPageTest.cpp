@@ -53,7 +53,7 @@ protected:
         Form1->dana2->SetChecked(true);
         Fill(1, [](int) { return 1490; });  // channel 2: 200 rows up
         // Channels 1 and 2 as the raw value shows them.
-        for (int channel : {1, 2}) ShowRaw(state::ConversionSlotsOf(*Form8Controls, channel));
+        for (int channel : {1, 2}) ShowRaw(state::ConversionSlotsOf(*state::Window(Form8Controls), channel));
     }
     static void ShowRaw(const state::ConversionSlots& conversion) {
         (*conversion.factor)->SetText("1");
@@ -108,11 +108,11 @@ TEST_F(AnalogPage, ChannelFactorOffsetAndInvert) {
         {"1.5", 0, "20", 0, false, 229}, {"1", 0, "0", 0, true, 200},   {"0", 1, "0", 0, false, -1},
     };
     for (const auto& c : cases) {
-        Form8Controls->mul2edit->SetText(c.factor);
-        Form8Controls->mulch2group->SetItemIndex(c.multiply);
-        Form8Controls->plus2edit->SetText(c.offset);
-        Form8Controls->plusch2group->SetItemIndex(c.add);
-        Form8Controls->invert2->SetChecked(c.invert);
+        state::Window(Form8Controls)->mul2edit->SetText(c.factor);
+        state::Window(Form8Controls)->mulch2group->SetItemIndex(c.multiply);
+        state::Window(Form8Controls)->plus2edit->SetText(c.offset);
+        state::Window(Form8Controls)->plusch2group->SetItemIndex(c.add);
+        state::Window(Form8Controls)->invert2->SetChecked(c.invert);
         Update();
         const std::vector<int> rows = RedRows(300);
         if (c.row < 0) {
@@ -145,7 +145,7 @@ TEST_F(AnalogPage, ZoomShiftScrollResetAndDelay) {
     const double* time = slot_result_curves[rcTime][0];
     const double period = time[500] - time[499];
     ASSERT_GT(period, 0.0);
-    Form8Controls->delay2edit->SetText(std::to_string(10.5 * period).c_str());
+    state::Window(Form8Controls)->delay2edit->SetText(std::to_string(10.5 * period).c_str());
     Update();
     EXPECT_NEAR(FirstAt(349), 439, 2) << "a delay of about ten samples shows the step ten samples earlier";
 }
@@ -182,7 +182,7 @@ TEST_F(AnalogPage, RightScaleOfEachQuantity) {
     EXPECT_TRUE(StripText(Form1->hskala, 292, 305)) << "Rpm";
     EXPECT_TRUE(StripText(Form1->hskala, 535, 548)) << "the rpm minimum";
     Form1->left_scale->SetItemIndex(6);
-    Form11Controls->textedit7->SetText("Lambda");
+    state::Window(Form11Controls)->textedit7->SetText("Lambda");
     Update();
     EXPECT_TRUE(StripText(Form1->lskala, 292, 305)) << "channel 7's caption";
 }
@@ -206,7 +206,7 @@ TEST_F(AnalogPage, ALeftScaleTextIsDrawnWholeInItsStrip) {
 TEST_F(AnalogPage, ConversionAndLeftScaleWindowsRedrawThePageWhenTheyClose) {
     Form1->dana7->SetChecked(true);
     Fill(6, [](int) { return 1490; });  // channel 7: 200 rows up, like channel 2
-    ShowRaw(state::ConversionSlotsOf(*Form10Controls, 7));
+    ShowRaw(state::ConversionSlotsOf(*state::Window(Form10Controls), 7));
     const struct {
         const char* what;
         TButton* button;
@@ -216,19 +216,19 @@ TEST_F(AnalogPage, ConversionAndLeftScaleWindowsRedrawThePageWhenTheyClose) {
     } cases[] = {
         {"Convert values 1-5", Form1->convertval_1_5, 0,
          [] {
-             Form8Controls->mul2edit->SetText("2");
-             Form8Controls->mulch2group->SetItemIndex(1);
+             state::Window(Form8Controls)->mul2edit->SetText("2");
+             state::Window(Form8Controls)->mulch2group->SetItemIndex(1);
          },
          [] { return RedRows(300) == std::vector<int>{349, 449}; }},
         {"Convert values 6-10", Form1->convertval_6_10, 0,
          [] {
-             Form10Controls->mul7edit->SetText("2");
-             Form10Controls->mulch7group->SetItemIndex(1);
+             state::Window(Form10Controls)->mul7edit->SetText("2");
+             state::Window(Form10Controls)->mulch7group->SetItemIndex(1);
          },
          [] { return RedRows(300) == std::vector<int>{449}; }},
-        {"Left scale 1-5", Form1->leftscalebutton_1, 0, [] { Form6Controls->textedit1->SetText(""); },
+        {"Left scale 1-5", Form1->leftscalebutton_1, 0, [] { state::Window(Form6Controls)->textedit1->SetText(""); },
          [] { return !StripText(Form1->lskala, 292, 305); }},
-        {"Left scale 6-10", Form1->leftscalebutton_2, 6, [] { Form11Controls->textedit7->SetText(""); },
+        {"Left scale 6-10", Form1->leftscalebutton_2, 6, [] { state::Window(Form11Controls)->textedit7->SetText(""); },
          [] { return !StripText(Form1->lskala, 292, 305); }},
     };
     for (const auto& c : cases) {
@@ -270,8 +270,8 @@ TEST_F(AnalogPrint, LabelsLegendAndFooterWhereThePageFractionsPutThem) {
     Form1->remarklinebox1b->SetText("Secondremark");
     Form1->remarklinebox1c->SetText("Thirdremark");
     Form1->left_scale->SetItemIndex(6);
-    Form11Controls->textedit7->SetText("Lambda");
-    Form11Controls->slutvalueedit7->SetText("19.5");
+    state::Window(Form11Controls)->textedit7->SetText("Lambda");
+    state::Window(Form11Controls)->slutvalueedit7->SetText("19.5");
     Print(Pdf(0), 3);
     const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
     const evaluation::PageFrame f = evaluation::FrameOf(w, h);
@@ -307,7 +307,7 @@ TEST_F(AnalogPrint, ChannelCurvesOnPaper) {
     } cases[] = {{false, 200}, {true, 349}};
     int k = 0;
     for (const auto& c : cases) {
-        Form8Controls->invert2->SetChecked(c.invert);
+        state::Window(Form8Controls)->invert2->SetChecked(c.invert);
         Print(Pdf(k), 0);
         const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
         const evaluation::PageFrame f = evaluation::FrameOf(w, h);
@@ -327,8 +327,8 @@ TEST_F(AnalogPrint, ChannelCurvesOnPaper) {
     }
     // No power axis and a channel divided by 0: the page prints without those curves.
     graph_hp_max = 0;
-    Form8Controls->mul2edit->SetText("0");
-    Form8Controls->mulch2group->SetItemIndex(1);
+    state::Window(Form8Controls)->mul2edit->SetText("0");
+    state::Window(Form8Controls)->mulch2group->SetItemIndex(1);
     Print(Pdf(9), 0);
     EXPECT_FALSE(FindAll(pdfprobe::WordsOf(Pdf(9)), "Maxhp").empty());
 }

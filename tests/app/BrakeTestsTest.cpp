@@ -57,7 +57,7 @@ protected:
     }
 
     void ExpectEndedSafely() {
-        EXPECT_FALSE(Form17->Visible());
+        EXPECT_FALSE(state::Window(Form17)->Visible());
         EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->remarksside);
         const std::vector<unsigned> written = DacWritesOfTest();
         ASSERT_FALSE(written.empty());
@@ -454,7 +454,7 @@ TEST_F(BrakeTestsTest, HoldnGoHoldsTheRpmThenRunsWithTheOutputFrozen) {
     brake_test_mode = 6;
     AnswerStartNewTest();
     ASSERT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
-    EXPECT_FALSE(Form17->Visible());
+    EXPECT_FALSE(state::Window(Form17)->Visible());
     EXPECT_EQ(brake_header_words[0][1], 0);
     const int n = RecordedSamples();
     ASSERT_GT(n, 100);
@@ -479,7 +479,7 @@ TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Error"));
     EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
     EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Speed/Rpm data error, repeat test"));
-    EXPECT_FALSE(Form17->Visible());
+    EXPECT_FALSE(state::Window(Form17)->Visible());
     EXPECT_EQ(RecordedSamples(), 0);
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
 }
@@ -489,7 +489,7 @@ TEST_F(BrakeTestsTest, CancelAtStartNewTestRunsNothing) {
     brake_header_values[0][0] = 12.5;
     AnswerStartNewTest(IDCANCEL);
     Click(Form1->road_simulation_button);
-    EXPECT_FALSE(Form17->Visible());
+    EXPECT_FALSE(state::Window(Form17)->Visible());
     EXPECT_EQ(brake_header_values[0][0], 12.5);
     EXPECT_EQ(DacWritesOfTest(), std::vector<unsigned>{0});
 }
@@ -504,7 +504,7 @@ TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {
     const AnsiString message = fw::ShownBoxes().back().Text;
     EXPECT_NE(message.Pos("roller pulses"), 0) << message.c_str();
     EXPECT_NE(message.Pos("brake output set to 0"), 0) << message.c_str();
-    EXPECT_FALSE(Form17->Visible());
+    EXPECT_FALSE(state::Window(Form17)->Visible());
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
     EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
 }
@@ -520,7 +520,7 @@ TEST_F(BrakeTestsTest, AMomentTextThatIsNoNumberAtTheRunsEndStopsTheTestWithTheB
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
     EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Failed);
     EXPECT_NE(fw::ShownBoxes().back().Text.Pos("brake output set to 0"), 0);
-    EXPECT_FALSE(Form17->Visible());
+    EXPECT_FALSE(state::Window(Form17)->Visible());
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
 }
 

@@ -52,15 +52,15 @@ TEST_F(StartupTest, TheShippedAnalogSettingsFillTheWindows) {
     ConnectBench();
     CopyShippedDefaults();
     Start();
-    EXPECT_EQ(Form8->mul1edit->Text(), AnsiString("5.000"));
-    EXPECT_EQ(Form8->mul2edit->Text(), AnsiString("1.000"));
-    EXPECT_EQ(Form10->mul6edit->Text(), AnsiString("5.000"));
-    EXPECT_EQ(Form6->slutvalueedit1->Text(), AnsiString("1"));
-    EXPECT_EQ(Form6->slutvalueedit2->Text(), AnsiString("5"));
-    EXPECT_EQ(Form6->lmbedit0->Text(), AnsiString("16.0"));
-    EXPECT_EQ(Form6->lmbpos0edit->Text(), AnsiString("120"));
-    EXPECT_EQ(Form6->lmbedit10->Text(), AnsiString("11.8"));
-    EXPECT_EQ(Form8->yellow_sw_edit->Text(), AnsiString("462"));
+    EXPECT_EQ(state::Window(Form8)->mul1edit->Text(), AnsiString("5.000"));
+    EXPECT_EQ(state::Window(Form8)->mul2edit->Text(), AnsiString("1.000"));
+    EXPECT_EQ(state::Window(Form10)->mul6edit->Text(), AnsiString("5.000"));
+    EXPECT_EQ(state::Window(Form6)->slutvalueedit1->Text(), AnsiString("1"));
+    EXPECT_EQ(state::Window(Form6)->slutvalueedit2->Text(), AnsiString("5"));
+    EXPECT_EQ(state::Window(Form6)->lmbedit0->Text(), AnsiString("16.0"));
+    EXPECT_EQ(state::Window(Form6)->lmbpos0edit->Text(), AnsiString("120"));
+    EXPECT_EQ(state::Window(Form6)->lmbedit10->Text(), AnsiString("11.8"));
+    EXPECT_EQ(state::Window(Form8)->yellow_sw_edit->Text(), AnsiString("462"));
 }
 
 TEST_F(StartupTest, AFactorSavedInTheConversionWindowIsThereAfterARestart) {
@@ -72,27 +72,27 @@ TEST_F(StartupTest, AFactorSavedInTheConversionWindowIsThereAfterARestart) {
     fw::QueueAnswer(fw::BoxAnswer::Form(
         mrOk,
         [](TCustomForm*) {
-            Type(Form8->mul2edit, "2.5");
-            Form8->mulch2group->SetItemIndex(1);
-            QTest::mouseClick(Form8->saveanasettingsbutton->Widget(), Qt::LeftButton);
+            Type(state::Window(Form8)->mul2edit, "2.5");
+            state::Window(Form8)->mulch2group->SetItemIndex(1);
+            QTest::mouseClick(state::Window(Form8)->saveanasettingsbutton->Widget(), Qt::LeftButton);
         },
         "Analog channels 1-5 conversion values"));
     QTest::mouseClick(Form1->convertval_1_5->Widget(), Qt::LeftButton);
     fw::QueueAnswer(fw::BoxAnswer::Form(
-        mrOk, [](TCustomForm*) { Type(Form11->textedit7, "Lambda"); }, "Set left scale values 6-10"));
+        mrOk, [](TCustomForm*) { Type(state::Window(Form11)->textedit7, "Lambda"); }, "Set left scale values 6-10"));
     QTest::mouseClick(Form1->leftscalebutton_2->Widget(), Qt::LeftButton);
-    EXPECT_EQ(Form8->mul2edit->Text(), AnsiString("2.5"));  // the live value, as typed
+    EXPECT_EQ(state::Window(Form8)->mul2edit->Text(), AnsiString("2.5"));  // the live value, as typed
     // Not saved yet; the box takes the five characters its field in the file keeps.
-    EXPECT_EQ(Form11->textedit7->Text(), AnsiString("Lambd"));
+    EXPECT_EQ(state::Window(Form11)->textedit7->Text(), AnsiString("Lambd"));
 
     Stop();
     const std::size_t shown = fw::ShownBoxes().size();
     Start();
     EXPECT_EQ(fw::ShownBoxes().size(), shown) << fw::ShownBoxes().back().Text.c_str();
-    EXPECT_EQ(Form8->mul2edit->Text(), AnsiString("2.500"));
-    EXPECT_EQ(Form8->mulch2group->ItemIndex(), 1);
-    EXPECT_EQ(Form8->mul1edit->Text(), AnsiString("5.000"));
-    EXPECT_EQ(Form11->textedit7->Text(), AnsiString("Volt"));  // typed after the save, so lost
+    EXPECT_EQ(state::Window(Form8)->mul2edit->Text(), AnsiString("2.500"));
+    EXPECT_EQ(state::Window(Form8)->mulch2group->ItemIndex(), 1);
+    EXPECT_EQ(state::Window(Form8)->mul1edit->Text(), AnsiString("5.000"));
+    EXPECT_EQ(state::Window(Form11)->textedit7->Text(), AnsiString("Volt"));  // typed after the save, so lost
 }
 
 }  // namespace

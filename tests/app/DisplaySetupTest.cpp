@@ -93,15 +93,15 @@ TEST_F(DisplaySetupTest, CloseStoresTheWindowAndLambdaTableOpensBesideIt) {
     InSetUpWindow([](TForm13* w) {
         MakeTheEdits(w);
         w->lmb_table_button->Click();
-        EXPECT_TRUE(Form14->Visible());
-        EXPECT_FALSE(Form14->Modal());
+        EXPECT_TRUE(state::Window(Form14)->Visible());
+        EXPECT_FALSE(state::Window(Form14)->Modal());
         w->setup1024ok->Click();
     });
-    EXPECT_FALSE(Form13->Visible());
+    EXPECT_FALSE(state::Window(Form13)->Visible());
     TDisplaySettings inUse = files::CurrentDisplaySettings();
     EXPECT_EQ(files::EncodeDisplaySettings(inUse), EditedDisplayFile().Bytes());
     EXPECT_EQ(Read("vandor_display.ini"), DisplaySettingsFixture().Bytes());  // nothing saved
-    Form14->Close();
+    state::Window(Form14)->Close();
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(FolderNamesTest, InAWorkingFolderWithAnUmlautSettingsAndTestFilesWork) {
     const std::vector<std::uint8_t> settings = Read("vandor_ruva8.ini");
     ASSERT_EQ(settings.size(), 202u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[28])), "M\xFCller Pr\xFC" "fst\xE4nde");
-    Form14->save_lmb_lookup->Click();
+    state::Window(Form14)->save_lmb_lookup->Click();
     EXPECT_EQ(Read("vandor_lookup.ini"), app::DefaultLambdaTableFile());
 
     // A test file saved from slot 0 and loaded into slot 1.

@@ -80,7 +80,7 @@ protected:
     }
 
     void ExpectScreenClosedOnRemarksPage() {
-        EXPECT_FALSE(Form12->Visible());
+        EXPECT_FALSE(state::Window(Form12)->Visible());
         EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->remarksside);
     }
 };
@@ -95,8 +95,8 @@ TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
     PressF3();
     ExpectFourRecordedRuns();
     ExpectScreenClosedOnRemarksPage();
-    EXPECT_EQ(Form12->Left(), 12) << "the first test's screen opened at the set-up's place";
-    EXPECT_EQ(Form12->Top(), 34);
+    EXPECT_EQ(state::Window(Form12)->Left(), 12) << "the first test's screen opened at the set-up's place";
+    EXPECT_EQ(state::Window(Form12)->Top(), 34);
     EXPECT_EQ(slot_header_words[0][0], zovi_type_code);
     // The ignition pick-up: both samples of a pass carry the pass's rpm, 55 rpm per km/h.
     const std::vector<std::uint32_t> counts = Run(1);
@@ -170,7 +170,7 @@ TEST_F(MainTestTest, PresetRpmThatIsNoNumberRecordsNothing) {
     EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Speed/Rpm data error, repeat test"));
     EXPECT_EQ(Run(0).size(), 0u);
     EXPECT_EQ(slot_header_values[0][0], 12.5);
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
 }
 
 TEST_F(MainTestTest, RevCounterCheckEndsByTheRemoteWithoutRecording) {
@@ -179,7 +179,7 @@ TEST_F(MainTestTest, RevCounterCheckEndsByTheRemoteWithoutRecording) {
     AnswerStartNewTest();
     Click(Form1->revcountercheck_button);
     EXPECT_EQ(rev_counter_check, 1);
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_EQ(Run(0).size(), 0u);
     EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside) << "a check does not turn the page";
     EXPECT_NEAR(static_cast<double>(rpm_scale50) / ignition_period, 1500.0, 60.0) << "idling at the end";
@@ -192,7 +192,7 @@ TEST_F(MainTestTest, AnalogCheckAsksNothingAndEndsByTheRemote) {
     Click(Form1->checkadchannels_button);
     EXPECT_EQ(main_test_mode, 3);
     EXPECT_TRUE(fw::ShownBoxes().empty()) << "no question before the check";
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_GT(bench_->NowNs() - before, 3'000'000'000) << "the operator's three seconds of revving passed";
 }
 
@@ -209,7 +209,7 @@ TEST_F(MainTestTest, CancelAtStartNewTestTouchesNothing) {
     EXPECT_EQ(slot_analog[2][0][1][1599], 99);
     EXPECT_EQ(corr_factor[0], 0.875);
     EXPECT_TRUE(DacWritesOfTest().empty());
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
 }
 
@@ -264,7 +264,7 @@ TEST_F(MainTestTest, AStalledBenchClosesTheScreenAndReleasesTheBrake) {
     const AnsiString message = fw::ShownBoxes().back().Text;
     EXPECT_NE(message.Pos("roller pulses"), 0) << message.c_str();
     EXPECT_NE(message.Pos("brake output set to 0"), 0) << message.c_str();
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
     EXPECT_EQ(DacWritesOfTest().front(), 3276u);
     EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
@@ -282,7 +282,7 @@ TEST_F(MainTestTest, ADialRangeErrorClosesTheScreenBeforeAnythingIsCleared) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
     PressF3();
     EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Value out of range"), 0);
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
     EXPECT_EQ(slot_speed_counts[0][0], 4711u);
 }
@@ -294,7 +294,7 @@ TEST_F(MainTestTest, ABenchWithoutTheTestsSettingsRefusesItBeforeAnythingStarts)
     PressF3();
     ASSERT_EQ(fw::ShownBoxes().size(), 1u);
     EXPECT_NE(fw::ShownBoxes()[0].Text.Pos("360"), 0) << fw::ShownBoxes()[0].Text.c_str();
-    EXPECT_FALSE(Form12->Visible());
+    EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_TRUE(DacWritesOfTest().empty());
 }
 

@@ -148,7 +148,7 @@ TEST_F(NumericalTableTest, UpdateFillsTheEvaluatedSlotsTablesByteForByte) {
         Click(w->update);
         ExpectCaptions(w, "Kph", "Tq Roller");
     });
-    EXPECT_FALSE(Form3->Visible()) << "Close closed it";
+    EXPECT_FALSE(state::Window(Form3)->Visible()) << "Close closed it";
 }
 
 TEST_F(NumericalTableTest, TablesStayUntilTheNextUpdate) {

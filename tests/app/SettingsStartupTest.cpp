@@ -102,10 +102,10 @@ TEST_F(StartupTest, SettingsFilesLoadIntoGlobalsAndControlsAndSaveBackTheSameByt
     EXPECT_EQ(w.speedo_x->Text(), AnsiString("17"));
     EXPECT_EQ(w.speedo_y->Text(), AnsiString("23"));
     EXPECT_EQ(w.hp_reg_edit->Text(), AnsiString("0.72"));
-    EXPECT_TRUE(Form9->weathertypebox->Checked());
-    EXPECT_EQ(Form9->io_group->ItemIndex(), 2);
-    EXPECT_EQ(Form9->zovi_io_group->ItemIndex(), 1);
-    EXPECT_EQ(Form14->af_[100]->Text(), AnsiString("23.5"));
+    EXPECT_TRUE(state::Window(Form9)->weathertypebox->Checked());
+    EXPECT_EQ(state::Window(Form9)->io_group->ItemIndex(), 2);
+    EXPECT_EQ(state::Window(Form9)->zovi_io_group->ItemIndex(), 1);
+    EXPECT_EQ(state::Window(Form14)->af_[100]->Text(), AnsiString("23.5"));
 
     // Saved again, the files are the bytes they were.
     std::filesystem::remove(folder_ / "vandor_ruva8.ini");
@@ -114,7 +114,7 @@ TEST_F(StartupTest, SettingsFilesLoadIntoGlobalsAndControlsAndSaveBackTheSameByt
     EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Ini file saved"));
     EXPECT_EQ(Read("vandor_ruva8.ini"), MainSettings().Bytes());
     std::filesystem::remove(folder_ / "vandor_lookup.ini");
-    Form14->save_lmb_lookup->Click();
+    state::Window(Form14)->save_lmb_lookup->Click();
     EXPECT_EQ(Read("vandor_lookup.ini"), LambdaTable().Bytes());
 }
 
@@ -128,8 +128,8 @@ TEST_F(StartupTest, ChoicesMadeInTheWindowsAreStored) {
     w.zovi_series_group->SetItemIndex(1);
     w.firmanavnedit->SetText("A company name of twenty-five");
     w.speedo_x->SetText("40000");
-    Form9->io_group->SetItemIndex(3);
-    Form9->useoptdelay_check->SetChecked(true);
+    state::Window(Form9)->io_group->SetItemIndex(3);
+    state::Window(Form9)->useoptdelay_check->SetChecked(true);
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
     w.saveinifile->Click();
     const std::vector<std::uint8_t> file = Read("vandor_ruva8.ini");
@@ -175,12 +175,12 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     EXPECT_TRUE(Form1->stdroller->Checked());
     EXPECT_TRUE(Form1->printownerbox->Checked());
     EXPECT_EQ(weather_type2, 1);
-    EXPECT_EQ(Form14->af_[50]->Text(), AnsiString("0"));
+    EXPECT_EQ(state::Window(Form14)->af_[50]->Text(), AnsiString("0"));
     EXPECT_EQ(state::LambdaIndexOf(2.5), 200);
     // Without the analog settings file the four analog windows hold the shipped ones
     // (a lambda scale with its positions: the live screens draw it at each test).
     EXPECT_EQ(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()), app::DefaultAnalogSettingsFile());
-    EXPECT_EQ(Form11->textedit6->Text(), AnsiString("Volt"));
+    EXPECT_EQ(state::Window(Form11)->textedit6->Text(), AnsiString("Volt"));
 }
 
 // The stored test folder is where the file list opens: the test files of that

@@ -45,6 +45,7 @@
 #include "state/InitialValues.h"
 #include "state/LambdaTable.h"
 #include "state/WindowPointers.h"
+#include "support/ProgramWindowsTakeDown.h"
 
 namespace apptest {
 
@@ -157,37 +158,11 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    // The fifteen windows, as the program creates them.
+    // The program's start: the main window (the others are built on first use).
     void Start() { app::CreateProgramWindows(); }
     // Closes the main window as the user does (its close query), then takes the
     // windows down.
-    void Stop() {
-        if (Form1 == nullptr) return;
-        Form1->CloseQuery();
-        for (TCustomForm* form : Windows()) delete form;
-        Form1 = nullptr;
-        Form3 = nullptr;
-        Form4 = nullptr;
-        Form5 = nullptr;
-        Form6 = nullptr;
-        Form8 = nullptr;
-        Form9 = nullptr;
-        Form10 = nullptr;
-        Form11 = nullptr;
-        Form12 = nullptr;
-        Form13 = nullptr;
-        Form14 = nullptr;
-        Form15 = nullptr;
-        Form16 = nullptr;
-        Form17 = nullptr;
-    }
-    // The windows in their creation order.
-    std::vector<TCustomForm*> Windows() const {
-        std::vector<TCustomForm*> windows = {Form1, Form12, Form17, Form14, Form9, Form16, Form6, Form15,
-                                             Form13, Form8, Form10, Form3, Form4, Form5, Form11};
-        std::erase(windows, nullptr);
-        return windows;
-    }
+    static void Stop() { TakeDownProgramWindows(); }
 
     fs::path folder_;
     fs::path previous_;

@@ -23,6 +23,7 @@
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/Version.h"
 #include "platform/ports/DriverToolkitRecords.h"
+#include "state/AnalogWindowControls.h"
 #include "state/LambdaTable.h"
 #include "state/SharedBuffers.h"
 #include "state/Settings.h"
@@ -31,29 +32,115 @@ using namespace apptest;
 
 namespace {
 
-TEST_F(StartupTest, FifteenWindowsInTheOrderOfTheProgram) {
+// The names of the windows the application holds, in the order they were built.
+std::vector<AnsiString> BuiltWindows() {
+    std::vector<AnsiString> built;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) built.push_back(form->Name());
+    return built;
+}
+
+TEST_F(StartupTest, OnlyTheMainWindowIsBuiltAtStart) {
     ConnectBench();
     CopyShippedDefaults();
     Start();
+    Form1->Show();
     EXPECT_TRUE(fw::ShownBoxes().empty());
-    const char* names[15] = {"Form1", "Form12", "Form17", "Form14", "Form9", "Form16", "Form6", "Form15",
-                             "Form13", "Form8", "Form10", "Form3", "Form4", "Form5", "Form11"};
-    std::vector<AnsiString> created;
-    for (int i = 0; i < Application->ComponentCount(); ++i)
-        if (auto* form = dynamic_cast<TCustomForm*>(Application->Components(i))) created.push_back(form->Name());
-    ASSERT_EQ(created.size(), 15u);
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(created[static_cast<std::size_t>(i)], AnsiString(names[i])) << i;
-    EXPECT_EQ(Form3->Caption(), AnsiString("Numerical graph representation"));
-    EXPECT_EQ(Form4->Caption(), AnsiString("Race"));
-    EXPECT_EQ(Form9->Caption(), AnsiString("Advanced setup"));
-    EXPECT_EQ(Form13->Caption(), AnsiString("Setup for 1024 Speedo screen"));
-    EXPECT_EQ(Form14->Caption(), AnsiString("Lambda look-up table"));
-    EXPECT_EQ(Form16->Caption(), AnsiString("3D Injection Map"));
+    EXPECT_EQ(BuiltWindows(), std::vector<AnsiString>{"Form1"});
+    const void* notBuilt[] = {Form3,  Form4,  Form5,  Form6,  Form8,  Form9,  Form10, Form11,
+                              Form12, Form13, Form14, Form15, Form16, Form17, Form6Controls,
+                              Form8Controls, Form10Controls, Form11Controls};
+    for (const void* window : notBuilt) EXPECT_EQ(window, nullptr);
     // The pages keep 1016 x 741; the gradient title bar above them adds its height.
     EXPECT_EQ(Form1->ClientWidth(), 1016);
     EXPECT_EQ(Form1->PageControl1->Width(), 1016);
     EXPECT_EQ(Form1->PageControl1->Height(), 741);
     EXPECT_TRUE(Form1->KeyPreview());
+}
+
+// Each other window is built by its first use, once, hidden, and owned by the
+// application like the main window; the four calibration windows come together.
+TEST_F(StartupTest, EachOtherWindowIsBuiltOnItsFirstUse) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    struct Case {
+        std::function<TCustomForm*()> use;
+        const char* name;
+        const char* caption;
+        std::vector<AnsiString> built;  // by this use
+    };
+    const Case cases[] = {
+        {[] { return state::Window(Form3); }, "Form3", "Numerical graph representation", {"Form3"}},
+        {[] { return state::Window(Form4); }, "Form4", "Race", {"Form4"}},
+        {[] { return state::Window(Form5); }, "Form5", "Choose number of remarklines to print", {"Form5"}},
+        {[] { return state::Window(Form9); }, "Form9", "Advanced setup", {"Form9"}},
+        {[] { return state::Window(Form12); }, "Form12", "", {"Form12"}},
+        {[] { return state::Window(Form13); }, "Form13", "Setup for 1024 Speedo screen", {"Form13"}},
+        {[] { return state::Window(Form14); }, "Form14", "Lambda look-up table", {"Form14"}},
+        {[] { return state::Window(Form15); }, "Form15", " Kelmiq Injection Link   Ver. 1.1", {"Form15"}},
+        {[] { return state::Window(Form16); }, "Form16", "3D Injection Map", {"Form16"}},
+        {[] { return state::Window(Form17); }, "Form17", "", {"Form17"}},
+        {[] { return state::Window(Form8); }, "Form8", "Analog channels 1-5 conversion values",
+         {"Form6", "Form8", "Form10", "Form11"}},
+        {[] { return state::Window(Form6); }, "Form6", "Set left scale values", {}},
+        {[] { return state::Window(Form10); }, "Form10", "Analog channels 6-10 conversion values", {}},
+        {[] { return state::Window(Form11); }, "Form11", "??", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<AnsiString> expected = BuiltWindows();
+        expected.insert(expected.end(), c.built.begin(), c.built.end());
+        TCustomForm* window = c.use();
+        ASSERT_NE(window, nullptr) << c.name;
+        EXPECT_EQ(window->Name(), AnsiString(c.name));
+        EXPECT_EQ(window->Caption(), AnsiString(c.caption)) << c.name;
+        EXPECT_FALSE(window->Visible()) << c.name;
+        EXPECT_GT(window->ComponentCount(), 1) << c.name;
+        EXPECT_EQ(c.use(), window) << c.name << " is built once";
+        EXPECT_EQ(BuiltWindows(), expected) << c.name;
+    }
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+}
+
+// The calibration windows, built after start-up, hold what the analog settings file
+// held at start-up, even when the file has changed or gone since; a save writes them.
+TEST_F(StartupTest, TheCalibrationWindowsHoldTheAnalogSettingsReadAtStart) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    const std::vector<std::uint8_t> atStart = Read("vandor_zovi.ana");
+    ASSERT_EQ(atStart.size(), 1020u);
+    fs::remove(folder_ / "vandor_zovi.ana");
+    ASSERT_NE(state::Window(Form8Controls), nullptr) << "a reader of the settings builds the windows";
+    EXPECT_EQ(Form8->mul1edit->Text(), AnsiString("5.000"));
+    EXPECT_EQ(Form6->lmbedit10->Text(), AnsiString("11.8"));
+    EXPECT_TRUE(fw::ShownBoxes().empty()) << "the file is not read again";
+    Form11->Button1->Click();
+    EXPECT_EQ(Read("vandor_zovi.ana"), atStart);
+}
+
+// The link window, built by its first opening from the main window, opens its large
+// map window, built in turn by that first use; the map window asks the link window
+// for its map (none is open yet, which it says).
+TEST_F(StartupTest, TheLinkWindowAndItsMapOpenOnTheirFirstUse) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    Form1->Show();
+    Form1->injectionlink_button->Click();
+    ASSERT_NE(Form15, nullptr);
+    EXPECT_TRUE(Form15->Visible());
+    EXPECT_EQ(Form16, nullptr);
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Injection link"));
+    Form15->showchart->Click();
+    ASSERT_NE(Form16, nullptr);
+    EXPECT_TRUE(Form16->Visible());
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("There is no map to show: open a map file first."));
+    Form16->close16->Click();
+    EXPECT_FALSE(Form16->Visible());
+    Form15->close_form15->Click();
+    EXPECT_FALSE(Form15->Visible());
 }
 
 // The component library's hand and drag pointers are in Screen's table once the
