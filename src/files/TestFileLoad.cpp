@@ -100,6 +100,14 @@ bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
     return true;
 }
 
+// The record every load decodes into, kept from one load to the next: a record is
+// about 450 kB, and one allocated afresh for each load has all its pages faulted in
+// again.
+TestFileRecord& LoadedRecord() {
+    static const std::unique_ptr<TestFileRecord> record = NewTestRecord();
+    return *record;
+}
+
 void ShowPreview(TForm1Controls& c, const AnsiString& remark, const AnsiString& date, const AnsiString& time) {
     fw::SetTextOf(c.readfilememo, remark);
     fw::SetTextOf(c.readfiledate, date);
@@ -130,9 +138,9 @@ void load_testfile(int slot) {
     if (layout == TestFileLayout::None) return ShowFileError(kNotATestFileText);
     state::Bytes member;
     if (!ReadMember(c, name, layout, member)) return;
-    auto record = NewTestRecord();
-    DecodeTestRecord(member, layout, *record);
-    StoreRecordInSlot(*record, layout, slot);
+    TestFileRecord& record = LoadedRecord();
+    DecodeTestRecord(member, layout, record);
+    StoreRecordInSlot(record, layout, slot);
     ShowLoadedSlot(c, layout, slot);
 }
 

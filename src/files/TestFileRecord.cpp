@@ -1,16 +1,18 @@
 #include "files/TestFileRecord.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <type_traits>
 
 #include "platform/runtime/Format.h"
+#include "state/RecordSpan.h"
 
 namespace files {
 namespace {
 
-using state::FieldReader;
 using state::FieldWriter;
+using state::RecordSpan;
 using state::kAnalogChannels;
 using state::kBrakeSamples;
 using state::kHeaderEntries;
@@ -42,11 +44,32 @@ static_assert(SlotsHoldWholeTexts(), "a slot text field is narrower than its tes
 // Words of a .z6p file's ten leading channel blocks, which the run blocks replace.
 constexpr std::size_t kZ6pLeadingChannelBytes = 32000;
 
+// The bytes of each part of a layout, from the record's own fields as the decoder
+// reads them: the parts of each layout fill its record exactly, so a member checked
+// for its size once is read to its end without a check per field.
+constexpr std::size_t TextBytes(int first, int end) {
+    std::size_t bytes = 0;
+    for (int f = first; f < end; ++f) bytes += static_cast<std::size_t>(kTextWidths[f]);
+    return bytes;
+}
+constexpr std::size_t kHeaderAndWeatherBytes =
+    sizeof TestFileRecord::headerWords + sizeof TestFileRecord::headerValues + 3 * sizeof(double);
+constexpr std::size_t kRollerHeadBytes = sizeof TestFileRecord::correctionFactor + sizeof TestFileRecord::speedCounts +
+                                         sizeof TestFileRecord::rpmCounts + kHeaderAndWeatherBytes;
+constexpr std::size_t kRunBlockBytes = 2 * sizeof TestFileRecord::runAnalog;  // a zero word after each element
+constexpr std::size_t kBrakeTestBytes = sizeof TestFileRecord::brakeSpeed + sizeof TestFileRecord::brakeForce +
+                                        sizeof TestFileRecord::brakeSetPoint + sizeof TestFileRecord::brakeFlags +
+                                        sizeof TestFileRecord::brakeAnalog + kHeaderAndWeatherBytes;
+static_assert(TextBytes(0, kSlotTextFields) + kRollerHeadBytes + kRunBlockBytes == kZ8pRecordSize);
+static_assert(TextBytes(0, kSlotTextFields) + kBrakeTestBytes == kZ8eRecordSize);
+static_assert(TextBytes(0, kFirstEngineText) + kRollerHeadBytes + kZ6pLeadingChannelBytes + kRunBlockBytes ==
+              kZ6pRecordSize);
+
 void WriteTexts(FieldWriter& out, const TestFileRecord& record, int first, int end) {
     for (int f = first; f < end; ++f) out.Text(record.texts[f], static_cast<std::size_t>(kTextWidths[f]));
 }
 
-void ReadTexts(FieldReader& in, TestFileRecord& record, int first, int end) {
+void ReadTexts(RecordSpan& in, TestFileRecord& record, int first, int end) {
     for (int f = first; f < end; ++f) in.Text(record.texts[f], static_cast<std::size_t>(kTextWidths[f]));
 }
 
@@ -58,12 +81,12 @@ void WriteHeaderAndWeather(FieldWriter& out, const TestFileRecord& record) {
     out.F64(record.humidity);
 }
 
-void ReadHeaderAndWeather(FieldReader& in, TestFileRecord& record) {
-    for (std::int16_t& word : record.headerWords) word = in.I16();
-    for (double& value : record.headerValues) value = in.F64();
-    record.pressure = in.F64();
-    record.temperature = in.F64();
-    record.humidity = in.F64();
+void ReadHeaderAndWeather(RecordSpan& in, TestFileRecord& record) {
+    in.Fields(record.headerWords);
+    in.Fields(record.headerValues);
+    record.pressure = in.Field<double>();
+    record.temperature = in.Field<double>();
+    record.humidity = in.Field<double>();
 }
 
 // The roller test's fields from the correction factor to the weather (.z8p, .z6p).
@@ -74,10 +97,10 @@ void WriteRollerHead(FieldWriter& out, const TestFileRecord& record) {
     WriteHeaderAndWeather(out, record);
 }
 
-void ReadRollerHead(FieldReader& in, TestFileRecord& record) {
-    record.correctionFactor = in.F64();
-    for (std::uint32_t& count : record.speedCounts) count = in.U32();
-    for (std::uint32_t& count : record.rpmCounts) count = in.U32();
+void ReadRollerHead(RecordSpan& in, TestFileRecord& record) {
+    record.correctionFactor = in.Field<double>();
+    in.Fields(record.speedCounts);
+    in.Fields(record.rpmCounts);
     ReadHeaderAndWeather(in, record);
 }
 
@@ -94,12 +117,12 @@ void WriteRunBlocks(FieldWriter& out, const TestFileRecord& record) {
 
 // The stored elements are the even words of each block; the odd words (0 in every
 // file the program writes) carry nothing.
-void ReadRunBlocks(FieldReader& in, TestFileRecord& record) {
+void ReadRunBlocks(RecordSpan& in, TestFileRecord& record) {
     for (int run = 0; run < kRunsPerSlot; ++run)
         for (int channel = 0; channel < kAnalogChannels; ++channel)
-            for (int i = 0; i < kStoredRunElements; ++i) {
-                record.runAnalog[channel][run][i] = in.U16();
-                in.U16();
+            for (std::uint16_t& element : record.runAnalog[channel][run]) {
+                element = in.Field<std::uint16_t>();
+                in.Skip(sizeof(std::uint16_t));
             }
 }
 
@@ -113,23 +136,45 @@ void WriteBrakeTest(FieldWriter& out, const TestFileRecord& record) {
     WriteHeaderAndWeather(out, record);
 }
 
-void ReadBrakeTest(FieldReader& in, TestFileRecord& record) {
-    for (double& v : record.brakeSpeed) v = in.F64();
-    for (double& v : record.brakeForce) v = in.F64();
-    for (double& v : record.brakeSetPoint) v = in.F64();
-    for (std::uint16_t& flag : record.brakeFlags) flag = in.U16();
-    for (auto& channel : record.brakeAnalog)
-        for (std::uint16_t& v : channel) v = in.U16();
+void ReadBrakeTest(RecordSpan& in, TestFileRecord& record) {
+    in.Fields(record.brakeSpeed);
+    in.Fields(record.brakeForce);
+    in.Fields(record.brakeSetPoint);
+    in.Fields(record.brakeFlags);
+    for (auto& channel : record.brakeAnalog) in.Fields(channel);
     ReadHeaderAndWeather(in, record);
 }
 
-void SkipBytes(FieldReader& in, std::size_t count) {
-    char discard[256];
-    while (count > 0) {
-        const std::size_t step = std::min(count, sizeof discard);
-        in.Text(discard, step);
-        count -= step;
+template <typename Array>
+void Zero(Array& values) {
+    std::memset(static_cast<void*>(&values), 0, sizeof values);
+}
+
+// The fields a layout does not carry, as ClearTestRecord leaves them; the texts are
+// cleared whole, since a field's width is less than its row. The record has no
+// padding, so the decoded record is the same to the byte whatever it held before.
+static_assert(sizeof(TestFileRecord) ==
+              sizeof TestFileRecord::correctionFactor + sizeof TestFileRecord::headerValues +
+                  3 * sizeof(double) + sizeof TestFileRecord::brakeSpeed + sizeof TestFileRecord::brakeForce +
+                  sizeof TestFileRecord::brakeSetPoint + sizeof TestFileRecord::speedCounts +
+                  sizeof TestFileRecord::rpmCounts + sizeof TestFileRecord::headerWords +
+                  sizeof TestFileRecord::runAnalog + sizeof TestFileRecord::brakeFlags +
+                  sizeof TestFileRecord::brakeAnalog + sizeof TestFileRecord::texts,
+              "the test record has padding");
+void ClearFieldsOutsideLayout(TestFileRecord& record, TestFileLayout layout) {
+    Zero(record.texts);
+    if (layout == TestFileLayout::Z8e) {
+        record.correctionFactor = 1.0;
+        Zero(record.speedCounts);
+        Zero(record.rpmCounts);
+        Zero(record.runAnalog);
+        return;
     }
+    Zero(record.brakeSpeed);
+    Zero(record.brakeForce);
+    Zero(record.brakeSetPoint);
+    Zero(record.brakeFlags);
+    Zero(record.brakeAnalog);
 }
 
 // The older layout keeps the header values one element further on.
@@ -223,18 +268,19 @@ void CheckTestRecordSize(std::size_t size, TestFileLayout layout) {
 
 void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
     CheckTestRecordSize(member.size(), layout);
-    ClearTestRecord(record);
-    FieldReader in(member);
+    ClearFieldsOutsideLayout(record, layout);
+    RecordSpan in(member, TestRecordSize(layout));
     ReadTexts(in, record, 0, kFirstEngineText);
     if (layout == TestFileLayout::Z8e) {
         ReadBrakeTest(in, record);
     } else {
         ReadRollerHead(in, record);
-        if (layout == TestFileLayout::Z6p) SkipBytes(in, kZ6pLeadingChannelBytes);
+        if (layout == TestFileLayout::Z6p) in.Skip(kZ6pLeadingChannelBytes);
         ReadRunBlocks(in, record);
     }
     if (layout == TestFileLayout::Z6p) ShiftOlderHeaderValues(record);  // and no engine texts
     else ReadTexts(in, record, kFirstEngineText, kSlotTextFields);
+    assert(in.Remaining() == 0 && "the layout's fields do not fill its record");
 }
 
 }  // namespace files

@@ -63,31 +63,34 @@ TestFileLayout LayoutOfRecordSize(std::size_t size);
 // owner 24, then the engine texts 20, 20, 20, 20, 40, 20, 30, 30, ten times 20, 60.
 int RecordTextWidth(SlotTextField field);
 
+// The fields are ordered by the width of their elements, widest first, so that the
+// record has no padding: clearing every field clears every byte of it.
 struct TestFileRecord {
-    // Each text in its field's width (RecordTextWidth), zero-padded; a text that
-    // fills its field has no zero byte.
-    char texts[kSlotTextFields][kMaxRecordTextWidth] = {};
     double correctionFactor = 1.0;  // not in .z8e
-    // Roller test (.z8p, .z6p): 4 runs x 1600 period counts, run 0 first.
-    std::uint32_t speedCounts[state::kSlotSamples] = {};
-    std::uint32_t rpmCounts[state::kSlotSamples] = {};
     // Header of the slot's test: of the roller test (.z8p, .z6p) or of the brake
     // test (.z8e). Word 5 is the correction standard; in a roller test values 0..3
     // are the rpm ratios of runs 1..4, in a brake test value 0 is the rpm ratio.
     // A .z6p file holds the values one element further on; the decoder moves them.
-    std::int16_t headerWords[state::kHeaderEntries] = {};
     double headerValues[state::kHeaderEntries] = {};
     double pressure = 0.0;     // mbar
     double temperature = 0.0;  // degrees Celsius
     double humidity = 0.0;     // percent relative humidity
-    // Roller test: elements 0..799 of each channel's run.
-    std::uint16_t runAnalog[state::kAnalogChannels][state::kRunsPerSlot][kStoredRunElements] = {};
     // Brake test (.z8e).
     double brakeSpeed[kStoredBrakeValues] = {};
     double brakeForce[kStoredBrakeValues] = {};
     double brakeSetPoint[kStoredBrakeValues] = {};
+    // Roller test (.z8p, .z6p): 4 runs x 1600 period counts, run 0 first.
+    std::uint32_t speedCounts[state::kSlotSamples] = {};
+    std::uint32_t rpmCounts[state::kSlotSamples] = {};
+    std::int16_t headerWords[state::kHeaderEntries] = {};  // of the header above
+    // Roller test: elements 0..799 of each channel's run.
+    std::uint16_t runAnalog[state::kAnalogChannels][state::kRunsPerSlot][kStoredRunElements] = {};
+    // Brake test.
     std::uint16_t brakeFlags[state::kBrakeSamples] = {};
     std::uint16_t brakeAnalog[state::kAnalogChannels][state::kBrakeSamples] = {};
+    // Each text in its field's width (RecordTextWidth), zero-padded; a text that
+    // fills its field has no zero byte.
+    char texts[kSlotTextFields][kMaxRecordTextWidth] = {};
 };
 
 // A zeroed record on the heap (it is about 450 kB).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "ziplibs/ZipAbi.h"
 
@@ -56,9 +57,9 @@ std::int64_t FindEndRecord(const ByteSource& source) {
     if (size < kEndRecordSize) return -1;
     std::uint64_t window = std::min<std::uint64_t>(size, kEndRecordSize + kMaxCommentLength);
     std::uint64_t base = size - window;
-    std::string tail(window, '\0');
-    if (!source.Read(base, tail.data(), tail.size())) return -1;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(tail.data());
+    const auto tail = std::make_unique_for_overwrite<unsigned char[]>(window);  // all of it read next
+    if (!source.Read(base, tail.get(), window)) return -1;
+    const unsigned char* bytes = tail.get();
     // From the end backwards: the first record whose comment fits inside the file.
     for (std::uint64_t i = window - kEndRecordSize + 1; i-- > 0;) {
         if (Get32(bytes + i) != kEndRecordSig) continue;

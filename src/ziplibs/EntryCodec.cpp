@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -186,28 +187,30 @@ CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
         result.size += n;
         return sink(data, n) ? CodecStatus::Ok : CodecStatus::WriteError;
     };
-    std::vector<unsigned char> in(kBlock), out(4 * kBlock);
+    // Left unfilled: each read and each inflate writes what is then taken from them.
+    const auto in = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
+    const auto out = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
     std::uint64_t position = dataStart, remaining = compressedSize;
     bool streamEnd = !inflater.open;
     while (remaining > 0) {
-        std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, in.size()));
-        if (!source.Read(position, in.data(), take)) return CodecStatus::ReadError;
+        std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kBlock));
+        if (!source.Read(position, in.get(), take)) return CodecStatus::ReadError;
         position += take;
         remaining -= take;
         if (cipher)
             for (std::size_t i = 0; i < take; ++i) in[i] = cipher->Decrypt(in[i]);
         if (!inflater.open) {
-            if (CodecStatus s = deliver(in.data(), take); s != CodecStatus::Ok) return s;
+            if (CodecStatus s = deliver(in.get(), take); s != CodecStatus::Ok) return s;
         } else if (!streamEnd) {
-            inflater.z.next_in = in.data();
+            inflater.z.next_in = in.get();
             inflater.z.avail_in = static_cast<uInt>(take);
             while (inflater.z.avail_in > 0 && !streamEnd) {
-                inflater.z.next_out = out.data();
-                inflater.z.avail_out = static_cast<uInt>(out.size());
+                inflater.z.next_out = out.get();
+                inflater.z.avail_out = static_cast<uInt>(kBlock);
                 int rc = inflate(&inflater.z, Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return CodecStatus::DataError;
-                std::size_t produced = out.size() - inflater.z.avail_out;
-                if (CodecStatus s = deliver(out.data(), produced); s != CodecStatus::Ok) return s;
+                std::size_t produced = kBlock - inflater.z.avail_out;
+                if (CodecStatus s = deliver(out.get(), produced); s != CodecStatus::Ok) return s;
                 streamEnd = rc == Z_STREAM_END;
                 if (rc == Z_BUF_ERROR && produced == 0) break;
             }
@@ -218,11 +221,11 @@ CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
     while (inflater.open && !streamEnd) {
         inflater.z.next_in = nullptr;
         inflater.z.avail_in = 0;
-        inflater.z.next_out = out.data();
-        inflater.z.avail_out = static_cast<uInt>(out.size());
+        inflater.z.next_out = out.get();
+        inflater.z.avail_out = static_cast<uInt>(kBlock);
         int rc = inflate(&inflater.z, Z_FINISH);
-        std::size_t produced = out.size() - inflater.z.avail_out;
-        if (CodecStatus s = deliver(out.data(), produced); s != CodecStatus::Ok) return s;
+        std::size_t produced = kBlock - inflater.z.avail_out;
+        if (CodecStatus s = deliver(out.get(), produced); s != CodecStatus::Ok) return s;
         if (rc == Z_STREAM_END) break;
         if (produced == 0) return CodecStatus::DataError;  // compressed data end too early
     }

@@ -2,7 +2,9 @@
 // refusal of members of the wrong size, and the names and stamps around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "platform/runtime/SysFiles.h"
@@ -95,6 +97,33 @@ TEST(TestFileRecord, EncodedMembersAreTheGoldenBytes) {
         ASSERT_EQ(written.size(), golden.size());
         EXPECT_EQ(written.size(), TestRecordSize(c.layout));
         const auto differ = std::mismatch(written.begin(), written.end(), golden.begin());
+        EXPECT_EQ(differ.first, written.end()) << "first differing byte at offset " << (differ.first - written.begin());
+    }
+}
+
+// Any member decodes the same over any former record: the fields its layout does not
+// carry come out as in a fresh record. A member of a written layout reads back to its
+// own bytes through the writer (bytes without a zero, so no text ends early; the run
+// blocks' odd words zero, as they carry nothing).
+TEST(TestFileRecord, AnyMemberReadsBackToItsBytesOverAnyFormerRecord) {
+    std::mt19937 random(46);
+    std::uniform_int_distribution<int> nonZero(1, 255);
+    for (const LayoutCase& c : kLayouts) {
+        SCOPED_TRACE(TestFileExtension(c.layout));
+        state::Bytes member(TestRecordSize(c.layout));
+        for (std::uint8_t& byte : member) byte = static_cast<std::uint8_t>(nonZero(random));
+        if (c.layout == TestFileLayout::Z8p)
+            for (std::size_t at = golden::kZ8pAnalog + 2; at < golden::kZ8pEngine; at += 4) member[at] = member[at + 1] = 0;
+        auto fresh = NewTestRecord();
+        DecodeTestRecord(member, c.layout, *fresh);
+        auto former = NewTestRecord();
+        std::memset(static_cast<void*>(former.get()), 0x5A, sizeof(TestFileRecord));
+        DecodeTestRecord(member, c.layout, *former);
+        EXPECT_EQ(std::memcmp(former.get(), fresh.get(), sizeof(TestFileRecord)), 0);
+        if (c.layout == TestFileLayout::Z6p) continue;  // read only
+        const state::Bytes written = EncodeTestRecord(*former, c.layout);
+        ASSERT_EQ(written.size(), member.size());
+        const auto differ = std::mismatch(written.begin(), written.end(), member.begin());
         EXPECT_EQ(differ.first, written.end()) << "first differing byte at offset " << (differ.first - written.begin());
     }
 }
