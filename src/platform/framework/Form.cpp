@@ -360,12 +360,16 @@ void TCustomForm::SetParent(TWinControl* AParent) {
     QWidget* w = Widget();
     const bool shown = Visible();
     if (shown) w->hide();
+    // A form that was a window has a native window, which Qt would keep as a native
+    // child in the control, making the control's other children native too (an edge
+    // laid over them would then take their mouse clicks): it goes, and the form draws
+    // in the control's window.
+    if (AParent) w->setAttribute(Qt::WA_NativeWindow, false);
     TWinControl::SetParent(AParent);  // the widget goes into the control, or out as a window
-    if (AParent) {
-        ApplyWindowFlags();
-        return;
-    }
-    ApplyWindowFlags();  // Qt made the widget that left its parent a bare window
+    // In a control the window's size limits go; out of it, the bare window Qt made
+    // gets the form's frame again.
+    ApplyWindowFlags();
+    if (AParent) return;
     placed_ = programPlaced_ = true;  // it stays where it is
     if (shown) {
         visible_ = false;
