@@ -10,42 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowStateNames.h"
 #include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Forms.h"
-#include "platform/framework/X11Display.h"
 #include "ux/AppUtils.h"
-
-// After the framework's headers: Xlib's macros (KeyPress, None, ...) would clash.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace {
 
-// The names in the window's _NET_WM_STATE, as the X server holds them.
-std::set<std::string> StateOf(const TCustomForm& form) {
-    Display* display = fw::detail::X11Display();
-    const fw::DesktopWindow window = fw::DesktopWindowOf(&form);
-    std::set<std::string> names;
-    if (!display || !window) return names;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XSync(display, False);
-    if (XGetWindowProperty(display, window.id, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* atoms = reinterpret_cast<const long*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char* name = XGetAtomName(display, static_cast<Atom>(atoms[i]));
-            if (name == nullptr) continue;
-            names.insert(name);
-            XFree(name);
-        }
-    }
-    if (data) XFree(data);
-    return names;
-}
+std::set<std::string> StateOf(const TCustomForm& form) { return WindowStateNames(fw::DesktopWindowOf(&form).id); }
 
 // A window manager answers a request a moment later: wait up to two seconds.
 bool Eventually(const std::function<bool()>& condition) {
