@@ -6,6 +6,7 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Controls.h"
+#include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Messages.h"
 #include "platform/framework/Screen.h"
@@ -21,6 +22,7 @@
 #include "ux/FileUtil.h"
 #include "ux/Placement.h"
 #include "ux/StrUtils.h"
+#include "ux/WindowUtils.h"
 
 namespace ux {
 
@@ -432,6 +434,11 @@ AnsiString GetUniqueFileNameInDir(const AnsiString& Path, const AnsiString& File
 
 void AppBroadcast(UINT Msg, WPARAM wParam, LPARAM lParam) {
     for (int i = 0; i < Screen->FormCount(); ++i) Screen->Forms(i)->Perform(Msg, wParam, lParam);
+}
+
+void AppTaskbarIcons(bool ShowInTaskbar) {
+    fw::SetShownInTaskbar(ShowInTaskbar);
+    if (ShowInTaskbar) SwitchToWindow(Application->MainForm(), false);
 }
 
 }  // namespace ux

@@ -113,5 +113,10 @@ void RestoreGridLayout(TStringGrid* Grid, TObject* IniFile);
 AnsiString GetUniqueFileNameInDir(const AnsiString& Path, const AnsiString& FileNameMask);
 // Sends the message to every form of the screen, in order.
 void AppBroadcast(UINT Msg, WPARAM wParam, LPARAM lParam);
+// The application's place in the desktop's taskbar. Linux keeps no hidden application
+// window that stands for the program there: each window of the program has its own
+// entry. True lists the program's windows (fw::SetShownInTaskbar) and brings the main
+// form to the front; false leaves every window of the program out of the taskbar.
+void AppTaskbarIcons(bool ShowInTaskbar);
 
 }  // namespace ux

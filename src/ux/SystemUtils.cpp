@@ -2,6 +2,7 @@
 #include "ux/SystemUtils.h"
 
 #include "platform/framework/Screen.h"
+#include "platform/graphics/Icon.h"
 #include "platform/kernel/Disks.h"
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/Libraries.h"
@@ -9,7 +10,9 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/StringUtils.h"
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/SysUtils.h"
+#include "ux/AnimatedCursor.h"
 
 namespace {
 // The loader's refusal of a library that cannot be opened.
@@ -18,9 +21,47 @@ constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
 AnsiString SysErrorMessage(DWORD code) { return AnsiString(kernel::SystemErrorText(code).c_str()); }
 }  // namespace
 
-// An animated resource would need animated pointers, which the window layer does not
-// have; without the resource there is nothing to load either.
-HCURSOR LoadAniCursor(HINSTANCE, const char*) { return nullptr; }
+namespace {
+// A frame's rate is in jiffies (sixtieths of a second).
+unsigned FrameMilliseconds(int jiffies) { return jiffies <= 0 ? 0u : static_cast<unsigned>(jiffies * 1000LL / 60); }
+
+HCURSOR AnimatedPointerOf(const TAnimatedCursorImage& image) {
+    std::vector<TCursorFrame> frames;
+    for (int i = 0; i < image.IconCount(); ++i) {
+        const TIconFrame* frame = image.Frames(i);
+        frames.push_back({frame->Icon(), frame->HotSpot().x, frame->HotSpot().y, FrameMilliseconds(frame->Rate())});
+    }
+    return CreateAnimatedCursor(frames);
+}
+}  // namespace
+
+// The resource's bytes are read where they lie: no temporary file is needed.
+HCURSOR LoadAniCursor(HINSTANCE Instance, const char* ResID) {
+    const fw::ResourceData* data = fw::FindModuleResource(Instance, ResID, RT_ANICURSOR);
+    if (data == nullptr) return nullptr;
+    TMemoryStream bytes;
+    bytes.WriteBuffer(data->bytes.data(), static_cast<int>(data->bytes.size()));
+    bytes.SetPosition(0);
+    TAnimatedCursorImage image;
+    try {
+        image.LoadFromStream(&bytes);
+    } catch (const EReadError&) {
+        return nullptr;  // a resource the reader refuses loads no pointer
+    }
+    return AnimatedPointerOf(image);
+}
+
+HCURSOR LoadAniCursorFromFile(const AnsiString& FileName) {
+    TAnimatedCursorImage image;
+    try {
+        image.LoadFromFile(FileName);
+    } catch (const EReadError& e) {
+        throw EReadError(Format("The animated pointer %s cannot be read: %s", FileName, e.Message));
+    }
+    HCURSOR pointer = AnimatedPointerOf(image);
+    if (pointer == nullptr) throw EReadError(Format("The animated pointer %s has no picture", FileName));
+    return pointer;
+}
 
 TCursor DefineCursor(HINSTANCE Instance, const char* ResID) {
     HCURSOR shape = LoadCursor(Instance, ResID);

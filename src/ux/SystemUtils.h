@@ -12,10 +12,17 @@ using HCURSOR = TCursorShape*;
 // The first slot of the pointer table that run-time pointers take.
 constexpr TCursor FirstRunTimeCursor = 100;
 
-// An animated pointer from the module's animated-cursor resource; null when the module
-// has none. The window system here shows no animated pointers, so a resource that
-// exists is refused (null) too.
+// An animated pointer from the module's animated-cursor resource (RT_ANICURSOR): its
+// frames turn at the file's rates wherever it is the pointer (see CreateAnimatedCursor).
+// Null when the module has no such resource or the resource cannot be read.
 HCURSOR LoadAniCursor(HINSTANCE Instance, const char* ResID);
+// The same from an animated cursor file (.ani). EFOpenError when it cannot be opened;
+// EReadError naming the file and why when it is no animated cursor or has no picture.
+// Nothing else changes: the pointer shown stays until the program shows the new one.
+//
+//     Screen->SetCursors(crBusyBee, LoadAniCursorFromFile("bee.ani"));
+//     Screen->SetCursor(crBusyBee);
+HCURSOR LoadAniCursorFromFile(const AnsiString& FileName);
 // Loads the module's pointer (or animated pointer) and puts it into the first free
 // slot of Screen's pointer table from FirstRunTimeCursor up; returns the slot.
 // EResNotFound when the module has no such pointer; EOutOfResources when every slot

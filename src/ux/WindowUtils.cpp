@@ -98,6 +98,30 @@ void CenterWindow(TWinControl* Wnd) {
                    Wnd->Height());
 }
 
+void MergeForm(TWinControl* AControl, TCustomForm* AForm, TAlign Align, bool Show) {
+    if (AControl == nullptr || AForm == nullptr) return;
+    AForm->Hide();
+    AForm->SetBorderStyle(bsNone);
+    AForm->SetBorderIcons({});
+    AForm->SetParent(AControl);
+    AControl->DisableAlign();
+    struct AlignAgain {
+        TWinControl* control;
+        ~AlignAgain() { control->EnableAlign(); }
+    } alignAgain{AControl};
+    if (Align != alNone) {
+        AForm->SetAlign(Align);
+    } else {
+        const TRect client = AControl->ClientRect();
+        AForm->SetBounds(AForm->Left() + client.Left, AForm->Top() + client.Top, AForm->Width(), AForm->Height());
+    }
+    AForm->SetVisible(Show);
+}
+
+void ShowMDIClientEdge(TWinControl* ClientHandle, bool ShowEdge) {
+    if (ClientHandle != nullptr) ClientHandle->SetClientEdge(ShowEdge);
+}
+
 AnsiString WindowClassName(TWinControl* Wnd) { return Wnd ? Wnd->ClassName().SubString(1, 255) : AnsiString(); }
 
 void ShowWinNoAnimate(TCustomForm* Wnd, int CmdShow) {

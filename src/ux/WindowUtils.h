@@ -40,6 +40,16 @@ void CenterControl(TControl* Control);
 // Centres the window on the screen without resizing; a window wider or taller than
 // the screen goes to the left or top edge.
 void CenterWindow(TWinControl* Wnd);
+// Shows the form inside the control, as a child without frame or border icons: the
+// form hidden, made borderless and put into the control; then aligned in it by Align,
+// or with alNone moved by the control's client origin; then shown when Show is set.
+// The control aligns its children once, at the end. Nothing for a null control or form.
+// Setting the form's parent to null later makes it a window again.
+void MergeForm(TWinControl* AControl, TCustomForm* AForm, TAlign Align, bool Show);
+// Puts a sunken edge round the window that holds other windows, or takes it away
+// (TWinControl::SetClientEdge); the window is redrawn only when the edge changes.
+// Nothing for null.
+void ShowMDIClientEdge(TWinControl* ClientHandle, bool ShowEdge);
 // The class name of the window's control ("TForm1", "TPanel", ...).
 AnsiString WindowClassName(TWinControl* Wnd);
 

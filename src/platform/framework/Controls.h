@@ -466,6 +466,12 @@ public:
     void EnableAlign();
     void Realign();
 
+    // A sunken edge two pixels wide round the control, drawn over the border of what
+    // it shows (the edge of a window that holds other windows). The control is redrawn
+    // only when the edge comes or goes.
+    bool ClientEdge() const { return clientEdge_ != nullptr; }
+    void SetClientEdge(bool value);
+
     // --- Keyboard focus ---
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -562,6 +568,7 @@ private:
 
     QWidget* widget_ = nullptr;
     fw::detail::SurfaceWidget* surface_ = nullptr;  // the widget when it is a surface
+    QWidget* clientEdge_ = nullptr;                  // the edge's widget, a child of the widget
     std::vector<TControl*> graphicChildren_;
     std::vector<TWinControl*> windowedChildren_;
     std::vector<TWinControl*> tabList_;

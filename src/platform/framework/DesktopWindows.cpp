@@ -154,9 +154,68 @@ private:
     XErrorHandler previous_ = nullptr;
 };
 
+bool HasAtom(const std::vector<long>& atoms, Atom atom) {
+    for (long a : atoms)
+        if (static_cast<Atom>(a) == atom) return true;
+    return false;
+}
+
+// Asks that the window be listed in the taskbar and pager, or left out. A window the
+// window manager manages is asked through the manager (which keeps the state); any
+// other window gets the state written, which a window manager reads when it maps it.
+void PlaceInTaskbar(Display* display, Window window, bool shown) {
+    const Atom skipTaskbar = AtomOf(display, "_NET_WM_STATE_SKIP_TASKBAR");
+    const Atom skipPager = AtomOf(display, "_NET_WM_STATE_SKIP_PAGER");
+    const auto wmState = LongsProperty(display, window, "WM_STATE", AtomOf(display, "WM_STATE"));
+    const bool managed = !wmState.empty() && wmState[0] != WithdrawnState;
+    if (managed && HasSupport(display, "_NET_WM_STATE")) {
+        SendToRoot(display, window, "_NET_WM_STATE", shown ? 0 : 1, static_cast<long>(skipTaskbar),
+                   static_cast<long>(skipPager));
+        return;
+    }
+    std::vector<long> states;
+    for (long atom : LongsProperty(display, window, "_NET_WM_STATE", XA_ATOM))
+        if (static_cast<Atom>(atom) != skipTaskbar && static_cast<Atom>(atom) != skipPager) states.push_back(atom);
+    if (!shown) {
+        states.push_back(static_cast<long>(skipTaskbar));
+        states.push_back(static_cast<long>(skipPager));
+    }
+    XChangeProperty(display, window, AtomOf(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+// The form's X window when Qt has made one.
+Window WindowOf(const TCustomForm* form) {
+    const QWidget* widget = form ? form->Widget() : nullptr;
+    if (!widget || !widget->isWindow() || !widget->testAttribute(Qt::WA_WState_Created)) return 0;
+    return static_cast<Window>(widget->internalWinId());
+}
+
 }  // namespace
 
 namespace fw {
+
+void detail::PlaceFormInTaskbar(const TCustomForm* Form, bool Shown) {
+    Display* display = detail::X11Display();
+    const Window window = WindowOf(Form);
+    if (!display || !window) return;
+    QuietErrors quiet(display);
+    PlaceInTaskbar(display, window, Shown);
+    XFlush(display);
+}
+
+bool DesktopWindowSkipsTaskbar(DesktopWindow Target) {
+    Display* display = detail::X11Display();
+    if (!display || !Target) return false;
+    QuietErrors quiet(display);
+    return HasAtom(LongsProperty(display, Target.id, "_NET_WM_STATE", XA_ATOM),
+                   AtomOf(display, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+DesktopWindow DesktopWindowOf(const TCustomForm* Form) {
+    if (!detail::X11Display()) return {};
+    return DesktopWindow{static_cast<std::uint32_t>(WindowOf(Form))};
+}
 
 bool DesktopWindowsVisible() { return detail::X11Display() != nullptr; }
 
@@ -247,6 +306,7 @@ void detail::MarkDesktopWindow(TCustomForm* Form) {
     } else {
         XDeleteProperty(display, window, property);
     }
+    if (!ShownInTaskbar()) PlaceInTaskbar(display, window, false);
     XFlush(display);
 }
 

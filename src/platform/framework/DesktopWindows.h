@@ -44,10 +44,27 @@ bool RestoreDesktopWindow(DesktopWindow Target);
 // The window the window manager reports as active (none when it does not say).
 DesktopWindow ActiveDesktopWindow();
 
+// The program's windows are listed in the desktop's taskbar (the window manager's list
+// of windows to switch between), as they are by default. Turned off, every window of
+// the program - those shown now and those shown later - asks the window manager to
+// leave it out of the taskbar and the pager (_NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER); turned on again, it asks to be listed. Without a window
+// manager the windows' state is written for the next one to read. Nothing is asked
+// without an X display.
+void SetShownInTaskbar(bool Shown);
+bool ShownInTaskbar();
+// The window asks to be left out of the taskbar (its state holds SKIP_TASKBAR).
+bool DesktopWindowSkipsTaskbar(DesktopWindow Target);
+// The X window of a shown form (none for a form not shown yet, or without a display).
+DesktopWindow DesktopWindowOf(const TCustomForm* Form);
+
 namespace detail {
 // Gives the form's shown window its class (and, for the main form, the application's
-// title) so other programs can find it. Called by the form when it is shown.
+// title) so other programs can find it, and its place in the taskbar. Called by the
+// form when it is shown.
 void MarkDesktopWindow(TCustomForm* Form);
+// Asks that the form's window (when it has one) be listed in the taskbar, or left out.
+void PlaceFormInTaskbar(const TCustomForm* Form, bool Shown);
 }  // namespace detail
 
 }  // namespace fw

@@ -100,6 +100,11 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::ApplyWindowFlags() {
     QWidget* w = Widget();
+    if (Parent()) {  // shown inside a control: no frame, no size limits of a window
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
     Qt::WindowFlags flags;
     switch (borderStyle_) {
         case bsDialog: flags = Qt::Dialog; break;
@@ -174,7 +179,7 @@ TWindowState TCustomForm::WindowState() const { return windowState_; }
 
 void TCustomForm::SetWindowState(TWindowState value) {
     windowState_ = value;
-    if (!Widget()->isVisible()) return;
+    if (!Widget()->isVisible() || Parent()) return;
     switch (value) {
         case wsMinimized: Widget()->showMinimized(); break;
         case wsMaximized: Widget()->showMaximized(); break;
@@ -187,18 +192,19 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     // The program moves the window before its first show: that place holds, not the
     // place its Position would give it. A resize alone places nothing.
     if (ALeft != Left() || ATop != Top()) KeepProgramPlace();
-    if (w && FixedSize(borderStyle_)) {
+    const bool fixed = w && FixedSize(borderStyle_) && !Parent();
+    if (fixed) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (w && FixedSize(borderStyle_)) w->setFixedSize(Width(), Height());
+    if (fixed) w->setFixedSize(Width(), Height());
     else RefreshSizeLimits();
 }
 
 void TCustomForm::RefreshSizeLimits() {
     QWidget* w = Widget();
-    if (!w || FixedSize(borderStyle_) || askingLimits_ || IsLoading()) return;
+    if (!w || FixedSize(borderStyle_) || Parent() || askingLimits_ || IsLoading()) return;
     askingLimits_ = true;
     struct Done {
         bool& flag;
@@ -265,6 +271,7 @@ bool TCustomForm::Active() const { return Widget() && Widget()->isActiveWindow()
 
 void TCustomForm::ActivationChanged(bool active) {
     if (active == wasActive_ || destroyed_) return;  // a window being destroyed hears no more
+    if (Parent()) return;  // shown inside a control, the form is no window of its own
     wasActive_ = active;
     if (active) NoteFrontWindow(Widget());
     Perform(WM_NCACTIVATE, active ? 1 : 0);
@@ -348,9 +355,54 @@ void TCustomForm::WaitUntilExposed() {
     }
 }
 
+void TCustomForm::SetParent(TWinControl* AParent) {
+    if (AParent == Parent()) return;
+    QWidget* w = Widget();
+    const bool shown = Visible();
+    if (shown) w->hide();
+    // A form that was a window has a native window, which Qt would keep as a native
+    // child in the control, making the control's other children native too (an edge
+    // laid over them would then take their mouse clicks): it goes, and the form draws
+    // in the control's window.
+    if (AParent) w->setAttribute(Qt::WA_NativeWindow, false);
+    TWinControl::SetParent(AParent);  // the widget goes into the control, or out as a window
+    // In a control the window's size limits go; out of it, the bare window Qt made
+    // gets the form's frame again.
+    ApplyWindowFlags();
+    if (AParent) return;
+    placed_ = programPlaced_ = true;  // it stays where it is
+    if (shown) {
+        visible_ = false;
+        SetVisible(true);
+    }
+}
+
+// Shown inside a control: the widget shows and hides with the form, without what a
+// window needs (placing, the modal session, the desktop's marks, the wait for the
+// window system).
+void TCustomForm::EmbeddedVisibleChanged() {
+    QWidget* w = Widget();
+    if (Visible()) {
+        Guarded(this, [&] { DoShow(); });
+        if (!Visible()) return;
+        RepaintTree(this);
+        w->show();
+        w->raise();
+        if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
+    } else {
+        Guarded(this, [&] { DoHide(); });
+        w->hide();
+    }
+    if (Align() != alNone) Parent()->RequestAlign();
+}
+
 void TCustomForm::CMVisibleChanged() {
     QWidget* w = Widget();
     if (!w || destroyed_) return;
+    if (Parent()) {
+        EmbeddedVisibleChanged();
+        return;
+    }
     if (Visible()) {
         Guarded(this, [&] { DoShow(); });
         if (!Visible()) return;  // OnShow hid it again
@@ -378,7 +430,7 @@ void TCustomForm::CMVisibleChanged() {
 
 void TCustomForm::Show() {
     SetVisible(true);
-    if (Widget()->isVisible()) {
+    if (Widget()->isVisible() && !Parent()) {
         Widget()->raise();
         Widget()->activateWindow();
     }

@@ -127,6 +127,10 @@ public:
     void Release();
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // A form given a parent is shown inside that control, as a child without the
+    // window's frame (its border style stays for when it is a window again); taken out
+    // (null), it is a window again where it stands.
+    void SetParent(TWinControl* AParent) override;
     // Asks the window's message path for its size limits (WM_GETMINMAXINFO) and
     // applies the tracking sizes to a sizeable window. Runs when the window is shown
     // or its bounds are set; a component that changes its answer calls it.
@@ -170,6 +174,7 @@ private:
     friend struct fw::detail::ControlAccess;
 
     void ApplyWindowFlags();
+    void EmbeddedVisibleChanged();
     void PlaceOnShow();
     // A place the program gives the window before its first show holds.
     void KeepProgramPlace();

@@ -11,13 +11,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/framework/CursorShapes.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/X11Display.h"
-
-struct TCursorShape {
-    QCursor cursor;
-};
 
 namespace {
 
@@ -61,6 +58,11 @@ TScreen theScreen;
 
 }  // namespace
 
+TCursorShape* fw::detail::KeepCursorShape(TCursorShape shape) {
+    Shapes().push_back(std::move(shape));
+    return &Shapes().back();
+}
+
 TScreen* const Screen = &theScreen;
 
 QCursor fw::detail::QtCursorOf(TCursor cursor) {
@@ -72,8 +74,7 @@ QCursor fw::detail::QtCursorOf(TCursor cursor) {
 HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY) {
     const QPixmap image(fw::detail::QText(fileName));
     if (image.isNull()) return nullptr;
-    Shapes().push_back(TCursorShape{QCursor(image, hotX, hotY)});
-    return &Shapes().back();
+    return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, hotX, hotY)});
 }
 
 HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
@@ -81,8 +82,7 @@ HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
     if (data == nullptr) return nullptr;
     QPixmap image;
     if (!image.loadFromData(data->bytes.data(), static_cast<uint>(data->bytes.size()))) return nullptr;
-    Shapes().push_back(TCursorShape{QCursor(image, data->hotX, data->hotY)});
-    return &Shapes().back();
+    return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, data->hotX, data->hotY)});
 }
 
 TScreen::TScreen() : TComponent(nullptr) {}
@@ -108,8 +108,7 @@ HCURSOR TScreen::Cursors(TCursor id) const {
     const Qt::CursorShape shape = StandardShape(id);
     HCURSOR& made = standard[shape];
     if (made == nullptr) {
-        Shapes().push_back(TCursorShape{QCursor(shape)});
-        made = &Shapes().back();
+        made = fw::detail::KeepCursorShape(TCursorShape{QCursor(shape)});
     }
     return made;
 }

@@ -12,6 +12,7 @@
 // A pointer shape in the table (null stands for the default arrow).
 struct TCursorShape;
 using HCURSOR = TCursorShape*;
+class TIcon;
 
 // A pointer from an image file (PNG, BMP, ...) with its hot spot; null when the file
 // cannot be read. The shape lives until the program ends.
@@ -20,6 +21,26 @@ HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY);
 // Resources.h); null when the module has none of that name or its picture cannot
 // be read.
 HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName);
+
+// One picture of an animated pointer: an icon (its transparent pixels left out), the
+// hot spot in it, and how long the picture shows.
+struct TCursorFrame {
+    const TIcon* Icon = nullptr;
+    int HotX = 0;
+    int HotY = 0;
+    unsigned Milliseconds = 0;
+};
+// The shortest time a frame of an animated pointer shows.
+constexpr unsigned MinCursorFrameMilliseconds = 10;
+// An animated pointer: wherever it is the pointer (the screen's, or a control's through
+// the pointer table) it shows its frames in turn, each for its time (at least
+// MinCursorFrameMilliseconds), turned by a timer from the event loop. Frames without a
+// picture are left out; null when none is left. The shape lives until the program ends.
+HCURSOR CreateAnimatedCursor(const std::vector<TCursorFrame>& Frames);
+// The number of frames of the pointer (1 for a still one, 0 for null) and the one it
+// shows now.
+int CursorFrameCount(HCURSOR Cursor);
+int CurrentCursorFrame(HCURSOR Cursor);
 
 class TScreen : public TComponent {
 public:
