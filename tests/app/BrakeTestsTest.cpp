@@ -402,7 +402,7 @@ TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
     read_brake_settings();
     rpm_per_speed = 0.0;
     brake_test_mode = 6;
-    brake_speed_raw[0][0] = 0.0;
+    std::fill_n(brake_speed_raw[0], 3, 50.0);  // the last run, cleared once the test starts
     AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Error"));
     EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
@@ -412,14 +412,43 @@ TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
 }
 
-TEST_F(BrakeTestsTest, CancelAtStartNewTestRunsNothing) {
-    StartProgram();
-    brake_header_values[0][0] = 12.5;
-    AnswerStartNewTest(IDCANCEL);
-    Click(Form1->road_simulation_button);
-    EXPECT_FALSE(Form17->Visible());
-    EXPECT_EQ(brake_header_values[0][0], 12.5);
-    EXPECT_EQ(DacWritesOfTest(), std::vector<unsigned>{0});
+// A test that does not start (Cancel at "Start new test", or a bench that cannot serve
+// it) runs nothing and keeps the last run of slot 0 whole: speeds, forces, channels.
+TEST_F(BrakeTestsTest, ATestThatDoesNotStartKeepsTheLastRun) {
+    const struct {
+        const char* how;
+        bool refused;  // the bench's pick-up gives an impulse every 360 degrees, not 720
+        std::vector<unsigned> brakeWrites;
+    } cases[] = {{"Cancel at Start new test", false, {0}}, {"refused by the bench", true, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        StartProgram();
+        for (int i = 0; i < 3; ++i) {
+            brake_speed_raw[0][i] = 60.0 + i;
+            brake_torque_raw[0][i] = 500.0 + i;
+            brake_analog[4][0][i] = static_cast<std::uint16_t>(1000 + i);
+        }
+        brake_header_values[0][0] = 12.5;
+        if (c.refused) {
+            Form1->test720button->SetChecked(true);
+            Form1->norpmtestbutton->SetChecked(false);
+            fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
+        } else {
+            AnswerStartNewTest(IDCANCEL);
+        }
+        Click(Form1->road_simulation_button);
+        EXPECT_FALSE(Form17->Visible());
+        EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
+        EXPECT_EQ(DacWritesOfTest(), c.brakeWrites);
+        EXPECT_EQ(brake_header_values[0][0], 12.5);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(brake_speed_raw[0][i], 60.0 + i) << i;
+            EXPECT_EQ(brake_torque_raw[0][i], 500.0 + i) << i;
+            EXPECT_EQ(brake_analog[4][0][i], 1000 + i) << i;
+        }
+        Stop();
+        sim::DisconnectBench();
+    }
 }
 
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {
