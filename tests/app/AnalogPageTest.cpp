@@ -281,7 +281,8 @@ TEST_F(AnalogPrint, LabelsLegendAndFooterWhereThePageFractionsPutThem) {
     Form1->vskala->SetItemIndex(1);
     Print(Pdf(1), 0);
     const auto speed = pdfprobe::WordsOf(Pdf(1));
-    for (int m : {10, 7, 1}) ExpectWordAt(speed, std::to_string(40 * m), f.right + 10, level(m));
+    // The speed curve rises a tenth of the frame for 55 units of speed.
+    for (int m : {10, 7, 1}) ExpectWordAt(speed, std::to_string(55 * m), f.right + 10, level(m));
     ExpectWordAt(speed, "Kph", f.right + 10, level(4.5));
     EXPECT_TRUE(FindAll(speed, "Firstremark").empty());
 }
