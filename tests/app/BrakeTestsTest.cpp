@@ -359,8 +359,8 @@ TEST_F(BrakeTestsTest, ARunShownInMphRecordsTheSamePhysicsAsInKmh) {
         speed_in_mph = mph ? 1 : 0;  // as the graph page takes it from the box
         graph_x_is_speed = 1;
         plot_brake_slot(0, 0);
-        shown.maxPower = StrToFloat(max_power_text[0]);
-        shown.maxSpeed = StrToFloat(max_speed_text[0]);
+        shown.maxPower = StrToFloat(brake_max_power_text[0]);
+        shown.maxSpeed = StrToFloat(brake_max_speed_text[0]);
         Stop();
         sim::DisconnectBench();
         return shown;
