@@ -16,6 +16,7 @@
 #include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/AnalogPrintout.h"
+#include "evaluation/EvaluationState.h"
 #include "evaluation/core/PrintLayout.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"

@@ -160,6 +160,13 @@ std::vector<TColor> SlotZeroMaxima() {
         for (int x = 0; x < 105; ++x) pixels.push_back(Form1->data1->Canvas()->Pixels(x, y));
     return pixels;
 }
+// Pixels of slot 0's red text among them (the text is smoothed: shades of red).
+int RedOf(const std::vector<TColor>& pixels) {
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](TColor c) {
+        const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+        return red > 100 && green < 60 && blue < 60;
+    }));
+}
 
 // The legend names the run its slot holds now: another run's maxima, drawn or not,
 // and an emptied slot's old ones never stay beside the plot.
@@ -169,7 +176,7 @@ TEST_F(GraphPageTest, TheBrakeLegendNamesTheRunItsSlotHolds) {
     SweptBrakeRun(0, 189);
     PressF2();
     const std::vector<TColor> fast = SlotZeroMaxima();
-    ASSERT_GT(std::count(fast.begin(), fast.end(), evaluation::kSlotColors[0]), 20);
+    ASSERT_GT(RedOf(fast), 20);
     SweptBrakeRun(0, 139);
     PressF2();
     ASSERT_NE(SlotZeroMaxima(), fast) << "a slower run, other maxima";
@@ -184,8 +191,7 @@ TEST_F(GraphPageTest, TheBrakeLegendNamesTheRunItsSlotHolds) {
     // An emptied slot: no maxima at all.
     brake_speed_raw[0][0] = 0.0;
     PressF2();
-    const std::vector<TColor> empty = SlotZeroMaxima();
-    EXPECT_EQ(std::count(empty.begin(), empty.end(), evaluation::kSlotColors[0]), 0);
+    EXPECT_EQ(RedOf(SlotZeroMaxima()), 0);
 }
 
 TEST_F(GraphPageTest, ShowTestDrawsTheBrakeTestSlotInstead) {
