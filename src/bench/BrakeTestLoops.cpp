@@ -25,6 +25,8 @@ bool BrakeTestSettings::AnyChannel() const {
 }
 
 void ClearBrakeRunArrays() {
+    std::fill(std::begin(brake_speed_raw[0]), std::end(brake_speed_raw[0]), 0.0);
+    std::fill(std::begin(brake_torque_raw[0]), std::end(brake_torque_raw[0]), 0.0);
     for (auto* channel : brake_analog) std::fill(std::begin(channel[0]), std::end(channel[0]), 0);
 }
 

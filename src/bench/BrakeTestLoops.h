@@ -76,7 +76,8 @@ enum class BrakeTestOutcome {
     NoLoop,        // the mode names no loop
 };
 
-// Clears slot 0 of the ten analog arrays of the brake tests.
+// Clears the run in slot 0 of the brake tests: its speeds, forces and ten analog
+// channels.
 void ClearBrakeRunArrays();
 
 // Runs the loop of settings.mode from the rpm phase to the end of the run (the brake

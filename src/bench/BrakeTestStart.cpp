@@ -146,13 +146,14 @@ bool start_brake_test() {
     TForm17& screen = *state::Window(Form17);
     dac_write(0);
     const BrakeTestSettings settings = GatherBrakeTestSettings(brake_test_mode);
-    ClearBrakeRunArrays();
     speed_unit_factor = BrakeSpeedUnitFactor();
     ShowWidgets(screen, false);
     paint_eddy_background();
     screen.Image13->SetVisible(true);
     const int answer = Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION);
+    // A test the operator declines keeps the last run.
     if (answer != IDOK) return false;
+    ClearBrakeRunArrays();
     screen.Image13->SetVisible(false);
     ShowBackground(screen);
     init_counter_chips();

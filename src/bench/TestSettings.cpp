@@ -99,6 +99,4 @@ void read_brake_settings() {
     // speed into the unit shown (the evaluation takes the recorded speeds as km/h).
     speed_numerator_unit = speed_count_numerator;
     read_preset_edits();
-    std::fill(std::begin(brake_torque_raw[0]), std::end(brake_torque_raw[0]), 0.0);
-    std::fill(std::begin(brake_speed_raw[0]), std::end(brake_speed_raw[0]), 0.0);
 }

@@ -53,6 +53,6 @@ void read_throttle_calibration();
 
 // The settings of the brake-controlled tests: speed unit, preset rpm, power and
 // torque calibration (0 becomes 1), rpm pick-up into rpm_pickup_brake, the gauge
-// markers, the speed numerator of the unit, the brake presets, and slot 0 of the
-// brake-test speed and torque buffers cleared.
+// markers, the speed numerator of the unit and the brake presets. The last run in
+// slot 0 stays: the test clears it once the operator starts it.
 void read_brake_settings();

@@ -123,7 +123,8 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
         int x = X(f.l);
         for (int i = s0; i < 1599; ++i, x = X(static_cast<float>(x) + dx)) {
             const float y = powerView ? f.b - static_cast<float>(power[i]) * f.h / static_cast<float>(graph_hp_max)
-                                      : f.b - static_cast<float>(TruncToInt(speed[i])) * f.h / 550;
+                                      : f.b - static_cast<float>(TruncToInt(speed[i])) * f.h /
+                                                    (10 * evaluation::kSpeedPerGridLevel);
             points.push_back(Clipped(f, x, y));
         }
         evaluation::DrawCurveRun(canvas, {X(f.l), X(f.b)}, points);

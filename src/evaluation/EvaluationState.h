@@ -12,6 +12,12 @@ extern char max_power_text[state::kSlots][kMaxTextLength];
 extern char max_torque_text[state::kSlots][kMaxTextLength];
 extern char max_speed_text[state::kSlots][kMaxTextLength];
 extern char max_rpm_text[state::kSlots][kMaxTextLength];
+// The highest power and speed of each brake-test slot as the brake plot last filled
+// it (empty for an empty slot): the legend beside the brake plot shows them. They are
+// kept apart from the main tests' texts, which stand beside the main tests' curves on
+// the screen and in the printouts.
+extern char brake_max_power_text[state::kSlots][kMaxTextLength];
+extern char brake_max_speed_text[state::kSlots][kMaxTextLength];
 // Power and torque entries the last evaluation of each slot computed (the curves hold
 // 0.0 after them); the result graph draws no further.
 extern std::int32_t slot_curve_points[state::kSlots];

@@ -97,6 +97,21 @@ void CopySlotZeroTo(int k) {
 
 int ScaleItem() { return fw::ItemIndexOr(F().scalegroup, 1); }
 
+// The legend's top speed of a brake-test slot in the unit shown, from the speeds of its
+// `count` points as the fill left them (empty for an empty slot), on either axis and
+// whether or not any point lies within the power axis.
+void StoreBrakeMaxSpeed(int slot, const double* x, int count) {
+    if (count <= 0) {
+        evaluation::StoreMaxText(brake_max_speed_text[slot], "");
+        return;
+    }
+    double largest = 0.0;
+    for (int i = 0; i <= count - 2; ++i) largest = std::max(largest, x[i]);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", largest * speed_unit_factor);
+    evaluation::StoreMaxText(brake_max_speed_text[slot], text);
+}
+
 }  // namespace
 
 void update_graph_page() {
@@ -164,6 +179,7 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
                              std::span<const std::uint16_t>(brake_sample_flags[slot], state::kBrakeSamples)};
     if (brake_speed_raw[slot][0] == 0.0) {
         brake_point_count = 0;
+        evaluation::StoreMaxText(brake_max_power_text[slot], "");
         return 0;
     }
     speed_numerator_unit = speed_count_numerator;
@@ -182,7 +198,7 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     const evaluation::BrakePointsResult fill = evaluation::EvaluateBrakeRun(run, s);
     std::copy(fill.x.begin(), fill.x.end(), graph_work_arrays[0]);
     std::copy(fill.power.begin(), fill.power.end(), graph_work_arrays[2]);
-    evaluation::StoreMaxText(max_power_text[slot], fill.maxPowerText.c_str());
+    evaluation::StoreMaxText(brake_max_power_text[slot], fill.maxPowerText.c_str());
     brake_point_count = fill.count;
     brake_last_step_point = fill.lastStepPoint;
     return fill.outputEnd;
@@ -202,6 +218,7 @@ void plot_brake_slot(std::int32_t slot, std::int32_t step_type) {
     plot->Pen()->SetColor(evaluation::kSlotColors[slot]);
     const double* x = graph_work_arrays[0];
     const double* power = graph_work_arrays[2];
+    StoreBrakeMaxSpeed(slot, x, n);
     int start = -1;
     for (int i = 2; i < n; ++i)
         if (power[i] >= graph_hp_min) {
@@ -219,16 +236,6 @@ void plot_brake_slot(std::int32_t slot, std::int32_t step_type) {
         columns[i] = onSpeed ? TruncToInt((x[i] - map.xMin) * map.xScale * speed_unit_factor)
                              : TruncToInt((x[i] * ratio - map.xMin) * map.xScale);
     }
-    double largest = 0.0;
-    for (int i = 0; i <= n - 2; ++i) largest = std::max(largest, x[i]);
-    char text[64];
-    if (onSpeed) {
-        std::snprintf(text, sizeof text, "%.2f", largest * speed_unit_factor);
-        evaluation::StoreMaxText(max_speed_text[slot], text);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f", largest * ratio);
-        evaluation::StoreMaxText(max_rpm_text[slot], text);
-    }
     if (step_type == 0) {
         int count = 0;
         for (int i = start; i < end; ++i) spline_points[count++] = {columns[i], rows[i]};
@@ -244,7 +251,7 @@ void draw_graph_legend() {
     TCheckBox* shows[4] = {F().showtest1, F().showtest2, F().showtest3, F().showtest4};
     bool shown[4];
     for (int s = 0; s < 4; ++s) shown[s] = fw::CheckedOf(shows[s]);
-    evaluation::DrawMaxPanel(shown);
+    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text);
 }
 
 void setup_result_graph() {
@@ -258,12 +265,13 @@ void setup_result_graph() {
         draw_grid_x_rpm();
         graph_x_is_speed = 0;
     }
+    // The units first: the curves and the legend's numbers are in the units its headings name.
+    show_power_kw = fw::CheckedOf(F().kwflagbox) ? 1 : 0;
+    speed_in_mph = fw::CheckedOf(F().mphflagbox) ? 1 : 0;
     TCheckBox* shows[4] = {F().showtest1, F().showtest2, F().showtest3, F().showtest4};
     TCheckBox* steps[4] = {F().use_samplenr_check, F().use_samplenr_check2, F().use_samplenr_check3,
                            F().use_samplenr_check4};
     for (int s = 0; s < 4; ++s)
         if (fw::CheckedOf(shows[s])) plot_brake_slot(s, fw::CheckedOf(steps[s]) ? 1 : 0);
-    show_power_kw = fw::CheckedOf(F().kwflagbox) ? 1 : 0;
-    speed_in_mph = fw::CheckedOf(F().mphflagbox) ? 1 : 0;
     draw_graph_legend();
 }

@@ -159,7 +159,7 @@ void DrawSpline(int count, int segments) {
     DrawPath(plot, SplinePath(std::span<const PixelPoint>(controls, points), segments));
 }
 
-void DrawMaxPanel(const bool (&shown)[4]) {
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed) {
     if (Form1Controls == nullptr) return;
     TCanvas* panel = StripCanvas(Form1Controls->data1);
     TEdit* remarks[4] = {Form1Controls->remarkline1, Form1Controls->remarkline2, Form1Controls->remarkline3,
@@ -179,8 +179,8 @@ void DrawMaxPanel(const bool (&shown)[4]) {
         std::snprintf(factor, sizeof factor, "%.3f", corr_factor[s]);
         const int y = 20 + 16 * s;
         panel->Font()->SetColor(kSlotColors[s]);
-        panel->TextOut(0, y, max_power_text[s]);
-        panel->TextOut(50, y, max_speed_text[s]);
+        panel->TextOut(0, y, power[s]);
+        panel->TextOut(50, y, speed[s]);
         panel->TextOut(110, y, factor);
         if (remarks[s] != nullptr && slot_texts[stRemark1] != nullptr)
             remarks[s]->SetText(state::GetSlotText(stRemark1, s));
@@ -244,5 +244,5 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
 void draw_max_values() {
     bool shown[4];
     for (int s = 0; s < state::kSlots; ++s) shown[s] = slot_evaluated[s] != 0;
-    evaluation::DrawMaxPanel(shown);
+    evaluation::DrawMaxPanel(shown, max_power_text, max_speed_text);
 }

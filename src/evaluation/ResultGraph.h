@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "evaluation/EvaluationState.h"
 #include "platform/graphics/Colors.h"
 
 namespace evaluation {
@@ -17,10 +18,13 @@ inline constexpr TColor kRunColors[4] = {0x0000FF, 0x7F7FFF, 0x007FFF, 0x00FFFF}
 inline constexpr TColor kGridDotColor = 0xFFFFFF;
 inline constexpr TColor kAirCurveColor = 0x00FFFF;
 
+// One maximum-value text per slot.
+using MaxTexts = char[state::kSlots][kMaxTextLength];
 // The max-value panel `data1`: headings, then for each shown slot its max power, max
-// speed and correction factor in its colour, and its first remark line in its remark
-// box; a slot not shown gets an empty remark box and an empty row.
-void DrawMaxPanel(const bool (&shown)[4]);
+// speed (from the texts of the curves drawn: the main tests' or the brake tests') and
+// correction factor in its colour, and its first remark line in its remark box; a slot
+// not shown gets an empty remark box and an empty row.
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed);
 // `segments` spline segments through the first `count` entries of spline_points on grafwin.
 void DrawSpline(int count, int segments);
 }  // namespace evaluation

@@ -44,7 +44,11 @@ void StoreEvaluation(int slot, const RunCurves& c) {
     std::copy(c.accel.begin(), c.accel.end(), eval_work_curves[0]);
     std::copy(c.smoothed.begin(), c.smoothed.end(), eval_work_curves[1]);
     slot_curve_points[slot] = c.curvePoints;
-    if (c.samples == 0) return;
+    if (c.samples == 0) {
+        // An empty run has no maxima: its slot's texts name no other run's.
+        for (auto* texts : {max_power_text, max_torque_text, max_speed_text, max_rpm_text}) StoreMaxText(texts[slot], "");
+        return;
+    }
     roller_speed_const = c.speedFactor;
     smoothing_level = c.smoothingLevel;
     StoreMaxText(max_power_text[slot], c.maxPowerText.c_str());

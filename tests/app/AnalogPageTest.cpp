@@ -9,11 +9,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <functional>
 
 #include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/AnalogPrintout.h"
+#include "evaluation/EvaluationState.h"
 #include "evaluation/core/PrintLayout.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -295,9 +298,42 @@ TEST_F(AnalogPrint, LabelsLegendAndFooterWhereThePageFractionsPutThem) {
     Form1->vskala->SetItemIndex(1);
     Print(Pdf(1), 0);
     const auto speed = pdfprobe::WordsOf(Pdf(1));
-    for (int m : {10, 7, 1}) ExpectWordAt(speed, std::to_string(40 * m), f.right + 10, level(m));
+    // The speed curve rises a tenth of the frame for 55 units of speed.
+    for (int m : {10, 7, 1}) ExpectWordAt(speed, std::to_string(55 * m), f.right + 10, level(m));
     ExpectWordAt(speed, "Kph", f.right + 10, level(4.5));
     EXPECT_TRUE(FindAll(speed, "Firstremark").empty());
+}
+
+// Each legend band names the maxima of the run printed above it: an empty run none,
+// whatever the graph page or an earlier run of the slot left.
+TEST_F(AnalogPrint, EachBandNamesTheMaximaOfItsOwnRun) {
+    const std::string power = max_power_text[0];
+    ASSERT_GT(std::atof(power.c_str()), 30.0);
+    // Slot 1 holds no main test; the graph page showed a brake run in it.
+    SweptBrakeRun(1, 139);
+    Form1->showtest2->SetChecked(true);
+    QTest::keyClick(Form1->Widget(), Qt::Key_F2);
+    Form1->showtest2->SetChecked(false);
+    Form1->pgraphsel2->SetItemIndex(1);
+    const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
+    const evaluation::PageFrame f = evaluation::FrameOf(w, h);
+    const double x = f.left - 30 + 40 * w / 48;
+    auto maxhpOfBand = [&](const std::string& pdf, int slot) {
+        return pdfprobe::WordAt(pdfprobe::WordsOf(pdf), x, f.bottom + 11 * slot * f.unit + 10 * f.unit);
+    };
+    Print(Pdf(0), 0);
+    EXPECT_EQ(maxhpOfBand(Pdf(0), 0), power);
+    EXPECT_EQ(maxhpOfBand(Pdf(0), 1), "") << "slot 1's run is empty";
+    // Slot 0's first run recorded into slot 1, printed, then emptied and printed again.
+    std::copy_n(&slot_speed_counts[0][0], 1600, &slot_speed_counts[1][0]);
+    std::copy_n(slot_header_words[0], state::kHeaderEntries, slot_header_words[1]);
+    std::copy_n(slot_header_values[0], state::kHeaderEntries, slot_header_values[1]);
+    corr_factor[1] = corr_factor[0];
+    Print(Pdf(1), 0);
+    EXPECT_EQ(maxhpOfBand(Pdf(1), 1), power);
+    std::fill_n(&slot_speed_counts[1][0], 1600, 0u);
+    Print(Pdf(2), 0);
+    EXPECT_EQ(maxhpOfBand(Pdf(2), 1), "") << "the emptied run";
 }
 
 TEST_F(AnalogPrint, ChannelCurvesOnPaper) {

@@ -187,7 +187,7 @@ TEST_F(BrakeTestsTest, StepTestWhoseStepsDoNotFitTheRpmChoiceIsRefused) {
         const AnsiString message = fw::ShownBoxes().back().Text;
         EXPECT_NE(message.Pos(c.named), 0) << message.c_str();
         EXPECT_EQ(message.Pos("Start new test"), 0);
-        EXPECT_FALSE(Form17->Visible());
+        EXPECT_FALSE(state::Window(Form17)->Visible());
         EXPECT_TRUE(DacWritesOfTest().empty()) << "nothing touched the bench";
         EXPECT_EQ(brake_header_values[0][0], 12.5);
         EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
@@ -431,8 +431,8 @@ TEST_F(BrakeTestsTest, ARunShownInMphRecordsTheSamePhysicsAsInKmh) {
         speed_in_mph = mph ? 1 : 0;  // as the graph page takes it from the box
         graph_x_is_speed = 1;
         plot_brake_slot(0, 0);
-        shown.maxPower = StrToFloat(max_power_text[0]);
-        shown.maxSpeed = StrToFloat(max_speed_text[0]);
+        shown.maxPower = StrToFloat(brake_max_power_text[0]);
+        shown.maxSpeed = StrToFloat(brake_max_speed_text[0]);
         Stop();
         sim::DisconnectBench();
         return shown;
@@ -474,7 +474,7 @@ TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
     read_brake_settings();
     rpm_per_speed = 0.0;
     brake_test_mode = 6;
-    brake_speed_raw[0][0] = 0.0;
+    std::fill_n(brake_speed_raw[0], 3, 50.0);  // the last run, cleared once the test starts
     AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Error"));
     EXPECT_EQ(bench::RunBrakeTestOnScreen(), bench::BrakeStartOutcome::Ended);
@@ -484,14 +484,43 @@ TEST_F(BrakeTestsTest, HoldnGoWithoutAnRpmRatioEndsWithTheDataError) {
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
 }
 
-TEST_F(BrakeTestsTest, CancelAtStartNewTestRunsNothing) {
-    StartProgram();
-    brake_header_values[0][0] = 12.5;
-    AnswerStartNewTest(IDCANCEL);
-    Click(Form1->road_simulation_button);
-    EXPECT_FALSE(state::Window(Form17)->Visible());
-    EXPECT_EQ(brake_header_values[0][0], 12.5);
-    EXPECT_EQ(DacWritesOfTest(), std::vector<unsigned>{0});
+// A test that does not start (Cancel at "Start new test", or a bench that cannot serve
+// it) runs nothing and keeps the last run of slot 0 whole: speeds, forces, channels.
+TEST_F(BrakeTestsTest, ATestThatDoesNotStartKeepsTheLastRun) {
+    const struct {
+        const char* how;
+        bool refused;  // the bench's pick-up gives an impulse every 360 degrees, not 720
+        std::vector<unsigned> brakeWrites;
+    } cases[] = {{"Cancel at Start new test", false, {0}}, {"refused by the bench", true, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        StartProgram();
+        for (int i = 0; i < 3; ++i) {
+            brake_speed_raw[0][i] = 60.0 + i;
+            brake_torque_raw[0][i] = 500.0 + i;
+            brake_analog[4][0][i] = static_cast<std::uint16_t>(1000 + i);
+        }
+        brake_header_values[0][0] = 12.5;
+        if (c.refused) {
+            Form1->test720button->SetChecked(true);
+            Form1->norpmtestbutton->SetChecked(false);
+            fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test"));
+        } else {
+            AnswerStartNewTest(IDCANCEL);
+        }
+        Click(Form1->road_simulation_button);
+        EXPECT_FALSE(state::Window(Form17)->Visible());
+        EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->testside);
+        EXPECT_EQ(DacWritesOfTest(), c.brakeWrites);
+        EXPECT_EQ(brake_header_values[0][0], 12.5);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(brake_speed_raw[0][i], 60.0 + i) << i;
+            EXPECT_EQ(brake_torque_raw[0][i], 500.0 + i) << i;
+            EXPECT_EQ(brake_analog[4][0][i], 1000 + i) << i;
+        }
+        Stop();
+        sim::DisconnectBench();
+    }
 }
 
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {

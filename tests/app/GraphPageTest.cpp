@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "StartupFixture.h"
 #include "evaluation/EvaluationState.h"
@@ -151,22 +152,74 @@ TEST_F(GraphPageTest, ZeroAxisSpansDrawWithoutFault) {
     EXPECT_EQ(graph_hp_max, 2000000000);
 }
 
+// The maxima of slot 0 in the legend beside the brake plot (its row, left of the
+// correction factor), as the operator sees them.
+std::vector<TColor> SlotZeroMaxima() {
+    std::vector<TColor> pixels;
+    for (int y = 20; y < 36; ++y)
+        for (int x = 0; x < 105; ++x) pixels.push_back(Form1->data1->Canvas()->Pixels(x, y));
+    return pixels;
+}
+// Pixels of slot 0's red text among them (the text is smoothed: shades of red).
+int RedOf(const std::vector<TColor>& pixels) {
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](TColor c) {
+        const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+        return red > 100 && green < 60 && blue < 60;
+    }));
+}
+
+// The legend names the run its slot holds now: another run's maxima, drawn or not,
+// and an emptied slot's old ones never stay beside the plot.
+TEST_F(GraphPageTest, TheBrakeLegendNamesTheRunItsSlotHolds) {
+    StartProgram();
+    Form1->showtest1->SetChecked(true);
+    SweptBrakeRun(0, 189);
+    PressF2();
+    const std::vector<TColor> fast = SlotZeroMaxima();
+    ASSERT_GT(RedOf(fast), 20);
+    SweptBrakeRun(0, 139);
+    PressF2();
+    ASSERT_NE(SlotZeroMaxima(), fast) << "a slower run, other maxima";
+    // The fast run again, on a power axis above all its points: nothing of it is drawn,
+    // and its own maxima stand in the legend.
+    SweptBrakeRun(0, 189);
+    Form1->starthpedit->SetText("1000");
+    Form1->endhpedit->SetText("2000");
+    PressF2();
+    EXPECT_EQ(CountOf(evaluation::kSlotColors[0]), 0);
+    EXPECT_EQ(SlotZeroMaxima(), fast);
+    // An emptied slot: no maxima at all.
+    brake_speed_raw[0][0] = 0.0;
+    PressF2();
+    EXPECT_EQ(RedOf(SlotZeroMaxima()), 0);
+}
+
 TEST_F(GraphPageTest, ShowTestDrawsTheBrakeTestSlotInstead) {
     StartProgram();
-    // A swept brake run in slot 2: 40 to 139 km/h, load rising.
-    brake_speed_raw[2][0] = 40.0;
-    for (int i = 2; i < 102; ++i) {
-        brake_speed_raw[2][i] = 38.0 + i;
-        brake_torque_raw[2][i] = 200.0 + 2 * i;
-    }
-    brake_header_words[2][0] = 0;
+    SweptBrakeRun(2, 139);
     Form1->showtest3->SetChecked(true);
     Form1->copy12->SetChecked(true);
     PressF2();
     EXPECT_TRUE(Form1->copy12->Checked()) << "the main-test steps do not run";
     EXPECT_GT(CountOf(evaluation::kSlotColors[2]), 100);
     EXPECT_EQ(CountOf(evaluation::kSlotColors[0]), 0);
-    EXPECT_STRNE(max_power_text[2], "0.00");
+    EXPECT_STRNE(brake_max_power_text[2], "0.00");
+}
+
+// "Show speed as MPH" and "Show power as KW" ticked, one update: the legend's numbers
+// are in the units its headings name.
+TEST_F(GraphPageTest, OneUpdateShowsTheBrakeLegendInTheChosenUnits) {
+    StartProgram();
+    SweptBrakeRun(0, 189);
+    Form1->showtest1->SetChecked(true);
+    PressF2();
+    const double hp = std::atof(brake_max_power_text[0]);
+    EXPECT_STREQ(brake_max_speed_text[0], "188.00") << "the last point is not counted";
+    Form1->mphflagbox->SetChecked(true);
+    Form1->kwflagbox->SetChecked(true);
+    PressF2();
+    EXPECT_STREQ(brake_max_speed_text[0], "116.82");
+    EXPECT_NEAR(std::atof(brake_max_power_text[0]), hp * 0.7457, 0.01);
 }
 
 }  // namespace

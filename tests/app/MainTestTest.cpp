@@ -365,8 +365,8 @@ TEST_F(MainTestTest, BrakeTestSettingsFromTheTestPages) {
     EXPECT_EQ(gauge_marker_positions[4], 227);
     EXPECT_EQ(gauge_marker_positions[6], 461);
     EXPECT_EQ(gauge_marker_positions[11], 279);
-    EXPECT_EQ(brake_speed_raw[0][9999], 0.0);
-    EXPECT_EQ(brake_torque_raw[0][0], 0.0);
+    EXPECT_EQ(brake_speed_raw[0][9999], 3.0) << "reading the settings keeps the last run";
+    EXPECT_EQ(brake_torque_raw[0][0], 3.0);
 }
 
 // With a weather station the test ends with the correction factor of the chosen

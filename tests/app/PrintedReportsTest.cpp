@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <functional>
 
 #include "support/PdfProbe.h"
@@ -301,6 +303,24 @@ TEST_F(PrintedReports, HeaderPictureOnlyWhereOneWasLoaded) {
     EXPECT_LT(qRed(blue.pixel(10, 5)), 60);
     const QImage below = pdfprobe::Area(Pdf(1), Pdf(1) + "-below", W / 2 - 10, 520, 20, 10);
     EXPECT_EQ(qGray(below.pixel(10, 5)), 255) << "the header ends at 500";
+}
+
+// The graph page showed a brake run in slot 0; "Show Test 1" unchecked without
+// "Update", the report prints the main test's curve, and beside it its own maxima.
+TEST_F(PrintedReports, AReportAfterTheBrakePlotNamesTheMaximaOfThePrintedCurve) {
+    const std::string power = max_power_text[0], speed = max_speed_text[0];
+    ASSERT_GT(std::atof(power.c_str()), 30.0);
+    SweptBrakeRun(0, 139);
+    Form1->showtest1->SetChecked(true);
+    QTest::keyClick(Form1->Widget(), Qt::Key_F2);
+    Form1->showtest1->SetChecked(false);
+    AnswerSettings();
+    fw::QueueAnswer(fw::BoxAnswer::Print());
+    PressF9();
+    const auto words = pdfprobe::WordsOf(Pdf());
+    const double xa = f.left - 30, c = W / 48.0;
+    EXPECT_EQ(pdfprobe::WordAt(words, xa + 40 * c, f.bottom + 10 * f.unit), power);
+    EXPECT_EQ(pdfprobe::WordAt(words, xa + 40 * c, f.bottom + 15 * f.unit), speed);
 }
 
 TEST_F(PrintedReports, CancellingThePrintDialogPrintsNothing) {

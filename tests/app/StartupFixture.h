@@ -44,6 +44,7 @@
 #include "state/HardwareState.h"
 #include "state/InitialValues.h"
 #include "state/LambdaTable.h"
+#include "state/SharedBuffers.h"
 #include "state/WindowPointers.h"
 #include "support/ProgramWindowsTakeDown.h"
 
@@ -171,5 +172,18 @@ protected:
     std::vector<std::string> leftOut_;
     std::optional<int> exitCode_;
 };
+
+// A swept brake run in a slot of the brake tests (the slot emptied first): 40 km/h up
+// to `top`, the load rising with the speed.
+inline void SweptBrakeRun(int slot, double top) {
+    std::fill(brake_speed_raw[slot], brake_speed_raw[slot] + state::kBrakeSamples, 0.0);
+    std::fill(brake_torque_raw[slot], brake_torque_raw[slot] + state::kBrakeSamples, 0.0);
+    brake_speed_raw[slot][0] = 40.0;
+    for (int i = 2; 38.0 + i <= top; ++i) {
+        brake_speed_raw[slot][i] = 38.0 + i;
+        brake_torque_raw[slot][i] = 200.0 + 2 * i;
+    }
+    brake_header_words[slot][0] = 0;
+}
 
 }  // namespace apptest

@@ -80,6 +80,14 @@ inline void ExpectWordAt(const std::vector<Word>& words, const std::string& text
     EXPECT_NEAR(best->yMin, Pt(y), tolerance + 1.5) << "y of \"" << text << "\"";
 }
 
+// The word whose top left lies within `tolerance` points of device pixel (x, y), or ""
+// when none does.
+inline std::string WordAt(const std::vector<Word>& words, double x, double y, double tolerance = 4.5) {
+    for (const Word& w : words)
+        if (std::abs(w.xMin - Pt(x)) <= tolerance && std::abs(w.yMin - Pt(y)) <= tolerance) return w.text;
+    return {};
+}
+
 // A picture of the device-pixel area (x, y, w, h) of page 1 at the device's resolution.
 inline QImage Area(const std::string& pdf, const std::string& stem, int x, int y, int w, int h) {
     const int margin = static_cast<int>(kMarginPt / 72.0 * kDeviceDpi + 0.5);

@@ -17,9 +17,9 @@ std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int r
             break;
         }
         case AnalogQuantity::Speed: {
-            const char* numbers[] = {"550", "360", "320", "280", "240", "200", "160", "120", "80", "40", "0"};
+            // Levels 10 down to 0, written where the power and rpm scales write theirs.
             const int rows[] = {0, 45, 100, 155, 210, 265, 320, 375, 430, 485, 535};
-            for (int k = 0; k < 11; ++k) texts.push_back({rows[k], numbers[k]});
+            for (int k = 0; k < 11; ++k) texts.push_back({rows[k], std::to_string((10 - k) * kSpeedPerGridLevel)});
             texts.push_back({292, mph ? "Mph" : "Kph"});
             break;
         }

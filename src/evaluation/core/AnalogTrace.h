@@ -18,7 +18,13 @@ struct ScaleText {
 
 enum class AnalogQuantity { Power, Speed, Rpm };
 
-// The right scale's texts, top to bottom as the page writes them.
+// The speed curve rises one row per unit of speed (km/h or mph) on the page's 550 rows,
+// and a tenth of the paper frame's height per 55 units: each of the ten grid levels
+// stands for this many units, and the speed scales are labelled by it.
+inline constexpr int kSpeedPerGridLevel = 55;
+
+// The right scale's texts, top to bottom as the page writes them; each number stands
+// beside the grid row where the curve draws it.
 std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int rpmMin, int rpmMax, bool kw, bool mph);
 
 // Rows of the y positions at which a left scale's twelve texts stand: the end value,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "evaluation/core/AnalogTrace.h"
+
 namespace evaluation {
 namespace {
 
@@ -99,7 +101,7 @@ std::vector<LevelText> AnalogPrintRightLabels(bool power, int hpMax, bool kw, bo
         labels.push_back({0.0, "0"});
         labels.push_back({5.0, kw ? "Kw" : "Hp"});
     } else {
-        for (int m = 10; m >= 0; --m) labels.push_back({static_cast<double>(m), std::to_string(m * 40)});
+        for (int m = 10; m >= 0; --m) labels.push_back({static_cast<double>(m), std::to_string(m * kSpeedPerGridLevel)});
         // Half a row below the middle, where the speed unit stands (the left scale's
         // caption stands half a row above it).
         labels.push_back({4.5, mph ? "Mph" : "Kph"});

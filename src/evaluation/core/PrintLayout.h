@@ -47,7 +47,8 @@ struct LevelText {
     double level;
     std::string text;
 };
-// The right labels: power (graph_hp_max in fifths) or the fixed speed texts, with the unit.
+// The right labels: power (graph_hp_max in fifths) or the speed drawn at each grid
+// level, with the unit.
 std::vector<LevelText> AnalogPrintRightLabels(bool power, int hpMax, bool kw, bool mph);
 
 }  // namespace evaluation

@@ -2,6 +2,8 @@
 // main curve, the delayed sample of a channel and the conversion of its raw value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "evaluation/core/AnalogTrace.h"
@@ -21,7 +23,6 @@ TEST(AnalogTrace, RightScaleTexts) {
     EXPECT_EQ(hp[6].text, "0");
     EXPECT_EQ(RightScaleTexts(AnalogQuantity::Power, 150, 0, 0, true, false)[3].text, "Kw");
     const auto speed = RightScaleTexts(AnalogQuantity::Speed, 150, 0, 15000, false, true);
-    EXPECT_EQ(speed[1].text, "360") << "fixed texts";
     EXPECT_EQ(speed.back().y, 292);
     EXPECT_EQ(speed.back().text, "Mph");
     const auto rpm = RightScaleTexts(AnalogQuantity::Rpm, 150, 0, 15000, false, false);
@@ -30,6 +31,30 @@ TEST(AnalogTrace, RightScaleTexts) {
     EXPECT_EQ(rpm[10].text, "Rpm");
     EXPECT_EQ(rpm[11].text, "0");
     EXPECT_EQ(rpm[11].y, 535);
+}
+
+// Each number of the speed scale stands beside the row where the curve draws that
+// speed, as the power scale's numbers do for power (a label's text is 13 rows high).
+TEST(AnalogTrace, SpeedScaleNumbersStandWhereTheCurveDrawsThem) {
+    for (const bool mph : {false, true}) {
+        SCOPED_TRACE(mph ? "mph" : "km/h");
+        int numbers = 0;
+        for (const ScaleText& label : RightScaleTexts(AnalogQuantity::Speed, 150, 0, 15000, false, mph)) {
+            if (label.text == "Kph" || label.text == "Mph") continue;
+            ++numbers;
+            const double speed = std::stod(label.text);
+            EXPECT_NEAR(SpeedRow(speed), label.y + 6, 10) << label.text << " written at row " << label.y;
+        }
+        EXPECT_EQ(numbers, 11);
+    }
+    // A 162 km/h point lies between the labels either side of it.
+    const auto labels = RightScaleTexts(AnalogQuantity::Speed, 150, 0, 15000, false, false);
+    const auto above = std::find_if(labels.rbegin(), labels.rend(), [](const ScaleText& l) {
+        return l.text != "Kph" && std::stod(l.text) >= 162.0;
+    });
+    ASSERT_NE(above, labels.rend());
+    EXPECT_LT(above->y, SpeedRow(161.8));
+    EXPECT_GT(above->y + 55, SpeedRow(161.8));
 }
 
 TEST(AnalogTrace, MainCurveRowsAreGuarded) {

@@ -73,8 +73,10 @@ TEST(PrintLayout, FrameStandardsFooterAndRightLabels) {
               "10.0:150 8.00:120 6.00:90 4.00:60 2.00:30 0.00:0 5.00:Hp ");
     EXPECT_EQ(texts(AnalogPrintRightLabels(true, 152, true, false)),
               "10.0:152 8.00:122 6.00:92 4.00:62 2.00:32 0.00:0 5.00:Kw ");
+    // The speed curve rises a tenth of the frame for 55 units of speed: each grid level
+    // is labelled with the speed drawn at it.
     EXPECT_EQ(texts(AnalogPrintRightLabels(false, 150, false, true)),
-              "10.0:400 9.00:360 8.00:320 7.00:280 6.00:240 5.00:200 4.00:160 3.00:120 2.00:80 1.00:40 0.00:0 "
+              "10.0:550 9.00:495 8.00:440 7.00:385 6.00:330 5.00:275 4.00:220 3.00:165 2.00:110 1.00:55 0.00:0 "
               "4.50:Mph ");
     EXPECT_EQ(AnalogPrintRightLabels(true, 0, false, false).front().text, "0") << "no axis, no fault";
 }

@@ -81,7 +81,7 @@ TEST_F(GoldenFilesGraph, TheBrakeFileIsDrawnByTheBrakeTestBranch) {
     const double v = golden::pattern::BrakeSpeed(4998);
     const double top = golden::pattern::BrakeForce(4998) / golden::pattern::HeaderValue(6) * 0.68 * v *
                        0.0027290341947984608 * corr_factor[3];
-    EXPECT_NEAR(std::atof(max_power_text[3]), top, 0.02 * top);
+    EXPECT_NEAR(std::atof(brake_max_power_text[3]), top, 0.02 * top);
 }
 
 }  // namespace
