@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and the benchmark program optimised with
-# GCC, as users build them, and runs every test in a build of clang's with
+# Installs what is missing and runs every test in a build of clang's with
 # AddressSanitizer and UndefinedBehaviorSanitizer: once as CTest runs them, and the
-# tests that need a real X server once more on a virtual one. So every source passes
-# both compilers. The thread tests (the framework's, the widget families' timer and
-# thread components and the serial port's) run again under ThreadSanitizer, in a GCC
-# build of their programs alone. Last, every reader of a file a user can be handed runs
-# under libFuzzer for a bounded time (FUZZ_SECONDS, 15 by default), two at a time: the
-# fuzz targets are built in the sanitized build, against its libraries.
+# tests that need a real X server once more on a virtual one. Then GCC builds the
+# program, the benchmark program and the thread tests (the framework's, the widget
+# families' timer and thread components and the serial port's) with ThreadSanitizer
+# and runs those tests again there. So every source passes both compilers. Last, every
+# reader of a file a user can be handed runs under libFuzzer for a bounded time
+# (FUZZ_SECONDS, 15 by default), two at a time: the fuzz targets are built in the
+# sanitized build, against its libraries.
 #
 # CTest runs each test program in shards of about forty cases, a process each: a
 # sanitized Qt program takes most of a second of processor time to start, which for
@@ -32,12 +32,6 @@ build_and_test() {  # <build dir> <cmake options...>
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 ${label:+-L "^$label\$"})
 }
 
-# Line tables (-g1) are all that failure reports and sanitizer stack traces need;
-# full debug information would take a third of the compile time.
-cmake -S "$repo_root" -B "$repo_root/build/test" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
-cmake --build "$repo_root/build/test" -j "$jobs" --target dyno dyno_benchmarks
-
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -58,10 +52,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/ux_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
+# GCC's build: the program, the benchmark program and the thread tests, all under
+# ThreadSanitizer (one GCC build of everything instead of an optimised one beside a
+# thread-sanitized one of half the libraries). Line tables (-g1) are all that failure
+# reports and sanitizer stack traces need.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \
-target="threads_tests gv_threads_tests ux_threads_tests serialport_tests" label="(threads|ux_threads|serialport)" \
+target="dyno dyno_benchmarks threads_tests gv_threads_tests ux_threads_tests serialport_tests" \
+label="(threads|ux_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
-                 -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+                 -DDYNO_BENCHMARKS=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # The readers under libFuzzer (with the address and undefined-behaviour checks), each
 # from the seeds its target writes with the program's own writers (and those of
 # fuzz/corpus/<reader>), two at a time. New inputs they find stay in
