@@ -373,6 +373,7 @@ void TCustomForm::CMVisibleChanged() {
         Guarded(this, [&] { DoHide(); });
         w->hide();
         LeaveModalSession(w);
+        ControlAccess::ReleaseSurfaces(this);  // shown again, the window repaints all of it
     }
 }
 

@@ -372,7 +372,10 @@ void TWinControl::RegenerateHiddenInvalid(const TRect& area) {
 
 void TWinControl::PaintSurface(const TRect& area) {
     if (!surface_) return;
-    surface_->MatchSize(PixelOfColor(Color()));
+    if (ControlAccess::FitSurface(this)) {  // a new image: all of it waits for paint
+        Invalidate();
+        surface_->TakeInvalid(QRectOf(Intersection(area, ClientRect())));
+    }
     const TRect a = Intersection(area, ClientRect());
     if (a.IsEmpty()) return;
     {
@@ -411,8 +414,8 @@ void TWinControl::PaintControls(const TRect& area, TControl* first) {
 
 TCanvas* TWinControl::SurfaceCanvas() {
     if (!surface_) return nullptr;
+    ControlAccess::ReadySurface(this);
     if (!surfaceCanvas_) {
-        surface_->MatchSize(PixelOfColor(Color()));
         surfaceCanvas_ = std::make_unique<TCanvas>(&surface_->Surface());
         surfaceCanvas_->Font()->Assign(Font());
         SurfaceWidget* surface = surface_;
@@ -423,19 +426,43 @@ TCanvas* TWinControl::SurfaceCanvas() {
     return surfaceCanvas_.get();
 }
 
+// A surface follows its control's size while it is on the screen; one that is not
+// takes the size when it is shown, painted or drawn on.
 void TWinControl::SurfaceResized() {
-    if (!surface_) return;
+    if (!surface_ || !Showing()) return;
     CanvasLocks locks(this);
     if (!locks.Held()) {  // a worker thread draws on the image: replace it when it is done
         QTimer::singleShot(4, surface_, [this] { SurfaceResized(); });
         return;
     }
-    if (!surface_->MatchSize(PixelOfColor(Color()))) return;
-    if (surfaceCanvas_) surfaceCanvas_->SetImage(&surface_->Surface());
-    for (TControl* c : graphicChildren_)
-        if (auto* graphic = dynamic_cast<TGraphicControl*>(c); graphic && graphic->canvas_)
+    if (ControlAccess::FitSurface(this)) Invalidate();
+}
+
+bool ControlAccess::FitSurface(TWinControl* c) {
+    if (!c->surface_ || !c->surface_->MatchSize(PixelOfColor(c->Color()))) return false;
+    RepointCanvases(c);
+    return true;
+}
+
+void ControlAccess::RepointCanvases(TWinControl* c) {
+    if (c->surfaceCanvas_) c->surfaceCanvas_->SetImage(&c->surface_->Surface());
+    for (TControl* child : c->graphicChildren_)
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(child); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
-    Invalidate();
+}
+
+void ControlAccess::ReadySurface(TWinControl* c) {
+    if (!c->surface_ || c->surface_->Fits() || !IsMainThread()) return;
+    CanvasLocks locks(c);
+    if (locks.Held() && FitSurface(c)) c->Invalidate();
+}
+
+void ControlAccess::ReleaseSurfaces(TWinControl* c) {
+    if (c->surface_) {
+        CanvasLocks locks(c);
+        if (locks.Held() && c->surface_->Release()) RepointCanvases(c);
+    }
+    for (TWinControl* child : c->windowedChildren_) ReleaseSurfaces(child);
 }
 
 std::vector<TCanvas*> ControlAccess::SurfaceCanvases(TWinControl* c) {
