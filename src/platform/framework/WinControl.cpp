@@ -372,15 +372,18 @@ void TWinControl::RegenerateHiddenInvalid(const TRect& area) {
 
 void TWinControl::PaintSurface(const TRect& area) {
     if (!surface_) return;
-    if (ControlAccess::FitSurface(this)) {  // a new image: all of it waits for paint
-        Invalidate();
-        surface_->TakeInvalid(QRectOf(Intersection(area, ClientRect())));
-    }
     const TRect a = Intersection(area, ClientRect());
+    // A new image is all waiting for paint; one made while hidden is already erased.
+    const bool fitted = ControlAccess::FitSurface(this);
+    const bool erased = fitted && !Showing();
+    if (fitted) {
+        Invalidate();
+        surface_->TakeInvalid(QRectOf(a));
+    }
     if (a.IsEmpty()) return;
     {
         RepaintScope scope;
-        if (!ControlStyle().Contains(csOpaque)) {
+        if (!ControlStyle().Contains(csOpaque) && !erased) {
             QPainter p(&surface_->Surface());
             p.fillRect(QRectOf(a), QColor::fromRgb(PixelOfColor(Color())));
         }
