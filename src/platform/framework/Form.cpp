@@ -425,6 +425,7 @@ void TCustomForm::CMVisibleChanged() {
         Guarded(this, [&] { DoHide(); });
         w->hide();
         LeaveModalSession(w);
+        ControlAccess::ReleaseSurfaces(this);  // shown again, the window repaints all of it
     }
 }
 

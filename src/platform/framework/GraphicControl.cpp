@@ -17,6 +17,7 @@ TCanvas* TGraphicControl::Canvas() {
     TWinControl* parent = Parent();
     if (!parent || !parent->surface_)
         throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    ControlAccess::ReadySurface(parent);
     if (!canvas_) {
         canvas_ = std::make_unique<TCanvas>();
         canvas_->Font()->Assign(Font());

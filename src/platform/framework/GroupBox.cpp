@@ -10,10 +10,11 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TGroupBox::~TGroupBox() = default;
 
+// Measured apart from the surface, which a box laid out while hidden does not yet have.
 int TGroupBox::CaptionHeight() {
-    TCanvas* c = Canvas();
-    c->Font()->Assign(Font());
-    return c->TextHeight("0");
+    TCanvas measure;
+    measure.Font()->Assign(Font());
+    return measure.TextHeight("0");
 }
 
 void TGroupBox::AlignControls(TControl* AControl, TRect& Rect) {

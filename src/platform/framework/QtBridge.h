@@ -104,6 +104,17 @@ struct ControlAccess {
     static TCanvas* Surface(TWinControl* c) { return c->surface_ ? c->SurfaceCanvas() : nullptr; }
     static void RegenerateInvalid(TWinControl* c) { c->RegenerateInvalid(); }
     static void SurfaceResized(TWinControl* c) { c->SurfaceResized(); }
+    // Gives c's surface the control's size now and repoints the canvases on it; true
+    // when the image changed.
+    static bool FitSurface(TWinControl* c);
+    // After c's surface got a new image: its canvases and its graphic children's draw there.
+    static void RepointCanvases(TWinControl* c);
+    // Before c's surface is drawn on or read: gives it the control's size and queues
+    // its repaint when it changed. Only the window thread does this, and only when no
+    // worker is drawing there.
+    static void ReadySurface(TWinControl* c);
+    // Gives back the pixels of the surfaces of a hidden window's controls.
+    static void ReleaseSurfaces(TWinControl* c);
     // The canvases that draw on c's surface: its own and its graphic children's.
     static std::vector<TCanvas*> SurfaceCanvases(TWinControl* c);
     static void WidgetGeometryChanged(TWinControl* c, const QRect& geometry);

@@ -70,18 +70,28 @@ SurfaceWidget::~SurfaceWidget() {
     Flusher::Forget(this);
 }
 
+bool SurfaceWidget::Fits() const {
+    return image_.width() == std::max(1, width()) && image_.height() == std::max(1, height());
+}
+
 bool SurfaceWidget::MatchSize(unsigned fill) {
-    const int w = std::max(1, width());
-    const int h = std::max(1, height());
-    if (image_.width() == w && image_.height() == h) return false;
-    QImage next(w, h, QImage::Format_RGB32);
+    if (Fits()) return false;
+    QImage next(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
     next.fill(fill);
-    {
+    if (isVisible()) {  // shown until the control has repainted it
         QPainter p(&next);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(0, 0, image_);
     }
     image_ = std::move(next);
+    ++generation_;
+    return true;
+}
+
+bool SurfaceWidget::Release() {
+    if (image_.width() == 1 && image_.height() == 1) return false;
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(Qt::white);
     ++generation_;
     return true;
 }
@@ -118,6 +128,11 @@ QRegion SurfaceWidget::TakeInvalid(const QRect& within) {
 }
 
 bool SurfaceWidget::Painting() { return painting > 0; }
+
+void SurfaceWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    ControlAccess::SurfaceResized(control_);
+}
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
     CanvasLocks locks(control_);

@@ -3,7 +3,9 @@
 // an RGB32 image of its client area holding everything drawn on it. Its paint event
 // only copies the image to the screen. It remembers which areas are drawn but not
 // yet on the screen (pending) and which must be repainted by the control first
-// (invalid).
+// (invalid). The image takes the widget's size only when it is needed (shown, painted
+// or drawn on): a control built or resized while hidden holds no pixels, and a hidden
+// window gives its pixels back.
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -23,9 +25,13 @@ public:
 
     TWinControl* Control() const { return control_; }
     QImage& Surface() { return image_; }
-    // Grows or shrinks the image to the widget's size, keeping what it shows; new
-    // areas take fill. True when the image changed.
+    // Grows or shrinks the image to the widget's size; new areas take fill, and a
+    // widget on the screen keeps what it shows until repainted. True when the image
+    // changed.
     bool MatchSize(unsigned fill);
+    bool Fits() const;
+    // Gives the pixels back (the image shrinks to one pixel); true when it changed.
+    bool Release();
 
     // Counts the times the image was replaced (canvases on it must follow).
     unsigned Generation() const { return generation_; }
@@ -55,6 +61,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TWinControl* control_;

@@ -372,12 +372,18 @@ void TWinControl::RegenerateHiddenInvalid(const TRect& area) {
 
 void TWinControl::PaintSurface(const TRect& area) {
     if (!surface_) return;
-    surface_->MatchSize(PixelOfColor(Color()));
     const TRect a = Intersection(area, ClientRect());
+    // A new image is all waiting for paint; one made while hidden is already erased.
+    const bool fitted = ControlAccess::FitSurface(this);
+    const bool erased = fitted && !Showing();
+    if (fitted) {
+        Invalidate();
+        surface_->TakeInvalid(QRectOf(a));
+    }
     if (a.IsEmpty()) return;
     {
         RepaintScope scope;
-        if (!ControlStyle().Contains(csOpaque)) {
+        if (!ControlStyle().Contains(csOpaque) && !erased) {
             QPainter p(&surface_->Surface());
             p.fillRect(QRectOf(a), QColor::fromRgb(PixelOfColor(Color())));
         }
@@ -411,8 +417,8 @@ void TWinControl::PaintControls(const TRect& area, TControl* first) {
 
 TCanvas* TWinControl::SurfaceCanvas() {
     if (!surface_) return nullptr;
+    ControlAccess::ReadySurface(this);
     if (!surfaceCanvas_) {
-        surface_->MatchSize(PixelOfColor(Color()));
         surfaceCanvas_ = std::make_unique<TCanvas>(&surface_->Surface());
         surfaceCanvas_->Font()->Assign(Font());
         SurfaceWidget* surface = surface_;
@@ -423,19 +429,43 @@ TCanvas* TWinControl::SurfaceCanvas() {
     return surfaceCanvas_.get();
 }
 
+// A surface follows its control's size while it is on the screen; one that is not
+// takes the size when it is shown, painted or drawn on.
 void TWinControl::SurfaceResized() {
-    if (!surface_) return;
+    if (!surface_ || !Showing()) return;
     CanvasLocks locks(this);
     if (!locks.Held()) {  // a worker thread draws on the image: replace it when it is done
         QTimer::singleShot(4, surface_, [this] { SurfaceResized(); });
         return;
     }
-    if (!surface_->MatchSize(PixelOfColor(Color()))) return;
-    if (surfaceCanvas_) surfaceCanvas_->SetImage(&surface_->Surface());
-    for (TControl* c : graphicChildren_)
-        if (auto* graphic = dynamic_cast<TGraphicControl*>(c); graphic && graphic->canvas_)
+    if (ControlAccess::FitSurface(this)) Invalidate();
+}
+
+bool ControlAccess::FitSurface(TWinControl* c) {
+    if (!c->surface_ || !c->surface_->MatchSize(PixelOfColor(c->Color()))) return false;
+    RepointCanvases(c);
+    return true;
+}
+
+void ControlAccess::RepointCanvases(TWinControl* c) {
+    if (c->surfaceCanvas_) c->surfaceCanvas_->SetImage(&c->surface_->Surface());
+    for (TControl* child : c->graphicChildren_)
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(child); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
-    Invalidate();
+}
+
+void ControlAccess::ReadySurface(TWinControl* c) {
+    if (!c->surface_ || c->surface_->Fits() || !IsMainThread()) return;
+    CanvasLocks locks(c);
+    if (locks.Held() && FitSurface(c)) c->Invalidate();
+}
+
+void ControlAccess::ReleaseSurfaces(TWinControl* c) {
+    if (c->surface_) {
+        CanvasLocks locks(c);
+        if (locks.Held() && c->surface_->Release()) RepointCanvases(c);
+    }
+    for (TWinControl* child : c->windowedChildren_) ReleaseSurfaces(child);
 }
 
 std::vector<TCanvas*> ControlAccess::SurfaceCanvases(TWinControl* c) {

@@ -39,14 +39,19 @@ void TBitmap::Resize(int width, int height) {
     } else {
         if (static_cast<std::int64_t>(width) * height > kMaxBitmapPixels)
             throw EInvalidGraphicOperation("Bitmap is too large (" + AnsiString(width) + " x " + AnsiString(height) + ")");
-        QImage grown(width, height, QImage::Format_RGB32);
-        if (grown.isNull()) throw EOutOfMemory("Out of memory for a bitmap of " + AnsiString(width) + " x " + AnsiString(height));
-        grown.fill(0xFFFFFFFFu);
+        QImage resized(width, height, QImage::Format_RGB32);
+        if (resized.isNull())
+            throw EOutOfMemory("Out of memory for a bitmap of " + AnsiString(width) + " x " + AnsiString(height));
+        // What the old picture covers is kept, the rest is white: each pixel written once.
         const int keepW = std::min(width, image_->width());
         const int keepH = std::min(height, image_->height());
-        for (int y = 0; y < keepH; ++y)
-            std::memcpy(grown.scanLine(y), image_->constScanLine(y), static_cast<std::size_t>(keepW) * 4);
-        *image_ = std::move(grown);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(resized.scanLine(y));
+            const int kept = y < keepH ? keepW : 0;
+            if (kept > 0) std::memcpy(row, image_->constScanLine(y), static_cast<std::size_t>(kept) * 4);
+            std::fill(row + kept, row + width, 0xFFFFFFFFu);
+        }
+        *image_ = std::move(resized);
     }
     canvas_->SetImage(image_.get());
 }

@@ -24,8 +24,6 @@
 
 namespace {
 
-QRgb Rgb(TColor c) { return qRgb(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c))); }
-
 class OnSurface : public ::testing::Test {
 protected:
     void SetUp() override {

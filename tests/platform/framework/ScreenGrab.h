@@ -6,12 +6,16 @@
 #include <QScreen>
 
 #include "platform/framework/Controls.h"
+#include "platform/graphics/Colors.h"
 
 #include <ostream>
 
 inline void PrintTo(const TRect& r, std::ostream* os) {
     *os << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
 }
+
+// A colour as the screen's RGB32 pixel.
+inline QRgb Rgb(TColor c) { return qRgb(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c))); }
 
 // The screen's pixels under the control's client area, as RGB32.
 inline QImage GrabScreen(const TControl* control) {

@@ -1,0 +1,59 @@
+// The reference: a minimal Qt widgets program - a main window with a menu bar, a few
+// controls and a status bar, shown up to its first paint; then fourteen small windows of
+// labels, edits and buttons, made after that paint, each shown for the first time and hidden again (see
+// StartProbe.h).
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "StartProbe.h"
+
+namespace {
+
+constexpr int kOtherWindows = 14;
+
+QWidget* SmallWindow(int number) {
+    auto* window = new QWidget;
+    window->setWindowTitle(QString("Window %1").arg(number));
+    auto* grid = new QGridLayout(window);
+    for (int row = 0; row < 6; ++row) {
+        grid->addWidget(new QLabel(QString("Setting %1").arg(row)), row, 0);
+        grid->addWidget(new QLineEdit(QString::number(row * 10)), row, 1);
+    }
+    grid->addWidget(new QPushButton("OK"), 6, 0);
+    grid->addWidget(new QPushButton("Cancel"), 6, 1);
+    window->resize(400, 300);
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow main;
+    main.setWindowTitle("Reference");
+    main.menuBar()->addMenu("File")->addAction("Exit");
+    main.menuBar()->addMenu("Help")->addAction("About");
+    auto* centre = new QWidget;
+    auto* grid = new QGridLayout(centre);
+    grid->addWidget(new QLabel("Ready"), 0, 0);
+    grid->addWidget(new QPushButton("Start"), 1, 0);
+    main.setCentralWidget(centre);
+    main.statusBar()->showMessage("Ready");
+    main.resize(1024, 768);
+    probe::PaintWatch watch;
+    main.show();
+    probe::WaitForPaint(&main, watch);
+    probe::ReportPainted();
+
+    std::vector<QWidget*> others;
+    for (int i = 0; i < kOtherWindows; ++i) others.push_back(SmallWindow(i + 1));
+    probe::ReportFirstShows(others, watch, [](QWidget* w) { w->show(); return w; }, [](QWidget* w) { w->hide(); });
+    for (QWidget* w : others) delete w;
+    probe::ReportDone();
+    return 0;
+}

@@ -1,0 +1,122 @@
+// Start-up of the operator's program, and of windows of its shape built from the
+// framework alone, against a minimal Qt widgets program, each run as a program of its
+// own (probes/): the time from starting the process to its first
+// window's first paint, the memory it holds then (resident set), and the first show of
+// each further window. The program starts in a working folder holding the default
+// settings files, against the simulated bench.
+#include <algorithm>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct ProbeRun {
+    double startSeconds = 0;
+    double residentMiB = 0;
+    std::vector<double> showSeconds;
+};
+
+QString WorkingFolder() {
+    static QTemporaryDir folder;
+    static bool filled = false;
+    if (!filled) {
+        const QDir defaults(DYNO_DEFAULTS_DIR);
+        for (const QString& name : defaults.entryList({"*.ini", "*.ana", "*.bmp"}, QDir::Files))
+            QFile::copy(defaults.filePath(name), folder.filePath(name));
+        filled = true;
+    }
+    return folder.path();
+}
+
+double ResidentMiB(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+QString ReadLine(QProcess& process) {
+    while (!process.canReadLine())
+        if (!process.waitForReadyRead(10000)) return {};
+    return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
+ProbeRun RunProbe(const char* path, benchmark::State& state) {
+    ProbeRun run;
+    QProcess process;
+    process.setWorkingDirectory(WorkingFolder());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer started;
+    started.start();
+    process.start(path, {});
+    if (ReadLine(process) != "painted") {
+        state.SkipWithError("the probe did not report its first paint");
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.startSeconds = static_cast<double>(started.nsecsElapsed()) * 1e-9;
+    run.residentMiB = ResidentMiB(process.processId());
+    process.write("go\n");
+    for (QString line = ReadLine(process); line.startsWith("show "); line = ReadLine(process))
+        run.showSeconds.push_back(line.mid(5).toDouble());
+    if (!process.waitForFinished(10000)) process.kill();
+    return run;
+}
+
+void StartUpToFirstPaint(benchmark::State& state, const char* probe) {
+    for (auto _ : state) state.SetIterationTime(RunProbe(probe, state).startSeconds);
+}
+
+void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
+    double mib = 0;
+    for (auto _ : state) {
+        const ProbeRun run = RunProbe(probe, state);
+        state.SetIterationTime(run.startSeconds);
+        mib = std::max(mib, run.residentMiB);
+    }
+    state.counters["resident_MiB"] = mib;
+}
+
+// Iteration time: the mean first show of a window; the slowest in a counter.
+void FirstShow(benchmark::State& state, const char* probe) {
+    double slowest = 0;
+    for (auto _ : state) {
+        const ProbeRun run = RunProbe(probe, state);
+        if (run.showSeconds.empty()) {
+            state.SkipWithError("the probe showed no further window");
+            break;
+        }
+        slowest = std::max(slowest, *std::max_element(run.showSeconds.begin(), run.showSeconds.end()));
+        state.SetIterationTime(std::accumulate(run.showSeconds.begin(), run.showSeconds.end(), 0.0) /
+                               static_cast<double>(run.showSeconds.size()));
+    }
+    state.counters["slowest_ms"] = slowest * 1e3;
+}
+
+BENCHMARK_CAPTURE(StartUpToFirstPaint, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstPaint, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstPaint, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstShow, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstShow, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstShow, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

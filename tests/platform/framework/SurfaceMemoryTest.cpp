@@ -1,0 +1,117 @@
+// A surface holds pixels only while they are needed: a window built and laid out
+// while hidden holds none until it is shown or drawn on, and a window that is hidden
+// gives them back. What the window shows and what code draws stays the same.
+#include <memory>
+
+#include <QCoreApplication>
+#include <QSize>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ScreenGrab.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/framework/Panel.h"
+#include "platform/framework/SurfaceWidget.h"
+#include "platform/graphics/Canvas.h"
+
+namespace {
+
+fw::detail::SurfaceWidget* SurfaceOf(TWinControl* control) {
+    return dynamic_cast<fw::detail::SurfaceWidget*>(control->Widget());
+}
+
+QSize ImageSize(TWinControl* control) { return SurfaceOf(control)->Surface().size(); }
+
+// A form with a panel, laid out the way a window's creation does it: several sizes
+// one after the other, all while hidden. Its OnPaint marks the far corner.
+class HiddenLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetColor(clWhite);
+        panel = new TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetColor(clYellow);
+        panel->SetBevelOuter(bvNone);
+        for (int step = 1; step <= 5; ++step) {
+            form->SetBounds(100, 100, 100 + step * 40, 80 + step * 30);
+            panel->SetBounds(10, 10, 20 + step * 15, 20 + step * 10);
+        }
+        form->OnPaint = [this](TObject*) {
+            TCanvas* c = form->Canvas();
+            c->Brush()->SetColor(clRed);
+            c->FillRect(Rect(form->ClientWidth() - 20, form->ClientHeight() - 20, form->ClientWidth(),
+                             form->ClientHeight()));
+        };
+    }
+
+    std::unique_ptr<TForm> form;
+    TPanel* panel = nullptr;
+};
+
+TEST_F(HiddenLayout, HoldsNoPixelsUntilShownAndThenShowsItsFinalLayout) {
+    EXPECT_EQ(ImageSize(form.get()), QSize(1, 1));
+    EXPECT_EQ(ImageSize(panel), QSize(1, 1));
+    EXPECT_EQ(SurfaceOf(form.get())->Generation(), 0u);  // no image was made and dropped on the way
+
+    form->Show();
+    EXPECT_EQ(ImageSize(form.get()), QSize(form->ClientWidth(), form->ClientHeight()));
+    EXPECT_EQ(ImageSize(panel), QSize(panel->Width(), panel->Height()));
+    const QImage shot = GrabScreen(form.get());
+    EXPECT_EQ(shot.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed));
+    EXPECT_EQ(shot.pixel(panel->Left() + panel->Width() - 3, panel->Top() + panel->Height() - 3), Rgb(clYellow));
+    EXPECT_EQ(shot.pixel(panel->Left() + panel->Width() + 3, panel->Top() + 3), Rgb(clWhite));
+}
+
+TEST_F(HiddenLayout, DrawingWhileHiddenLandsOnTheFinalSize) {
+    TPaintBox* box = new TPaintBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(form->ClientWidth() - 60, 5, 40, 30);
+    form->Canvas()->SetPixels(form->ClientWidth() - 2, form->ClientHeight() - 40, clBlue);
+    box->Canvas()->Brush()->SetColor(clLime);
+    box->Canvas()->FillRect(Rect(0, 0, 40, 30));
+
+    EXPECT_EQ(form->Canvas()->Pixels(form->ClientWidth() - 2, form->ClientHeight() - 40), clBlue);
+    EXPECT_EQ(form->Canvas()->Pixels(box->Left() + 39, box->Top() + 29), clLime);
+    EXPECT_EQ(form->Canvas()->Pixels(box->Left() + 40, box->Top() + 29), clWhite);
+    form->Show();  // showing repaints the whole window
+    EXPECT_EQ(GrabScreen(form.get()).pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed));
+}
+
+TEST_F(HiddenLayout, AHiddenWindowGivesItsPixelsBackAndRepaintsAllOfThemWhenShownAgain) {
+    TPaintBox* box = new TPaintBox(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(150, 100, 50, 40);
+    form->Show();
+    TCanvas* held = box->Canvas();  // kept across the hide, as a drawing loop keeps it
+    form->Hide();
+    EXPECT_EQ(ImageSize(form.get()), QSize(1, 1));
+    EXPECT_EQ(ImageSize(panel), QSize(1, 1));
+
+    held->Brush()->SetColor(clBlue);  // lands nowhere: stays within the pixel left
+    held->FillRect(Rect(0, 0, 50, 40));
+    held->SetPixels(49, 39, clBlue);
+
+    form->Show();
+    QTest::qWait(300);  // on an X server the window manager maps it again meanwhile
+    const QImage shot = GrabScreen(form.get());
+    EXPECT_EQ(shot.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed));
+    EXPECT_EQ(shot.pixel(panel->Left() + 3, panel->Top() + 3), Rgb(clYellow));
+    EXPECT_EQ(shot.pixel(box->Left() + 10, box->Top() + 10), Rgb(clWhite));
+    box->Canvas()->SetPixels(49, 39, clBlue);
+    EXPECT_EQ(form->Canvas()->Pixels(box->Left() + 49, box->Top() + 39), clBlue);
+}
+
+TEST_F(HiddenLayout, AShownWindowFollowsEachResizeAtOnce) {
+    form->Show();
+    for (const int width : {150, 330, 210}) {
+        form->SetBounds(form->Left(), form->Top(), width, 200);
+        EXPECT_EQ(ImageSize(form.get()), QSize(width, 200));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(GrabScreen(form.get()).pixel(width - 5, 195), Rgb(clRed)) << width;
+    }
+}
+
+}  // namespace
