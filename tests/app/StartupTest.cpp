@@ -85,7 +85,7 @@ TEST_F(StartupTest, EachOtherWindowIsBuiltOnItsFirstUse) {
          {"Form6", "Form8", "Form10", "Form11"}},
         {[] { return state::Window(Form6); }, "Form6", "Set left scale values", {}},
         {[] { return state::Window(Form10); }, "Form10", "Analog channels 6-10 conversion values", {}},
-        {[] { return state::Window(Form11); }, "Form11", "??", {}},
+        {[] { return state::Window(Form11); }, "Form11", "Set left scale values 6-10", {}},
     };
     for (const Case& c : cases) {
         std::vector<AnsiString> expected = BuiltWindows();
