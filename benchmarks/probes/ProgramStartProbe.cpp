@@ -1,6 +1,6 @@
 // The operator's program started as its own main does, up to the main window's first
-// paint; then each window the start-up made but did not show is shown for the first
-// time and hidden again (see StartProbe.h).
+// paint; then the windows the program builds on their first use are built, and each is
+// shown for the first time and hidden again (see StartProbe.h).
 #include <vector>
 
 #include "FormShow.h"
@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     probe::WaitForPaint(main->Widget(), watch);
     probe::ReportPainted();
 
+    app::BuildAllProgramWindows();
     std::vector<TCustomForm*> hidden;
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (!Screen->Forms(i)->Visible()) hidden.push_back(Screen->Forms(i));
