@@ -1,6 +1,9 @@
 #include "state/SharedBuffers.h"
 
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "state/SlotTexts.h"
 
@@ -43,43 +46,54 @@ std::uint8_t* link_cells = nullptr;
 
 namespace {
 
+// A block of zeroed memory: the pages are the system's zero pages until the program
+// first writes them, so blocks the session never uses cost neither time nor memory.
+struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
+};
+template <class T>
+using Block = std::unique_ptr<T[], FreeBlock>;
+
 // The owner of every block; the global pointers point into it.
 struct Blocks {
     // Brake-test buffers first, then the slot buffers, the work arrays and the link
     // buffers, as the main window allocates them.
-    std::unique_ptr<double[][kBrakeSamples]> brakeSpeed, brakeTorque, brakeThird;
-    std::unique_ptr<std::uint16_t[][kBrakeSamples]> brakeFlags;
-    std::unique_ptr<std::uint16_t[][kBrakeSamples]> brakeAnalog[kAnalogChannels];
-    std::unique_ptr<std::int16_t[][kHeaderEntries]> brakeWords;
-    std::unique_ptr<double[][kHeaderEntries]> brakeValues;
+    Block<double[kBrakeSamples]> brakeSpeed, brakeTorque, brakeThird;
+    Block<std::uint16_t[kBrakeSamples]> brakeFlags;
+    Block<std::uint16_t[kBrakeSamples]> brakeAnalog[kAnalogChannels];
+    Block<std::int16_t[kHeaderEntries]> brakeWords;
+    Block<double[kHeaderEntries]> brakeValues;
 
-    std::unique_ptr<std::uint32_t[][kSlotSamples]> speedCounts, rpmCounts;
-    std::unique_ptr<std::uint16_t[][kRunsPerSlot][kRunSamples]> analog[kAnalogChannels];
-    std::unique_ptr<std::uint16_t[][kRunsPerSlot][kRunSamples]> throttle;
-    std::unique_ptr<std::int16_t[][kHeaderEntries]> headerWords;
-    std::unique_ptr<double[][kHeaderEntries]> headerValues;
+    Block<std::uint32_t[kSlotSamples]> speedCounts, rpmCounts;
+    Block<std::uint16_t[kRunsPerSlot][kRunSamples]> analog[kAnalogChannels];
+    Block<std::uint16_t[kRunsPerSlot][kRunSamples]> throttle;
+    Block<std::int16_t[kHeaderEntries]> headerWords;
+    Block<double[kHeaderEntries]> headerValues;
 
-    std::unique_ptr<double[][kRunSamples]> resultCurves[kResultCurves];
-    std::unique_ptr<double[]> evalWork[2];
-    std::unique_ptr<SplinePoint[]> spline;
-    std::unique_ptr<double[]> graphWork[5];
-    std::unique_ptr<std::int32_t[]> graphCounts[2];
-    std::unique_ptr<double[][kPlotColumns]> plotPoints[kPlotQuantities];
-    std::unique_ptr<std::uint32_t[][kPlotColumns]> columnFlags;
-    std::unique_ptr<std::int32_t[]> bmepRows;
-    std::unique_ptr<double[][kBrakeSamples]> ratioCurves;
-    std::unique_ptr<std::int32_t[]> auxTables[2];
-    std::unique_ptr<std::uint32_t[]> ignitionPeriods;
-    std::unique_ptr<double[]> ratioWork;
+    Block<double[kRunSamples]> resultCurves[kResultCurves];
+    Block<double> evalWork[2];
+    Block<SplinePoint> spline;
+    Block<double> graphWork[5];
+    Block<std::int32_t> graphCounts[2];
+    Block<double[kPlotColumns]> plotPoints[kPlotQuantities];
+    Block<std::uint32_t[kPlotColumns]> columnFlags;
+    Block<std::int32_t> bmepRows;
+    Block<double[kBrakeSamples]> ratioCurves;
+    Block<std::int32_t> auxTables[2];
+    Block<std::uint32_t> ignitionPeriods;
+    Block<double> ratioWork;
 
-    std::unique_ptr<std::uint8_t[]> linkFile, linkAux, linkHeader, linkDims, linkParams, linkCells;
+    Block<std::uint8_t> linkFile, linkAux, linkHeader, linkDims, linkParams, linkCells;
 };
 
 std::unique_ptr<Blocks> blocks;
 
 template <class T>
-void Make(std::unique_ptr<T[]>& block, std::size_t count) {
-    block = std::make_unique<T[]>(count);
+void Make(Block<T>& block, std::size_t count) {
+    static_assert(std::is_trivially_default_constructible_v<T>, "a block holds plain numbers");
+    void* memory = std::calloc(count, sizeof(T));
+    if (!memory) throw std::bad_alloc();
+    block.reset(static_cast<T*>(memory));
 }
 
 std::unique_ptr<Blocks> MakeBlocks() {

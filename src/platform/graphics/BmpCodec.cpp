@@ -212,18 +212,21 @@ void DecodeRows(const DibInfo& info, std::span<const std::uint8_t> bits, QImage&
     }
 }
 
-// Decodes run-length rows; returns the bytes read. Every run is checked against the
-// input left and the picture's bounds; the end-of-picture mark must be there.
+// Decodes run-length rows straight into the picture; returns the bytes read. Every
+// run is checked against the input left and the picture's bounds before it is
+// written; the end-of-picture mark must be there. Pixels a move skips keep the
+// first palette colour.
 std::size_t DecodeRle(const DibInfo& info, std::span<const std::uint8_t> in, QImage& image) {
     const bool four = info.compression == kRle4;
-    std::vector<std::uint8_t> indexes(static_cast<std::size_t>(info.width) * info.height, 0);
+    image.fill(PaletteColor(info, 0));
     int x = 0;
     int row = 0;  // stored rows run bottom-up
     std::size_t at = 0;
-    auto put = [&](unsigned index) {
-        if (x >= info.width || row >= info.height) Bad("a run goes beyond the picture");
-        indexes[static_cast<std::size_t>(row) * info.width + x] = static_cast<std::uint8_t>(index);
-        ++x;
+    auto pixels = [&](unsigned count) {
+        if (row >= info.height || count > static_cast<unsigned>(info.width - x)) Bad("a run goes beyond the picture");
+        std::uint32_t* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(info.height - 1 - row)) + x;
+        x += static_cast<int>(count);
+        return dst;
     };
     auto need = [&](std::size_t n) {
         if (at + n > in.size()) Bad("the compressed pixels are cut short");
@@ -234,8 +237,11 @@ std::size_t DecodeRle(const DibInfo& info, std::span<const std::uint8_t> in, QIm
         const unsigned count = in[at];
         const unsigned value = in[at + 1];
         at += 2;
-        if (count > 0) {
-            for (unsigned i = 0; i < count; ++i) put(four ? ((i & 1) ? value & 0xF : value >> 4) : value);
+        if (count > 0) {  // one colour, or two alternating ones
+            std::uint32_t* dst = pixels(count);
+            const std::uint32_t even = PaletteColor(info, four ? value >> 4 : value);
+            const std::uint32_t odd = four ? PaletteColor(info, value & 0xF) : even;
+            for (unsigned i = 0; i < count; ++i) dst[i] = (i & 1) ? odd : even;
             continue;
         }
         switch (value) {
@@ -257,17 +263,14 @@ std::size_t DecodeRle(const DibInfo& info, std::span<const std::uint8_t> in, QIm
             default: {  // literal run of `value` pixels, padded to 16 bits
                 const std::size_t bytes = four ? (value + 1) / 2 : value;
                 need(bytes + (bytes & 1));
+                std::uint32_t* dst = pixels(value);
+                const std::uint8_t* src = in.data() + at;
                 for (unsigned i = 0; i < value; ++i)
-                    put(four ? ((i & 1) ? in[at + i / 2] & 0xF : in[at + i / 2] >> 4) : in[at + i]);
+                    dst[i] = PaletteColor(info, four ? ((i & 1) ? src[i / 2] & 0xF : src[i / 2] >> 4) : src[i]);
                 at += bytes + (bytes & 1);
                 break;
             }
         }
-    }
-    for (int r = 0; r < info.height; ++r) {
-        auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(info.height - 1 - r));
-        for (int c = 0; c < info.width; ++c)
-            dst[c] = PaletteColor(info, indexes[static_cast<std::size_t>(r) * info.width + c]);
     }
     return at;
 }

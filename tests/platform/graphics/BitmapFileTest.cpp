@@ -95,6 +95,18 @@ TEST(BitmapFiles, ReadsPalettePixelsAndRunsOfOtherWriters) {
     EXPECT_EQ(runs.Canvas()->Pixels(2, 0), clBlue);
     EXPECT_EQ(runs.Canvas()->Pixels(4, 0), clRed);
 
+    // RLE4: a run of two alternating colours, a move that skips pixels (they keep the
+    // first palette colour), a literal run of 3 nibbles.
+    TBitmap nibbles;
+    nibbles.LoadFromBytes(BmpFile(5, 2, 4, 2, {0x000000, 0xFF0000, 0x0000FF},
+                                  {5, 0x12, 0, 0, /* row 2 */ 0, 2, 2, 0, 0, 3, 0x21, 0x20, 0, 1}));
+    const std::vector<TColor> bottom{clRed, clBlue, clRed, clBlue, clRed};
+    const std::vector<TColor> top{clBlack, clBlack, clBlue, clRed, clBlue};
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(nibbles.Canvas()->Pixels(x, 1), bottom[x]) << x;
+        EXPECT_EQ(nibbles.Canvas()->Pixels(x, 0), top[x]) << x;
+    }
+
     // 1 bit with a black-and-white palette is a monochrome bitmap.
     TBitmap mono;
     mono.LoadFromBytes(BmpFile(4, 1, 1, 0, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0}));
