@@ -6,6 +6,7 @@
 // one line "show <seconds>" per window's first show, and "done".
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,27 +14,46 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace probe {
 
-// Notes the first paint event any widget receives.
+// Notes the windows whose widgets have received a paint event.
 class PaintWatch : public QObject {
 public:
     PaintWatch() { qApp->installEventFilter(this); }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
-    bool Painted() const { return painted_; }
-    void Reset() { painted_ = false; }
+    bool Painted(QWidget* window) const { return painted_.count(window) > 0; }
+    void Reset() { painted_.clear(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) painted_ = true;
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted_.insert(static_cast<QWidget*>(watched)->window());
         return false;
     }
 
 private:
-    bool painted_ = false;
+    std::set<QWidget*> painted_;
+};
+
+// Closes every modal box as soon as it is shown, as an operator pressing Escape would:
+// a window whose first show asks the operator something (a box saying there is
+// nothing to show yet) is timed to its own first paint after the answer.
+class BoxCloser : public QObject {
+public:
+    BoxCloser() { qApp->installEventFilter(this); }
+    ~BoxCloser() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal()) QTimer::singleShot(0, widget, [widget] { widget->close(); });
+        return false;
+    }
 };
 
 // Processes events until the window is exposed and something was painted (two seconds
@@ -41,7 +61,7 @@ private:
 inline void WaitForPaint(QWidget* window, PaintWatch& watch) {
     QElapsedTimer waited;
     waited.start();
-    auto ready = [&] { return watch.Painted() && window->windowHandle() && window->windowHandle()->isExposed(); };
+    auto ready = [&] { return watch.Painted(window) && window->windowHandle() && window->windowHandle()->isExposed(); };
     while (!ready() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
@@ -55,6 +75,7 @@ inline void ReportPainted() {
 // its first paint, and hides it again.
 template <class Window, class Show, class Hide>
 void ReportFirstShows(const std::vector<Window*>& windows, PaintWatch& watch, Show show, Hide hide) {
+    BoxCloser closer;
     for (Window* window : windows) {
         watch.Reset();
         QElapsedTimer shown;
