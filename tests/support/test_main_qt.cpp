@@ -6,6 +6,7 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include "support/ScratchFolder.h"
 #include "support/ShardEnvironment.h"
 
 #include "support/QtTestEnvironment.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     PrepareHeadlessQtEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
+    GiveTheTestsAScratchFolder();
     KeepTheShardToThisProcess();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // QApplication sets the user's locale; numbers stay C
