@@ -39,21 +39,10 @@ anitest::Bytes TrafficLight() {
                                                           {"icon", anitest::IconFile(32, kBlue)}})}});
 }
 
-// The folder the tests write their pointer files to, removed when the test program ends.
-const fs::path& TempFolder() {
-    static const struct Folder {
-        fs::path path = fs::temp_directory_path() / ("animated-pointer-" + std::to_string(getpid()));
-        Folder() { fs::create_directories(path); }
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } folder;
-    return folder.path;
-}
-
 fs::path WriteTemp(const std::string& name, const anitest::Bytes& bytes) {
-    const fs::path path = TempFolder() / name;
+    const fs::path dir = fs::temp_directory_path() / ("animated-pointer-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     return path;
