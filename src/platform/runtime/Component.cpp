@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
+#include <string>
 #include <typeinfo>
+
+#include "platform/runtime/Cp1252.h"
 
 namespace {
 
@@ -19,8 +22,15 @@ bool IsIdentifier(const std::string& name) {
     });
 }
 
+// Names compare without regard to case, letter by letter (a form looks its hundreds of
+// components up by name as they are made).
 bool SameName(const AnsiString& a, const AnsiString& b) {
-    return a.UpperCase() == b.UpperCase();
+    const std::string& x = a.str();
+    const std::string& y = b.str();
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+               return fw::cp1252::ToUpper(static_cast<unsigned char>(p)) ==
+                      fw::cp1252::ToUpper(static_cast<unsigned char>(q));
+           });
 }
 
 }  // namespace
