@@ -95,14 +95,35 @@ function(dyno_library name)
     set_target_properties(dyno_${name} PROPERTIES AUTOMOC ON)
     dyno_qt_library_pch(dyno_${name})
   endif()
+  dyno_unity_batches(dyno_${name})
 endfunction()
 
-# Unity builds: the sources of a test program are compiled in batches, each batch as
-# one translation unit, so the headers they share are parsed once per batch rather
-# than once per source. On two cores batches of eight take the least time: smaller
-# ones parse the headers more often, larger ones leave a core idle behind the last.
-option(DYNO_UNITY "Compile the sources of each test program in batches" ON)
-set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a test program's unity build")
+# Unity builds: the sources of a library or test program are compiled in batches, each
+# batch as one translation unit, so the headers they share are parsed once per batch
+# rather than once per source. On two cores batches of eight take the least time:
+# smaller ones parse the headers more often, larger ones leave a core idle behind the
+# last, and a change to one source compiles its batch again.
+# Sources of one folder share batches, so the names in their anonymous namespaces and
+# their file-local (static) functions must not clash: a helper two sources need is
+# declared once in a header of the folder, and two different helpers get different names.
+# A source that must stay out of the batches (a system header of its own that clashes
+# with the others') says so with SKIP_UNITY_BUILD_INCLUSION in its folder's CMakeLists.txt.
+option(DYNO_UNITY "Compile the sources of each library and test program in batches" ON)
+set(DYNO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build (0: one batch per target)")
+
+function(dyno_unity_batches target)
+  if(DYNO_UNITY)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${DYNO_UNITY_BATCH_SIZE})
+    # A batch includes its sources, so GCC takes their anonymous-namespace types (a
+    # test's fixture, a source's helper class) for types of a header and warns on every
+    # class that holds or derives from one; each batch is still one translation unit,
+    # so nothing is shared between targets. (Clang has no such warning.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
 
 # dyno_test(<name> [QT] [LABEL <label>] [DEPENDS <targets>...])
 # Builds the .cpp files of the calling test folder into the program <name>_tests
@@ -126,18 +147,7 @@ function(dyno_test name)
   if(DYNO_PCH)
     target_precompile_headers(${name}_tests REUSE_FROM ${entry})
   endif()
-  # Sources share batches, so helpers in a test folder's anonymous namespaces need unique names.
-  if(DYNO_UNITY)
-    set_target_properties(${name}_tests PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${DYNO_UNITY_BATCH_SIZE})
-    # A batch includes its sources, so GCC takes their anonymous-namespace fixtures
-    # for types of a header and warns on every test derived from one; each batch is
-    # still one translation unit, so nothing is shared between programs. (Clang has
-    # no such warning.)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
-    endif()
-  endif()
+  dyno_unity_batches(${name}_tests)
   if(DYNO_TESTS_PER_PROCESS LESS_EQUAL 1)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)

@@ -57,10 +57,7 @@ TGvAngularMeter* MakeDial(TForm17* form, const char* name, int left) {
 
 TCanvas* Canvas() { return state::Window(Form17)->pbox17->Canvas(); }
 
-void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
-    c->Pen()->SetColor(pen);
-    c->Brush()->SetColor(brush);
-}
+using bench::PenAndBrush;
 
 void SetFont(TCanvas* c, int size, TColor colour, bool bold = false) {
     c->Font()->SetName(kFont);
@@ -69,7 +66,7 @@ void SetFont(TCanvas* c, int size, TColor colour, bool bold = false) {
     c->Font()->SetColor(colour);
 }
 
-void TransparentText(TCanvas* c, int x, int y, const AnsiString& text) {
+void SeeThroughText(TCanvas* c, int x, int y, const AnsiString& text) {
     SetBkMode(c->Handle(), TRANSPARENT);
     c->Brush()->SetStyle(bsClear);
     c->TextOut(x, y, text);
@@ -90,7 +87,7 @@ void DrawLambda(int channel, std::uint16_t raw, double value) {
     PenAndBrush(c, block.colour, block.colour);
     c->Rectangle(bench::LambdaBlockRect(channel, block.left));
     SetFont(c, 12, clWhite);
-    TransparentText(c, 923, channel == 1 ? 648 : 703, Format("%.1f", state::LambdaAfrOf(raw * bench::kRawToVolts)));
+    SeeThroughText(c, 923, channel == 1 ? 648 : 703, Format("%.1f", state::LambdaAfrOf(raw * bench::kRawToVolts)));
     c->Font()->SetSize(14);
     last = block.position;
 }
@@ -177,7 +174,7 @@ void BrakeScreenView::ShowPrompt(BrakePrompt prompt) {
     clear_eddy_rect();
     TCanvas* c = Canvas();
     SetFont(c, 24, static_cast<TColor>(line.colour));
-    TransparentText(c, line.x, 5, line.text);
+    SeeThroughText(c, line.x, 5, line.text);
     SetFont(c, 14, clWhite);
 }
 
@@ -190,11 +187,11 @@ void BrakeScreenView::DrawNeedle(BrakeNeedle needle, int index, bool visible) {
 void BrakeScreenView::ShowLockedValue(double value) {
     TCanvas* c = Canvas();
     SetFont(c, 12, clRed);
-    TransparentText(c, 500, 625, "Locked at:");
+    SeeThroughText(c, 500, 625, "Locked at:");
     PenAndBrush(c, clBlack, clBlack);
     c->Rectangle(610, 625, 700, 650);
     SetFont(c, 14, clWhite);
-    TransparentText(c, 610, 625, Format("%.0f", value));
+    SeeThroughText(c, 610, 625, Format("%.0f", value));
 }
 
 void BrakeScreenView::ShowReadouts(double forceAverage, double power) {
@@ -203,8 +200,8 @@ void BrakeScreenView::ShowReadouts(double forceAverage, double power) {
     c->Rectangle(345, 605, 420, 630);
     c->Rectangle(115, 605, 190, 630);
     SetFont(c, 14, clWhite);
-    TransparentText(c, 345, 605, Format("%.1f", forceAverage));
-    TransparentText(c, 115, 605, Format("%.1f", power));
+    SeeThroughText(c, 345, 605, Format("%.1f", forceAverage));
+    SeeThroughText(c, 115, 605, Format("%.1f", power));
 }
 
 void BrakeScreenView::ClearChannelMarker(int channel) { clear_eddy_marker(channel); }
@@ -266,7 +263,7 @@ void draw_eddy_lambda_labels() {
     const auto positions = Form6Controls->LambdaPositions();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (texts[k] == nullptr || positions[k] == nullptr) continue;
-        TransparentText(c, StrToInt(positions[k]->Text()), 730, texts[k]->Text());
+        SeeThroughText(c, StrToInt(positions[k]->Text()), 730, texts[k]->Text());
     }
     c->Font()->SetStyle(TFontStyles());
 }
@@ -293,9 +290,9 @@ void select_test_scale() {
     TCanvas* c = Canvas();
     PenAndBrush(c, clBlack, clBlack);
     SetFont(c, 14, clRed);
-    TransparentText(c, 177, 387, labels.speed);
-    TransparentText(c, 130, 625, "Hp");
-    TransparentText(c, 360, 625, labels.torque);
+    SeeThroughText(c, 177, 387, labels.speed);
+    SeeThroughText(c, 130, 625, "Hp");
+    SeeThroughText(c, 360, 625, labels.torque);
     test_scale_flags[3] = labels.kw ? 0 : 1;
 }
 

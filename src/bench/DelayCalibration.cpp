@@ -8,7 +8,7 @@
 namespace bench {
 namespace {
 
-std::int32_t CountOf(double loops) {
+std::int32_t LoopCount(double loops) {
     constexpr double kMax = std::numeric_limits<std::int32_t>::max();
     if (!(loops > 0.0)) return 0;
     return loops >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(loops);
@@ -19,7 +19,7 @@ std::int32_t CountOf(double loops) {
 DelayCounts DelayCountsFor(std::uint64_t loops, double seconds) {
     const double measured = std::max(seconds, 0.001);
     const double loopsPerSecond = static_cast<double>(loops) / measured;
-    return DelayCounts{CountOf(loopsPerSecond * 0.0001), CountOf(loopsPerSecond / 58823.0)};
+    return DelayCounts{LoopCount(loopsPerSecond * 0.0001), LoopCount(loopsPerSecond / 58823.0)};
 }
 
 DelayCounts CalibrateDelayLoops() {

@@ -160,4 +160,9 @@ void DrawStartPicture(TBitmap& bitmap) {
     DrawBenchEmblem(c, kWidth / 2, 640);
 }
 
+void PenAndBrush(TCanvas* canvas, TColor pen, TColor brush) {
+    canvas->Pen()->SetColor(pen);
+    canvas->Brush()->SetColor(brush);
+}
+
 }  // namespace bench

@@ -7,7 +7,10 @@
 // so the black the loops erase with is the plate's own colour. The start picture,
 // shown while a test asks to start, carries the program's name over a drawn wheel
 // resting on the bench's rollers.
+#include "platform/graphics/Colors.h"
+
 class TBitmap;
+class TCanvas;
 
 namespace bench {
 
@@ -17,5 +20,7 @@ enum class LiveScreen { MainTest, BrakeTest };
 void DrawScreenBackground(TBitmap& bitmap, LiveScreen screen);
 // Sizes the bitmap to 1024 x 768 and draws the start picture.
 void DrawStartPicture(TBitmap& bitmap);
+// Sets the pen's and the brush's colour, for the boxes the test loops fill and erase.
+void PenAndBrush(TCanvas* canvas, TColor pen, TColor brush);
 
 }  // namespace bench

@@ -37,7 +37,7 @@ namespace {
 
 // A period count of a counter read (a 32-bit value as a double); 0 counts as 1 where
 // it divides.
-std::uint32_t CountOf(double reading) {
+std::uint32_t PeriodCount(double reading) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(TruncToInt64(reading), 0, UINT32_MAX));
 }
 
@@ -88,8 +88,8 @@ private:
     }
 
     std::uint32_t MeanOfPass() {
-        const std::uint32_t first = CountOf(read_counter32());
-        const std::uint32_t second = CountOf(read_counter32_b());
+        const std::uint32_t first = PeriodCount(read_counter32());
+        const std::uint32_t second = PeriodCount(read_counter32_b());
         return MeanOfCounts(first, second);
     }
 
@@ -263,7 +263,7 @@ private:
             speed_reading_a = SpeedOfCount(s_.displayedNumerator, read_counter32());
             if (holdnGo_) holdOutput_ = brake_step_control(setPoint_, speed_reading_a, holdOutput_);
             speed_reading_b = SpeedOfCount(s_.displayedNumerator, read_counter32_b());
-            const std::uint32_t speedValue = std::max<std::uint32_t>(CountOf(speed_reading_b), 1);
+            const std::uint32_t speedValue = std::max<std::uint32_t>(PeriodCount(speed_reading_b), 1);
             if (holdnGo_) holdOutput_ = brake_step_control_rev(setPoint_, speed_reading_b, holdOutput_);
             Held held(view_);
             view_.DrawSpeedNeedle(speedIndex_, NeedlePen::Erase);
@@ -303,10 +303,10 @@ private:
         DrawNeedles(RpmPen());
         for (int i = 0;;) {
             kernel::BetweenSamples();
-            const std::uint32_t c1 = CountOf(read_counter32());
+            const std::uint32_t c1 = PeriodCount(read_counter32());
             counts[i] = c1;
             ++i;
-            const std::uint32_t c2 = CountOf(read_counter32_b());
+            const std::uint32_t c2 = PeriodCount(read_counter32_b());
             counts[i] = c2;
             const std::uint32_t mean = MeanOfCounts(c1, c2);
             Held held(view_);

@@ -41,10 +41,7 @@ T* Place(TForm12* form, const char* name, int left, int top, int width, int heig
 
 TCanvas* ScreenCanvas() { return state::Window(Form12)->pbox12->Canvas(); }
 
-void PenAndBrush(TCanvas* c, TColor pen, TColor brush) {
-    c->Pen()->SetColor(pen);
-    c->Brush()->SetColor(brush);
-}
+using bench::PenAndBrush;
 
 void SetFont(TCanvas* c, const char* name, int size, bool bold, TColor colour) {
     c->Font()->SetName(name);

@@ -32,7 +32,7 @@ namespace {
 
 constexpr TColor kStripColor = 0x1F1F1F;
 
-TForm1Controls* F() { return Form1Controls; }
+TForm1Controls* Main() { return Form1Controls; }
 
 // A scale strip's canvas, cleared with the panel's colour, numbers in the strip's font.
 TCanvas* ClearedStrip(TPaintBox* strip, int width) {
@@ -84,15 +84,15 @@ double evaluation::ChannelDelayOf(int channel) {
 }
 
 int evaluation::SlotShift(int slot) {
-    TUpDown* shifts[4] = {F()->move1, F()->move2, F()->move3, F()->move4};
+    TUpDown* shifts[4] = {Main()->move1, Main()->move2, Main()->move3, Main()->move4};
     return slot >= 0 && slot < 4 && shifts[slot] != nullptr ? shifts[slot]->Position() : 0;
 }
 
 int evaluation::AnalogZoom() {
-    int zoom = F()->zoomupdown != nullptr ? F()->zoomupdown->Position() : 1;
+    int zoom = Main()->zoomupdown != nullptr ? Main()->zoomupdown->Position() : 1;
     if (zoom < 1) {
         zoom = 1;
-        if (F()->zoomupdown != nullptr) F()->zoomupdown->SetPosition(1);
+        if (Main()->zoomupdown != nullptr) Main()->zoomupdown->SetPosition(1);
     }
     return zoom;
 }
@@ -111,8 +111,8 @@ std::vector<AnsiString> evaluation::LeftScaleTextsOf(int channel) {
 }
 
 TCheckBox* evaluation::ChannelBox(int channel) {
-    TCheckBox* boxes[10] = {F()->dana1, F()->dana2, F()->dana3, F()->dana4, F()->dana5,
-                            F()->dana6, F()->dana7, F()->dana8, F()->dana9, F()->dana10};
+    TCheckBox* boxes[10] = {Main()->dana1, Main()->dana2, Main()->dana3, Main()->dana4, Main()->dana5,
+                            Main()->dana6, Main()->dana7, Main()->dana8, Main()->dana9, Main()->dana10};
     return channel >= 1 && channel <= 10 ? boxes[channel - 1] : nullptr;
 }
 
@@ -133,18 +133,18 @@ void TextOutWhole(TCanvas* canvas, int y, const AnsiString& text, int width) {
 
 void draw_scale_texts() {
     constexpr int kStripWidth = 45;
-    TCanvas* left = ClearedStrip(F()->lskala, kStripWidth);
-    if (left == nullptr || F()->left_scale == nullptr) return;
-    const auto texts = evaluation::LeftScaleTextsOf(F()->left_scale->ItemIndex() + 1);
+    TCanvas* left = ClearedStrip(Main()->lskala, kStripWidth);
+    if (left == nullptr || Main()->left_scale == nullptr) return;
+    const auto texts = evaluation::LeftScaleTextsOf(Main()->left_scale->ItemIndex() + 1);
     for (std::size_t k = 0; k < texts.size(); ++k)
         TextOutWhole(left, evaluation::kLeftScaleRows[k], texts[k], kStripWidth);
 }
 
 void draw_graph_scales() {
     draw_scale_texts();
-    TCanvas* right = ClearedStrip(F()->hskala, 47);
+    TCanvas* right = ClearedStrip(Main()->hskala, 47);
     if (right == nullptr) return;
-    const int item = fw::ItemIndexOr(F()->vskala, 0);
+    const int item = fw::ItemIndexOr(Main()->vskala, 0);
     const auto quantity = item == 0   ? evaluation::AnalogQuantity::Power
                           : item == 1 ? evaluation::AnalogQuantity::Speed
                                       : evaluation::AnalogQuantity::Rpm;
@@ -154,8 +154,8 @@ void draw_graph_scales() {
 }
 
 void clear_graph_canvas() {
-    if (F()->analogdisplay == nullptr) return;
-    TCanvas* plot = F()->analogdisplay->Canvas();
+    if (Main()->analogdisplay == nullptr) return;
+    TCanvas* plot = Main()->analogdisplay->Canvas();
     plot->Brush()->SetColor(clBlack);
     plot->FillRect(TRect(0, 0, 900, 550));
     for (int y = 55; y <= 495; y += 55)
@@ -163,8 +163,8 @@ void clear_graph_canvas() {
 }
 
 void draw_slot_curves(std::int16_t slot, std::int16_t run) {
-    if (F()->analogdisplay == nullptr || slot < 0 || slot > 3 || run < 0 || run > 3) return;
-    TCanvas* plot = F()->analogdisplay->Canvas();
+    if (Main()->analogdisplay == nullptr || slot < 0 || slot > 3 || run < 0 || run > 3) return;
+    TCanvas* plot = Main()->analogdisplay->Canvas();
     double delays[10];
     for (int n = 0; n < 10; ++n) delays[n] = evaluation::ChannelDelayOf(n + 1);
     const int zoom = evaluation::AnalogZoom();
@@ -173,9 +173,9 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
     const double* time = slot_result_curves[rcTime][slot];
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double* power = slot_result_curves[rcPower][slot];
-    const int item = fw::ItemIndexOr(F()->vskala, 0);
+    const int item = fw::ItemIndexOr(Main()->vskala, 0);
     const double rpmFactor =
-        slot_header_values[slot][run] * (fw::CheckedOf(F()->mphflagbox) ? 1.609344 : 1.0);
+        slot_header_values[slot][run] * (fw::CheckedOf(Main()->mphflagbox) ? 1.609344 : 1.0);
     const int first = std::max(0, analog_scroll_pos + shift);
 
     std::vector<TPoint> points;
@@ -188,7 +188,7 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
     }
     evaluation::DrawCurveRun(*plot, {0, 549}, points);
 
-    const int smoothing = TruncToInt(ux::SpinValueOf(F()->analogsmooth));
+    const int smoothing = TruncToInt(ux::SpinValueOf(Main()->analogsmooth));
     const std::span<const double> times(time, state::kRunSamples);
     for (int n = 0; n < 10; ++n) {
         if (!fw::CheckedOf(evaluation::ChannelBox(n + 1))) continue;
@@ -208,11 +208,11 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
 }
 
 void redraw_graphs() {
-    if (F() == nullptr || slot_result_curves[0] == nullptr) return;
+    if (Main() == nullptr || slot_result_curves[0] == nullptr) return;
     draw_graph_scales();
     clear_graph_canvas();
     show_slot_hp[1] = 1;
-    TRadioGroup* runs[4] = {F()->pgraphsel1, F()->pgraphsel2, F()->pgraphsel3, F()->pgraphsel4};
+    TRadioGroup* runs[4] = {Main()->pgraphsel1, Main()->pgraphsel2, Main()->pgraphsel3, Main()->pgraphsel4};
     for (int s = 0; s < 4; ++s) {
         const int k = fw::ItemIndexOr(runs[s], 0);
         if (k > 0 && k <= 4) {

@@ -20,10 +20,11 @@
 
 #include "platform/runtime/AnsiString.h"
 #include "state/DataFiles.h"
+#include "state/Dimensions.h"
 
 namespace files {
 
-inline constexpr int kAnalogChannels = 10;
+using state::kAnalogChannels;
 inline constexpr int kLeftScaleTexts = 12;    // top value, nine intermediate texts, bottom value, unit
 inline constexpr int kLeftScaleTop = 0;
 inline constexpr int kLeftScaleBottom = 10;

@@ -19,6 +19,8 @@ inline constexpr int kConversionPanelHeight = 322;
 inline constexpr int kLeftScalePanelWidth = 100;
 inline constexpr int kLeftScalePanelHeight = 372;
 inline constexpr int kPanelGap = 6;
+inline constexpr int kWindowMargin = 8;  // from the window's edges to its panels
+inline constexpr int kConversionPanelStep = kConversionPanelWidth + kPanelGap;
 
 TLabel* AddLabel(TForm& form, TWinControl* parent, const char* caption, int left, int top, int width = 90);
 TEdit* AddEdit(TForm& form, TWinControl* parent, const AnsiString& name, const AnsiString& text, int left, int top,

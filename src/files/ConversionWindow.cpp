@@ -7,20 +7,21 @@
 
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kPanelStep = files::kConversionPanelWidth + files::kPanelGap;
-constexpr int kSwitchPointsTop = kMargin + files::kConversionPanelHeight + 12;
+using files::kConversionPanelStep;
+using files::kWindowMargin;
+
+constexpr int kSwitchPointsTop = kWindowMargin + files::kConversionPanelHeight + 12;
 
 }  // namespace
 
 TForm8::TForm8(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyWindowDesign(*this, {"Form8", "Analog channels 1-5 conversion values", bsDialog,
-                                     2 * kMargin + 5 * files::kConversionPanelWidth + 4 * files::kPanelGap,
+                                     2 * kWindowMargin + 5 * files::kConversionPanelWidth + 4 * files::kPanelGap,
                                      kSwitchPointsTop + 100});
     Form8Controls = this;
     for (int channel = 1; channel <= 5; ++channel)
-        files::BuildConversionPanel(*this, channel, kMargin + (channel - 1) * kPanelStep, kMargin,
+        files::BuildConversionPanel(*this, channel, kWindowMargin + (channel - 1) * kConversionPanelStep, kWindowMargin,
                                     files::ConversionSlotsOf(*this, channel));
     BuildSwitchPoints(kSwitchPointsTop);
     saveanasettingsbutton = files::AddSaveButton(*this, "saveanasettingsbutton");
@@ -36,7 +37,7 @@ TForm8::~TForm8() {
 // lambda bar, one row per screen.
 void TForm8::BuildSwitchPoints(int top) {
     const TAnalogSettings d = files::DefaultAnalogSettings();
-    files::AddLabel(*this, this, "Lmb switchpoints:", kMargin, top, 140);
+    files::AddLabel(*this, this, "Lmb switchpoints:", kWindowMargin, top, 140);
     files::AddLabel(*this, this, "Yellow", 160, top, 60);
     files::AddLabel(*this, this, "Blue", 230, top, 60);
     struct Row {
@@ -51,7 +52,7 @@ void TForm8::BuildSwitchPoints(int top) {
     };
     int y = top + 20;
     for (const Row& row : rows) {
-        files::AddLabel(*this, this, row.caption, kMargin, y + 3, 140);
+        files::AddLabel(*this, this, row.caption, kWindowMargin, y + 3, 140);
         *row.slots.yellow = files::AddTextFieldEdit(*this, this, AnsiString(row.prefix) + "yellow_sw_edit",
                                                     files::AnalogTextOf(row.defaults.yellowSwitch), 160, y, 60);
         *row.slots.blue = files::AddTextFieldEdit(*this, this, AnsiString(row.prefix) + "blue_sw_edit",

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kRows = 20;
 constexpr int kColumnWidth = 150;
-constexpr int kRowHeight = 24;
-constexpr int kMargin = 12;
-constexpr int kFirstRowTop = 30;
+constexpr int kTableRowHeight = 24;
+constexpr int kTableMargin = 12;
+constexpr int kTableFirstRowTop = 30;
 
 // All 101 boxes as values; raises the conversion error of the first box that holds
 // no number.
@@ -35,19 +35,19 @@ TForm14::TForm14(TComponent* AOwner) : TForm(AOwner) {
     SetBorderStyle(bsSingle);
     SetBorderIcons({biSystemMenu});
     SetPosition(poScreenCenter);
-    SetClientWidth(2 * kMargin + 5 * kColumnWidth);
-    SetClientHeight(kFirstRowTop + (kRows + 1) * kRowHeight + 52);
+    SetClientWidth(2 * kTableMargin + 5 * kColumnWidth);
+    SetClientHeight(kTableFirstRowTop + (kRows + 1) * kTableRowHeight + 52);
     BuildColumns();
     save_lmb_lookup = new TButton(this);
     save_lmb_lookup->SetName("save_lmb_lookup");
     save_lmb_lookup->SetParent(this);
-    save_lmb_lookup->SetBounds(kMargin, ClientHeight() - 40, 110, 28);
+    save_lmb_lookup->SetBounds(kTableMargin, ClientHeight() - 40, 110, 28);
     save_lmb_lookup->SetCaption("Save values");
     save_lmb_lookup->OnClick = [this](TObject* Sender) { save_lmb_lookupClick(Sender); };
     Button1 = new TButton(this);
     Button1->SetName("Button1");
     Button1->SetParent(this);
-    Button1->SetBounds(ClientWidth() - kMargin - 110, ClientHeight() - 40, 110, 28);
+    Button1->SetBounds(ClientWidth() - kTableMargin - 110, ClientHeight() - 40, 110, 28);
     Button1->SetCaption("Close");
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
@@ -56,7 +56,7 @@ TForm14::TForm14(TComponent* AOwner) : TForm(AOwner) {
 
 void TForm14::BuildColumns() {
     for (int column = 0; column < 5; ++column) {
-        const int left = kMargin + column * kColumnWidth;
+        const int left = kTableMargin + column * kColumnWidth;
         auto* voltsHeading = new TLabel(this);
         voltsHeading->SetName(Format("voltslabel%d", column + 1));
         voltsHeading->SetParent(this);
@@ -74,8 +74,8 @@ void TForm14::BuildColumns() {
         const int position = state::kLambdaFileValues - 1 - n;
         const int column = n == 0 ? 4 : position / kRows;
         const int row = n == 0 ? kRows : position % kRows;
-        const int left = kMargin + column * kColumnWidth;
-        const int top = kFirstRowTop + row * kRowHeight;
+        const int left = kTableMargin + column * kColumnWidth;
+        const int top = kTableFirstRowTop + row * kTableRowHeight;
         volts_[n] = new TEdit(this);
         volts_[n]->SetName(Format("volts_%d", n));
         volts_[n]->SetParent(this);

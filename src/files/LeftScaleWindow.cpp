@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kScalesLeft = kMargin + 5 * (files::kLeftScalePanelWidth + files::kPanelGap);
+using files::kWindowMargin;
+
+constexpr int kScalesLeft = kWindowMargin + 5 * (files::kLeftScalePanelWidth + files::kPanelGap);
 constexpr int kScalesWidth = 292;
 constexpr int kValueWidth = 56;
 constexpr int kRowHeight = 24;
@@ -20,14 +21,16 @@ constexpr int kFirstRowTop = 72;
 
 TForm6::TForm6(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    bench::ApplyWindowDesign(*this, {"Form6", "Set left scale values", bsDialog, kScalesLeft + kScalesWidth + kMargin,
-                                     kMargin + files::kLeftScalePanelHeight + 48});
+    bench::ApplyWindowDesign(*this, {"Form6", "Set left scale values", bsDialog,
+                                     kScalesLeft + kScalesWidth + kWindowMargin,
+                                     kWindowMargin + files::kLeftScalePanelHeight + 48});
     Form6Controls = this;
     for (int channel = 1; channel <= 5; ++channel)
         files::BuildLeftScalePanel(*this, channel,
-                                   kMargin + (channel - 1) * (files::kLeftScalePanelWidth + files::kPanelGap), kMargin,
+                                   kWindowMargin + (channel - 1) * (files::kLeftScalePanelWidth + files::kPanelGap),
+                                   kWindowMargin,
                                    files::LeftScaleSlotsOf(*this, channel));
-    BuildLambdaScales(kScalesLeft, kMargin);
+    BuildLambdaScales(kScalesLeft, kWindowMargin);
     Button1 = files::AddSaveButton(*this, "Button1");
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
     EndLoading();

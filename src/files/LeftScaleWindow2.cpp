@@ -7,19 +7,20 @@
 
 namespace {
 
-constexpr int kMargin = 8;
+using files::kWindowMargin;
 
 }  // namespace
 
 TForm11::TForm11(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
     bench::ApplyWindowDesign(*this, {"Form11", "Set left scale values 6-10", bsDialog,
-                                     2 * kMargin + 5 * files::kLeftScalePanelWidth + 4 * files::kPanelGap,
-                                     kMargin + files::kLeftScalePanelHeight + 48});
+                                     2 * kWindowMargin + 5 * files::kLeftScalePanelWidth + 4 * files::kPanelGap,
+                                     kWindowMargin + files::kLeftScalePanelHeight + 48});
     Form11Controls = this;
     for (int channel = 6; channel <= 10; ++channel)
         files::BuildLeftScalePanel(*this, channel,
-                                   kMargin + (channel - 6) * (files::kLeftScalePanelWidth + files::kPanelGap), kMargin,
+                                   kWindowMargin + (channel - 6) * (files::kLeftScalePanelWidth + files::kPanelGap),
+                                   kWindowMargin,
                                    files::LeftScaleSlotsOf(*this, channel));
     Button1 = files::AddSaveButton(*this, "Button1");
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };

@@ -4,6 +4,7 @@
 // optional; the defaults make a 75 hp engine on a standard roller of the first
 // series, with the card at the program's default addresses.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -128,5 +129,8 @@ BenchConfig LoadBenchConfig(const std::string& path);
 
 // The file's text; throws EBenchSetup when it cannot be read.
 std::string ReadTextFile(const std::string& path, const char* what);
+
+// A time of the settings, given in seconds, on the bench clock's nanoseconds.
+inline std::int64_t Nanoseconds(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
 
 }  // namespace sim

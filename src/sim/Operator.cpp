@@ -15,8 +15,6 @@ constexpr double kCruiseThrottleRate = 3.0;       // throttle share per second
 constexpr double kCruiseApproachKmhPerS = 15.0;   // how fast the rider moves to a new speed
 constexpr double kPresetMarginRpm = 5.0;          // "cruise preset" rides this far above the preset
 
-std::int64_t Nanoseconds(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
-
 int ButtonIndex(Button button) { return static_cast<int>(button); }
 
 const char* UnitOf(Quantity quantity) {

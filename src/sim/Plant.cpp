@@ -25,8 +25,6 @@ double Interpolate(const std::vector<PowerPoint>& curve, double rpm) {
     return curve.back().hp;
 }
 
-double Fraction(double phase) { return phase - std::floor(phase); }
-
 }  // namespace
 
 Plant::Plant(const BenchConfig& config)
@@ -61,13 +59,13 @@ void Plant::ComeToRest() {
 void Plant::Step(double dt, const PlantControls& controls) {
     // The pulses advance at the rates that held since the last step; an ignition
     // impulse begins where the ignition phase passes a whole cycle.
-    rollerPhase_ = Fraction(rollerPhase_ + rollerRate_ * dt);
+    rollerPhase_ = PhaseFraction(rollerPhase_ + rollerRate_ * dt);
     double ignition = ignitionPhase_ + ignitionRate_ * dt;
     if (ignition >= 1.0)
         ignitionAgeS_ = dt - (1.0 - ignitionPhase_) / ignitionRate_;
     else
         ignitionAgeS_ += dt;
-    ignitionPhase_ = Fraction(ignition);
+    ignitionPhase_ = PhaseFraction(ignition);
 
     double speedMs = speedKmh_ / 3.6;
     if (controls.clutchIn) {

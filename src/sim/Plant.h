@@ -3,11 +3,15 @@
 // roller through a fixed gearing (or idling with the clutch out), the roller's
 // equivalent mass and losses, and the eddy brake. Integrated in fixed steps; the
 // roller and ignition pulses are phases that advance with the speed and the rpm.
+#include <cmath>
 #include <optional>
 
 #include "sim/BenchConfig.h"
 
 namespace sim {
+
+// Where a phase that advances by whole turns stands within its turn (0 up to 1).
+inline double PhaseFraction(double phase) { return phase - std::floor(phase); }
 
 // What the operator and the program set.
 struct PlantControls {

@@ -26,10 +26,6 @@ constexpr std::uint8_t kDownBit = 0x10;
 constexpr std::uint8_t kUpBit = 0x20;
 constexpr std::uint8_t kAlwaysHigh = 0xC8;
 
-std::int64_t Nanoseconds(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
-
-double Fraction(double phase) { return phase - std::floor(phase); }
-
 std::string ScenarioName(const std::string& origin) {
     std::size_t cut = origin.find_last_of('/');
     std::string name = cut == std::string::npos ? origin : origin.substr(cut + 1);
@@ -250,7 +246,7 @@ std::uint8_t SimulatedBench::StatusAt(std::int64_t timeNs) const {
     if (!operator_.RemotePressed()) value |= kRemoteBit;
     if (!operator_.DownPressed()) value |= kDownBit;
     if (!operator_.UpPressed()) value |= kUpBit;
-    double roller = Fraction(plant_.RollerPhase() + plant_.RollerRate() * sinceStep);
+    double roller = PhaseFraction(plant_.RollerPhase() + plant_.RollerRate() * sinceStep);
     if (roller >= 1.0 - config_.rollerDuty) value |= kRollerBit;
     if (IgnitionAgeAt(sinceStep) >= plant_.IgnitionPulseS()) value |= kIgnitionBit;
     return value;
@@ -292,7 +288,7 @@ std::int64_t SimulatedBench::NextEdge(std::int64_t from, std::int64_t until) con
     std::int64_t best = -1;
     auto consider = [&](double phase, double rate, double threshold) {
         if (rate <= 0.0) return;
-        double fraction = Fraction(phase + rate * sinceStep);
+        double fraction = PhaseFraction(phase + rate * sinceStep);
         double target = fraction < threshold ? threshold : 1.0;
         auto edge = from + static_cast<std::int64_t>(std::ceil((target - fraction) / rate * 1e9));
         if (edge < until && (best < 0 || edge < best)) best = edge;

@@ -28,7 +28,6 @@ void DrawComboArrow(TBitmap* bitmap) {
 }
 
 // The RGB value (0x00BBGGRR) of a colour, and its order in the bitmaps' pixels (0x00RRGGBB).
-COLORREF RgbOf(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)) & 0xFFFFFF; }
 std::uint32_t RgbToPixelOrder(COLORREF c) {
     return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
            static_cast<std::uint32_t>(GetBValue(c));
@@ -171,7 +170,7 @@ void StretchBitmapPartTransparent(TCanvas* Dest, TBitmap* Bitmap, TColor Transpa
         return;
     }
     if (TransparentColor == clDefault) TransparentColor = source->Pixels(0, Bitmap->Height() - 1);
-    const COLORREF key = Bitmap->Monochrome() ? 0xFFFFFF : RgbOf(TransparentColor);
+    const COLORREF key = Bitmap->Monochrome() ? 0xFFFFFF : ux::RgbOf(TransparentColor);
     StretchBltTransparent(Dest, DstX, DstY, DstW, DstH, source, SrcX, SrcY, SrcW, SrcH, nullptr, key);
 }
 
@@ -216,7 +215,7 @@ TBitmap* CreateDisabledBitmapEx(TBitmap* FOriginal, TColor OutlineColor, TColor 
     out->Brush()->SetColor(BackColor);
     out->FillRect({0, 0, w, h});
     // The outline pixels: those of the outline colour, or the black ones of a monochrome picture.
-    const COLORREF outline = FOriginal->Monochrome() ? 0 : RgbOf(OutlineColor);
+    const COLORREF outline = FOriginal->Monochrome() ? 0 : ux::RgbOf(OutlineColor);
     std::vector<bool> isOutline(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* row = FOriginal->ScanLine(y);
@@ -226,8 +225,8 @@ TBitmap* CreateDisabledBitmapEx(TBitmap* FOriginal, TColor OutlineColor, TColor 
             isOutline[static_cast<std::size_t>(y) * w + x] = (rgb == outline);
         }
     }
-    const std::uint32_t highlight = 0xFF000000u | RgbToPixelOrder(RgbOf(HighlightColor));
-    const std::uint32_t shadow = 0xFF000000u | RgbToPixelOrder(RgbOf(ShadowColor));
+    const std::uint32_t highlight = 0xFF000000u | RgbToPixelOrder(ux::RgbOf(HighlightColor));
+    const std::uint32_t shadow = 0xFF000000u | RgbToPixelOrder(ux::RgbOf(ShadowColor));
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = result->ScanLine(y);
         for (int x = 0; x < w; ++x) {
@@ -281,7 +280,7 @@ namespace {
 
 // Paints the black pixels of Mask in Color at (X, Y) of the canvas; the rest stays.
 void PaintMaskPixels(TCanvas* Canvas, int X, int Y, TBitmap* Mask, TColor Color) {
-    const COLORREF ink = RgbOf(Color);
+    const COLORREF ink = ux::RgbOf(Color);
     const COLORREF key = ink == 0xFF00FF ? 0x00FF00 : 0xFF00FF;
     TBitmap inked;
     inked.SetSize(Mask->Width(), Mask->Height());

@@ -69,6 +69,8 @@ void DrawBitmapTransparent(TCanvas* Dest, int DstX, int DstY, TBitmap* Bitmap, T
 // namespace: the gauge widgets have a routine of this name that recolours in place.)
 namespace ux {
 TBitmap* ChangeBitmapColor(TBitmap* Bitmap, TColor Color, TColor NewColor);
+// The colour's red, green and blue (a system colour resolved), as a bitmap's pixels hold them.
+inline COLORREF RgbOf(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)) & 0xFFFFFF; }
 }
 // The embossed form: every pixel of the outline colour (of a monochrome source: every
 // black pixel) becomes ShadowColor, the pixel right and below it HighlightColor unless

@@ -20,7 +20,6 @@ TGlyphCache& Cache() {
     return *glyphCache;
 }
 
-COLORREF RgbOf(TColor color) { return static_cast<COLORREF>(ColorToRGB(color)) & 0xFFFFFF; }
 
 }  // namespace
 
@@ -124,8 +123,8 @@ void TUxButtonGlyph::GlyphChanged(TObject* Sender) {
 }
 
 TColor TUxButtonGlyph::MapColor(TColor Color) const {
-    if (Color == transparentColor_ || RgbOf(Color) == RgbOf(clBtnFace)) return Color;
-    const COLORREF c = RgbOf(Color);
+    if (Color == transparentColor_ || ux::RgbOf(Color) == ux::RgbOf(clBtnFace)) return Color;
+    const COLORREF c = ux::RgbOf(Color);
     const int g = (77 * GetRValue(c) + 150 * GetGValue(c) + 29 * GetBValue(c)) >> 8;
     return static_cast<TColor>(RGB(g, g, g));
 }
@@ -160,7 +159,7 @@ int TUxButtonGlyph::CreateButtonGlyph(TUxButtonState State) {
             index = copyCell();
         } else {
             std::unique_ptr<TBitmap> disabled(CreateDisabledBitmap(glyph_.get(), clBlack));
-            index = glyphList_->AddWithMaskColor(disabled.get(), static_cast<TColor>(RgbOf(clBtnFace)));
+            index = glyphList_->AddWithMaskColor(disabled.get(), static_cast<TColor>(ux::RgbOf(clBtnFace)));
         }
         break;
     case rbsInactive:
@@ -194,13 +193,13 @@ int TUxButtonGlyph::CreateImageGlyph(TUxButtonState State, TCustomImageList* Ima
     switch (State) {
     case rbsDisabled:
         ImageListDrawDisabled(Images, scratch.Canvas(), 0, 0, Index, clBtnHighlight, clBtnShadow, true);
-        index = glyphList_->AddWithMaskColor(&scratch, static_cast<TColor>(RgbOf(clBtnFace)));
+        index = glyphList_->AddWithMaskColor(&scratch, static_cast<TColor>(ux::RgbOf(clBtnFace)));
         break;
     case rbsInactive:
         Images->Draw(scratch.Canvas(), 0, 0, Index);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) scratch.Canvas()->SetPixels(x, y, MapColor(scratch.Canvas()->Pixels(x, y)));
-        index = glyphList_->AddWithMaskColor(&scratch, static_cast<TColor>(RgbOf(clBtnFace)));
+        index = glyphList_->AddWithMaskColor(&scratch, static_cast<TColor>(ux::RgbOf(clBtnFace)));
         break;
     default: {
         Images->Draw(scratch.Canvas(), 0, 0, Index);

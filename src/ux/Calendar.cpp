@@ -13,12 +13,12 @@ namespace {
 
 constexpr int kCells = 7;
 
-struct Ymd {
+struct DateParts {
     unsigned short y = 0, m = 0, d = 0;
 };
 
-Ymd Decode(TDateTime date) {
-    Ymd v;
+DateParts PartsOf(TDateTime date) {
+    DateParts v;
     DecodeDate(date, v.y, v.m, v.d);
     return v;
 }
@@ -57,7 +57,7 @@ void TUxCalendar::Change() {
 }
 
 int TUxCalendar::GetDateElement(int Index) const {
-    const Ymd v = Decode(date_);
+    const DateParts v = PartsOf(date_);
     switch (Index) {
     case 1: return v.y;
     case 2: return v.m;
@@ -68,7 +68,7 @@ int TUxCalendar::GetDateElement(int Index) const {
 
 void TUxCalendar::SetDateElement(int Index, int Value) {
     if (Value <= 0) return;
-    Ymd v = Decode(date_);
+    DateParts v = PartsOf(date_);
     switch (Index) {
     case 1:
         if (Value > 9999 || Value == v.y) return;
@@ -139,7 +139,7 @@ void TUxCalendar::CalendarUpdate(bool DayOnly) {
         bool& flag;
         ~Done() { flag = false; }
     } done{updating_};
-    const Ymd v = Decode(date_);
+    const DateParts v = PartsOf(date_);
     const int w = DayOfWeek(EncodeDate(v.y, v.m, 1));
     monthOffset_ = 2 - ((w - startOfWeek_ + 7) % 7);
     if (monthOffset_ == 2) monthOffset_ = -5;
@@ -152,11 +152,11 @@ void TUxCalendar::CalendarUpdate(bool DayOnly) {
 }
 
 void TUxCalendar::ChangeMonth(int Delta) {
-    Ymd v = Decode(date_);
+    DateParts v = PartsOf(date_);
     const int day = v.d;
     const TDateTime edge = EncodeDate(v.y, v.m, Delta > 0 ? DaysPerMonth(v.y, v.m) : 1) + Delta;
     if (!ValidDate(edge)) return;  // no month before January of year 1 or after December 9999
-    v = Decode(edge);
+    v = PartsOf(edge);
     v.d = static_cast<unsigned short>(std::min(day, DaysPerMonth(v.y, v.m)));
     SetCalendarDate(EncodeDate(v.y, v.m, v.d));
 }

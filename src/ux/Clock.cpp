@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned kCellFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
 constexpr unsigned kTickInterval = 450;
 
-TDateTime TimeOfDay(TDateTime t) { return t - std::floor(static_cast<double>(t)); }
+TDateTime FractionOfDay(TDateTime t) { return t - std::floor(static_cast<double>(t)); }
 }  // namespace
 
 TUxClock::TUxClock(TComponent* AOwner) : TPanel(AOwner) {
@@ -52,7 +52,7 @@ void TUxClock::Loaded() {
 }
 
 TDateTime TUxClock::GetSystemTime() {
-    TDateTime t = TimeOfDay(Now());
+    TDateTime t = FractionOfDay(Now());
     if (OnGetTime) OnGetTime(this, t);
     return t;
 }
@@ -368,7 +368,7 @@ void TUxClock::SetAlarmElement(int Index, int Value) {
 }
 
 void TUxClock::SetAlarmTime(TDateTime AlarmTime) {
-    alarm_ = TimeOfDay(AlarmTime);
+    alarm_ = FractionOfDay(AlarmTime);
     ResetAlarm();
 }
 

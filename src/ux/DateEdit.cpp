@@ -12,6 +12,7 @@
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Resources.h"
 #include "ux/BitmapUtils.h"
+#include "ux/DateUtil.h"
 #include "ux/StrUtils.h"
 #include "ux/UxResources.h"
 
@@ -20,9 +21,8 @@ namespace {
 constexpr int kDateTitle = 61262;
 constexpr int kMaxHints = 4;
 
-AnsiString DefaultTitle() { return fw::LoadResourceString(ux::ResourceModule(), kDateTitle); }
+AnsiString DefaultTitle() { return ux::LibraryText(kDateTitle); }
 
-TDateTime Today() { return CutTime(Now()); }
 
 }  // namespace
 

@@ -49,6 +49,7 @@ bool ValidDate(TDateTime ADate) {
 }
 
 TDateTime CutTime(TDateTime ADate) { return static_cast<double>(Trunc(ADate)); }
+TDateTime Today() { return CutTime(Now()); }
 
 TDateTime FirstDayOfNextMonth() {
     Ymd v = Decode(Date());

@@ -44,6 +44,7 @@ int ExtractYear(TDateTime ADate);
 // Year 1..9999, month 1..12 and day within the month.
 bool ValidDate(TDateTime ADate);
 TDateTime CutTime(TDateTime ADate);
+TDateTime Today();  // the layer's clock's date, without the time
 TDateTime FirstDayOfNextMonth();
 TDateTime FirstDayOfPrevMonth();
 TDateTime LastDayOfPrevMonth();

@@ -22,7 +22,6 @@ constexpr int kBrowseTitle = 61264;
 // The root the folder dialog starts at when there is nothing better.
 const char* const kRootFolder = "/";
 
-AnsiString LibraryText(int id) { return fw::LoadResourceString(ux::ResourceModule(), id); }
 
 }  // namespace
 
@@ -106,8 +105,8 @@ void TFilenameEdit::CreateEditDialog() {
         made->SetTitle(dialog_->Title());
         delete dialog_;
     } else {
-        made->SetTitle(LibraryText(kBrowseTitle));
-        made->SetFilter(LibraryText(kAllFilesFilter));
+        made->SetTitle(ux::LibraryText(kBrowseTitle));
+        made->SetFilter(ux::LibraryText(kAllFilesFilter));
         made->SetOptions({ofHideReadOnly});
     }
     dialog_ = made;
@@ -119,9 +118,9 @@ void TFilenameEdit::SetDialogKind(TFileDialogKind Value) {
     CreateEditDialog();
 }
 
-bool TFilenameEdit::IsCustomTitle() const { return dialog_->Title() != LibraryText(kBrowseTitle); }
+bool TFilenameEdit::IsCustomTitle() const { return dialog_->Title() != ux::LibraryText(kBrowseTitle); }
 
-bool TFilenameEdit::IsCustomFilter() const { return dialog_->Filter() != LibraryText(kAllFilesFilter); }
+bool TFilenameEdit::IsCustomFilter() const { return dialog_->Filter() != ux::LibraryText(kAllFilesFilter); }
 
 void TFilenameEdit::SetDialogOptions(TOpenOptions Value) {
     if (Value == dialog_->Options()) return;

@@ -10,6 +10,7 @@
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Resources.h"
 #include "ux/BitmapUtils.h"
+#include "ux/DateUtil.h"
 #include "ux/UxResources.h"
 
 TPoint PopupCalendarSize{187, 124};
@@ -24,7 +25,6 @@ struct StepLook {
 const StepLook kSteps[4] = {{"PREV2", 61259}, {"PREV1", 61258}, {"NEXT1", 61260}, {"NEXT2", 61261}};
 
 // The texts of the library's string table; a hint shows the part before "|".
-AnsiString LibraryText(int id) { return fw::LoadResourceString(ux::ResourceModule(), id); }
 
 AnsiString ShortHint(const AnsiString& hint) {
     const int bar = hint.Pos("|");
@@ -36,7 +36,7 @@ TUxTimerSpeedButton* MakeStepButton(TComponent* owner, TWinControl* parent, TCal
     button->SetBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);
     std::unique_ptr<TBitmap> picture(MakeBitmap(kSteps[step].bitmap));
     button->SetGlyph(picture.get());
-    button->SetHint(ShortHint(LibraryText(kSteps[step].hint)));
+    button->SetHint(ShortHint(ux::LibraryText(kSteps[step].hint)));
     button->SetParent(parent);
     return button;
 }
@@ -52,7 +52,6 @@ void ApplyHints(TUxTimerSpeedButton* const (&buttons)[4], TStrings* hints) {
 
 AnsiString MonthTitle(TDateTime date) { return FormatDateTime("MMMM, YYYY", date); }
 
-TDateTime Today() { return CutTime(Now()); }
 
 }  // namespace
 
@@ -195,7 +194,7 @@ void SetupPopupCalendar(TWinControl* PopupCalendar, TDayOfWeekName AStartOfWeek,
 
 TSelectDateDlg::TSelectDateDlg(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    SetCaption(LibraryText(61262));
+    SetCaption(ux::LibraryText(61262));
     SetBorderStyle(bsToolWindow);
     SetBorderIcons({biSystemMenu});
     SetClientWidth(222);

@@ -7,4 +7,6 @@
 
 namespace ux {
 HINSTANCE ResourceModule();
+// A text of the library's string table.
+inline AnsiString LibraryText(int id) { return fw::LoadResourceString(ResourceModule(), id); }
 }  // namespace ux

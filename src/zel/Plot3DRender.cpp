@@ -17,7 +17,7 @@ constexpr double kHalfSpan = 150.0;
 // conversions defined and the lines drawable.
 constexpr double kFarPixel = 1e7;
 // An axis never gets more ticks than this, whatever its range.
-constexpr int kMaxTicks = 200;
+constexpr int kMaxPlotTicks = 200;
 
 // The three faces of each cube corner, as corner lists in drawing order.
 constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 4, 5, 1}, {2, 3, 7, 6}, {2, 6, 4, 0}, {1, 5, 7, 3}};
@@ -232,7 +232,7 @@ void TPlot3D::DrawAxis(TCanvas* Canvas, TP3ScaleKind Kind, TPoint A, TPoint B, d
     const bool ticksDown = viewAngleX_ <= 90.0 || (viewAngleX_ > 180.0 && viewAngleX_ <= 270.0);
     const double s = viewAngleX_ <= 180.0 ? 1.0 : -1.0;
     const double azRad = viewAngleZ_ * std::numbers::pi / 180.0;
-    for (int k = 0; k < kMaxTicks; ++k) {
+    for (int k = 0; k < kMaxPlotTicks; ++k) {
         const double v = static_cast<double>(first + k * step);
         const double t = (v - Low) / span;
         const TPoint P{HeldSum(RoundToInt(std::clamp(t * (B.x - A.x), -kFarPixel, kFarPixel)), A.x),

@@ -10,7 +10,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kMaxTicks = 5000;
 constexpr double kLastDay = 2958465.0;  // 31 December 9999
 constexpr double kEps = 1e-8;
 

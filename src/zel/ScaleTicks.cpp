@@ -16,7 +16,6 @@ namespace zel {
 namespace {
 
 // More ticks than this are never laid out (the scale records at most 250).
-constexpr int kMaxTicks = 5000;
 // Nor are more steps walked along an axis.
 constexpr int kMaxSteps = 100000;
 constexpr double kNear1 = 0.999999999;

@@ -14,6 +14,9 @@
 
 namespace zel {
 
+// The most ticks a scale lays out; a range that would take more stops there.
+inline constexpr int kMaxTicks = 5000;
+
 struct ScaleTick {
     double value;
     bool isLong;

@@ -18,10 +18,11 @@ TColor Compose(int r, int g, int b) {
 
 double Held(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
 
-int Blend(int a, int b, double t) { return TruncToInt(a + (b - a) * t); }
+int BlendChannel(int a, int b, double t) { return TruncToInt(a + (b - a) * t); }
 
 TColor BlendColors(TColor c1, TColor c2, double t) {
-    return Compose(Blend(Red(c1), Red(c2), t), Blend(Green(c1), Green(c2), t), Blend(Blue(c1), Blue(c2), t)) &
+    return Compose(BlendChannel(Red(c1), Red(c2), t), BlendChannel(Green(c1), Green(c2), t),
+                   BlendChannel(Blue(c1), Blue(c2), t)) &
            0x00FFFFFF;
 }
 

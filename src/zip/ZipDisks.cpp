@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kLabelStem = "PKBACK# ";
 constexpr int kMaxLabelLength = 11;
-constexpr std::uint32_t kSpanMarker = 0x08074B50;
 
 bool OnFixedDrive(unsigned type) { return type == DRIVE_FIXED || type == DRIVE_REMOTE; }
 
@@ -83,7 +82,7 @@ bool TZipArchiver::CheckIfLastDisk(zipfmt::EndRecord& EOC, bool DoExcept) {
     }
     const int labelNumber = LabelNumber(0);
     unsigned char head[8];
-    const bool firstOfSet = file.Read(0, head, sizeof head) && zipfmt::Get32(head) == kSpanMarker &&
+    const bool firstOfSet = file.Read(0, head, sizeof head) && zipfmt::Get32(head) == zipfmt::kDataDescriptorSig &&
                             zipfmt::Get32(head + 4) == zipfmt::kLocalHeaderSig;
     FArchiveSize = static_cast<std::int64_t>(file.Size());
     const std::int64_t at = ziplib::FindEndRecord(file);

@@ -39,7 +39,6 @@ using zip::detail::ZipText;
 
 namespace {
 
-constexpr std::uint32_t kSpanMarker = 0x08074B50;
 constexpr int kMaxSpanParts = 999;
 
 // The number in the three characters before a part name's extension (0 when none).
@@ -298,7 +297,7 @@ int TZipArchiver::WriteSpan(const AnsiString& InFileName, const AnsiString& OutF
         FArchiveSize = static_cast<std::int64_t>(archive.file.Size());
         const auto& entries = archive.dir.entries;
         unsigned char raw[zipfmt::kCentralHeaderSize];
-        zipfmt::Put32(raw, kSpanMarker);
+        zipfmt::Put32(raw, zipfmt::kDataDescriptorSig);
         WriteSplit(raw, 4, 0);
         FProgressReports = true;
         FireProgress(TotalFiles2Process, "", static_cast<std::int64_t>(entries.size()));
@@ -445,7 +444,7 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
         SpanSource set;
         AnsiString missing;
         if (!set.Open(lastPart, end.diskNumber + 1, missing)) throw EZipArchiver(11001, true);
-        if (!set.Read(0, raw, 4) || zipfmt::Get32(raw) != kSpanMarker) throw EZipArchiver(11031, true);
+        if (!set.Read(0, raw, 4) || zipfmt::Get32(raw) != zipfmt::kDataDescriptorSig) throw EZipArchiver(11031, true);
         std::uint64_t centralStart = 0, endPos = 0;
         set.Position(end.diskNumber, static_cast<std::uint64_t>(endAt), endPos);
         if (end.totalEntries == 0) {
@@ -492,7 +491,8 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
             j.length = zipfmt::kLocalHeaderSize + lh.nameLength + lh.extraLength + std::uint64_t{j.header.compressedSize};
             if (j.header.flags & zipfmt::kFlagDataDescriptor) {
                 unsigned char sig[4];
-                const bool marked = set.Read(j.local + j.length, sig, 4) && zipfmt::Get32(sig) == kSpanMarker;
+                const bool marked =
+                    set.Read(j.local + j.length, sig, 4) && zipfmt::Get32(sig) == zipfmt::kDataDescriptorSig;
                 j.length += marked ? 16 : 12;
             }
             if (j.local + j.length > centralStart) throw EZipArchiver(11021, true);

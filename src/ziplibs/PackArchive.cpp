@@ -53,8 +53,6 @@ std::string Slashes(std::string text) {
     return text;
 }
 
-std::string Text(const char* p) { return p ? std::string(p) : std::string(); }
-
 std::uint32_t UnixAttributes(mode_t mode, bool directory) {
     std::uint32_t dos = directory ? 0x10 : 0x20;
     if (!(mode & S_IWUSR)) dos |= 0x01;
@@ -170,7 +168,7 @@ const ArchiveEntry* Packer::OldEntry(const std::string& name) const {
 
 bool Packer::Excluded(const std::string& name) const {
     for (int i = 0; i < p_.ExcludeCount && p_.ExcludeSpecs; ++i) {
-        std::string pattern = Slashes(Text(p_.ExcludeSpecs[i]));
+        std::string pattern = Slashes(ziptext::TextOrEmpty(p_.ExcludeSpecs[i]));
         if (pattern.empty()) continue;
         if (ziptext::MatchWildcard(pattern, name) || ziptext::MatchWildcard(pattern, FileNameOf(name)))
             return true;
@@ -192,7 +190,7 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
     c.size = static_cast<std::uint64_t>(st.st_size);
     c.externalAttributes = UnixAttributes(st.st_mode, false);
     c.encrypt = spec.Encrypt != 0;
-    c.password = Text(spec.Password);
+    c.password = ziptext::TextOrEmpty(spec.Password);
     candidates_.push_back(std::move(c));
 }
 
@@ -223,9 +221,9 @@ void Packer::Walk(const std::string& diskDir, const std::string& nameDir, const 
 }
 
 void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
-    std::string text = Slashes(Text(spec.FileSpec));
+    std::string text = Slashes(ziptext::TextOrEmpty(spec.FileSpec));
     if (text.empty()) return;
-    std::string root = Slashes(Text(spec.RootDir));
+    std::string root = Slashes(ziptext::TextOrEmpty(spec.RootDir));
     bool absolute = text[0] == '/';
     std::string diskPath = absolute || root.empty() ? text : JoinPath(root, text);
     std::string nameDir = absolute ? text.substr(1) : text;  // names keep the file pattern's relative path
@@ -246,7 +244,7 @@ void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
         Walk(dir, dirName, fileName, recurse, spec);
     }
     if (candidates_.size() == before)
-        ch_.Message(kErrNothing, "no file matches " + Text(spec.FileSpec));
+        ch_.Message(kErrNothing, "no file matches " + ziptext::TextOrEmpty(spec.FileSpec));
 }
 
 void Packer::CollectFiles() {
@@ -264,7 +262,7 @@ void Packer::CollectMemoryBlock() {
     mode_t mode = (p_.StreamFileAttr & 0x01) ? 0100444 : 0100644;
     c.externalAttributes = (static_cast<std::uint32_t>(mode) << 16) | (p_.StreamFileAttr & 0xFF);
     c.encrypt = p_.Specs[0].Encrypt != 0;
-    c.password = Text(p_.Specs[0].Password);
+    c.password = ziptext::TextOrEmpty(p_.Specs[0].Password);
     candidates_.push_back(std::move(c));
 }
 
@@ -312,7 +310,7 @@ void Packer::ResolvePasswords() {
     std::vector<Candidate> kept;
     for (Candidate& c : candidates_) {
         if (c.encrypt && !c.isDirectory) {
-            if (c.password.empty()) c.password = Text(p_.Password);
+            if (c.password.empty()) c.password = ziptext::TextOrEmpty(p_.Password);
             if (c.password.empty() && !askNoMorePasswords_) {
                 CallbackChannel::PasswordAnswer a = ch_.AskPassword(true, 1);
                 askNoMorePasswords_ = a.askNoMore;
@@ -329,7 +327,7 @@ void Packer::ResolvePasswords() {
 }
 
 bool Packer::StoreBySuffix(const std::string& name) const {
-    std::string list = Text(p_.StoreSuffixes);
+    std::string list = ziptext::TextOrEmpty(p_.StoreSuffixes);
     std::string fileName = FileNameOf(name);
     auto dot = fileName.find_last_of('.');
     if (list.empty() || dot == std::string::npos) return false;
@@ -347,7 +345,7 @@ bool Packer::StoreBySuffix(const std::string& name) const {
 }
 
 bool Packer::BeginTemporary() {
-    std::string dir = Text(p_.TempDir);
+    std::string dir = ziptext::TextOrEmpty(p_.TempDir);
     if (dir.empty()) dir = DirectoryOf(archive_);
     if (!out_.CreateTemporary(dir, FileNameOf(archive_) + ".tmp"))
         return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
@@ -539,7 +537,7 @@ bool Packer::FinishArchive(const std::string& comment) {
 }
 
 int Packer::Add() {
-    archive_ = Text(p_.ArchivePath);
+    archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
     if (archive_.empty()) return Fail(kErrParams, "no archive name given"), 0;
     if (!OpenOldArchive(false)) return 0;
     if (p_.UseInStream) CollectMemoryBlock();
@@ -601,7 +599,7 @@ int Packer::Add() {
 }
 
 int Packer::Delete() {
-    archive_ = Text(p_.ArchivePath);
+    archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
     if (archive_.empty()) return Fail(kErrParams, "no archive name given"), 0;
     if (!OpenOldArchive(true)) return 0;
     std::vector<bool> remove(old_.entries.size(), false);
@@ -610,7 +608,7 @@ int Packer::Delete() {
         const ArchiveEntry& e = old_.entries[i];
         const std::string shown = ShownName(e);
         for (int s = 0; s < p_.SpecCount && p_.Specs; ++s) {
-            std::string pattern = Slashes(Text(p_.Specs[s].FileSpec));
+            std::string pattern = Slashes(ziptext::TextOrEmpty(p_.Specs[s].FileSpec));
             if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) {
                 remove[i] = true;
                 break;

@@ -9,6 +9,9 @@
 
 namespace ziptext {
 
+// A C text of the caller's parameters; a null pointer is the empty text.
+inline std::string TextOrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
+
 // '*' matches any run of characters (also across directories), '?' one character
 // (of a UTF-8 text: one whole character, however many bytes it takes).
 // Letters compare without case; '/' and '\' are the same separator.

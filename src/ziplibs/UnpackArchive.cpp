@@ -48,8 +48,6 @@ std::optional<std::string> SafeRelativePath(std::string_view entryName) {
 
 namespace {
 
-std::string Text(const char* p) { return p ? std::string(p) : std::string(); }
-
 class Unpacker {
 public:
     Unpacker(UnzipParams& p, CallbackChannel& ch) : p_(p), ch_(ch) {}
@@ -83,7 +81,7 @@ private:
 };
 
 bool Unpacker::OpenArchive() {
-    archive_ = Text(p_.ArchivePath);
+    archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
     if (archive_.empty()) return Fail(kErrParams, "no archive name given");
     if (!source_.Open(archive_))
         return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
@@ -99,7 +97,7 @@ std::string Unpacker::ShownName(const ArchiveEntry& e) const {
 bool Unpacker::Selected(const std::string& shown) const {
     if (p_.SpecCount <= 0 || !p_.Specs) return true;
     for (int i = 0; i < p_.SpecCount; ++i) {
-        std::string pattern = Text(p_.Specs[i].FileSpec);
+        std::string pattern = ziptext::TextOrEmpty(p_.Specs[i].FileSpec);
         if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) return true;
     }
     return false;
@@ -113,7 +111,7 @@ bool Unpacker::Skip(const std::string& name, UnZipSkipTypes type, int errorClass
 
 std::optional<TraditionalCipher> Unpacker::Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
                                                   const std::string& shown) {
-    for (const std::string& known : {Text(p_.Password), lastGoodPassword_})
+    for (const std::string& known : {ziptext::TextOrEmpty(p_.Password), lastGoodPassword_})
         if (!known.empty())
             if (auto cipher = OpenEncrypted(source_, dataStart, e.header, known)) return cipher;
     int allowed = static_cast<int>(std::min<std::uint32_t>(p_.PasswordReqCount, 15));
@@ -243,7 +241,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
 
 int Unpacker::ExtractFiles() {
     if (!OpenArchive()) return 0;
-    base_ = Text(p_.BaseDir);
+    base_ = ziptext::TextOrEmpty(p_.BaseDir);
     if (base_.empty()) base_ = ".";
     std::vector<std::size_t> chosen;
     std::uint64_t totalBytes = 0;

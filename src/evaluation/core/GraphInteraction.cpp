@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "evaluation/core/GraphLayout.h"
+#include "platform/runtime/Numbers.h"
 #include "state/Dimensions.h"
 
 namespace evaluation {
@@ -12,26 +13,26 @@ namespace evaluation {
 namespace {
 
 // Truncation toward zero, held within the range of an int.
-int Truncated(double value) {
+int HeldTruncation(double value) {
     if (std::isnan(value)) return 0;
     constexpr double lowest = std::numeric_limits<int>::min();
     constexpr double highest = std::numeric_limits<int>::max();
     return static_cast<int>(std::trunc(std::clamp(value, lowest, highest)));
 }
 
-long long SpanOf(const AxisRange& axis) { return static_cast<long long>(axis.max) - axis.min; }
+long long SpanOf(const AxisRange& axis) { return WideSpan(axis.min, axis.max); }
 
 // One axis zoomed to the values a and b of the rectangle's edges: the top with
 // `topAdd` added, both rounded down to multiples of `unit` (`unitsPerStep` its inverse).
 AxisRange Zoomed(const AxisRange& axis, double a, double b, double topAdd, double unitsPerStep, int unit) {
     const double low = std::min(a, b) + axis.min;
     const double high = std::max(a, b) + axis.min + topAdd;
-    return {Truncated(Truncated(low * unitsPerStep) * static_cast<double>(unit)),
-            Truncated(Truncated(high * unitsPerStep) * static_cast<double>(unit))};
+    return {HeldTruncation(HeldTruncation(low * unitsPerStep) * static_cast<double>(unit)),
+            HeldTruncation(HeldTruncation(high * unitsPerStep) * static_cast<double>(unit))};
 }
 
 void KeepSpan(AxisRange& axis, int least) {
-    if (SpanOf(axis) < least) axis.max = Truncated(static_cast<double>(axis.max) + least);
+    if (SpanOf(axis) < least) axis.max = HeldTruncation(static_cast<double>(axis.max) + least);
 }
 
 }  // namespace

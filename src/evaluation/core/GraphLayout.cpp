@@ -17,12 +17,10 @@ AxisDivisions Divide(long long range, long long count, int pixels) {
     return d;
 }
 
-long long Span(int min, int max) { return static_cast<long long>(max) - min; }
-
 }  // namespace
 
 AxisDivisions PowerDivisions(int min, int max) {
-    const long long r = Span(min, max);
+    const long long r = WideSpan(min, max);
     long long n;
     if (r >= 300) n = r / 30;
     else if (r >= 175) n = r / 25;
@@ -35,7 +33,7 @@ AxisDivisions PowerDivisions(int min, int max) {
 }
 
 AxisDivisions RpmDivisions(int min, int max) {
-    const long long r = Span(min, max);
+    const long long r = WideSpan(min, max);
     long long n = r / 1000;
     if (n < 8) n = r / 500;
     if (n < 6) n = r / 250;
@@ -43,7 +41,7 @@ AxisDivisions RpmDivisions(int min, int max) {
 }
 
 AxisDivisions SpeedDivisions(int min, int max) {
-    const long long r = Span(min, max);
+    const long long r = WideSpan(min, max);
     const long long n = r >= 250 ? r / 25 : r >= 200 ? r / 20 : r / 10;
     return Divide(r, n, kPlotWidth);
 }
@@ -80,7 +78,7 @@ struct SplineWeights {
 };
 
 // TruncToInt, with the common case (a weighted mean of pixel coordinates) done in line.
-int Truncated(double v) { return v >= -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : TruncToInt(v); }
+int PixelTruncation(double v) { return v >= -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : TruncToInt(v); }
 
 }  // namespace
 
@@ -99,8 +97,8 @@ std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int se
                 continue;
             }
             const double* b = kWeights.b[step];
-            path.push_back({Truncated(b[0] * p0.x + b[1] * p1.x + b[2] * p2.x + b[3] * p3.x),
-                            Truncated(b[0] * p0.y + b[1] * p1.y + b[2] * p2.y + b[3] * p3.y)});
+            path.push_back({PixelTruncation(b[0] * p0.x + b[1] * p1.x + b[2] * p2.x + b[3] * p3.x),
+                            PixelTruncation(b[0] * p0.y + b[1] * p1.y + b[2] * p2.y + b[3] * p3.y)});
         }
     }
     return path;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "evaluation/core/AnalogTrace.h"
+#include "platform/runtime/Numbers.h"
 
 namespace evaluation {
 namespace {
@@ -16,8 +17,6 @@ ReportDivisions Divide(long long range, long long count, double pixels, bool who
     d.size = pixels / d.count;
     return d;
 }
-
-long long Span(int min, int max) { return static_cast<long long>(max) - min; }
 
 }  // namespace
 
@@ -34,7 +33,7 @@ PageFrame FrameOf(double w, double h) {
 }
 
 ReportDivisions ReportPowerDivisions(int min, int max, double frameHeight) {
-    const long long p = Span(min, max);
+    const long long p = WideSpan(min, max);
     long long n;
     if (p >= 300) n = p / 30;
     else if (p >= 250) n = p / 25;
@@ -48,13 +47,13 @@ ReportDivisions ReportPowerDivisions(int min, int max, double frameHeight) {
 }
 
 ReportDivisions ReportSpeedDivisions(int min, int max, double frameWidth) {
-    const long long s = Span(min, max);
+    const long long s = WideSpan(min, max);
     const long long n = s >= 250 ? s / 25 : s >= 200 ? s / 20 : s / 10;
     return Divide(s, n, frameWidth, true);
 }
 
 ReportDivisions ReportRpmDivisions(int min, int max, double frameWidth) {
-    const long long q = Span(min, max);
+    const long long q = WideSpan(min, max);
     long long n = q / 1000;
     if (n < 8) n = q / 500;
     if (n < 6) n = q / 250;

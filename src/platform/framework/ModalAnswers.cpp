@@ -26,7 +26,7 @@ struct LayerState {
     std::function<void(const AnsiString&)> reporter;
 };
 
-LayerState& State() {
+LayerState& ModalLayers() {
     static LayerState state;
     return state;
 }
@@ -96,16 +96,16 @@ BoxAnswer BoxAnswer::Cancel(BoxKind kind) {
     return {kind, {}, kind == BoxKind::MessageBox ? IDCANCEL : (kind == BoxKind::MessageDlg || kind == BoxKind::Form) ? mrCancel : 0, {}, {}};
 }
 
-void SetModalMode(ModalMode mode) { State().mode = mode; }
-ModalMode CurrentModalMode() { return State().mode; }
-void QueueAnswer(BoxAnswer answer) { State().queue.push_back(std::move(answer)); }
-int PendingAnswers() { return static_cast<int>(State().queue.size()); }
-void ClearAnswers() { State().queue.clear(); }
-const std::vector<ShownBox>& ShownBoxes() { return State().log; }
-void ClearShownBoxes() { State().log.clear(); }
+void SetModalMode(ModalMode mode) { ModalLayers().mode = mode; }
+ModalMode CurrentModalMode() { return ModalLayers().mode; }
+void QueueAnswer(BoxAnswer answer) { ModalLayers().queue.push_back(std::move(answer)); }
+int PendingAnswers() { return static_cast<int>(ModalLayers().queue.size()); }
+void ClearAnswers() { ModalLayers().queue.clear(); }
+const std::vector<ShownBox>& ShownBoxes() { return ModalLayers().log; }
+void ClearShownBoxes() { ModalLayers().log.clear(); }
 
 void SetUnansweredBoxReporter(std::function<void(const AnsiString&)> reporter) {
-    State().reporter = std::move(reporter);
+    ModalLayers().reporter = std::move(reporter);
 }
 
 }  // namespace fw
@@ -114,7 +114,7 @@ namespace fw::detail {
 
 BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text) {
     FlushScreen();
-    LayerState& s = State();
+    LayerState& s = ModalLayers();
     s.log.push_back({kind, caption, text, 0, false});
     BoxTicket ticket;
     ticket.logIndex = static_cast<int>(s.log.size()) - 1;
@@ -131,12 +131,12 @@ BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text
 }
 
 void FailBox(const AnsiString& description) {
-    if (State().reporter) State().reporter(description);
+    if (ModalLayers().reporter) ModalLayers().reporter(description);
     throw EUnansweredBox(description);
 }
 
 void Answered(const BoxTicket& ticket, int result) {
-    auto& log = State().log;
+    auto& log = ModalLayers().log;
     if (ticket.logIndex < 0 || ticket.logIndex >= static_cast<int>(log.size())) return;
     log[static_cast<std::size_t>(ticket.logIndex)].Result = result;
     log[static_cast<std::size_t>(ticket.logIndex)].Answered = true;

@@ -23,7 +23,7 @@ struct Window {
 };
 
 // The windows (window thread), and the set of live handles that posting threads check.
-struct Registry {
+struct HandleRegistry {
     std::map<std::uintptr_t, Window> windows;
     std::uintptr_t lastHandle = 0;
     std::mutex liveMutex;  // guards live and pending
@@ -31,8 +31,8 @@ struct Registry {
     std::map<std::uintptr_t, std::deque<TMessage>> pending;  // posted, not yet delivered
 };
 
-Registry& Windows() {
-    static Registry* registry = new Registry;  // posting threads may outlive static destruction
+HandleRegistry& Windows() {
+    static HandleRegistry* registry = new HandleRegistry;  // posting threads may outlive static destruction
     return *registry;
 }
 
@@ -56,7 +56,7 @@ LRESULT Deliver(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // Delivers the oldest message posted to the window (one delivery is queued per post;
 // a message taken out by PeekMessage leaves its delivery with nothing to do).
 void DeliverNextPosted(HWND wnd) {
-    Registry& r = Windows();
+    HandleRegistry& r = Windows();
     TMessage next;
     {
         std::lock_guard lock(r.liveMutex);
@@ -71,7 +71,7 @@ void DeliverNextPosted(HWND wnd) {
 }  // namespace
 
 HWND AllocateHWnd(TWndMethod Method) {
-    Registry& r = Windows();
+    HandleRegistry& r = Windows();
     const std::uintptr_t number = ++r.lastHandle;
     r.windows[number].method = std::move(Method);
     {
@@ -83,7 +83,7 @@ HWND AllocateHWnd(TWndMethod Method) {
 }
 
 void DeallocateHWnd(HWND Wnd) {
-    Registry& r = Windows();
+    HandleRegistry& r = Windows();
     const auto it = r.windows.find(Number(Wnd));
     if (it == r.windows.end()) return;
     {
@@ -100,7 +100,7 @@ void DeallocateHWnd(HWND Wnd) {
 }
 
 bool IsWindow(HWND Wnd) {
-    Registry& r = Windows();
+    HandleRegistry& r = Windows();
     std::lock_guard lock(r.liveMutex);
     return r.live.count(Number(Wnd)) != 0;
 }
@@ -111,7 +111,7 @@ LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    Registry& r = Windows();
+    HandleRegistry& r = Windows();
     {
         std::lock_guard lock(r.liveMutex);
         if (r.live.count(Number(Wnd)) == 0) return FALSE;
@@ -122,7 +122,7 @@ BOOL PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 BOOL PeekMessage(TMessage& Message, HWND Wnd, UINT FilterMin, UINT FilterMax, UINT RemoveMsg) {
-    Registry& r = Windows();
+    HandleRegistry& r = Windows();
     std::lock_guard lock(r.liveMutex);
     const auto it = r.pending.find(Number(Wnd));
     if (it == r.pending.end()) return FALSE;

@@ -26,7 +26,7 @@ struct Posts {
 };
 
 // Never destroyed: workers may post while the program ends.
-Posts& State() {
+Posts& PendingPosts() {
     static Posts* posts = new Posts;
     return *posts;
 }
@@ -34,7 +34,7 @@ Posts& State() {
 }  // namespace
 
 void PostToWindowThread(std::function<void()> fn) {
-    Posts& p = State();
+    Posts& p = PendingPosts();
     std::lock_guard lock(p.mutex);
     p.work.push_back(std::move(fn));
     if (p.signalled || p.fd < 0) return;
@@ -44,7 +44,7 @@ void PostToWindowThread(std::function<void()> fn) {
 }
 
 void PrepareWindowThreadWaker() {
-    Posts& p = State();
+    Posts& p = PendingPosts();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || !IsMainThread() || p.fd < 0 || p.notifier) return;
     p.notifier = new QSocketNotifier(p.fd, QSocketNotifier::Read, app);
@@ -53,7 +53,7 @@ void PrepareWindowThreadWaker() {
 
 void ProcessWindowThreadPosts() {
     if (!IsMainThread()) return;
-    Posts& p = State();
+    Posts& p = PendingPosts();
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(p.mutex);

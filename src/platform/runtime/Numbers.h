@@ -30,6 +30,10 @@ inline int HeldToInt(std::int64_t v) { return v < INT32_MIN ? INT32_MIN : v > IN
 // An int moved by an offset, held to the int range.
 inline int HeldSum(int v, std::int64_t offset) { return HeldToInt(v + offset); }
 
+// The distance from `low` to `high`, in 64 bits: the span of two far ends of the int
+// range does not fit an int.
+inline long long WideSpan(int low, int high) { return static_cast<long long>(high) - low; }
+
 inline constexpr std::int32_t kIndefiniteInt32 = INT32_MIN;
 inline constexpr std::int16_t kIndefiniteInt16 = INT16_MIN;
 inline constexpr std::int64_t kIndefiniteInt64 = INT64_MIN;

@@ -10,13 +10,11 @@
 #include "zel/numerics/Vector.h"
 #include "zel/numerics/ZelTypes.h"
 
+using zel::ThrowMath2Error;
+
 namespace {
 
-constexpr int kMaxPasses = 1000;
-
-[[noreturn]] void Fail(const char* routine, const char* text) {
-    throw EZelMath2Error(zel::RoutineMessage(routine, text));
-}
+constexpr int kMaxClusteringPasses = 1000;
 
 // The rows of a matrix as one array each.
 std::vector<std::vector<double>> Rows(const TMatrix* m, const char* routine) {
@@ -25,7 +23,7 @@ std::vector<std::vector<double>> Rows(const TMatrix* m, const char* routine) {
     for (int c = 1; c <= m->NrOfColumns(); ++c) {
         const double* col = m->ColumnData(c);
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (!std::isfinite(col[r])) Fail(routine, "data hold a value that is not a finite number");
+            if (!std::isfinite(col[r])) ThrowMath2Error(routine, "data hold a value that is not a finite number");
             rows[r][static_cast<std::size_t>(c - 1)] = col[r];
         }
     }
@@ -42,10 +40,10 @@ double Dist2(const std::vector<double>& a, const std::vector<double>& b) {
 
 void kMeansClustering(const TMatrix* DataMat, int, int, int NumClust, TMatrix*& Centers, TIntVector*& ClustNum) {
     const char* routine = "kMeansClustering";
-    if (!DataMat) Fail(routine, "no data");
+    if (!DataMat) ThrowMath2Error(routine, "no data");
     const int n = DataMat->NrOfRows(), m = DataMat->NrOfColumns();
-    if (NumClust > n) Fail(routine, "number of clusters is greater than number of objects");
-    if (NumClust < 1) Fail(routine, "number of clusters must be at least 1");
+    if (NumClust > n) ThrowMath2Error(routine, "number of clusters is greater than number of objects");
+    if (NumClust < 1) ThrowMath2Error(routine, "number of clusters must be at least 1");
     const auto objects = Rows(DataMat, routine);
     if (!Centers) Centers = new TMatrix(nullptr);
     if (!ClustNum) ClustNum = new TIntVector(nullptr);
@@ -83,7 +81,7 @@ void kMeansClustering(const TMatrix* DataMat, int, int, int NumClust, TMatrix*& 
                 if (count[k] > 0)
                     for (std::size_t c = 0; c < sum[k].size(); ++c) centre[k][c] = sum[k][c] / count[k];
         }
-        const bool tooMany = pass > kMaxPasses;
+        const bool tooMany = pass > kMaxClusteringPasses;
         if (!changed || tooMany) {
             auto notice = std::move(Centers->OnChange);
             Centers->Fill(0.0);
@@ -93,7 +91,7 @@ void kMeansClustering(const TMatrix* DataMat, int, int, int NumClust, TMatrix*& 
             Centers->OnChange = std::move(notice);
             Centers->Changed();
             for (int i = 1; i <= n; ++i) ClustNum->SetVal(i, assigned[static_cast<std::size_t>(i - 1)]);
-            if (tooMany) Fail(routine, "max. number of iterations exceeded");
+            if (tooMany) ThrowMath2Error(routine, "max. number of iterations exceeded");
             return;
         }
     }
@@ -102,10 +100,11 @@ void kMeansClustering(const TMatrix* DataMat, int, int, int NumClust, TMatrix*& 
 void FindCenters(const TMatrix* DataMat, int LoRow, int HiRow, int NumCenters, TMatrix*& Centers, double& MeanDist) {
     const char* routine = "FindCenters";
     MeanDist = 0;
-    if (!DataMat) Fail(routine, "no data");
-    if (LoRow < 1 || HiRow > DataMat->NrOfRows() || LoRow > HiRow) Fail(routine, "row range outside the data");
+    if (!DataMat) ThrowMath2Error(routine, "no data");
+    if (LoRow < 1 || HiRow > DataMat->NrOfRows() || LoRow > HiRow)
+        ThrowMath2Error(routine, "row range outside the data");
     if (NumCenters < 1 || NumCenters > HiRow - LoRow + 1)
-        Fail(routine, "number of centers is outside the number of objects");
+        ThrowMath2Error(routine, "number of centers is outside the number of objects");
     // The merging works on a copy of the rows: the caller's matrix stays as it is.
     auto all = Rows(DataMat, routine);
     std::vector<std::vector<double>> rows(all.begin() + (LoRow - 1), all.begin() + HiRow);

@@ -6,17 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "zel/numerics/ScalarFunctions.h"
 #include "zel/numerics/Vector.h"
+
+using zel::ThrowMath2Error;
 
 namespace {
 
-constexpr double kZero = 1e-30;         // a magnitude up to this counts as zero
-constexpr double uc_MaxReal = 1.7e38;   // stands in for the reciprocal of zero
 constexpr int kGrowth = 1000;           // rows added to the data matrix at a time
-
-[[noreturn]] void Fail(const char* routine, const char* text) {
-    throw EZelMath2Error(zel::RoutineMessage(routine, text));
-}
 
 }  // namespace
 
@@ -65,9 +62,9 @@ void TCurveFit::Accumulate(double x, double y, double sign, bool noteErrors) {
     add(sX3, x * x * x);
     add(sY3, y * y * y);
     add(sX4, x * x * x * x);
-    const bool xZero = std::fabs(x) <= kZero;
+    const bool xZero = std::fabs(x) <= zel::kFitZero;
     const double M = uc_MaxReal;
-    if (std::fabs(y) > kZero) {
+    if (std::fabs(y) > zel::kFitZero) {
         add(sRecY, 1 / y);
         add(sRecY2, 1 / (y * y));
         add(sXdivY, x / y);
@@ -130,7 +127,7 @@ void TCurveFit::AdjustSums(double x, double y) {
 }
 
 void TCurveFit::EnterStatValue(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) Fail("EnterStatValue", "coordinate is not a finite number");
+    if (!std::isfinite(x) || !std::isfinite(y)) ThrowMath2Error("EnterStatValue", "coordinate is not a finite number");
     if (data_->NrOfRows() < numData_ + 1) data_->Resize(2, data_->NrOfRows() + kGrowth);
     AdjustSums(x, y);
     ++numData_;
@@ -219,9 +216,9 @@ void TCurveFit::CalcStatistics(int& NumData, double& MeanX, double& MeanY, doubl
 
 void TCurveFit::CalcLinFit(double& k, double& d, double& RSquare) const {
     k = d = RSquare = 0;
-    if (numData_ < 2) Fail("CalcLinFit", "not enough data points");
+    if (numData_ < 2) ThrowMath2Error("CalcLinFit", "not enough data points");
     const zel::ShiftedSums::Central m = shifted_.Moments();
-    if (!HasSpread(m.xx, m.sumSqX)) Fail("CalcLinFit", "all x values are equal");
+    if (!HasSpread(m.xx, m.sumSqX)) ThrowMath2Error("CalcLinFit", "all x values are equal");
     const long double slope = m.xy / m.xx;
     k = static_cast<double>(slope);
     d = static_cast<double>(m.meanY - slope * m.meanX);
@@ -230,7 +227,7 @@ void TCurveFit::CalcLinFit(double& k, double& d, double& RSquare) const {
 
 void TCurveFit::CalcParabolFit(double& a0, double& a1, double& a2, double& RSquare) const {
     a0 = a1 = a2 = RSquare = 0;
-    if (numData_ < 3) Fail("CalcParabolFit", "not enough data points");
+    if (numData_ < 3) ThrowMath2Error("CalcParabolFit", "not enough data points");
     // y - mean y = b1 t + b2 (t^2 - Mxx / n) with t = x - mean x; the normal equations
     // of these centred regressors, then the coefficients moved to powers of x.
     const zel::ShiftedSums::Central m = shifted_.Moments();
@@ -249,7 +246,7 @@ void TCurveFit::CalcParabolFit(double& a0, double& a1, double& a2, double& RSqua
 
 void TCurveFit::CalcCircleFit(double& Radius, double& CenterX, double& CenterY) const {
     Radius = CenterX = CenterY = 0;
-    if (numData_ < 3) Fail("CalcCircleFit", "not enough data points");
+    if (numData_ < 3) ThrowMath2Error("CalcCircleFit", "not enough data points");
     // The algebraic circle in coordinates relative to the first point; the circle does
     // not change with the shift.
     const long double n = numData_;
@@ -262,7 +259,7 @@ void TCurveFit::CalcCircleFit(double& Radius, double& CenterX, double& CenterY) 
     const long double e = sx * sx - n * sxx;
     const long double g = c * e - a * a;
     // Collinear points (or a single point repeated) make g vanish up to rounding.
-    if (!(std::fabs(g) > 1e-12L * std::fabs(c * e) + 1e-300L)) Fail("CalcCircleFit", "points are collinear");
+    if (!(std::fabs(g) > 1e-12L * std::fabs(c * e) + 1e-300L)) ThrowMath2Error("CalcCircleFit", "points are collinear");
     const long double cx = (a * b + c * d) / 2 / g;
     const long double cy = (a * d + b * e) / 2 / g;
     CenterX = static_cast<double>(z.OriginX() + cx);
@@ -430,14 +427,14 @@ double TCurveFit::GetSpearman() const {
 }
 
 void TCurveFit::SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const {
-    if (numData_ < 2) Fail(routine, "not enough data points");
+    if (numData_ < 2) ThrowMath2Error(routine, "not enough data points");
     std::vector<std::pair<double, double>> points;
     for (int i = 1; i <= numData_; ++i) points.emplace_back(data_->GetVal(1, i), data_->GetVal(2, i));
     std::sort(points.begin(), points.end());
     x.clear();
     y.clear();
     for (const auto& [px, py] : points) {
-        if (!x.empty() && px == x.back()) Fail(routine, "two points have the same x");
+        if (!x.empty() && px == x.back()) ThrowMath2Error(routine, "two points have the same x");
         x.push_back(px);
         y.push_back(py);
     }
@@ -448,7 +445,7 @@ double TCurveFit::CubicSpline(double x) {
         std::vector<double> xs, ys;
         SortedPoints("CubicSpline", xs, ys);
         auto curve = zel::InterpolatingSpline(xs, ys, {natural1_, y1Dash_}, {naturalN_, yNDash_});
-        if (!curve) Fail("CubicSpline", "the points do not determine a spline");
+        if (!curve) ThrowMath2Error("CubicSpline", "the points do not determine a spline");
         spline_ = std::make_unique<zel::SplineCurve>(std::move(*curve));
         splineValid_ = true;
     }
@@ -457,11 +454,12 @@ double TCurveFit::CubicSpline(double x) {
 
 double TCurveFit::SmoothedSpline(double x) {
     if (!smoothedSplineValid_ || !smoothedSpline_) {
-        if (!(splineSmoothing_ >= 0 && splineSmoothing_ <= 1)) Fail("SmoothedSpline", "smoothing must lie in 0..1");
+        if (!(splineSmoothing_ >= 0 && splineSmoothing_ <= 1))
+            ThrowMath2Error("SmoothedSpline", "smoothing must lie in 0..1");
         std::vector<double> xs, ys;
         SortedPoints("SmoothedSpline", xs, ys);
         auto curve = zel::PenalizedSpline(xs, ys, splineSmoothing_);
-        if (!curve) Fail("SmoothedSpline", "the points do not determine a spline");
+        if (!curve) ThrowMath2Error("SmoothedSpline", "the points do not determine a spline");
         smoothedSpline_ = std::make_unique<zel::SplineCurve>(std::move(*curve));
         smoothedSplineValid_ = true;
     }

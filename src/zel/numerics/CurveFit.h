@@ -25,6 +25,11 @@
 #include "zel/numerics/ShiftedSums.h"
 #include "zel/numerics/SingularValues.h"
 
+namespace zel {
+// A magnitude up to this counts as zero in the curve fits (no division by it).
+inline constexpr double kFitZero = 1e-30;
+}  // namespace zel
+
 class TVector;
 
 enum TCurveFitError : std::uint8_t { cfeXLE0, cfeYLE0, cfeXEQ0, cfeYEQ0 };

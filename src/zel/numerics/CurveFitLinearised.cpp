@@ -11,13 +11,10 @@
 #include "zel/numerics/SampleStatistics.h"
 #include "zel/numerics/Vector.h"
 
+using zel::ThrowMath2Error;
+
 namespace {
 
-constexpr double kZero = 1e-30;  // a magnitude up to this counts as zero
-
-[[noreturn]] void Fail(const char* routine, const char* text) {
-    throw EZelMath2Error(zel::RoutineMessage(routine, text));
-}
 
 struct PlaneFit {
     std::vector<double> slopes;  // one per regressor
@@ -74,9 +71,10 @@ using Transform = double (*)(double);
 enum class Domain { any, nonZero, positive };
 
 void CheckDomain(const char* routine, bool isX, Domain domain, double v) {
-    if (domain == Domain::nonZero && !(std::fabs(v) > kZero))
-        Fail(routine, isX ? "x values must not be 0" : "y values must not be 0");
-    if (domain == Domain::positive && !(v > 0)) Fail(routine, isX ? "x values must be above 0" : "y values must be above 0");
+    if (domain == Domain::nonZero && !(std::fabs(v) > zel::kFitZero))
+        ThrowMath2Error(routine, isX ? "x values must not be 0" : "y values must not be 0");
+    if (domain == Domain::positive && !(v > 0))
+        ThrowMath2Error(routine, isX ? "x values must be above 0" : "y values must be above 0");
 }
 
 struct Axis {
@@ -89,7 +87,7 @@ struct Linearised {
 };
 
 Linearised Transformed(const TCurveFit& fit, const char* routine, int minPoints, Axis x, Axis y) {
-    if (fit.NumData() < minPoints) Fail(routine, "not enough data points");
+    if (fit.NumData() < minPoints) ThrowMath2Error(routine, "not enough data points");
     Linearised l;
     for (int i = 1; i <= fit.NumData(); ++i) {
         const double xi = fit.GetDataX(i), yi = fit.GetDataY(i);
@@ -107,7 +105,7 @@ void StraightLine(const TCurveFit& fit, const char* routine, Axis x, Axis y, dou
     k = d = RSquare = 0;
     const Linearised l = Transformed(fit, routine, 2, x, y);
     const std::optional<PlaneFit> line = FitCentred({l.tx}, l.ty);
-    if (!line) Fail(routine, "all x values are equal");
+    if (!line) ThrowMath2Error(routine, "all x values are equal");
     k = line->slopes[0];
     d = line->intercept;
     RSquare = line->rSquare;
@@ -156,7 +154,7 @@ void TCurveFit::CalcHoerlFit(double& a, double& b, double& c, double& RSquare) c
     // ln y = ln a + x ln b + c ln x
     const Linearised l = Transformed(*this, "CalcHoerlFit", 3, kLogarithm, kLogarithm);
     const std::optional<PlaneFit> plane = FitCentred({l.x, l.tx}, l.ty);
-    if (!plane) Fail("CalcHoerlFit", "the x values do not determine the fit");
+    if (!plane) ThrowMath2Error("CalcHoerlFit", "the x values do not determine the fit");
     a = std::exp(plane->intercept);
     b = std::exp(plane->slopes[0]);
     c = plane->slopes[1];
@@ -174,9 +172,9 @@ void TCurveFit::CalcGaussFit(double& Amplitude, double& Mean, double& Sigma, dou
         t2.push_back((x - centre) * (x - centre));
     }
     const std::optional<PlaneFit> parabola = FitCentred({t, t2}, l.ty);
-    if (!parabola) Fail("CalcGaussFit", "the x values do not determine the fit");
+    if (!parabola) ThrowMath2Error("CalcGaussFit", "the x values do not determine the fit");
     const double b1 = parabola->slopes[0], b2 = parabola->slopes[1];
-    if (!(b2 < 0)) Fail("CalcGaussFit", "the points have no maximum");
+    if (!(b2 < 0)) ThrowMath2Error("CalcGaussFit", "the points have no maximum");
     Sigma = std::sqrt(-1 / (2 * b2));
     Mean = centre - b1 / (2 * b2);
     Amplitude = std::exp(parabola->intercept - b1 * b1 / (4 * b2));

@@ -7,11 +7,11 @@
 #include "zel/numerics/ComponentStatistics.h"
 #include "zel/numerics/SampleStatistics.h"
 #include "zel/numerics/StringFunctions.h"
+#include "zel/numerics/ScalarFunctions.h"
 #include "zel/numerics/Vector.h"
 
 namespace {
 
-constexpr double uc_MaxReal = 1.7e38;
 
 TDTNameStr Cut(const AnsiString& s) { return s.Length() > kDTNameLength ? s.SubString(1, kDTNameLength) : s; }
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kMaxSize = 10000;
-constexpr int kMaxPasses = 100;
+constexpr int kMaxRotationSweeps = 100;
 
 struct EigenStore {
     int n = 0;
@@ -41,7 +41,7 @@ bool Jacobi(std::vector<double>& a, int n) {
         for (int p = 1; p < n; ++p)
             for (int q = p + 1; q <= n; ++q) sm += std::fabs(A(p, q));
         if (sm == 0.0) return true;
-        if (pass >= kMaxPasses) return false;
+        if (pass >= kMaxRotationSweeps) return false;
         const double tresh = pass < 4 ? 0.2 * sm / (static_cast<double>(n) * n) : 0.0;
         for (int p = 1; p < n; ++p) {
             for (int q = p + 1; q <= n; ++q) {

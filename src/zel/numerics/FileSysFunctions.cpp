@@ -17,6 +17,7 @@
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/SystemText.h"
+#include "zel/numerics/StringFunctions.h"
 
 extern char** environ;
 
@@ -56,13 +57,6 @@ std::vector<TSearchRec> Entries(const AnsiString& pattern, int attr) {
 struct CopyStopped {
     int code;
 };
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s) c = LowerAscii(c);
-    return s;
-}
 
 // The lines of a text file (LF or CR LF ends); EInOutError when it cannot be read.
 std::vector<std::string> ReadLines(const AnsiString& FileName) {
@@ -314,7 +308,7 @@ long double DiskFreeExtended(unsigned char Drive) {
 }
 
 bool IsRootDir(const AnsiString& Path) {
-    const AnsiString p = AnsiString(LowerAscii(Path.str())).Trim();
+    const AnsiString p = AnsiString(zel::LowerAscii(Path.str())).Trim();
     return p == "/" || (p.Length() < 4 && p.Length() >= 3 && p.SubString(2, 2) == ":\\");
 }
 
@@ -490,11 +484,11 @@ int CountLinesInTextFile(std::FILE* F) {
 }
 
 bool DetectStringInFile(const AnsiString& FileName, const AnsiString& Text, bool IgnoreCase, int MaxChars) {
-    const std::string text = IgnoreCase ? LowerAscii(Text.str()) : Text.str();
+    const std::string text = IgnoreCase ? zel::LowerAscii(Text.str()) : Text.str();
     std::int64_t counted = 0;
     for (const std::string& raw : ReadLines(FileName)) {
         if (counted >= MaxChars) break;
-        const std::string line = IgnoreCase ? LowerAscii(raw) : raw;
+        const std::string line = IgnoreCase ? zel::LowerAscii(raw) : raw;
         const std::size_t at = line.find(text);
         if (at == std::string::npos) {
             counted += static_cast<std::int64_t>(line.size());

@@ -9,17 +9,10 @@
 #include "platform/runtime/Published.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/runtime/Streams.h"
+#include "zel/numerics/StringFunctions.h"
 #include "zel/numerics/ZelError.h"
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::string LowerAscii(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) c = LowerAscii(c);
-    return out;
-}
 
 // "\#hh" becomes the character of code hh; a "\#" whose backslash follows
 // another backslash stays as it is.
@@ -31,7 +24,7 @@ std::string ResolveHexEscapes(const std::string& s, bool lower) {
         if (escape) {
             int pos = 1;
             const char c = static_cast<char>(ScanHexNumber(AnsiString(s.substr(i + 2, 2)), pos) & 0xFF);
-            out += lower ? LowerAscii(c) : c;
+            out += lower ? zel::LowerAscii(c) : c;
             i += 3;
         } else {
             out += s[i];
@@ -88,7 +81,7 @@ void TGrep::SetIgnoreCase(bool Value) {
 
 int TGrep::CompileRegExp(const AnsiString& Pattern) {
     compileResult_ = 0;
-    std::string pattern = ignoreCase_ ? LowerAscii(Pattern.str()) : Pattern.str();
+    std::string pattern = ignoreCase_ ? zel::LowerAscii(Pattern.str()) : Pattern.str();
     pattern = ResolveHexEscapes(pattern, ignoreCase_);
     tokenCount_ = 0;
     for (TGrepToken& t : tokens_) {
@@ -382,7 +375,7 @@ bool TGrep::MatchString(const AnsiString& S, int& MatchPos) {
         return true;
     }
     std::string lowered;
-    if (ignoreCase_) lowered = LowerAscii(S.str());
+    if (ignoreCase_) lowered = zel::LowerAscii(S.str());
     Search s{ignoreCase_ ? lowered.c_str() : S.c_str(), L};
     bool found = false;
     // A search that starts behind the text finds nothing.

@@ -6,11 +6,11 @@
 #include "zel/numerics/IntVector.h"
 #include "zel/numerics/Matrix.h"
 #include "zel/numerics/SampleStatistics.h"
+#include "zel/numerics/ScalarFunctions.h"
 #include "zel/numerics/Vector.h"
 
 namespace {
 // What MinMax answers for a block without elements.
-constexpr double uc_MaxReal = 1.7e38;
 }  // namespace
 
 std::vector<double> TMatrix::Values(int FirstCol, int FirstRow, int LastCol, int LastRow) const {

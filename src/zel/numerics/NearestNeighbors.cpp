@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "zel/numerics/Matrix.h"
+#include "zel/numerics/ScalarFunctions.h"
 #include "zel/numerics/Vector.h"
 
 namespace {
 
-constexpr double uc_MaxReal = 1.7e38;
 
 // The 51 nearest distances seen so far, ascending, with their objects.
 class NeighborList {

@@ -8,6 +8,8 @@
 #include "zel/numerics/Vector.h"
 #include "zel/numerics/ZelError.h"
 
+using zel::ThrowMath2Error;
+
 namespace {
 
 constexpr std::array<std::int64_t, 11> kSmoothNorm{35, 21, 231, 429, 143, 1105, 323, 2261, 3059, 805, 5175};
@@ -37,19 +39,15 @@ struct Names {
     const char* range;
 };
 
-[[noreturn]] void Fail(const char* routine, const char* text) {
-    throw EZelMath2Error(zel::RoutineMessage(routine, text));
-}
-
 void Run(Filter f, const Names& names, const TVector* src, int first, int last, TVector* dst, int length) {
-    if (!src || !dst) Fail(names.routine, "either SourceVec or DestVec is undefined");
+    if (!src || !dst) ThrowMath2Error(names.routine, "either SourceVec or DestVec is undefined");
     const int n = src->NrOfElem();
     first = std::clamp(first, 1, n);
     last = std::clamp(last, 1, n);
     if (first > last) std::swap(first, last);
-    if (length > last - first) Fail(names.routine, names.range);
-    if (length < 5 || length > 25) Fail(names.routine, "length of polynomial is out of range");
-    if (length % 2 == 0) Fail(names.routine, "length of polynomial must be odd");
+    if (length > last - first) ThrowMath2Error(names.routine, names.range);
+    if (length < 5 || length > 25) ThrowMath2Error(names.routine, "length of polynomial is out of range");
+    if (length % 2 == 0) ThrowMath2Error(names.routine, "length of polynomial must be odd");
     const int m = length / 2;
     const auto& row = (f == Filter::second ? Golay2ndDeriv : GolayPoly)[static_cast<std::size_t>(m - 2)];
     const double slopeNorm = m * (m + 1) * (2 * m + 1) / 3.0;

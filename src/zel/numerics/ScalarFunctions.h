@@ -8,6 +8,10 @@
 #include "platform/runtime/AnsiString.h"
 #include "zel/numerics/ZelTypes.h"
 
+// The suite's largest real: where a search for a minimum starts, and what stands in
+// for the reciprocal of zero.
+inline constexpr double uc_MaxReal = 1.7e38;
+
 double Min(double a, double b);  // b when a > b, else a
 double Max(double a, double b);  // b when a < b, else a
 // b1 <= x <= b2 with the bounds taken in either order, both ends included.

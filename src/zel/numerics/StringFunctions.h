@@ -7,6 +7,7 @@
 // input unchanged.
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/AnsiString.h"
@@ -82,3 +83,13 @@ AnsiString OEMString(const AnsiString& S);
 void InitScramble(int Seed);
 AnsiString Scramble(const AnsiString& S);
 AnsiString DeScramble(const AnsiString& S);
+
+// The suite's ASCII-only case folding of a character and of a byte text: A..Z become
+// a..z, every other byte stays as it is.
+namespace zel {
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline std::string LowerAscii(std::string s) {
+    for (char& c : s) c = LowerAscii(c);
+    return s;
+}
+}  // namespace zel

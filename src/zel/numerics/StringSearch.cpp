@@ -6,20 +6,14 @@
 
 namespace {
 
-std::string AsciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
 int NumberedPos(const AnsiString& SubStr, const AnsiString& S, int StartAt, int Num, bool IgnoreCase) {
     if (Num < 1 || SubStr.IsEmpty()) return 0;
-    const std::string sub = IgnoreCase ? AsciiLower(SubStr.str()) : SubStr.str();
-    const std::string s = IgnoreCase ? AsciiLower(S.str()) : S.str();
+    const std::string sub = IgnoreCase ? zel::LowerAscii(SubStr.str()) : SubStr.str();
+    const std::string s = IgnoreCase ? zel::LowerAscii(S.str()) : S.str();
     std::size_t from = static_cast<std::size_t>(std::max(StartAt, 1) - 1);
     for (int found = 0; from <= s.size();) {
         const auto at = s.find(sub, from);

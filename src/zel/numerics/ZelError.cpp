@@ -23,4 +23,6 @@ AnsiString RoutineMessage(const AnsiString& routine, const AnsiString& text) {
     return routine + ": " + text;
 }
 
+void ThrowMath2Error(const char* routine, const char* text) { throw EZelMath2Error(RoutineMessage(routine, text)); }
+
 }  // namespace zel

@@ -55,6 +55,8 @@ namespace zel {
 AnsiString ComponentMessage(const AnsiString& componentName, const AnsiString& text);
 // `Routine: text`
 AnsiString RoutineMessage(const AnsiString& routine, const AnsiString& text);
+// Raises EZelMath2Error with the routine message `Routine: text`.
+[[noreturn]] void ThrowMath2Error(const char* routine, const char* text);
 // n zero bytes for a component's storage; when they cannot be had, EZelDStructError
 // with the component message `Component "Name": failure`.
 std::vector<std::uint8_t> ComponentBytes(std::size_t n, const AnsiString& componentName, const char* failure);
