@@ -249,8 +249,10 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
         zipabi::UnzipParams& p = record->params;
         // Files land in ExtrBaseDir when it names a folder, else in the current folder;
         // the process's current folder is left as it is.
-        std::string base = UseStream == 0 && DirectoryExists(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
-                                                                        : CurrentDirectory();
+        // (Extracting to memory writes no file.)
+        std::string base = UseStream != 0                   ? std::string(".")
+                           : DirectoryExists(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
+                                                           : CurrentDirectory();
         p.BaseDir = record->Keep(base);
         for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(Cp1252ToUtf8(FFSpecArgs->Strings(i).str()));
         bool outputReady = false;
