@@ -139,7 +139,7 @@ void load_testfile(int slot) {
     state::Bytes member;
     if (!ReadMember(c, name, layout, member)) return;
     TestFileRecord& record = LoadedRecord();
-    DecodeTestRecord(member, layout, record);
+    DecodeLayoutFields(member, layout, record);  // the slot takes only the layout's fields
     StoreRecordInSlot(record, layout, slot);
     ShowLoadedSlot(c, layout, slot);
 }
