@@ -115,12 +115,20 @@ void WriteRunBlocks(FieldWriter& out, const TestFileRecord& record) {
             }
 }
 
+// One block: each element is the low word of a little-endian double word, read as
+// such so that the block is taken whole.
+void ReadRunBlock(RecordSpan& in, std::uint16_t (&elements)[kStoredRunElements]) {
+    std::uint32_t words[kStoredRunElements];
+    in.Fields(words);
+    for (int i = 0; i < kStoredRunElements; ++i) elements[i] = static_cast<std::uint16_t>(words[i]);
+}
+
 // The stored elements are the even words of each block; the odd words (0 in every
 // file the program writes) carry nothing.
 void ReadRunBlocks(RecordSpan& in, TestFileRecord& record) {
     for (int run = 0; run < kRunsPerSlot; ++run)
         for (int channel = 0; channel < kAnalogChannels; ++channel)
-            in.StridedFields(record.runAnalog[channel][run], kStoredRunElements, 2 * sizeof(std::uint16_t));
+            ReadRunBlock(in, record.runAnalog[channel][run]);
 }
 
 void WriteBrakeTest(FieldWriter& out, const TestFileRecord& record) {

@@ -46,18 +46,6 @@ public:
     void Fields(T (&values)[N]) {
         Fields(&values[0], N);
     }
-    // `count` fields of the type, each at the start of `stride` bytes (count * stride
-    // bytes taken; the rest of each stride is passed over).
-    template <typename T>
-    void StridedFields(T* values, std::size_t count, std::size_t stride) {
-        static_assert(std::is_arithmetic_v<T>);
-        assert(stride >= sizeof(T));
-        const std::uint8_t* field = Take(count * stride);
-        for (std::size_t i = 0; i < count; ++i, field += stride) {
-            std::memcpy(&values[i], field, sizeof(T));
-            values[i] = FromLittleEndian(values[i]);
-        }
-    }
     // `width` bytes into `target` (which holds at least width bytes).
     void Text(char* target, std::size_t width) { std::memcpy(target, Take(width), width); }
     void Skip(std::size_t count) { Take(count); }

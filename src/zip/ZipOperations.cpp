@@ -306,7 +306,8 @@ TZipStream* TZipArchiver::ExtractFileToStream(const AnsiString& FileName) {
         ShowZipMessage(10301, "");
         return nullptr;
     }
-    FZipStream->Clear();
+    FZipStream->SetSize(0);  // emptied; its block is kept for the next entry
+    FZipStream->SetPosition(0);
     ExtExtract(1, nullptr);
     return FSuccessCnt == 1 ? FZipStream.get() : nullptr;
 }
