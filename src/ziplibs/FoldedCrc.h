@@ -1,8 +1,9 @@
 #pragma once
 // The zip format's CRC-32 over long runs of bytes by carry-less multiplication: the
-// data are folded 64 bytes at a time into a 128-bit remainder, which is then
-// reduced to the 32-bit checksum. Several times faster than a table per byte on the
-// processors that have the instruction; zlib's function does the rest.
+// data are folded 64 bytes at a time (256 bytes at a time where the processor
+// multiplies 512-bit registers without carry) into a 128-bit remainder, which is
+// then reduced to the 32-bit checksum. Several times faster than a table per byte on
+// the processors that have the instruction; zlib's function does the rest.
 #include <cstddef>
 #include <cstdint>
 

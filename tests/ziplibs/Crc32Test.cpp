@@ -1,5 +1,5 @@
 // The zip format's CRC-32 against zlib's byte-wise one, across the lengths where the
-// folded path starts, steps and leaves a tail, at every alignment and from a running
+// folded paths start, step and leave a tail, at every alignment and from a running
 // checksum.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -25,7 +25,7 @@ std::uint32_t ZlibCrc(std::uint32_t crc, const unsigned char* p, std::size_t n) 
 
 TEST(Crc32, MatchesZlibAtEveryLengthAlignmentAndStart) {
     const std::vector<unsigned char> bytes = RandomBytes(200000);
-    const std::size_t lengths[] = {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 65543, 180064};
+    const std::size_t lengths[] = {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 255, 256, 257, 272, 511, 1000, 65543, 180064};
     for (std::size_t length : lengths)
         for (std::size_t offset = 0; offset < 4; ++offset)
             for (std::uint32_t start : {0u, 0x12345678u, 0xFFFFFFFFu}) {
