@@ -22,7 +22,8 @@
 //
 // While a library works, the component serves its callback on the same thread: it
 // fires the events, answers the library's questions and lets the application process
-// its window messages (ZipUi.h), so a cancel button can call SetCancel(true).
+// its window messages (ZipUi.h, at most every 20 ms), so a cancel button can call
+// SetCancel(true).
 #include <cstdint>
 #include <functional>
 #include <memory>
