@@ -140,8 +140,7 @@ void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLay
         throw ETestFileError(session.Reason("the test record could not be extracted from " + NameOf(archive)));
     const auto* bytes = static_cast<const std::uint8_t*>(stream->Memory());
     CheckTestRecordSize(static_cast<std::size_t>(stream->Size()), layout);
-    member.assign(bytes, bytes + stream->Size());
-    stream->SetSize(0);  // the component keeps its block for the next load
+    member.assign(bytes, bytes + stream->Size());  // the stream keeps its block for the next load
 }
 
 }  // namespace files

@@ -306,9 +306,12 @@ TZipStream* TZipArchiver::ExtractFileToStream(const AnsiString& FileName) {
         ShowZipMessage(10301, "");
         return nullptr;
     }
-    FZipStream->SetSize(0);  // emptied; its block is kept for the next entry
+    // The stream keeps its block (and size) into the extraction, which gives it the
+    // entry's size and fills all of it: an entry of the size of the last one is
+    // extracted into memory that is neither allocated nor cleared again.
     FZipStream->SetPosition(0);
     ExtExtract(1, nullptr);
+    if (FSuccessCnt != 1) FZipStream->Clear();
     return FSuccessCnt == 1 ? FZipStream.get() : nullptr;
 }
 
