@@ -100,6 +100,10 @@ public:
     void SetPointer(void* Ptr, std::int64_t Size) { TCustomMemoryStream::SetPointer(Ptr, Size); }
 };
 
+namespace ziplib {
+class FileSource;
+}
+
 namespace zip::detail {
 class LibraryModule;
 class PackRecord;
@@ -387,7 +391,7 @@ private:
                         const std::function<void(zip::detail::PackRecord&)>& After);
     void ClearResults();
     int LoadLibraryModule(bool pack);
-    void ReadDirectory();
+    void ReadDirectory(const ziplib::FileSource& source);
     bool SizesFitArchive(const ZipDirEntry& Entry) const;
     void HandleCallback(zipabi::ZCallBackStruct& Rec);
     void AnswerPassword(zipabi::ZCallBackStruct& Rec);
