@@ -124,7 +124,7 @@ PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const s
     return outcome;
 }
 
-state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout) {
+void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout, state::Bytes& member) {
     ZipSession session(zip);
     zip.SetFileName(archive);
     const ZipDirEntry* entry = FindMember(zip);
@@ -139,10 +139,8 @@ state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, Tes
     if (stream == nullptr)
         throw ETestFileError(session.Reason("the test record could not be extracted from " + NameOf(archive)));
     const auto* bytes = static_cast<const std::uint8_t*>(stream->Memory());
-    state::Bytes member(bytes, bytes + stream->Size());
-    stream->Clear();
-    CheckTestRecordSize(member.size(), layout);
-    return member;
+    CheckTestRecordSize(static_cast<std::size_t>(stream->Size()), layout);
+    member.assign(bytes, bytes + stream->Size());  // the stream keeps its block for the next load
 }
 
 }  // namespace files

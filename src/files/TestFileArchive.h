@@ -52,7 +52,8 @@ PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const s
 // of that name, the one whose size was checked. Raises ETestFileError with the
 // reason when the archive cannot be read, holds no such member, or the member is
 // not the layout's size (checked in the archive's directory before anything is
-// extracted, and again on the bytes).
-state::Bytes ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout);
+// extracted, and again on the bytes). The bytes replace what `member` held (its
+// memory is reused); on an error it keeps what it held.
+void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout, state::Bytes& member);
 
 }  // namespace files

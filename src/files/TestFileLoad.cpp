@@ -44,7 +44,7 @@ TestFileLayout DetectLayout(const AnsiString& name) {
 // The member of the archive, or an empty result after the "Cannot read zipfile" box.
 bool ReadMember(const TForm1Controls& c, const AnsiString& name, TestFileLayout layout, state::Bytes& member) {
     try {
-        member = ExtractTestRecord(TestFileZip(c), name, layout);
+        ExtractTestRecord(TestFileZip(c), name, layout, member);
         return true;
     } catch (const ETestFileError& error) {
         ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);
@@ -100,12 +100,17 @@ bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
     return true;
 }
 
-// The record every load decodes into, kept from one load to the next: a record is
-// about 450 kB, and one allocated afresh for each load has all its pages faulted in
-// again.
+// The record every load decodes into, and the member it decodes, kept from one load
+// to the next: a record is about 450 kB, a member up to 340 kB, and memory allocated
+// afresh for each load has all its pages faulted in again.
 TestFileRecord& LoadedRecord() {
     static const std::unique_ptr<TestFileRecord> record = NewTestRecord();
     return *record;
+}
+
+state::Bytes& LoadedMember() {
+    static state::Bytes member;
+    return member;
 }
 
 void ShowPreview(TForm1Controls& c, const AnsiString& remark, const AnsiString& date, const AnsiString& time) {
@@ -136,10 +141,10 @@ void load_testfile(int slot) {
     const AnsiString name = ChosenFile(c);
     const TestFileLayout layout = DetectLayout(name);
     if (layout == TestFileLayout::None) return ShowFileError(kNotATestFileText);
-    state::Bytes member;
+    state::Bytes& member = LoadedMember();
     if (!ReadMember(c, name, layout, member)) return;
     TestFileRecord& record = LoadedRecord();
-    DecodeTestRecord(member, layout, record);
+    DecodeLayoutFields(member, layout, record);  // the slot takes only the layout's fields
     StoreRecordInSlot(record, layout, slot);
     ShowLoadedSlot(c, layout, slot);
 }

@@ -115,15 +115,20 @@ void WriteRunBlocks(FieldWriter& out, const TestFileRecord& record) {
             }
 }
 
+// One block: each element is the low word of a little-endian double word, read as
+// such so that the block is taken whole.
+void ReadRunBlock(RecordSpan& in, std::uint16_t (&elements)[kStoredRunElements]) {
+    std::uint32_t words[kStoredRunElements];
+    in.Fields(words);
+    for (int i = 0; i < kStoredRunElements; ++i) elements[i] = static_cast<std::uint16_t>(words[i]);
+}
+
 // The stored elements are the even words of each block; the odd words (0 in every
 // file the program writes) carry nothing.
 void ReadRunBlocks(RecordSpan& in, TestFileRecord& record) {
     for (int run = 0; run < kRunsPerSlot; ++run)
         for (int channel = 0; channel < kAnalogChannels; ++channel)
-            for (std::uint16_t& element : record.runAnalog[channel][run]) {
-                element = in.Field<std::uint16_t>();
-                in.Skip(sizeof(std::uint16_t));
-            }
+            ReadRunBlock(in, record.runAnalog[channel][run]);
 }
 
 void WriteBrakeTest(FieldWriter& out, const TestFileRecord& record) {
@@ -150,9 +155,10 @@ void Zero(Array& values) {
     std::memset(static_cast<void*>(&values), 0, sizeof values);
 }
 
-// The fields a layout does not carry, as ClearTestRecord leaves them; the texts are
-// cleared whole, since a field's width is less than its row. The record has no
-// padding, so the decoded record is the same to the byte whatever it held before.
+// The fields a layout does not carry, as ClearTestRecord leaves them (the texts are
+// cleared whole by DecodeLayoutFields, since a field's width is less than its row).
+// The record has no padding, so the decoded record is the same to the byte whatever
+// it held before.
 static_assert(sizeof(TestFileRecord) ==
               sizeof TestFileRecord::correctionFactor + sizeof TestFileRecord::headerValues +
                   3 * sizeof(double) + sizeof TestFileRecord::brakeSpeed + sizeof TestFileRecord::brakeForce +
@@ -162,7 +168,6 @@ static_assert(sizeof(TestFileRecord) ==
                   sizeof TestFileRecord::brakeAnalog + sizeof TestFileRecord::texts,
               "the test record has padding");
 void ClearFieldsOutsideLayout(TestFileRecord& record, TestFileLayout layout) {
-    Zero(record.texts);
     if (layout == TestFileLayout::Z8e) {
         record.correctionFactor = 1.0;
         Zero(record.speedCounts);
@@ -269,6 +274,12 @@ void CheckTestRecordSize(std::size_t size, TestFileLayout layout) {
 void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
     CheckTestRecordSize(member.size(), layout);
     ClearFieldsOutsideLayout(record, layout);
+    DecodeLayoutFields(member, layout, record);
+}
+
+void DecodeLayoutFields(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
+    CheckTestRecordSize(member.size(), layout);
+    Zero(record.texts);
     RecordSpan in(member, TestRecordSize(layout));
     ReadTexts(in, record, 0, kFirstEngineText);
     if (layout == TestFileLayout::Z8e) {

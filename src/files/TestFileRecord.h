@@ -114,5 +114,9 @@ state::Bytes EncodeTestRecord(const TestFileRecord& record, TestFileLayout layou
 // are cleared (ClearTestRecord). Raises ETestFileError, naming the sizes, when the
 // member is not exactly the layout's size; `record` is then untouched.
 void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record);
+// The same without clearing the fields the layout does not carry (they keep what
+// they held): for a record read only through its layout, as StoreRecordInSlot reads
+// it. The texts are cleared, since a layout may carry only some of them.
+void DecodeLayoutFields(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record);
 
 }  // namespace files

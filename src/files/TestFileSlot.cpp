@@ -32,8 +32,37 @@ void CopyInto(T (&target)[N], const T* source) {
     std::copy(source, source + N, target);
 }
 
+// The elements from `from` to the end zeroed.
+template <typename T, std::size_t N>
+void ZeroFrom(T (&values)[N], std::size_t from) {
+    std::fill(std::begin(values) + from, std::end(values), T{});
+}
+
 bool IsRollerLayout(TestFileLayout layout) { return layout == TestFileLayout::Z8p || layout == TestFileLayout::Z6p; }
 
+void ClearRollerTest(int slot) {
+    Zero(slot_speed_counts[slot]);
+    Zero(slot_rpm_counts[slot]);
+    for (int c = 0; c < kAnalogChannels; ++c)
+        for (auto& run : slot_analog[c][slot]) Zero(run);
+    for (auto& run : slot_throttle_pct[slot]) Zero(run);
+    Zero(slot_header_words[slot]);
+    Zero(slot_header_values[slot]);
+    corr_factor[slot] = 1.0;
+}
+
+void ClearBrakeTest(int slot) {
+    Zero(brake_speed_raw[slot]);
+    Zero(brake_torque_raw[slot]);
+    Zero(brake_third_values[slot]);
+    Zero(brake_sample_flags[slot]);
+    for (int c = 0; c < kAnalogChannels; ++c) Zero(brake_analog[c][slot]);
+    Zero(brake_header_words[slot]);
+    Zero(brake_header_values[slot]);
+}
+
+// Each store writes every element of its test's fields once (the record's values,
+// then zeros past what a file keeps) and clears the other test's.
 void StoreRollerTest(const TestFileRecord& record, int slot) {
     corr_factor[slot] = record.correctionFactor;
     CopyInto(slot_speed_counts[slot], record.speedCounts);
@@ -41,18 +70,26 @@ void StoreRollerTest(const TestFileRecord& record, int slot) {
     CopyInto(slot_header_words[slot], record.headerWords);
     CopyInto(slot_header_values[slot], record.headerValues);
     for (int c = 0; c < kAnalogChannels; ++c)
-        for (int run = 0; run < kRunsPerSlot; ++run)
+        for (int run = 0; run < kRunsPerSlot; ++run) {
             std::copy_n(record.runAnalog[c][run], kStoredRunElements, slot_analog[c][slot][run]);
+            ZeroFrom(slot_analog[c][slot][run], kStoredRunElements);
+        }
+    for (auto& run : slot_throttle_pct[slot]) Zero(run);
+    ClearBrakeTest(slot);
 }
 
 void StoreBrakeTest(const TestFileRecord& record, int slot) {
     std::copy_n(record.brakeSpeed, kStoredBrakeValues, brake_speed_raw[slot]);
+    ZeroFrom(brake_speed_raw[slot], kStoredBrakeValues);
     std::copy_n(record.brakeForce, kStoredBrakeValues, brake_torque_raw[slot]);
+    ZeroFrom(brake_torque_raw[slot], kStoredBrakeValues);
     std::copy_n(record.brakeSetPoint, kStoredBrakeValues, brake_third_values[slot]);
+    ZeroFrom(brake_third_values[slot], kStoredBrakeValues);
     CopyInto(brake_sample_flags[slot], record.brakeFlags);
     for (int c = 0; c < kAnalogChannels; ++c) CopyInto(brake_analog[c][slot], record.brakeAnalog[c]);
     CopyInto(brake_header_words[slot], record.headerWords);
     CopyInto(brake_header_values[slot], record.headerValues);
+    ClearRollerTest(slot);
 }
 
 }  // namespace
@@ -86,24 +123,11 @@ void RecordFromSlot(int slot, TestFileLayout layout, TestFileRecord& record) {
 
 void ClearTestSlot(int slot) {
     CheckSlot(slot);
-    Zero(slot_speed_counts[slot]);
-    Zero(slot_rpm_counts[slot]);
-    for (int c = 0; c < kAnalogChannels; ++c)
-        for (auto& run : slot_analog[c][slot]) Zero(run);
-    for (auto& run : slot_throttle_pct[slot]) Zero(run);
-    Zero(slot_header_words[slot]);
-    Zero(slot_header_values[slot]);
-    Zero(brake_speed_raw[slot]);
-    Zero(brake_torque_raw[slot]);
-    Zero(brake_third_values[slot]);
-    Zero(brake_sample_flags[slot]);
-    for (int c = 0; c < kAnalogChannels; ++c) Zero(brake_analog[c][slot]);
-    Zero(brake_header_words[slot]);
-    Zero(brake_header_values[slot]);
+    ClearRollerTest(slot);
+    ClearBrakeTest(slot);
     slot_pressure[slot] = 0.0;
     slot_temperature[slot] = 0.0;
     slot_humidity[slot] = 0.0;
-    corr_factor[slot] = 1.0;
     for (int f = 0; f < kSlotTextFields; ++f) state::SetSlotText(static_cast<SlotTextField>(f), slot, AnsiString());
 }
 
@@ -111,7 +135,6 @@ void StoreRecordInSlot(const TestFileRecord& record, TestFileLayout layout, int 
     CheckSlot(slot);
     if (!IsRollerLayout(layout) && layout != TestFileLayout::Z8e)
         throw ETestFileError("A test record without a layout cannot be put into a slot");
-    ClearTestSlot(slot);
     if (IsRollerLayout(layout)) StoreRollerTest(record, slot);
     else StoreBrakeTest(record, slot);
     slot_pressure[slot] = record.pressure;

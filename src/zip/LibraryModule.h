@@ -30,6 +30,7 @@ public:
 
 private:
     void* handle_ = nullptr;
+    bool owned_ = false;  // a reference of its own, freed on Unload
     AnsiString path_;
 };
 

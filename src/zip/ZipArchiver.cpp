@@ -422,7 +422,7 @@ bool TZipArchiver::ZCallback(zipabi::ZCallBackStruct* Rec) {
     bool failed = false;
     try {
         self->HandleCallback(*Rec);
-        zip::detail::ProcessWindowMessages();
+        zip::detail::KeepWindowsResponsive();
     } catch (const Exception& e) {
         failed = true;
         failure = e.Message;

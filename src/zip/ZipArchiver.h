@@ -22,7 +22,8 @@
 //
 // While a library works, the component serves its callback on the same thread: it
 // fires the events, answers the library's questions and lets the application process
-// its window messages (ZipUi.h), so a cancel button can call SetCancel(true).
+// its window messages (ZipUi.h, at most every 20 ms), so a cancel button can call
+// SetCancel(true).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,10 @@ class TZipStream : public TMemoryStream {
 public:
     void SetPointer(void* Ptr, std::int64_t Size) { TCustomMemoryStream::SetPointer(Ptr, Size); }
 };
+
+namespace ziplib {
+class FileSource;
+}
 
 namespace zip::detail {
 class LibraryModule;
@@ -386,7 +391,7 @@ private:
                         const std::function<void(zip::detail::PackRecord&)>& After);
     void ClearResults();
     int LoadLibraryModule(bool pack);
-    void ReadDirectory();
+    void ReadDirectory(const ziplib::FileSource& source);
     bool SizesFitArchive(const ZipDirEntry& Entry) const;
     void HandleCallback(zipabi::ZCallBackStruct& Rec);
     void AnswerPassword(zipabi::ZCallBackStruct& Rec);

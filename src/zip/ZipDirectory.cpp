@@ -2,6 +2,7 @@
 // and rewriting the archive comment. Every length, count and offset read from the
 // file is checked against the file before it is used.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -76,14 +77,19 @@ void TZipArchiver::List() {
     FStoredComment.clear();
     FIsSpanned = false;
     FShifted = false;
-    if (!FileExists(FZipFileName)) {
+    // Opened first: an archive that opens is read without asking whether it exists.
+    ziplib::FileSource source;
+    const bool opened = source.Open(fw::SystemFileName(FZipFileName));
+    const int openError = errno;
+    if (!opened && !FileExists(FZipFileName)) {
         if (OnDirUpdate) OnDirUpdate(this);
         return;
     }
     StartWaitCursor();
     bool failed = true;
     try {
-        ReadDirectory();
+        if (!opened) throw Exception("cannot open " + FZipFileName + ": " + std::strerror(openError));
+        ReadDirectory(source);
         failed = false;
     } catch (const EZipArchiver& e) {
         ShowExceptionError(e);
@@ -102,11 +108,8 @@ void TZipArchiver::List() {
     if (OnDirUpdate) OnDirUpdate(this);
 }
 
-void TZipArchiver::ReadDirectory() {
+void TZipArchiver::ReadDirectory(const ziplib::FileSource& source) {
     using namespace zipfmt;
-    ziplib::FileSource source;
-    if (!source.Open(fw::SystemFileName(FZipFileName)))
-        throw Exception("cannot open " + FZipFileName + ": " + std::strerror(errno));
     const std::uint64_t size = source.Size();
     // One backward scan of the last 64 KiB: a file without an end record is no archive
     // (nothing here waits for another disk to be put in).

@@ -249,8 +249,10 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
         zipabi::UnzipParams& p = record->params;
         // Files land in ExtrBaseDir when it names a folder, else in the current folder;
         // the process's current folder is left as it is.
-        std::string base = UseStream == 0 && DirectoryExists(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
-                                                                        : CurrentDirectory();
+        // (Extracting to memory writes no file.)
+        std::string base = UseStream != 0                   ? std::string(".")
+                           : DirectoryExists(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
+                                                           : CurrentDirectory();
         p.BaseDir = record->Keep(base);
         for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(Cp1252ToUtf8(FFSpecArgs->Strings(i).str()));
         bool outputReady = false;
@@ -304,8 +306,12 @@ TZipStream* TZipArchiver::ExtractFileToStream(const AnsiString& FileName) {
         ShowZipMessage(10301, "");
         return nullptr;
     }
-    FZipStream->Clear();
+    // The stream keeps its block (and size) into the extraction, which gives it the
+    // entry's size and fills all of it: an entry of the size of the last one is
+    // extracted into memory that is neither allocated nor cleared again.
+    FZipStream->SetPosition(0);
     ExtExtract(1, nullptr);
+    if (FSuccessCnt != 1) FZipStream->Clear();
     return FSuccessCnt == 1 ? FZipStream.get() : nullptr;
 }
 

@@ -12,6 +12,10 @@ namespace zip::detail {
 
 void ShowZipBox(const AnsiString& text);
 void ProcessWindowMessages();
+// ProcessWindowMessages from a library's callback: at most every 20 ms, so the
+// windows stay responsive through a long operation while a short one (a test file
+// of a few kilobytes) is not slowed by an event pass per report.
+void KeepWindowsResponsive();
 // Shows the hourglass; returns the cursor to restore.
 int ShowHourglass();
 void RestoreCursor(int cursor);

@@ -15,6 +15,22 @@ namespace ziplib {
 
 using namespace zipfmt;
 
+const unsigned char* ByteSource::Hold(std::uint64_t offset, std::size_t n) const {
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(n, 1));  // all of it read next
+    if (!Read(offset, bytes.get(), n)) return nullptr;
+    held_ = std::move(bytes);
+    heldSize_ = n;
+    heldAt_ = offset;
+    return held_.get();
+}
+
+bool ByteSource::ReadHeld(std::uint64_t offset, void* dst, std::size_t n) const {
+    if (!held_ || offset < heldAt_ || offset - heldAt_ > heldSize_ || n > heldSize_ - (offset - heldAt_))
+        return false;
+    if (n > 0) std::memcpy(dst, held_.get() + (offset - heldAt_), n);
+    return true;
+}
+
 FileSource::~FileSource() {
     if (fd_ >= 0) close(fd_);
 }
@@ -34,6 +50,7 @@ bool FileSource::Open(const std::string& path) {
 
 bool FileSource::Read(std::uint64_t offset, void* dst, std::size_t n) const {
     if (offset > size_ || n > size_ - offset) return false;
+    if (ReadHeld(offset, dst, n)) return true;
     auto* p = static_cast<unsigned char*>(dst);
     while (n > 0) {
         ssize_t got = pread(fd_, p, n, static_cast<off_t>(offset));
@@ -52,14 +69,18 @@ bool MemorySource::Read(std::uint64_t offset, void* dst, std::size_t n) const {
     return true;
 }
 
+const unsigned char* MemorySource::Hold(std::uint64_t offset, std::size_t n) const {
+    if (offset > size_ || n > size_ - offset) return nullptr;
+    return data_ + offset;
+}
+
 std::int64_t FindEndRecord(const ByteSource& source) {
     std::uint64_t size = source.Size();
     if (size < kEndRecordSize) return -1;
     std::uint64_t window = std::min<std::uint64_t>(size, kEndRecordSize + kMaxCommentLength);
     std::uint64_t base = size - window;
-    const auto tail = std::make_unique_for_overwrite<unsigned char[]>(window);  // all of it read next
-    if (!source.Read(base, tail.get(), window)) return -1;
-    const unsigned char* bytes = tail.get();
+    const unsigned char* bytes = source.Hold(base, window);
+    if (bytes == nullptr) return -1;
     // From the end backwards: the first record whose comment fits inside the file.
     for (std::uint64_t i = window - kEndRecordSize + 1; i-- > 0;) {
         if (Get32(bytes + i) != kEndRecordSig) continue;

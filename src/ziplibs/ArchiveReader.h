@@ -3,6 +3,7 @@
 // directory and each entry's local header, with every length, count and offset
 // checked against the size of the file before it is used.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,20 @@ public:
     virtual std::uint64_t Size() const = 0;
     // Reads exactly n bytes at offset; false when they are not all there.
     virtual bool Read(std::uint64_t offset, void* dst, std::size_t n) const = 0;
+    // The n bytes at offset in memory, or null when they are not all there. A file
+    // keeps them (one run at a time) and serves later reads inside them from memory:
+    // the tail read in search of the end record holds the directory of most
+    // archives, and the whole of a small one.
+    virtual const unsigned char* Hold(std::uint64_t offset, std::size_t n) const;
+
+protected:
+    // Copies the bytes from the run held, when they lie inside it.
+    bool ReadHeld(std::uint64_t offset, void* dst, std::size_t n) const;
+
+private:
+    mutable std::unique_ptr<unsigned char[]> held_;
+    mutable std::size_t heldSize_ = 0;
+    mutable std::uint64_t heldAt_ = 0;
 };
 
 class FileSource : public ByteSource {
@@ -41,6 +56,7 @@ public:
         : data_(static_cast<const unsigned char*>(data)), size_(size) {}
     std::uint64_t Size() const override { return size_; }
     bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
+    const unsigned char* Hold(std::uint64_t offset, std::size_t n) const override;
 
 private:
     const unsigned char* data_;

@@ -169,29 +169,74 @@ struct Inflater {
         if (open) inflateEnd(&z);
     }
 };
-}  // namespace
 
-CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
-                        std::uint64_t compressedSize, std::uint16_t method,
-                        TraditionalCipher* cipher, std::uint64_t sizeLimit, const SinkFunc& sink,
-                        const ProgressFunc& progress, DecodeResult& result) {
-    result = DecodeResult{};
+// Where decoded data go: to a sink through a block of its own, or straight into a
+// memory area of sizeLimit bytes (no copy of the inflated bytes).
+class DecodeOutput {
+public:
+    DecodeOutput(const SinkFunc* sink, unsigned char* memory, std::uint64_t sizeLimit, DecodeResult& result)
+        : sink_(sink), memory_(memory), limit_(sizeLimit), result_(result) {}
+
+    // Where the inflater writes next, and how much room it has there: the memory
+    // area's rest, or the block (which also takes any data past a full area, so that
+    // they are seen and refused).
+    unsigned char* Next() {
+        return Room() > 0 ? memory_ + result_.size : Block();
+    }
+    uInt RoomAtNext() {
+        const std::uint64_t room = Room();
+        return room > 0 ? static_cast<uInt>(std::min<std::uint64_t>(room, 1u << 30)) : static_cast<uInt>(kBlock);
+    }
+    // Counts n bytes written at `at` (from Next, or an input block of stored data).
+    CodecStatus Deliver(const unsigned char* at, std::size_t n) {
+        if (n > limit_ - result_.size) return CodecStatus::DataError;
+        result_.crc = zipfmt::Crc32(result_.crc, at, n);
+        bool written = true;
+        if (memory_ == nullptr) written = (*sink_)(at, n);
+        else if (at != memory_ + result_.size && n > 0) std::memcpy(memory_ + result_.size, at, n);
+        result_.size += n;
+        return written ? CodecStatus::Ok : CodecStatus::WriteError;
+    }
+
+private:
+    std::uint64_t Room() const { return memory_ != nullptr ? limit_ - result_.size : 0; }
+    unsigned char* Block() {
+        // Left unfilled: each inflate writes what is then taken from it.
+        if (!block_) block_ = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
+        return block_.get();
+    }
+
+    const SinkFunc* sink_;
+    unsigned char* memory_;
+    std::uint64_t limit_;
+    DecodeResult& result_;
+    std::unique_ptr<unsigned char[]> block_;
+};
+
+CodecStatus Decode(const ByteSource& source, std::uint64_t dataStart, std::uint64_t compressedSize,
+                   std::uint16_t method, TraditionalCipher* cipher, DecodeOutput& output,
+                   const ProgressFunc& progress) {
     Inflater inflater;
     if (method == zipfmt::kMethodDeflated) {
         if (inflateInit2(&inflater.z, -MAX_WBITS) != Z_OK) return CodecStatus::DataError;
         inflater.open = true;
     }
-    auto deliver = [&](const unsigned char* data, std::size_t n) {
-        if (n > sizeLimit - result.size) return CodecStatus::DataError;
-        result.crc = zipfmt::Crc32(result.crc, data, n);
-        result.size += n;
-        return sink(data, n) ? CodecStatus::Ok : CodecStatus::WriteError;
-    };
-    // Left unfilled: each read and each inflate writes what is then taken from them.
+    // Left unfilled: each read writes what is then taken from it.
     const auto in = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
-    const auto out = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
     std::uint64_t position = dataStart, remaining = compressedSize;
     bool streamEnd = !inflater.open;
+    // One inflate step into the output: zlib's code, and where and how much it wrote.
+    unsigned char* target = nullptr;
+    std::size_t produced = 0;
+    auto step = [&](int flush) {
+        target = output.Next();
+        const uInt room = output.RoomAtNext();
+        inflater.z.next_out = target;
+        inflater.z.avail_out = room;
+        const int rc = inflate(&inflater.z, flush);
+        produced = room - inflater.z.avail_out;
+        return rc;
+    };
     while (remaining > 0) {
         std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kBlock));
         if (!source.Read(position, in.get(), take)) return CodecStatus::ReadError;
@@ -200,17 +245,14 @@ CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
         if (cipher)
             for (std::size_t i = 0; i < take; ++i) in[i] = cipher->Decrypt(in[i]);
         if (!inflater.open) {
-            if (CodecStatus s = deliver(in.get(), take); s != CodecStatus::Ok) return s;
+            if (CodecStatus s = output.Deliver(in.get(), take); s != CodecStatus::Ok) return s;
         } else if (!streamEnd) {
             inflater.z.next_in = in.get();
             inflater.z.avail_in = static_cast<uInt>(take);
             while (inflater.z.avail_in > 0 && !streamEnd) {
-                inflater.z.next_out = out.get();
-                inflater.z.avail_out = static_cast<uInt>(kBlock);
-                int rc = inflate(&inflater.z, Z_NO_FLUSH);
+                const int rc = step(Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return CodecStatus::DataError;
-                std::size_t produced = kBlock - inflater.z.avail_out;
-                if (CodecStatus s = deliver(out.get(), produced); s != CodecStatus::Ok) return s;
+                if (CodecStatus s = output.Deliver(target, produced); s != CodecStatus::Ok) return s;
                 streamEnd = rc == Z_STREAM_END;
                 if (rc == Z_BUF_ERROR && produced == 0) break;
             }
@@ -221,15 +263,31 @@ CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
     while (inflater.open && !streamEnd) {
         inflater.z.next_in = nullptr;
         inflater.z.avail_in = 0;
-        inflater.z.next_out = out.get();
-        inflater.z.avail_out = static_cast<uInt>(kBlock);
-        int rc = inflate(&inflater.z, Z_FINISH);
-        std::size_t produced = kBlock - inflater.z.avail_out;
-        if (CodecStatus s = deliver(out.get(), produced); s != CodecStatus::Ok) return s;
+        const int rc = step(Z_FINISH);
+        if (CodecStatus s = output.Deliver(target, produced); s != CodecStatus::Ok) return s;
         if (rc == Z_STREAM_END) break;
         if (produced == 0) return CodecStatus::DataError;  // compressed data end too early
     }
     return CodecStatus::Ok;
+}
+
+}  // namespace
+
+CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
+                        std::uint64_t compressedSize, std::uint16_t method,
+                        TraditionalCipher* cipher, std::uint64_t sizeLimit, const SinkFunc& sink,
+                        const ProgressFunc& progress, DecodeResult& result) {
+    result = DecodeResult{};
+    DecodeOutput output(&sink, nullptr, sizeLimit, result);
+    return Decode(source, dataStart, compressedSize, method, cipher, output, progress);
+}
+
+CodecStatus DecodeEntryInto(const ByteSource& source, std::uint64_t dataStart, std::uint64_t compressedSize,
+                            std::uint16_t method, TraditionalCipher* cipher, unsigned char* memory,
+                            std::uint64_t size, const ProgressFunc& progress, DecodeResult& result) {
+    result = DecodeResult{};
+    DecodeOutput output(nullptr, memory, size, result);
+    return Decode(source, dataStart, compressedSize, method, cipher, output, progress);
 }
 
 }  // namespace ziplib

@@ -87,5 +87,10 @@ CodecStatus DecodeEntry(const ByteSource& source, std::uint64_t dataStart,
                         std::uint64_t compressedSize, std::uint16_t method,
                         TraditionalCipher* cipher, std::uint64_t sizeLimit, const SinkFunc& sink,
                         const ProgressFunc& progress, DecodeResult& result);
+// The same straight into memory of `size` bytes, which takes at most that many
+// (more is DataError): the inflater writes there itself, nothing is copied.
+CodecStatus DecodeEntryInto(const ByteSource& source, std::uint64_t dataStart, std::uint64_t compressedSize,
+                            std::uint16_t method, TraditionalCipher* cipher, unsigned char* memory,
+                            std::uint64_t size, const ProgressFunc& progress, DecodeResult& result);
 
 }  // namespace ziplib

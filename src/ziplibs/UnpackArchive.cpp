@@ -64,8 +64,10 @@ private:
     std::optional<TraditionalCipher> Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
                                             const std::string& shown);
     bool MakeDirectories(const std::string& relativeDir);
+    // Into the sink, or straight into memory of `limit` bytes when memory is given.
     CodecStatus Decode(const ArchiveEntry& e, const EntryExtent& extent, TraditionalCipher* cipher,
-                       std::uint64_t limit, const SinkFunc& sink, DecodeResult& result);
+                       std::uint64_t limit, const SinkFunc& sink, DecodeResult& result,
+                       unsigned char* memory = nullptr);
     bool Fail(int errorClass, const std::string& text, int systemError = 0) {
         ch_.Message(errorClass, text, systemError);
         return false;
@@ -146,12 +148,16 @@ bool Unpacker::MakeDirectories(const std::string& relativeDir) {
 }
 
 CodecStatus Unpacker::Decode(const ArchiveEntry& e, const EntryExtent& extent, TraditionalCipher* cipher,
-                             std::uint64_t limit, const SinkFunc& sink, DecodeResult& result) {
+                             std::uint64_t limit, const SinkFunc& sink, DecodeResult& result,
+                             unsigned char* memory) {
     std::uint64_t skip = cipher ? TraditionalCipher::kHeaderSize : 0;
     auto progress = [this](std::uint64_t n) {
         ch_.BytesDone(n);
         return !ch_.Stopped();
     };
+    if (memory != nullptr)
+        return DecodeEntryInto(source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
+                               cipher, memory, limit, progress, result);
     return DecodeEntry(source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
                        cipher, limit, sink, progress, result);
 }
@@ -293,14 +299,8 @@ int Unpacker::ExtractToBuffer() {
     ch_.TotalBytes(e.header.uncompressedSize);
     ch_.NewFile(wanted, e.header.uncompressedSize);
     auto* out = static_cast<unsigned char*>(p_.OutStream);
-    std::uint64_t filled = 0;
-    SinkFunc sink = [&](const unsigned char* data, std::size_t n) {
-        std::memcpy(out + filled, data, n);  // DecodeEntry keeps the total within the limit
-        filled += n;
-        return true;
-    };
     DecodeResult result;
-    CodecStatus s = Decode(e, extent, cipher ? &*cipher : nullptr, e.header.uncompressedSize, sink, result);
+    CodecStatus s = Decode(e, extent, cipher ? &*cipher : nullptr, e.header.uncompressedSize, nullptr, result, out);
     if (s == CodecStatus::Stopped) return Fail(kErrStopped, "stopped on request"), 0;
     if (s != CodecStatus::Ok || result.size != e.header.uncompressedSize || result.crc != e.header.crc32)
         return Fail(kErrCrc, wanted + ": data damaged (CRC or size does not match)"), 0;
@@ -316,12 +316,6 @@ int Unpacker::BufferToBuffer() {
         return Fail(kErrArchive, "the input is not a packed stream"), 0;
     MemorySource source(in + kStreamHeaderSize, p_.InStreamSize - kStreamHeaderSize);
     auto* out = static_cast<unsigned char*>(p_.OutStream);
-    std::uint64_t filled = 0;
-    SinkFunc sink = [&](const unsigned char* data, std::size_t n) {
-        std::memcpy(out + filled, data, n);
-        filled += n;
-        return true;
-    };
     ch_.TotalFiles(1);
     ch_.NewFile("", p_.OutStreamSize);
     DecodeResult result;
@@ -329,7 +323,7 @@ int Unpacker::BufferToBuffer() {
         ch_.BytesDone(n);
         return !ch_.Stopped();
     };
-    CodecStatus s = DecodeEntry(source, 0, source.Size(), method, nullptr, p_.OutStreamSize, sink, progress, result);
+    CodecStatus s = DecodeEntryInto(source, 0, source.Size(), method, nullptr, out, p_.OutStreamSize, progress, result);
     if (s == CodecStatus::Stopped) return Fail(kErrStopped, "stopped on request"), 0;
     if (s != CodecStatus::Ok || result.size != p_.OutStreamSize || result.crc != Get32(in + 2))
         return Fail(kErrCrc, "packed stream damaged (CRC or size does not match)"), 0;

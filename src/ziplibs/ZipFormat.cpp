@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ziplibs/FoldedCrc.h"
+
 namespace zipfmt {
 
 EndRecord DecodeEndRecord(const unsigned char* p) {
@@ -213,6 +215,12 @@ std::uint32_t DosDateTimeFromMmddyy(std::string_view text) {
 
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t length) {
     const auto* p = static_cast<const Bytef*>(data);
+    if (length >= detail::kFoldedCrcMinimum && detail::FoldedCrcAvailable()) {
+        const std::size_t folded = length - length % detail::kFoldedCrcStep;
+        crc = detail::FoldedCrc32(crc, p, folded);
+        p += folded;
+        length -= folded;
+    }
     while (length > 0) {
         uInt n = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
         crc = static_cast<std::uint32_t>(crc32(crc, p, n));

@@ -424,6 +424,18 @@ TEST_F(ZipComponent, ClaimedSizesAreCheckedAgainstTheArchiveBeforeABufferIsMade)
     TZipStream* out = zip->ExtractFileToStream("small.bin");
     ASSERT_NE(out, nullptr) << AllMessages();
     EXPECT_EQ(std::string(static_cast<const char*>(out->Memory()), out->Size()), "payload");
+    // The stream holds exactly the entry last extracted, and nothing after a failure.
+    ArchiveBuilder two;
+    two.Add("long.bin", "a much longer payload");
+    two.Add("short.bin", "tiny");
+    WriteFile(scratch / "two.zip", two.Build());
+    zip->SetFileName("two.zip");
+    ASSERT_NE(zip->ExtractFileToStream("long.bin"), nullptr) << AllMessages();
+    out = zip->ExtractFileToStream("short.bin");
+    ASSERT_NE(out, nullptr) << AllMessages();
+    EXPECT_EQ(std::string(static_cast<const char*>(out->Memory()), out->Size()), "tiny");
+    EXPECT_EQ(zip->ExtractFileToStream("none.bin"), nullptr);
+    EXPECT_EQ(zip->ZipStream()->Size(), 0);
 }
 
 TEST_F(ZipComponent, EntryNamedDotDotIsNotWrittenOutsideTheTarget) {

@@ -120,7 +120,19 @@ TEST(TestFileRecord, AnyMemberReadsBackToItsBytesOverAnyFormerRecord) {
         std::memset(static_cast<void*>(former.get()), 0x5A, sizeof(TestFileRecord));
         DecodeTestRecord(member, c.layout, *former);
         EXPECT_EQ(std::memcmp(former.get(), fresh.get(), sizeof(TestFileRecord)), 0);
+        // Decoding the layout's fields alone gives them and the texts the same, and
+        // leaves a field outside the layout as it was.
+        auto partly = NewTestRecord();
+        std::memset(static_cast<void*>(partly.get()), 0x5A, sizeof(TestFileRecord));
+        DecodeLayoutFields(member, c.layout, *partly);
+        EXPECT_EQ(std::memcmp(partly->texts, fresh->texts, sizeof fresh->texts), 0);
+        EXPECT_EQ(std::memcmp(partly->headerValues, fresh->headerValues, sizeof fresh->headerValues), 0);
+        const bool brake = c.layout == TestFileLayout::Z8e;
+        const auto* kept = reinterpret_cast<const unsigned char*>(brake ? static_cast<void*>(partly->runAnalog)
+                                                                        : static_cast<void*>(partly->brakeAnalog));
+        EXPECT_EQ(kept[0], 0x5A);
         if (c.layout == TestFileLayout::Z6p) continue;  // read only
+        EXPECT_EQ(EncodeTestRecord(*partly, c.layout), EncodeTestRecord(*fresh, c.layout));
         const state::Bytes written = EncodeTestRecord(*former, c.layout);
         ASSERT_EQ(written.size(), member.size());
         const auto differ = std::mismatch(written.begin(), written.end(), member.begin());
