@@ -38,6 +38,7 @@
 
 class QWidget;
 class QImage;
+class QSize;
 class TCanvas;
 class TWinControl;
 class TCustomForm;
@@ -565,6 +566,9 @@ private:
     // graphic control draws there (its first show would repaint them over the drawing).
     void RegenerateHiddenInvalid(const TRect& area);
     void SurfaceResized();
+    bool SurfaceCovered() const;
+    QSize SurfaceSize() const;
+    void ChildCoverChanged();
 
     QWidget* widget_ = nullptr;
     fw::detail::SurfaceWidget* surface_ = nullptr;  // the widget when it is a surface

@@ -393,6 +393,7 @@ void TCustomForm::EmbeddedVisibleChanged() {
         Guarded(this, [&] { DoHide(); });
         w->hide();
     }
+    ControlAccess::ChildCoverChanged(Parent());
     if (Align() != alNone) Parent()->RequestAlign();
 }
 

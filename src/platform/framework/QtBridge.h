@@ -104,6 +104,8 @@ struct ControlAccess {
     static TCanvas* Surface(TWinControl* c) { return c->surface_ ? c->SurfaceCanvas() : nullptr; }
     static void RegenerateInvalid(TWinControl* c) { c->RegenerateInvalid(); }
     static void SurfaceResized(TWinControl* c) { c->SurfaceResized(); }
+    // A child of c was shown, hidden, moved or resized: c's surface may be covered or bared.
+    static void ChildCoverChanged(TWinControl* c) { c->ChildCoverChanged(); }
     // Gives c's surface the control's size now and repoints the canvases on it; true
     // when the image changed.
     static bool FitSurface(TWinControl* c);

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -70,13 +71,13 @@ SurfaceWidget::~SurfaceWidget() {
     Flusher::Forget(this);
 }
 
-bool SurfaceWidget::Fits() const {
-    return image_.width() == std::max(1, width()) && image_.height() == std::max(1, height());
+bool SurfaceWidget::Fits(QSize size) const {
+    return image_.width() == std::max(1, size.width()) && image_.height() == std::max(1, size.height());
 }
 
-bool SurfaceWidget::MatchSize(unsigned fill) {
-    if (Fits()) return false;
-    QImage next(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+bool SurfaceWidget::MatchSize(QSize size, unsigned fill) {
+    if (Fits(size)) return false;
+    QImage next(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_RGB32);
     next.fill(fill);
     if (isVisible()) {  // shown until the control has repainted it
         QPainter p(&next);
@@ -129,7 +130,20 @@ QRegion SurfaceWidget::TakeInvalid(const QRect& within) {
 
 bool SurfaceWidget::Painting() { return painting > 0; }
 
+// Qt asks every widget it shows to repaint all of itself later; when the window's
+// first paint has already copied the whole image, the image is on the screen and what
+// was drawn since waits in the pending area: a second copy is left out.
+bool SurfaceWidget::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateLater && sinceShow_) {
+        sinceShow_ = false;
+        if (Covers(paintedSinceShow_, rect())) return true;
+    }
+    return QWidget::event(event);
+}
+
 void SurfaceWidget::showEvent(QShowEvent* event) {
+    sinceShow_ = true;
+    paintedSinceShow_ = QRegion();
     QWidget::showEvent(event);
     ControlAccess::SurfaceResized(control_);
 }
@@ -145,6 +159,23 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region()) p.drawImage(r.topLeft(), image_, r);
     --painting;
+    if (sinceShow_) paintedSinceShow_ += event->region();
+    // What was drawn and waits for a flush is on the screen now (the paint of a window
+    // shown after its surfaces were painted): flushing it would copy it a second time.
+    if (!pending_.isEmpty() && Covers(event->region(), pending_)) pending_ = QRect();
+}
+
+// Qt leaves the areas of opaque children out of a paint event; what lies under them
+// cannot be seen.
+bool SurfaceWidget::Covers(const QRegion& painted, const QRegion& area) const {
+    QRegion left = area - painted;
+    for (const QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (!left.isEmpty() && child && !child->isWindow() && child->isVisible() &&
+            child->testAttribute(Qt::WA_OpaquePaintEvent))
+            left -= child->geometry();
+    }
+    return left.isEmpty();
 }
 
 // --- Canvas locks ---

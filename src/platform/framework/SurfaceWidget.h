@@ -25,11 +25,10 @@ public:
 
     TWinControl* Control() const { return control_; }
     QImage& Surface() { return image_; }
-    // Grows or shrinks the image to the widget's size; new areas take fill, and a
-    // widget on the screen keeps what it shows until repainted. True when the image
-    // changed.
-    bool MatchSize(unsigned fill);
-    bool Fits() const;
+    // Grows or shrinks the image to size; new areas take fill, and a widget on the
+    // screen keeps what it shows until repainted. True when the image changed.
+    bool MatchSize(QSize size, unsigned fill);
+    bool Fits(QSize size) const;
     // Gives the pixels back (the image shrinks to one pixel); true when it changed.
     bool Release();
 
@@ -60,15 +59,22 @@ public:
     static bool Painting();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // True when a paint of painted copied all of area that can be seen.
+    bool Covers(const QRegion& painted, const QRegion& area) const;
+
     TWinControl* control_;
     QImage image_;
     QRect pending_;
     QRegion invalid_;
     unsigned generation_ = 0;
+    // From a show until Qt's request to repaint after it: what was copied meanwhile.
+    bool sinceShow_ = false;
+    QRegion paintedSinceShow_;
 
 public:
     bool listedDirty = false;

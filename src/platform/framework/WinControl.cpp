@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,6 +112,7 @@ void TWinControl::InsertControl(TControl* control) {
         win->widget_->setGeometry(QRectOf(win->BoundsRect()));
         win->widget_->setVisible(win->Visible());
         ApplyTabOrder();
+        if (win->surface_) ChildCoverChanged();
     } else {
         graphicChildren_.push_back(control);
         if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->canvas_)
@@ -148,6 +150,7 @@ void TWinControl::RemoveControl(TControl* control) {
         if (auto* graphic = dynamic_cast<TGraphicControl*>(control)) graphic->RetargetCanvas();
     }
     if (destroyingChildren_) return;
+    ChildCoverChanged();
     if (control->Visible()) InvalidateRect(control->BoundsRect());
     if (control->Align() != alNone) RequestAlign();
 }
@@ -178,6 +181,7 @@ void TWinControl::AlignNow() {
     TRect rect = ClientRect();
     AlignControls(nullptr, rect);
     aligning_ = false;
+    SurfaceResized();
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
@@ -375,6 +379,10 @@ void TWinControl::PaintSurface(const TRect& area) {
     const TRect a = Intersection(area, ClientRect());
     // A new image is all waiting for paint; one made while hidden is already erased.
     const bool fitted = ControlAccess::FitSurface(this);
+    if (SurfaceCovered()) {  // nothing of it can be seen
+        surface_->TakeInvalid();
+        return;
+    }
     const bool erased = fitted && !Showing();
     if (fitted) {
         Invalidate();
@@ -429,6 +437,34 @@ TCanvas* TWinControl::SurfaceCanvas() {
     return surfaceCanvas_.get();
 }
 
+// Windowed children that keep surfaces of their own are opaque: where they lie
+// nothing of this surface can be seen.
+bool TWinControl::SurfaceCovered() const {
+    if (!surface_ || windowedChildren_.empty()) return false;
+    long long area = 0;  // children that overlap may cover it; together smaller, none can
+    for (const TWinControl* child : windowedChildren_)
+        if (child->surface_ && child->Visible())
+            area += static_cast<long long>(child->Width()) * child->Height();
+    if (area < static_cast<long long>(surface_->width()) * surface_->height()) return false;
+    QRegion open(surface_->rect());
+    for (const TWinControl* child : windowedChildren_)
+        if (child->surface_ && child->Visible()) open -= QRectOf(child->BoundsRect());
+    return open.isEmpty();
+}
+
+// A surface all covered by its children holds no pixels (a window filled by aligned
+// panels); any other is the size of its widget.
+QSize TWinControl::SurfaceSize() const {
+    if (SurfaceCovered()) return QSize(1, 1);
+    return surface_->size();
+}
+
+// A child moved, resized, shown or hidden may cover or bare this surface; while
+// the children are being aligned the surface is fitted once, at the end.
+void TWinControl::ChildCoverChanged() {
+    if (!aligning_) SurfaceResized();
+}
+
 // A surface follows its control's size while it is on the screen; one that is not
 // takes the size when it is shown, painted or drawn on.
 void TWinControl::SurfaceResized() {
@@ -442,7 +478,7 @@ void TWinControl::SurfaceResized() {
 }
 
 bool ControlAccess::FitSurface(TWinControl* c) {
-    if (!c->surface_ || !c->surface_->MatchSize(PixelOfColor(c->Color()))) return false;
+    if (!c->surface_ || !c->surface_->MatchSize(c->SurfaceSize(), PixelOfColor(c->Color()))) return false;
     RepointCanvases(c);
     return true;
 }
@@ -455,7 +491,7 @@ void ControlAccess::RepointCanvases(TWinControl* c) {
 }
 
 void ControlAccess::ReadySurface(TWinControl* c) {
-    if (!c->surface_ || c->surface_->Fits() || !IsMainThread()) return;
+    if (!c->surface_ || c->surface_->Fits(c->SurfaceSize()) || !IsMainThread()) return;
     CanvasLocks locks(c);
     if (locks.Held() && FitSurface(c)) c->Invalidate();
 }
@@ -526,6 +562,7 @@ void TWinControl::BoundsChanged(const TRect& old) {
             widget_->setGeometry(Left(), Top(), Width(), Height());
         }
     }
+    if (Parent() && surface_) Parent()->ChildCoverChanged();
     if (old.Width() != Width() || old.Height() != Height()) {
         SurfaceResized();
         RequestAlign();
@@ -573,6 +610,7 @@ void TWinControl::CMEnabledChanged() {
 
 void TWinControl::CMVisibleChanged() {
     if (widget_ && Parent()) widget_->setVisible(Visible());
+    if (Parent() && surface_) Parent()->ChildCoverChanged();
     if (Visible()) Invalidate();  // a surface hidden until now is repainted when the loop runs
     if (Parent() && Align() != alNone) Parent()->RequestAlign();
 }

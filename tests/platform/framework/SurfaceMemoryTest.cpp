@@ -2,13 +2,18 @@
 // while hidden holds none until it is shown or drawn on, and a window that is hidden
 // gives them back. What the window shows and what code draws stays the same.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QSize>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "ScreenGrab.h"
+#include "platform/framework/Flush.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Panel.h"
@@ -112,6 +117,86 @@ TEST_F(HiddenLayout, AShownWindowFollowsEachResizeAtOnce) {
         QCoreApplication::processEvents();
         EXPECT_EQ(GrabScreen(form.get()).pixel(width - 5, 195), Rgb(clRed)) << width;
     }
+}
+
+// A window whose client area is all covered by panels shows none of its own
+// pixels, so it holds none; a panel that moves away bares it, and it is painted there.
+struct CoverCase {
+    const char* name;
+    std::vector<TRect> panels;  // in the form's 200 x 150 client area
+    bool covered;
+};
+
+class CoveredSurface : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(CoveredSurface, HoldsPixelsOnlyWhereSomethingOfItShows) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(100, 100, 200, 150);
+    for (const TRect& r : GetParam().panels) {
+        auto* panel = new TPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBoundsRect(r);
+    }
+    form.Show();
+    EXPECT_EQ(ImageSize(&form), GetParam().covered ? QSize(1, 1) : QSize(200, 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, CoveredSurface,
+    ::testing::Values(CoverCase{"one_panel_over_all", {Rect(0, 0, 200, 150)}, true},
+                      CoverCase{"two_overlapping_halves", {Rect(0, 0, 120, 150), Rect(100, 0, 200, 150)}, true},
+                      CoverCase{"larger_than_the_window", {Rect(-10, -10, 220, 170)}, true},
+                      CoverCase{"a_column_left_bare", {Rect(0, 0, 120, 150), Rect(121, 0, 200, 150)}, false},
+                      CoverCase{"as_large_but_apart", {Rect(0, 0, 200, 75), Rect(0, 76, 200, 151)}, false},
+                      CoverCase{"no_panel", {}, false}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HiddenLayout, AWindowBaredByItsPanelGetsItsPixelsAndPaintsThem) {
+    panel->SetAlign(alClient);
+    form->Show();
+    EXPECT_EQ(ImageSize(form.get()), QSize(1, 1));
+    EXPECT_EQ(GrabScreen(form.get()).pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clYellow));
+
+    panel->SetAlign(alNone);
+    panel->SetBounds(0, 0, 30, 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ImageSize(form.get()), QSize(form->ClientWidth(), form->ClientHeight()));
+    const QImage shot = GrabScreen(form.get());
+    EXPECT_EQ(shot.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed));
+    EXPECT_EQ(shot.pixel(40, 40), Rgb(clWhite));
+    EXPECT_EQ(shot.pixel(10, 10), Rgb(clYellow));
+
+    panel->SetVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GrabScreen(form.get()).pixel(10, 10), Rgb(clWhite));
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+TEST_F(HiddenLayout, AWindowsFirstShowCopiesEachSurfaceToTheScreenOnce) {
+    PaintCount formPaints(form->Widget());
+    PaintCount panelPaints(panel->Widget());
+    form->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(formPaints.count, 1);
+    EXPECT_EQ(panelPaints.count, 1);
+
+    // Drawing after the show still reaches the screen.
+    form->Canvas()->SetPixels(form->ClientWidth() - 30, 5, clBlue);
+    FlushScreen();
+    EXPECT_EQ(GrabScreen(form.get()).pixel(form->ClientWidth() - 30, 5), Rgb(clBlue));
 }
 
 }  // namespace
