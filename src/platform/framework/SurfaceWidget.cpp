@@ -21,6 +21,7 @@
 #include "platform/framework/Threads.h"
 #include "platform/framework/WindowThreadPost.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ImageMemory.h"
 
 namespace fw::detail {
 
@@ -77,7 +78,7 @@ bool SurfaceWidget::Fits(QSize size) const {
 
 bool SurfaceWidget::MatchSize(QSize size, unsigned fill) {
     if (Fits(size)) return false;
-    QImage next(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_RGB32);
+    QImage next = NewRgb32Image(std::max(1, size.width()), std::max(1, size.height()));
     next.fill(fill);
     if (isVisible()) {  // shown until the control has repainted it
         QPainter p(&next);

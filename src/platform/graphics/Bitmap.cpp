@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasPrivate.h"
 #include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/ImageMemory.h"
 
 using namespace fw::detail;
 
@@ -39,7 +40,7 @@ void TBitmap::Resize(int width, int height) {
     } else {
         if (static_cast<std::int64_t>(width) * height > kMaxBitmapPixels)
             throw EInvalidGraphicOperation("Bitmap is too large (" + AnsiString(width) + " x " + AnsiString(height) + ")");
-        QImage resized(width, height, QImage::Format_RGB32);
+        QImage resized = fw::detail::NewRgb32Image(width, height);
         if (resized.isNull())
             throw EOutOfMemory("Out of memory for a bitmap of " + AnsiString(width) + " x " + AnsiString(height));
         // What the old picture covers is kept, the rest is white: each pixel written once.
