@@ -9,6 +9,7 @@
 #include <QBuffer>
 
 #include "platform/graphics/GraphicsErrors.h"
+#include "platform/graphics/ImageMemory.h"
 
 namespace fw::detail {
 namespace {
@@ -319,7 +320,7 @@ DecodedBitmap DecodeBmp(std::span<const std::uint8_t> data) {
         Bad("the pixel offset " + std::to_string(offBits) + " lies outside the file");
     CheckPixelBytes(info, data.size() - offBits);
     DecodedBitmap result;
-    result.image = QImage(info.width, info.height, QImage::Format_RGB32);
+    result.image = NewRgb32Image(info.width, info.height);
     if (result.image.isNull()) Bad("no memory for the picture");
     const std::size_t used = DecodePixels(info, data.subspan(offBits), result.image);
     result.monochrome = BlackAndWhite(info);
