@@ -28,8 +28,7 @@ bool SameName(const AnsiString& a, const AnsiString& b) {
     const std::string& x = a.str();
     const std::string& y = b.str();
     return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
-               return fw::cp1252::ToUpper(static_cast<unsigned char>(p)) ==
-                      fw::cp1252::ToUpper(static_cast<unsigned char>(q));
+               return fw::cp1252::SameLetter(static_cast<unsigned char>(p), static_cast<unsigned char>(q));
            });
 }
 

@@ -41,6 +41,8 @@ namespace fw::cp1252 {
 
 unsigned char ToUpper(unsigned char c);
 unsigned char ToLower(unsigned char c);
+// The same letter whatever its case.
+inline bool SameLetter(unsigned char a, unsigned char b) { return ToUpper(a) == ToUpper(b); }
 bool IsLetter(unsigned char c);
 
 // Collation weights of one byte for a locale-aware comparison:

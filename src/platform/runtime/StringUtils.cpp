@@ -47,9 +47,8 @@ std::size_t FindFrom(const std::string& s, const std::string& pattern, std::size
                      bool ignoreCase) {
     if (!ignoreCase) return s.find(pattern, from);
     const auto it = std::search(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(),
-                                pattern.begin(), pattern.end(), [](char x, char y) {
-                                    return fw::cp1252::ToUpper(Byte(x)) == fw::cp1252::ToUpper(Byte(y));
-                                });
+                                pattern.begin(), pattern.end(),
+                                [](char x, char y) { return fw::cp1252::SameLetter(Byte(x), Byte(y)); });
     return it == s.end() ? std::string::npos : static_cast<std::size_t>(it - s.begin());
 }
 

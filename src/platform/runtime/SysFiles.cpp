@@ -82,7 +82,7 @@ bool MaskMatches(const unsigned char* name, const unsigned char* mask) {
         if (*mask == '*') {
             star = mask++;
             resume = name;
-        } else if (*mask == '?' || (*mask && fw::cp1252::ToUpper(*mask) == fw::cp1252::ToUpper(*name))) {
+        } else if (*mask == '?' || (*mask && fw::cp1252::SameLetter(*mask, *name))) {
             ++name;
             ++mask;
         } else if (star) {
