@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "ziplibs/ZipFormat.h"
 
@@ -31,10 +33,17 @@ struct ResourceSection {
     std::uint32_t virtualAddress = 0;
     std::unordered_set<std::size_t> visited{};
     std::size_t entriesWalked = 0;
+    // The runs of bytes the walk read (directories and data entries): the icon's image
+    // must lie apart from them, or writing it would change the tree it was found by.
+    std::vector<std::pair<std::size_t, std::size_t>> read{};
 };
 
 bool Within(std::size_t offset, std::size_t length, std::size_t limit) {
     return offset <= limit && length <= limit - offset;
+}
+
+bool Overlap(std::size_t a, std::size_t aLength, std::size_t b, std::size_t bLength) {
+    return a < b + bLength && b < a + aLength;
 }
 
 // Walks one level of the tree: level 0 takes the icon type, level 1 the icon id,
@@ -46,6 +55,7 @@ IconSearch Browse(ResourceSection& s, std::size_t dirOffset, int level, std::siz
     const std::size_t named = Get16(dir + 12), ids = Get16(dir + 14);
     const std::size_t count = named + ids;
     if (!Within(dirOffset + 16, count * 8, s.rawEnd)) return IconSearch::Damaged;
+    s.read.emplace_back(dirOffset, 16 + count * 8);
     s.entriesWalked += ids;
     if (s.entriesWalked > kMaxEntriesWalked) return IconSearch::Damaged;
     for (std::size_t i = named; i < count; ++i) {
@@ -62,6 +72,7 @@ IconSearch Browse(ResourceSection& s, std::size_t dirOffset, int level, std::siz
         }
         if (target & kSubdirectoryBit) continue;
         if (!Within(next, 16, s.rawEnd)) return IconSearch::Damaged;
+        s.read.emplace_back(next, 16);
         const std::uint32_t rva = Get32(s.bytes.data() + next), size = Get32(s.bytes.data() + next + 4);
         if (size != kStubIconImageSize) continue;
         if (rva < s.virtualAddress) return IconSearch::Damaged;
@@ -102,7 +113,14 @@ IconSearch FindProgramIcon(const std::vector<std::uint8_t>& program, std::size_t
         if (!Within(rawPointer, rawSize, size)) return IconSearch::Damaged;
         ResourceSection s{program, rawPointer + (resourceRva - virtualAddress), rawPointer,
                           std::size_t{rawPointer} + rawSize, virtualAddress};
-        return Browse(s, s.root, 0, offset);
+        const IconSearch found = Browse(s, s.root, 0, offset);
+        if (found != IconSearch::Found) return found;
+        // An image over the headers or the tree it was found through is a damaged
+        // program: replacing it would rewrite where the icon is.
+        s.read.emplace_back(0, table + (i + 1) * 40);
+        for (const auto& [at, length] : s.read)
+            if (Overlap(offset, kStubIconImageSize, at, length)) return IconSearch::Damaged;
+        return found;
     }
     return IconSearch::NoIcon;
 }

@@ -207,6 +207,7 @@ TEST_F(ZipSfx, DamagedStubsGiveAnErrorCodeAndAreLeftAlone) {
         {"subdirectory outside the section", [](std::string& b) { Poke32(b, L::raw + 20, 0x8FFFFFFF); }, -11},
         {"icon image outside the section", [](std::string& b) { Poke32(b, L::dataEntry, 0x1000 + 800); }, -11},
         {"icon image before the section", [](std::string& b) { Poke32(b, L::dataEntry, 0x10); }, -11},
+        {"icon image over its own directories", [](std::string& b) { Poke32(b, L::dataEntry, 0x1000); }, -11},
         {"icon of another size", [](std::string& b) { Poke32(b, L::dataEntry + 4, 1000); }, -10},
         {"no icon resource", [](std::string& b) { Poke32(b, L::raw + 16, 14); }, -10},
     };
