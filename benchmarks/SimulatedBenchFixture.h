@@ -19,8 +19,8 @@ public:
         state::SetAbsolutePorts(0);
         vxd_handle =
             CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        delay_17us = 6800;
-        delay_100us = 40000;
+        delay_17us = 51000;
+        delay_100us = 300000;
     }
     ~SimulatedBenchFixture() {
         CloseHandle(vxd_handle);

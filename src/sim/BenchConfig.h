@@ -36,7 +36,7 @@ struct BenchConfig {
     double ioStepUs = 2.0;
     double clockReadStepUs = 1.0;
     double physicsStepUs = 250.0;
-    double loopsPerSecond = 400e6;
+    double loopsPerSecond = 3e9;
 
     // Roller. Mass and speed constant follow the zovi type code unless given.
     int zoviTypeCode = 0;

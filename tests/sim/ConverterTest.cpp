@@ -53,13 +53,13 @@ TEST_F(SimBenchTest, ConversionsNeedTheirSettleTimes) {
     // No settle wait: the result is read before the conversion has ended.
     ports.delay17us = 0;
     EXPECT_EQ(ports.AdcRead(2), 1944u);
-    ports.delay17us = 6800;
+    ports.delay17us = LoopsFor(17e-6);
     EXPECT_EQ(ports.AdcRead(2), 1410u);
     // A conversion started 5 us after the select converts the channel selected before.
     ports.Write(kConverter + 1, 1);
-    ports.BusyWait(2000);
+    ports.BusyWaitSeconds(5e-6);
     ports.Write(kConverter, 0);
-    ports.BusyWait(6800);
+    ports.BusyWait(ports.delay17us);
     unsigned value = ports.Read(kConverter) * 16u + (ports.Read(kConverter + 1) >> 4);
     EXPECT_EQ(value, 1410u);
 }
@@ -75,14 +75,14 @@ TEST_F(SimBenchTest, WithoutSettleTimesEveryConversionIsImmediate) {
 TEST_F(SimBenchTest, ThrottleAndLambdaChannelsFollowTheThrottle) {
     auto& bench = Connect("throttle 100\nwait 0.5\nthrottle 0\nstop", "channel_3_volts = 2.5");
     ProgramPorts ports(AccessPath::VirtualDevice);
-    ports.BusyWait(40'000'000);  // 0.1 s
+    ports.BusyWaitSeconds(0.1);
     EXPECT_EQ(ports.AdcRead(12), 3686u) << "4.5 V on channel 10";
     EXPECT_EQ(ports.AdcRead(3), 696u) << "0.85 V on the lambda input of channel 1";
     EXPECT_EQ(ports.AdcRead(8), 696u) << "and of channel 6";
     EXPECT_EQ(ports.AdcRead(5), 2048u) << "a fixed 2.5 V";
     EXPECT_EQ(ports.AdcRead(6), 0u) << "channel 4";
     EXPECT_EQ(ports.AdcRead(13), 0u);
-    ports.BusyWait(400'000'000);
+    ports.BusyWaitSeconds(1.0);
     EXPECT_DOUBLE_EQ(bench.GetOperator().Throttle(), 0.0);
     EXPECT_EQ(ports.AdcRead(12), 410u) << "0.5 V with the throttle closed";
     EXPECT_EQ(ports.AdcRead(3), 123u);
@@ -98,10 +98,10 @@ TEST_F(SimBenchTest, ARisingChannelStartsAgainWithEachTest) {
     EXPECT_EQ(ports.AdcRead(4), 819u) << "1 V";
     EXPECT_EQ(ports.AdcRead(7), 3276u) << "4 V";
     EXPECT_EQ(ports.AdcRead(5), 2048u) << "a later fixed value replaces the rise";
-    ports.BusyWait(2'000'000'000);  // 5 s
+    ports.BusyWaitSeconds(5.0);
     EXPECT_NEAR(ports.AdcRead(4), 1024.0, 1.0) << "1.25 V";
     EXPECT_NEAR(ports.AdcRead(7), 1843.0, 1.0) << "halfway down: 2.25 V";
-    ports.BusyWait(24'000'000'000);  // 65 s in all
+    ports.BusyWaitSeconds(60.0);  // 65 s in all
     EXPECT_EQ(ports.AdcRead(4), 3276u) << "held at 4 V";
     EXPECT_EQ(ports.AdcRead(7), 410u) << "held at 0.5 V";
     ports.InitCounterChips();
@@ -117,7 +117,7 @@ TEST_F(SimBenchTest, TheBrakeOutputLatchesOnItsHighPartAndTheLoadCellReadsTheFor
     EXPECT_EQ(bench.BrakeOutput(), 2048u);
     ASSERT_EQ(bench.DacHistory().size(), 1u);
 
-    ports.BusyWait(120'000'000);  // 0.3 s: ten lags of the eddy brake
+    ports.BusyWaitSeconds(0.3);  // ten lags of the eddy brake
     const double share = 2048.0 / 4095.0;
     double force = 3000.0 * share * share * 100.0 / 110.0;
     EXPECT_NEAR(bench.GetPlant().BrakeForceN(), force, 1.0);
@@ -128,12 +128,12 @@ TEST_F(SimBenchTest, TheBrakeOutputLatchesOnItsHighPartAndTheLoadCellReadsTheFor
 
     // The full brake pulls more than the load cell's range: it reads full scale.
     ports.DacWrite(4095);
-    ports.BusyWait(120'000'000);
+    ports.BusyWaitSeconds(0.3);
     EXPECT_NEAR(bench.GetPlant().BrakeForceN(), 3000.0 * 100.0 / 110.0, 1.0);
     EXPECT_EQ(ports.AdcRead(15), 4095u);
 
     ports.DacWrite(0);
-    ports.BusyWait(120'000'000);
+    ports.BusyWaitSeconds(0.3);
     EXPECT_EQ(ports.AdcRead(15), 0u);
 }
 

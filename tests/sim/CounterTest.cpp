@@ -62,7 +62,7 @@ TEST_P(CounterTest, AGlitchShortensTheNextPeriodReadOnly) {
     EXPECT_NEAR(kSpeedNumerator / ports.ReadCounter32(), 50.0, 0.05) << "before the glitch";
     ports.ReadIgnitionPeriod();
     EXPECT_NEAR(ports.ignitionPeriod, 80'000.0, 100.0) << "1500 rpm idle, 360 degrees";
-    ports.BusyWait(200'000'000);  // 0.5 s: the script's glitches
+    ports.BusyWaitSeconds(0.5);  // the script's glitches
     ports.ReadIgnitionPeriod();
     EXPECT_EQ(ports.ignitionPeriod, 40u) << "the default glitch: 20 us";
     ports.ReadIgnitionPeriod();

@@ -18,8 +18,8 @@ TEST_P(ScriptedRunTest, FullThrottleRunsRiseAndFallAsTheScriptDrivesThem) {
     ConnectScenario("main-test");
     ProgramPorts ports(GetParam());
     ports.CalibrateDelays();
-    EXPECT_EQ(ports.delay17us, 6800u);
-    EXPECT_EQ(ports.delay100us, 40000u);
+    EXPECT_EQ(ports.delay17us, 52308u) << "80,000,000 loops in 26 ms on the millisecond clock";
+    EXPECT_EQ(ports.delay100us, 307692u);
     MainTestOptions options;
     options.analogChannels = true;
     MainTestResult result = RunMainTest(ports, options);
@@ -62,16 +62,16 @@ double SteadySpeed(ProgramPorts& ports) {
 TEST_F(SimBenchTest, TheBrakeOutputSlowsTheRoller) {
     auto& bench = Connect("throttle 40\nwait 1000");
     ProgramPorts ports(AccessPath::VirtualDevice);
-    ports.BusyWait(8'000'000'000);  // 20 s to reach the steady speed
+    ports.BusyWaitSeconds(20.0);  // to reach the steady speed
     double free = SteadySpeed(ports);
     EXPECT_GT(free, 120.0);
     ports.DacWrite(3000);
-    ports.BusyWait(2'000'000'000);
+    ports.BusyWaitSeconds(5.0);
     double braked = SteadySpeed(ports);
     EXPECT_LT(braked, free - 40.0);
     EXPECT_GT(ports.AdcRead(15), 1500u);
     ports.DacWrite(0);
-    ports.BusyWait(4'000'000'000);
+    ports.BusyWaitSeconds(10.0);
     EXPECT_GT(SteadySpeed(ports), braked + 30.0) << "released, the roller speeds up again";
     EXPECT_EQ(bench.BrakeOutput(), 0u);
 }

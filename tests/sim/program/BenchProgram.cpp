@@ -15,6 +15,7 @@
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/HardwareWait.h"
 #include "platform/ports/VirtualDeviceRecords.h"
+#include "sim/BenchConfig.h"
 #include "state/HardwareState.h"
 #include "state/SharedBuffers.h"
 #include "state/TestControl.h"
@@ -91,9 +92,9 @@ void ProgramPorts::Write(std::uint16_t port, std::uint8_t value) {
     card_item = saved;
 }
 
-// The calibration of start-up as the millisecond clock of the original program times
-// it (bench::CalibrateDelayLoops reads the clock in nanoseconds, and on the simulated
-// bench the clock read itself costs a step: it measures 39,999 loops for 100 us).
+// The calibration of start-up as a millisecond clock times it (bench::CalibrateDelayLoops
+// reads the clock in nanoseconds): the 26.7 ms the count takes on the default bench
+// read as 26 ms, the counts come out 4 % long.
 void ProgramPorts::CalibrateDelays() {
     std::clock_t start = kernel::ProgramClock();
     kernel::BusyWaitLoops(bench::kCalibrationLoops);
@@ -105,6 +106,12 @@ void ProgramPorts::CalibrateDelays() {
 }
 
 void ProgramPorts::BusyWait(std::uint64_t loops) { kernel::BusyWaitLoops(loops); }
+
+void ProgramPorts::BusyWaitSeconds(double seconds) { BusyWait(LoopsFor(seconds)); }
+
+std::uint64_t LoopsFor(double seconds) {
+    return static_cast<std::uint64_t>(std::llround(seconds * sim::BenchConfig{}.loopsPerSecond));
+}
 
 std::uint32_t ProgramPorts::Compose(std::uint8_t highLow, std::uint8_t highHigh, std::uint8_t lowLow,
                                     std::uint8_t lowHigh) {

@@ -15,6 +15,9 @@ namespace benchtest {
 
 enum class AccessPath { VirtualDevice, DriverToolkit };
 
+// The count of busy loops that take the given time on the default bench.
+std::uint64_t LoopsFor(double seconds);
+
 class ProgramPorts {
 public:
     explicit ProgramPorts(AccessPath path, std::uint16_t zoviBase = 0x1B0,
@@ -38,6 +41,8 @@ public:
     void DacWrite(unsigned value);
     void WritePortPlus1(std::uint8_t value);
     void BusyWait(std::uint64_t loops);
+    // A busy wait of the given time at the default bench's loop speed.
+    void BusyWaitSeconds(double seconds);
 
     bool RemotePressed() { return (Status() & 0x01) == 0; }
     // The end of a pass of a test loop: the screen may follow (between samples, never
@@ -52,8 +57,8 @@ public:
 
     std::uint32_t ignitionPeriod = 1;
     int rpmPickup = 0;
-    std::uint64_t delay17us = 6800;
-    std::uint64_t delay100us = 40000;
+    std::uint64_t delay17us = LoopsFor(17e-6);
+    std::uint64_t delay100us = LoopsFor(100e-6);
     std::uint16_t zovi_;
     std::uint16_t converter_;
 
