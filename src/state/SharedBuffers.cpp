@@ -1,6 +1,8 @@
 #include "state/SharedBuffers.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -46,13 +48,15 @@ std::uint8_t* link_cells = nullptr;
 
 namespace {
 
-// A block of zeroed memory: the pages are the system's zero pages until the program
-// first writes them, so blocks the session never uses cost neither time nor memory.
-struct FreeBlock {
-    void operator()(void* block) const { std::free(block); }
+// A block of zeroed memory mapped from the system: its pages are the system's zero
+// pages until the program first writes them, so blocks the session never uses cost
+// neither time nor memory (the allocator's calloc clears memory it had before).
+struct UnmapBlock {
+    std::size_t length = 0;
+    void operator()(void* block) const { munmap(block, length); }
 };
 template <class T>
-using Block = std::unique_ptr<T[], FreeBlock>;
+using Block = std::unique_ptr<T[], UnmapBlock>;
 
 // The owner of every block; the global pointers point into it.
 struct Blocks {
@@ -91,9 +95,10 @@ std::unique_ptr<Blocks> blocks;
 template <class T>
 void Make(Block<T>& block, std::size_t count) {
     static_assert(std::is_trivially_default_constructible_v<T>, "a block holds plain numbers");
-    void* memory = std::calloc(count, sizeof(T));
-    if (!memory) throw std::bad_alloc();
-    block.reset(static_cast<T*>(memory));
+    const std::size_t length = count * sizeof(T);
+    void* memory = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    block = Block<T>(static_cast<T*>(memory), UnmapBlock{length});
 }
 
 std::unique_ptr<Blocks> MakeBlocks() {
