@@ -159,10 +159,14 @@ void TComponent::DestroyComponents() {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
     // The owner passes the news down, so any owned component that refers to the
-    // removed one can let it go.
-    const std::vector<TComponent*> owned = components_;
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        if (*it != AComponent) (*it)->Notification(AComponent, Operation);
+    // removed one can let it go. A handler may free owned components meanwhile: the
+    // walk goes by position, and never past the end of the list as it is now.
+    for (std::size_t i = components_.size(); i > 0;) {
+        i = std::min(i, components_.size());
+        if (i == 0) break;
+        TComponent* owned = components_[--i];
+        if (owned != AComponent) owned->Notification(AComponent, Operation);
+    }
 }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag flag, bool on) {
