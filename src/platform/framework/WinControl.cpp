@@ -584,17 +584,22 @@ void TWinControl::Loaded() {
     if (alignPending_) AlignNow();
 }
 
+// A child still being loaded is left out: it takes the parent's font and colour when it
+// is loaded itself, so a window built in one go passes each font down once, not once
+// per level above it.
 void TWinControl::CMFontChanged() {
     ApplyWidgetFont();
     if (surfaceCanvas_) surfaceCanvas_->Font()->Assign(Font());
     TControl::CMFontChanged();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTFONTCHANGED);
+    for (int i = 0; i < ControlCount(); ++i)
+        if (!Controls(i)->IsLoading()) Controls(i)->Perform(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChanged() {
     ApplyWidgetColor();
     TControl::CMColorChanged();
-    for (int i = 0; i < ControlCount(); ++i) Controls(i)->Perform(CM_PARENTCOLORCHANGED);
+    for (int i = 0; i < ControlCount(); ++i)
+        if (!Controls(i)->IsLoading()) Controls(i)->Perform(CM_PARENTCOLORCHANGED);
 }
 
 void TWinControl::ApplyWidgetFont() {
