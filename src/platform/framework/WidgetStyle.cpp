@@ -8,12 +8,31 @@ namespace fw::detail {
 
 QColor QColorOf(TColor color) { return QColor::fromRgb(PixelOfColor(color)); }
 
+namespace {
+
+constexpr QPalette::ColorRole kTextRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
+
+// True when the palette has the text colours set already (a font change passes the
+// same colour again and again while a window is built).
+bool HasTextColors(const QPalette& palette, const QColor& c, const QColor& grey) {
+    for (QPalette::ColorRole role : kTextRoles) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor& want = group == QPalette::Disabled ? grey : c;
+            if (!palette.isBrushSet(group, role) || palette.color(group, role) != want) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ApplyTextColor(QWidget* widget, TColor color) {
-    QPalette palette = widget->palette();
     const QColor c = QColorOf(color);
     // A disabled control's text is the system's grey text, readable on the button face.
     const QColor grey = QColorOf(clGrayText);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    if (widget->testAttribute(Qt::WA_SetPalette) && HasTextColors(widget->palette(), c, grey)) return;
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : kTextRoles) {
         palette.setColor(QPalette::Active, role, c);
         palette.setColor(QPalette::Inactive, role, c);
         palette.setColor(QPalette::Disabled, role, grey);
