@@ -9,7 +9,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -344,15 +343,20 @@ void TCustomForm::KeepFrameOnScreen() {
               Height());
 }
 
+// Sleeps in the event loop until the window system's answer arrives (two seconds at
+// most: the timer wakes the last wait).
 void TCustomForm::WaitUntilExposed() {
     QWidget* w = Widget();
+    auto exposed = [w] { return w->windowHandle() && w->windowHandle()->isExposed(); };
+    if (!w->isVisible() || w->isMinimized() || exposed()) return;
+    constexpr int kLimitMs = 2000;
     QElapsedTimer waited;
     waited.start();
-    while (w->isVisible() && !w->isMinimized() && !(w->windowHandle() && w->windowHandle()->isExposed()) &&
-           waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!(w->windowHandle() && w->windowHandle()->isExposed())) QThread::msleep(2);
-    }
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(kLimitMs);
+    while (w->isVisible() && !w->isMinimized() && !exposed() && waited.elapsed() < kLimitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void TCustomForm::SetParent(TWinControl* AParent) {
