@@ -3,7 +3,7 @@
 // own (probes/): the time from starting the process to its first
 // window's first paint, the memory it holds then (resident set), and the first show of
 // each further window. The program starts in a working folder holding the default
-// settings files, against the simulated bench.
+// settings files, against the simulated bench, on the X server when there is one.
 #include <algorithm>
 #include <fstream>
 #include <numeric>
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,11 @@ ProbeRun RunProbe(const char* path, benchmark::State& state) {
     ProbeRun run;
     QProcess process;
     process.setWorkingDirectory(WorkingFolder());
+    // The benchmarks' own Qt runs off screen; with an X server at hand the probes start
+    // on it, as the operator's program does.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.value("DISPLAY").isEmpty()) environment.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer started;
     started.start();
