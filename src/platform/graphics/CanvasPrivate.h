@@ -85,8 +85,10 @@ struct CanvasTextCache {
     bool reachKnown = false;
     double reachLeft = 0, reachRight = 0, reachUp = 0, reachDown = 0;
     // Widths of the texts last measured (read-outs and labels are written again and
-    // again; measuring lays the text out anew each time). Emptied when it is full.
-    static constexpr int kRememberedWidths = 256;
+    // again; measuring lays the text out anew each time). Emptied when it is full; room
+    // for every value of a read-out with one decimal over a range of a hundred (some
+    // 100 KiB when full).
+    static constexpr int kRememberedWidths = 1024;
     QHash<QString, int> widths;
 };
 
