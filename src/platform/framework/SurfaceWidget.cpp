@@ -166,17 +166,11 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     if (!pending_.isEmpty() && Covers(event->region(), pending_)) pending_ = QRect();
 }
 
-// Qt leaves the areas of opaque children out of a paint event; what lies under them
-// cannot be seen.
+// Qt leaves what its children hide out of a paint event (the children it counts as
+// opaque, by their attributes, their background or their style); what lies there
+// cannot be seen, and what Qt counts as visible is what it paints.
 bool SurfaceWidget::Covers(const QRegion& painted, const QRegion& area) const {
-    QRegion left = area - painted;
-    for (const QObject* object : children()) {
-        const auto* child = qobject_cast<const QWidget*>(object);
-        if (!left.isEmpty() && child && !child->isWindow() && child->isVisible() &&
-            child->testAttribute(Qt::WA_OpaquePaintEvent))
-            left -= child->geometry();
-    }
-    return left.isEmpty();
+    return ((area - painted) & visibleRegion()).isEmpty();
 }
 
 // --- Canvas locks ---

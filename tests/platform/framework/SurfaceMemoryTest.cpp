@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenGrab.h"
+#include "platform/framework/CheckBox.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/PaintBox.h"
@@ -198,5 +199,18 @@ TEST_F(HiddenLayout, AWindowsFirstShowCopiesEachSurfaceToTheScreenOnce) {
     FlushScreen();
     EXPECT_EQ(GrabScreen(form.get()).pixel(form->ClientWidth() - 30, 5), Rgb(clBlue));
 }
+
+// A check box on the panel fills its background with the panel's colour, so Qt leaves
+// what it hides out of the panel's paint: the first show still copies the panel once.
+TEST_F(HiddenLayout, WhatAFilledCheckBoxHidesIsNotCopiedAgainAfterTheFirstShow) {
+    auto* box = new TCheckBox(form.get());
+    box->SetParent(panel);
+    box->SetBounds(2, 2, 40, 20);
+    PaintCount panelPaints(panel->Widget());
+    form->Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panelPaints.count, 1);
+}
+
 
 }  // namespace
