@@ -421,6 +421,7 @@ void TCustomForm::CMVisibleChanged() {
             case wsMaximized: w->showMaximized(); break;
             case wsNormal: w->show(); break;
         }
+        if (frontOnShow_) BringWidgetToFront();
         WaitUntilExposed();
         NoteFrontWindow(w);
         KeepFrameOnScreen();
@@ -435,11 +436,23 @@ void TCustomForm::CMVisibleChanged() {
 }
 
 void TCustomForm::Show() {
-    SetVisible(true);
-    if (Widget()->isVisible() && !Parent()) {
-        Widget()->raise();
-        Widget()->activateWindow();
+    const bool wasShowing = Widget()->isVisible();
+    struct FrontOnShow {
+        bool& flag;
+        explicit FrontOnShow(bool& f) : flag(f) { flag = true; }
+        ~FrontOnShow() { flag = false; }
+    };
+    {
+        FrontOnShow front(frontOnShow_);
+        SetVisible(true);
     }
+    if (wasShowing) BringWidgetToFront();
+}
+
+void TCustomForm::BringWidgetToFront() {
+    if (!Widget()->isVisible() || Parent()) return;
+    Widget()->raise();
+    Widget()->activateWindow();
 }
 
 void TCustomForm::DoShow() {

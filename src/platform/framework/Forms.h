@@ -179,6 +179,7 @@ private:
     // A place the program gives the window before its first show holds.
     void KeepProgramPlace();
     void WaitUntilExposed();
+    void BringWidgetToFront();
     void KeepFrameOnScreen();
     TModalResult RunModalLoop();
     void CloseModal();
@@ -199,6 +200,9 @@ private:
     TWinControl* activeControl_ = nullptr;
     bool created_ = false;
     bool destroyed_ = false;
+    // Show asks the window to the front as soon as it is mapped, before its first
+    // picture goes to the window system (asking later waits for that picture).
+    bool frontOnShow_ = false;
     bool placed_ = false;         // Position has been applied (first show, or a move before it)
     bool programPlaced_ = false;  // the program moved the window before its first show
     bool wasActive_ = false;
