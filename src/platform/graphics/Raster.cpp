@@ -5,89 +5,74 @@
 
 namespace fw::detail {
 
-std::vector<SpanSet::Interval>* SpanSet::RowOf(int y) {
-    if (rows_.empty()) {
-        top_ = y;
-        rows_.resize(1);
-    } else if (y < top_) {
-        rows_.insert(rows_.begin(), static_cast<std::size_t>(top_ - y), {});
-        top_ = y;
-    } else if (y >= top_ + static_cast<int>(rows_.size())) {
-        rows_.resize(static_cast<std::size_t>(y - top_ + 1));
-    }
-    return &rows_[static_cast<std::size_t>(y - top_)];
-}
-
-const std::vector<SpanSet::Interval>* SpanSet::RowOf(int y) const {
-    if (y < top_ || y >= top_ + static_cast<int>(rows_.size())) return nullptr;
-    return &rows_[static_cast<std::size_t>(y - top_)];
-}
-
 void SpanSet::Add(int y, int x0, int x1) {
     if (x0 >= x1) return;
-    RowOf(y)->push_back({x0, x1});
+    spans_.push_back({y, x0, x1});
 }
 
+namespace {
+
+bool InRowOrder(const SpanSet::Span& a, const SpanSet::Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; }
+
+void SortIntoRows(std::vector<SpanSet::Span>& spans) {
+    if (!std::is_sorted(spans.begin(), spans.end(), InRowOrder)) std::sort(spans.begin(), spans.end(), InRowOrder);
+}
+
+}  // namespace
+
 void SpanSet::Normalize() {
-    for (auto& row : rows_) {
-        if (row.size() < 2) continue;
-        std::sort(row.begin(), row.end(), [](const Interval& a, const Interval& b) { return a.x0 < b.x0; });
-        std::size_t out = 0;
-        for (std::size_t i = 1; i < row.size(); ++i) {
-            if (row[i].x0 <= row[out].x1) row[out].x1 = std::max(row[out].x1, row[i].x1);
-            else row[++out] = row[i];
-        }
-        row.resize(out + 1);
+    if (spans_.size() < 2) return;
+    SortIntoRows(spans_);
+    std::size_t out = 0;
+    for (std::size_t i = 1; i < spans_.size(); ++i) {
+        Span& last = spans_[out];
+        if (spans_[i].y == last.y && spans_[i].x0 <= last.x1) last.x1 = std::max(last.x1, spans_[i].x1);
+        else spans_[++out] = spans_[i];
     }
+    spans_.resize(out + 1);
 }
 
 void SpanSet::Subtract(const SpanSet& other) {
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const auto* cut = other.RowOf(top_ + static_cast<int>(r));
-        if (!cut || cut->empty()) continue;
-        std::vector<Interval> kept;
-        for (Interval piece : rows_[r]) {
-            for (const Interval& c : *cut) {
-                if (c.x1 <= piece.x0 || c.x0 >= piece.x1) continue;
-                if (c.x0 > piece.x0) kept.push_back({piece.x0, c.x0});
-                piece.x0 = std::max(piece.x0, c.x1);
-                if (piece.x0 >= piece.x1) break;
-            }
-            if (piece.x0 < piece.x1) kept.push_back(piece);
+    if (spans_.empty() || other.spans_.empty()) return;
+    SortIntoRows(spans_);  // a figure added row by row is in order already
+    std::vector<Span> kept;
+    kept.reserve(spans_.size());
+    const std::vector<Span>& cuts = other.spans_;
+    std::size_t rowStart = 0;  // the first cut of the piece's row or a later one
+    for (Span piece : spans_) {
+        while (rowStart < cuts.size() && cuts[rowStart].y < piece.y) ++rowStart;
+        for (std::size_t k = rowStart; k < cuts.size() && cuts[k].y == piece.y; ++k) {
+            const Span& c = cuts[k];
+            if (c.x1 <= piece.x0) continue;
+            if (c.x0 >= piece.x1) break;  // the cuts of a row lie left to right
+            if (c.x0 > piece.x0) kept.push_back({piece.y, piece.x0, c.x0});
+            piece.x0 = std::max(piece.x0, c.x1);
+            if (piece.x0 >= piece.x1) break;
         }
-        rows_[r] = std::move(kept);
+        if (piece.x0 < piece.x1) kept.push_back(piece);
     }
+    spans_ = std::move(kept);
 }
 
 void SpanSet::Paint(const PixelBuffer& buf, const Ink& ink) const {
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        for (const Interval& s : rows_[r]) FillSpan(buf, top_ + static_cast<int>(r), s.x0, s.x1, ink);
+    for (const Span& s : spans_) FillSpan(buf, s.y, s.x0, s.x1, ink);
 }
 
 TRect SpanSet::Bounds() const {
-    TRect box{0, 0, 0, 0};
-    bool any = false;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        for (const Interval& s : rows_[r]) {
-            const int y = top_ + static_cast<int>(r);
-            if (!any) {
-                box = {s.x0, y, s.x1, y + 1};
-                any = true;
-            } else {
-                box.Left = std::min(box.Left, s.x0);
-                box.Right = std::max(box.Right, s.x1);
-                box.Top = std::min(box.Top, y);
-                box.Bottom = std::max(box.Bottom, y + 1);
-            }
-        }
+    if (spans_.empty()) return TRect{0, 0, 0, 0};
+    TRect box{spans_[0].x0, spans_[0].y, spans_[0].x1, spans_[0].y + 1};
+    for (const Span& s : spans_) {
+        box.Left = std::min(box.Left, s.x0);
+        box.Right = std::max(box.Right, s.x1);
+        box.Top = std::min(box.Top, s.y);
+        box.Bottom = std::max(box.Bottom, s.y + 1);
     }
     return box;
 }
 
 bool SpanSet::Contains(int x, int y) const {
-    const auto* row = RowOf(y);
-    if (!row) return false;
-    return std::any_of(row->begin(), row->end(), [x](const Interval& s) { return x >= s.x0 && x < s.x1; });
+    return std::any_of(spans_.begin(), spans_.end(),
+                       [x, y](const Span& s) { return s.y == y && x >= s.x0 && x < s.x1; });
 }
 
 namespace {

@@ -55,9 +55,11 @@ inline void Plot(const PixelBuffer& buf, int x, int y, const Ink& ink) {
 
 // Rows of pixel intervals [x0, x1) that make up a figure; adding overlapping
 // intervals and then normalising paints every pixel once (which matters for XOR).
+// The intervals of all rows share one list, ordered by row and then x once normalised.
 class SpanSet {
 public:
-    struct Interval {
+    struct Span {
+        int y;
         int x0;
         int x1;
     };
@@ -72,10 +74,7 @@ public:
     bool Contains(int x, int y) const;
 
 private:
-    std::vector<Interval>* RowOf(int y);
-    const std::vector<Interval>* RowOf(int y) const;
-    int top_ = 0;
-    std::vector<std::vector<Interval>> rows_;
+    std::vector<Span> spans_;
 };
 
 // Dash pattern of a 1-pixel pen: lengths of alternating on and off runs, and where
