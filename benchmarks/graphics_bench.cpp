@@ -156,6 +156,19 @@ void BM_CopyRect(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRect)->Args({1024, 768})->Args({780, 215});
 
+// A hatched brush fills pixel by pixel: a graph background of 780 x 215 and the whole
+// surface, whose cost must grow with the pixels and no faster.
+void BM_HatchedFill(benchmark::State& state) {
+    Screen screen;
+    TCanvas& c = screen.canvas;
+    c.Brush()->SetColor(clGreen);
+    c.Brush()->SetStyle(bsDiagCross);
+    const TRect area = Rect(0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) c.FillRect(area);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
+}
+BENCHMARK(BM_HatchedFill)->Args({780, 215})->Args({1024, 768})->Unit(benchmark::kMicrosecond);
+
 // A masked sprite: mask with SRCAND, picture with SRCPAINT; and the same two copies
 // through a painter with the same raster operations.
 void BM_MaskedSprite(benchmark::State& state) {

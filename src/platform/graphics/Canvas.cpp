@@ -271,13 +271,14 @@ void CanvasFigures::PaintFill(const PixelBuffer& buf, const SpanSet& fill, const
         fill.Paint(buf, inks.brush);
         return;
     }
-    const TRect box = IntersectRects(fill.Bounds(), buf.clip);
-    for (int y = box.Top; y < box.Bottom; ++y)
-        for (int x = box.Left; x < box.Right; ++x) {
-            if (!fill.Contains(x, y)) continue;
+    // The fill is normalised: each pixel lies in one interval.
+    fill.ForEachSpan([&](int y, int x0, int x1) {
+        if (y < buf.clip.Top || y >= buf.clip.Bottom) return;
+        for (int x = std::max(x0, buf.clip.Left); x < std::min(x1, buf.clip.Right); ++x) {
             if (HatchBit(inks.brushStyle, x, y)) Plot(buf, x, y, inks.brush);
             else if (inks.backgroundOpaque) Plot(buf, x, y, inks.background);
         }
+    });
 }
 
 }  // namespace

@@ -70,11 +70,6 @@ TRect SpanSet::Bounds() const {
     return box;
 }
 
-bool SpanSet::Contains(int x, int y) const {
-    return std::any_of(spans_.begin(), spans_.end(),
-                       [x, y](const Span& s) { return s.y == y && x >= s.x0 && x < s.x1; });
-}
-
 namespace {
 
 // On and off runs of the platform's cosmetic styled pens.

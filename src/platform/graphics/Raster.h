@@ -71,7 +71,11 @@ public:
     void Paint(const PixelBuffer& buf, const Ink& ink) const;
     // Bounding box of the pixels (empty rectangle when there are none).
     TRect Bounds() const;
-    bool Contains(int x, int y) const;
+    // Calls visit(y, x0, x1) for each interval, row by row once normalised.
+    template <class Visit>
+    void ForEachSpan(Visit visit) const {
+        for (const Span& s : spans_) visit(s.y, s.x0, s.x1);
+    }
 
 private:
     std::vector<Span> spans_;
