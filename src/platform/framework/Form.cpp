@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -204,11 +204,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TCustomForm::RefreshSizeLimits() {
     QWidget* w = Widget();
     if (!w || FixedSize(borderStyle_) || Parent() || askingLimits_ || IsLoading()) return;
-    askingLimits_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{askingLimits_};
+    const QScopedValueRollback<bool> asking(askingLimits_, true);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                          : QRect(0, 0, 1280, 1024);
     TMinMaxInfo info{};
@@ -349,13 +345,10 @@ void TCustomForm::WaitUntilExposed() {
     QWidget* w = Widget();
     auto exposed = [w] { return w->windowHandle() && w->windowHandle()->isExposed(); };
     if (!w->isVisible() || w->isMinimized() || exposed()) return;
-    constexpr int kLimitMs = 2000;
-    QElapsedTimer waited;
-    waited.start();
     QTimer limit;
     limit.setSingleShot(true);
-    limit.start(kLimitMs);
-    while (w->isVisible() && !w->isMinimized() && !exposed() && waited.elapsed() < kLimitMs)
+    limit.start(2000);
+    while (w->isVisible() && !w->isMinimized() && !exposed() && limit.isActive())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
 }
 
@@ -437,13 +430,8 @@ void TCustomForm::CMVisibleChanged() {
 
 void TCustomForm::Show() {
     const bool wasShowing = Widget()->isVisible();
-    struct FrontOnShow {
-        bool& flag;
-        explicit FrontOnShow(bool& f) : flag(f) { flag = true; }
-        ~FrontOnShow() { flag = false; }
-    };
     {
-        FrontOnShow front(frontOnShow_);
+        const QScopedValueRollback<bool> front(frontOnShow_, true);
         SetVisible(true);
     }
     if (wasShowing) BringWidgetToFront();
