@@ -212,5 +212,4 @@ TEST_F(HiddenLayout, WhatAFilledCheckBoxHidesIsNotCopiedAgainAfterTheFirstShow) 
     EXPECT_EQ(panelPaints.count, 1);
 }
 
-
 }  // namespace
