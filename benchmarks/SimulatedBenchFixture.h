@@ -19,8 +19,8 @@ public:
         state::SetAbsolutePorts(0);
         vxd_handle =
             CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        delay_17us = 51000;
-        delay_100us = 300000;
+        delay_17us = static_cast<std::int32_t>(sim::BenchConfig{}.LoopsFor(17e-6));
+        delay_100us = static_cast<std::int32_t>(sim::BenchConfig{}.LoopsFor(100e-6));
     }
     ~SimulatedBenchFixture() {
         CloseHandle(vxd_handle);

@@ -35,7 +35,7 @@ public:
             vxd_handle = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE,
                                      nullptr);
         }
-        delay_17us = 51000;
+        delay_17us = static_cast<std::int32_t>(sim::BenchConfig{}.LoopsFor(17e-6));
     }
     ~OpenCard() {
         card_close(card_handle);

@@ -37,6 +37,10 @@ struct BenchConfig {
     double clockReadStepUs = 1.0;
     double physicsStepUs = 250.0;
     double loopsPerSecond = 3e9;
+    // The count of the program's busy loops that takes the given time on this bench.
+    std::uint64_t LoopsFor(double seconds) const {
+        return static_cast<std::uint64_t>(std::llround(seconds * loopsPerSecond));
+    }
 
     // Roller. Mass and speed constant follow the zovi type code unless given.
     int zoviTypeCode = 0;

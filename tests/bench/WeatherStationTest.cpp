@@ -52,7 +52,7 @@ public:
         weather_station = 1;
         weather_type2 = 0;
         for (double& offset : weather_offsets) offset = 250.0;
-        delay_17us = 51000;
+        delay_17us = static_cast<std::int32_t>(sim::BenchConfig{}.LoopsFor(17e-6));
     }
     ~WeatherControls() {
         Form1Controls = nullptr;

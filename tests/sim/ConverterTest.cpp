@@ -53,7 +53,7 @@ TEST_F(SimBenchTest, ConversionsNeedTheirSettleTimes) {
     // No settle wait: the result is read before the conversion has ended.
     ports.delay17us = 0;
     EXPECT_EQ(ports.AdcRead(2), 1944u);
-    ports.delay17us = LoopsFor(17e-6);
+    ports.delay17us = sim::BenchConfig{}.LoopsFor(17e-6);
     EXPECT_EQ(ports.AdcRead(2), 1410u);
     // A conversion started 5 us after the select converts the channel selected before.
     ports.Write(kConverter + 1, 1);

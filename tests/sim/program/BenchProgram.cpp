@@ -107,11 +107,7 @@ void ProgramPorts::CalibrateDelays() {
 
 void ProgramPorts::BusyWait(std::uint64_t loops) { kernel::BusyWaitLoops(loops); }
 
-void ProgramPorts::BusyWaitSeconds(double seconds) { BusyWait(LoopsFor(seconds)); }
-
-std::uint64_t LoopsFor(double seconds) {
-    return static_cast<std::uint64_t>(std::llround(seconds * sim::BenchConfig{}.loopsPerSecond));
-}
+void ProgramPorts::BusyWaitSeconds(double seconds) { BusyWait(sim::BenchConfig{}.LoopsFor(seconds)); }
 
 std::uint32_t ProgramPorts::Compose(std::uint8_t highLow, std::uint8_t highHigh, std::uint8_t lowLow,
                                     std::uint8_t lowHigh) {

@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "platform/kernel/WinTypes.h"
+#include "sim/BenchConfig.h"
 
 namespace benchtest {
 
 enum class AccessPath { VirtualDevice, DriverToolkit };
-
-// The count of busy loops that take the given time on the default bench.
-std::uint64_t LoopsFor(double seconds);
 
 class ProgramPorts {
 public:
@@ -57,8 +55,8 @@ public:
 
     std::uint32_t ignitionPeriod = 1;
     int rpmPickup = 0;
-    std::uint64_t delay17us = LoopsFor(17e-6);
-    std::uint64_t delay100us = LoopsFor(100e-6);
+    std::uint64_t delay17us = sim::BenchConfig{}.LoopsFor(17e-6);
+    std::uint64_t delay100us = sim::BenchConfig{}.LoopsFor(100e-6);
     std::uint16_t zovi_;
     std::uint16_t converter_;
 
