@@ -511,9 +511,34 @@ SpanSet ThinOutline(const TPoint* points, int count, const TRect& box) {
     for (int i = 0; i < count; ++i) {
         const TPoint a = points[i];
         const TPoint b = points[(i + 1) % count];
-        WalkLine(a.x, a.y, b.x, b.y, box, [&](int x, int y, std::int64_t) { spans.Add(y, x, x + 1); });
+        WalkLine(a.x, a.y, b.x, b.y, box, [&](int x, int y, std::int64_t) { spans.AddPixel(y, x); });
     }
     spans.Normalize();
+    return spans;
+}
+
+// The same for the outline of a rectangle through its edge pixels (the rectangle
+// covers Left..Right-1): laid row by row, in order without sorting. A rectangle of
+// one pixel has no outline (its four corners are one point).
+SpanSet RectangleOutline(const TRect& r, const TRect& box) {
+    SpanSet spans;
+    if (static_cast<std::int64_t>(r.Right) - r.Left == 1 && static_cast<std::int64_t>(r.Bottom) - r.Top == 1)
+        return spans;
+    const int top = std::max(r.Top, box.Top);
+    const int bottom = std::min(r.Bottom, box.Bottom);
+    const int left = std::max(r.Left, box.Left);
+    const int right = std::min(r.Right, box.Right);
+    if (top >= bottom || left >= right) return spans;
+    const int lastRow = r.Bottom - 1;
+    const int lastColumn = r.Right - 1;
+    for (int y = top; y < bottom; ++y) {
+        if (y == r.Top || y == lastRow) {
+            spans.Add(y, left, right);
+            continue;
+        }
+        if (r.Left >= left) spans.Add(y, r.Left, r.Left + 1);
+        if (lastColumn > r.Left && lastColumn >= left && lastColumn < right) spans.Add(y, lastColumn, lastColumn + 1);
+    }
     return spans;
 }
 
@@ -677,7 +702,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
                 for (int i = 0; i < 4; ++i)
                     RasterThinLine(buf, inks, corners[i], corners[(i + 1) % 4], dash, pen_->Style());
             } else {
-                ThinOutline(corners, 4, buf.clip).Paint(buf, inks.pen);
+                RectangleOutline(r, buf.clip).Paint(buf, inks.pen);
             }
             touched = UnionRects(touched, r);
         } else if (inks.penVisible) {

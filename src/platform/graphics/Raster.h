@@ -64,6 +64,21 @@ public:
         int x1;
     };
     void Add(int y, int x0, int x1);
+    // Adds the pixel (x, y); a pixel next to the last one added on its row widens it.
+    void AddPixel(int y, int x) {
+        if (!spans_.empty()) {
+            Span& last = spans_.back();
+            if (last.y == y && x == last.x1) {
+                ++last.x1;
+                return;
+            }
+            if (last.y == y && x + 1 == last.x0) {
+                last.x0 = x;
+                return;
+            }
+        }
+        spans_.push_back({y, x, x + 1});
+    }
     // Sorts and merges each row.
     void Normalize();
     // Removes the pixels of other (both normalised).

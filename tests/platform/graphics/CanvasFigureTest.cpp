@@ -213,6 +213,35 @@ TEST(CanvasRectangles, WidePenFrameIsCentredOrInside) {
     EXPECT_EQ(inside.At(13, 20), clWhite);
 }
 
+// The frame of a rectangle is the closed outline through its four edge pixels, each
+// pixel once (an XOR frame drawn twice leaves nothing), also when it is one or two
+// pixels thin or reaches past the surface.
+TEST(CanvasRectangles, ThinFrameIsTheOutlineThroughItsEdgePixels) {
+    const TRect cases[] = {{3, 4, 17, 12}, {5, 5, 6, 15}, {2, 7, 16, 8}, {4, 4, 6, 6},
+                           {-6, 3, 10, 30}, {8, -9, 40, 9}, {-5, -5, 25, 25}, {5, 5, 6, 6}};
+    for (const TRect& r : cases) {
+        SCOPED_TRACE(testing::Message() << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom);
+        ImageCanvas frame(20, 20);
+        frame.canvas->Pen()->SetColor(clRed);
+        frame.canvas->Brush()->SetStyle(bsClear);
+        frame.canvas->Rectangle(r);
+        ImageCanvas outline(20, 20);
+        outline.canvas->Pen()->SetColor(clRed);
+        outline.canvas->Brush()->SetStyle(bsClear);
+        const TPoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
+        outline.canvas->Polygon(corners);
+        EXPECT_EQ(frame.Picture(clRed, {0, 0, 20, 20}), outline.Picture(clRed, {0, 0, 20, 20}));
+
+        ImageCanvas twice(20, 20);
+        twice.canvas->Pen()->SetMode(pmXor);
+        twice.canvas->Pen()->SetColor(clRed);
+        twice.canvas->Brush()->SetStyle(bsClear);
+        twice.canvas->Rectangle(r);
+        twice.canvas->Rectangle(r);
+        EXPECT_EQ(twice.Count(clWhite), 400);
+    }
+}
+
 TEST(CanvasRectangles, FillRectAndFrameRectUseTheBrushOnly) {
     ImageCanvas ic(20, 20);
     ic.canvas->Brush()->SetColor(clNavy);
