@@ -13,6 +13,7 @@
 
 #include "platform/framework/Flush.h"
 #include "platform/framework/ModalAnswers.h"
+#include "platform/framework/ProgramStyle.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/SurfaceWidget.h"
@@ -89,6 +90,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     ReadSystemLocaleKind();
     QApplication::setQuitOnLastWindowClosed(false);
+    fw::detail::InstallProgramStyle();
     fw::detail::InstallApplicationFilter();
     fw::detail::PrepareWindowThreadWaker();
     // While the program waits (Sleep, busy waits, waits for the operator, a test loop

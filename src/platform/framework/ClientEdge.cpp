@@ -7,6 +7,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/WidgetStyle.h"
 
 namespace {
 
@@ -27,21 +28,9 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
 
-    // Outside the shadow above and left and the highlight below and right; inside the
-    // dark shadow and the light.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const int r = width() - 1, b = height() - 1;
-        auto ring = [&](int inset, TColor topLeft, TColor bottomRight) {
-            p.setPen(QColor::fromRgb(fw::detail::PixelOfColor(topLeft)));
-            p.drawLine(inset, inset, r - inset, inset);
-            p.drawLine(inset, inset, inset, b - inset);
-            p.setPen(QColor::fromRgb(fw::detail::PixelOfColor(bottomRight)));
-            p.drawLine(inset, b - inset, r - inset, b - inset);
-            p.drawLine(r - inset, inset, r - inset, b - inset);
-        };
-        ring(0, clBtnShadow, clBtnHighlight);
-        ring(1, cl3DDkShadow, cl3DLight);
+        fw::detail::PaintSunkenEdge(p, rect());
     }
 
 private:

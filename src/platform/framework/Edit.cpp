@@ -6,9 +6,9 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QValidator>
 
+#include "platform/framework/ProgramStyle.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/runtime/Cp1252.h"
@@ -46,15 +46,15 @@ public:
     }
 };
 
-// The style of a password edit: the style of the application with the edit's own
-// password character.
-class PasswordStyle : public QProxyStyle {
+// The style of a password edit: the program's style with the edit's own password
+// character.
+class PasswordStyle : public ProgramStyle {
 public:
     explicit PasswordStyle(char16_t character) : character_(character) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_LineEdit_PasswordCharacter) return character_;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        return ProgramStyle::styleHint(hint, option, widget, returnData);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/framework/WidgetStyle.h"
 
+#include <QPainter>
 #include <QWidget>
 
 #include "platform/framework/QtBridge.h"
@@ -38,6 +39,18 @@ void ApplyTextColor(QWidget* widget, TColor color) {
         palette.setColor(QPalette::Disabled, role, grey);
     }
     widget->setPalette(palette);
+}
+
+void PaintSunkenEdge(QPainter& p, const QRect& rect) {
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    auto ring = [&](int inset, TColor topLeft, TColor bottomRight) {
+        p.fillRect(QRect(QPoint(l + inset, t + inset), QPoint(r - inset, t + inset)), QColorOf(topLeft));
+        p.fillRect(QRect(QPoint(l + inset, t + inset), QPoint(l + inset, b - inset)), QColorOf(topLeft));
+        p.fillRect(QRect(QPoint(l + inset, b - inset), QPoint(r - inset, b - inset)), QColorOf(bottomRight));
+        p.fillRect(QRect(QPoint(r - inset, t + inset), QPoint(r - inset, b - inset)), QColorOf(bottomRight));
+    };
+    ring(0, clBtnShadow, clBtnHighlight);
+    ring(1, cl3DDkShadow, cl3DLight);
 }
 
 void ApplyBackground(QWidget* widget, TColor color, QPalette::ColorRole role) {

@@ -8,6 +8,7 @@
 
 #include "ControlTestSupport.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/QtBridge.h"
 
 namespace {
 
@@ -135,6 +136,25 @@ TEST_F(EditTest, PasswordCharIsShownForEveryCharacter) {
     EXPECT_EQ(edit->Text(), "s3cret");
     edit->SetPasswordChar('\0');
     EXPECT_EQ(edit->LineEdit()->displayText(), "s3cret");
+}
+
+// The edit's border is the sunken edge two pixels wide, also on a password edit
+// (which has a style of its own); without a border the text area reaches the edge.
+TEST_F(EditTest, BorderIsTheSunkenEdge) {
+    auto edgeOf = [](TEdit* e) {
+        const QImage shown = e->Widget()->grab().toImage();
+        const int r = shown.width() - 1, b = shown.height() - 1;
+        return std::vector<QRgb>{shown.pixel(0, 0), shown.pixel(1, 1), shown.pixel(r, b), shown.pixel(r - 1, b - 1),
+                                 shown.pixel(2, 2)};
+    };
+    auto rgb = [](TColor c) { return fw::detail::PixelOfColor(c); };
+    const std::vector<QRgb> sunken{rgb(clBtnShadow), rgb(cl3DDkShadow), rgb(clBtnHighlight), rgb(cl3DLight),
+                                   rgb(clWindow)};
+    EXPECT_EQ(edgeOf(edit), sunken);
+    edit->SetPasswordChar('*');
+    EXPECT_EQ(edgeOf(edit), sunken);
+    edit->SetBorderStyle(bsNone);
+    EXPECT_EQ(edgeOf(edit)[0], rgb(clWindow));
 }
 
 TEST_F(EditTest, MaxLengthStopsTypingButNotCode) {
