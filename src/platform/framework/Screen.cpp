@@ -1,9 +1,12 @@
 // TScreen: screen size, the global pointer and the pointer table, the windows.
 #include "platform/framework/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
+#include <span>
+#include <string_view>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -77,11 +80,30 @@ HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY) {
     return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, hotX, hotY)});
 }
 
+namespace {
+
+// The picture format of a pointer's bytes by their first bytes, nullptr when unknown:
+// named, Qt reads the picture with its own reader instead of loading every picture
+// plugin to ask which one knows it.
+const char* PointerPictureFormat(std::span<const unsigned char> bytes) {
+    auto startsWith = [&](std::string_view magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                          [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; });
+    };
+    if (startsWith("/* XPM */")) return "XPM";
+    if (startsWith("\x89PNG\r\n")) return "PNG";
+    if (startsWith("BM")) return "BMP";
+    return nullptr;
+}
+
+}  // namespace
+
 HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
     const fw::ResourceData* data = fw::FindModuleResource(Instance, CursorName, RT_CURSOR);
     if (data == nullptr) return nullptr;
     QPixmap image;
-    if (!image.loadFromData(data->bytes.data(), static_cast<uint>(data->bytes.size()))) return nullptr;
+    if (!image.loadFromData(data->bytes.data(), static_cast<uint>(data->bytes.size()), PointerPictureFormat(data->bytes)))
+        return nullptr;
     return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, data->hotX, data->hotY)});
 }
 
