@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -91,6 +92,13 @@ struct Blocks {
 };
 
 std::unique_ptr<Blocks> blocks;
+
+// Sets every number of the block to zero: the system gives the block back its zero
+// pages, so channels that read zero cost neither writes nor memory.
+template <class T>
+void ClearBlock(Block<T>& block) {
+    madvise(block.get(), block.get_deleter().length, MADV_DONTNEED);
+}
 
 template <class T>
 void Make(Block<T>& block, std::size_t count) {
@@ -198,13 +206,14 @@ void ReleaseSharedBuffers() {
 bool SharedBuffersAllocated() { return blocks != nullptr; }
 
 void FillDefaultAnalogSamples() {
+    if (!blocks) return;
     for (int c = 0; c < kAnalogChannels; ++c) {
-        const std::uint16_t value = c == 0 ? 1000 : 0;
-        for (int s = 0; s < kSlots; ++s) {
-            for (int r = 0; r < kRunsPerSlot; ++r)
-                for (int i = 0; i < kRunSamples; ++i) slot_analog[c][s][r][i] = value;
-            for (int i = 0; i < kBrakeSamples; ++i) brake_analog[c][s][i] = value;
-        }
+        ClearBlock(blocks->analog[c]);
+        ClearBlock(blocks->brakeAnalog[c]);
+    }
+    for (int s = 0; s < kSlots; ++s) {
+        for (int r = 0; r < kRunsPerSlot; ++r) std::fill_n(slot_analog[0][s][r], kRunSamples, std::uint16_t{1000});
+        std::fill_n(brake_analog[0][s], kBrakeSamples, std::uint16_t{1000});
     }
 }
 

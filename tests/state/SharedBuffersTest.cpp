@@ -16,6 +16,11 @@ protected:
 };
 
 TEST_F(SharedBuffersTest, ChannelOneReadsThousandAndTheOthersZeroEverywhere) {
+    // Samples a run left behind are overwritten too.
+    for (int c = 0; c < kAnalogChannels; ++c) {
+        slot_analog[c][kSlots - 1][kRunsPerSlot - 1][kRunSamples - 1] = 77;
+        brake_analog[c][0][0] = 77;
+    }
     FillDefaultAnalogSamples();
     for (int c = 0; c < kAnalogChannels; ++c) {
         const std::uint16_t expected = c == 0 ? 1000 : 0;
