@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,7 @@ QString ReadLine(QProcess& process) {
     return QString::fromLocal8Bit(process.readLine()).trimmed();
 }
 
-ProbeRun RunProbe(const char* path, benchmark::State& state) {
+ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& arguments = {}) {
     ProbeRun run;
     QProcess process;
     process.setWorkingDirectory(WorkingFolder());
@@ -69,7 +70,7 @@ ProbeRun RunProbe(const char* path, benchmark::State& state) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer started;
     started.start();
-    process.start(path, {});
+    process.start(path, arguments);
     if (ReadLine(process) != "painted") {
         state.SkipWithError("the probe did not report its first paint");
         process.kill();
@@ -99,11 +100,12 @@ void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
     state.counters["resident_MiB"] = mib;
 }
 
-// Iteration time: the mean first show of a window; the slowest in a counter.
-void FirstShow(benchmark::State& state, const char* probe) {
+// Iteration time: the mean first show of a window; the slowest in a counter. The
+// reference shows its windows at the size given, or small.
+void FirstShow(benchmark::State& state, const char* probe, const char* windowSize = nullptr) {
     double slowest = 0;
     for (auto _ : state) {
-        const ProbeRun run = RunProbe(probe, state);
+        const ProbeRun run = RunProbe(probe, state, windowSize ? QStringList{windowSize} : QStringList{});
         if (run.showSeconds.empty()) {
             state.SkipWithError("the probe showed no further window");
             break;
@@ -124,5 +126,10 @@ BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTim
 BENCHMARK_CAPTURE(FirstShow, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstShow, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstShow, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// The reference's windows at the mean size of the program's windows.
+BENCHMARK_CAPTURE(FirstShow, qt_reference_810x520, DYNO_PROBE_QT, "810x520")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

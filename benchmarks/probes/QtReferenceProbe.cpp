@@ -1,13 +1,17 @@
 // The reference: a minimal Qt widgets program - a main window with a menu bar, a few
 // controls and a status bar, shown up to its first paint; then fourteen small windows of
 // labels, edits and buttons, made after that paint, each shown for the first time and hidden again (see
-// StartProbe.h).
+// StartProbe.h). The other windows are 400 x 300, or of the size the first argument
+// gives ("810x520": the mean size of the program's windows, whose first picture costs
+// the window system more than a small one's).
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSize>
+#include <QStringList>
 #include <QStatusBar>
 
 #include "StartProbe.h"
@@ -16,7 +20,16 @@ namespace {
 
 constexpr int kOtherWindows = 14;
 
-QWidget* SmallWindow(int number) {
+QSize OtherWindowSize() {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        const QStringList parts = arguments[1].split('x');
+        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0) return {parts[0].toInt(), parts[1].toInt()};
+    }
+    return {400, 300};
+}
+
+QWidget* OtherWindow(int number, QSize size) {
     auto* window = new QWidget;
     window->setWindowTitle(QString("Window %1").arg(number));
     auto* grid = new QGridLayout(window);
@@ -26,7 +39,7 @@ QWidget* SmallWindow(int number) {
     }
     grid->addWidget(new QPushButton("OK"), 6, 0);
     grid->addWidget(new QPushButton("Cancel"), 6, 1);
-    window->resize(400, 300);
+    window->resize(size);
     return window;
 }
 
@@ -51,7 +64,8 @@ int main(int argc, char** argv) {
     probe::ReportPainted();
 
     std::vector<QWidget*> others;
-    for (int i = 0; i < kOtherWindows; ++i) others.push_back(SmallWindow(i + 1));
+    const QSize size = OtherWindowSize();
+    for (int i = 0; i < kOtherWindows; ++i) others.push_back(OtherWindow(i + 1, size));
     probe::ReportFirstShows(others, watch, [](QWidget* w) { w->show(); return w; }, [](QWidget* w) { w->hide(); });
     for (QWidget* w : others) delete w;
     probe::ReportDone();
