@@ -19,6 +19,7 @@
 #include "platform/framework/SurfaceWidget.h"
 #include "platform/framework/WindowThreadPost.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/HeapPages.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SystemText.h"
@@ -72,6 +73,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
+    kernel::PlaceHeapOnHugePages();
     if (!QCoreApplication::instance()) {
         args_.clear();
         args_.push_back(ProgramPath());

@@ -1,0 +1,19 @@
+#pragma once
+// Where the system offers huge pages (2 MiB) on request, the program's heap asks for
+// them: the first write to each 4 KiB page of fresh memory costs the system a page
+// fault, on a virtual machine some ten microseconds, and a window's controls, widgets
+// and smaller pictures take thousands of pages at start-up.
+
+namespace kernel {
+
+// Once, early (before the window system starts): the heap reserves room ahead of its
+// end, that room is asked for in huge pages, and blocks below a megabyte come from the
+// heap rather than pages mapped for each (larger pictures have huge pages of their
+// own). True when the heap is placed (now or before); false where the system refuses
+// or the heap is not the C library's (sanitized builds).
+bool PlaceHeapOnHugePages();
+
+// False in builds whose heap is a sanitizer's.
+bool HeapIsTheCLibrarys();
+
+}  // namespace kernel
