@@ -242,7 +242,9 @@ std::size_t DecodeRle(const DibInfo& info, std::span<const std::uint8_t> in, QIm
             std::uint32_t* dst = pixels(count);
             const std::uint32_t even = PaletteColor(info, four ? value >> 4 : value);
             const std::uint32_t odd = four ? PaletteColor(info, value & 0xF) : even;
-            for (unsigned i = 0; i < count; ++i) dst[i] = (i & 1) ? odd : even;
+            if (odd == even) std::fill_n(dst, count, even);
+            else
+                for (unsigned i = 0; i < count; ++i) dst[i] = (i & 1) ? odd : even;
             continue;
         }
         switch (value) {
