@@ -90,6 +90,27 @@ void StartUpToFirstPaint(benchmark::State& state, const char* probe) {
     for (auto _ : state) state.SetIterationTime(RunProbe(probe, state).startSeconds);
 }
 
+// The program and the reference started by turns, so that the machine's drifting speed
+// weighs on both alike. Iteration time: the program's start-up; counters: the
+// reference's mean and the median of the ratios of each turn.
+void StartUpAgainstReference(benchmark::State& state, const char* probe, const char* reference) {
+    std::vector<double> ratios;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        const double program = RunProbe(probe, state).startSeconds;
+        const double other = RunProbe(reference, state).startSeconds;
+        state.SetIterationTime(program);
+        if (program <= 0 || other <= 0) continue;
+        ratios.push_back(program / other);
+        referenceSeconds += other;
+    }
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    state.counters["reference_ms"] = referenceSeconds / static_cast<double>(n) * 1e3;
+    state.counters["ratio"] = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
+
 void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
     double mib = 0;
     for (auto _ : state) {
@@ -120,6 +141,10 @@ void FirstShow(benchmark::State& state, const char* probe, const char* windowSiz
 BENCHMARK_CAPTURE(StartUpToFirstPaint, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUpToFirstPaint, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUpToFirstPaint, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_qt_reference, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
