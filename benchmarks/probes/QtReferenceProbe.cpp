@@ -24,7 +24,9 @@ QSize OtherWindowSize() {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
         const QStringList parts = arguments[1].split('x');
-        if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0) return {parts[0].toInt(), parts[1].toInt()};
+        const int width = parts.size() == 2 ? parts[0].toInt() : 0;
+        const int height = parts.size() == 2 ? parts[1].toInt() : 0;
+        if (width > 0 && height > 0) return {width, height};
     }
     return {400, 300};
 }

@@ -9,7 +9,6 @@
 
 namespace fw::detail {
 
-
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     if (element == PE_FrameLineEdit) {

@@ -87,8 +87,8 @@ namespace {
 // plugin to ask which one knows it.
 const char* PointerPictureFormat(std::span<const unsigned char> bytes) {
     auto startsWith = [&](std::string_view magic) {
-        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
-                                                          [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; });
+        auto same = [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; };
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(), same);
     };
     if (startsWith("/* XPM */")) return "XPM";
     if (startsWith("\x89PNG\r\n")) return "PNG";
@@ -102,8 +102,8 @@ HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
     const fw::ResourceData* data = fw::FindModuleResource(Instance, CursorName, RT_CURSOR);
     if (data == nullptr) return nullptr;
     QPixmap image;
-    if (!image.loadFromData(data->bytes.data(), static_cast<uint>(data->bytes.size()), PointerPictureFormat(data->bytes)))
-        return nullptr;
+    const auto size = static_cast<uint>(data->bytes.size());
+    if (!image.loadFromData(data->bytes.data(), size, PointerPictureFormat(data->bytes))) return nullptr;
     return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, data->hotX, data->hotY)});
 }
 

@@ -228,7 +228,8 @@ TEST(CanvasRectangles, ThinFrameIsTheOutlineThroughItsEdgePixels) {
         ImageCanvas outline(20, 20);
         outline.canvas->Pen()->SetColor(clRed);
         outline.canvas->Brush()->SetStyle(bsClear);
-        const TPoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
+        const TPoint corners[] = {
+            {r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
         outline.canvas->Polygon(corners);
         EXPECT_EQ(frame.Picture(clRed, {0, 0, 20, 20}), outline.Picture(clRed, {0, 0, 20, 20}));
 
