@@ -23,7 +23,8 @@ namespace {
 struct ProbeRun {
     double startSeconds = 0;
     double residentMiB = 0;
-    std::vector<double> showSeconds;
+    std::vector<double> showSeconds;      // to each window's first paint
+    std::vector<double> onScreenSeconds;  // until its picture is on the screen
 };
 
 QString WorkingFolder() {
@@ -80,8 +81,11 @@ ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& 
     run.startSeconds = static_cast<double>(started.nsecsElapsed()) * 1e-9;
     run.residentMiB = ResidentMiB(process.processId());
     process.write("go\n");
-    for (QString line = ReadLine(process); line.startsWith("show "); line = ReadLine(process))
-        run.showSeconds.push_back(line.mid(5).toDouble());
+    for (QString line = ReadLine(process); line.startsWith("show "); line = ReadLine(process)) {
+        const QStringList times = line.mid(5).split(' ');
+        run.showSeconds.push_back(times.value(0).toDouble());
+        run.onScreenSeconds.push_back(times.value(1).toDouble());
+    }
     if (!process.waitForFinished(10000)) process.kill();
     return run;
 }
@@ -121,10 +125,18 @@ void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
     state.counters["resident_MiB"] = mib;
 }
 
-// Iteration time: the mean first show of a window; the slowest in a counter. The
-// reference shows its windows at the size given, or small.
+double Mean(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// Iteration time: the mean first show of a window, to its first paint; counters: the
+// slowest, and the mean until the picture is on the screen (on the X server the server
+// may still be taking a picture when the program has painted it). The reference shows
+// its windows at the size given, or small.
 void FirstShow(benchmark::State& state, const char* probe, const char* windowSize = nullptr) {
     double slowest = 0;
+    double onScreen = 0;
+    int runs = 0;
     for (auto _ : state) {
         const ProbeRun run = RunProbe(probe, state, windowSize ? QStringList{windowSize} : QStringList{});
         if (run.showSeconds.empty()) {
@@ -132,10 +144,12 @@ void FirstShow(benchmark::State& state, const char* probe, const char* windowSiz
             break;
         }
         slowest = std::max(slowest, *std::max_element(run.showSeconds.begin(), run.showSeconds.end()));
-        state.SetIterationTime(std::accumulate(run.showSeconds.begin(), run.showSeconds.end(), 0.0) /
-                               static_cast<double>(run.showSeconds.size()));
+        state.SetIterationTime(Mean(run.showSeconds));
+        onScreen += Mean(run.onScreenSeconds);
+        ++runs;
     }
     state.counters["slowest_ms"] = slowest * 1e3;
+    if (runs > 0) state.counters["on_screen_ms"] = onScreen / runs * 1e3;
 }
 
 BENCHMARK_CAPTURE(StartUpToFirstPaint, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -3,20 +3,26 @@
 // writes one line "painted" on its standard output when its first window has been
 // painted, then waits for one line on its standard input (the benchmark reads the
 // probe's memory meanwhile), then shows its other windows one after the other, writes
-// one line "show <seconds>" per window's first show, and "done".
+// one line "show <seconds to its first paint> <seconds until the picture is on the
+// screen>" per window's first show, and "done".
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 namespace probe {
 
@@ -65,6 +71,16 @@ inline void WaitForPaint(QWidget* window, PaintWatch& watch) {
     while (!ready() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// On the X server: waits until the server has handled every request sent so far (the
+// window's first picture among them), so that a first show counts until its picture is
+// on the screen; off screen there is nothing to wait for.
+inline void WaitForWindowSystem() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 inline void ReportPainted() {
     std::cout << "painted" << std::endl;
     std::string go;
@@ -72,7 +88,7 @@ inline void ReportPainted() {
 }
 
 // Shows each window for the first time (show returns its widget), reports the time to
-// its first paint, and hides it again.
+// its first paint and until its picture is on the screen, and hides it again.
 template <class Window, class Show, class Hide>
 void ReportFirstShows(const std::vector<Window*>& windows, PaintWatch& watch, Show show, Hide hide) {
     BoxCloser closer;
@@ -81,7 +97,10 @@ void ReportFirstShows(const std::vector<Window*>& windows, PaintWatch& watch, Sh
         QElapsedTimer shown;
         shown.start();
         WaitForPaint(show(window), watch);
-        std::cout << "show " << static_cast<double>(shown.nsecsElapsed()) * 1e-9 << std::endl;
+        const double painted = static_cast<double>(shown.nsecsElapsed()) * 1e-9;
+        WaitForWindowSystem();
+        const double onScreen = static_cast<double>(shown.nsecsElapsed()) * 1e-9;
+        std::cout << "show " << painted << ' ' << onScreen << std::endl;
         hide(window);
     }
 }
