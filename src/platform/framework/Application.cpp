@@ -86,6 +86,12 @@ void TApplication::Initialize(int& argc, char** argv) {
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         qunsetenv("QT_SCALE_FACTOR");
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
+        // Pictures reach the X server over the connection, not through memory shared
+        // with it: each window's picture would be a fresh shared block whose pages the
+        // server faults in on its first read, and a repaint right after a window's first
+        // picture waits until the server has read it all. The program's later drawing
+        // sends small areas, which the connection carries cheaply.
+        qputenv("QT_XCB_NO_MITSHM", "1");
         ownApp_ = std::make_unique<QApplication>(argc_, argv_.data());
     }
     // Qt sets the user's locale; the program's number formatting stays C.
