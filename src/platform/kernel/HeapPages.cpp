@@ -27,7 +27,8 @@ constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 // Room the heap keeps ahead of its end (address space only: untouched, it holds no
 // memory), and the heap's end is not given back below it.
 constexpr int kReserve = 64 << 20;
-// Blocks from this size up are mapped apart (and given back to the system when freed).
+// Blocks from this size up that the heap's free room cannot hold are mapped apart (and
+// given back to the system when freed), instead of growing the heap.
 constexpr int kMappedApart = 1 << 20;
 
 bool placed = false;

@@ -7,9 +7,10 @@
 namespace kernel {
 
 // Once, early (before the window system starts): the heap reserves room ahead of its
-// end, that room is asked for in huge pages, and blocks below a megabyte come from the
-// heap rather than pages mapped for each (larger pictures have huge pages of their
-// own). True when the heap is placed (now or before); false where the system refuses
+// end and that room is asked for in huge pages. Blocks of any size are taken from the
+// room while it holds them (a window's backing store is reused from the heap after the
+// window goes); only when the heap must grow are blocks of a megabyte and more mapped
+// apart. True when the heap is placed (now or before); false where the system refuses
 // or the heap is not the C library's (sanitized builds).
 bool PlaceHeapOnHugePages();
 
