@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "platform/framework/Controls.h"
-#include "platform/framework/QtBridge.h"
 #include "platform/framework/WidgetStyle.h"
 
 namespace {

@@ -1,12 +1,9 @@
 // TScreen: screen size, the global pointer and the pointer table, the windows.
 #include "platform/framework/Screen.h"
 
-#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
-#include <span>
-#include <string_view>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,6 +15,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/X11Display.h"
+#include "platform/graphics/BmpCodec.h"
 
 namespace {
 
@@ -80,30 +78,12 @@ HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY) {
     return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, hotX, hotY)});
 }
 
-namespace {
-
-// The picture format of a pointer's bytes by their first bytes, nullptr when unknown:
-// named, Qt reads the picture with its own reader instead of loading every picture
-// plugin to ask which one knows it.
-const char* PointerPictureFormat(std::span<const unsigned char> bytes) {
-    auto startsWith = [&](std::string_view magic) {
-        auto same = [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; };
-        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(), same);
-    };
-    if (startsWith("/* XPM */")) return "XPM";
-    if (startsWith("\x89PNG\r\n")) return "PNG";
-    if (startsWith("BM")) return "BMP";
-    return nullptr;
-}
-
-}  // namespace
-
 HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
     const fw::ResourceData* data = fw::FindModuleResource(Instance, CursorName, RT_CURSOR);
     if (data == nullptr) return nullptr;
     QPixmap image;
     const auto size = static_cast<uint>(data->bytes.size());
-    if (!image.loadFromData(data->bytes.data(), size, PointerPictureFormat(data->bytes))) return nullptr;
+    if (!image.loadFromData(data->bytes.data(), size, fw::detail::PictureFormatOf(data->bytes))) return nullptr;
     return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, data->hotX, data->hotY)});
 }
 

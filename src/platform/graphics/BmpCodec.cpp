@@ -1,9 +1,9 @@
 #include "platform/graphics/BmpCodec.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <QBuffer>
@@ -433,6 +433,17 @@ std::vector<std::uint8_t> EncodeIndexedBmp(const QImage& source, int bitCount,
     return out;
 }
 
+const char* PictureFormatOf(std::span<const std::uint8_t> data) {
+    auto startsWith = [&](std::string_view magic) {
+        auto same = [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; };
+        return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin(), same);
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n")) return "PNG";
+    if (startsWith("BM")) return "BMP";
+    if (startsWith("/* XPM */")) return "XPM";
+    return nullptr;
+}
+
 DecodedBitmap DecodeIcon(std::span<const std::uint8_t> data) {
     if (data.size() < 6) BadIcon("the file is too short");
     const unsigned type = U16(data, 2);
@@ -466,8 +477,7 @@ DecodedBitmap DecodeIcon(std::span<const std::uint8_t> data) {
     const std::span<const std::uint8_t> picture = data.subspan(best->offset, best->size);
     DecodedBitmap result;
     result.size = end;
-    static constexpr std::array<std::uint8_t, 8> kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (picture.size() >= kPng.size() && std::equal(kPng.begin(), kPng.end(), picture.begin())) {
+    if (const char* format = PictureFormatOf(picture); format && std::string_view(format) == "PNG") {
         QImage png;
         if (!png.loadFromData(picture.data(), static_cast<int>(picture.size()), "PNG"))
             BadIcon("the compressed picture cannot be read");

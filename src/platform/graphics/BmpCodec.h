@@ -47,6 +47,11 @@ std::vector<std::uint8_t> BmpHeaders(int width, int height, int bitCount, int ta
 std::vector<std::uint8_t> EncodeIndexedBmp(const QImage& image, int bitCount,
                                            const std::vector<std::uint32_t>& palette);
 
+// The format of a picture by its first bytes ("PNG", "BMP" or "XPM"), nullptr when
+// they name none of these: named, Qt's reader goes straight to its own decoder instead
+// of loading every picture plugin of the system to ask which one knows the bytes.
+const char* PictureFormatOf(std::span<const std::uint8_t> data);
+
 // An icon or cursor file at the start of data: the picture closest to 32 x 32 with
 // the most colours, with its transparency in the alpha channel.
 DecodedBitmap DecodeIcon(std::span<const std::uint8_t> data);

@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "CanvasTestSupport.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Icon.h"
 #include "platform/graphics/Picture.h"
@@ -315,6 +318,50 @@ TEST(Icons, DrawWithTheirMaskAndSurviveARoundTrip) {
     Set32(lying, 18, 5000);  // picture offset beyond the file
     EXPECT_THROW(copy.LoadFromBytes(lying), EInvalidGraphic);
     EXPECT_EQ(*copy.Image(), *icon.Image());
+}
+
+// A picture's format is known by its first bytes; a PNG picture inside an icon file is
+// read by it.
+TEST(Icons, APngPictureInsideIsReadByItsSignature) {
+    const struct {
+        std::vector<std::uint8_t> start;
+        const char* format;
+    } cases[] = {
+        {{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0}, "PNG"},
+        {{0x89, 'P', 'N', 'G', 0x0D, 0x0A}, nullptr},  // cut short
+        {{'B', 'M', 0, 0}, "BMP"},
+        {{'/', '*', ' ', 'X', 'P', 'M', ' ', '*', '/', '\n'}, "XPM"},
+        {{'B'}, nullptr},
+        {{}, nullptr},
+        {{0, 0, 1, 0}, nullptr},  // an icon file's own header
+    };
+    for (const auto& c : cases) {
+        const char* format = fw::detail::PictureFormatOf(c.start);
+        EXPECT_EQ(format ? std::string(format) : std::string("none"), c.format ? c.format : "none");
+    }
+
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 0, 255));
+    picture.setPixel(2, 1, 0xFFFF0000u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    Bytes file;
+    Put16(file, 0);
+    Put16(file, 1);
+    Put16(file, 1);
+    for (std::uint8_t b : {3, 2, 0, 0}) file.push_back(b);
+    Put16(file, 1);
+    Put16(file, 32);
+    Put32(file, static_cast<std::uint32_t>(png.size()));
+    Put32(file, 22);
+    file.insert(file.end(), png.begin(), png.end());
+    TIcon icon;
+    icon.LoadFromBytes(file);
+    ASSERT_EQ(icon.Width(), 3);
+    EXPECT_EQ(icon.Image()->pixel(2, 1), 0xFFFF0000u);
+    EXPECT_EQ(icon.Image()->pixel(0, 0), 0xFF0000FFu);
 }
 
 TEST(Pictures, LoadByExtensionKeepTheOldPictureOnFailureAndReportChanges) {
