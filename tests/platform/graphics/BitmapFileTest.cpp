@@ -261,6 +261,21 @@ TEST(Bitmaps, AssignCopiesThePixelsAndChangesAreReported) {
     EXPECT_TRUE(copy.Empty());
 }
 
+// An icon file of the one picture given (its directory, then the picture).
+Bytes OneIconFile(std::uint8_t width, std::uint8_t height, std::uint16_t bitCount, const Bytes& picture) {
+    Bytes file;
+    Put16(file, 0);
+    Put16(file, 1);
+    Put16(file, 1);
+    for (std::uint8_t b : {width, height, std::uint8_t{0}, std::uint8_t{0}}) file.push_back(b);
+    Put16(file, 1);
+    Put16(file, bitCount);
+    Put32(file, static_cast<std::uint32_t>(picture.size()));
+    Put32(file, 22);
+    file.insert(file.end(), picture.begin(), picture.end());
+    return file;
+}
+
 // A one-picture icon file of 2 x 2 pixels: 8 bits with a palette and an AND mask.
 Bytes IconFile() {
     Bytes dib;
@@ -276,20 +291,7 @@ Bytes IconFile() {
     for (int i = 3; i < 256; ++i) Put32(dib, 0);
     for (std::uint8_t p : {1, 2, 0, 0, 2, 1, 0, 0}) dib.push_back(p);  // bottom row first
     for (std::uint8_t m : {0x40, 0, 0, 0, 0x00, 0, 0, 0}) dib.push_back(m);  // bottom-right transparent
-    Bytes file;
-    Put16(file, 0);
-    Put16(file, 1);
-    Put16(file, 1);
-    file.push_back(2);
-    file.push_back(2);
-    file.push_back(0);
-    file.push_back(0);
-    Put16(file, 1);
-    Put16(file, 8);
-    Put32(file, static_cast<std::uint32_t>(dib.size()));
-    Put32(file, 22);
-    file.insert(file.end(), dib.begin(), dib.end());
-    return file;
+    return OneIconFile(2, 2, 8, dib);
 }
 
 TEST(Icons, DrawWithTheirMaskAndSurviveARoundTrip) {
@@ -347,18 +349,8 @@ TEST(Icons, APngPictureInsideIsReadByItsSignature) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    Bytes file;
-    Put16(file, 0);
-    Put16(file, 1);
-    Put16(file, 1);
-    for (std::uint8_t b : {3, 2, 0, 0}) file.push_back(b);
-    Put16(file, 1);
-    Put16(file, 32);
-    Put32(file, static_cast<std::uint32_t>(png.size()));
-    Put32(file, 22);
-    file.insert(file.end(), png.begin(), png.end());
     TIcon icon;
-    icon.LoadFromBytes(file);
+    icon.LoadFromBytes(OneIconFile(3, 2, 32, Bytes(png.begin(), png.end())));
     ASSERT_EQ(icon.Width(), 3);
     EXPECT_EQ(icon.Image()->pixel(2, 1), 0xFFFF0000u);
     EXPECT_EQ(icon.Image()->pixel(0, 0), 0xFF0000FFu);
