@@ -4,6 +4,7 @@
 // form's events.
 #include <algorithm>
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -60,6 +61,28 @@ void RepaintTree(TWinControl* control) {
     }
     for (int i = 0; i < control->ControlCount(); ++i)
         if (auto* child = dynamic_cast<TWinControl*>(control->Controls(i))) RepaintTree(child);
+}
+
+// On the X server a window is on the screen only once the window manager has framed
+// and mapped it, some milliseconds after it was asked to show: its surfaces are painted
+// meanwhile, and its first paint shows them all. Off screen a window is exposed, and
+// painted, the moment it is shown: its surfaces are painted before.
+bool WindowSystemMapsLater() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Keeps drawing off the screen while it lives.
+struct FlushHold {
+    FlushHold() { HoldFlush(); }
+    ~FlushHold() { ReleaseFlush(); }
+    FlushHold(const FlushHold&) = delete;
+    FlushHold& operator=(const FlushHold&) = delete;
+};
+
+// Qt keeps the picture of a hidden window it sends to the window system (a shown
+// window's whole size) until the window is destroyed; it is given back here, and Qt
+// makes it anew at the window's size when the window is next painted. The next window
+// shown takes the same memory, which costs no page faults the second time.
+void ReleaseWindowPicture(QWidget* window) {
+    if (QBackingStore* store = window->backingStore()) store->resize(QSize(1, 1));
 }
 
 // Every enabled, showing button of the window with Default (or Cancel) set.
@@ -406,13 +429,18 @@ void TCustomForm::CMVisibleChanged() {
         if (!Visible()) return;  // OnShow hid it again
         PlaceOnShow();
         RefreshSizeLimits();
-        RepaintTree(this);
+        const bool mappedLater = WindowSystemMapsLater();
+        if (!mappedLater) RepaintTree(this);
         if (modalLevel_ == 0) JoinModalSession(w);
         fw::detail::MarkDesktopWindow(this);  // before the window manager sees it mapped
         switch (windowState_) {
             case wsMinimized: w->showMinimized(); break;
             case wsMaximized: w->showMaximized(); break;
             case wsNormal: w->show(); break;
+        }
+        if (mappedLater) {  // painted while the window manager frames and maps the window
+            const FlushHold hold;
+            RepaintTree(this);
         }
         if (frontOnShow_) BringWidgetToFront();
         WaitUntilExposed();
@@ -425,6 +453,7 @@ void TCustomForm::CMVisibleChanged() {
         w->hide();
         LeaveModalSession(w);
         ControlAccess::ReleaseSurfaces(this);  // shown again, the window repaints all of it
+        ReleaseWindowPicture(w);
     }
 }
 

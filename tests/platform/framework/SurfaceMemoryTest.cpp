@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPaintDevice>
+#include <QScreen>
 #include <QSize>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,6 +32,12 @@ fw::detail::SurfaceWidget* SurfaceOf(TWinControl* control) {
 }
 
 QSize ImageSize(TWinControl* control) { return SurfaceOf(control)->Surface().size(); }
+
+// The size of the picture Qt holds of the window to send to the window system.
+QSize WindowPictureSize(TCustomForm* form) {
+    const QPaintDevice* picture = form->Widget()->backingStore()->paintDevice();
+    return QSize(picture->width(), picture->height());
+}
 
 // A form with a panel, laid out the way a window's creation does it: several sizes
 // one after the other, all while hidden. Its OnPaint marks the far corner.
@@ -95,6 +105,7 @@ TEST_F(HiddenLayout, AHiddenWindowGivesItsPixelsBackAndRepaintsAllOfThemWhenShow
     form->Hide();
     EXPECT_EQ(ImageSize(form.get()), QSize(1, 1));
     EXPECT_EQ(ImageSize(panel), QSize(1, 1));
+    EXPECT_EQ(WindowPictureSize(form.get()), QSize(1, 1));  // Qt's copy for the window system too
 
     held->Brush()->SetColor(clBlue);  // lands nowhere: stays within the pixel left
     held->FillRect(Rect(0, 0, 50, 40));
@@ -108,6 +119,25 @@ TEST_F(HiddenLayout, AHiddenWindowGivesItsPixelsBackAndRepaintsAllOfThemWhenShow
     EXPECT_EQ(shot.pixel(box->Left() + 10, box->Top() + 10), Rgb(clWhite));
     box->Canvas()->SetPixels(49, 39, clBlue);
     EXPECT_EQ(form->Canvas()->Pixels(box->Left() + 49, box->Top() + 39), clBlue);
+}
+
+TEST_F(HiddenLayout, OnTheXServerAWindowShownAgainShowsAllOfIt) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    for (int round = 1; round <= 2; ++round) {
+        form->Show();
+        QTest::qWait(300);  // the window manager frames and maps it meanwhile
+        EXPECT_EQ(WindowPictureSize(form.get()), QSize(form->ClientWidth(), form->ClientHeight())) << round;
+        // What the X server holds of the window, wherever the window manager put it.
+        const QImage shot = QGuiApplication::primaryScreen()
+                                ->grabWindow(form->Widget()->winId())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed)) << round;
+        EXPECT_EQ(shot.pixel(panel->Left() + 3, panel->Top() + 3), Rgb(clYellow)) << round;
+        EXPECT_EQ(shot.pixel(form->ClientWidth() - 40, 5), Rgb(clWhite)) << round;
+        form->Hide();
+        EXPECT_EQ(WindowPictureSize(form.get()), QSize(1, 1)) << round;
+    }
 }
 
 TEST_F(HiddenLayout, AShownWindowFollowsEachResizeAtOnce) {
