@@ -4,8 +4,8 @@
 // level bar value updates. A live screen needs hundreds of updates per second.
 #include <benchmark/benchmark.h>
 
-#include "gv/GvAngularMeter.h"
-#include "gv/GvLevelBar.h"
+#include "gauges/GvAngularMeter.h"
+#include "gauges/GvLevelBar.h"
 #include "platform/framework/Forms.h"
 
 namespace {

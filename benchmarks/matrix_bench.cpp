@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "zel/numerics/Matrix.h"
+#include "numerics/Matrix.h"
 
 namespace {
 

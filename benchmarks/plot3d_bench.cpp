@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "zel/Plot3D.h"
+#include "charts/Plot3D.h"
 
 namespace {
 

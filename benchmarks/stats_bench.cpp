@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "zel/numerics/Covariance.h"
-#include "zel/numerics/CurveFit.h"
-#include "zel/numerics/Matrix.h"
+#include "numerics/Covariance.h"
+#include "numerics/CurveFit.h"
+#include "numerics/Matrix.h"
 
 namespace {
 

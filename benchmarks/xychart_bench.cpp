@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "zel/XYChart.h"
+#include "charts/XYChart.h"
 
 namespace {
 

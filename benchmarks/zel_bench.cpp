@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
-#include "zel/Scale.h"
-#include "zel/ScaleTicks.h"
-#include "zel/numerics/AxisScaling.h"
-#include "zel/numerics/Grep.h"
+#include "charts/Scale.h"
+#include "charts/ScaleTicks.h"
+#include "numerics/AxisScaling.h"
+#include "numerics/Grep.h"
 
 namespace {
 

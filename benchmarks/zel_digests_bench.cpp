@@ -10,11 +10,11 @@
 #include <zlib.h>
 
 #include "platform/runtime/Streams.h"
-#include "zel/numerics/Ascii85.h"
-#include "zel/numerics/Checksums.h"
-#include "zel/numerics/RunLengthCoder.h"
-#include "zel/numerics/Sha1.h"
-#include "zel/numerics/Sha1Blocks.h"
+#include "numerics/Ascii85.h"
+#include "numerics/Checksums.h"
+#include "numerics/RunLengthCoder.h"
+#include "numerics/Sha1.h"
+#include "numerics/Sha1Blocks.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "zel/ChartItemFile.h"
+#include "charts/ChartItemFile.h"
 
 namespace {
 

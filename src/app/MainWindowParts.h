@@ -2,7 +2,7 @@
 // What the files that build the main window's pages share: the window, its control
 // classes and the factory that makes them.
 #include "app/MainWindow.h"
-#include "gv/GvPowerButton.h"
+#include "gauges/GvPowerButton.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ComboBox.h"

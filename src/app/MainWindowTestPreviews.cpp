@@ -3,7 +3,7 @@
 // staircase or the brake-load curve.
 #include "app/MainWindowParts.h"
 #include "bench/TestSettingsPreview.h"
-#include "zel/XYChart.h"
+#include "charts/XYChart.h"
 
 void TForm1::BuildTestPreviewChart() {
     rpm_step_chart = new TXYChart(this);

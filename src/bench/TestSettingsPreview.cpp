@@ -7,7 +7,7 @@
 #include "platform/runtime/Numbers.h"
 #include "state/MainWindowControls.h"
 #include "ux/SpinEdit.h"
-#include "zel/XYChart.h"
+#include "charts/XYChart.h"
 
 namespace bench {
 

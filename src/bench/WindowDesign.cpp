@@ -1,7 +1,7 @@
 #include "bench/WindowDesign.h"
 
-#include "gv/GvAngularMeter.h"
-#include "gv/GvLevelBar.h"
+#include "gauges/GvAngularMeter.h"
+#include "gauges/GvLevelBar.h"
 #include "platform/framework/Image.h"
 
 namespace bench {

@@ -4,8 +4,8 @@
 
 #include "bench/WindowDesign.h"
 #include "evaluation/SlotEvaluation.h"
-#include "gv/GvEdits.h"
-#include "gv/GvSpinner.h"
+#include "gauges/GvEdits.h"
+#include "gauges/GvSpinner.h"
 #include "link/InjectionMapWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
@@ -26,7 +26,7 @@
 #include "state/SharedBuffers.h"
 #include "state/WindowPointers.h"
 #include "ux/SpinEdit.h"
-#include "zel/Plot3D.h"
+#include "charts/Plot3D.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "link/InjectionLinkWindow.h"
 #include "platform/framework/Button.h"
 #include "state/WindowPointers.h"
-#include "zel/Plot3D.h"
+#include "charts/Plot3D.h"
 
 TForm16::TForm16(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();

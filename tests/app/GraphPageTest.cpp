@@ -22,7 +22,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/SlotTexts.h"
-#include "gv/GvPowerButton.h"
+#include "gauges/GvPowerButton.h"
 
 using namespace apptest;
 

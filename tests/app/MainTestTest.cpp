@@ -10,7 +10,7 @@
 #include "StartupFixture.h"
 #include "bench/NeedleTables.h"
 #include "bench/TestSettings.h"
-#include "gv/GvPowerButton.h"
+#include "gauges/GvPowerButton.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"

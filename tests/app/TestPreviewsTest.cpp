@@ -7,7 +7,7 @@
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioButton.h"
 #include "ux/SpinEdit.h"
-#include "zel/XYChart.h"
+#include "charts/XYChart.h"
 
 using namespace apptest;
 

@@ -8,7 +8,7 @@
 #include "platform/framework/RadioButton.h"
 #include "state/MainWindowControls.h"
 #include "ux/SpinEdit.h"
-#include "zel/XYChart.h"
+#include "charts/XYChart.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "BenchProgram.h"
 #include "MapFixtures.h"
-#include "gv/GvEdits.h"
-#include "gv/GvSpinner.h"
+#include "gauges/GvEdits.h"
+#include "gauges/GvSpinner.h"
 #include "link/InjectionLinkWindow.h"
 #include "link/InjectionMapWindow.h"
 #include "platform/framework/Application.h"
@@ -34,7 +34,7 @@
 #include "state/SharedBuffers.h"
 #include "state/WindowPointers.h"
 #include "ux/SpinEdit.h"
-#include "zel/Plot3D.h"
+#include "charts/Plot3D.h"
 
 using namespace linktest;
 

@@ -1,0 +1,62 @@
+#include "gauges/GvCopyFile.h"
+
+#include <vector>
+
+#include "platform/framework/Application.h"
+#include "platform/runtime/Streams.h"
+#include "platform/runtime/SysFiles.h"
+
+namespace {
+// Thrown out of the writer to discard the unfinished copy.
+struct CopyCancelled {};
+}  // namespace
+
+void TGvCopyFile::CheckExists() {
+    TSearchRec found;
+    if (FindFirst(ExpandFileName(sourceFile_), faAnyFile, found) != 0) return;
+    FindClose(found);
+    if (BeforeOpen) BeforeOpen(this, found.Size, Date(), FileDateToDateTime(found.Time));
+}
+
+bool TGvCopyFile::CheckOverwrite() {
+    if (overwrite_ == omAlways || !FileExists(destFile_) || !BeforeOverwrite) return true;
+    bool overwrite = true;
+    BeforeOverwrite(this, overwrite);
+    return overwrite;
+}
+
+TGvCopyOutcome TGvCopyFile::Execute() {
+    terminated_ = false;
+    outcome_ = cpNone;
+    std::vector<char> buffer(static_cast<std::size_t>(bufferSize_));
+    CheckExists();
+    TFileStream source(sourceFile_, fmOpenRead);
+    const int stamp = FileGetDate(source.Handle());
+    if (!CheckOverwrite()) {
+        outcome_ = cpSkipped;
+    } else {
+        try {
+            SaveFileSafely(destFile_, [&](TStream& dest) {
+                std::int64_t total = 0;
+                for (;;) {
+                    Application->ProcessMessages();
+                    const int read = source.Read(buffer.data(), bufferSize_);
+                    dest.WriteBuffer(buffer.data(), read);
+                    total += read;
+                    bool cancel = terminated_;
+                    if (OnProgress) OnProgress(this, total, cancel);
+                    terminated_ = terminated_ || cancel;
+                    if (terminated_) throw CopyCancelled{};
+                    if (read < bufferSize_) break;
+                }
+                if (copyDateTime_ && stamp != -1)
+                    if (auto* file = dynamic_cast<THandleStream*>(&dest)) FileSetDate(file->Handle(), stamp);
+            });
+            outcome_ = cpCopied;
+        } catch (const CopyCancelled&) {
+            outcome_ = cpCancelled;
+        }
+    }
+    if (AfterCopy) AfterCopy(this);
+    return outcome_;
+}

@@ -1,0 +1,27 @@
+#include "gauges/GvMinMax.h"
+
+#include <algorithm>
+
+void TGvMinMax::SetMinValue(int Value) {
+    if (Value == min_ || Value >= max_) return;
+    min_ = Value;
+    if (position_ >= Value) Changed();
+    else SetPosition(Value);
+}
+
+void TGvMinMax::SetMaxValue(int Value) {
+    if (Value == max_ || Value <= min_) return;
+    max_ = Value;
+    if (position_ <= Value) Changed();
+    else SetPosition(Value);
+}
+
+void TGvMinMax::SetPosition(int Value) { Store(position_, std::clamp(Value, min_, max_)); }
+
+void TGvMinMax::Assign(TPersistent* Source) {
+    AssignFrom<TGvMinMax>(Source, [this](TGvMinMax& s) {
+        SetMinValue(s.MinValue());
+        SetMaxValue(s.MaxValue());
+        SetPosition(s.Position());
+    });
+}

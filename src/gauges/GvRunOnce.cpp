@@ -1,0 +1,62 @@
+#include "gauges/GvRunOnce.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <QLockFile>
+#include <QString>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/DesktopWindows.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/kernel/Directories.h"
+
+namespace {
+
+// The user's runtime folder (private to the user), else the temporary folder.
+std::string LockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') return std::string(runtime) + "/";
+    return kernel::SystemTempDirectory();
+}
+
+}  // namespace
+
+TGvRunOnce::TGvRunOnce(TComponent* AOwner) : TGvComponent(AOwner) {}
+
+TGvRunOnce::~TGvRunOnce() = default;  // the lock file goes with lock_
+
+std::string TGvRunOnce::LockFileName(const AnsiString& Title) {
+    // Letters and digits of the title keep the file recognisable; the hash of the
+    // whole title keeps titles that differ only elsewhere apart.
+    std::string readable;
+    for (char c : std::string(Title.c_str(), static_cast<std::size_t>(Title.Length()))) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        readable += plain ? c : '_';
+    }
+    const std::size_t hash = std::hash<std::string>{}(std::string(Title.c_str(), static_cast<std::size_t>(Title.Length())));
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "-%016zx.lock", hash);
+    return LockFolder() + "run-once-" + readable.substr(0, 64) + suffix;
+}
+
+bool TGvRunOnce::FirstInstance() const { return lock_ && lock_->isLocked(); }
+
+void TGvRunOnce::Loaded() {
+    TGvComponent::Loaded();
+    if (ComponentState().Contains(csDesigning)) return;
+    lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockFileName(Application->Title())));
+    lock_->setStaleLockTime(0);  // a lock is stale only when its owner no longer runs
+    if (!lock_->tryLock(0)) {
+        lock_.reset();
+        if (OnExists) OnExists(this);
+        if (restorePrevInst_) fw::RestoreDesktopWindow(fw::FindDesktopWindow("", Application->Title(), true));
+        if (terminate_) {
+            if (showMessage_) MessageDlg(messageText_, mtInformation, TMsgDlgButtons{mbOK});
+            Application->Terminate();
+        }
+    }
+    active_ = true;
+}

@@ -1,0 +1,166 @@
+// The tray icon against a stand-in for the desktop's tray: what it adds, changes and
+// removes, the hint it shows, and the events the tray's mouse messages become.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "gauges/GvTrayIcon.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
+
+namespace {
+
+// Logs what the component asks of the tray.
+class LoggingTray : public gv::TrayHost {
+public:
+    LoggingTray(std::vector<std::string>& log, bool available) : log_(log), available_(available) {}
+    bool Available() const override { return available_; }
+    void Add(const TIcon& icon, const AnsiString& tip) override {
+        log_.push_back("add " + std::to_string(icon.Width()) + " " + tip.c_str());
+    }
+    void Modify(const TIcon&, const AnsiString& tip) override { log_.push_back(std::string("modify ") + tip.c_str()); }
+    void Delete() override { log_.push_back("delete"); }
+
+private:
+    std::vector<std::string>& log_;
+    bool available_;
+};
+
+std::unique_ptr<TIcon> SomeIcon() {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    auto icon = std::make_unique<TIcon>();
+    icon->SetImage(image);
+    return icon;
+}
+
+class Tray : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tray = std::make_unique<TGvTrayIcon>(nullptr);
+        tray->SetTrayHost(std::make_unique<LoggingTray>(log, true));
+        tray->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("down " + Name(b)); };
+        tray->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { events.push_back("up " + Name(b)); };
+        tray->OnClick = [this](TObject*) { events.push_back("click"); };
+        tray->OnDblClick = [this](TObject*) { events.push_back("double"); };
+    }
+    static std::string Name(TMouseButton b) { return b == mbLeft ? "left" : b == mbRight ? "right" : "middle"; }
+    void Tell(UINT mouseMessage) { SendMessage(tray->Handle(), WM_GV_TRAYICON, 0, static_cast<LPARAM>(mouseMessage)); }
+    // A popup menu that logs its showing; whoever shows it closes it at once.
+    TPopupMenu* Menu() {
+        menu = std::make_unique<TPopupMenu>(nullptr);
+        auto* item = new TMenuItem(menu.get());
+        item->SetCaption("&Beenden");
+        menu->Items()->Add(item);
+        menu->OnPopup = [this](TObject*) {
+            events.push_back("menu");
+            QTimer::singleShot(0, [] {
+                if (auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) shown->close();
+            });
+        };
+        return menu.get();
+    }
+
+    std::vector<std::string> log;
+    std::vector<std::string> events;
+    std::unique_ptr<TPopupMenu> menu;
+    std::unique_ptr<TGvTrayIcon> tray;
+};
+
+TEST_F(Tray, NothingIsAddedWithoutAnIconUntilOneIsAssigned) {
+    tray->SetVisible(true);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(tray->Added());
+    tray->SetIcon(SomeIcon().get());
+    EXPECT_EQ(log, (std::vector<std::string>{"add 16 "}));
+    EXPECT_TRUE(tray->Added());
+    tray->SetVisible(false);
+    tray->SetVisible(false);
+    EXPECT_EQ(log.back(), "delete");
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(Tray, TheHintShowsItsFirst63CharactersAndOnlyWithShowHint) {
+    tray->SetIcon(SomeIcon().get());
+    tray->SetVisible(true);
+    const std::string hundred(100, 'h');
+    tray->SetHint(hundred.c_str());
+    EXPECT_EQ(tray->Tip(), "");
+    tray->SetShowHint(true);
+    EXPECT_EQ(std::string(tray->Tip().c_str()), hundred.substr(0, 63));
+    EXPECT_EQ(log.back(), "modify " + hundred.substr(0, 63));
+    tray.reset();
+    EXPECT_EQ(log.back(), "delete") << "the icon leaves the tray with the component";
+}
+
+TEST_F(Tray, ADesktopWithoutATrayShowsNothing) {
+    tray->SetTrayHost(std::make_unique<LoggingTray>(log, false));
+    tray->SetIcon(SomeIcon().get());
+    tray->SetVisible(true);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(tray->Added());
+    EXPECT_TRUE(tray->Visible());
+}
+
+TEST_F(Tray, TheTraysMouseMessagesBecomeEventsInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<UINT> messages;
+        bool leftPopup;
+        bool enabled;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"left click", {WM_LBUTTONDOWN, WM_LBUTTONUP}, false, true, {"down left", "click", "up left"}},
+        {"left click with the menu on the left", {WM_LBUTTONDOWN, WM_LBUTTONUP}, true, true,
+         {"down left", "menu", "up left"}},
+        {"right click", {WM_RBUTTONDOWN, WM_RBUTTONUP}, false, true, {"down right", "menu", "up right"}},
+        {"double clicks", {WM_LBUTTONDBLCLK, 0x0206, 0x0209}, false, true, {"double", "double", "double"}},
+        {"middle button", {0x0207, 0x0208}, false, true, {"down middle", "up middle"}},
+        {"disabled", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN}, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        tray->SetPopupMenu(Menu());
+        tray->SetLeftBtnPopup(c.leftPopup);
+        tray->SetEnabled(c.enabled);
+        for (UINT m : c.messages) Tell(m);
+        EXPECT_EQ(events, c.events);
+    }
+}
+
+TEST_F(Tray, AFreedMenuIsForgotten) {
+    tray->SetPopupMenu(Menu());
+    menu.reset();
+    EXPECT_EQ(tray->PopupMenu(), nullptr);
+    Tell(WM_RBUTTONDOWN);
+    EXPECT_EQ(events, (std::vector<std::string>{"down right"}));
+}
+
+TEST_F(Tray, MinimisingTheMainWindowWithHideTaskBtnHidesItAndShowsTheIcon) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBounds(30, 30, 300, 200);
+    main->Show();
+    tray->SetIcon(SomeIcon().get());
+    tray->SetHideTaskBtn(true);
+    main->SetWindowState(wsMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(tray->Visible());
+    EXPECT_EQ(log, (std::vector<std::string>{"add 16 "}));
+    EXPECT_FALSE(main->Widget()->isVisible());
+    tray->ShowMainForm();
+    EXPECT_TRUE(main->Widget()->isVisible());
+    delete main;
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The curve fit's linearised fits and splines, the penalised spline and the singular
+// value decomposition on data with known parameters, and their refusals. The
+// comparison with numpy and scipy on noisy data is reference/compare_with_numpy.py.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numerics/CurveFit.h"
+#include "numerics/Vector.h"
+
+namespace curve_fit_models_test {
+
+using Fit = std::function<std::vector<double>(const TCurveFit&)>;
+
+template <auto Member>
+Fit TwoParameters() {
+    return [](const TCurveFit& f) {
+        double a, b, r2;
+        (f.*Member)(a, b, r2);
+        return std::vector<double>{a, b, r2};
+    };
+}
+
+const Fit kHoerl = [](const TCurveFit& f) {
+    double a, b, c, r2;
+    f.CalcHoerlFit(a, b, c, r2);
+    return std::vector<double>{a, b, c, r2};
+};
+const Fit kGauss = [](const TCurveFit& f) {
+    double a, m, s, r2;
+    f.CalcGaussFit(a, m, s, r2);
+    return std::vector<double>{a, m, s, r2};
+};
+
+TEST(CurveFitModels, LinearisedFitsRecoverTheParametersOfExactData) {
+    struct {
+        const char* name;
+        std::function<double(double)> model;
+        Fit fit;
+        std::vector<double> parameters;  // and RSquare 1
+    } const cases[] = {
+        {"reciprocal line", [](double x) { return 1 / (2 * x + 3); }, TwoParameters<&TCurveFit::CalcReciLinFit>(), {2, 3}},
+        {"hyperbola", [](double x) { return 4 / x + 1; }, TwoParameters<&TCurveFit::CalcHyperbolFit>(), {4, 1}},
+        {"reciprocal hyperbola", [](double x) { return x / (3 * x + 2); },
+         TwoParameters<&TCurveFit::CalcReciHyperbolFit>(), {2, 3}},
+        {"logarithm", [](double x) { return 2 * std::log(x) + 1; }, TwoParameters<&TCurveFit::CalcLogFit>(), {2, 1}},
+        {"reciprocal logarithm", [](double x) { return 1 / (0.5 * std::log(x) + 2); },
+         TwoParameters<&TCurveFit::CalcReciLogFit>(), {0.5, 2}},
+        {"power", [](double x) { return 3 * std::pow(x, 1.5); }, TwoParameters<&TCurveFit::CalcPowerFit>(), {3, 1.5}},
+        {"exponential", [](double x) { return 2 * std::exp(0.3 * x); },
+         TwoParameters<&TCurveFit::CalcExponentialFit>(), {2, 0.3}},
+        {"Hoerl", [](double x) { return 2 * std::pow(1.1, x) * std::pow(x, 0.7); }, kHoerl, {2, 1.1, 0.7}},
+        {"Gauss", [](double x) { return 5 * std::exp(-(x - 3) * (x - 3) / (2 * 1.5 * 1.5)); }, kGauss, {5, 3, 1.5}},
+    };
+    for (const auto& c : cases) {
+        TCurveFit f(nullptr);
+        for (int i = 1; i <= 12; ++i) f.EnterStatValue(0.5 * i, c.model(0.5 * i));
+        std::vector<double> want = c.parameters;
+        want.push_back(1.0);
+        const std::vector<double> got = c.fit(f);
+        ASSERT_EQ(got.size(), want.size()) << c.name;
+        for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9 * std::fabs(want[k])) << c.name << " " << k;
+    }
+}
+
+TEST(CurveFitModels, PointsTheTransformCannotTakeAreRefusedByName) {
+    struct {
+        std::vector<double> x, y;
+        Fit fit;
+        const char* message;
+    } const cases[] = {
+        {{0, 1, 2}, {1, 2, 3}, TwoParameters<&TCurveFit::CalcLogFit>(), "CalcLogFit: x values must be above 0"},
+        {{1, 2, 3}, {1, 0, 3}, TwoParameters<&TCurveFit::CalcReciLinFit>(), "CalcReciLinFit: y values must not be 0"},
+        {{1, 2, 3}, {1, -2, 3}, TwoParameters<&TCurveFit::CalcPowerFit>(), "CalcPowerFit: y values must be above 0"},
+        {{1, -1, 3}, {1, 2, 3}, TwoParameters<&TCurveFit::CalcHyperbolFit>(), nullptr},  // -1 is fine
+        {{1}, {1}, TwoParameters<&TCurveFit::CalcExponentialFit>(), "CalcExponentialFit: not enough data points"},
+        {{1, 2}, {1, 2}, kHoerl, "CalcHoerlFit: not enough data points"},
+        {{2, 2, 2}, {1, 2, 3}, TwoParameters<&TCurveFit::CalcLogFit>(), "CalcLogFit: all x values are equal"},
+        {{1, 2, 3}, {2, 1, 2}, kGauss, "CalcGaussFit: the points have no maximum"},
+    };
+    for (const auto& c : cases) {
+        TCurveFit f(nullptr);
+        for (std::size_t i = 0; i < c.x.size(); ++i) f.EnterStatValue(c.x[i], c.y[i]);
+        if (!c.message) {
+            EXPECT_NO_THROW(c.fit(f));
+            continue;
+        }
+        try {
+            c.fit(f);
+            ADD_FAILURE() << c.message;
+        } catch (const EZelMath2Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(CurveFitModels, SplineEndsAndSmoothingAct) {
+    // A cubic spline with the true end slopes reproduces a cubic; natural ends do not.
+    auto cubic = [](double x) { return x * x * x - 2 * x + 1; };
+    auto slope = [](double x) { return 3 * x * x - 2; };
+    TCurveFit f(nullptr);
+    for (double x : {3.0, -1.0, 0.5, 2.0, 1.0, 4.0}) f.EnterStatValue(x, cubic(x));  // any order
+    EXPECT_DOUBLE_EQ(f.CubicSpline(2.0), cubic(2.0)) << "through the points";
+    EXPECT_GT(std::fabs(f.CubicSpline(3.5) - cubic(3.5)), 1e-3) << "natural ends bend away from the cubic";
+    f.SetNatural1(false);
+    f.SetNaturalN(false);
+    f.SetY1Dash(slope(-1));
+    f.SetYNDash(slope(4));
+    for (double x : {-1.0, -0.3, 1.7, 3.5, 4.0}) EXPECT_NEAR(f.CubicSpline(x), cubic(x), 1e-12) << x;
+    f.SetYNDash(0);
+    EXPECT_GT(std::fabs(f.CubicSpline(3.5) - cubic(3.5)), 1e-3) << "a changed end slope is taken up";
+
+    // Smoothing 1 interpolates; 0 gives the least-squares line; in between, nearer the line.
+    TCurveFit g(nullptr);
+    const double y[] = {1, 3, 2, 5, 4, 6};
+    for (int i = 0; i < 6; ++i) g.EnterStatValue(i, y[i]);
+    double k, d, r2;
+    g.CalcLinFit(k, d, r2);
+    g.SetSplineSmoothing(1);
+    EXPECT_NEAR(g.SmoothedSpline(3), 5, 1e-12);
+    g.SetSplineSmoothing(0);
+    for (double x : {0.0, 2.5, 5.0, 7.0}) EXPECT_NEAR(g.SmoothedSpline(x), k * x + d, 1e-12) << x;
+    g.SetSplineSmoothing(0.5);
+    const double half = g.SmoothedSpline(3);
+    EXPECT_LT(half, 5);
+    EXPECT_GT(half, k * 3 + d);
+    g.EnterStatValue(6, 100);
+    EXPECT_GT(g.SmoothedSpline(6), 10) << "a new point drops the kept spline";
+
+    g.SetSplineSmoothing(1.5);
+    EXPECT_THROW(g.SmoothedSpline(1), EZelMath2Error);
+    TCurveFit twin(nullptr);
+    twin.EnterStatValue(1, 1);
+    EXPECT_THROW(twin.CubicSpline(1), EZelMath2Error) << "one point";
+    twin.EnterStatValue(1, 2);
+    try {
+        twin.CubicSpline(1);
+        ADD_FAILURE();
+    } catch (const EZelMath2Error& e) {
+        EXPECT_STREQ(e.what(), "CubicSpline: two points have the same x");
+    }
+}
+
+TEST(CurveFitModels, PenalizedCubicSplineRefusesWhatItCannotSmooth) {
+    TVector x(nullptr), y(nullptr), fitted(nullptr), second(nullptr);
+    x.Resize(4);
+    y.Resize(4);
+    for (int i = 1; i <= 4; ++i) {
+        x.SetVal(i, i);
+        y.SetVal(i, i * i);
+    }
+    ASSERT_TRUE(PenalizedCubicSpline(&x, &y, 1.0, &fitted, &second));
+    EXPECT_EQ(fitted.NrOfElem(), 4);
+    EXPECT_DOUBLE_EQ(fitted.GetVal(3), 9);
+    EXPECT_EQ(second.GetVal(1), 0.0) << "natural ends";
+    EXPECT_GT(second.GetVal(2), 0.0);
+    EXPECT_FALSE(PenalizedCubicSpline(&x, &y, -0.1, &fitted, &second));
+    EXPECT_FALSE(PenalizedCubicSpline(&x, &y, std::nan(""), &fitted, &second));
+    EXPECT_FALSE(PenalizedCubicSpline(&x, &y, 0.5, nullptr, &second));
+    x.SetVal(3, 2);  // not increasing
+    fitted.Fill(7);
+    EXPECT_FALSE(PenalizedCubicSpline(&x, &y, 0.5, &fitted, &second));
+    EXPECT_EQ(fitted.GetVal(1), 7) << "nothing written";
+    y.Resize(3);
+    EXPECT_FALSE(PenalizedCubicSpline(&x, &y, 0.5, &fitted, &second));
+}
+
+TEST(CurveFitModels, SingularValuesOfSmallExactMatrices) {
+    // A = [[3, 0], [4, 5]] (rows) has singular values sqrt(45) and sqrt(5).
+    TMatrix a(nullptr), u(nullptr), v(nullptr);
+    a.Resize(2, 2);
+    a.SetVal(1, 1, 3);
+    a.SetVal(1, 2, 4);
+    a.SetVal(2, 2, 5);
+    TVector w(nullptr), b(nullptr), x(nullptr);
+    ASSERT_TRUE(SingValDecomp(&a, &u, &w, &v));
+    EXPECT_NEAR(w.GetVal(1), std::sqrt(45.0), 1e-14);
+    EXPECT_NEAR(w.GetVal(2), std::sqrt(5.0), 1e-14);
+    b.Resize(2);
+    b.SetVal(1, 3);
+    b.SetVal(2, 9);  // x = (1, 1)
+    ASSERT_TRUE(SingValEquSolve(&u, &w, &v, &b, &x));
+    EXPECT_NEAR(x.GetVal(1), 1, 1e-14);
+    EXPECT_NEAR(x.GetVal(2), 1, 1e-14);
+
+    // Two equal columns: one singular value 0, and the solution of smallest length.
+    a.SetVal(2, 1, 3);
+    a.SetVal(2, 2, 4);
+    ASSERT_TRUE(SingValDecomp(&a, &u, &w, &v));
+    EXPECT_NEAR(w.GetVal(1), 5 * std::sqrt(2.0), 1e-14);
+    EXPECT_NEAR(w.GetVal(2), 0, 1e-14);
+    b.SetVal(1, 6);
+    b.SetVal(2, 8);  // x1 + x2 = 2
+    ASSERT_TRUE(SingValEquSolve(&u, &w, &v, &b, &x));
+    EXPECT_NEAR(x.GetVal(1), 1, 1e-14);
+    EXPECT_NEAR(x.GetVal(2), 1, 1e-14);
+
+    b.Resize(3);
+    EXPECT_FALSE(SingValEquSolve(&u, &w, &v, &b, &x)) << "b of another length";
+    a.SetVal(1, 1, std::nan(""));
+    w.Fill(9);
+    EXPECT_FALSE(SingValDecomp(&a, &u, &w, &v));
+    EXPECT_EQ(w.GetVal(1), 9) << "nothing written";
+    EXPECT_FALSE(SingValDecomp(&a, &u, nullptr, &v));
+}
+
+}  // namespace curve_fit_models_test
