@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/graphics/ColorReduction.h"
-#include "ux/GifLzw.h"
+#include "images/GifLzw.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ux/AniFormat.h"
+#include "images/AniFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ux::ani::Cursor cursor;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ux/GifFormat.h"
-#include "ux/GifLzw.h"
+#include "images/GifFormat.h"
+#include "images/GifLzw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ux::gif::File file;

@@ -49,7 +49,8 @@ build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
   "$1/gauges_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/ux_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
+  "$1/images_tests" --gtest_filter="*OnTheXServer*" &&
+  "$1/utilities_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 # GCC's build: the program, the benchmark program and the thread tests, all under
@@ -58,7 +59,7 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 # reports and sanitizer stack traces need.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \
 target="dyno dyno_benchmarks threads_tests gauges_threads_tests ux_threads_tests serialport_tests" \
-label="(threads|ux_threads|serialport)" \
+label="(threads|widgets_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # The readers under libFuzzer (with the address and undefined-behaviour checks), each

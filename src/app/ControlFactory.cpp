@@ -12,7 +12,7 @@
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/runtime/Strings.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 namespace app {
 

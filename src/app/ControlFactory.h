@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "platform/framework/Controls.h"
-#include "ux/SpinValue.h"
+#include "widgets/SpinValue.h"
 
 class TButton;
 class TCheckBox;

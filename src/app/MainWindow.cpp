@@ -24,7 +24,7 @@
 #include "files/DisplaySettingsFile.h"
 #include "files/LambdaTableFile.h"
 #include "serialport/SerialPort.h"
-#include "ux/Calculator.h"
+#include "widgets/Calculator.h"
 #include "files/LeftScaleWindow.h"
 #include "files/LeftScaleWindow2.h"
 #include "files/MainSettingsFile.h"

@@ -9,9 +9,9 @@
 #include "app/MainWindowParts.h"
 #include "platform/framework/PageControl.h"
 #include "platform/graphics/Font.h"
-#include "ux/Clock.h"
-#include "ux/GradientCaption.h"
-#include "ux/ShadowLabel.h"
+#include "widgets/Clock.h"
+#include "widgets/GradientCaption.h"
+#include "widgets/ShadowLabel.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/framework/UpDown.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Strings.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 #include "zip/ZipArchiver.h"
 
 namespace app {

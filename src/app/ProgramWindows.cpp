@@ -21,8 +21,8 @@
 #include "sim/BenchConnection.h"
 #include "state/AnalogWindowControls.h"
 #include "state/WindowPointers.h"
-#include "ux/DateUtil.h"
-#include "ux/LibraryCursors.h"
+#include "utilities/DateUtil.h"
+#include "images/LibraryCursors.h"
 
 namespace app {
 namespace {

@@ -24,7 +24,7 @@
 #include "state/SharedBuffers.h"
 #include "state/TestControl.h"
 #include "state/WindowPointers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 namespace bench {
 

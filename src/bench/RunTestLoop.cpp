@@ -33,7 +33,7 @@
 #include "state/TestControl.h"
 #include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 namespace bench {
 

@@ -15,7 +15,7 @@
 #include "state/SharedBuffers.h"
 #include "state/TestControl.h"
 #include "state/TextNumbers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include "platform/framework/RadioButton.h"
 #include "platform/runtime/Numbers.h"
 #include "state/MainWindowControls.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 #include "charts/XYChart.h"
 
 namespace bench {

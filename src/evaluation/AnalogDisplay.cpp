@@ -26,7 +26,7 @@
 #include "state/SharedBuffers.h"
 #include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/TextNumbers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 namespace files {
 namespace {

@@ -31,7 +31,7 @@
 #include "state/AnalogWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 using namespace apptest;
 using pdfprobe::ExpectWordAt;

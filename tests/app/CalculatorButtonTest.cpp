@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/ModalAnswers.h"
-#include "ux/Calculator.h"
+#include "widgets/Calculator.h"
 
 using namespace apptest;
 

@@ -27,7 +27,7 @@
 #include "platform/runtime/Format.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 using namespace apptest;
 

@@ -24,7 +24,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/TestControl.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 using namespace apptest;
 

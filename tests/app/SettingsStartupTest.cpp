@@ -21,7 +21,7 @@
 #include "platform/runtime/Strings.h"
 #include "state/LambdaTable.h"
 #include "state/Settings.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 
 using namespace apptest;
 using filestest::LayoutBuilder;

@@ -6,7 +6,7 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioButton.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 #include "charts/XYChart.h"
 
 using namespace apptest;

@@ -7,7 +7,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/RadioButton.h"
 #include "state/MainWindowControls.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 #include "charts/XYChart.h"
 
 namespace {

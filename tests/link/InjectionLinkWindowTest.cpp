@@ -33,7 +33,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/WindowPointers.h"
-#include "ux/SpinEdit.h"
+#include "widgets/SpinEdit.h"
 #include "charts/Plot3D.h"
 
 using namespace linktest;

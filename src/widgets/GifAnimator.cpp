@@ -1,0 +1,270 @@
+#include "widgets/GifAnimator.h"
+
+#include <algorithm>
+
+#include "platform/framework/WindowThreadPost.h"
+#include "platform/graphics/Canvas.h"
+#include "utilities/UxTimer.h"
+
+TUxGIFAnimator::TUxGIFAnimator(TComponent* AOwner)
+    : TUxImageControl(AOwner), timer_(new TUxTimer(this)), image_(std::make_unique<TGIFImage>()) {
+    timer_->SetEnabled(false);
+    SetAutoSize(true);
+    image_->OnChange = [this](TObject*) { ImageChanged(); };
+}
+
+TUxGIFAnimator::~TUxGIFAnimator() {
+    SetComponentStateFlag(csDestroying, true);
+    *alive_ = false;
+    OnChange = OnFrameChanged = OnStart = OnStop = nullptr;
+    SetAnimate(false);
+    delete timer_;  // ends its worker before the image and the cache go
+    timer_ = nullptr;
+    image_->OnChange = nullptr;
+}
+
+void TUxGIFAnimator::Change() {
+    if (OnChange) OnChange(this);
+}
+void TUxGIFAnimator::FrameChanged() {
+    if (OnFrameChanged) OnFrameChanged(this);
+}
+void TUxGIFAnimator::Start() {
+    if (OnStart) OnStart(this);
+}
+void TUxGIFAnimator::Stop() {
+    if (OnStop) OnStop(this);
+}
+
+void TUxGIFAnimator::SetAnimate(bool value) {
+    if (value == animate_) return;
+    if (value) {
+        timer_->SetOnTimer([this](TObject*) { TimerExpired(); });
+        timer_->SetEnabled(true);
+        animate_ = timer_->Enabled();
+        Start();
+    } else {
+        timer_->SetEnabled(false);
+        timer_->SetOnTimer(nullptr);
+        animate_ = false;
+        Stop();
+        PictureChanged();
+    }
+}
+
+void TUxGIFAnimator::SetAsyncDrawing(bool value) {
+    if (value == asyncDrawing_) return;
+    std::lock_guard guard(lock_);
+    if (value) HookBitmap();
+    timer_->SetSyncEvent(!value);
+    asyncDrawing_ = value;
+}
+
+void TUxGIFAnimator::SetCenter(bool value) {
+    if (value == center_) return;
+    {
+        std::lock_guard guard(lock_);
+        center_ = value;
+    }
+    PictureChanged();
+    if (animate_ && Parent()) Repaint();
+}
+
+void TUxGIFAnimator::SetStretch(bool value) {
+    if (value == stretch_) return;
+    {
+        std::lock_guard guard(lock_);
+        stretch_ = value;
+    }
+    PictureChanged();
+    if (animate_ && Parent()) Repaint();
+}
+
+void TUxGIFAnimator::SetTransparent(bool value) {
+    if (value == transparent_) return;
+    {
+        std::lock_guard guard(lock_);
+        transparent_ = value;
+    }
+    PictureChanged();
+    if (animate_ && Parent()) Repaint();
+}
+
+void TUxGIFAnimator::SetFrameIndex(int value) {
+    if (value == frameIndex_ || value < 0 || value >= image_->Count()) return;
+    {
+        std::lock_guard guard(lock_);
+        frameIndex_ = value;
+        timer_->SetInterval(GetDelayTime());
+    }
+    FrameChanged();
+    PictureChanged();
+}
+
+void TUxGIFAnimator::SetImage(TGIFImage* value) {
+    std::lock_guard guard(lock_);
+    image_->Assign(value);  // ImageChanged follows
+}
+
+unsigned TUxGIFAnimator::GetDelayTime() const {
+    if (frameIndex_ < 0 || frameIndex_ >= image_->Count() || image_->Count() < 2) return 0;
+    return std::clamp(image_->Frames(frameIndex_)->AnimateInterval(), 50u, 10000u);
+}
+
+void TUxGIFAnimator::ImageChanged() {
+    {
+        std::lock_guard guard(lock_);
+        cache_.reset();
+        cacheIndex_ = -1;
+        cacheTransparent_ = clNone;
+        frameIndex_ = image_->FrameIndex();
+        if (frameIndex_ >= 0 && image_->Count() > 0) timer_->SetInterval(GetDelayTime());
+    }
+    PictureChanged();
+    Change();
+}
+
+void TUxGIFAnimator::AdjustSize() {
+    if (IsLoading() || !AutoSize() || image_->Empty()) return;
+    const TAlign align = Align();
+    const int w = (align == alTop || align == alBottom || align == alClient) ? Width() : image_->ScreenWidth();
+    const int h = (align == alNone || align == alTop || align == alBottom) ? image_->ScreenHeight() : Height();
+    SetBounds(Left(), Top(), w, h);
+}
+
+void TUxGIFAnimator::FillFrameRect(TCanvas* canvas, TGIFFrame* frame) {
+    const TPoint at = frame->TopLeft();
+    canvas->FillRect(TRect{at.x, at.y, at.x + frame->Width(), at.y + frame->Height()});
+}
+
+void TUxGIFAnimator::DrawFrame(TCanvas* canvas, TGIFFrame* frame) {
+    const TPoint at = frame->TopLeft();
+    frame->Draw(canvas, TRect{at.x, at.y, at.x + frame->Width(), at.y + frame->Height()}, true);
+}
+
+// Whether the screen after frame f (or with it, when it is the frame shown) is known
+// without the frames before it: it covers the whole screen and either hides all below
+// it and stays, or is wiped to the background afterwards. A frame that puts back what
+// was there before it leaves the frames before it showing.
+bool TUxGIFAnimator::StartsComposition(TGIFFrame* f, bool shown) {
+    const bool coversScreen = f->TopLeft() == TPoint{0, 0} && f->Width() == image_->ScreenWidth() &&
+                              f->Height() == image_->ScreenHeight();
+    if (!coversScreen) return false;
+    const bool opaque = f->TransparentColor() == clNone;
+    if (shown) return opaque;
+    const TDisposalMethod disposal = f->DisposalMethod();
+    return disposal == dmRestoreBackground || (opaque && (disposal == dmUndefined || disposal == dmLeave));
+}
+
+TBitmap* TUxGIFAnimator::GetFrameBitmap(int index, TColor& transparentColor) {
+    std::lock_guard guard(lock_);
+    index = std::min(index, image_->Count() - 1);
+    if (index < 0) return nullptr;
+    const bool reuse = cache_ && cacheIndex_ >= 0 && cacheIndex_ == index - 1 &&
+                       image_->Frames(cacheIndex_)->DisposalMethod() != dmRestorePrevious;
+    std::unique_ptr<TBitmap> fresh;
+    TBitmap* bitmap = cache_.get();
+    if (reuse) {
+        transparentColor = cacheTransparent_;
+    } else {
+        fresh = std::make_unique<TBitmap>();
+        fresh->SetSize(image_->ScreenWidth(), image_->ScreenHeight());
+        bitmap = fresh.get();
+    }
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Lock();
+    try {
+        if (reuse) {
+            TGIFFrame* cached = image_->Frames(cacheIndex_);
+            if (cached->DisposalMethod() == dmRestoreBackground) FillFrameRect(canvas, cached);
+        } else {
+            const int current = std::max(image_->FrameIndex(), 0);
+            const TColor frameTransparent = image_->Frames(current)->TransparentColor();
+            TColor brush = clWindow;
+            if (frameTransparent == clNone) {
+                if (image_->BackgroundColor() != clNone && image_->Transparent()) brush = image_->BackgroundColor();
+            } else {
+                brush = frameTransparent;
+                transparentColor = frameTransparent;
+            }
+            canvas->Brush()->SetColor(brush);
+            canvas->FillRect(TRect{0, 0, bitmap->Width(), bitmap->Height()});
+            int start = std::max(0, index);
+            while (start > 0 && !StartsComposition(image_->Frames(start), start == index)) --start;
+            for (int j = start; j < index; ++j) {
+                TGIFFrame* f = image_->Frames(j);
+                if (f->DisposalMethod() == dmUndefined || f->DisposalMethod() == dmLeave) DrawFrame(canvas, f);
+                else if (f->DisposalMethod() == dmRestoreBackground && j > start) FillFrameRect(canvas, f);
+            }
+        }
+        DrawFrame(canvas, image_->Frames(index));
+        if (!reuse && transparentColor != clNone && transparent_) {
+            bitmap->SetTransparentColor(transparentColor);
+            bitmap->SetTransparent(true);
+        }
+    } catch (...) {
+        canvas->Unlock();
+        if (!reuse) cache_.reset(), cacheIndex_ = -1;
+        throw;
+    }
+    canvas->Unlock();
+    if (fresh) cache_ = std::move(fresh);
+    cacheIndex_ = index;
+    cacheTransparent_ = transparentColor;
+    return cache_.get();
+}
+
+void TUxGIFAnimator::Paint() {
+    PaintImage(!(image_->Transparent() || image_->Empty()));
+    if (image_->Transparent() || image_->Empty()) PaintDesignRect();
+}
+
+void TUxGIFAnimator::DoPaintImage() {
+    std::lock_guard guard(lock_);
+    if (image_->Empty() || image_->ScreenWidth() < 1 || image_->ScreenHeight() < 1) return;
+    TColor transparentColor = clNone;
+    TBitmap* bitmap = GetFrameBitmap(frameIndex_, transparentColor);
+    if (!bitmap) return;
+    TRect dest{0, 0, bitmap->Width(), bitmap->Height()};
+    if (stretch_) {
+        dest = ClientRect();
+    } else if (center_) {
+        const int x = (ClientWidth() - bitmap->Width()) / 2, y = (ClientHeight() - bitmap->Height()) / 2;
+        dest = TRect{x, y, x + bitmap->Width(), y + bitmap->Height()};
+    }
+    const bool keyed = transparentColor != clNone && transparent_;
+    bitmap->SetTransparent(keyed);
+    Canvas()->StretchDraw(dest, bitmap);
+}
+
+void TUxGIFAnimator::TimerExpired() {
+    if (ControlState().Contains(csPaintCopy) || !Visible() || !Parent()) return;
+    bool stopNow = false;
+    unsigned delay = 0;
+    {
+        std::lock_guard guard(lock_);
+        if (image_->Count() < 2) return;
+        frameIndex_ = frameIndex_ + 1 >= image_->Count() ? 0 : frameIndex_ + 1;
+        if (!OnWindowThread()) {
+            TColor transparentColor = clNone;
+            GetFrameBitmap(frameIndex_, transparentColor);  // composed here, shown by the repaint
+        }
+        delay = GetDelayTime();
+        stopNow = !loop_ && frameIndex_ == 0;
+    }
+    // Nothing is locked from here on (see the header).
+    if (asyncDrawing_ && OnFrameChanged && !OnWindowThread()) timer_->Synchronize([this] { FrameChanged(); });
+    else FrameChanged();
+    DoPaintControl(timer_);
+    if (OnWindowThread()) timer_->SetInterval(delay);
+    else timer_->Synchronize([this, delay] { timer_->SetInterval(delay); });
+    if (!stopNow) return;
+    if (OnWindowThread()) {
+        SetAnimate(false);
+    } else {
+        // Posted, not waited for: the worker must not wait for a call that stops it.
+        fw::detail::PostToWindowThread([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (const auto living = alive.lock(); living && *living) SetAnimate(false);
+        });
+    }
+}

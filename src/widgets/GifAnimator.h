@@ -1,0 +1,81 @@
+#pragma once
+// TUxGIFAnimator: shows a TGIFImage and plays its frames on a TUxTimer, each for its
+// delay (clamped to 50 ms .. 10 s), composing every frame onto a bitmap of the image's
+// logical screen by the frames' positions, transparency and disposal methods. The
+// composed picture of the previous frame is kept, so a step forward draws one frame.
+// Loop off stops after one pass, on frame 0.
+//
+// With AsyncDrawing the ticks and the composing run in the timer's worker thread; the
+// frame state is guarded by the drawing lock, which is released before anything is
+// handed to the window thread (OnFrameChanged, the repaint, the stop after one pass).
+#include <memory>
+
+#include "widgets/AnimatedImage.h"
+#include "images/GifImage.h"
+
+class TUxGIFAnimator : public TUxImageControl {
+public:
+    explicit TUxGIFAnimator(TComponent* AOwner);
+    ~TUxGIFAnimator() override;
+
+    bool AsyncDrawing() const { return asyncDrawing_; }
+    void SetAsyncDrawing(bool value);
+    bool Animate() const { return animate_; }
+    void SetAnimate(bool value);
+    bool Center() const { return center_; }
+    void SetCenter(bool value);
+    int FrameIndex() const { return frameIndex_; }
+    void SetFrameIndex(int value);
+    TGIFImage* Image() const { return image_.get(); }
+    void SetImage(TGIFImage* value);
+    bool Loop() const { return loop_; }
+    void SetLoop(bool value) { loop_ = value; }
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool value);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool value);
+    TUxTimer* Timer() const { return timer_; }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnFrameChanged;
+    TNotifyEvent OnStart;
+    TNotifyEvent OnStop;
+
+    // Milliseconds the current frame stays: its delay clamped to 50..10000; 0 for an
+    // index out of range or an image of fewer than two frames.
+    unsigned GetDelayTime() const;
+    // The picture of frame index as shown after frames 0..index-1 (kept as the cache);
+    // transparentColor receives the colour left out when drawn, or clNone.
+    TBitmap* GetFrameBitmap(int index, TColor& transparentColor);
+    // One tick of the timer (what the timer calls).
+    void TimerExpired();
+
+protected:
+    void Paint() override;
+    void DoPaintImage() override;
+    void AdjustSize() override;
+    virtual void Change();
+    virtual void FrameChanged();
+    virtual void Start();
+    virtual void Stop();
+
+private:
+    void ImageChanged();
+    void FillFrameRect(TCanvas* canvas, TGIFFrame* frame);
+    void DrawFrame(TCanvas* canvas, TGIFFrame* frame);
+    bool StartsComposition(TGIFFrame* f, bool shown);
+
+    TUxTimer* timer_;
+    std::unique_ptr<TGIFImage> image_;
+    std::unique_ptr<TBitmap> cache_;
+    int cacheIndex_ = -1;
+    TColor cacheTransparent_ = clNone;
+    bool asyncDrawing_ = false;
+    bool animate_ = false;
+    bool center_ = false;
+    int frameIndex_ = 0;
+    bool loop_ = true;
+    bool stretch_ = false;
+    bool transparent_ = true;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,213 @@
+// The file operator (answering its boxes through the layer) and the folder browser.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/runtime/SysUtils.h"
+#include "ScratchFolder.h"
+#include "utilities/BrowseFolder.h"
+#include "utilities/FileOperator.h"
+#include "utilities/FileUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileOperatorTest : public ScratchFolderTest {
+protected:
+    bool Run(TFileOperation op, const AnsiString& source, const AnsiString& dest, TFileOperFlags options) {
+        TUxFileOperator fo(nullptr);
+        fo.SetOperation(op);
+        fo.SetSource(source);
+        fo.SetDestination(dest);
+        fo.SetOptions(options);
+        const bool ok = fo.Execute();
+        aborted_ = fo.Aborted();
+        return ok;
+    }
+    bool aborted_ = false;
+};
+
+TEST(FileOperatorCodes, NameListsOperationsAndFlags) {
+    EXPECT_EQ(ux::FileNameList("a.bin;b.bin|c d.bin"), (std::vector<AnsiString>{"a.bin", "b.bin", "c d.bin"}));
+    EXPECT_TRUE(ux::FileNameList("").empty());
+    EXPECT_EQ(ux::FileNameList("a.bin;"), (std::vector<AnsiString>{"a.bin"}));
+    EXPECT_EQ(ux::FileOperationCode(foCopy), 2);
+    EXPECT_EQ(ux::FileOperationCode(foDelete), 3);
+    EXPECT_EQ(ux::FileOperationCode(foMove), 1);
+    EXPECT_EQ(ux::FileOperationCode(foRename), 4);
+    EXPECT_EQ(ux::FileOperationFlagBits(TFileOperFlags{flAllowUndo, flNoConfirmMkDir}), 0x240u);
+    EXPECT_EQ(ux::FileOperationFlagBits(TFileOperFlags{flMultiDest, flConfirmMouse, flSilent, flRenameOnCollision,
+                                                       flNoConfirmation, flFilesOnly, flSimpleProgress,
+                                                       flNoErrorUI}),
+              0x59Fu);
+}
+
+TEST_F(FileOperatorTest, CopiesSeveralFilesAndAFolderIntoAFolder) {
+    Write("a.bin", "a");
+    Write("b\xC3\xA4.bin", "b");
+    Write("tree/x/y.txt", "y");
+    fs::create_symlink("y.txt", Sys("tree/x/link"));
+    EXPECT_TRUE(Run(foCopy, Name("a.bin") + ";" + Name("b\xC3\xA4.bin") + "|" + Name("tree"), Name("out"),
+                    TFileOperFlags{flNoConfirmMkDir}));
+    EXPECT_EQ(Read("out/a.bin"), "a");
+    EXPECT_EQ(Read("out/b\xC3\xA4.bin"), "b");
+    EXPECT_EQ(Read("out/tree/x/y.txt"), "y");
+    EXPECT_TRUE(fs::is_symlink(Sys("out/tree/x/link")));
+    EXPECT_TRUE(fs::exists(Sys("a.bin")));
+}
+
+TEST_F(FileOperatorTest, AsksBeforeReplacingAndCancelIsAnAbort) {
+    Write("a.bin", "new");
+    Write("out/a.bin", "old");
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrNo));
+    EXPECT_TRUE(Run(foCopy, Name("a.bin"), Name("out"), TFileOperFlags{}));
+    EXPECT_EQ(Read("out/a.bin"), "old");
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrCancel));
+    EXPECT_FALSE(Run(foCopy, Name("a.bin"), Name("out"), TFileOperFlags{}));
+    EXPECT_TRUE(aborted_);
+    EXPECT_EQ(Read("out/a.bin"), "old");
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrYes));
+    EXPECT_TRUE(Run(foCopy, Name("a.bin"), Name("out"), TFileOperFlags{}));
+    EXPECT_EQ(Read("out/a.bin"), "new");
+    EXPECT_NE(fw::ShownBoxes().front().Text.Pos("exists already"), 0);
+
+    // Renaming on a collision keeps both.
+    EXPECT_TRUE(Run(foCopy, Name("a.bin"), Name("out"), TFileOperFlags{flRenameOnCollision}));
+    EXPECT_EQ(Read("out/Copy of a.bin"), "new");
+    // A missing destination folder is asked for.
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrNo));
+    EXPECT_FALSE(Run(foCopy, Name("a.bin") + ";" + Name("out/a.bin"), Name("nowhere"), TFileOperFlags{}));
+    EXPECT_FALSE(fs::exists(Sys("nowhere")));
+}
+
+TEST_F(FileOperatorTest, MovesRenamesAndDeletes) {
+    Write("a.bin", "a");
+    Write("b.bin", "b");
+    fs::create_directory(Sys("moved"));
+    EXPECT_TRUE(Run(foMove, Name("a.bin"), Name("moved"), TFileOperFlags{}));
+    EXPECT_FALSE(fs::exists(Sys("a.bin")));
+    EXPECT_EQ(Read("moved/a.bin"), "a");
+    EXPECT_TRUE(Run(foRename, Name("b.bin"), Name("c\xC3\xA4.bin"), TFileOperFlags{}));
+    EXPECT_EQ(Read("c\xC3\xA4.bin"), "b");
+    EXPECT_FALSE(Run(foRename, Name("c\xC3\xA4.bin"), Name("moved/a.bin"), TFileOperFlags{flNoErrorUI}));
+    EXPECT_EQ(Read("moved/a.bin"), "a");
+
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrNo));
+    EXPECT_TRUE(Run(foDelete, Name("c\xC3\xA4.bin"), "", TFileOperFlags{}));
+    EXPECT_TRUE(fs::exists(Sys("c\xC3\xA4.bin")));
+    EXPECT_TRUE(Run(foDelete, Name("c\xC3\xA4.bin") + ";" + Name("moved"), "", TFileOperFlags{flNoConfirmation}));
+    EXPECT_FALSE(fs::exists(Sys("c\xC3\xA4.bin")));
+    EXPECT_FALSE(fs::exists(Sys("moved")));
+    // A file that is not there: an error box, and the result says so.
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk));
+    EXPECT_FALSE(Run(foDelete, Name("none.bin"), "", TFileOperFlags{flNoConfirmation}));
+}
+
+TEST_F(FileOperatorTest, AMoveLeavesWhatItDidNotCarry) {
+    // "dest/src/keep.txt" exists: the user keeps it, so "src/keep.txt" must stay too.
+    Write("src/keep.txt", "source copy");
+    Write("src/new.txt", "new");
+    Write("src/deep/more.txt", "more");
+    Write("dest/src/keep.txt", "kept in dest");
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrNo));
+    EXPECT_TRUE(Run(foMove, Name("src"), Name("dest"), TFileOperFlags{}));
+    EXPECT_EQ(Read("src/keep.txt"), "source copy");
+    EXPECT_EQ(Read("dest/src/keep.txt"), "kept in dest");
+    EXPECT_EQ(Read("dest/src/new.txt"), "new");
+    EXPECT_EQ(Read("dest/src/deep/more.txt"), "more");
+    EXPECT_FALSE(fs::exists(Sys("src/new.txt")));   // what was carried is gone from the source
+    EXPECT_FALSE(fs::exists(Sys("src/deep")));
+
+    // Answered "Yes": the move completes and the source folder goes.
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrYes));
+    EXPECT_TRUE(Run(foMove, Name("src"), Name("dest"), TFileOperFlags{}));
+    EXPECT_EQ(Read("dest/src/keep.txt"), "source copy");
+    EXPECT_FALSE(fs::exists(Sys("src")));
+}
+
+TEST_F(FileOperatorTest, NamesTheProgramCannotSpellAreCarried) {
+    // "日本.txt" has no spelling in Windows-1252; it must arrive, never be lost.
+    const std::string unspellable = "\xE6\x97\xA5\xE6\x9C\xAC.txt";
+    Write("run/" + unspellable, "kept");
+    Write("run/sub/" + unspellable, "deep");
+    Write("run/plain.txt", "plain");
+    Write("dest/run/plain.txt", "old");  // a folder of that name exists: no rename, a copy
+    EXPECT_TRUE(Run(foCopy, Name("run"), Name("copy"), TFileOperFlags{flNoConfirmMkDir}));
+    EXPECT_EQ(Read("copy/" + unspellable), "kept");
+    EXPECT_EQ(Read("copy/sub/" + unspellable), "deep");
+    EXPECT_TRUE(Run(foMove, Name("run"), Name("dest"), TFileOperFlags{flNoConfirmation}));
+    EXPECT_EQ(Read("dest/run/" + unspellable), "kept");
+    EXPECT_EQ(Read("dest/run/sub/" + unspellable), "deep");
+    EXPECT_EQ(Read("dest/run/plain.txt"), "plain");
+    EXPECT_FALSE(fs::exists(Sys("run")));
+}
+
+TEST_F(FileOperatorTest, AFolderIsNeverCopiedIntoItself) {
+    Write("tree/sub/x.txt", "x");
+    for (TFileOperation op : {foCopy, foMove}) {
+        SCOPED_TRACE(op == foCopy ? "copy" : "move");
+        fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk));
+        EXPECT_FALSE(Run(op, Name("tree"), Name("tree/sub"), TFileOperFlags{flNoConfirmation}));
+        EXPECT_NE(fw::ShownBoxes().back().Text.Pos("into itself"), 0) << fw::ShownBoxes().back().Text.c_str();
+        EXPECT_FALSE(fs::exists(Sys("tree/sub/tree")));
+        EXPECT_EQ(Read("tree/sub/x.txt"), "x");
+    }
+    // through a link to the folder too
+    fs::create_symlink(Sys("tree"), Sys("alias"));
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk));
+    EXPECT_FALSE(Run(foCopy, Name("tree"), Name("alias/sub"), TFileOperFlags{flNoConfirmation}));
+    EXPECT_FALSE(fs::exists(Sys("tree/sub/tree")));
+    // a sibling whose name starts alike is no subfolder
+    EXPECT_TRUE(Run(foCopy, Name("tree"), Name("tree2"), TFileOperFlags{flNoConfirmMkDir}));
+    EXPECT_EQ(Read("tree2/sub/x.txt"), "x");
+}
+
+TEST_F(FileOperatorTest, ShellRouteOfTheCopyRaisesAbortWhenCancelled) {
+    Write("a.bin", "new");
+    Write("out/a.bin", "old");
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrCancel));
+    EXPECT_THROW(ux::CopyFileEx(Name("a.bin"), Name("out"), false, true), EAbort);
+    EXPECT_EQ(Read("out/a.bin"), "old");
+    ux::CopyFileEx(Name("a.bin"), Name("out"), true, true);
+    EXPECT_EQ(Read("out/a.bin"), "new");
+    ux::MoveFileEx(Name("a.bin"), Name("sub/b.bin"), true);
+    EXPECT_EQ(Read("sub/b.bin"), "new");
+}
+
+TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {
+    Write("Pr\xC3\xBC" "fst\xC3\xA4nde/x", "");
+    AnsiString folder = Folder();
+    fw::QueueAnswer(fw::BoxAnswer::ChooseFolder(Name("Pr\xC3\xBC" "fst\xC3\xA4nde/")));
+    ASSERT_TRUE(ux::BrowseDirectory(folder, "Folder for test files", 0));
+    EXPECT_EQ(folder, Name("Pr\xC3\xBC" "fst\xC3\xA4nde"));  // without the trailing separator
+    EXPECT_EQ(fw::ShownBoxes().back().Kind, fw::BoxKind::FolderDialog);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, "Folder for test files|" + Folder());
+
+    TBrowseFolderDlg dialog(nullptr);
+    int initialized = 0;
+    AnsiString selected;
+    dialog.OnInitialized = [&](TObject*) { ++initialized; };
+    dialog.OnSelChanged = [&](TObject*) { selected = dialog.FolderName(); };
+    fw::QueueAnswer(fw::BoxAnswer::ChooseFolder("/"));
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FolderName(), "/");  // the root keeps its separator
+    EXPECT_EQ(initialized, 1);
+    EXPECT_EQ(selected, "/");
+
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::FolderDialog));
+    folder = "unchanged";
+    EXPECT_FALSE(ux::BrowseDirectory(folder, "", 0));
+    EXPECT_EQ(folder, "unchanged");
+
+    AnsiString computer = "none";
+    const auto boxes = fw::ShownBoxes().size();
+    EXPECT_FALSE(ux::BrowseComputer(computer, "Bench PC", 0));
+    EXPECT_EQ(fw::ShownBoxes().size(), boxes);  // nothing to browse: no box
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The form storage: a settings window closed and opened again (its place, state,
+// stored properties and values), in an ini file and in the registry stand-in.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Memo.h"
+#include "platform/kernel/IniFiles.h"
+#include "platform/kernel/Registry.h"
+#include "platform/runtime/Strings.h"
+#include "ScratchFolder.h"
+#include "utilities/FormStorage.h"
+#include "utilities/StrUtils.h"
+
+namespace {
+
+class TSettingsForm : public TForm {
+public:
+    TSettingsForm(const AnsiString& store, bool registry) : TForm(nullptr) {
+        BeginLoading();
+        SetName("SettingsForm");
+        SetPosition(poScreenCenter);
+        SetBounds(0, 0, 300, 200);
+        edit = new TEdit(this);
+        edit->SetName("NameEdit");
+        edit->SetParent(this);
+        memo = new TMemo(this);
+        memo->SetName("NotesMemo");
+        memo->SetParent(this);
+        check = new TCheckBox(this);
+        check->SetName("BrakeCheck");
+        check->SetParent(this);
+        storage = new TFormStorage(this);
+        storage->SetName("Storage");
+        storage->SetUseRegistry(registry);
+        storage->SetIniFileName(store);
+        storage->StoredProps()->Add("NameEdit.Text");
+        storage->StoredProps()->Add("NotesMemo.Lines");
+        storage->StoredProps()->Add("BrakeCheck.Checked");
+        storage->StoredProps()->Add("Deleted.Text");  // a component no longer on the form
+        storage->SetStoredValue("Runs", 0);
+        EndLoading();
+    }
+    TEdit* edit = nullptr;
+    TMemo* memo = nullptr;
+    TCheckBox* check = nullptr;
+    TFormStorage* storage = nullptr;
+};
+
+class FormStorageTest : public ScratchFolderTest {};
+
+TEST_F(FormStorageTest, AWindowComesBackAsItWasClosed) {
+    for (bool registry : {false, true}) {
+        SCOPED_TRACE(registry ? "registry" : "ini file");
+        const AnsiString store = registry ? AnsiString("Software\\Bench\\Settings") : Name("settings.ini");
+        auto form = std::make_unique<TSettingsForm>(store, registry);
+        EXPECT_EQ(form->storage->StoredProps()->Count(), 3);
+        form->Show();
+        form->SetBounds(220, 140, 500, 360);
+        form->edit->SetText("  Hans M\xFCller  ");
+        form->memo->Lines()->Add("C:\\new\\run ");
+        form->memo->Lines()->Add("  second");
+        form->check->SetChecked(true);
+        form->storage->SetStoredValue("Runs", 5);
+        form->Close();
+        form.reset();
+
+        auto again = std::make_unique<TSettingsForm>(store, registry);
+        again->Show();
+        EXPECT_EQ(again->Left(), 220);
+        EXPECT_EQ(again->Top(), 140);
+        EXPECT_EQ(again->Width(), 500);
+        EXPECT_EQ(again->Height(), 360);
+        EXPECT_EQ(again->edit->Text(), "  Hans M\xFCller  ");
+        ASSERT_EQ(again->memo->Lines()->Count(), 2);
+        EXPECT_EQ((*again->memo->Lines())[0], "C:\\new\\run ");
+        EXPECT_EQ((*again->memo->Lines())[1], "  second");
+        EXPECT_TRUE(again->check->Checked());
+        const Variant runs = again->storage->GetStoredValue("Runs");
+        EXPECT_EQ(runs.VarType(), varString);  // values come back as texts
+        EXPECT_EQ(runs.AsString(), "5");
+
+        // Maximised: the state comes back, and the place it is restored to.
+        again->SetWindowState(wsMaximized);
+        again->Close();
+        again.reset();
+        auto third = std::make_unique<TSettingsForm>(store, registry);
+        third->Show();
+        EXPECT_EQ(third->WindowState(), wsMaximized);
+        third->SetWindowState(wsNormal);
+        EXPECT_EQ(third->Left(), 220);
+        EXPECT_EQ(third->Width(), 500);
+        third->Close();
+    }
+    TIniFile ini(Name("settings.ini"));
+    EXPECT_EQ(ini.ReadString("TSettingsForm", "NameEdit_Text", ""), "  Hans M\xFCller  ");
+    EXPECT_EQ(ini.ReadString("TSettingsForm.NotesMemo_Lines", "Item0", ""), "C:\\\\new\\\\run ");
+}
+
+TEST_F(FormStorageTest, LongTextsAreStoredWholeAndNothingIsLostOnTheWay) {
+    // Over 4096 characters, with backslashes that the ini file escapes.
+    const AnsiString longLine = AnsiString(std::string(5000, 'L').c_str()) + "\\end";
+    const AnsiString longText = AnsiString(std::string(6000, 'T').c_str()) + "C:\\runs";
+    for (bool registry : {false, true}) {
+        SCOPED_TRACE(registry ? "registry" : "ini file");
+        const AnsiString store = registry ? AnsiString("Software\\Bench\\Long") : Name("long.ini");
+        {
+            auto form = std::make_unique<TSettingsForm>(store, registry);
+            form->Show();
+            form->memo->Lines()->Add("first");
+            form->memo->Lines()->Add(longLine);
+            form->edit->SetText(longText);
+            form->Close();
+        }
+        auto again = std::make_unique<TSettingsForm>(store, registry);
+        again->Show();
+        ASSERT_EQ(again->memo->Lines()->Count(), 2);
+        EXPECT_EQ((*again->memo->Lines())[0], "first");
+        EXPECT_EQ((*again->memo->Lines())[1], longLine);
+        EXPECT_EQ(again->edit->Text(), longText);
+        again->Close();
+    }
+}
+
+TEST_F(FormStorageTest, ScrambledValuesAndMissingKeys) {
+    auto form = std::make_unique<TSettingsForm>(Name("settings.ini"), false);
+    TStoredValue* runs = form->storage->StoredValues()->GetValue("runs");
+    ASSERT_NE(runs, nullptr);
+    runs->SetKeyString("bench");
+    runs->SetValue(Variant("12"));
+    form->Show();  // nothing stored yet: the value decodes back to itself
+    EXPECT_EQ(runs->Value().AsString(), "12");
+    runs->OnSave = [](TStoredValue*, Variant& v) { v = Variant(v.AsString() + "0"); };
+    form->Close();
+    TIniFile ini(Name("settings.ini"));
+    EXPECT_EQ(ini.ReadString("TSettingsForm", "Runs", ""), XorEncode("bench", "120"));
+    runs->OnRestore = [](TStoredValue*, Variant& v) { v = Variant("<" + v.AsString() + ">"); };
+    form->storage->RestoreFormPlacement();
+    EXPECT_EQ(runs->Value().AsString(), "<120>");
+    EXPECT_TRUE(form->storage->GetStoredValue("NoSuchValue").IsNull());
+}
+
+TEST(StoredValues, NamesAreUniqueWithoutRegardToCase) {
+    TFormStorage storage(nullptr);
+    storage.SetStoredValue("Alpha", 1);
+    storage.SetStoredValue("Beta", 2);
+    TStoredValue* alpha = storage.StoredValues()->GetValue("ALPHA");
+    TStoredValue* beta = storage.StoredValues()->GetValue("beta");
+    ASSERT_NE(alpha, nullptr);
+    alpha->SetName("ALPHA");  // itself, in other letters
+    EXPECT_EQ(alpha->Name(), "ALPHA");
+    EXPECT_THROW(beta->SetName("alpha"), Exception);
+    EXPECT_EQ(beta->Name(), "Beta");
+    storage.SetStoredValue("beta", 3);
+    EXPECT_EQ(storage.StoredValues()->Count(), 2);
+    EXPECT_EQ(beta->Value().AsInteger(), 3);
+}
+
+TEST_F(FormStorageTest, StoredPropertiesFollowTheComponents) {
+    auto form = std::make_unique<TSettingsForm>(Name("settings.ini"), false);
+    TStrings* props = form->storage->StoredProps();
+    ASSERT_EQ(props->Count(), 3);
+    delete form->check;  // removed while the form runs: its line goes
+    form->check = nullptr;
+    EXPECT_EQ(props->Count(), 2);
+    EXPECT_EQ(props->IndexOf("BrakeCheck.Checked"), -1);
+    form->edit->SetName("OperatorEdit");
+    form->storage->WriteState();
+    EXPECT_EQ((*props)[0], "OperatorEdit.Text");
+    form.reset();  // the storage goes before the controls it lists: nothing breaks
+}
+
+}  // namespace
