@@ -138,6 +138,11 @@ struct CanvasAccess {
     static void MakeOpaque(TCanvas& c, const TRect& deviceRect);
 };
 
+// The platform's 8 x 8 hatch patterns: true where the hatch line lies.
+bool HatchBit(TBrushStyle style, int x, int y);
+// R2_ code (1..16) of a pen mode.
+int BinaryOpOf(TPenMode mode);
+
 // Copies the source canvas's rectangle into dest of the destination (scaled), leaving
 // out the source pixels of the key colour (0xRRGGBB) - or painting replacement there.
 void CopyKeyed(TCanvas& dest, const TRect& destRect, TCanvas& source, const TRect& sourceRect,
