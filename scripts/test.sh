@@ -58,7 +58,7 @@ unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 # thread-sanitized one of half the libraries). Line tables (-g1) are all that failure
 # reports and sanitizer stack traces need.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \
-target="dyno dyno_benchmarks threads_tests gauges_threads_tests ux_threads_tests serialport_tests" \
+target="dyno dyno_benchmarks threads_tests gauges_threads_tests widgets_threads_tests serialport_tests" \
 label="(threads|widgets_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
