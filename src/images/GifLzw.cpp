@@ -60,7 +60,8 @@ public:
     PixelWriter(const DecodeTarget& target, bool interlaced)
         : t_(target), interlaced_(interlaced), stride_(RowStride(target.width, target.bitCount)) {}
 
-    bool Done() const { return y_ >= t_.height; }
+    // A frame of no width or no height has no pixels to take.
+    bool Done() const { return t_.width <= 0 || t_.pixels == nullptr || y_ >= t_.height; }
 
     void Put(std::uint8_t value) {
         if (Done()) return;

@@ -244,6 +244,19 @@ TEST(GifLzw, HostileCodeStreamsStayInBounds) {
     }
 }
 
+// A frame of no width (or no height) has an empty row buffer: decoding writes nothing,
+// however many pixels the codes hold.
+TEST(GifLzw, AFrameWithoutPixelsTakesNone) {
+    const std::vector<std::uint8_t> data = Codes(2, {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {5, 3}});
+    const gif::DecodeTarget empty[] = {{0, 5, 8, nullptr}, {0, 5, 1, nullptr}, {7, 0, 4, nullptr}};
+    for (const gif::DecodeTarget& target : empty) {
+        SCOPED_TRACE(testing::Message() << target.width << " x " << target.height << ", " << target.bitCount);
+        bool corrupted = false;
+        EXPECT_NO_THROW(gif::Decode(data, target, false, false, 2, corrupted));
+        EXPECT_NO_THROW(gif::Decode(data, target, true, true, 2, corrupted));
+    }
+}
+
 TEST(GifLzw, EncoderOutputShape) {
     // 1-bit pictures: minimum code size 2 (codes start at 3 bits); 8-bit: 8 (9 bits).
     std::vector<std::uint8_t> one(static_cast<std::size_t>(gif::RowStride(8, 1) * 2), 0xA5);
