@@ -12,13 +12,23 @@
 #include "platform/runtime/Filer.h"
 #include "platform/runtime/Streams.h"
 #include "images/AnimatedCursor.h"
-#include "images/BitmapUtils.h"
 #include "images/GifPictureParts.h"
 #include "images/UxGraph.h"
 
 bool GIFLoadCorrupted = true;
 
 using namespace ux::gif::picture;
+
+namespace {
+
+TGIFVersion VersionOf(gif::Version v) {
+    return v == gif::Version::V87a ? gv87a : v == gif::Version::V89a ? gv89a : gvUnknown;
+}
+gif::Version FileVersion(TGIFVersion v) {
+    return v == gv87a ? gif::Version::V87a : v == gv89a ? gif::Version::V89a : gif::Version::Unknown;
+}
+
+}  // namespace
 
 AnsiString GIFVersionName(TGIFVersion Version) { return gif::VersionName(FileVersion(Version)); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "images/BitmapUtils.h"
 #include "images/GifFormat.h"
 #include "images/GifImage.h"
 #include "platform/graphics/Colors.h"
@@ -26,15 +27,7 @@ auto Guard(F&& f) -> decltype(f()) {
 
 [[noreturn]] inline void Fail(const char* text) { throw EInvalidGraphicOperation(text); }
 
-inline TGIFVersion VersionOf(gif::Version v) {
-    return v == gif::Version::V87a ? gv87a : v == gif::Version::V89a ? gv89a : gvUnknown;
-}
-inline gif::Version FileVersion(TGIFVersion v) {
-    return v == gv87a ? gif::Version::V87a : v == gv89a ? gif::Version::V89a : gif::Version::Unknown;
-}
-
 inline TColor ToColor(std::uint32_t c) { return c == gif::kNoColor ? clNone : static_cast<TColor>(c); }
-inline std::uint32_t RgbOf(TColor c) { return static_cast<std::uint32_t>(ColorToRGB(c)) & 0x00FFFFFFu; }
 inline std::uint32_t FromColor(TColor c) { return c == clNone ? gif::kNoColor : RgbOf(c); }
 
 inline TColor GreyOf(TColor color) {

@@ -7,8 +7,8 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPaintDevice>
 #include <QScreen>
