@@ -4,8 +4,6 @@
 #include "platform/graphics/Canvas.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/graphics/CanvasPrivate.h"

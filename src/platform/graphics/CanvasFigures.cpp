@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics/CanvasPrivate.h"
