@@ -11,12 +11,13 @@
 // Received bytes pass through the line's own input queue (SerialInput.h), which does
 // what the terminal cannot: the error character, discarding null bytes and noticing
 // the event character. With "DSR sensitivity" bytes that come while the DSR input is
-// low (ModemStatus, so also on a device without modem lines) are dropped. With software
-// input flow control the queue sends the XOFF character once it holds more than the
-// input size less the XOFF limit, and the XON character once it has drained to the XON
-// limit. The queue takes the terminal's bytes while the reader waits for line events
-// and whenever the program reads or counts them; what it has no room for waits at the
-// terminal, whose own XON/XOFF then keeps the sender from overrunning it. With "abort
+// low, as ModemStatus reports it (a device without modem lines reports it low), are
+// dropped. With software input flow control the queue sends the XOFF character once it
+// holds more than the input size less the XOFF limit, and the XON character once it
+// has drained to the XON limit. The queue takes the terminal's bytes while the reader
+// waits for line events and whenever the program reads or counts them; what it has no
+// room for waits at the terminal, whose own XON/XOFF (with software input flow control)
+// then keeps the sender from overrunning it. With "abort
 // on error" every transfer fails with ERROR_OPERATION_ABORTED while a line error waits
 // to be taken (TakeLineErrors).
 //
