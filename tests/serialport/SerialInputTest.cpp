@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PtyPair.h"
 #include "platform/kernel/SerialInput.h"
@@ -167,32 +168,44 @@ TEST_F(SerialInput, BytesThatComeWhileDSRIsLowAreDropped) {
 
 // With software input flow control the queue stops the far end (XOFF) once it holds
 // more than its size less the XOFF limit, and lets it go on (XON) once reads have
-// drained it to the XON limit; without, the far end hears nothing.
+// drained it to the XON limit, each character once; without, the far end hears nothing.
 TEST_F(SerialInput, TheQueueStopsAndRestartsTheFarEndAtItsLimits) {
     using namespace std::chrono_literals;
-    for (TXOnXOffControl control : {xcInput, xcDisable}) {
-        SCOPED_TRACE(int(control));
-        const bool flow = control == xcInput;
+    struct Case {
+        const char* what;
+        TXOnXOffControl control;
+        WORD xonLimit, xoffLimit;
+        int allowed;  // bytes the queue of 20 holds before it stops the far end
+    };
+    const Case cases[] = {
+        {"limits inside the queue", xcInput, 4, 8, 12},
+        {"an XOFF limit beyond the input size", xcInput, 4, 30, 4},
+        {"no software flow control", xcDisable, 4, 8, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool flow = c.control == xcInput;
         TSerialPort port(nullptr);
         port.SetDeviceName(pty.Path().c_str());
         port.BufferSizes()->SetInput(20);
-        port.FlowControl()->SetXOnXOff(control);
-        port.FlowControl()->SetXOffLimit(8);  // XOFF past 12 bytes
-        port.FlowControl()->SetXOnLimit(4);
+        port.FlowControl()->SetXOnXOff(c.control);
+        port.FlowControl()->SetXOffLimit(c.xoffLimit);
+        port.FlowControl()->SetXOnLimit(c.xonLimit);
         port.SetActive(true);
-        pty.Send(std::string(12, 'a'));
-        PumpUntil([&] { return port.InputCount() >= 12; });
-        EXPECT_EQ(pty.Receive(1, 50ms), "") << "12 bytes are allowed";
+        pty.Send(std::string(c.allowed, 'a'));
+        PumpUntil([&] { return port.InputCount() >= c.allowed; });
+        EXPECT_EQ(pty.Receive(1, 50ms), "") << "as many bytes as allowed";
         pty.Send("b");
-        PumpUntil([&] { return port.InputCount() >= 13; });
+        PumpUntil([&] { return port.InputCount() > c.allowed; });
         EXPECT_EQ(pty.Receive(1, flow ? 1000ms : 50ms), flow ? "\x13" : "");
 
-        char bytes[8];
-        port.Read(bytes, 8, true);
-        EXPECT_EQ(pty.Receive(1, 50ms), "") << "5 bytes are more than the XON limit";
+        std::vector<char> bytes(c.allowed - c.xonLimit + 1);
+        port.Read(bytes.data(), static_cast<int>(bytes.size()) - 1, true);
+        EXPECT_EQ(pty.Receive(1, 50ms), "") << "one byte more than the XON limit";
         port.ReadChar();
         EXPECT_EQ(pty.Receive(1, flow ? 1000ms : 50ms), flow ? "\x11" : "");
-        EXPECT_EQ(port.ReadString(), AnsiString("aaab"));
+        EXPECT_EQ(port.InputCount(), c.xonLimit);
+        EXPECT_EQ(pty.Receive(1, 50ms), "");
     }
 }
 

@@ -471,8 +471,10 @@ void SerialLine::UpdateInputFlow() {
         xonLimit = shadow_.XonLim;
         xoffLimit = shadow_.XoffLim;
     }
+    // Limits that overlap (an XOFF limit beyond the input size, an XON limit above the
+    // XOFF line) never make the two characters follow each other at every look.
     const std::size_t held = input_.size();
-    if (softwareFlow && !xoffSent_ && held + xoffLimit > QueueRoom()) {
+    if (softwareFlow && !xoffSent_ && held + xoffLimit > QueueRoom() && held > xonLimit) {
         if (::tcflow(fd_, TCIOFF) == 0) xoffSent_ = true;
     } else if (xoffSent_ && (!softwareFlow || held <= xonLimit)) {
         if (::tcflow(fd_, TCION) == 0) xoffSent_ = false;
