@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Threads.h"

@@ -20,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "serialport/SerialSettings.h"
 

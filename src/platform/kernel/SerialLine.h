@@ -17,9 +17,9 @@
 // has drained to the XON limit. The queue takes the terminal's bytes while the reader
 // waits for line events and whenever the program reads or counts them; what it has no
 // room for waits at the terminal, whose own XON/XOFF (with software input flow control)
-// then keeps the sender from overrunning it. With "abort
-// on error" every transfer fails with ERROR_OPERATION_ABORTED while a line error waits
-// to be taken (TakeLineErrors).
+// then keeps the sender from overrunning it. With "abort on error" every transfer
+// fails with ERROR_OPERATION_ABORTED while a line error waits to be taken
+// (TakeLineErrors).
 //
 // Writes go on in the background as a device driver sends: the line's sender thread
 // moves a write's bytes to the terminal until all went, its time-outs ended it, or the
