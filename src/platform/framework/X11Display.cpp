@@ -17,3 +17,15 @@ bool fw::detail::X11ScreenMillimetres(TPoint& millimetres) {
     millimetres = {XDisplayWidthMM(display, screen), XDisplayHeightMM(display, screen)};
     return true;
 }
+
+unsigned long fw::detail::X11Atom(const char* name) {
+    Display* display = X11Display();
+    return display ? XInternAtom(display, name, False) : 0;
+}
+
+int fw::detail::X11InputOpcode() {
+    Display* display = X11Display();
+    int opcode = -1, event = 0, error = 0;
+    if (!display || !XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return -1;
+    return opcode;
+}
