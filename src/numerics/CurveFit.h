@@ -1,12 +1,13 @@
 #pragma once
 // TCurveFit: collects points (x, y) and keeps running sums over them as points enter
-// and leave, so that means, standard deviations, the correlation coefficient and the
-// least-squares line, parabola and circle are answered without another pass over the
-// data. These answers come from sums taken relative to the first point (ShiftedSums.h),
-// so readings far from zero keep their digits; the raw sums (GetSum) and DataErrors are
-// kept as well. The polynomial and linearised fits, the splines, the rank
-// correlations (Kendall, Goodman-Kruskal, Spearman) and the circular means walk the
-// points. The points can be exported to and imported from an ASC text table.
+// (when one leaves, the sums of the others are taken afresh), so that means, standard
+// deviations, the correlation coefficient and the least-squares line, parabola and
+// circle are answered without another pass over the data. These answers come from
+// sums taken relative to the first point (ShiftedSums.h), so readings far from zero
+// keep their digits; the raw sums (GetSum) and DataErrors are kept as well. The
+// polynomial and linearised fits, the splines, the rank correlations (Kendall,
+// Goodman-Kruskal, Spearman) and the circular means walk the points. The points can
+// be exported to and imported from an ASC text table.
 //
 // Degenerate data give a defined answer or EZelMath2Error, never a division by zero:
 // - a point with a coordinate that is not a finite number is refused (EZelMath2Error);
@@ -133,8 +134,9 @@ public:
     double GetSum(Sum s) const { return sums_[s]; }
 
 private:
-    void Accumulate(double x, double y, double sign, bool noteErrors);
+    void Accumulate(double x, double y, bool noteErrors);
     void ResetSums();
+    void RebuildSums();
     void InvalidateCaches();
     void SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const;
     double StdDev(long double centralSquares) const;
