@@ -347,6 +347,11 @@ bool TCurveFit::CalcPolyFit(unsigned char Order, std::span<double> FitParams, do
     double scale = 1.0;
     for (int k = 1; k <= Order; ++k) c[static_cast<std::size_t>(k)] = coef.GetVal(k) / (scale *= halfWidth);
     ShiftToOrigin(c, centre);
+    // Coefficients beyond the range of a double (tiny x against huge y) are no fit.
+    if (!std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); })) {
+        RSquare = 0;
+        return false;
+    }
     for (int k = 0; k <= Order; ++k) FitParams[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(k)];
     return true;
 }

@@ -87,7 +87,8 @@ public:
     // coordinates; RSquare is that of the transformed fit. They raise EZelMath2Error
     // for too few points (2, or 3 for the Hoerl and Gauss fits), for a point whose
     // coordinate the transform cannot take (a logarithm of 0 or below, a reciprocal of
-    // a magnitude up to 1e-30), and for x values that do not determine the fit.
+    // a magnitude up to 1e-30), for x values that do not determine the fit, and for
+    // answers beyond the range of a double (x values as small as subnormal numbers).
     void CalcReciLinFit(double& k, double& d, double& RSquare) const;       // 1/y = k x + d
     void CalcHyperbolFit(double& k, double& d, double& RSquare) const;      // y = k / x + d
     void CalcReciHyperbolFit(double& k, double& d, double& RSquare) const;  // 1/y = k / x + d
