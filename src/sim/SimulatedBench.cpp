@@ -476,6 +476,7 @@ void SimulatedBench::WriteConverter(unsigned offset, std::uint8_t value) {
         break;
     case 5:
         dac_ = static_cast<unsigned>(value & 0x0F) << 8 | dacLow_;
+        if (!recordingDac_) break;
         if (dacHistory_.size() >= kDacHistoryLimit)
             dacHistory_.erase(dacHistory_.begin(), dacHistory_.begin() + kDacHistoryLimit / 2);
         dacHistory_.push_back({now_, dac_});

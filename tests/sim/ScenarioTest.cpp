@@ -42,6 +42,7 @@ class MainTestScenario : public SimBenchTest, public ::testing::WithParamInterfa
 TEST_P(MainTestScenario, FourRunsFromTheRemoteToTheirEnd) {
     MainVariant variant = GetParam();
     auto& bench = ConnectScenario("main-test");
+    bench.RecordDacWrites(true);
     ProgramPorts ports(AccessPath::VirtualDevice);
     MainTestOptions options;
     options.rpmPickup = variant.rpmPickup;
@@ -242,6 +243,7 @@ TEST_F(SimBenchTest, RoadSimulationLoadsTheRollerWithTheSpeed) {
 
 TEST_F(SimBenchTest, ConstantBrakeForceHoldsItsOutput) {
     auto& bench = ConnectScenario("constant-brake-force");
+    bench.RecordDacWrites(true);
     BrakeTestResult result = RideBrakeTest(Mode(4, false));
     EXPECT_GE(result.maxSpeed, 180.0);
     ASSERT_GE(bench.DacHistory().size(), 3u);
