@@ -36,6 +36,8 @@ public:
     void OnPassReadingDone(std::int64_t now);
     void OnReaction(std::int64_t now);
     void OnTestStart(std::int64_t now);
+    // The program has measured the throttle sensor: read it, paused, and read it again.
+    void OnThrottleMeasured(std::int64_t now);
 
     // Starts the script again from its first line (the controls stay as they are).
     void Restart(std::int64_t now);

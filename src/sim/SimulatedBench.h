@@ -167,6 +167,7 @@ private:
     int Noise();
 
     void Record(std::uint16_t port, std::uint8_t value, bool write);
+    void FollowThrottleMeasurement(unsigned offset, std::uint8_t value, bool write);
 
     BenchConfig config_;
     Plant plant_;
@@ -214,6 +215,10 @@ private:
     unsigned pendingResult_ = 0;
     unsigned result_ = 0;
     std::int64_t resultReadyNs_ = 0;
+    // Where the program stands in a measurement of the throttle sensor.
+    enum class ThrottlePhase { None, Read, Measuring };
+    ThrottlePhase throttlePhase_ = ThrottlePhase::None;
+    std::int64_t throttleReadNs_ = 0;
     std::uint8_t dacLow_ = 0;
     unsigned dac_ = 0;
     bool recordingDac_ = false;
