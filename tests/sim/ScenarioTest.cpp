@@ -145,6 +145,12 @@ TEST_F(SimBenchTest, AnalogCheckEndsByTheRemote) {
     MainTestResult result = RunMainTest(ports, options);
     EXPECT_GE(result.checkPasses, 30);
     EXPECT_LE(result.checkPasses, 60);
+    // The rider waits at the throttle for its calibration; a second check instead ends
+    // that wait and is ridden the same.
+    ports.BusyWaitSeconds(0.5);
+    result = RunMainTest(ports, options);
+    EXPECT_GE(result.checkPasses, 30);
+    EXPECT_LE(result.checkPasses, 60);
 }
 
 TEST_F(SimBenchTest, RevCounterCheckShowsTheFreeRevvingEngine) {
