@@ -225,6 +225,22 @@ TEST_F(MainTestTest, AnalogCheckAsksNothingAndEndsByTheRemote) {
     EXPECT_GT(bench_->NowNs() - before, 3'000'000'000) << "the operator's three seconds of revving passed";
 }
 
+// After an A/D check (the throttle channel and its box on the screen) the simulated
+// rider stays at the throttle for its calibration: closed for "Set 0 % Throttle",
+// wide open for "Set 100% Throttle", and closed again after it.
+TEST_F(MainTestTest, ThrottleIsCalibratedAfterTheAnalogCheck) {
+    StartProgram();
+    Form1->channel10button->SetChecked(true);
+    Form1->ch10_thrpos_check->SetChecked(true);
+    Click(Form1->checkadchannels_button);
+    Click(Form1->set0pct_button);
+    Click(Form1->set100pct_button);
+    EXPECT_EQ(Form1->thr_0_edit->Text(), AnsiString("0.501"));
+    EXPECT_EQ(Form1->thr_100_edit->Text(), AnsiString("4.501"));
+    Click(Form1->set0pct_button);
+    EXPECT_EQ(Form1->thr_0_edit->Text(), AnsiString("0.501")) << "the rider let the throttle close";
+}
+
 TEST_F(MainTestTest, CancelAtStartNewTestTouchesNothing) {
     StartProgram();
     Form1->enablebrakebox->SetChecked(true);

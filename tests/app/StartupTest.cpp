@@ -214,6 +214,7 @@ class StartupPathTest : public StartupTest, public ::testing::WithParamInterface
 TEST_P(StartupPathTest, VersionChoosesThePathAndTheCardOpensOnIt) {
     const VersionRow& row = GetParam();
     sim::SimulatedBench& bench = ConnectBench();
+    bench.RecordDacWrites(true);
     CopyShippedDefaults();
     if (row.platform != VER_PLATFORM_LINUX) kernel::SetReportedVersion(row.platform, row.major, row.minor, 0, row.servicePack);
     Start();
@@ -309,6 +310,7 @@ TEST_F(StartupTest, VirtualDeviceMissingEndsTheProgramWithItsError) {
 TEST_F(StartupTest, MissingOrDamagedPrintHeaderDoesNotStopStartUp) {
     for (bool damaged : {false, true}) {
         sim::SimulatedBench& bench = ConnectBench();
+        bench.RecordDacWrites(true);
         CopyShippedDefaults();
         if (damaged) Write("vandorprint.bmp", {'B', 'M', 1, 2, 3});
         Start();
