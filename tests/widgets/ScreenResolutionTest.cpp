@@ -34,7 +34,9 @@ protected:
     }
     void TearDown() override { desktop.reset(); }
     // A designed length at the screen's resolution.
-    static int Scaled(int designed) { return GetParam().pixelsPerInch == 96 ? designed : designed * 3 / 2 + designed % 2; }
+    static int Scaled(int designed) {
+        return GetParam().pixelsPerInch == 96 ? designed : designed * 3 / 2 + designed % 2;  // halves up
+    }
     static void ExpectCentred(const TControl* window) {
         EXPECT_EQ(window->Left(), Screen->Width() / 2 - window->Width() / 2);
         EXPECT_EQ(window->Top(), Screen->Height() / 2 - window->Height() / 2);
@@ -65,7 +67,7 @@ TEST_P(PixelsPerInch, OnTheXServerTheDropDownsScaleWithAnOwner) {
     EXPECT_EQ(calculator->Width(), Scaled(104));
     EXPECT_EQ(calculator->Height(), Scaled(127));
     EXPECT_EQ(calculator->Font()->Height(), GetParam().fontHeight);
-    EXPECT_TRUE(calculator->Calculator()->ParentFont() || GetParam().pixelsPerInch == 96);
+    EXPECT_EQ(calculator->Calculator()->Font()->Height(), GetParam().fontHeight);
     std::unique_ptr<TPopupCalendar> calendar(CreatePopupCalendar(&owner));
     EXPECT_EQ(calendar->Width(), Scaled(187));
     EXPECT_EQ(calendar->Height(), Scaled(124));

@@ -85,7 +85,9 @@ void TControl::ChangeScale(int M, int D) {
     if (M == D || D == 0) return;
     const int left = fw::detail::MulDiv(left_, M, D);
     const int top = fw::detail::MulDiv(top_, M, D);
-    SetBounds(left, top, fw::detail::MulDiv(left_ + width_, M, D) - left, fw::detail::MulDiv(top_ + height_, M, D) - top);
+    const int right = fw::detail::MulDiv(left_ + width_, M, D);
+    const int bottom = fw::detail::MulDiv(top_ + height_, M, D);
+    SetBounds(left, top, right - left, bottom - top);
     ScaleFont(M, D);
 }
 
