@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
+  x11-utils       # xdpyinfo: the X server's own resolution for the screen tests
   python3-pil     # an independent GIF reader and writer for the GIF tests
   clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )

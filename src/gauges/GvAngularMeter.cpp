@@ -325,3 +325,8 @@ void TGvAngularMeter::CMColorChanged() {
     TGvGraphicImageControl::CMColorChanged();
     RebuildFaceIfMade();
 }
+
+void TGvAngularMeter::CMSysColorChange() {
+    TGvGraphicImageControl::CMSysColorChange();
+    RebuildFaceIfMade();
+}

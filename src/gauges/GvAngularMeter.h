@@ -140,6 +140,7 @@ protected:
     void CMTextChanged() override;
     void CMFontChanged() override;
     void CMColorChanged() override;
+    void CMSysColorChange() override;
 
 private:
     // Stores a face property and rebuilds the face when it changed.
