@@ -2,6 +2,8 @@
 // Windows-1252 letter that UTF-8 spells with two bytes ("wörk").
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
@@ -35,6 +38,12 @@ protected:
     fs::path OnDisk(const char* utf8Name) const { return root_ / "w\xC3\xB6rk" / utf8Name; }
     void MakeFile(const char* utf8Name, const std::string& bytes = "x") const {
         std::ofstream(OnDisk(utf8Name), std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
 
     std::set<std::string> Found(const AnsiString& pattern, int attr) const {
@@ -236,4 +245,44 @@ TEST_F(SysFilesTest, CurrentFolderCrossesInTheProgramsSpelling) {
     EXPECT_THROW(ExpandFileName("a.txt"), fw::ESystemText);
     ASSERT_TRUE(SetCurrentDir(before));
     EXPECT_FALSE(SetCurrentDir(dir_ + "fehlt"));
+}
+
+TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {
+    const std::string big(64 * 1024, 'n');
+    MakeFile("run.z8p", big);
+    MakeFile("old.z8p", "old run");
+    fs::permissions(OnDisk("old.z8p"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("old.z8p", OnDisk("alias.z8p"));
+    const std::string source = OnDisk("run.z8p").string();
+    // The file-size limit stands in for a full disk: the copy breaks off half-way.
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int replacing = fw::sys::CopyFile(source, OnDisk("old.z8p").string());
+    const int making = fw::sys::CopyFile(source, OnDisk("new.z8p").string());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(replacing, EFBIG);
+    EXPECT_EQ(making, EFBIG);
+    EXPECT_EQ(ReadFile(OnDisk("old.z8p")), "old run");
+    EXPECT_FALSE(fs::exists(OnDisk("new.z8p")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 3);  // nothing half-made
+
+    // Complete: through the link, which stays; the replaced file keeps its permissions.
+    ASSERT_EQ(fw::sys::CopyFile(source, OnDisk("alias.z8p").string()), 0);
+    EXPECT_TRUE(fs::is_symlink(OnDisk("alias.z8p")));
+    EXPECT_EQ(ReadFile(OnDisk("old.z8p")), big);
+    EXPECT_EQ(fs::status(OnDisk("old.z8p")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::last_write_time(OnDisk("old.z8p")), fs::last_write_time(OnDisk("run.z8p")));
+
+    // A target whose name has the longest length a name can have.
+    const std::string longest(255, 'L');
+    MakeFile(longest.c_str(), "old");
+    ASSERT_EQ(fw::sys::CopyFile(source, OnDisk(longest.c_str()).string()), 0);
+    EXPECT_EQ(ReadFile(OnDisk(longest.c_str())), big);
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 4);
 }
