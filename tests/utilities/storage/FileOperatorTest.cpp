@@ -3,9 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/Screen.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/runtime/SysUtils.h"
 #include "ScratchFolder.h"
@@ -177,6 +184,82 @@ TEST_F(FileOperatorTest, ShellRouteOfTheCopyRaisesAbortWhenCancelled) {
     EXPECT_EQ(Read("out/a.bin"), "new");
     ux::MoveFileEx(Name("a.bin"), Name("sub/b.bin"), true);
     EXPECT_EQ(Read("sub/b.bin"), "new");
+}
+
+// The progress window as the user sees it when the operation shows its first file.
+struct SeenProgress {
+    bool shown = false;
+    AnsiString text;
+};
+
+// Once the operator shows its progress window: what it says, and the user presses Cancel.
+void CancelAtTheFirstFile(const AnsiString& title, SeenProgress& seen) {
+    QTimer::singleShot(0, [title, &seen] {
+        for (int f = 0; f < Screen->FormCount(); ++f) {
+            TCustomForm* form = Screen->Forms(f);
+            if (form->Caption() != title || !form->Visible()) continue;
+            seen.shown = true;
+            for (int i = 0; i < form->ComponentCount(); ++i) {
+                if (auto* label = dynamic_cast<TLabel*>(form->Components(i))) seen.text = label->Caption();
+                if (auto* button = dynamic_cast<TButton*>(form->Components(i)); button && button->Caption() == "Cancel")
+                    button->Click();
+            }
+        }
+    });
+}
+
+TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAfterIt) {
+    const std::string big(300 * 1024, 'b');
+    struct Case {
+        const char* what;
+        TFileOperation op;
+        TFileOperFlags options;
+        const char* title;
+        std::string text;                    // what the window says at the first file
+        std::vector<std::string> there;      // done before the cancel took effect
+        std::vector<std::string> notThere;   // left undone
+    } cases[] = {
+        {"copy", foCopy, TFileOperFlags{flNoConfirmMkDir}, "Saving runs",
+         "Copying \"one.bin\"\nto \"" + Name("out").str() + "\"", {"out/one.bin", "two.bin"}, {"out/two.bin", "out/three.bin"}},
+        {"move", foMove, TFileOperFlags{flNoConfirmMkDir}, "", "Moving \"one.bin\"\nto \"" + Name("out").str() + "\"",
+         {"out/one.bin", "two.bin", "three.bin"}, {"one.bin", "out/two.bin"}},
+        {"delete, simple progress", foDelete, TFileOperFlags{flNoConfirmation, flSimpleProgress}, "Clearing",
+         "Clearing", {"two.bin", "three.bin"}, {"one.bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"one.bin", "two.bin", "three.bin"}) Write(name, big);
+        std::error_code ec;
+        fs::remove_all(Sys("out"), ec);
+        const AnsiString source = Name("one.bin") + ";" + Name("two.bin") + ";" + Name("three.bin");
+        const AnsiString shownTitle = *c.title ? AnsiString(c.title) : AnsiString("Moving...");
+
+        TUxFileOperator fo(nullptr);
+        fo.SetOperation(c.op);
+        fo.SetSource(source);
+        fo.SetDestination(c.op == foDelete ? AnsiString() : Name("out"));
+        fo.SetOptions(c.options);
+        fo.SetProgressTitle(c.title);
+        SeenProgress seen;
+        CancelAtTheFirstFile(shownTitle, seen);
+        EXPECT_FALSE(fo.Execute());
+        EXPECT_TRUE(fo.Aborted());
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.text, c.text);
+        for (const std::string& name : c.there) EXPECT_EQ(Read(name), big) << name;  // whole
+        for (const std::string& name : c.notThere) EXPECT_FALSE(fs::exists(Sys(name))) << name;
+        for (int f = 0; f < Screen->FormCount(); ++f) EXPECT_NE(Screen->Forms(f)->Caption(), shownTitle);  // gone
+    }
+
+    // Silent: no window, so nothing lets the user's Cancel in, and all is done.
+    SeenProgress seen;
+    CancelAtTheFirstFile("Copying...", seen);
+    EXPECT_TRUE(Run(foCopy, Name("two.bin") + ";" + Name("three.bin"), Name("quiet"),
+                    TFileOperFlags{flSilent, flNoConfirmMkDir}));
+    EXPECT_FALSE(seen.shown);
+    EXPECT_EQ(Read("quiet/three.bin"), big);
+    Application->ProcessMessages();
+    EXPECT_FALSE(seen.shown);
 }
 
 TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {
