@@ -1,9 +1,16 @@
 // The file operator (answering its boxes through the layer) and the folder browser.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +298,67 @@ TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {
     const auto boxes = fw::ShownBoxes().size();
     EXPECT_FALSE(ux::BrowseComputer(computer, "Bench PC", 0));
     EXPECT_EQ(fw::ShownBoxes().size(), boxes);  // nothing to browse: no box
+}
+
+// The folders the machine has file systems mounted on, as the kernel lists them.
+std::set<std::string> MountedFolders() {
+    std::set<std::string> folders;
+    std::ifstream mounts("/proc/self/mounts");
+    std::string device, folder, rest;
+    while (mounts >> device >> folder && std::getline(mounts, rest)) folders.insert(folder);
+    return folders;
+}
+
+// Runs look on the real folder dialog as soon as it shows, then cancels it.
+void WhenFolderDialogShows(std::function<void(QFileDialog*)> look, int tries = 0) {
+    QTimer::singleShot(tries == 0 ? 0 : 10, [look, tries] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            look(dialog);
+            dialog->reject();
+        } else if (tries < 500) {
+            WhenFolderDialogShows(look, tries + 1);
+        } else {
+            ADD_FAILURE() << "no folder dialog showed";
+        }
+    });
+}
+
+TEST_F(FileOperatorTest, FolderBrowserStartsAtItsRoot) {
+    Write("home/Desktop/run1.z8p", "");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", Sys("home").c_str(), 1);
+    fw::SetModalMode(fw::ModalMode::Interactive);
+    const std::set<std::string> mounted = MountedFolders();
+    for (const bool desktopRoot : {true, false}) {
+        SCOPED_TRACE(desktopRoot ? "desktop" : "drives");
+        TBrowseFolderDlg dialog(nullptr);
+        dialog.SetDesktopRoot(desktopRoot);
+        std::string first;
+        std::vector<std::string> places;
+        WhenFolderDialogShows([&](QFileDialog* shown) {
+            first = shown->directory().absolutePath().toStdString();
+            for (const QUrl& place : shown->sidebarUrls()) places.push_back(place.toLocalFile().toStdString());
+        });
+        EXPECT_FALSE(dialog.Execute());
+        ASSERT_FALSE(places.empty());
+        if (desktopRoot) {
+            EXPECT_EQ(first, Sys("home/Desktop").string());
+            EXPECT_EQ(places.front(), Sys("home/Desktop").string());
+            EXPECT_EQ(places[1], Sys("home").string());
+            places.erase(places.begin(), places.begin() + 2);
+        } else {
+            EXPECT_EQ(first, "/");
+        }
+        // The level of drives: the mount points of the machine, the root first.
+        ASSERT_FALSE(places.empty());
+        EXPECT_EQ(places.front(), "/");
+        for (const std::string& place : places) EXPECT_EQ(mounted.count(place), 1u) << place;
+    }
+    fw::SetModalMode(fw::ModalMode::Scripted);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 }  // namespace
