@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileSizeLimit.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Strings.h"
@@ -320,22 +321,17 @@ TEST_F(StreamsTest, ASaveThatRunsOutOfRoomKeepsTheOldFile) {
     // The file-size limit stands in for a full disk: writes past it fail.
     const AnsiString name = PathOf("map.bin");
     WriteAll(name, "old contents");
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string big(64 * 1024, 'x');
     bool raised = false;
-    try {
-        SaveFileSafely(name, [&](TStream& s) { s.WriteBuffer(big.data(), static_cast<int>(big.size())); });
-    } catch (const EWriteError& e) {
-        raised = true;
-        EXPECT_NE(e.Message.Pos(strerror(EFBIG)), 0) << e.Message.c_str();  // the reason is told
+    {
+        FileSizeLimit full(4096);
+        try {
+            SaveFileSafely(name, [&](TStream& s) { s.WriteBuffer(big.data(), static_cast<int>(big.size())); });
+        } catch (const EWriteError& e) {
+            raised = true;
+            EXPECT_NE(e.Message.Pos(strerror(EFBIG)), 0) << e.Message.c_str();  // the reason is told
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(raised);
     EXPECT_EQ(ReadAll(name), "old contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);

@@ -2,8 +2,6 @@
 // Windows-1252 letter that UTF-8 spells with two bytes ("wörk").
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "FileSizeLimit.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/SysFiles.h"
@@ -254,17 +253,13 @@ TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {
     fs::permissions(OnDisk("old.z8p"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("old.z8p", OnDisk("alias.z8p"));
     const std::string source = OnDisk("run.z8p").string();
-    // The file-size limit stands in for a full disk: the copy breaks off half-way.
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int replacing = fw::sys::CopyFile(source, OnDisk("old.z8p").string());
-    const int making = fw::sys::CopyFile(source, OnDisk("new.z8p").string());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    // A full disk: the copy breaks off half-way.
+    int replacing = 0, making = 0;
+    {
+        FileSizeLimit full(4096);
+        replacing = fw::sys::CopyFile(source, OnDisk("old.z8p").string());
+        making = fw::sys::CopyFile(source, OnDisk("new.z8p").string());
+    }
     EXPECT_EQ(replacing, EFBIG);
     EXPECT_EQ(making, EFBIG);
     EXPECT_EQ(ReadFile(OnDisk("old.z8p")), "old run");
