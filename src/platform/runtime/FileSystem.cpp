@@ -145,7 +145,10 @@ bool MoveToTrash(const std::string& path) {
     ::mkdir(trash.c_str(), 0700);
     ::mkdir(files.c_str(), 0700);
     ::mkdir(info.c_str(), 0700);
-    std::string absolute = AbsolutePath(path), base = FileNameOf(absolute);
+    // The trashed file's name and its ".trashinfo" keep within the limit on a name's
+    // length (the info file holds the whole original path).
+    const std::string absolute = AbsolutePath(path);
+    const std::string base = FileNameOf(StemBeside(JoinPath(info, FileNameOf(absolute)), 4 + 10));
     for (int n = 0; n < 1000; ++n) {
         std::string name = n == 0 ? base : base + "." + std::to_string(n);
         std::string infoPath = JoinPath(info, name + ".trashinfo");

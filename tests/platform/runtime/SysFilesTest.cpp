@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SystemText.h"
 
@@ -280,4 +282,30 @@ TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {
     ASSERT_EQ(fw::sys::CopyFile(source, OnDisk(longest.c_str()).string()), 0);
     EXPECT_EQ(ReadFile(OnDisk(longest.c_str())), big);
     EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 4);
+}
+
+TEST_F(SysFilesTest, ADeleteThatMayBeUndoneGoesIntoTheTrashWhateverTheNameLength) {
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = oldData ? oldData : "";
+    fs::create_directory(root_ / "data");
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    for (const std::size_t length : {std::size_t{8}, std::size_t{250}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 't');
+        MakeFile(name.c_str(), "kept for undo");
+        EXPECT_EQ(fw::sys::RemoveFile(OnDisk(name.c_str()).string(), true), 0);
+        EXPECT_FALSE(fs::exists(OnDisk(name.c_str())));
+        // The file waits in the trash, and its info names where it came from.
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(root_ / "data/Trash/info")) {
+            const std::string info = ReadFile(entry.path());
+            if (info.find("Path=" + OnDisk(name.c_str()).string() + "\n") == std::string::npos) continue;
+            found = true;
+            const std::string trashed = entry.path().stem().string();
+            EXPECT_EQ(ReadFile(root_ / "data/Trash/files" / trashed), "kept for undo");
+        }
+        EXPECT_TRUE(found);
+    }
+    if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
