@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -272,6 +273,10 @@ int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned m
     return -1;
 }
 
+namespace {
+
+// The process that made name as a temporary file beside path, 0 when name is no
+// such file.
 long TemporaryBesideOwner(const std::string& path, const std::string& name) {
     const std::string prefix = FileNameOf(StemBeside(path, kTemporaryRoom)) + ".~";
     const std::string own = FileNameOf(name);
@@ -282,6 +287,20 @@ long TemporaryBesideOwner(const std::string& path, const std::string& name) {
         rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
         return 0;
     return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+}
+
+bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+void RemoveDeadTemporariesBeside(const std::string& path) {
+    const std::string folder = DirectoryOf(path);
+    std::vector<std::string> names;
+    if (!ListDirectory(folder, names)) return;
+    for (const std::string& name : names) {
+        const long pid = TemporaryBesideOwner(path, name);
+        if (pid != ::getpid() && ProcessIsGone(pid)) ::unlink(JoinPath(folder, name).c_str());
+    }
 }
 
 int CopyFile(const std::string& source, const std::string& target,
@@ -304,6 +323,7 @@ int CopyFile(const std::string& source, const std::string& target,
         ::close(from);
         return EISDIR;
     }
+    RemoveDeadTemporariesBeside(file);
     // A new file takes the source's permission bits (less the umask), a replaced one keeps its own.
     struct stat old {};
     const bool replaces = ::stat(file.c_str(), &old) == 0;

@@ -82,9 +82,9 @@ std::string NameBeside(const std::string& path, const std::string& suffix);
 // filled and renamed over path, with the permission bits of mode less the umask;
 // its descriptor (and name), or -1 with errno.
 int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode = 0666);
-// The process that made name as a temporary file beside path, 0 when name is no
-// such file.
-long TemporaryBesideOwner(const std::string& path, const std::string& name);
+// Removes the temporary files beside path that processes which have ended (killed
+// during a save or copy) left; those of living processes stay, they may be writing.
+void RemoveDeadTemporariesBeside(const std::string& path);
 
 // Copies a plain file's bytes and permission bits onto target (made or replaced)
 // and gives it the source's modification time; 0 or an errno value. A replaced

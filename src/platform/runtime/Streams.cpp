@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,20 +281,6 @@ bool IsReadOnly(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
-// Removes the new files that writers killed during a save of target left beside it;
-// those of living processes stay, they may be saving now.
-void RemoveStaleSiblings(const std::string& target) {
-    const std::string folder = fw::sys::DirectoryOf(target);
-    std::vector<std::string> names;
-    if (!fw::sys::ListDirectory(folder, names)) return;
-    for (const std::string& name : names) {
-        const long pid = fw::sys::TemporaryBesideOwner(target, name);
-        if (pid != ::getpid() && ProcessIsGone(pid)) ::unlink(fw::sys::JoinPath(folder, name).c_str());
-    }
-}
-
 }  // namespace
 
 void SaveFileSafely(const AnsiString& FileName, const std::function<void(TStream& Stream)>& Write) {
@@ -307,7 +292,7 @@ void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& F
     const std::string file = fw::sys::FollowLinks(SystemName);
     if (file.empty()) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     if (IsReadOnly(file)) throw EFCreateError(Format(SFCreateError, FileName) + ". The file is read-only");
-    RemoveStaleSiblings(file);
+    fw::sys::RemoveDeadTemporariesBeside(file);
     std::string sibling;
     const int fd = fw::sys::CreateTemporaryBeside(file, sibling);
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));

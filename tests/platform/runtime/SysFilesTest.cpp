@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -275,6 +276,17 @@ TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {
     EXPECT_EQ(fs::status(OnDisk("old.z8p")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fs::last_write_time(OnDisk("old.z8p")), fs::last_write_time(OnDisk("run.z8p")));
+
+    // A copier killed half-way leaves its copy beside the target; the next copy there
+    // clears it away.
+    const pid_t copier = fork();
+    if (copier == 0) _exit(fw::sys::CopyFile(source, OnDisk("old.z8p").string(), [](std::int64_t) { _exit(0); }));
+    int status = -1;
+    waitpid(copier, &status, 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 4);
+    ASSERT_EQ(fw::sys::CopyFile(source, OnDisk("old.z8p").string()), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 3);
 
     // A target whose name has the longest length a name can have.
     const std::string longest(255, 'L');
