@@ -224,6 +224,7 @@ TEST_P(StartupPathTest, VersionChoosesThePathAndTheCardOpensOnIt) {
         EXPECT_EQ(Form1->op_system_edit->Text(), AnsiString(row.text));
     else
         EXPECT_EQ(Form1->op_system_edit->Text(), AnsiString(kernel::SystemDescription().c_str()));
+    EXPECT_EQ(Form1->op_system_edit->SelStart(), 0);  // the box shows the text's start
     if (row.toolkit) {
         ASSERT_NE(card_handle, nullptr);
         EXPECT_EQ(ports::Drivers()->toolkit.RegisteredCards(), 1u);
