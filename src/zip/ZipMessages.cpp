@@ -33,6 +33,7 @@ const std::map<int, const char*>& Texts() {
         {10203, "The archive has data in front of it (for example a self-extracting program)"},
         {10204, "The archive size does not match its end record"},
         {10205, "The archive uses 64-bit extensions for an entry or a place beyond 4 GiB, which cannot be read here"},
+        {10206, "The archive is damaged, so nothing is done with it (it is left as it is): "},
         // renaming and copying entries
         {10140, "The data in front of the archive could not be copied"},
         {10141, "Entries of a spanned archive cannot be renamed"},

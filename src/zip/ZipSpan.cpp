@@ -515,9 +515,7 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
             for (std::size_t i : order) {
                 Joined& j = entries[i];
                 j.offset = out.Position();
-                AnsiString shown(j.name);
-                for (char& c : shown.str())
-                    if (c == '/') c = '\\';
+                const AnsiString shown = zip::detail::EntryName(j.name, j.header, FCodePage);
                 if (OnMessage) OnMessage(this, 0, ZipText(10105) + shown);
                 FireProgress(NewFile, shown, static_cast<std::int64_t>(j.length));
                 out.Copy(set, j.local, j.length, 11021, 11028);

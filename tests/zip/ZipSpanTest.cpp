@@ -267,6 +267,30 @@ TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
     EXPECT_FALSE(Exists(scratch / "r001.zip"));
 }
 
+TEST_F(ZipSpan, EntryNamesAreShownInTheProgramsTextBothWays) {
+    const std::string ansiName = "Pr\xFC" "fstand.dat", diskName = "Pr\xC3\xBC" "fstand.dat";
+    WriteFile(scratch / ("in/" + diskName), RandomData(3000));
+    zip->SetRootDir((scratch / "in").c_str());
+    AddFiles("plain.zip", {ansiName.c_str()});
+    zip->SetRootDir("");
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    zip->SetMaxVolumeSize(1200);
+    auto copied = [&] {
+        std::vector<std::string> names;
+        for (const auto& m : messages)
+            if (m.text.rfind("Copying: ", 0) == 0) names.push_back(m.text.substr(9));
+        messages.clear();
+        return names;
+    };
+    messages.clear();
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "set.zip"), 0) << AllMessages();
+    EXPECT_EQ(copied(), (std::vector<std::string>{ansiName, "central directory"}));
+    AnsiString joined = (scratch / "joined.zip").c_str();
+    ASSERT_EQ(zip->ReadSpan(AnsiString::Format("set%03d.zip", static_cast<int>(Parts("set").size())), joined), 0)
+        << AllMessages();
+    EXPECT_EQ(copied(), (std::vector<std::string>{ansiName}));
+}
+
 TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
     // Stored entries of 60 bytes on parts of 100 bytes: one entry a part.
     ArchiveBuilder builder;
