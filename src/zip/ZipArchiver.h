@@ -497,6 +497,7 @@ private:
     TZipDiskAction FDiskAnswer = DiskActionOk;
     int FOutputHandle = -1;
     AnsiString FSpanOutName;
+    std::vector<AnsiString> FPartsWritten;  // part files this WriteSpan made on a fixed drive
     AnsiString FReadFileName;
     std::string FGatheredFolder;  // the disks of a set being read, copied as part files
     AnsiString FDiskLabel;

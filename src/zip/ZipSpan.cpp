@@ -214,6 +214,7 @@ void TZipArchiver::OpenNextPart() {
             FWantNewDisk = true;
             continue;
         }
+        if (!removable) FPartsWritten.push_back(part);
         DiskFreeAndSize(1);
         std::int64_t room = FDiskFreeBytes;
         if (FMaxVolumeSize != 0 && (room < 0 || FMaxVolumeSize < room)) room = FMaxVolumeSize;
@@ -284,6 +285,7 @@ int TZipArchiver::WriteSpan(const AnsiString& InFileName, const AnsiString& OutF
     FWantNewDisk = true;
     FPartBytesWritten = 0;
     FSpanOutName = OutFileName;
+    FPartsWritten.clear();
     FReadFileName = InFileName;
     FOutputHandle = -1;
     FProgressReports = false;
@@ -391,6 +393,11 @@ int TZipArchiver::WriteSpan(const AnsiString& InFileName, const AnsiString& OutF
             result = -7;
         }
     }
+    // A set that was not finished cannot be read: its part files go again (the parts
+    // on removable disks are out of reach, and stay).
+    if (result != 0)
+        for (const AnsiString& part : FPartsWritten) ::unlink(fw::SystemFileName(part).c_str());
+    FPartsWritten.clear();
     FZipBusy = false;
     StopWaitCursor();
     return result;

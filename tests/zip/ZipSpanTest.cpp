@@ -309,11 +309,10 @@ TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
     EXPECT_EQ(zip->WriteSpan("many.zip", "s.zip"), -7);
     EXPECT_EQ(zip->ErrCode(), 11048);
     EXPECT_EQ(asked, 0) << "no part is written twice";
-    const std::vector<std::string> parts = Parts("s");
-    ASSERT_EQ(parts.size(), 999u);
-    EXPECT_EQ(zipfmt::Get32(reinterpret_cast<const unsigned char*>(parts[0].data())), 0x08074B50u)
-        << "the first part still starts the set";
+    EXPECT_TRUE(Parts("s").empty()) << "the refused set leaves none of its parts";
     EXPECT_FALSE(Exists(scratch / "s1000.zip"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 1)
+        << "only the archive is left";
 }
 
 // A folder named as a removable drive stands for it: "swapping the disk" moves what the
