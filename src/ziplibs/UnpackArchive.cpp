@@ -78,6 +78,7 @@ private:
     std::string archive_, base_;
     FileSource source_;
     ArchiveDirectory dir_;
+    std::vector<bool> overlapping_;  // entries sharing their data with another (ExtractFiles)
     bool askNoMorePasswords_ = false;
     std::string lastGoodPassword_;
 };
@@ -173,6 +174,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
             return Fail(kErrWrite, "cannot create the directory " + *safe);
         return false;
     }
+    if (overlapping_[index]) return Skip(shown, stGeneralExtractError, kErrArchive, "");
     std::string relative = p_.DirNames ? *safe : FileNameOf(*safe);
     std::string target = JoinPath(base_, relative);
 
@@ -260,6 +262,19 @@ int Unpacker::ExtractFiles() {
         ch_.Message(kErrNothing, "no entry of " + archive_ + " matches");
         return 0;
     }
+    // Entries pointing at another's data would unpack the same bytes again and again.
+    overlapping_ = OverlappingEntries(source_, dir_);
+    std::size_t refused = 0;
+    for (std::size_t index : chosen)
+        if (overlapping_[index]) {
+            totalBytes -= dir_.entries[index].header.uncompressedSize;
+            if (refused++ == 0)
+                ch_.Message(kErrArchive, archive_ + ": the data of " + ShownName(dir_.entries[index]) +
+                                             " overlap those of another entry (possible zip bomb)");
+        }
+    if (refused > 1)
+        ch_.Message(kErrArchive, archive_ + ": " + std::to_string(refused) +
+                                     " entries overlap others and are not unpacked");
     ch_.TotalFiles(chosen.size());
     ch_.TotalBytes(totalBytes);
     int count = 0;
