@@ -411,6 +411,7 @@ private:
     void ClosePart();
     bool AskOverwritePart(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName);
     static AnsiString DiskLabelOf(int Number);
+    static AnsiString VolumeProblem();
     int LabelNumber(int Default) const;
     AnsiString GatherDisks(zipfmt::EndRecord& EOC);
     bool RetryAfter(int Ident, const AnsiString& Text);

@@ -86,7 +86,7 @@ const std::map<int, const char*>& Texts() {
         {11002, "The archive could not be opened"},
         {11003, "There is no drive %s"},
         {11004, "No disk in drive %s"},
-        {11005, "The volume label could not be set"},
+        {11005, "The volume label could not be set: %s"},
         {11006, "No message box could be shown"},
         {11007, "Aborted by the user"},
         {11008, "Seek error in the archive"},
@@ -130,6 +130,7 @@ const std::map<int, const char*>& Texts() {
         {11046, "Please insert disk volume %.1d"},
         {11047, "central directory"},
         {11048, "A spanned archive can have at most 999 parts"},
+        {11049, "The disk could not be formatted: %s"},
         {11101, "erase %s"},
         {11102, "Confirm"},
     };

@@ -229,7 +229,7 @@ void TZipArchiver::OpenNextPart() {
             continue;
         }
         if (removable && !SetVolumeLabelA(FDriveRoot.c_str(), DiskLabelOf(FCurrentDisk + 1).c_str()))
-            throw EZipArchiver(11005, true);
+            throw EZipArchiver(11005, VolumeProblem());
         if (removable) FDiskLabel = DiskLabelOf(FCurrentDisk + 1);
         FPartRoom = room;
         FPartBytesWritten = 0;
