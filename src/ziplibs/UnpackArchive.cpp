@@ -92,6 +92,7 @@ private:
     std::vector<Extracted> extracted_;
     // The file waiting to replace target, or null.
     Extracted* Waiting(const std::string& target);
+    mode_t defaultMode_ = 0644;  // of a new file, read once for the operation (ExtractFiles)
     std::vector<bool> overlapping_;  // entries sharing their data with another (ExtractFiles)
     bool askNoMorePasswords_ = false;
     std::string lastGoodPassword_;
@@ -260,7 +261,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
     }
     std::string temp = out.Path();
     if (!out.Close(false)) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
-    mode_t mode = DefaultFileMode();
+    mode_t mode = defaultMode_;
     if (e.header.hostSystem == kHostUnix && (e.header.externalAttributes >> 16) != 0)
         mode = (e.header.externalAttributes >> 16) & 0777;
     chmod(temp.c_str(), mode);
@@ -307,6 +308,7 @@ int Unpacker::ExtractFiles() {
     if (!OpenArchive()) return 0;
     base_ = ziptext::TextOrEmpty(p_.BaseDir);
     if (base_.empty()) base_ = ".";
+    defaultMode_ = DefaultFileMode();
     std::vector<std::size_t> chosen;
     std::uint64_t totalBytes = 0;
     for (std::size_t i = 0; i < dir_.entries.size(); ++i)
