@@ -501,7 +501,9 @@ TEST_F(ZipSpan, MediumIsFormattedAndLabelledThroughTheDiskService) {
         fs::remove(scratch / "calls.log");
         disktest::PrivateSystemBus bus(scratch.Path());
         ASSERT_TRUE(bus.Started());
-        if (c.service) ASSERT_TRUE(bus.StartService(links, drive));
+        if (c.service) {
+            ASSERT_TRUE(bus.StartService(links, drive));
+        }
         zip->SetFormatErase(c.format);
         fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));   // insert the disk
         fw::QueueAnswer(fw::BoxAnswer::Button(IDYES));  // erase it
@@ -511,7 +513,9 @@ TEST_F(ZipSpan, MediumIsFormattedAndLabelledThroughTheDiskService) {
         EXPECT_EQ(disktest::Slurp(bus.Log()), c.log);
         EXPECT_EQ(zip->Message().str().rfind(c.said, 0), 0u) << zip->Message().str();
         EXPECT_FALSE(Exists(drive + "/.volume-label"));
-        if (c.result == 0) EXPECT_EQ(ReadFile(drive + "/set.zip").substr(0, 4), std::string("PK\7\10", 4));
+        if (c.result == 0) {
+            EXPECT_EQ(ReadFile(drive + "/set.zip").substr(0, 4), std::string("PK\7\10", 4));
+        }
         fw::ClearAnswers();
     }
     zip->SetUnattended(true);

@@ -72,8 +72,11 @@ std::atomic<int> Bus::count_{0};
 
 QVariantMap NoOptions() { return {}; }
 
-// The service's object for a block device, or empty with why.
+// The service's object for a block device, or empty with why (the bus, the service
+// or the device missing).
 QString DeviceObject(Bus& bus, const std::string& device, std::string& why) {
+    why = bus.Problem();
+    if (!why.empty()) return {};
     QVariantMap spec;
     spec.insert(QStringLiteral("path"), Text(device));
     QDBusMessage reply;
@@ -94,7 +97,6 @@ QString DeviceObject(Bus& bus, const std::string& device, std::string& why) {
 
 std::string SetMediumLabel(const std::string& device, const std::string& label) {
     Bus bus;
-    if (std::string problem = bus.Problem(); !problem.empty()) return problem;
     std::string why;
     const QString object = DeviceObject(bus, device, why);
     if (object.isEmpty()) return why;
@@ -106,7 +108,6 @@ std::string SetMediumLabel(const std::string& device, const std::string& label) 
 std::string FormatMedium(const std::string& device, const std::string& fileSystem, const std::string& label,
                          const std::string& folder) {
     Bus bus;
-    if (std::string problem = bus.Problem(); !problem.empty()) return problem;
     std::string why;
     const QString object = DeviceObject(bus, device, why);
     if (object.isEmpty()) return why;

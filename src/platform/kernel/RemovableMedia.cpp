@@ -24,35 +24,29 @@ bool DigitsFollow(const std::string& text, std::size_t at, std::size_t count, co
     return at + count <= text.size() && text.find_first_not_of(digits, at) >= at + count;
 }
 
-// The mount tables write a blank, tab, newline and backslash in a path as \ and three
-// octal digits.
-std::string UnescapeOctal(const std::string& field) {
+// Replaces each escape (the marker and count digits of the given base) by the
+// character it stands for.
+std::string Unescape(const std::string& text, const std::string& marker, std::size_t count, int base) {
+    const char* digits = base == 8 ? "01234567" : "0123456789abcdefABCDEF";
     std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && DigitsFollow(field, i + 1, 3, "01234567")) {
-            out += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
-            i += 3;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, marker.size(), marker) == 0 && DigitsFollow(text, i + marker.size(), count, digits)) {
+            out += static_cast<char>(std::stoi(text.substr(i + marker.size(), count), nullptr, base));
+            i += marker.size() + count - 1;
         } else {
-            out += field[i];
+            out += text[i];
         }
     }
     return out;
 }
 
+// The mount tables write a blank, tab, newline and backslash in a path as \ and three
+// octal digits.
+std::string UnescapeOctal(const std::string& field) { return Unescape(field, "\\", 3, 8); }
+
 // udev names a label's link with \x and two hex digits for each character that a
 // file name may not hold as it is (blanks among them).
-std::string UnescapeHex(const std::string& name) {
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name.compare(i, 2, "\\x") == 0 && DigitsFollow(name, i + 2, 2, "0123456789abcdefABCDEF")) {
-            out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            out += name[i];
-        }
-    }
-    return out;
-}
+std::string UnescapeHex(const std::string& name) { return Unescape(name, "\\x", 2, 16); }
 
 std::string SamePath(const std::string& path) {
     std::error_code error;

@@ -114,7 +114,9 @@ TEST_F(RemovableMedia, WithoutTheDiskServiceLabelAndFormatAreRefusedSayingWhatIs
         fs::remove(root_ + "/bus");
         disktest::PrivateSystemBus bus(root_);
         if (!c.bus) setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + root_ + "/no-bus").c_str(), 1);
-        if (!c.mountFolder.empty()) ASSERT_TRUE(bus.StartService(root_ + "/links", c.mountFolder, c.refused));
+        if (!c.mountFolder.empty()) {
+            ASSERT_TRUE(bus.StartService(root_ + "/links", c.mountFolder, c.refused));
+        }
         const bool labelled = SetVolumeLabelA(stick_.c_str(), "PKBACK# 009");
         const bool formatted = labelled && FormatVolume(stick_.c_str(), "PKBACK# 009");
         EXPECT_FALSE(formatted);
