@@ -110,7 +110,8 @@ bool TZipArchiver::CheckIfLastDisk(zipfmt::EndRecord& EOC, bool DoExcept) {
 
 int TZipArchiver::ZipFormat() {
     if (GetDriveTypeA(FDriveRoot.c_str()) != DRIVE_REMOVABLE) return -3;
-    if (FConfirmErase) {
+    // Formatting asks first even without ConfirmErase, as the system's format dialog does.
+    if (FConfirmErase || FFormatErase) {
         const int answer = Application->MessageBox(Format(ZipText(11101), FDriveRoot), ZipText(11102),
                                                    MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
         if (answer != IDYES) return -2;
