@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "evaluation/CurveRun.h"
+#include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
 #include "evaluation/SlotEvaluation.h"
 #include "evaluation/core/AnalogTrace.h"
@@ -177,10 +178,12 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
     const double rpmFactor =
         slot_header_values[slot][run] * (fw::CheckedOf(Main()->mphflagbox) ? 1.609344 : 1.0);
     const int first = std::max(0, analog_scroll_pos + shift);
+    // The traces end at the run's last sample: the samples after it hold zeros.
+    const int end = evaluation::TracedSamples(slot_curve_points[slot]);
 
     std::vector<TPoint> points;
     int x = 0;
-    for (int i = first; i < 1599; ++i, x += zoom) {
+    for (int i = first; i < end; ++i, x += zoom) {
         const int y = item == 0   ? evaluation::PowerRow(power[i], graph_hp_max)
                       : item == 1 ? evaluation::SpeedRow(speed[i])
                                   : evaluation::RpmRow(speed[i] * rpmFactor, graph_rpm_min, graph_rpm_max);
@@ -197,7 +200,7 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
         points.clear();
         x = 0;
-        for (int i = first; i < 1599; ++i, x += zoom) {
+        for (int i = first; i < end; ++i, x += zoom) {
             const int j = evaluation::DelayedSample(times, i, delays[n]);
             points.emplace_back(x, TruncToInt(evaluation::ChannelRow(samples, j, conversion)));
         }

@@ -31,10 +31,17 @@ std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int r
 // the nine texts from the top down, the start value, the caption.
 inline constexpr int kLeftScaleRows[12] = {0, 45, 100, 155, 210, 265, 320, 375, 430, 485, 535, 292};
 
-// The row of the main curve at one sample (not yet truncated for power and rpm).
+// The row of the main curve at one sample. A value far off the plot (or no number at
+// all, which a damaged run can hold) gives a row held at kFarRow beyond the plot's
+// edge on its side (NaN: the bottom row), so that the rows' arithmetic stays in range.
+inline constexpr int kFarRow = 1000000;
 int PowerRow(double power, int hpMax);
 int SpeedRow(double speed);
 int RpmRow(double rpm, int rpmMin, int rpmMax);
+
+// The samples a run's traces go through: those its evaluation computed (held to
+// 0..1599). After them the run's curves hold 0, which would run along the bottom.
+int TracedSamples(int computedPoints);
 
 // The first sample after i whose time lies past time[i] + delay (1599 at the most).
 int DelayedSample(std::span<const double> time, int i, double delay);
