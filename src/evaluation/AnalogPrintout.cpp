@@ -6,7 +6,6 @@
 
 #include "evaluation/AnalogDisplay.h"
 #include "evaluation/CurveRun.h"
-#include "evaluation/EvaluationState.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/PrintedPage.h"
 #include "evaluation/SlotEvaluation.h"
@@ -117,14 +116,14 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double* power = slot_result_curves[rcPower][slot];
     const bool powerView = c->vskala == nullptr || c->vskala->ItemIndex() == 0;
-    // The traces end at the run's last sample: the samples after it hold zeros.
-    const int end = evaluation::TracedSamples(slot_curve_points[slot]);
+    const evaluation::TraceEnds end = evaluation::TraceEndsOfRun(
+        slot, run, powerView ? evaluation::AnalogQuantity::Power : evaluation::AnalogQuantity::Speed);
 
     // Main curve, from the frame's bottom left corner; none against a zero power range.
     if (!powerView || graph_hp_max != 0) {
         std::vector<TPoint> points;
         int x = X(f.l);
-        for (int i = s0; i < end; ++i, x = X(static_cast<float>(x) + dx)) {
+        for (int i = s0; i < end.main; ++i, x = X(static_cast<float>(x) + dx)) {
             const float y = powerView ? f.b - static_cast<float>(power[i]) * f.h / static_cast<float>(graph_hp_max)
                                       : f.b - static_cast<float>(TruncToInt(speed[i])) * f.h /
                                                     (10 * evaluation::kSpeedPerGridLevel);
@@ -145,7 +144,7 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
         std::vector<TPoint> points;
         int x = X(f.l);
-        for (int i = s0; i < end; ++i, x = X(static_cast<float>(x) + dx)) {
+        for (int i = s0; i < end.channels; ++i, x = X(static_cast<float>(x) + dx)) {
             const int j = evaluation::DelayedSample(times, i, delays[n]);
             const float v = static_cast<float>(evaluation::ChannelRow(samples, j, conversion));
             points.push_back(Clipped(f, x, f.b - scale * v));

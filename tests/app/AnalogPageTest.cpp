@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <string>
 #include <functional>
+#include <span>
 
 #include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/AnalogPrintout.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/core/PrintLayout.h"
+#include "evaluation/core/RunEvaluation.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
@@ -76,6 +78,10 @@ protected:
         for (int j = 0; j < 1600; ++j) slot_analog[channel][0][0][j] = static_cast<std::uint16_t>(raw(j));
     }
     static void Update() { Form1->update_analogbutton->Click(); }
+    // The samples slot 0's run 0 recorded, up to its first zero count.
+    static int RecordedSamples() {
+        return evaluation::RecordedSamples(std::span<const std::uint32_t>(slot_speed_counts[0], state::kRunSamples));
+    }
     static TColor Plot(int x, int y) { return Form1->analogdisplay->Canvas()->Pixels(x, y); }
     // The red rows of a column above the power curve.
     static std::vector<int> RedRows(int x) {
@@ -170,7 +176,7 @@ TEST_F(AnalogPage, SmoothingOfChannelOneStaysWithinTheRun) {
     Fill(0, [](int) { return 745; });
     for (int j = 0; j < 1600; ++j) slot_analog[0][0][1][j] = 4095;
     QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
-    for (int x = 10; x < std::min(900, slot_curve_points[0] - 10); x += 50) EXPECT_EQ(RedRows(x), std::vector<int>{449}) << x;
+    for (int x = 10; x < std::min(900, RecordedSamples() - 10); x += 50) EXPECT_EQ(RedRows(x), std::vector<int>{449}) << x;
 }
 
 TEST_F(AnalogPage, RightScaleOfEachQuantity) {
@@ -210,7 +216,7 @@ TEST_F(AnalogPage, TracesStopAtTheRunsLastSample) {
     graph_hp_max = 150;
     QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
     Update();
-    const int end = slot_curve_points[0];
+    const int end = RecordedSamples();
     ASSERT_GT(end, 100);
     ASSERT_LT(end, 1500) << "the run ends before the samples are full";
     Form1->scrollbar1->SetPosition(std::max(0, end - 450));
@@ -360,9 +366,9 @@ TEST_F(AnalogPrint, EachBandNamesTheMaximaOfItsOwnRun) {
 TEST_F(AnalogPrint, TracesStopAtTheRunsLastSample) {
     graph_hp_max = 150;
     QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
-    Form1->scrollbar1->SetPosition(std::max(0, slot_curve_points[0] - 300));
+    Form1->scrollbar1->SetPosition(std::max(0, RecordedSamples() - 300));
     Print(Pdf(0), 0);
-    const int end = slot_curve_points[0];
+    const int end = RecordedSamples();
     const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
     const evaluation::PageFrame f = evaluation::FrameOf(w, h);
     // Zoom 1: each sample one step of a six-hundredth of the frame, truncated as it goes.

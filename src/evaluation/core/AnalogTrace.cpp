@@ -64,7 +64,10 @@ int RpmRow(double rpm, int rpmMin, int rpmMax) {
     return RowAbove((rpm - rpmMin) * ry);
 }
 
-int TracedSamples(int computedPoints) { return std::clamp(computedPoints, 0, 1599); }
+TraceEnds TraceEndsOf(AnalogQuantity quantity, int recordedSamples, int computedPoints) {
+    const int recorded = std::clamp(recordedSamples, 0, 1599);
+    return {quantity == AnalogQuantity::Power ? std::clamp(computedPoints, 0, 1599) : recorded, recorded};
+}
 
 int DelayedSample(std::span<const double> time, int i, double delay) {
     const int last = std::min<int>(1599, static_cast<int>(time.size()) - 1);

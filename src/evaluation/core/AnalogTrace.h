@@ -39,9 +39,15 @@ int PowerRow(double power, int hpMax);
 int SpeedRow(double speed);
 int RpmRow(double rpm, int rpmMin, int rpmMax);
 
-// The samples a run's traces go through: those its evaluation computed (held to
-// 0..1599). After them the run's curves hold 0, which would run along the bottom.
-int TracedSamples(int computedPoints);
+// Where a run's traces end (the sample after the last one drawn, at most 1599): the
+// power curve at the last point its evaluation computed, the speed and rpm curves and
+// the channels at the run's last recorded sample. After them the run's curves hold 0,
+// which would run along the bottom.
+struct TraceEnds {
+    int main = 0;
+    int channels = 0;
+};
+TraceEnds TraceEndsOf(AnalogQuantity quantity, int recordedSamples, int computedPoints);
 
 // The first sample after i whose time lies past time[i] + delay (1599 at the most).
 int DelayedSample(std::span<const double> time, int i, double delay);
