@@ -16,8 +16,9 @@ inline constexpr TColor kPaperColors[4] = {0x0000FF, 0xFF0000, 0x008000, 0x80008
 
 // Text without a background box, over whatever the page holds.
 void TransparentText(TCanvas& canvas);
-// Frame of pen width `frameWidth`, header picture (when "Print header" is checked and
-// a picture was loaded), logo in the frame's corner, footer (when "Print owner name").
+// Frame of pen width `frameWidth`, header picture (when "Print header" is checked; the
+// picture "vandorprint.bmp" of the program's folder is read the first time it is
+// printed), logo in the frame's corner, footer (when "Print owner name").
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
 // The graph's frame alone, in black with the given pen width.
 void PrintFrame(TCanvas& canvas, const PageFrame& frame, int frameWidth);
