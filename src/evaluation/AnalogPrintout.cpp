@@ -84,10 +84,10 @@ void print_graph_page(float pw, float ph) {
     TCanvas& canvas = *Printer()->Canvas();
     const AnalogFrame f = FrameOf(pw, ph);
     evaluation::PrintPageDecor(canvas, pw, PageOf(f), 5);
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(clBlack);
+    std::vector<TPoint> dots;
     for (float y = f.t; y < f.b; y += f.g)
-        for (float x = f.l; x < f.r; x += f.w / 100) canvas.FillRect(TRect(X(x) - 1, X(y) - 1, X(x) + 2, X(y) + 2));
+        for (float x = f.l; x < f.r; x += f.w / 100) dots.emplace_back(X(x), X(y));
+    evaluation::PrintGridDots(canvas, dots);
     evaluation::TransparentText(canvas);
     canvas.Font()->SetColor(clBlack);
     if (c->left_scale != nullptr) {

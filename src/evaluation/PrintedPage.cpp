@@ -1,6 +1,7 @@
 #include "evaluation/PrintedPage.h"
 
 #include <iostream>
+#include <vector>
 
 #include "evaluation/EvaluationState.h"
 #include "files/TestFileSave.h"
@@ -93,6 +94,15 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
         canvas.TextOut(X(f.left - 30), X(f.bottom + 6 * f.unit),
                        FooterText(fw::TextOf(c->companylabel).str(), fw::TextOf(c->tlflabel).str(), prenda).c_str());
     }
+}
+
+void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres) {
+    std::vector<TRect> dots;
+    dots.reserve(centres.size());
+    for (const TPoint& c : centres) dots.emplace_back(c.x - 1, c.y - 1, c.x + 2, c.y + 2);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBlack);
+    canvas.FillRects(dots);
 }
 
 int CurvePenWidth() {

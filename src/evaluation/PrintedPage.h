@@ -4,9 +4,11 @@
 // line-width text, and the legend block of a slot (make, model, owner, remark lines,
 // maximum values, correction standard and factor) at its band under the frame.
 #include <cstdint>
+#include <span>
 
 #include "evaluation/core/PrintLayout.h"
 #include "platform/graphics/Colors.h"
+#include "platform/runtime/Types.h"
 
 class TCanvas;
 
@@ -22,6 +24,9 @@ void TransparentText(TCanvas& canvas);
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
 // The graph's frame alone, in black with the given pen width.
 void PrintFrame(TCanvas& canvas, const PageFrame& frame, int frameWidth);
+// Black dots of a printed grid, each a 3 x 3 square centred on its point, drawn in
+// one pass (a page's grid has thousands of them).
+void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres);
 // The whole number in the print line-width edit.
 int CurvePenWidth();
 // The legend of a slot whose band starts `offset` pixels under the frame's bottom.
