@@ -1,6 +1,7 @@
 #include "evaluation/GraphicReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -106,6 +107,8 @@ void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
     }
 }
 
+bool WithinAPixel(TPoint a, TPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
 // c carries on the line from a through b in the same direction (or repeats b).
 bool CarriesOn(TPoint a, TPoint b, TPoint c) {
     const long long ux = static_cast<long long>(b.x) - a.x, uy = static_cast<long long>(b.y) - a.y;
@@ -144,13 +147,19 @@ void print_bspline_curve(int n, int left, int bottom, int right, int top) {
     for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
     const auto path = evaluation::SplineCurve(controls, n);
     if (path.empty()) return;
-    // The curve goes to the printer as one polyline with the pen set once; a point that
-    // only carries on the line before it in the same direction (the spline's points
-    // along a straight stretch, or held at the frame) is left out: the path is the same.
+    // The curve goes to the printer as one polyline with the pen set once. The spline
+    // gives five points a sample, mostly a device pixel or less apart: a point within a
+    // pixel of the one drawn before it is left out (the curve's last point is kept), and
+    // one that only carries on the line before it in the same direction (a straight
+    // stretch, or held at the frame) extends that line. The path stays within a device
+    // pixel of the spline's, with a fraction of its points.
     std::vector<TPoint> points;
     points.reserve(path.size());
-    for (const evaluation::PixelPoint& p : path) {
-        const TPoint held{std::clamp(p.x, left, std::max(left, right)), std::clamp(p.y, top, std::max(top, bottom))};
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const TPoint held{std::clamp(path[k].x, left, std::max(left, right)),
+                          std::clamp(path[k].y, top, std::max(top, bottom))};
+        const bool last = k + 1 == path.size();
+        if (!points.empty() && !last && WithinAPixel(points.back(), held)) continue;
         if (points.size() >= 2 && CarriesOn(points[points.size() - 2], points.back(), held)) points.back() = held;
         else points.push_back(held);
     }
