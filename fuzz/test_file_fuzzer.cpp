@@ -3,12 +3,14 @@
 // layout has its size, repeated to the size of the layout its first byte names; loaded
 // into a slot as the load buttons do, and evaluated as the graphs page does: the four
 // roller runs, or the brake run. A record read from a file is written back and must
-// read back.
+// read back. Then the record goes into all four slots and the program draws every view
+// of them (ProgramViews.h), each slot showing another of its runs.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "FuzzSupport.h"
+#include "ProgramViews.h"
 #include "evaluation/core/BrakeEvaluation.h"
 #include "evaluation/core/RunEvaluation.h"
 #include "files/TestFileRecord.h"
@@ -77,6 +79,11 @@ void EvaluateBrakeRun() {
     }
 }
 
+fuzz::ProgramViews& Views() {
+    static fuzz::ProgramViews views;
+    return views;
+}
+
 void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::TestFileRecord& record) {
     try {
         files::DecodeTestRecord(member, layout, record);
@@ -86,6 +93,8 @@ void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::Te
     files::StoreRecordInSlot(record, layout, kSlot);
     if (layout == TestFileLayout::Z8e) EvaluateBrakeRun();
     else EvaluateRollerRuns();
+    for (int slot = 0; slot < state::kSlots; ++slot) files::StoreRecordInSlot(record, layout, slot);
+    Views().DrawEveryView(layout == TestFileLayout::Z8e);
     if (layout == TestFileLayout::Z6p) return;  // read only
     files::DecodeTestRecord(files::EncodeTestRecord(record, layout), layout, record);
 }
@@ -93,7 +102,7 @@ void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::Te
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    state::AllocateSharedBuffers();
+    Views();  // the program's start allocates the slots
     return fuzz::WriteSeedsIfAsked(*argc, *argv, [] {
         const auto record = SeedRecord();
         return std::vector<fuzz::Bytes>{files::EncodeTestRecord(*record, TestFileLayout::Z8p),

@@ -193,7 +193,6 @@ void TForm1::FormCreate(TObject*) {
     const bench::DelayCounts counts = bench::CalibrateDelayLoops();
     delay_100us = delay_100us_auto = counts.delay100us;
     delay_17us = delay_17us_auto = counts.delay17us;
-    app::LoadPrintHeader(prtimage2);
     if (!app::RecordProgramDir()) return;
     const bench::AccessPathChoice path = bench::DetectAccessPath();
     use_driver_toolkit = path.useDriverToolkit ? 1 : 0;

@@ -2,18 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 #include "bench/CardLibrary.h"
 #include "platform/framework/Application.h"
-#include "platform/framework/Image.h"
-#include "platform/graphics/Picture.h"
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/Directories.h"
 #include "platform/kernel/Errors.h"
 #include "platform/ports/VirtualDeviceRecords.h"
 #include "platform/runtime/SystemText.h"
-#include "platform/runtime/SysFiles.h"
 #include "state/HardwareState.h"
 #include "state/Settings.h"
 
@@ -52,15 +48,6 @@ bool OpenVirtualDevice() {
 
 void SetProgramExit(std::function<void(int)> exit) {
     ProgramExit() = exit ? std::move(exit) : [](int code) { std::exit(code); };
-}
-
-void LoadPrintHeader(TImage* image) {
-    if (!FileExists("vandorprint.bmp")) return;  // no header picture: none is printed
-    try {
-        image->Picture()->LoadFromFile("vandorprint.bmp");
-    } catch (const Exception& failure) {
-        std::cerr << "The print header stays empty: " << failure.Message.c_str() << '\n';
-    }
 }
 
 bool RecordProgramDir() {

@@ -3,14 +3,8 @@
 // release of what they acquired.
 #include <functional>
 
-class TImage;
-
 namespace app {
 
-// The print header picture "vandorprint.bmp" from the current folder into the image.
-// Without the picture the header stays empty; a picture that cannot be read is
-// reported on the error output; start-up goes on either way.
-void LoadPrintHeader(TImage* image);
 // program_dir = the current folder. A folder whose name the program's text cannot
 // hold is reported ("The working folder ... cannot be used") and ends the program
 // with exit code 1; false then, when start-up must end here.

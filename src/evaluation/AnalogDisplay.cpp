@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "evaluation/CurveRun.h"
+#include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
 #include "evaluation/SlotEvaluation.h"
 #include "evaluation/core/AnalogTrace.h"
+#include "evaluation/core/RunEvaluation.h"
 #include "files/AnalogSettingsControls.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ControlValues.h"
@@ -110,6 +112,16 @@ std::vector<AnsiString> evaluation::LeftScaleTextsOf(int channel) {
     return texts;
 }
 
+evaluation::AnalogQuantity evaluation::ChosenQuantity() {
+    const int item = fw::ItemIndexOr(Main()->vskala, 0);
+    return item == 0 ? AnalogQuantity::Power : item == 1 ? AnalogQuantity::Speed : AnalogQuantity::Rpm;
+}
+
+evaluation::TraceEnds evaluation::TraceEndsOfRun(int slot, int run, AnalogQuantity quantity) {
+    const std::span<const std::uint32_t> counts(&slot_speed_counts[slot][run * state::kRunSamples], state::kRunSamples);
+    return TraceEndsOf(quantity, RecordedSamples(counts), slot_curve_points[slot]);
+}
+
 TCheckBox* evaluation::ChannelBox(int channel) {
     TCheckBox* boxes[10] = {Main()->dana1, Main()->dana2, Main()->dana3, Main()->dana4, Main()->dana5,
                             Main()->dana6, Main()->dana7, Main()->dana8, Main()->dana9, Main()->dana10};
@@ -144,11 +156,7 @@ void draw_graph_scales() {
     draw_scale_texts();
     TCanvas* right = ClearedStrip(Main()->hskala, 47);
     if (right == nullptr) return;
-    const int item = fw::ItemIndexOr(Main()->vskala, 0);
-    const auto quantity = item == 0   ? evaluation::AnalogQuantity::Power
-                          : item == 1 ? evaluation::AnalogQuantity::Speed
-                                      : evaluation::AnalogQuantity::Rpm;
-    for (const auto& text : evaluation::RightScaleTexts(quantity, graph_hp_max, graph_rpm_min, graph_rpm_max,
+    for (const auto& text : evaluation::RightScaleTexts(evaluation::ChosenQuantity(), graph_hp_max, graph_rpm_min, graph_rpm_max,
                                                         show_power_kw == 1, speed_in_mph == 1))
         right->TextOut(0, text.y, text.text.c_str());
 }
@@ -173,17 +181,19 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
     const double* time = slot_result_curves[rcTime][slot];
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double* power = slot_result_curves[rcPower][slot];
-    const int item = fw::ItemIndexOr(Main()->vskala, 0);
+    const evaluation::AnalogQuantity quantity = evaluation::ChosenQuantity();
     const double rpmFactor =
         slot_header_values[slot][run] * (fw::CheckedOf(Main()->mphflagbox) ? 1.609344 : 1.0);
     const int first = std::max(0, analog_scroll_pos + shift);
+    const evaluation::TraceEnds end = evaluation::TraceEndsOfRun(slot, run, quantity);
 
     std::vector<TPoint> points;
     int x = 0;
-    for (int i = first; i < 1599; ++i, x += zoom) {
-        const int y = item == 0   ? evaluation::PowerRow(power[i], graph_hp_max)
-                      : item == 1 ? evaluation::SpeedRow(speed[i])
-                                  : evaluation::RpmRow(speed[i] * rpmFactor, graph_rpm_min, graph_rpm_max);
+    for (int i = first; i < end.main; ++i, x += zoom) {
+        const int y = quantity == evaluation::AnalogQuantity::Power ? evaluation::PowerRow(power[i], graph_hp_max)
+                      : quantity == evaluation::AnalogQuantity::Speed
+                          ? evaluation::SpeedRow(speed[i])
+                          : evaluation::RpmRow(speed[i] * rpmFactor, graph_rpm_min, graph_rpm_max);
         points.emplace_back(x, y);
     }
     evaluation::DrawCurveRun(*plot, {0, 549}, points);
@@ -197,7 +207,7 @@ void draw_slot_curves(std::int16_t slot, std::int16_t run) {
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
         points.clear();
         x = 0;
-        for (int i = first; i < 1599; ++i, x += zoom) {
+        for (int i = first; i < end.channels; ++i, x += zoom) {
             const int j = evaluation::DelayedSample(times, i, delays[n]);
             points.emplace_back(x, TruncToInt(evaluation::ChannelRow(samples, j, conversion)));
         }

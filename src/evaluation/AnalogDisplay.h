@@ -26,6 +26,10 @@ ChannelConversion ChannelConversionOf(int channel, int smoothing);  // channel 1
 double ChannelDelayOf(int channel);
 TCheckBox* ChannelBox(int channel);
 int SlotShift(int slot);
+// The quantity of the "V. scale" radio (Hp, Speed, Rpm).
+AnalogQuantity ChosenQuantity();
+// Where the traces of a slot's run end, for the quantity: the run just evaluated.
+TraceEnds TraceEndsOfRun(int slot, int run, AnalogQuantity quantity);
 // The zoom up-down's position, raised to 1 (and written back) when below.
 int AnalogZoom();
 // The twelve texts of a channel's left scale (end value, nine from the top, start

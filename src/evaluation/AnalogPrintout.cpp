@@ -84,10 +84,10 @@ void print_graph_page(float pw, float ph) {
     TCanvas& canvas = *Printer()->Canvas();
     const AnalogFrame f = FrameOf(pw, ph);
     evaluation::PrintPageDecor(canvas, pw, PageOf(f), 5);
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(clBlack);
+    std::vector<TPoint> dots;
     for (float y = f.t; y < f.b; y += f.g)
-        for (float x = f.l; x < f.r; x += f.w / 100) canvas.FillRect(TRect(X(x) - 1, X(y) - 1, X(x) + 2, X(y) + 2));
+        for (float x = f.l; x < f.r; x += f.w / 100) dots.emplace_back(X(x), X(y));
+    evaluation::PrintGridDots(canvas, dots);
     evaluation::TransparentText(canvas);
     canvas.Font()->SetColor(clBlack);
     if (c->left_scale != nullptr) {
@@ -116,12 +116,14 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double* power = slot_result_curves[rcPower][slot];
     const bool powerView = c->vskala == nullptr || c->vskala->ItemIndex() == 0;
+    const evaluation::TraceEnds end = evaluation::TraceEndsOfRun(
+        slot, run, powerView ? evaluation::AnalogQuantity::Power : evaluation::AnalogQuantity::Speed);
 
     // Main curve, from the frame's bottom left corner; none against a zero power range.
     if (!powerView || graph_hp_max != 0) {
         std::vector<TPoint> points;
         int x = X(f.l);
-        for (int i = s0; i < 1599; ++i, x = X(static_cast<float>(x) + dx)) {
+        for (int i = s0; i < end.main; ++i, x = X(static_cast<float>(x) + dx)) {
             const float y = powerView ? f.b - static_cast<float>(power[i]) * f.h / static_cast<float>(graph_hp_max)
                                       : f.b - static_cast<float>(TruncToInt(speed[i])) * f.h /
                                                     (10 * evaluation::kSpeedPerGridLevel);
@@ -142,7 +144,7 @@ void print_graph_slot(std::int16_t slot, std::int16_t run, float pw, float ph) {
         const std::span<const std::uint16_t> samples(slot_analog[n][slot][run], state::kRunSamples);
         std::vector<TPoint> points;
         int x = X(f.l);
-        for (int i = s0; i < 1599; ++i, x = X(static_cast<float>(x) + dx)) {
+        for (int i = s0; i < end.channels; ++i, x = X(static_cast<float>(x) + dx)) {
             const int j = evaluation::DelayedSample(times, i, delays[n]);
             const float v = static_cast<float>(evaluation::ChannelRow(samples, j, conversion));
             points.push_back(Clipped(f, x, f.b - scale * v));

@@ -1,6 +1,7 @@
 #include "evaluation/GraphicReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -37,16 +38,15 @@ namespace {
 constexpr TColor kRoadLoadColor = 0xFFFF00;
 int X(double v) { return TruncToInt(v); }
 
-// A grid dot: a 3 x 3 square centred on its point.
-void Dot(TCanvas& canvas, int x, int y) { canvas.FillRect(TRect(x - 1, y - 1, x + 2, y + 2)); }
-
+// The dotted grid: rows of dots every tenth of a column, columns of dots every tenth
+// of a row.
 void DrawGrid(TCanvas& canvas, const PageFrame& f, double dx, double dy) {
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(clBlack);
+    std::vector<TPoint> dots;
     for (double y = f.top; y < f.bottom; y += dy)
-        for (double x = f.left; x < f.right; x += dx / 10) Dot(canvas, X(x), X(y));
+        for (double x = f.left; x < f.right; x += dx / 10) dots.emplace_back(X(x), X(y));
     for (double x = f.left; x < f.right; x += dx)
-        for (double y = f.top; y < f.bottom; y += dy / 10) Dot(canvas, X(x), X(y));
+        for (double y = f.top; y < f.bottom; y += dy / 10) dots.emplace_back(X(x), X(y));
+    evaluation::PrintGridDots(canvas, dots);
     evaluation::TransparentText(canvas);
 }
 
@@ -107,6 +107,15 @@ void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
     }
 }
 
+bool WithinAPixel(TPoint a, TPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+// c carries on the line from a through b in the same direction (or repeats b).
+bool CarriesOn(TPoint a, TPoint b, TPoint c) {
+    const long long ux = static_cast<long long>(b.x) - a.x, uy = static_cast<long long>(b.y) - a.y;
+    const long long vx = static_cast<long long>(c.x) - b.x, vy = static_cast<long long>(c.y) - b.y;
+    return ux * vy == uy * vx && ux * vx + uy * vy >= 0;
+}
+
 // A run's curve from its first shown sample to the last point its evaluation
 // computed: the zeros after the run's end are not drawn.
 void PrintCurve(const double* curve, int slot, int run, const evaluation::ReportScales& p) {
@@ -138,10 +147,22 @@ void print_bspline_curve(int n, int left, int bottom, int right, int top) {
     for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
     const auto path = evaluation::SplineCurve(controls, n);
     if (path.empty()) return;
-    // The curve goes to the printer as one polyline with the pen set once.
-    std::vector<TPoint> points(path.size());
-    for (std::size_t k = 0; k < path.size(); ++k)
-        points[k] = {std::clamp(path[k].x, left, std::max(left, right)), std::clamp(path[k].y, top, std::max(top, bottom))};
+    // The curve goes to the printer as one polyline with the pen set once. The spline
+    // gives five points a sample, mostly a device pixel or less apart: a point within a
+    // pixel of the one drawn before it is left out (the curve's last point is kept), and
+    // one that only carries on the line before it in the same direction (a straight
+    // stretch, or held at the frame) extends that line. The path stays within a device
+    // pixel of the spline's, with a fraction of its points.
+    std::vector<TPoint> points;
+    points.reserve(path.size());
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const TPoint held{std::clamp(path[k].x, left, std::max(left, right)),
+                          std::clamp(path[k].y, top, std::max(top, bottom))};
+        const bool last = k + 1 == path.size();
+        if (!points.empty() && !last && WithinAPixel(points.back(), held)) continue;
+        if (points.size() >= 2 && CarriesOn(points[points.size() - 2], points.back(), held)) points.back() = held;
+        else points.push_back(held);
+    }
     evaluation::DrawCurveRun(*canvas, points[0], std::span<const TPoint>(points).subspan(1));
 }
 

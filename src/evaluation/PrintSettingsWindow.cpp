@@ -10,11 +10,16 @@
 
 namespace {
 
+// A remark-line group is wide enough for its four choices in one row, each caption
+// whole and clear of the next choice's circle and of the frame.
+constexpr int kGroupWidth = 304;
+constexpr int kGroupGap = 8;
+
 TRadioGroup* RemarkGroup(TForm5& form, const char* name, const char* caption, TColor color, int left, int top) {
     auto* group = new TRadioGroup(&form);
     group->SetName(name);
     group->SetParent(&form);
-    group->SetBounds(left, top, 264, 60);
+    group->SetBounds(left, top, kGroupWidth, 60);
     group->SetCaption(caption);
     group->Font()->SetColor(color);
     group->SetColumns(4);
@@ -36,11 +41,13 @@ TButton* Button(TForm5& form, const char* name, const char* caption, int left, i
 
 TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
     BeginLoading();
-    bench::ApplyWindowDesign(*this, {"Form5", "Choose number of remarklines to print", bsDialog, 560, 200});
-    prt1 = RemarkGroup(*this, "prt1", "Test 1 (red)", clRed, 8, 8);
-    prt2 = RemarkGroup(*this, "prt2", "Test 2 (blue)", clBlue, 288, 8);
-    prt3 = RemarkGroup(*this, "prt3", "Test 3 (green)", clGreen, 8, 76);
-    prt4 = RemarkGroup(*this, "prt4", "Test 4 (purple)", clPurple, 288, 76);
+    constexpr int kRight = kGroupGap + kGroupWidth + kGroupGap;
+    bench::ApplyWindowDesign(*this, {"Form5", "Choose number of remarklines to print", bsDialog,
+                                     kRight + kGroupWidth + kGroupGap, 200});
+    prt1 = RemarkGroup(*this, "prt1", "Test 1 (red)", clRed, kGroupGap, 8);
+    prt2 = RemarkGroup(*this, "prt2", "Test 2 (blue)", clBlue, kRight, 8);
+    prt3 = RemarkGroup(*this, "prt3", "Test 3 (green)", clGreen, kGroupGap, 76);
+    prt4 = RemarkGroup(*this, "prt4", "Test 4 (purple)", clPurple, kRight, 76);
     Button1 = Button(*this, "Button1", "OK", 8, 160, 120);
     fontbutton = Button(*this, "fontbutton", "Change printfont", 140, 160, 160);
     PrintDialog1 = new TPrintDialog(this);

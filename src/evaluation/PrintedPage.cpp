@@ -1,5 +1,8 @@
 #include "evaluation/PrintedPage.h"
 
+#include <iostream>
+#include <vector>
+
 #include "evaluation/EvaluationState.h"
 #include "files/TestFileSave.h"
 #include "platform/framework/CheckBox.h"
@@ -17,6 +20,8 @@
 #include "platform/graphics/Picture.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/SysFiles.h"
+#include "state/DataFiles.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
@@ -26,6 +31,26 @@ namespace evaluation {
 namespace {
 
 int X(double v) { return TruncToInt(v); }
+
+constexpr const char* kPrintHeaderFile = "vandorprint.bmp";
+
+// The header picture in its holder, read from the program's folder when a page first
+// prints it (start-up does not decode it). Without the file, or with one that cannot
+// be read, the holder stays empty and the page is printed without a header; the error
+// output says why. A holder that holds a picture keeps it.
+void LoadPrintHeader(TImage* image) {
+    if (image->Picture()->Width() > 0 && image->Picture()->Height() > 0) return;
+    const AnsiString path = state::InProgramDir(kPrintHeaderFile);
+    if (!FileExists(path)) {
+        std::cerr << "The print header \"" << path.c_str() << "\" is missing: the page is printed without it\n";
+        return;
+    }
+    try {
+        image->Picture()->LoadFromFile(path);
+    } catch (const Exception& failure) {
+        std::cerr << "The print header stays empty: " << failure.Message.c_str() << '\n';
+    }
+}
 
 // A picture copied one image pixel per device pixel; an empty holder prints nothing.
 void CopyPicture(TCanvas& canvas, TImage* image, const TRect& dest, const TRect& source) {
@@ -56,9 +81,11 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
     canvas.SetCopyMode(cmSrcCopy);
     TransparentText(canvas);
     if (c == nullptr) return;
-    if (fw::CheckedOf(c->printheaderbox))
+    if (fw::CheckedOf(c->printheaderbox) && c->prtimage2 != nullptr) {
+        LoadPrintHeader(c->prtimage2);
         CopyPicture(canvas, c->prtimage2, TRect(X(pageWidth * 0.5 - 800), 50, X(pageWidth * 0.5 + 800), 500),
                     TRect(0, 0, 1600, 450));
+    }
     CopyPicture(canvas, c->prtimage1, TRect(X(f.left + 7), X(f.top + 15), X(f.left + 307), X(f.top + 216)),
                 TRect(0, 0, 300, 201));
     if (fw::CheckedOf(c->printownerbox)) {
@@ -67,6 +94,15 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
         canvas.TextOut(X(f.left - 30), X(f.bottom + 6 * f.unit),
                        FooterText(fw::TextOf(c->companylabel).str(), fw::TextOf(c->tlflabel).str(), prenda).c_str());
     }
+}
+
+void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres) {
+    std::vector<TRect> dots;
+    dots.reserve(centres.size());
+    for (const TPoint& c : centres) dots.emplace_back(c.x - 1, c.y - 1, c.x + 2, c.y + 2);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(clBlack);
+    canvas.FillRects(dots);
 }
 
 int CurvePenWidth() {

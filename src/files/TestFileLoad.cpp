@@ -144,7 +144,11 @@ void load_testfile(int slot) {
     state::Bytes& member = LoadedMember();
     if (!ReadMember(c, name, layout, member)) return;
     TestFileRecord& record = LoadedRecord();
-    DecodeLayoutFields(member, layout, record);  // the slot takes only the layout's fields
+    try {
+        DecodeLayoutFields(member, layout, record);  // the slot takes only the layout's fields
+    } catch (const ETestFileError& error) {
+        return ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);  // the slot keeps what it held
+    }
     StoreRecordInSlot(record, layout, slot);
     ShowLoadedSlot(c, layout, slot);
 }

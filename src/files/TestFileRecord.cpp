@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -192,6 +193,36 @@ AnsiString LayoutName(TestFileLayout layout) {
     return *extension != '\0' ? AnsiString(extension) : AnsiString("unknown");
 }
 
+// Where a layout keeps its header values, and the element of the first rpm ratio there
+// (the older layout keeps them one element further on).
+constexpr std::size_t kRollerHeaderValuesAt = TextBytes(0, kFirstEngineText) + sizeof TestFileRecord::correctionFactor +
+                                              sizeof TestFileRecord::speedCounts + sizeof TestFileRecord::rpmCounts +
+                                              sizeof TestFileRecord::headerWords;
+constexpr std::size_t kBrakeHeaderValuesAt = TextBytes(0, kFirstEngineText) + sizeof TestFileRecord::brakeSpeed +
+                                             sizeof TestFileRecord::brakeForce + sizeof TestFileRecord::brakeSetPoint +
+                                             sizeof TestFileRecord::brakeFlags + sizeof TestFileRecord::brakeAnalog +
+                                             sizeof TestFileRecord::headerWords;
+
+// Refuses a member whose rpm ratios (values 0..3 of a roller test, value 0 of a brake
+// test) are no number or beyond what an engine turns, before anything is decoded.
+void CheckRpmRatios(const state::Bytes& member, TestFileLayout layout) {
+    const bool brake = layout == TestFileLayout::Z8e;
+    RecordSpan in(member, TestRecordSize(layout));
+    in.Skip(brake ? kBrakeHeaderValuesAt : kRollerHeaderValuesAt);
+    double values[kHeaderEntries];
+    in.Fields(values);
+    const int first = layout == TestFileLayout::Z6p ? 1 : 0;
+    const int runs = brake ? 1 : kRunsPerSlot;
+    for (int run = 0; run < runs; ++run) {
+        const double ratio = values[first + run];
+        if (!std::isfinite(ratio))
+            throw ETestFileError(Format("the rpm ratio of run %d is not a number", run + 1));
+        if (ratio < 0.0 || ratio > kMaxRpmRatio)
+            throw ETestFileError(Format("the rpm ratio of run %d is %g rpm per km/h, beyond 0 to %g", run + 1,
+                                        ratio, kMaxRpmRatio));
+    }
+}
+
 }  // namespace
 
 std::size_t TestRecordSize(TestFileLayout layout) {
@@ -273,12 +304,14 @@ void CheckTestRecordSize(std::size_t size, TestFileLayout layout) {
 
 void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
     CheckTestRecordSize(member.size(), layout);
+    CheckRpmRatios(member, layout);
     ClearFieldsOutsideLayout(record, layout);
     DecodeLayoutFields(member, layout, record);
 }
 
 void DecodeLayoutFields(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
     CheckTestRecordSize(member.size(), layout);
+    CheckRpmRatios(member, layout);
     Zero(record.texts);
     RecordSpan in(member, TestRecordSize(layout));
     ReadTexts(in, record, 0, kFirstEngineText);

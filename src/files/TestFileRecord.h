@@ -16,8 +16,9 @@
 // no correction factor, the .z6p layout no engine texts.
 //
 // EncodeTestRecord / DecodeTestRecord turn a TestFileRecord into the member's bytes
-// and back. The decoder takes only a member of exactly its layout's size and raises
-// ETestFileError otherwise, leaving the record it was given as it was.
+// and back. The decoder takes only a member of exactly its layout's size whose rpm
+// ratios are numbers from 0 to kMaxRpmRatio, and raises ETestFileError otherwise,
+// leaving the record it was given as it was.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,11 @@ inline constexpr int kStoredRunElements = 800;
 inline constexpr int kStoredBrakeValues = 5000;
 // The widest text field of the record (the remark lines).
 inline constexpr int kMaxRecordTextWidth = 68;
+
+// The largest rpm ratio (engine rpm per km/h of roller speed) a test file may hold:
+// 100,000 rpm at 100 km/h, beyond any engine. The evaluation multiplies each run's
+// speed by its ratio; a ratio of no number or of 1e300 is a damaged file.
+inline constexpr double kMaxRpmRatio = 1000.0;
 
 // The member's name inside every test file.
 inline constexpr const char* kTestFileMemberName = "vandorzip.diz";
@@ -112,7 +118,8 @@ void CheckTestRecordSize(std::size_t size, TestFileLayout layout);
 state::Bytes EncodeTestRecord(const TestFileRecord& record, TestFileLayout layout);
 // Decodes a member of the layout into `record`; the fields the layout does not carry
 // are cleared (ClearTestRecord). Raises ETestFileError, naming the sizes, when the
-// member is not exactly the layout's size; `record` is then untouched.
+// member is not exactly the layout's size, and naming the run when an rpm ratio is no
+// number or beyond 0 to kMaxRpmRatio; `record` is then untouched.
 void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record);
 // The same without clearing the fields the layout does not carry (they keep what
 // they held): for a record read only through its layout, as StoreRecordInSlot reads

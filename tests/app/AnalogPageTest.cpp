@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <string>
 #include <functional>
+#include <span>
 
 #include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/AnalogPrintout.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/core/PrintLayout.h"
+#include "evaluation/core/RunEvaluation.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
@@ -76,6 +78,10 @@ protected:
         for (int j = 0; j < 1600; ++j) slot_analog[channel][0][0][j] = static_cast<std::uint16_t>(raw(j));
     }
     static void Update() { Form1->update_analogbutton->Click(); }
+    // The samples slot 0's run 0 recorded, up to its first zero count.
+    static int RecordedSamples() {
+        return evaluation::RecordedSamples(std::span<const std::uint32_t>(slot_speed_counts[0], state::kRunSamples));
+    }
     static TColor Plot(int x, int y) { return Form1->analogdisplay->Canvas()->Pixels(x, y); }
     // The red rows of a column above the power curve.
     static std::vector<int> RedRows(int x) {
@@ -163,14 +169,14 @@ TEST_F(AnalogPage, SmoothingOfChannelOneStaysWithinTheRun) {
     Form1->analogsmooth->SetValue(1);
     Update();
     EXPECT_EQ(RedRows(300), std::vector<int>{449}) << "the mean of two samples";
-    // At the run's end the window is cut off at the last sample, never the next run's.
+    // At the run's end the window is cut off at the last sample, never the next run's:
+    // a delay past the run's end draws every point from the last sample.
+    state::Window(Form8Controls)->delay1edit->SetText("1000");
     Form1->analogsmooth->SetValue(5);
     Fill(0, [](int) { return 745; });
     for (int j = 0; j < 1600; ++j) slot_analog[0][0][1][j] = 4095;
     QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
-    Form1->scrollbar1->SetPosition(800);
-    ASSERT_EQ(analog_scroll_pos, 800);
-    for (int x = 780; x < 798; ++x) EXPECT_EQ(RedRows(x), std::vector<int>{449}) << x;
+    for (int x = 10; x < std::min(900, RecordedSamples() - 10); x += 50) EXPECT_EQ(RedRows(x), std::vector<int>{449}) << x;
 }
 
 TEST_F(AnalogPage, RightScaleOfEachQuantity) {
@@ -202,6 +208,25 @@ TEST_F(AnalogPage, ALeftScaleTextIsDrawnWholeInItsStrip) {
     const TColor background = strip->Pixels(last, 285);
     EXPECT_TRUE(StripText(Form1->lskala, 292, 305));
     for (int y = 288; y < 310; ++y) EXPECT_EQ(strip->Pixels(last, y), background) << y;
+}
+
+// The run's traces end at its last sample: the zeros after it draw no red line along
+// the bottom (the power curve) nor on at the channel's height past the run's end.
+TEST_F(AnalogPage, TracesStopAtTheRunsLastSample) {
+    graph_hp_max = 150;
+    QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
+    Update();
+    const int end = RecordedSamples();
+    ASSERT_GT(end, 100);
+    ASSERT_LT(end, 1500) << "the run ends before the samples are full";
+    Form1->scrollbar1->SetPosition(std::max(0, end - 450));
+    const int lastColumn = end - 1 - analog_scroll_pos;  // zoom 1: a column per sample
+    ASSERT_LT(lastColumn + 20, 900);
+    EXPECT_FALSE(RedRows(lastColumn - 5).empty()) << "the channel before the run's end";
+    int past = 0;
+    for (int x = lastColumn + 2; x < 900; ++x)
+        for (int y = 0; y < 550; ++y) past += Plot(x, y) == kSlotZeroRed;
+    EXPECT_EQ(past, 0) << "red past the run's end (column " << lastColumn << ")";
 }
 
 // The conversion and left-scale windows: what the operator changes there is on the
@@ -334,6 +359,42 @@ TEST_F(AnalogPrint, EachBandNamesTheMaximaOfItsOwnRun) {
     std::fill_n(&slot_speed_counts[1][0], 1600, 0u);
     Print(Pdf(2), 0);
     EXPECT_EQ(maxhpOfBand(Pdf(2), 1), "") << "the emptied run";
+}
+
+// On paper too the run's traces end at its last sample: nothing red to the right of
+// it, where the zeros after the run's end lay along the frame's bottom edge.
+TEST_F(AnalogPrint, TracesStopAtTheRunsLastSample) {
+    graph_hp_max = 150;
+    QTest::mouseClick(Form1->zoomupdown->ArrowButton(btPrev), Qt::LeftButton);
+    Form1->scrollbar1->SetPosition(std::max(0, RecordedSamples() - 300));
+    Print(Pdf(0), 0);
+    const int end = RecordedSamples();
+    const double w = Printer()->PageWidth(), h = Printer()->PageHeight();
+    const evaluation::PageFrame f = evaluation::FrameOf(w, h);
+    // Zoom 1: each sample one step of a six-hundredth of the frame, truncated as it goes.
+    int lastX = static_cast<int>(f.left);
+    for (int i = analog_scroll_pos; i < end - 1; ++i) lastX = static_cast<int>(static_cast<float>(lastX) + f.width / 600);
+    ASSERT_LT(lastX + 100, f.right);
+    const int from = lastX + 20, width = static_cast<int>(f.right) - 10 - from;
+    const QImage past = pdfprobe::Area(Pdf(0), Pdf(0) + "-past", from, static_cast<int>(f.top), width,
+                                       static_cast<int>(f.height) + 4);
+    ASSERT_FALSE(past.isNull());
+    int red = 0;
+    for (int y = 0; y < past.height(); ++y)
+        for (int x = 0; x < past.width(); x += 2) {
+            const QRgb p = past.pixel(x, y);
+            red += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    EXPECT_EQ(red, 0) << "red past the run's end";
+    const QImage before = pdfprobe::Area(Pdf(0), Pdf(0) + "-before", lastX - 200, static_cast<int>(f.top), 150,
+                                         static_cast<int>(f.height));
+    int curve = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const QRgb p = before.pixel(x, y);
+            curve += qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    EXPECT_GT(curve, 0) << "the traces before the run's end";
 }
 
 TEST_F(AnalogPrint, ChannelCurvesOnPaper) {

@@ -52,25 +52,50 @@ TEST_F(StartupTest, MainWindowFitsTheSmallScreenWithEveryPageWhole) {
     }
 }
 
-// Every item of every radio group of the pages shows its circle and caption whole,
-// clear of the next item's circle and of the group's frame.
+// Each item of the group shows its circle and caption whole, clear of the next
+// item's circle and of the group's frame.
+void ExpectItemsWhole(TRadioGroup* group) {
+    for (const QRadioButton* item : group->Widget()->findChildren<QRadioButton*>()) {
+        const std::string where = std::string(group->Name().c_str()) + " \"" + item->text().toStdString() + "\"";
+        EXPECT_LE(item->sizeHint().width(), item->width()) << where << " is cut or runs into the next item";
+        EXPECT_LE(item->geometry().left() + item->sizeHint().width(), group->Width() - 3)
+            << where << " touches the frame";
+        EXPECT_LE(item->geometry().top() + item->sizeHint().height(), group->Height() - 1)
+            << where << " runs into the frame's foot";
+    }
+}
+
+// Radio groups of a window, each checked whole; their number.
+int ExpectRadioGroupsWhole(TComponent* window) {
+    int groups = 0;
+    for (int i = 0; i < window->ComponentCount(); ++i) {
+        auto* group = dynamic_cast<TRadioGroup*>(window->Components(i));
+        if (group == nullptr) continue;
+        ++groups;
+        ExpectItemsWhole(group);
+    }
+    return groups;
+}
+
 TEST_F(StartupTest, EveryRadioItemOfThePagesShowsWhole) {
     ConnectBench();
     CopyShippedDefaults();
     Start();
-    int groups = 0;
-    for (int i = 0; i < Form1->ComponentCount(); ++i) {
-        auto* group = dynamic_cast<TRadioGroup*>(Form1->Components(i));
-        if (group == nullptr) continue;
-        ++groups;
-        for (const QRadioButton* item : group->Widget()->findChildren<QRadioButton*>()) {
-            const std::string where = std::string(group->Name().c_str()) + " \"" + item->text().toStdString() + "\"";
-            EXPECT_LE(item->sizeHint().width(), item->width()) << where << " is cut or runs into the next item";
-            EXPECT_LE(item->geometry().left() + item->sizeHint().width(), group->Width() - 3)
-                << where << " touches the frame";
-        }
-    }
-    EXPECT_GE(groups, 10);
+    EXPECT_GE(ExpectRadioGroupsWhole(Form1), 10);
+}
+
+// The print settings window's remark-line choices (" 2 Lines" ran into the circle of
+// " 3 Lines", which touched the frame), and its buttons inside the window.
+TEST_F(StartupTest, PrintSettingsChoicesShowWhole) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Start();
+    TForm5* settings = state::Window(Form5);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(ExpectRadioGroupsWhole(settings), 4);
+    const TPoint edge = FarEdge(settings);
+    EXPECT_LE(edge.x, settings->ClientWidth());
+    EXPECT_LE(edge.y, settings->ClientHeight());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "support/PdfProbe.h"
 #include "StartupFixture.h"
+#include "evaluation/GraphicReport.h"
 #include "evaluation/NumericalTableWindow.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -43,6 +44,7 @@ protected:
         Form1->tlflabel->SetCaption("5551234");
     }
     void TearDown() override {
+        Printer()->SetOutputFileName("", TPrinter::kForNextJob);  // no choice left for later tests
         Printer()->SetOutputFileName("");
         graph_x_is_speed = 0;
         speed_in_mph = 0;
@@ -218,6 +220,30 @@ TEST_F(NumericalTableTest, PrintPutsEachSlotUnderItsTestrunWithTheFooter) {
             ++rowsUnderSlots1And3;
     EXPECT_EQ(rowsUnderSlots1And3, 0);
     EXPECT_EQ(FindAll(words, "2750").size(), 2u) << "slot 0 and slot 2 once each";
+}
+
+// The operator printed the graphic report to a file of a folder of their own: the
+// table's Print (which asks no dialog) goes into that folder too, beside the report,
+// and the next print dialog offers the report's file again.
+TEST_F(NumericalTableTest, PrintGoesWhereTheOperatorLastChoseToPrint) {
+    FixtureSlots();
+    Printer()->SetOutputFileName("");
+    const std::string chosen = (folder_ / "prints" / "power.pdf").string();
+    fs::create_directories(folder_ / "prints");
+    fw::QueueAnswer(fw::BoxAnswer::PrintToFile(chosen.c_str()));
+    print_graphic_report();
+    ASSERT_EQ(Printer()->LastDocument(), AnsiString(chosen.c_str()));
+    InWindow([](TForm3* w) {
+        fw::QueueAnswer(fw::BoxAnswer::Message());
+        Click(w->printtext);
+    });
+    const std::string table = (folder_ / "prints" / "vandor hpprint.pdf").string();
+    EXPECT_EQ(Printer()->LastDocument(), AnsiString(table.c_str()));
+    EXPECT_EQ(FindAll(pdfprobe::WordsOf(table), "Tarsel").size(), 1u);
+    EXPECT_FALSE(FindAll(pdfprobe::WordsOf(chosen), "Measured").empty()) << "the report is kept";
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::PrintDialog));
+    print_graphic_report();
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString(chosen.c_str())) << "the dialog offers the last choice";
 }
 
 TEST_F(NumericalTableTest, ATableLongerThanThePageGoesOnOverFurtherPages) {

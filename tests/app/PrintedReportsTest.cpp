@@ -305,6 +305,57 @@ TEST_F(PrintedReports, HeaderPictureOnlyWhereOneWasLoaded) {
     EXPECT_EQ(qGray(below.pixel(10, 5)), 255) << "the header ends at 500";
 }
 
+// Start-up leaves the print header picture to the first page that prints it. A
+// damaged picture is said on the error output and the page printed without it; the
+// shipped picture is then read (white paper, the rule across its foot) and printed.
+TEST_F(PrintedReports, ThePrintHeaderIsReadWhenFirstPrinted) {
+    TImage* header = Form1->prtimage2;
+    EXPECT_EQ(header->Picture()->Width(), 0) << "decoded at start-up";
+    Form1->printheaderbox->SetChecked(true);
+    const int ruleX = W / 2, ruleY = 50 + 419;  // the rule of the picture, on the page
+    const struct {
+        const char* what;
+        bool damaged;
+        const char* said;  // on the error output
+        bool printed;
+    } cases[] = {
+        {"missing", false, "is missing", false},
+        {"damaged", true, "The print header stays empty", false},
+        {"shipped", false, "", true},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.damaged) Write("vandorprint.bmp", {'B', 'M', 1, 2, 3});
+        if (c.printed)
+            fs::copy_file(fs::path(DYNO_SHIPPED_DEFAULTS) / "vandorprint.bmp", folder_ / "vandorprint.bmp",
+                          fs::copy_options::overwrite_existing);
+        Printer()->SetOutputFileName(Pdf(++k).c_str());
+        AnswerSettings();
+        fw::QueueAnswer(fw::BoxAnswer::Print());
+        testing::internal::CaptureStderr();
+        PressF9();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(fw::PendingAnswers(), 0);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        const QImage rule = pdfprobe::Area(Pdf(k), Pdf(k) + "-rule", ruleX - 10, ruleY - 3, 20, 7);
+        ASSERT_FALSE(rule.isNull());
+        int dark = 0;
+        for (int y = 0; y < rule.height(); ++y) dark += DarkRun(rule, y);
+        if (!c.printed) {
+            EXPECT_EQ(dark, 0) << "a header was printed";
+            EXPECT_EQ(header->Picture()->Width(), 0);
+            continue;
+        }
+        EXPECT_GT(dark, 0) << "the header's rule";
+        EXPECT_EQ(header->Picture()->Width(), 1600);
+        EXPECT_EQ(header->Picture()->Height(), 450);
+        TCanvas* picture = header->Picture()->Bitmap()->Canvas();
+        EXPECT_EQ(picture->Pixels(5, 5), clWhite);
+        EXPECT_NE(picture->Pixels(800, 419), clWhite) << "the rule";
+    }
+}
+
 // The graph page showed a brake run in slot 0; "Show Test 1" unchecked without
 // "Update", the report prints the main test's curve, and beside it its own maxima.
 TEST_F(PrintedReports, AReportAfterTheBrakePlotNamesTheMaximaOfThePrintedCurve) {

@@ -74,15 +74,23 @@ protected:
 };
 
 TEST_F(RaceWindowTest, StartPictureShowsFourBikesAtTheMiddleAndProposesTheEndSpeed) {
-    // By default every slot shows its run 1: the empty slots 1 to 3 count as evaluated,
-    // and the highest-numbered one's maximum speed (0) is proposed.
+    // By default every slot shows its run 1: the empty sessions 2 to 4 are evaluated
+    // too but hold no run, so the end speed comes from session 1's run, as it does
+    // when only session 1 has a run chosen.
     PressF2();
-    InRace([](TForm4* w) { EXPECT_EQ(w->raceslut->Text(), AnsiString("0")); });
+    ASSERT_EQ(slot_evaluated[3], 1);
+    ASSERT_GT(std::atoi(max_speed_text[0]), 100);
+    const AnsiString proposed = AnsiString::Format("%i", std::atoi(max_speed_text[0]) / 5 * 5);
+    InRace([&proposed](TForm4* w) {
+        EXPECT_EQ(w->raceslut->Text(), proposed);
+        QTest::mouseClick(w->startracebutton->Widget(), Qt::LeftButton);
+        EXPECT_GT(w->Replay().Lane(0).distance, 10.0) << "the race runs up to the proposed end speed";
+    });
     for (TRadioGroup* group : {Form1->test2group, Form1->test3group, Form1->test4group}) group->SetItemIndex(-1);
     PressF2();
     ASSERT_EQ(slot_evaluated[0], 1);
-    InRace([](TForm4* w) {
-        EXPECT_EQ(w->raceslut->Text(), AnsiString::Format("%i", std::atoi(max_speed_text[0]) / 5 * 5));
+    InRace([&proposed](TForm4* w) {
+        EXPECT_EQ(w->raceslut->Text(), proposed);
         EXPECT_EQ(w->racestart->Text(), AnsiString("100"));
         for (int s = 0; s < 4; ++s) EXPECT_EQ(BikeLeft(w, s), 350 + BodyOffset(w, s)) << "slot " << s;
         // Masked: the road shows around the bike (no black box).

@@ -325,22 +325,6 @@ TEST_F(StartupTest, MissingOrDamagedPrintHeaderDoesNotStopStartUp) {
     }
 }
 
-// The print header shipped with the default settings is a picture the printouts
-// can copy their 1600 x 450 area from: white paper, the rule across its foot.
-TEST_F(StartupTest, TheShippedPrintHeaderIsLoaded) {
-    ConnectBench();
-    CopyShippedDefaults();
-    fs::copy_file(fs::path(DYNO_SHIPPED_DEFAULTS) / "vandorprint.bmp", folder_ / "vandorprint.bmp");
-    Start();
-    TCanvas* header = Form1->prtimage2->Picture()->Bitmap()->Canvas();
-    EXPECT_EQ(Form1->prtimage2->Picture()->Width(), 1600);
-    EXPECT_EQ(Form1->prtimage2->Picture()->Height(), 450);
-    EXPECT_EQ(header->Pixels(5, 5), clWhite);
-    EXPECT_EQ(header->Pixels(1590, 445), clWhite);
-    EXPECT_NE(header->Pixels(800, 419), clWhite) << "the rule";
-    Stop();
-}
-
 TEST_F(StartupTest, BuffersAndDefaultsAreInPlaceAfterStartUp) {
     ConnectBench();
     CopyShippedDefaults();

@@ -1,6 +1,7 @@
 #include "evaluation/core/AnalogTrace.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/runtime/Numbers.h"
 
@@ -35,17 +36,37 @@ std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int r
     return texts;
 }
 
-int PowerRow(double power, int hpMax) {
-    const double py = 550.0 / (hpMax == 0 ? 1 : hpMax);
-    return TruncToInt(549 - power * py);
+namespace {
+
+constexpr int kBottomRow = 549;
+
+// A row worked out in doubles, as a pixel row that stays within kFarRow of the plot.
+int HeldRow(double row) {
+    if (std::isnan(row)) return kBottomRow;
+    return TruncToInt(std::clamp(row, -static_cast<double>(kFarRow), static_cast<double>(kBottomRow + kFarRow)));
 }
 
-int SpeedRow(double speed) { return 549 - TruncToInt(speed); }
+// The bottom row less the whole rows the value rises (its fraction dropped first).
+int RowAbove(double rise) { return HeldRow(kBottomRow - std::trunc(rise)); }
+
+}  // namespace
+
+int PowerRow(double power, int hpMax) {
+    const double py = 550.0 / (hpMax == 0 ? 1 : hpMax);
+    return HeldRow(kBottomRow - power * py);
+}
+
+int SpeedRow(double speed) { return RowAbove(speed); }
 
 int RpmRow(double rpm, int rpmMin, int rpmMax) {
     const double span = static_cast<double>(rpmMax) - rpmMin;
     const double ry = 550.0 / (span == 0 ? 1.0 : span);
-    return 549 - TruncToInt((rpm - rpmMin) * ry);
+    return RowAbove((rpm - rpmMin) * ry);
+}
+
+TraceEnds TraceEndsOf(AnalogQuantity quantity, int recordedSamples, int computedPoints) {
+    const int recorded = std::clamp(recordedSamples, 0, 1599);
+    return {quantity == AnalogQuantity::Power ? std::clamp(computedPoints, 0, 1599) : recorded, recorded};
 }
 
 int DelayedSample(std::span<const double> time, int i, double delay) {

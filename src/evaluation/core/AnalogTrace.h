@@ -31,10 +31,23 @@ std::vector<ScaleText> RightScaleTexts(AnalogQuantity quantity, int hpMax, int r
 // the nine texts from the top down, the start value, the caption.
 inline constexpr int kLeftScaleRows[12] = {0, 45, 100, 155, 210, 265, 320, 375, 430, 485, 535, 292};
 
-// The row of the main curve at one sample (not yet truncated for power and rpm).
+// The row of the main curve at one sample. A value far off the plot (or no number at
+// all, which a damaged run can hold) gives a row held at kFarRow beyond the plot's
+// edge on its side (NaN: the bottom row), so that the rows' arithmetic stays in range.
+inline constexpr int kFarRow = 1000000;
 int PowerRow(double power, int hpMax);
 int SpeedRow(double speed);
 int RpmRow(double rpm, int rpmMin, int rpmMax);
+
+// Where a run's traces end (the sample after the last one drawn, at most 1599): the
+// power curve at the last point its evaluation computed, the speed and rpm curves and
+// the channels at the run's last recorded sample. After them the run's curves hold 0,
+// which would run along the bottom.
+struct TraceEnds {
+    int main = 0;
+    int channels = 0;
+};
+TraceEnds TraceEndsOf(AnalogQuantity quantity, int recordedSamples, int computedPoints);
 
 // The first sample after i whose time lies past time[i] + delay (1599 at the most).
 int DelayedSample(std::span<const double> time, int i, double delay);

@@ -105,7 +105,10 @@ int ProposedEndSpeed(std::span<const bool, kRaceLanes> evaluated, std::span<cons
     for (int s = 0; s < kRaceLanes; ++s) {
         if (!evaluated[static_cast<std::size_t>(s)]) continue;
         const char* text = maxSpeedTexts[static_cast<std::size_t>(s)];
-        const long whole = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
+        if (text == nullptr) continue;
+        char* end = nullptr;
+        const long whole = std::strtol(text, &end, 10);
+        if (end == text) continue;  // an empty run has no maximum: its session holds no run
         most = min_int(300, static_cast<std::int32_t>(std::clamp<long>(whole, INT32_MIN, INT32_MAX)));
     }
     return most / 5 * 5;

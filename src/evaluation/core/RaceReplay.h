@@ -81,8 +81,9 @@ constexpr std::int32_t min_int(std::int32_t a, std::int32_t b) { return a < b ? 
 int NextRoadOffset(int offset);
 
 // The end speed the race window proposes: the whole-number maximum speed of the
-// highest-numbered evaluated slot (its "%.2f" text read as an integer), at most 300,
-// rounded down to a multiple of 5; 0 when no slot is evaluated.
+// highest-numbered evaluated slot that holds a run (its "%.2f" text read as an
+// integer; an empty run's text is empty), at most 300, rounded down to a multiple of
+// 5; 0 when no such slot is there.
 int ProposedEndSpeed(std::span<const bool, kRaceLanes> evaluated, std::span<const char* const, kRaceLanes> maxSpeedTexts);
 
 }  // namespace evaluation

@@ -174,14 +174,19 @@ void PowerAndTorque(RunCurves& c, const EvaluationSettings& s) {
 
 }  // namespace
 
+int RecordedSamples(std::span<const std::uint32_t> counts) {
+    const int limit = std::min<int>(static_cast<int>(counts.size()), kCurveSamples - 1);
+    int n = 0;
+    while (n < limit && counts[n] != 0) ++n;
+    return n;
+}
+
 RunCurves EvaluateRun(std::span<const std::uint32_t> counts, const EvaluationSettings& s) {
     RunCurves c;
     for (auto* curve : {&c.time, &c.speed, &c.power, &c.torque, &c.bmep, &c.accel, &c.smoothed})
         curve->assign(kCurveSamples, 0.0);
     c.smoothingLevel = s.smoothingLevel;
-    const int limit = std::min<int>(static_cast<int>(counts.size()), kCurveSamples - 1);
-    int n = 0;
-    while (n < limit && counts[n] != 0) ++n;
+    const int n = RecordedSamples(counts);
     c.samples = n;
     if (n == 0) return c;
 

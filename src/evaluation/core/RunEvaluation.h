@@ -56,6 +56,10 @@ struct RunCurves {
 // little smaller.
 double SpeedFactorOf(int zoviTypeCode, bool mph);
 
+// The samples a run recorded: those before its first zero count (samples 0..1598 are
+// looked at; a shorter span ends where it ends).
+int RecordedSamples(std::span<const std::uint32_t> counts);
+
 // Evaluates the run whose period counts are `counts` (samples 0..1598 are looked at;
 // a shorter span ends where it ends). A type code outside the roller table gives
 // speed curves and texts but no power or torque (0.0, "0.00").

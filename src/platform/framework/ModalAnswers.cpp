@@ -79,6 +79,10 @@ BoxAnswer BoxAnswer::OpenFile(const AnsiString& fileName) { return {BoxKind::Ope
 BoxAnswer BoxAnswer::SaveFile(const AnsiString& fileName) { return {BoxKind::SaveDialog, {}, 1, fileName, {}}; }
 BoxAnswer BoxAnswer::Print(const AnsiString& printerName) { return {BoxKind::PrintDialog, {}, 1, printerName, {}}; }
 
+BoxAnswer BoxAnswer::PrintToFile(const AnsiString& fileName) {
+    return {BoxKind::PrintDialog, {}, kPrintToFileResult, fileName, {}};
+}
+
 BoxAnswer BoxAnswer::ChooseFont(std::function<void(TFont*)> change) {
     BoxAnswer a{BoxKind::FontDialog, {}, 1, {}, {}};
     if (change)

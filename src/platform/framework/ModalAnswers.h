@@ -37,7 +37,8 @@ enum class BoxKind {
     Form,         // TCustomForm::ShowModal; Result is the ModalResult
     OpenDialog,   // TOpenDialog::Execute; Result 1 = OK with Value as file name
     SaveDialog,   // TSaveDialog::Execute; likewise
-    PrintDialog,  // TPrintDialog::Execute; Result 1 = print (Value: a printer name, empty = PDF)
+    PrintDialog,  // TPrintDialog::Execute; Result 1 = print (Value: a printer name, empty = PDF),
+                  // kPrintToFileResult = print to the PDF file Value
     FontDialog,   // TFontDialog::Execute; Result 1 = OK (Action may change the font)
     ColorDialog,  // TColorDialog::Execute; Result 1 = OK with Value as the colour ("clRed", "$00FF00")
     FolderDialog  // a folder browser; Result 1 = OK with Value as the folder chosen
@@ -52,6 +53,9 @@ struct ShownBox {
     int Result = 0;         // the answer given (0 when unanswered)
     bool Answered = false;
 };
+
+// The result of a print dialog answered with a file to print to.
+inline constexpr int kPrintToFileResult = 2;
 
 // A queued answer for the next box.
 struct BoxAnswer {
@@ -77,6 +81,8 @@ struct BoxAnswer {
     static BoxAnswer OpenFile(const AnsiString& fileName);
     static BoxAnswer SaveFile(const AnsiString& fileName);
     static BoxAnswer Print(const AnsiString& printerName = AnsiString());
+    // The print dialog's "Print to File (PDF)" with this file chosen.
+    static BoxAnswer PrintToFile(const AnsiString& fileName);
     static BoxAnswer ChooseFont(std::function<void(TFont*)> change);
     static BoxAnswer ChooseColor(const AnsiString& color);
     // The folder browser: the user picks this folder and presses OK (Action may look

@@ -2,28 +2,53 @@
 // The choice becomes the program printer's target: a system printer, or PDF files.
 #include "platform/framework/PrintDialog.h"
 
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "platform/framework/ModalAnswers.h"
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Printer.h"
+#include "platform/runtime/Streams.h"
 
 using namespace fw::detail;
+
+namespace {
+
+// What the dialog offers: the printer chosen last, or the PDF file chosen last ("PDF"
+// before any).
+AnsiString OfferedTarget(const TPrinter& printer) {
+    if (!printer.PrinterName().IsEmpty()) return printer.PrinterName();
+    return printer.ChosenFile().IsEmpty() ? AnsiString("PDF") : printer.ChosenFile();
+}
+
+// The choice of a file: the printer prints it to that PDF file (the next job only).
+void PrintToFile(TPrinter& printer, const AnsiString& file) {
+    printer.SetPrinterName(AnsiString());
+    printer.SetOutputFileName(file, TPrinter::kForNextJob);
+}
+
+}  // namespace
 
 bool TPrintDialog::Execute() {
     TPrinter* printer = Printer();
     const AnsiString caption = Title().IsEmpty() ? AnsiString("Print") : Title();
-    const AnsiString target = printer->PrinterName().IsEmpty() ? AnsiString("PDF") : printer->PrinterName();
-    const BoxTicket ticket = AskBox(fw::BoxKind::PrintDialog, caption, target);
+    const BoxTicket ticket = AskBox(fw::BoxKind::PrintDialog, caption, OfferedTarget(*printer));
     bool ok;
     if (ticket.answer) {
         if (ticket.answer->Action) ticket.answer->Action(this);
         ok = ticket.answer->Result != 0;
-        if (ok) printer->SetPrinterName(ticket.answer->Value);
+        if (ok && ticket.answer->Result == fw::kPrintToFileResult) PrintToFile(*printer, ticket.answer->Value);
+        else if (ok) printer->SetPrinterName(ticket.answer->Value);
     } else {
         QPrinter device(QPrinter::HighResolution);
-        if (!printer->PrinterName().IsEmpty()) device.setPrinterName(QText(printer->PrinterName()));
+        if (!printer->PrinterName().IsEmpty()) {
+            device.setPrinterName(QText(printer->PrinterName()));
+        } else if (!printer->ChosenFile().IsEmpty()) {  // the file chosen last is offered again
+            device.setOutputFormat(QPrinter::PdfFormat);
+            device.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(fw::SystemFileName(printer->ChosenFile()))));
+        }
         device.setCopyCount(copies_);
         QPrintDialog dialog(&device, DialogParent());
         dialog.setWindowTitle(QText(caption));
@@ -38,8 +63,8 @@ bool TPrintDialog::Execute() {
                         : HeldName(device.printerName(), "The printer", caption, name);
             if (ok) {
                 copies_ = device.copyCount();
-                printer->SetPrinterName(toFile ? AnsiString() : name);
-                if (toFile) printer->SetOutputFileName(name, TPrinter::kForNextJob);
+                if (toFile) PrintToFile(*printer, name);
+                else printer->SetPrinterName(name);
             }
         }
     }

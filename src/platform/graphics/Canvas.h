@@ -214,6 +214,9 @@ public:
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     // Fills with the brush (no pen, no pen mode).
     void FillRect(const TRect& r);
+    // Each rectangle as FillRect fills it, all in one pass: many small ones (a dotted
+    // grid) cost one drawing, not one each.
+    void FillRects(std::span<const TRect> rects);
     // A 1-pixel frame in the brush colour.
     void FrameRect(const TRect& r);
     // Dotted frame by inversion; drawing it twice restores the pixels.

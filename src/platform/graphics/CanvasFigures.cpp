@@ -372,6 +372,43 @@ void TCanvas::FillRect(const TRect& rect) {
     Changed();
 }
 
+void TCanvas::FillRects(std::span<const TRect> rects) {
+    RequireTarget();
+    if (rects.empty() || brush_->Style() == bsClear) return;
+    Changing();
+    if (image_) {
+        const PixelBuffer buf = CanvasAccess::Buffer(*this);
+        FigureInks inks = CanvasFigures::Inks(*this);
+        inks.brush.rop = 0xF0;  // the brush paints, whatever the pen mode
+        inks.background.rop = 0xF0;
+        inks.brushVisible = true;
+        SpanSet fill;
+        TRect touched{};
+        for (const TRect& rect : rects) {
+            if (rect.IsEmpty()) continue;
+            const TRect r = IntersectRects(OffsetRect(rect, origin_.x, origin_.y), buf.clip);
+            if (r.IsEmpty()) continue;
+            for (int y = r.Top; y < r.Bottom; ++y) fill.Add(y, r.Left, r.Right);
+            touched = touched.IsEmpty() ? r : UnionRects(touched, r);
+        }
+        fill.Normalize();  // overlapping rectangles paint each pixel once
+        CanvasFigures::PaintFill(buf, fill, inks);
+        if (!touched.IsEmpty()) Painted(touched);
+    } else {
+        // The brush set once for all of them: a document device (a PDF) then carries
+        // one fill state and the rectangles, not a state of its own for each.
+        std::vector<QRect> areas;
+        areas.reserve(rects.size());
+        for (const TRect& rect : rects)
+            if (!rect.IsEmpty()) areas.push_back(ToQRect(HeldNearClip(*this, rect, 2)));
+        CanvasPainter p(*this);
+        p->setPen(Qt::NoPen);
+        p->setBrush(CanvasAccess::PainterBrush(*this));
+        p->drawRects(areas.data(), static_cast<int>(areas.size()));
+    }
+    Changed();
+}
+
 void TCanvas::FrameRect(const TRect& rect) {
     if (rect.IsEmpty()) return;
     // Four one-pixel bands along the edges (sizes in 64 bits: the rectangle may be

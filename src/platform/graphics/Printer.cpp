@@ -161,8 +161,9 @@ void TPrinter::SetPrinterName(const AnsiString& name) {
     AttachIdleCanvas();
 }
 
-AnsiString TPrinter::OutputFolder() {
+AnsiString TPrinter::OutputFolder() const {
     if (!OutputFolderSetting().IsEmpty()) return OutputFolderSetting();
+    if (!chosenFile_.IsEmpty()) return FromQString(QFileInfo(SystemPath(chosenFile_)).absolutePath());
     const QByteArray fromEnvironment = qgetenv("DYNO_PRINT_DIR");
     std::string folder = fromEnvironment.toStdString();
     if (folder.empty()) {

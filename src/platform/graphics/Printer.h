@@ -3,8 +3,9 @@
 //
 // By default a job becomes a PDF file (A4, 600 dots per inch, 5 mm margins): the file
 // named by SetOutputFileName, or else "<Title>.pdf" in the output folder (the folder
-// set with SetOutputFolder, else the environment variable DYNO_PRINT_DIR, else the
-// user's documents folder), with " (2)", " (3)", ... added when such a file exists.
+// set with SetOutputFolder, else the folder of the file last chosen in a print dialog,
+// else the environment variable DYNO_PRINT_DIR, else the user's documents folder),
+// with " (2)", " (3)", ... added when such a file exists.
 // The file is written beside its final name and renamed into place at EndDoc, so an
 // aborted or failed job leaves no half-written file. SetPrinterName (the print
 // dialog's choice) sends jobs to a printer of the system instead; an empty name
@@ -66,15 +67,20 @@ public:
     // The PDF file of the next jobs; "" names them after the title in OutputFolder.
     // A name given kForNextJob (a print dialog's choice) is dropped once a job has
     // been written to it, so a later job printed without a dialog never overwrites
-    // that document.
+    // that document; it stays the chosen file (ChosenFile), and the later jobs go into
+    // its folder under names of their own. kForNextJob with "" forgets the choice.
     enum OutputNameScope { kForEveryJob, kForNextJob };
     const AnsiString& OutputFileName() const { return outputFileName_; }
     void SetOutputFileName(const AnsiString& path, OutputNameScope scope = kForEveryJob) {
         outputFileName_ = path;
         outputNameScope_ = scope;
+        if (scope == kForNextJob) chosenFile_ = path;
     }
+    // The PDF file last chosen in a print dialog ("" when none is): the dialog offers
+    // it again.
+    const AnsiString& ChosenFile() const { return chosenFile_; }
     // EPrinter when the folder's name cannot be held in the program's text.
-    static AnsiString OutputFolder();
+    AnsiString OutputFolder() const;
     static void SetOutputFolder(const AnsiString& folder);
     // The PDF file the last finished job wrote ("" after a job to a printer).
     const AnsiString& LastDocument() const { return lastDocument_; }
@@ -89,6 +95,7 @@ private:
     AnsiString printerName_;
     AnsiString outputFileName_;
     OutputNameScope outputNameScope_ = kForEveryJob;
+    AnsiString chosenFile_;
     AnsiString lastDocument_;
     TPrinterOrientation orientation_ = poPortrait;
     int resolution_ = 600;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,26 @@ TEST(AnalogTrace, MainCurveRowsAreGuarded) {
     EXPECT_EQ(RpmRow(7500, 0, 15000), 274);
     EXPECT_EQ(PowerRow(10.0, 0), 549 - 5500) << "a power axis of 0 counts as 1";
     EXPECT_EQ(RpmRow(7500, 7000, 7000), 549 - 550 * 500);
+}
+
+// A damaged run (a ratio of 1e300, no number at all) gives rows far off the plot on
+// the value's side, or the bottom row for no number: never an overflow.
+TEST(AnalogTrace, RowsOfValuesFarOffThePlotAreHeld) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        double value;
+        int row;
+    } cases[] = {
+        {"far above", 1e300, -kFarRow},  {"infinitely above", inf, -kFarRow}, {"far below", -1e300, 549 + kFarRow},
+        {"infinitely below", -inf, 549 + kFarRow}, {"no number", nan, 549},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SpeedRow(c.value), c.row) << "speed " << c.what;
+        EXPECT_EQ(RpmRow(c.value, 0, 15000), c.row) << "rpm " << c.what;
+        EXPECT_EQ(PowerRow(c.value, 150), c.row) << "power " << c.what;
+    }
 }
 
 TEST(AnalogTrace, DelayedSampleIsAlwaysAfterTheSample) {

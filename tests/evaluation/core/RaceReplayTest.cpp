@@ -166,7 +166,7 @@ TEST(RaceReplay, RoadScrolls15PixelsAndWraps) {
     EXPECT_EQ(NextRoadOffset(10), 775);
 }
 
-TEST(RaceReplay, ProposedEndSpeedIsTheHighestEvaluatedSlotsMaximumCappedAndRounded) {
+TEST(RaceReplay, ProposedEndSpeedIsTheHighestEvaluatedRunsMaximumCappedAndRounded) {
     struct Case {
         const char* what;
         bool evaluated[4];
@@ -179,6 +179,9 @@ TEST(RaceReplay, ProposedEndSpeedIsTheHighestEvaluatedSlotsMaximumCappedAndRound
         {"312 is held at 300", {false, false, false, true}, {"", "", "", "312.00"}, 300},
         {"an unevaluated slot's text does not count", {true, false, false, false}, {"99.99", "250.00", "", ""}, 95},
         {"no slot evaluated", {false, false, false, false}, {"187.35", "245.10", "", ""}, 0},
+        {"evaluated empty sessions 2 to 4 hold no run", {true, true, true, true}, {"187.35", "", "", ""}, 185},
+        {"an empty session between two runs", {true, true, true, false}, {"187.35", "", "245.10", ""}, 245},
+        {"only empty sessions", {true, true, false, false}, {"", "", "", ""}, 0},
     };
     for (const Case& c : cases) {
         const char* const texts[4] = {c.texts[0], c.texts[1], c.texts[2], c.texts[3]};

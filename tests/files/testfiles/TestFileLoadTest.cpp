@@ -3,6 +3,8 @@
 // slot held before is gone, and damaged files leave the slot and the boxes alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -249,6 +251,15 @@ TEST_F(TestFileLoad, DamagedFilesLeaveTheSlotAndTheBoxes) {
          "Cannot read zipfile: the test record has 340856 bytes, a .z8p record has 180064 bytes (it is the record "
          "of a .z8e file under a .z8p name)",
          2},
+        {"a run's rpm ratio of 1e300", "far.z8p",
+         [](TestFileLoad& t, const std::string& p) {
+             std::string member = golden::BuildZ8pMember();
+             const double ratio = 1e300;
+             std::memcpy(member.data() + golden::kZ8pValues + 8, &ratio, sizeof ratio);
+             t.PackMember(p, member);
+             return std::string();
+         },
+         "Cannot read zipfile: the rpm ratio of run 2 is 1E300 rpm per km/h, beyond 0 to 1000", 2},
         {"archive without the record", "other.z6p",
          [](TestFileLoad&, const std::string& p) { return StoredArchive(p, "readme.txt", "no test in here"); },
          "Cannot read zipfile: other.z6p holds no test record (no member vandorzip.diz)", 1},

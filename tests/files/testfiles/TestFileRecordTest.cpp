@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -69,6 +70,22 @@ const LayoutCase kLayouts[] = {
     {TestFileLayout::Z6p, golden::BuildZ6pMember},
 };
 
+// Where a layout's first rpm ratio (run 1's) lies in its member.
+std::size_t FirstRatioAt(TestFileLayout layout) {
+    switch (layout) {
+        case TestFileLayout::Z8e: return golden::kZ8eValues;
+        case TestFileLayout::Z6p: return golden::kZ8pValues + 8;  // one element further on
+        default: return golden::kZ8pValues;
+    }
+}
+
+// The number of rpm ratios a layout holds: one per roller run, one of the brake test.
+int RatioCount(TestFileLayout layout) { return layout == TestFileLayout::Z8e ? 1 : 4; }
+
+void PutRatio(state::Bytes& member, TestFileLayout layout, int run, double ratio) {
+    std::memcpy(member.data() + FirstRatioAt(layout) + 8 * static_cast<std::size_t>(run), &ratio, sizeof ratio);
+}
+
 TEST(TestFileRecord, GoldenMembersDecodeIntoEveryField) {
     for (const LayoutCase& c : kLayouts) {
         SCOPED_TRACE(TestFileExtension(c.layout));
@@ -114,6 +131,7 @@ TEST(TestFileRecord, AnyMemberReadsBackToItsBytesOverAnyFormerRecord) {
         for (std::uint8_t& byte : member) byte = static_cast<std::uint8_t>(nonZero(random));
         if (c.layout == TestFileLayout::Z8p)
             for (std::size_t at = golden::kZ8pAnalog + 2; at < golden::kZ8pEngine; at += 4) member[at] = member[at + 1] = 0;
+        for (int run = 0; run < RatioCount(c.layout); ++run) PutRatio(member, c.layout, run, 95.5 + run);  // else refused
         auto fresh = NewTestRecord();
         DecodeTestRecord(member, c.layout, *fresh);
         auto former = NewTestRecord();
@@ -192,6 +210,47 @@ TEST(TestFileRecord, MembersOfAnotherSizeAreRefusedAndLeaveTheRecord) {
         auto untouched = PatternRecord(TestFileLayout::Z8p);
         EXPECT_EQ(std::memcmp(record.get(), untouched.get(), sizeof(TestFileRecord)), 0);
     }
+}
+
+// A member whose rpm ratio is no number or beyond what an engine turns is refused,
+// naming the run, and the record keeps what it held; the ends of the range are taken.
+TEST(TestFileRecord, RpmRatiosOfNoNumberOrBeyondTheRangeAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double ratio;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {0.0, nullptr},
+        {kMaxRpmRatio, nullptr},
+        {1e300, "is 1E300 rpm per km/h, beyond 0 to 1000"},
+        {kMaxRpmRatio * 1.001, "is 1001 rpm per km/h, beyond 0 to 1000"},
+        {-0.5, "is -0.5 rpm per km/h, beyond 0 to 1000"},
+        {nan, "is not a number"},
+        {inf, "is not a number"},
+        {-inf, "is not a number"},
+    };
+    for (const LayoutCase& layout : kLayouts)
+        for (const auto& c : cases) {
+            const int run = RatioCount(layout.layout) - 1;  // the last ratio the layout holds
+            SCOPED_TRACE(std::string(TestFileExtension(layout.layout)) + " " + std::to_string(c.ratio));
+            state::Bytes member = BytesOf(layout.build());
+            PutRatio(member, layout.layout, run, c.ratio);
+            auto record = PatternRecord(TestFileLayout::Z8p);
+            for (bool alone : {false, true}) {
+                try {
+                    if (alone) DecodeLayoutFields(member, layout.layout, *record);
+                    else DecodeTestRecord(member, layout.layout, *record);
+                    EXPECT_EQ(c.refusal, nullptr) << "accepted";
+                    if (c.refusal == nullptr) EXPECT_EQ(record->headerValues[run], c.ratio);
+                } catch (const ETestFileError& e) {
+                    ASSERT_NE(c.refusal, nullptr) << e.Message.c_str();
+                    EXPECT_EQ(e.Message, AnsiString("the rpm ratio of run ") + AnsiString(run + 1) + " " + c.refusal);
+                    auto untouched = PatternRecord(TestFileLayout::Z8p);
+                    EXPECT_EQ(std::memcmp(record.get(), untouched.get(), sizeof(TestFileRecord)), 0);
+                }
+            }
+        }
 }
 
 // A text is cut by bytes at its count (stopping at a zero byte), and the field is

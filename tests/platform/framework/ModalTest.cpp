@@ -517,6 +517,15 @@ TEST(OtherDialogs, PrintDialogChoosesWhereThePrinterPrints) {
     EXPECT_EQ(Printer()->Copies(), 2);
     EXPECT_EQ(fw::ShownBoxes().back().Caption, "Print");
     EXPECT_EQ(fw::ShownBoxes().back().Text, "PDF");
+    // A PDF file chosen takes the next job, and the dialog offers it the next time.
+    fw::QueueAnswer(fw::BoxAnswer::PrintToFile("/tmp/chosen/report.pdf"));
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(Printer()->OutputFileName(), "/tmp/chosen/report.pdf");
+    fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::PrintDialog));
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(fw::ShownBoxes().back().Text, "/tmp/chosen/report.pdf") << "the last choice offered";
+    Printer()->SetOutputFileName("", TPrinter::kForNextJob);
+    Printer()->SetOutputFileName("");
     Printer()->SetCopies(1);
 }
 

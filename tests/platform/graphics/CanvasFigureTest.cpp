@@ -257,6 +257,29 @@ TEST(CanvasRectangles, FillRectAndFrameRectUseTheBrushOnly) {
     EXPECT_EQ(ic.Count(clNavy), 12);
 }
 
+// Rectangles filled in one pass give the pixels of each filled alone: overlapping,
+// inverted, partly or wholly off the surface, moved by the origin and cut by the clip,
+// in the brush's colour whatever the pen mode; on paper each as FillRect prints it.
+TEST(CanvasRectangles, FillRectsGivesThePixelsOfEachFillRect) {
+    const std::vector<TRect> rects = {{2, 2, 5, 5},   {4, 4, 7, 7},     {8, 8, 4, 4},   {-3, 10, 2, 13},
+                                      {18, 18, 30, 30}, {40, 40, 45, 45}, {10, 1, 11, 2}};
+    ImageCanvas one(20, 20), each(20, 20);
+    for (ImageCanvas* ic : {&one, &each}) {
+        ic->canvas->Brush()->SetColor(clNavy);
+        ic->canvas->Pen()->SetMode(pmXor);
+        ic->canvas->SetOrigin({1, 0});
+        ic->canvas->SetClipRect({0, 0, 18, 19});
+    }
+    one.canvas->FillRects(rects);
+    for (const TRect& r : rects) each.canvas->FillRect(r);
+    EXPECT_EQ(one.Picture(clNavy, {0, 0, 20, 20}), each.Picture(clNavy, {0, 0, 20, 20}));
+    const int filled = one.Count(clNavy);
+    EXPECT_GT(filled, 20);
+    one.canvas->Brush()->SetStyle(bsClear);
+    one.canvas->FillRects(std::vector<TRect>{{0, 0, 20, 20}});
+    EXPECT_EQ(one.Count(clNavy), filled) << "a clear brush fills nothing";
+}
+
 // A five-pointed star drawn in one stroke crosses itself; the pentagon in its middle
 // is enclosed twice.
 const TPoint kStar[] = {{50, 5}, {79, 95}, {2, 39}, {98, 39}, {21, 95}};

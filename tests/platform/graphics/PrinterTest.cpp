@@ -201,12 +201,44 @@ TEST_F(PrinterJob, AFileChosenInTheDialogTakesOneJobOnly) {
     EXPECT_EQ(printer->OutputFileName(), "");
 }
 
+// A job without a file of its own (the numerical table's, printed without a dialog)
+// goes where the operator last chose to print: into the chosen file's folder, under a
+// name of its own, not into the documents folder; forgetting the choice sends it back.
+TEST_F(PrinterJob, LaterJobsGoIntoTheFolderOfTheChosenFile) {
+    const QByteArray old = qgetenv("DYNO_PRINT_DIR");
+    qputenv("DYNO_PRINT_DIR", QFile::encodeName(folder.filePath("documents")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("chosen"));
+    const QString chosen = folder.filePath("chosen/report.pdf");
+    printer->SetOutputFileName(AnsiString(chosen.toStdString()), TPrinter::kForNextJob);
+    printer->SetTitle("vandor print");
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 100, "Report");
+    printer->EndDoc();
+    printer->SetTitle("vandor hpprint");
+    for (const char* expected : {"chosen/vandor hpprint.pdf", "chosen/vandor hpprint (2).pdf"}) {
+        printer->BeginDoc();
+        printer->Canvas()->TextOut(100, 100, "Table");
+        printer->EndDoc();
+        EXPECT_EQ(printer->LastDocument(), AnsiString(folder.filePath(expected).toStdString()));
+    }
+    EXPECT_NE(RunTool("pdftotext", {chosen, "-"}).find("Report"), std::string::npos) << "the chosen file is kept";
+    EXPECT_EQ(printer->ChosenFile(), AnsiString(chosen.toStdString())) << "for the dialog to offer again";
+
+    printer->SetOutputFileName("", TPrinter::kForNextJob);
+    EXPECT_EQ(printer->ChosenFile(), "");
+    printer->BeginDoc();
+    printer->EndDoc();
+    EXPECT_EQ(printer->LastDocument(), AnsiString(folder.filePath("documents/vandor hpprint.pdf").toStdString()));
+    if (old.isNull()) qunsetenv("DYNO_PRINT_DIR");
+    else qputenv("DYNO_PRINT_DIR", old);
+}
+
 // The print folder of the environment is the system's text: a folder with an umlaut
 // gets the documents, one the program's text cannot hold is refused by name.
 TEST_F(PrinterJob, ThePrintFolderOfTheEnvironmentCrossesByTheRule) {
     const QByteArray old = qgetenv("DYNO_PRINT_DIR");
     qputenv("DYNO_PRINT_DIR", QFile::encodeName(folder.filePath(QString::fromUtf8("Ber\xC3\xA4" "ge"))));
-    EXPECT_EQ(TPrinter::OutputFolder(), AnsiString(folder.path().toStdString()) + "/Ber\xE4ge");
+    EXPECT_EQ(printer->OutputFolder(), AnsiString(folder.path().toStdString()) + "/Ber\xE4ge");
     printer->SetOutputFileName("");
     printer->SetTitle("run");
     printer->BeginDoc();
