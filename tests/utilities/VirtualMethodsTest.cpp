@@ -1,0 +1,96 @@
+// The tables of virtual methods: an entry replaced is what a call through a base pointer
+// reaches, put back it is the method again, and the table's page keeps its protection;
+// indexes and searches stop at the table's end.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "utilities/VirtualMethods.h"
+
+namespace {
+
+class TGreeter : public TObject {
+public:
+    virtual int Answer() const { return 1; }
+    virtual int Twice(int value) const { return 2 * value; }
+};
+
+class TLoudGreeter : public TGreeter {
+public:
+    int Answer() const override { return 2; }
+};
+
+int ReplacedAnswer(const TGreeter*) { return 42; }
+
+// Hides the object's class from the compiler, so the call goes through the table.
+[[gnu::noinline]] int AskThroughBase(const TGreeter* greeter) {
+    asm volatile("" : "+r"(greeter));
+    return greeter->Answer();
+}
+
+// The protection of the page holding address, as the system's memory map shows it.
+std::string PageProtection(const void* address) {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    char line[512];
+    std::string found;
+    while (found.empty() && std::fgets(line, sizeof line, maps) != nullptr) {
+        std::uintptr_t start = 0, end = 0;
+        char perms[5] = {};
+        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " %4s", &start, &end, perms) == 3 && at >= start && at < end)
+            found = perms;
+    }
+    std::fclose(maps);
+    return found;
+}
+
+}  // namespace
+
+TEST(VirtualMethods, AReplacedEntryAnswersCallsThroughABasePointerUntilPutBack) {
+    const TGreeter greeter, other;
+    const TLoudGreeter loud;
+    const TClassReference greeterClass = TClassReference::Of(greeter);
+    const int index = VirtualMethodIndex(&TGreeter::Answer);
+    void* const own = GetVirtualMethodAddress(greeterClass, index);
+    void* const* entry = greeterClass.VirtualTable() + (index - 1);
+    const std::string protection = PageProtection(entry);
+    ASSERT_EQ(protection.substr(0, 2), "r-") << "the loader made the table read-only";
+
+    void* const old = SetVirtualMethodAddress(greeterClass, index, reinterpret_cast<void*>(&ReplacedAnswer));
+    EXPECT_EQ(old, own);
+    EXPECT_EQ(AskThroughBase(&greeter), 42);
+    EXPECT_EQ(AskThroughBase(&other), 42) << "every object of the class";
+    EXPECT_EQ(AskThroughBase(&loud), 2) << "a derived class has a table of its own";
+    EXPECT_EQ(PageProtection(entry), protection) << "the page's protection is given back";
+
+    EXPECT_EQ(SetVirtualMethodAddress(greeterClass, index, own), reinterpret_cast<void*>(&ReplacedAnswer));
+    EXPECT_EQ(AskThroughBase(&greeter), 1);
+    EXPECT_EQ(PageProtection(entry), protection);
+}
+
+TEST(VirtualMethods, IndexesAndSearchesStopAtTheTablesEnd) {
+    const TGreeter greeter;
+    const TClassReference greeterClass = TClassReference::Of(greeter);
+    // The two destructors of TObject, then Answer and Twice.
+    ASSERT_EQ(VirtualMethodCount(greeterClass), 4);
+    EXPECT_EQ(VirtualMethodIndex(&TGreeter::Answer), 3);
+    EXPECT_EQ(VirtualMethodIndex(&TGreeter::Twice), 4);
+    EXPECT_EQ(FindVirtualMethodIndex(greeterClass, GetVirtualMethodAddress(greeterClass, 4)), 4);
+    const TLoudGreeter loud;
+    const TClassReference loudClass = TClassReference::Of(loud);
+    EXPECT_EQ(FindVirtualMethodIndex(loudClass, GetVirtualMethodAddress(greeterClass, 4)), 4) << "inherited";
+    EXPECT_NE(GetVirtualMethodAddress(loudClass, 3), GetVirtualMethodAddress(greeterClass, 3)) << "overridden";
+    EXPECT_EQ(loudClass.Type(), typeid(TLoudGreeter));
+
+    for (const int outside : {0, -1, 5})
+        EXPECT_THROW(GetVirtualMethodAddress(greeterClass, outside), EVirtualMethodError) << outside;
+    EXPECT_THROW(SetVirtualMethodAddress(greeterClass, 5, nullptr), EVirtualMethodError);
+    try {
+        FindVirtualMethodIndex(greeterClass, reinterpret_cast<void*>(&ReplacedAnswer));
+        ADD_FAILURE() << "found a method the table does not hold";
+    } catch (const EVirtualMethodError& e) {
+        EXPECT_NE(e.Message.Pos("TGreeter"), 0) << e.Message.c_str();
+    }
+}
