@@ -114,9 +114,7 @@ unsigned TUxGIFAnimator::GetDelayTime() const {
 void TUxGIFAnimator::ImageChanged() {
     {
         std::lock_guard guard(lock_);
-        cache_.reset();
-        restore_.reset();
-        cacheIndex_ = -1;
+        DropCache();
         cacheTransparent_ = clNone;
         frameIndex_ = image_->FrameIndex();
         if (frameIndex_ >= 0 && image_->Count() > 0) timer_->SetInterval(GetDelayTime());
