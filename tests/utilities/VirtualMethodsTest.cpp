@@ -1,11 +1,16 @@
 // The tables of virtual methods: an entry replaced is what a call through a base pointer
 // reaches, put back it is the method again, and the table's page keeps its protection;
 // indexes and searches stop at the table's end.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "utilities/VirtualMethods.h"
 
@@ -93,4 +98,34 @@ TEST(VirtualMethods, IndexesAndSearchesStopAtTheTablesEnd) {
     } catch (const EVirtualMethodError& e) {
         EXPECT_NE(e.Message.Pos("TGreeter"), 0) << e.Message.c_str();
     }
+}
+
+// A copy of the class's table (with its offset and type words) in a file mapped shared
+// from a descriptor open for reading only: its page can never be made writable, and no
+// symbol names it, so the table ends at its first word that is no code.
+TEST(VirtualMethods, ATableWhosePageCannotBeMadeWritableIsLeftAsItWas) {
+    const TGreeter greeter;
+    void* const* own = TClassReference::Of(greeter).VirtualTable();
+    const std::vector<void*> words(own - 2, own + 4);
+    char path[] = "/tmp/vtable-copy-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const auto bytes = static_cast<ssize_t>(words.size() * sizeof(void*));
+    ASSERT_EQ(write(fd, words.data(), static_cast<std::size_t>(bytes)), bytes);
+    close(fd);
+    fd = open(path, O_RDONLY);
+    unlink(path);
+    void* const mapped = mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ, MAP_SHARED, fd, 0);
+    close(fd);
+    ASSERT_NE(mapped, MAP_FAILED);
+    // An object that carries the copy as its table.
+    alignas(TGreeter) void* object[1] = {static_cast<void**>(mapped) + 2};
+    const TClassReference copy = TClassReference::Of(*reinterpret_cast<const TObject*>(object));
+
+    EXPECT_EQ(VirtualMethodCount(copy), 4);
+    void* const answer = GetVirtualMethodAddress(copy, 3);
+    EXPECT_EQ(SetVirtualMethodAddress(copy, 3, reinterpret_cast<void*>(&ReplacedAnswer)), answer);
+    EXPECT_EQ(GetVirtualMethodAddress(copy, 3), answer) << "the table is unchanged";
+    EXPECT_EQ(PageProtection(mapped), "r--s");
+    munmap(mapped, static_cast<std::size_t>(bytes));
 }
