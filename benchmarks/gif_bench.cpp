@@ -1,12 +1,16 @@
-// Animated pictures: the GIF coder on a 640 x 480 picture of 256 colours, and the
-// reduction of a true-colour picture of that size to 256 colours by each method.
+// Animated pictures: the GIF coder on a 640 x 480 picture of 256 colours, the
+// reduction of a true-colour picture of that size to 256 colours by each method, and a
+// step of the GIF animator early and late in a long animation.
 #include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "platform/graphics/ColorReduction.h"
+#include "images/GifBytes.h"
+#include "images/GifImage.h"
 #include "images/GifLzw.h"
+#include "platform/graphics/ColorReduction.h"
+#include "widgets/GifAnimator.h"
 
 namespace {
 
@@ -64,5 +68,35 @@ void BM_ReduceTo256Colours(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_ReduceTo256Colours)->DenseRange(mmHistogram, mmGrayscale)->Unit(benchmark::kMillisecond);
+
+// 400 frames over the whole 400 x 400 screen with a transparent colour, their disposal
+// alternating "leave" and "restore previous": no frame starts the composition afresh.
+std::vector<std::uint8_t> LongAnimation() {
+    giftest::Bytes gif;
+    gif.header("GIF89a", 400, 400, 2).loop(0);
+    for (int i = 0; i < 400; ++i) {
+        const int disposal = i % 2 == 0 ? 1 : 3;
+        gif.control(disposal << 2 | 1, 4, 0).image(0, 0, 400, 400);
+    }
+    return gif.trailer().b;
+}
+
+// The step from the frame before to the frame of the argument's index (after a frame that
+// restores what it hid, but for index 1).
+void BM_GifAnimatorStep(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    TGIFImage image;
+    image.LoadFromBytes(LongAnimation());
+    TUxGIFAnimator animator(nullptr);
+    animator.SetImage(&image);
+    TColor transparent = clNone;
+    for (auto _ : state) {
+        state.PauseTiming();
+        animator.GetFrameBitmap(index - 1, transparent);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(animator.GetFrameBitmap(index, transparent));
+    }
+}
+BENCHMARK(BM_GifAnimatorStep)->Arg(1)->Arg(2)->Arg(200)->Arg(398)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

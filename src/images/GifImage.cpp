@@ -81,7 +81,7 @@ void TGIFImage::GrowScreen(int right, int bottom) {
 }
 
 void TGIFImage::MakeRoomToDecode(const TGIFFrame* keep, std::int64_t pixels) {
-    std::int64_t held = 0;
+    std::int64_t held = viewerPixels_;
     for (const auto& frame : frames_)
         if (frame.get() != keep) held += frame->RedecodablePixels();
     for (const auto& frame : frames_) {
@@ -91,6 +91,12 @@ void TGIFImage::MakeRoomToDecode(const TGIFFrame* keep, std::int64_t pixels) {
         frame->bitmap_->Assign(nullptr);
         held -= freed;
     }
+}
+
+void TGIFImage::SetViewerPixels(std::int64_t pixels) {
+    const bool more = pixels > viewerPixels_;
+    viewerPixels_ = pixels;
+    if (more) MakeRoomToDecode(nullptr, 0);
 }
 
 void TGIFImage::SetFrameIndex(int value) {

@@ -231,8 +231,11 @@ public:
     void UniqueImage();
     void GrowScreen(int right, int bottom);
     // Frees decoded pictures of frames other than keep, which can be decoded again,
-    // until pixels more fit within kMaxDecodedGifPixels.
+    // until pixels more fit within kMaxDecodedGifPixels (with the viewer's pixels).
     void MakeRoomToDecode(const TGIFFrame* keep, std::int64_t pixels);
+    // The pixels a viewer holds for showing the image (the animator's composed pictures):
+    // they count in kMaxDecodedGifPixels, so more of them frees decoded frames at once.
+    void SetViewerPixels(std::int64_t pixels);
 
 private:
     friend class TGIFFrame;
@@ -250,6 +253,7 @@ private:
     bool looping_ = false;
     bool corrupted_ = false;
     int repeatCount_ = 1;
+    std::int64_t viewerPixels_ = 0;
 };
 
 // Registers TGIFImage for ".gif" pictures and the "GIF Image" clipboard format (done at

@@ -326,20 +326,4 @@ int FileUnlock(int Handle, std::int64_t Offset, std::int64_t LockSize) {
     return LockRange(Handle, Offset, LockSize, F_UNLCK);
 }
 
-// ---- shortcuts -----------------------------------------------------------------
-
-void CreateFileLink(const AnsiString& FileName, const AnsiString& DisplayName, int Folder) {
-    throw EOSError(Format("The shortcut \"%s\" to \"%s\" cannot be made: this system has no shortcut files "
-                          "and no shell folder %d",
-                          DisplayName, FileName, Folder),
-                   ERROR_NOT_SUPPORTED);
-}
-
-void DeleteFileLink(const AnsiString& DisplayName, int Folder) {
-    throw EOSError(Format("The shortcut \"%s\" cannot be deleted: this system has no shortcut files and no shell "
-                          "folder %d",
-                          DisplayName, Folder),
-                   ERROR_NOT_SUPPORTED);
-}
-
 }  // namespace ux

@@ -109,8 +109,15 @@ int FileUnlock(int Handle, std::int64_t Offset, std::int64_t LockSize);
 
 // ---- shortcuts -----------------------------------------------------------------
 
-// This system has no shortcut files or numbered shell folders: both raise
-// EOSError naming the shortcut.
+// A shortcut is a freedesktop link file, "<display name>.desktop", which the desktop
+// shows under the display name and opens the file with (FileLinks.cpp). The shell
+// folders with a place on a Linux desktop: the desktop (0 and 0x10: the user's
+// XDG_DESKTOP_DIR, else ~/Desktop), the programs menu and the start menu (2 and 0x0B:
+// $XDG_DATA_HOME/applications, else ~/.local/share/applications) and the documents
+// (5: XDG_DOCUMENTS_DIR, else the home folder). CreateFileLink replaces a link of the
+// same name only once the new one is complete; a display name that is no file name, a
+// folder with no place here or a failed write raise EOSError naming the shortcut.
+// DeleteFileLink deletes the link and reports nothing.
 void CreateFileLink(const AnsiString& FileName, const AnsiString& DisplayName, int Folder);
 void DeleteFileLink(const AnsiString& DisplayName, int Folder);
 

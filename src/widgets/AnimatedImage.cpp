@@ -7,10 +7,41 @@
 #include "platform/framework/Threads.h"
 #include "platform/graphics/Canvas.h"
 #include "utilities/UxTimer.h"
+#include "utilities/VirtualMethods.h"
+
+namespace {
+
+// What the bitmap class's Draw entry calls once hooked (with the object as its first
+// argument, as a method receives it): the bitmap's own Draw inside its canvas lock.
+void DrawHoldingCanvasLock(TBitmap* bitmap, TCanvas* canvas, const TRect& rect) {
+    if (bitmap->Empty()) return;
+    TCanvas* own = bitmap->Canvas();
+    own->Lock();
+    try {
+        bitmap->TBitmap::Draw(canvas, rect);
+    } catch (...) {
+        own->Unlock();
+        throw;
+    }
+    own->Unlock();
+}
+
+}  // namespace
 
 void HookBitmap() {
     static std::once_flag once;
-    std::call_once(once, [] { TBitmap::LockCanvasWhileDrawing(); });
+    std::call_once(once, [] {
+        const TBitmap probe;
+        const TClassReference bitmapClass = TClassReference::Of(probe);
+        const int entry = VirtualMethodIndex(&TBitmap::Draw);
+        SetVirtualMethodAddress(bitmapClass, entry, reinterpret_cast<void*>(&DrawHoldingCanvasLock));
+    });
+}
+
+bool BitmapHooked() {
+    const TBitmap probe;
+    return GetVirtualMethodAddress(TClassReference::Of(probe), VirtualMethodIndex(&TBitmap::Draw)) ==
+           reinterpret_cast<void*>(&DrawHoldingCanvasLock);
 }
 
 // --- TUxImageControl -------------------------------------------------------------------

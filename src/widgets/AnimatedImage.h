@@ -17,7 +17,8 @@
 //
 // HookBitmap makes every bitmap draw of the process hold the bitmap's canvas lock
 // (once; switching AsyncDrawing on does it), so that frames drawn by a timer's worker
-// never meet a bitmap half drawn into.
+// never meet a bitmap half drawn into: it puts a drawing routine that takes the lock
+// around the bitmap's own Draw into the bitmap class's table of virtual methods.
 //
 // In design mode, a control whose picture lets the parent show through (or that has
 // none) marks its bounds with a dashed frame (PaintDesignRect).
@@ -32,6 +33,8 @@ class TUxTimer;
 
 // Makes every bitmap draw hold the bitmap's canvas lock, once per process.
 void HookBitmap();
+// Whether it did.
+bool BitmapHooked();
 
 class TUxImageControl : public TGraphicControl {
 public:

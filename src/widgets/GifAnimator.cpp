@@ -114,8 +114,7 @@ unsigned TUxGIFAnimator::GetDelayTime() const {
 void TUxGIFAnimator::ImageChanged() {
     {
         std::lock_guard guard(lock_);
-        cache_.reset();
-        cacheIndex_ = -1;
+        DropCache();
         cacheTransparent_ = clNone;
         frameIndex_ = image_->FrameIndex();
         if (frameIndex_ >= 0 && image_->Count() > 0) timer_->SetInterval(GetDelayTime());
@@ -156,61 +155,119 @@ bool TUxGIFAnimator::StartsComposition(TGIFFrame* f, bool shown) {
     return disposal == dmRestoreBackground || (opaque && (disposal == dmUndefined || disposal == dmLeave));
 }
 
+// Makes the cache a blank picture of the screen's size (the bitmap is kept when there is
+// one: a second screen-sized picture would double what the animator holds).
+void TUxGIFAnimator::ResetCache() {
+    if (cache_) {
+        cache_->SetTransparent(false);
+        cache_->SetTransparentColor(clDefault);
+    } else {
+        cache_ = std::make_unique<TBitmap>();
+    }
+    cache_->SetSize(image_->ScreenWidth(), image_->ScreenHeight());
+    cacheIndex_ = -1;
+    restore_.reset();
+}
+
+void TUxGIFAnimator::DropCache() {
+    cache_.reset();
+    restore_.reset();
+    cacheIndex_ = -1;
+    image_->SetViewerPixels(0);
+}
+
+// Fills the screen with the background and draws what frames 0..index-1 leave, from the
+// last frame that starts the composition; transparentColor receives the colour left out.
+void TUxGIFAnimator::ComposeBefore(TCanvas* canvas, int index, TColor& transparentColor) {
+    const int current = std::max(image_->FrameIndex(), 0);
+    const TColor frameTransparent = image_->Frames(current)->TransparentColor();
+    TColor brush = clWindow;
+    if (frameTransparent == clNone) {
+        if (image_->BackgroundColor() != clNone && image_->Transparent()) brush = image_->BackgroundColor();
+    } else {
+        brush = frameTransparent;
+        transparentColor = frameTransparent;
+    }
+    canvas->Brush()->SetColor(brush);
+    canvas->FillRect(TRect{0, 0, cache_->Width(), cache_->Height()});
+    // The frame shown hides what is under it, unless that is kept to be put back.
+    const bool keepsUnder = image_->Frames(index)->DisposalMethod() == dmRestorePrevious;
+    int start = std::max(0, index);
+    while (start > 0 && !StartsComposition(image_->Frames(start), start == index && !keepsUnder)) --start;
+    for (int j = start; j < index; ++j) {
+        TGIFFrame* f = image_->Frames(j);
+        if (f->DisposalMethod() == dmUndefined || f->DisposalMethod() == dmLeave) DrawFrame(canvas, f);
+        else if (f->DisposalMethod() == dmRestoreBackground && j > start) FillFrameRect(canvas, f);
+    }
+}
+
+// The frame's rectangle on the screen (the part of it that lies on the screen).
+TRect TUxGIFAnimator::OnScreen(TGIFFrame* frame) const {
+    const TPoint at = frame->TopLeft();
+    return TRect{std::clamp(at.x, 0, cache_->Width()), std::clamp(at.y, 0, cache_->Height()),
+                 std::clamp(at.x + frame->Width(), 0, cache_->Width()),
+                 std::clamp(at.y + frame->Height(), 0, cache_->Height())};
+}
+
+// Before a frame that puts back what was there is drawn, keeps the picture under it.
+void TUxGIFAnimator::KeepWhatFrameHides(TCanvas* canvas, TGIFFrame* frame) {
+    if (frame->DisposalMethod() != dmRestorePrevious) {
+        restore_.reset();
+        return;
+    }
+    restoreRect_ = OnScreen(frame);
+    if (!restore_) restore_ = std::make_unique<TBitmap>();
+    restore_->SetSize(restoreRect_.Width(), restoreRect_.Height());
+    if (!restore_->Empty())
+        restore_->Canvas()->CopyRect(TRect{0, 0, restore_->Width(), restore_->Height()}, canvas, restoreRect_);
+}
+
+// What the frame shown before leaves to the next: its rectangle wiped to the background,
+// or the picture it hid put back.
+void TUxGIFAnimator::DisposeOf(TCanvas* canvas, TGIFFrame* frame) {
+    if (frame->DisposalMethod() == dmRestoreBackground) FillFrameRect(canvas, frame);
+    else if (frame->DisposalMethod() == dmRestorePrevious && restore_ && !restore_->Empty())
+        canvas->CopyRect(restoreRect_, restore_->Canvas(), TRect{0, 0, restore_->Width(), restore_->Height()});
+}
+
+std::int64_t TUxGIFAnimator::HeldPixels() const {
+    std::int64_t pixels = 0;
+    for (const TBitmap* bitmap : {cache_.get(), restore_.get()})
+        if (bitmap) pixels += std::int64_t{bitmap->Width()} * bitmap->Height();
+    return pixels;
+}
+
 TBitmap* TUxGIFAnimator::GetFrameBitmap(int index, TColor& transparentColor) {
     std::lock_guard guard(lock_);
     index = std::min(index, image_->Count() - 1);
     if (index < 0) return nullptr;
+    // A step on from the cached frame draws one frame; anything else composes afresh.
     const bool reuse = cache_ && cacheIndex_ >= 0 && cacheIndex_ == index - 1 &&
-                       image_->Frames(cacheIndex_)->DisposalMethod() != dmRestorePrevious;
-    std::unique_ptr<TBitmap> fresh;
-    TBitmap* bitmap = cache_.get();
-    if (reuse) {
-        transparentColor = cacheTransparent_;
-    } else {
-        fresh = std::make_unique<TBitmap>();
-        fresh->SetSize(image_->ScreenWidth(), image_->ScreenHeight());
-        bitmap = fresh.get();
-    }
-    TCanvas* canvas = bitmap->Canvas();
+                       (image_->Frames(cacheIndex_)->DisposalMethod() != dmRestorePrevious || restore_);
+    if (reuse) transparentColor = cacheTransparent_;
+    else ResetCache();
+    TCanvas* canvas = cache_->Canvas();
     canvas->Lock();
     try {
-        if (reuse) {
-            TGIFFrame* cached = image_->Frames(cacheIndex_);
-            if (cached->DisposalMethod() == dmRestoreBackground) FillFrameRect(canvas, cached);
-        } else {
-            const int current = std::max(image_->FrameIndex(), 0);
-            const TColor frameTransparent = image_->Frames(current)->TransparentColor();
-            TColor brush = clWindow;
-            if (frameTransparent == clNone) {
-                if (image_->BackgroundColor() != clNone && image_->Transparent()) brush = image_->BackgroundColor();
-            } else {
-                brush = frameTransparent;
-                transparentColor = frameTransparent;
-            }
-            canvas->Brush()->SetColor(brush);
-            canvas->FillRect(TRect{0, 0, bitmap->Width(), bitmap->Height()});
-            int start = std::max(0, index);
-            while (start > 0 && !StartsComposition(image_->Frames(start), start == index)) --start;
-            for (int j = start; j < index; ++j) {
-                TGIFFrame* f = image_->Frames(j);
-                if (f->DisposalMethod() == dmUndefined || f->DisposalMethod() == dmLeave) DrawFrame(canvas, f);
-                else if (f->DisposalMethod() == dmRestoreBackground && j > start) FillFrameRect(canvas, f);
-            }
-        }
-        DrawFrame(canvas, image_->Frames(index));
+        if (reuse) DisposeOf(canvas, image_->Frames(cacheIndex_));
+        else ComposeBefore(canvas, index, transparentColor);
+        TGIFFrame* frame = image_->Frames(index);
+        KeepWhatFrameHides(canvas, frame);
+        DrawFrame(canvas, frame);
         if (!reuse && transparentColor != clNone && transparent_) {
-            bitmap->SetTransparentColor(transparentColor);
-            bitmap->SetTransparent(true);
+            cache_->SetTransparentColor(transparentColor);
+            cache_->SetTransparent(true);
         }
     } catch (...) {
         canvas->Unlock();
-        if (!reuse) cache_.reset(), cacheIndex_ = -1;
+        DropCache();
         throw;
     }
     canvas->Unlock();
-    if (fresh) cache_ = std::move(fresh);
     cacheIndex_ = index;
     cacheTransparent_ = transparentColor;
+    // The composed pictures count in the image's budget of decoded pixels.
+    image_->SetViewerPixels(HeldPixels());
     return cache_.get();
 }
 

@@ -2,7 +2,9 @@
 // TUxGIFAnimator: shows a TGIFImage and plays its frames on a TUxTimer, each for its
 // delay (clamped to 50 ms .. 10 s), composing every frame onto a bitmap of the image's
 // logical screen by the frames' positions, transparency and disposal methods. The
-// composed picture of the previous frame is kept, so a step forward draws one frame.
+// composed picture of the previous frame is kept, and with it the part of the picture a
+// frame hides when it puts it back afterwards, so a step forward draws one frame. These
+// pictures count in the image's budget of decoded pixels (kMaxDecodedGifPixels).
 // Loop off stops after one pass, on frame 0.
 //
 // With AsyncDrawing the ticks and the composing run in the timer's worker thread; the
@@ -64,10 +66,20 @@ private:
     void FillFrameRect(TCanvas* canvas, TGIFFrame* frame);
     void DrawFrame(TCanvas* canvas, TGIFFrame* frame);
     bool StartsComposition(TGIFFrame* f, bool shown);
+    void ResetCache();
+    void DropCache();
+    void ComposeBefore(TCanvas* canvas, int index, TColor& transparentColor);
+    TRect OnScreen(TGIFFrame* frame) const;
+    void KeepWhatFrameHides(TCanvas* canvas, TGIFFrame* frame);
+    void DisposeOf(TCanvas* canvas, TGIFFrame* frame);
+    std::int64_t HeldPixels() const;
 
     TUxTimer* timer_;
     std::unique_ptr<TGIFImage> image_;
     std::unique_ptr<TBitmap> cache_;
+    // The picture under the cached frame when that frame puts it back (else none).
+    std::unique_ptr<TBitmap> restore_;
+    TRect restoreRect_;
     int cacheIndex_ = -1;
     TColor cacheTransparent_ = clNone;
     bool asyncDrawing_ = false;

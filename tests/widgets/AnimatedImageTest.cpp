@@ -200,7 +200,7 @@ TEST(AnimatedImage, APaletteChangeIsRealisedThroughTheActiveForm) {
 TEST(HookBitmap, ABitmapDrawWaitsForTheThreadDrawingIntoTheBitmap) {
     TAnimatedImage image(nullptr);
     image.SetAsyncDrawing(true);  // installs the hook
-    ASSERT_TRUE(TBitmap::LocksCanvasWhileDrawing());
+    ASSERT_TRUE(BitmapHooked());
     TBitmap source;
     source.SetSize(8, 8);
     source.Canvas()->Brush()->SetColor(clRed);
@@ -231,5 +231,5 @@ TEST(HookBitmap, ABitmapDrawWaitsForTheThreadDrawingIntoTheBitmap) {
     EXPECT_TRUE(sawFinished);
     EXPECT_EQ(target.Canvas()->Pixels(4, 6), clBlue) << "the whole new picture, not half of it";
     image.SetAsyncDrawing(false);
-    EXPECT_TRUE(TBitmap::LocksCanvasWhileDrawing()) << "once on, it stays on";
+    EXPECT_TRUE(BitmapHooked()) << "once on, it stays on";
 }

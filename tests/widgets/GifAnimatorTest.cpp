@@ -110,6 +110,81 @@ TEST(GifAnimator, FullScreenFramesStartTheCompositionOnlyWhenTheyStay) {
     }
 }
 
+std::vector<std::uint32_t> PixelsOf(const TBitmap* bitmap) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < bitmap->Height(); ++y)
+        pixels.insert(pixels.end(), bitmap->ScanLine(y), bitmap->ScanLine(y) + bitmap->Width());
+    return pixels;
+}
+
+// Frames that put back what they hid, one after another and between frames that stay:
+// each step on draws the next frame onto the picture kept, and the picture is the one
+// composed afresh from the first frame.
+TEST(GifAnimator, AStepDrawsOneFrameAndPutsBackWhatTheFrameBeforeHid) {
+    struct Patch {
+        TColor color;
+        TRect at;
+        TDisposalMethod disposal;
+    };
+    const std::vector<Patch> patches = {
+        {clRed, {0, 0, 20, 10}, dmLeave},          {clBlue, {2, 2, 7, 7}, dmRestorePrevious},
+        {clLime, {10, 2, 15, 7}, dmLeave},         {clBlue, {15, 5, 20, 10}, dmRestorePrevious},
+        {clYellow, {0, 0, 5, 5}, dmRestorePrevious}, {clAqua, {3, 3, 6, 6}, dmRestoreBackground},
+        {clGreen, {1, 1, 19, 9}, dmLeave},          {clMaroon, {0, 0, 20, 10}, dmRestorePrevious},
+        {clPurple, {5, 5, 8, 8}, dmLeave}};
+    TGIFImage image;
+    for (const Patch& p : patches) {
+        image.AddFrame(giftest::Solid(p.at.Width(), p.at.Height(), p.color).get());
+        image.Frames(image.Count() - 1)->SetTopLeft(TPoint{p.at.Left, p.at.Top});
+        image.Frames(image.Count() - 1)->SetDisposalMethod(p.disposal);
+    }
+    image.SetFrameIndex(0);
+    std::vector<std::vector<std::uint32_t>> afresh;
+    for (int i = 0; i < image.Count(); ++i) {
+        TUxGIFAnimator alone(nullptr);
+        alone.SetImage(&image);
+        TColor transparent = clNone;
+        afresh.push_back(PixelsOf(alone.GetFrameBitmap(i, transparent)));
+    }
+    TUxGIFAnimator animator(nullptr);
+    animator.SetImage(&image);
+    TColor transparent = clNone;
+    animator.GetFrameBitmap(0, transparent);
+    // Frame 0 changes behind the animator's back: a step that composed again from the
+    // first frame would show the change.
+    TBitmap* first = animator.Image()->Frames(0)->Bitmap();
+    first->Canvas()->Brush()->SetColor(clFuchsia);
+    first->Canvas()->FillRect(TRect{0, 0, 20, 10});
+    for (int i = 1; i < image.Count(); ++i)
+        EXPECT_EQ(PixelsOf(animator.GetFrameBitmap(i, transparent)), afresh[static_cast<std::size_t>(i)])
+            << "frame " << i;
+}
+
+// The composed pictures count in the image's budget of decoded frames: beside the
+// picture of a screen above the budget no decoded frame stays, beside a small one they do.
+TEST(GifAnimator, TheComposedPicturesCountInTheImagesBudgetOfDecodedFrames) {
+    for (const int side : {6000, 20}) {
+        SCOPED_TRACE(side);
+        giftest::Bytes gif;
+        gif.header("GIF89a", side, side);
+        gif.control(1 << 2, 10, 255).image(0, 0, 8, 8);  // stays
+        gif.control(3 << 2, 10, 255).image(4, 4, 8, 8);  // puts back what it hid
+        gif.trailer();
+        TGIFImage image;
+        image.LoadFromBytes(gif.b);
+        ASSERT_EQ(image.Count(), 2);
+        TUxGIFAnimator animator(nullptr);
+        animator.SetImage(&image);
+        TColor transparent = clNone;
+        animator.GetFrameBitmap(0, transparent);
+        TBitmap* shown = animator.GetFrameBitmap(1, transparent);
+        EXPECT_EQ(shown->Canvas()->Pixels(10, 10), shown->Canvas()->Pixels(2, 2)) << "both frames drawn";
+        const bool kept = side == 20;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(animator.Image()->Frames(i)->RedecodablePixels() > 0, kept) << "frame " << i;
+    }
+}
+
 TEST(GifAnimator, PlaysFramesWithTheirDelaysAndStopsAfterOnePassWithoutLoop) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 100);

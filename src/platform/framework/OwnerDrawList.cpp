@@ -201,11 +201,21 @@ int TOwnerDrawList::SelCount() const {
 TRect TOwnerDrawList::ItemArea() const {
     const int e = style_.border ? kEdge : 0;
     TRect r = Rect(e, e, Width() - e, Height() - e);
-    if (vbar_ && vbar_->Visible()) r.Right -= kBarSize;
+    if (vbar_ && vbar_->Visible()) {
+        if (BarAtLeft()) r.Left += kBarSize;
+        else r.Right -= kBarSize;
+    }
     if (hbar_ && hbar_->Visible()) r.Bottom -= kBarSize;
     if (r.Right < r.Left) r.Right = r.Left;
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     return r;
+}
+
+bool TOwnerDrawList::BarAtLeft() const { return UseRightToLeftAlignment(); }
+
+void TOwnerDrawList::CMBiDiModeChanged() {
+    TCustomControl::CMBiDiModeChanged();
+    UpdateBars();
 }
 
 int TOwnerDrawList::HeightOf(int index) const {
@@ -371,8 +381,10 @@ void TOwnerDrawList::UpdateBars() {
     }
     vbar_->SetVisible(needV);
     hbar_->SetVisible(needH);
-    vbar_->SetBounds(Width() - e - kBarSize, e, kBarSize, std::max(0, fullH - (needH ? kBarSize : 0)));
-    hbar_->SetBounds(e, Height() - e - kBarSize, std::max(0, fullW - (needV ? kBarSize : 0)), kBarSize);
+    const bool left = BarAtLeft();
+    vbar_->SetBounds(left ? e : Width() - e - kBarSize, e, kBarSize, std::max(0, fullH - (needH ? kBarSize : 0)));
+    hbar_->SetBounds(left && needV ? e + kBarSize : e, Height() - e - kBarSize,
+                     std::max(0, fullW - (needV ? kBarSize : 0)), kBarSize);
     const TRect area = ItemArea();
     if (!needH && !style_.multiColumn) hpos_ = 0;
     if (needV) {
@@ -464,8 +476,10 @@ void TOwnerDrawList::Paint() {
     }
     const TRect area = ItemArea();
     canvas->Brush()->SetColor(clBtnFace);
-    if (vbar_->Visible() && hbar_->Visible())
-        canvas->FillRect(Rect(area.Right, area.Bottom, area.Right + kBarSize, area.Bottom + kBarSize));
+    if (vbar_->Visible() && hbar_->Visible()) {
+        const int x = BarAtLeft() ? area.Left - kBarSize : area.Right;
+        canvas->FillRect(Rect(x, area.Bottom, x + kBarSize, area.Bottom + kBarSize));
+    }
     const int saved = canvas->SaveState();
     canvas->IntersectClipRect(area);
     canvas->Brush()->SetColor(Color());

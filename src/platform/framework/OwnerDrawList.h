@@ -9,7 +9,8 @@
 //   variable heights, measured by MeasureListItem when they are added.
 // - The horizontal scroll bar shows only while HorizontalExtent is wider than the
 //   item area (one column), or while columns lie beyond the right edge (several
-//   columns); the vertical one while items lie below the bottom edge.
+//   columns); the vertical one while items lie below the bottom edge, at the right edge,
+//   or at the left edge with mirrored alignment (UseRightToLeftAlignment).
 // - The user selects with the mouse (press and move, Ctrl and Shift in extended
 //   selection, each click toggles in multiple selection) and with the keys (arrows,
 //   Page Up/Down, Home, End, Space in multiple selection). SelectionChanged runs after
@@ -143,6 +144,7 @@ protected:
     bool WantsKey(WORD Key, TShiftState Shift) const override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void BoundsChanged(const TRect& old) override;
+    void CMBiDiModeChanged() override;
     void DoEnter() override;
     void DoExit() override;
 
@@ -154,6 +156,7 @@ private:
         int height = 0;
     };
     TScrollBar* MakeBar(TScrollBarKind kind);
+    bool BarAtLeft() const;
     // Whether the selection or the current item differ from before.
     bool SelectionDiffers(const std::vector<Item>& before, int caretBefore) const;
     bool Valid(int index) const { return index >= 0 && index < Count(); }

@@ -1,7 +1,6 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "platform/graphics/BmpCodec.h"
@@ -224,31 +223,8 @@ std::vector<std::uint8_t> TBitmap::SaveToBytes() const {
     return EncodeBmp(*image_, monochrome_);
 }
 
-namespace {
-std::atomic<bool> gLockWhileDrawing{false};
-}
-
-void TBitmap::LockCanvasWhileDrawing() { gLockWhileDrawing.store(true); }
-
-bool TBitmap::LocksCanvasWhileDrawing() { return gLockWhileDrawing.load(); }
-
 void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
     if (Empty()) return;
-    if (!gLockWhileDrawing.load()) {
-        DrawUnlocked(canvas, rect);
-        return;
-    }
-    canvas_->Lock();
-    try {
-        DrawUnlocked(canvas, rect);
-    } catch (...) {
-        canvas_->Unlock();
-        throw;
-    }
-    canvas_->Unlock();
-}
-
-void TBitmap::DrawUnlocked(TCanvas* canvas, const TRect& rect) {
     const TRect whole{0, 0, Width(), Height()};
     if (Transparent()) {
         const TColor key = monochrome_ ? clWhite : TransparentColor();

@@ -55,12 +55,6 @@ public:
     // or the format has no table.
     void SetPalette(const std::vector<std::uint32_t>& value);
 
-    // Once switched on (by programs that draw pictures from worker threads), every
-    // draw of a bitmap that is not empty holds the bitmap's canvas lock, so that a
-    // thread drawing into the bitmap meanwhile is waited for. It stays on.
-    static void LockCanvasWhileDrawing();
-    static bool LocksCanvasWhileDrawing();
-
     // tmAuto: the bottom-left pixel's colour; tmFixed: the colour set. Setting
     // clDefault returns to tmAuto.
     TColor TransparentColor() const;
@@ -91,7 +85,6 @@ public:
     void Draw(TCanvas* canvas, const TRect& rect) override;
 
 private:
-    void DrawUnlocked(TCanvas* canvas, const TRect& rect);
     void Resize(int width, int height);
     void Replace(const QImage& image, bool monochrome);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -256,14 +257,91 @@ TEST_F(FileUtilTest, ByteRangeLocksConflictBetweenDescriptors) {
     EXPECT_NE(ux::FileLock(-1, 0, 1), 0);
 }
 
-TEST(FileLinks, ShortcutsAreRefusedWithTheirName) {
-    try {
-        ux::CreateFileLink("/tmp/run.z8p", "Bench run", 0);
-        ADD_FAILURE() << "no error";
-    } catch (const EOSError& e) {
-        EXPECT_NE(e.Message.Pos("Bench run"), 0);
+// Shortcuts in a home of the test's own: the desktop's folders come from HOME,
+// XDG_DATA_HOME and the user-dirs file of the scratch configuration folder.
+class FileLinkTest : public ScratchFolderTest {
+protected:
+    void SetUp() override {
+        ScratchFolderTest::SetUp();
+        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+            if (const char* old = std::getenv(name)) saved_.emplace_back(name, old);
+        home_ = root_ / "home";
+        setenv("HOME", home_.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_THROW(ux::DeleteFileLink("Bench run", 0), EOSError);
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+        ScratchFolderTest::TearDown();
+    }
+    void UserDirs(const std::string& lines) const {
+        fs::create_directories(root_ / "config");
+        std::ofstream(root_ / "config" / "user-dirs.dirs") << lines;
+    }
+    fs::path home_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(FileLinkTest, ShortcutsAreLinkFilesInTheDesktopsFolders) {
+    struct Case {
+        const char* what;
+        int folder;
+        const char* userDirs;
+        bool ownDataHome;
+        const char* folderBelowRoot;
+    };
+    const Case cases[] = {
+        {"desktop", 0x00, "", false, "home/Desktop"},
+        {"desktop named by user-dirs", 0x10, "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", false,
+         "home/Schreibtisch"},
+        {"programs menu", 0x02, "", false, "home/.local/share/applications"},
+        {"start menu under XDG_DATA_HOME", 0x0B, "", true, "data/applications"},
+        {"documents without a user-dirs entry", 0x05, "", false, "home"},
+    };
+    Write("run 1.z8p", "test file");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDirs(c.userDirs);
+        if (c.ownDataHome) setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        ux::CreateFileLink(Name("run 1.z8p"), "Pr\xFC" "fstand\\Lauf 1", c.folder);
+        const fs::path link = root_ / c.folderBelowRoot / "Pr\xC3\xBC" "fstand\\Lauf 1.desktop";
+        EXPECT_EQ(ReadFile(link), "[Desktop Entry]\nType=Link\nName=Pr\xC3\xBC" "fstand\\\\Lauf 1\nURL=file://" +
+                                      root_.string() + "/w%C3%B6rk/run%201.z8p\n");
+        // A second shortcut of that name replaces the first; deleting it leaves nothing.
+        ux::CreateFileLink(Name("other.z8p"), "Pr\xFC" "fstand\\Lauf 1", c.folder);
+        EXPECT_NE(ReadFile(link).find("/w%C3%B6rk/other.z8p\n"), std::string::npos);
+        ux::DeleteFileLink("Pr\xFC" "fstand\\Lauf 1", c.folder);
+        EXPECT_FALSE(fs::exists(link));
+        for (const auto& entry : fs::directory_iterator(link.parent_path()))
+            EXPECT_NE(entry.path().filename().string().rfind("Pr\xC3\xBC", 0), 0u) << "left: " << entry.path();
+        ux::DeleteFileLink("Pr\xFC" "fstand\\Lauf 1", c.folder);  // nothing to delete: no error
+    }
+}
+
+TEST_F(FileLinkTest, ShortcutsThatCannotBeMadeAreRefusedWithTheirName) {
+    fs::create_directories(home_);
+    std::ofstream(home_ / "Desktop") << "a file where the desktop's folder would be";
+    struct Case {
+        const char* what;
+        const char* name;
+        int folder;
+        const char* says;
+    };
+    for (const Case& c : {Case{"name with a slash", "Bench/run", 0x02, "no file name"},
+                          Case{"empty name", "", 0x02, "no file name"},
+                          Case{"folder with no place here", "Bench run", 0x1A, "shell folder 26"},
+                          Case{"desktop folder taken by a file", "Bench run", 0x00, "Desktop"}}) {
+        SCOPED_TRACE(c.what);
+        try {
+            ux::CreateFileLink("/tmp/run.z8p", c.name, c.folder);
+            ADD_FAILURE() << "no error";
+        } catch (const EOSError& e) {
+            EXPECT_NE(e.Message.Pos(AnsiString("\"") + c.name + "\""), 0) << e.Message.c_str();
+            EXPECT_NE(e.Message.Pos(c.says), 0) << e.Message.c_str();
+        }
+        ux::DeleteFileLink(c.name, c.folder);
+    }
 }
 
 }  // namespace

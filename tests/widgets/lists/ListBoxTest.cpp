@@ -415,6 +415,42 @@ TEST_F(ListBoxTest, RightToLeftAlignmentAndReading) {
     }
 }
 
+TEST_F(ListBoxTest, MirroredTheVerticalScrollBarStandsAtTheLeftEdge) {
+    MiddleEastLocale locale;
+    Fill(30);
+    struct Case {
+        const char* what;
+        TBiDiMode mode;
+        bool barAtLeft;
+    };
+    const Case cases[] = {
+        {"mirrored", bdRightToLeft, true},
+        {"reading only", bdRightToLeftReadingOnly, false},
+        {"left to right again", bdLeftToRight, false},
+    };
+    int pick = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->SetBiDiMode(c.mode);
+        const TScrollBar* bar = list->VerticalBar();
+        ASSERT_TRUE(bar->Visible());
+        const TRect item = list->ItemRect(0);
+        const int edge = 2;
+        if (c.barAtLeft) {
+            EXPECT_EQ(bar->Left(), edge);
+            EXPECT_EQ(item.Left, bar->Left() + bar->Width()) << "the items begin beside the bar";
+            EXPECT_EQ(item.Right, list->Width() - edge);
+        } else {
+            EXPECT_EQ(bar->Left() + bar->Width(), list->Width() - edge);
+            EXPECT_EQ(item.Left, edge);
+            EXPECT_EQ(item.Right, bar->Left());
+        }
+        // A click on an item picks that item wherever the bar stands.
+        Click(list, ++pick);
+        EXPECT_EQ(list->ItemIndex(), pick);
+    }
+}
+
 TEST_F(ListBoxTest, PaintToDrawsTheItemsOntoAnotherCanvas) {
     list->SetStyle(lbOwnerDrawFixed);
     list->SetItemHeight(10);
