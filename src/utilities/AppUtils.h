@@ -63,6 +63,10 @@ void IniWriteBool(TObject* IniFile, const AnsiString& Section, const AnsiString&
 void IniEraseSection(TObject* IniFile, const AnsiString& Section);
 void IniDeleteKey(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident);
 void IniReadSections(TObject* IniFile, TStrings* Strings);
+// Runs Changes (writes and erasures through the storage) as one change of its file:
+// all of them or, when Changes raise or the write fails, none (TCustomIniFile::
+// ChangeAsOne). For any other object Changes simply run.
+void IniChangeAsOne(TObject* IniFile, const std::function<void()>& Changes);
 
 // Line breaks and backslashes as one-line text: CR LF (or a lone CR, a lone LF,
 // a backslash) become \n (\r, \l, \\); IniStrToStr undoes it, and reads a

@@ -218,11 +218,13 @@ void TFormPlacement::EraseSections() {
         TStringList sections;
         ux::IniReadSections(ini_, &sections);
         const AnsiString section = IniSection();
-        for (int i = 0; i < sections.Count(); ++i) {
-            const AnsiString name = sections[i];
-            if (name == section || IsWild(name, section + ".*", false) || IsWild(name, section + "\\*", false))
-                ux::IniEraseSection(ini_, name);
-        }
+        ux::IniChangeAsOne(ini_, [&] {
+            for (int i = 0; i < sections.Count(); ++i) {
+                const AnsiString name = sections[i];
+                if (name == section || IsWild(name, section + ".*", false) || IsWild(name, section + "\\*", false))
+                    ux::IniEraseSection(ini_, name);
+            }
+        });
     });
 }
 
@@ -235,9 +237,13 @@ void TFormPlacement::SaveFormPlacement() {
         TFormPlacement* p;
         ~Close() { p->IniFree(); }
     } close{this};
-    ux::IniWriteInteger(ini_, IniSection(), "FormVersion", version_);
-    SavePlacement();
-    Save();
+    // The whole placement, stored properties and lists included, is one change of the
+    // file: a save that fails leaves the old one whole.
+    ux::IniChangeAsOne(ini_, [this] {
+        ux::IniWriteInteger(ini_, IniSection(), "FormVersion", version_);
+        SavePlacement();
+        Save();
+    });
     saved_ = true;
 }
 

@@ -1,5 +1,9 @@
 // The form storage: a settings window closed and opened again (its place, state,
 // stored properties and values), in an ini file and in the registry stand-in.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +16,7 @@
 #include "platform/framework/Memo.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Strings.h"
 #include "ScratchFolder.h"
 #include "utilities/FormStorage.h"
@@ -125,6 +130,38 @@ TEST_F(FormStorageTest, LongTextsAreStoredWholeAndNothingIsLostOnTheWay) {
         EXPECT_EQ(again->edit->Text(), longText);
         again->Close();
     }
+}
+
+// A memo saved again with longer lines onto a nearly full disk: the save fails and
+// the file keeps the old lines, every one of them.
+TEST_F(FormStorageTest, ASaveThatDoesNotFitLeavesTheOldListWhole) {
+    const AnsiString store = Name("full.ini");
+    auto lineOf = [](int i, int width) { return IntToStr(i) + AnsiString(std::string(width, '.').c_str()); };
+    {
+        auto form = std::make_unique<TSettingsForm>(store, false);
+        form->Show();
+        for (int i = 0; i < 40; ++i) form->memo->Lines()->Add(lineOf(i, 10));
+        form->Close();
+    }
+    auto form = std::make_unique<TSettingsForm>(store, false);
+    form->Show();
+    form->memo->Lines()->Clear();
+    for (int i = 0; i < 40; ++i) form->memo->Lines()->Add(lineOf(i, 60));
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = std::filesystem::file_size(Sys("full.ini")) + 600;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(form->storage->SaveFormPlacement(), EIniFileException);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+    }
+    TIniFile ini(store);
+    EXPECT_EQ(ini.ReadInteger("TSettingsForm.NotesMemo_Lines", "Count", 0), 40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ini.ReadString("TSettingsForm.NotesMemo_Lines", "Item" + IntToStr(i), ""), lineOf(i, 10));
 }
 
 TEST_F(FormStorageTest, ScrambledValuesAndMissingKeys) {
