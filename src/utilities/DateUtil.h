@@ -22,6 +22,13 @@ public:
     }
     constexpr bool Contains(TDayOfWeekName d) const { return (bits_ >> d) & 1u; }
     constexpr bool operator==(const TDaysOfWeek&) const = default;
+    // The bit mask (as a published set property passes it).
+    constexpr std::uint64_t Bits() const { return bits_; }
+    static constexpr TDaysOfWeek FromBits(std::uint64_t bits) {
+        TDaysOfWeek days;
+        days.bits_ = static_cast<std::uint8_t>(bits & 0x7F);
+        return days;
+    }
 
 private:
     std::uint8_t bits_ = 0;
