@@ -400,13 +400,23 @@ TCustomForm* InstantiateForm(const TClassInfo* FormClass, TCustomForm*& Referenc
 
 void SaveMDIChildren(TCustomForm* MainForm, TObject* IniFile) {
     CheckMdiParent(MainForm);
-    IniEraseSection(IniFile, kMdiSection);
-    // This framework keeps no child windows inside a multi-document window, so there
-    // is never a child to list: the section stays empty.
+    // One change of the file: the old list stays until the new one is stored whole.
+    IniChangeAsOne(IniFile, [&] {
+        IniEraseSection(IniFile, kMdiSection);
+        const int count = MainForm->MDIChildCount();
+        if (count == 0) return;
+        IniWriteInteger(IniFile, kMdiSection, "Count", count);
+        for (int i = 0; i < count; ++i)
+            IniWriteString(IniFile, kMdiSection, Format("Item%d", i), MainForm->MDIChildren(i)->ClassName());
+    });
 }
 
 void RestoreMDIChildren(TCustomForm* MainForm, TObject* IniFile) {
     CheckMdiParent(MainForm);
+    StartWait();
+    struct Stop {
+        ~Stop() { StopWait(); }
+    } stop;
     const int count = std::clamp(IniReadInteger(IniFile, kMdiSection, "Count", 0), 0, kMdiItemLimit);
     for (int i = 0; i < count; ++i) {
         const TClassInfo* cls = GetClass(IniReadString(IniFile, kMdiSection, Format("Item%d", count - 1 - i), ""));

@@ -542,6 +542,8 @@ protected:
     void CMShowHintChanged() override;
     void CMCursorChanged() override;
     void BoundsChanged(const TRect& old) override;
+    // Puts the widget at the control's bounds (a window is moved and resized).
+    virtual void PlaceWidget();
     // Applies the control's font and colour to a wrapped Qt widget.
     virtual void ApplyWidgetFont();
     virtual void ApplyWidgetColor();
