@@ -17,15 +17,9 @@ struct Charts {
 
 StoredPropsRoundTrip::Build Place(Charts& c) {
     return [&c](TForm* form) {
-        c.label = new TNumLab(form);
-        c.label->SetName("Label");
-        c.label->SetParent(form);
-        c.colours = new TColSel(form);
-        c.colours->SetName("Colours");
-        c.colours->SetParent(form);
-        c.plot = new TPlot3D(form);
-        c.plot->SetName("Plot");
-        c.plot->SetParent(form);
+        c.label = PutOn<TNumLab>(form, "Label");
+        c.colours = PutOn<TColSel>(form, "Colours");
+        c.plot = PutOn<TPlot3D>(form, "Plot");
     };
 }
 

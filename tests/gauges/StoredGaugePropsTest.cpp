@@ -19,15 +19,9 @@ struct Gauges {
 
 StoredPropsRoundTrip::Build Place(Gauges& g) {
     return [&g](TForm* form) {
-        g.meter = new TGvAngularMeter(form);
-        g.meter->SetName("Meter");
-        g.meter->SetParent(form);
-        g.bar = new TGvLevelBar(form);
-        g.bar->SetName("Bar");
-        g.bar->SetParent(form);
-        g.number = new TGvNumEdit(form);
-        g.number->SetName("Number");
-        g.number->SetParent(form);
+        g.meter = PutOn<TGvAngularMeter>(form, "Meter");
+        g.bar = PutOn<TGvLevelBar>(form, "Bar");
+        g.number = PutOn<TGvNumEdit>(form, "Number");
     };
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,16 @@
 #include "platform/runtime/SystemText.h"
 #include "utilities/FormStorage.h"
 #include "utilities/PropsStorage.h"
+
+// A control of type T named name, owned by and shown on the form (a non-visual
+// component only owned).
+template <class T>
+T* PutOn(TForm* form, const char* name) {
+    auto* c = new T(form);
+    c->SetName(name);
+    if constexpr (std::is_base_of_v<TControl, T>) c->SetParent(form);
+    return c;
+}
 
 class StoredPropsRoundTrip : public ::testing::Test {
 public:

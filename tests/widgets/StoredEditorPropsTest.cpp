@@ -18,20 +18,12 @@ struct Editors {
     TDirectoryEdit* dir = nullptr;
 };
 
-template <class T>
-T* Put(TForm* form, const char* name) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(form);
-    return c;
-}
-
 StoredPropsRoundTrip::Build Place(Editors& e) {
     return [&e](TForm* form) {
-        e.spin = Put<TUxSpinEdit>(form, "Spin");
-        e.date = Put<TDateEdit>(form, "Date");
-        e.file = Put<TFilenameEdit>(form, "File");
-        e.dir = Put<TDirectoryEdit>(form, "Dir");
+        e.spin = PutOn<TUxSpinEdit>(form, "Spin");
+        e.date = PutOn<TDateEdit>(form, "Date");
+        e.file = PutOn<TFilenameEdit>(form, "File");
+        e.dir = PutOn<TDirectoryEdit>(form, "Dir");
     };
 }
 

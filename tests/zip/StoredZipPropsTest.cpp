@@ -8,10 +8,7 @@
 namespace {
 
 StoredPropsRoundTrip::Build Place(TZipArchiver*& zip) {
-    return [&zip](TForm* form) {
-        zip = new TZipArchiver(form);
-        zip->SetName("Zip");
-    };
+    return [&zip](TForm* form) { zip = PutOn<TZipArchiver>(form, "Zip"); };
 }
 
 const std::vector<std::string> kProps = {"Zip.AddCompLevel", "Zip.AddOptions", "Zip.ExtrBaseDir", "Zip.FSpecArgs",
