@@ -19,12 +19,6 @@ const TTypeInfo* AlignInfo() {
     return info;
 }
 
-const TTypeInfo* FontStylesInfo() {
-    static const TTypeInfo* info = MakeSetTypeInfo(
-        "TFontStyles", MakeEnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
-    return info;
-}
-
 }  // namespace
 
 const TTypeInfo* AlignmentTypeInfo() {
@@ -40,6 +34,12 @@ const TTypeInfo* EditCharCaseTypeInfo() {
 const TTypeInfo* BorderStyleTypeInfo() {
     static const TTypeInfo* info = MakeEnumTypeInfo(
         "TBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+    return info;
+}
+
+const TTypeInfo* FontStylesTypeInfo() {
+    static const TTypeInfo* info = MakeSetTypeInfo(
+        "TFontStyles", MakeEnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
     return info;
 }
 
@@ -67,7 +67,7 @@ bool PublishControls() {
         .Integer("Height", &TFont::Height, &TFont::SetHeight)
         .String("Name", &TFont::Name, &TFont::SetName)
         .Integer("Size", &TFont::Size, &TFont::SetSize)
-        .Enum("Style", FontStylesInfo(), &TFont::Style, &TFont::SetStyle);
+        .Enum("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle);
     fw::Publish<TControl, TComponent>("TControl")
         .Integer("Left", &TControl::Left, &TControl::SetLeft)
         .Integer("Top", &TControl::Top, &TControl::SetTop)
