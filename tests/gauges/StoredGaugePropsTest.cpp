@@ -7,6 +7,8 @@
 #include "gauges/GvEdits.h"
 #include "gauges/GvLevelBar.h"
 #include "gauges/GvPalette.h"
+#include "gauges/GvPowerButton.h"
+#include "gauges/GvSpinner.h"
 #include "support/StoredPropsRoundTrip.h"
 
 namespace {
@@ -15,6 +17,8 @@ struct Gauges {
     TGvAngularMeter* meter = nullptr;
     TGvLevelBar* bar = nullptr;
     TGvNumEdit* number = nullptr;
+    TGvPowerButton* power = nullptr;
+    TGvSpinner* spinner = nullptr;
 };
 
 StoredPropsRoundTrip::Build Place(Gauges& g) {
@@ -22,13 +26,17 @@ StoredPropsRoundTrip::Build Place(Gauges& g) {
         g.meter = PutOn<TGvAngularMeter>(form, "Meter");
         g.bar = PutOn<TGvLevelBar>(form, "Bar");
         g.number = PutOn<TGvNumEdit>(form, "Number");
+        g.power = PutOn<TGvPowerButton>(form, "Power");
+        g.spinner = PutOn<TGvSpinner>(form, "Spinner");
     };
 }
 
 const std::vector<std::string> kProps = {
     "Meter.MaxValue", "Meter.MinValue", "Meter.Position", "Meter.Decimals", "Meter.NeedleColor", "Meter.LabelsFont",
     "Bar.MaxValue", "Bar.MinValue", "Bar.Position", "Bar.Percent1", "Bar.Palette2", "Bar.Orientation", "Bar.Bevel",
-    "Number.MaxValue", "Number.MinValue", "Number.Decimals", "Number.Value"};
+    "Number.MaxValue", "Number.MinValue", "Number.Decimals", "Number.Value",
+    "Power.Active", "Power.LedWidth", "Power.Palette",
+    "Spinner.Orientation", "Spinner.FocusControl"};
 
 class StoredGaugeProps : public StoredPropsRoundTrip {};
 
@@ -52,7 +60,13 @@ TEST_F(StoredGaugeProps, ComeBackIntoANewWindow) {
     before.number->SetMinValue(1000);
     before.number->SetDecimals(1);
     before.number->SetValue(1013.2);
+    before.power->SetActive(true);
+    before.power->SetLedWidth(20);
+    before.power->Palette()->SetLow(0x000040);
+    before.spinner->SetOrientation(voHorizontal);
+    before.spinner->SetFocusControl(before.number);  // a reference to another component
     Save(first.get(), kProps);
+    EXPECT_EQ(Stored("Spinner_FocusControl"), "Number");
     EXPECT_EQ(Stored("Bar_Palette2High"), "1193046");  // a nested object's property
     EXPECT_EQ(Stored("Bar_BevelOuterStyle"), "bsNone");
 
@@ -76,6 +90,11 @@ TEST_F(StoredGaugeProps, ComeBackIntoANewWindow) {
     EXPECT_EQ(after.number->MinValue(), 1000);
     EXPECT_EQ(after.number->Decimals(), 1);
     EXPECT_EQ(after.number->Text(), "1013.2");
+    EXPECT_TRUE(after.power->Active());
+    EXPECT_EQ(after.power->LedWidth(), 20);
+    EXPECT_EQ(after.power->Palette()->Low(), 0x000040);
+    EXPECT_EQ(after.spinner->Orientation(), voHorizontal);
+    EXPECT_EQ(after.spinner->FocusControl(), after.number);
 }
 
 }  // namespace
