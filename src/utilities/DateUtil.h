@@ -34,6 +34,12 @@ private:
     std::uint8_t bits_ = 0;
 };
 
+// The type information of TDayOfWeekName and of TDaysOfWeek as a set of it, for the
+// controls that publish them.
+struct TTypeInfo;
+const TTypeInfo* DayOfWeekTypeInfo();
+const TTypeInfo* DaysOfWeekTypeInfo();
+
 inline constexpr TDateTime NullDate = 0;
 // The two-digit year window: from the current year - 60 to the current year + 39.
 extern unsigned char CenturyOffset;

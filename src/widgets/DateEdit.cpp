@@ -19,11 +19,6 @@
 
 namespace {
 
-const TTypeInfo* DayOfWeekTypeInfo() {
-    static const TTypeInfo* info = MakeEnumTypeInfo("TDayOfWeekName", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"});
-    return info;
-}
-
 constexpr int kDateTitle = 61262;
 constexpr int kMaxHints = 4;
 
@@ -322,7 +317,7 @@ const bool kDateEditPublished = [] {
         .Enum("CalendarStyle", MakeEnumTypeInfo("TCalendarStyle", {"csPopup", "csDialog"}), &TDateEdit::CalendarStyle,
               &TDateEdit::SetCalendarStyle, csPopup)
         .Enum("StartOfWeek", DayOfWeekTypeInfo(), &TDateEdit::StartOfWeek, &TDateEdit::SetStartOfWeek, Mon)
-        .Enum("Weekends", MakeSetTypeInfo("TDaysOfWeek", DayOfWeekTypeInfo()), &TDateEdit::Weekends,
+        .Enum("Weekends", DaysOfWeekTypeInfo(), &TDateEdit::Weekends,
               &TDateEdit::SetWeekends)
         .Integer("WeekendColor", &TDateEdit::WeekendColor, &TDateEdit::SetWeekendColor)
         .Enum("YearDigits", MakeEnumTypeInfo("TYearDigits", {"dyDefault", "dyFour", "dyTwo"}), &TDateEdit::YearDigits,

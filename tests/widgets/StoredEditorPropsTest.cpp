@@ -1,10 +1,14 @@
-// The editors' published properties kept by a form storage: the spin edit's value
-// with its limits, decimals and value type, the date edit's date and calendar
-// settings, the file and directory edits' names and dialog settings.
+// The editors' and controls' published properties kept by a form storage: the spin
+// edit's value with its limits, decimals and value type, the date edit's date and
+// calendar settings, the file and directory edits' names and dialog settings, the
+// clock's alarm and face, the calendar's date and the calculator's settings.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/DateTime.h"
 #include "support/StoredPropsRoundTrip.h"
+#include "widgets/Calculator.h"
+#include "widgets/Calendar.h"
+#include "widgets/Clock.h"
 #include "widgets/DateEdit.h"
 #include "widgets/FileEdit.h"
 #include "widgets/SpinEdit.h"
@@ -16,6 +20,9 @@ struct Editors {
     TDateEdit* date = nullptr;
     TFilenameEdit* file = nullptr;
     TDirectoryEdit* dir = nullptr;
+    TUxClock* clock = nullptr;
+    TUxCalendar* calendar = nullptr;
+    TUxCalculator* calculator = nullptr;
 };
 
 StoredPropsRoundTrip::Build Place(Editors& e) {
@@ -24,6 +31,9 @@ StoredPropsRoundTrip::Build Place(Editors& e) {
         e.date = PutOn<TDateEdit>(form, "Date");
         e.file = PutOn<TFilenameEdit>(form, "File");
         e.dir = PutOn<TDirectoryEdit>(form, "Dir");
+        e.clock = PutOn<TUxClock>(form, "Clock");
+        e.calendar = PutOn<TUxCalendar>(form, "Calendar");
+        e.calculator = PutOn<TUxCalculator>(form, "Calculator");
     };
 }
 
@@ -32,7 +42,10 @@ const std::vector<std::string> kProps = {
     "Spin.MaxValue", "Spin.MinValue", "Spin.ValueType", "Spin.Decimal", "Spin.Increment", "Spin.Value",
     "Date.Date", "Date.StartOfWeek", "Date.Weekends", "Date.YearDigits", "Date.CalendarHints",
     "File.FileName", "File.Filter", "File.FilterIndex", "File.DialogOptions", "File.DialogKind",
-    "Dir.Text", "Dir.MultipleDirs", "Dir.DialogKind"};
+    "Dir.Text", "Dir.MultipleDirs", "Dir.DialogKind",
+    "Clock.AlarmEnabled", "Clock.AlarmHour", "Clock.AlarmMinute", "Clock.ShowMode", "Clock.TwelveHour",
+    "Calendar.CalendarDate", "Calendar.UseCurrentDate", "Calendar.StartOfWeek",
+    "Calculator.Precision", "Calculator.Title", "Calculator.Value"};
 
 class StoredEditorProps : public StoredPropsRoundTrip {};
 
@@ -59,6 +72,17 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     before.dir->SetText("/runs");
     before.dir->SetMultipleDirs(true);
     before.dir->SetDialogKind(dkWin32);
+    before.clock->SetAlarmEnabled(true);
+    before.clock->SetAlarmElement(1, 17);
+    before.clock->SetAlarmElement(2, 45);
+    before.clock->SetShowMode(scAnalog);
+    before.clock->SetTwelveHour(true);
+    before.calendar->SetUseCurrentDate(false);
+    before.calendar->SetCalendarDate(EncodeDate(2025, 12, 24));
+    before.calendar->SetStartOfWeek(Sun);
+    before.calculator->SetPrecision(8);
+    before.calculator->SetTitle("Torque");
+    before.calculator->SetValue(401.5);
     Save(first.get(), kProps);
     EXPECT_EQ(Stored("Spin_ValueType"), "vtFloat");
     EXPECT_EQ(Stored("Date_Weekends"), "[Sun,Sat]");
@@ -86,6 +110,17 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     EXPECT_EQ(after.dir->Text(), "/runs");
     EXPECT_TRUE(after.dir->MultipleDirs());
     EXPECT_EQ(after.dir->DialogKind(), dkWin32);
+    EXPECT_TRUE(after.clock->AlarmEnabled());
+    EXPECT_EQ(after.clock->GetAlarmElement(1), 17);
+    EXPECT_EQ(after.clock->GetAlarmElement(2), 45);
+    EXPECT_EQ(after.clock->ShowMode(), scAnalog);
+    EXPECT_TRUE(after.clock->TwelveHour());
+    EXPECT_EQ(after.calendar->CalendarDate(), EncodeDate(2025, 12, 24));
+    EXPECT_FALSE(after.calendar->UseCurrentDate());
+    EXPECT_EQ(after.calendar->StartOfWeek(), Sun);
+    EXPECT_EQ(after.calculator->Precision(), 8);
+    EXPECT_EQ(after.calculator->Title(), "Torque");
+    EXPECT_EQ(after.calculator->Value(), 401.5);
 }
 
 // The spin edit's own properties in declaration order, after those of its bases.
