@@ -1,9 +1,11 @@
 // The editors' and controls' published properties kept by a form storage: the spin
 // edit's value with its limits, decimals and value type, the date edit's date and
 // calendar settings, the file and directory edits' names and dialog settings, the
-// clock's alarm and face, the calendar's date and the calculator's settings.
+// clock's alarm and face, the calendar's date, the calculator's settings and the
+// speed button's group, state and drop-down menu (a reference to another component).
 #include <gtest/gtest.h>
 
+#include "platform/framework/Menus.h"
 #include "platform/runtime/DateTime.h"
 #include "support/StoredPropsRoundTrip.h"
 #include "widgets/Calculator.h"
@@ -11,6 +13,7 @@
 #include "widgets/Clock.h"
 #include "widgets/DateEdit.h"
 #include "widgets/FileEdit.h"
+#include "widgets/SpeedButton.h"
 #include "widgets/SpinEdit.h"
 
 namespace {
@@ -23,6 +26,8 @@ struct Editors {
     TUxClock* clock = nullptr;
     TUxCalendar* calendar = nullptr;
     TUxCalculator* calculator = nullptr;
+    TUxSpeedButton* button = nullptr;
+    TPopupMenu* menu = nullptr;
 };
 
 StoredPropsRoundTrip::Build Place(Editors& e) {
@@ -34,6 +39,8 @@ StoredPropsRoundTrip::Build Place(Editors& e) {
         e.clock = PutOn<TUxClock>(form, "Clock");
         e.calendar = PutOn<TUxCalendar>(form, "Calendar");
         e.calculator = PutOn<TUxCalculator>(form, "Calculator");
+        e.button = PutOn<TUxSpeedButton>(form, "Button");
+        e.menu = PutOn<TPopupMenu>(form, "Menu");
     };
 }
 
@@ -45,7 +52,8 @@ const std::vector<std::string> kProps = {
     "Dir.Text", "Dir.MultipleDirs", "Dir.DialogKind",
     "Clock.AlarmEnabled", "Clock.AlarmHour", "Clock.AlarmMinute", "Clock.ShowMode", "Clock.TwelveHour",
     "Calendar.CalendarDate", "Calendar.UseCurrentDate", "Calendar.StartOfWeek",
-    "Calculator.Precision", "Calculator.Title", "Calculator.Value"};
+    "Calculator.Precision", "Calculator.Title", "Calculator.Value",
+    "Button.GroupIndex", "Button.AllowAllUp", "Button.Down", "Button.Flat", "Button.DropDownMenu", "Button.Layout"};
 
 class StoredEditorProps : public StoredPropsRoundTrip {};
 
@@ -83,6 +91,12 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     before.calculator->SetPrecision(8);
     before.calculator->SetTitle("Torque");
     before.calculator->SetValue(401.5);
+    before.button->SetGroupIndex(3);
+    before.button->SetAllowAllUp(true);
+    before.button->SetDown(true);
+    before.button->SetFlat(true);
+    before.button->SetDropDownMenu(before.menu);
+    before.button->SetLayout(blGlyphRight);
     Save(first.get(), kProps);
     EXPECT_EQ(Stored("Spin_ValueType"), "vtFloat");
     EXPECT_EQ(Stored("Date_Weekends"), "[Sun,Sat]");
@@ -121,6 +135,11 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     EXPECT_EQ(after.calculator->Precision(), 8);
     EXPECT_EQ(after.calculator->Title(), "Torque");
     EXPECT_EQ(after.calculator->Value(), 401.5);
+    EXPECT_EQ(after.button->GroupIndex(), 3);
+    EXPECT_TRUE(after.button->Down());
+    EXPECT_TRUE(after.button->Flat());
+    EXPECT_EQ(after.button->DropDownMenu(), after.menu);
+    EXPECT_EQ(after.button->Layout(), blGlyphRight);
 }
 
 // The spin edit's own properties in declaration order, after those of its bases.
