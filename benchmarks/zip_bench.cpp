@@ -2,7 +2,8 @@
 // one 340,856-byte member (the brake-test layout: mostly small integers and doubles)
 // packed into a new archive, and extracted again over an existing scratch file. And a
 // self-extracting archive turned back into an archive when its program is large and
-// its resource tree points many entries at one directory.
+// its resource tree points many entries at one directory. And 2,000 small files
+// extracted over themselves, by the component and, on the same archive, by unzip.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -129,5 +130,48 @@ void BM_ZipConvertZipLargeProgram(benchmark::State& state) {
     state.counters["program_bytes"] = static_cast<double>(program.size());
 }
 BENCHMARK(BM_ZipConvertZipLargeProgram)->Unit(benchmark::kMillisecond);
+
+// An archive of 2,000 text files of 100 to 2,100 bytes, extracted over the files of
+// the last round (each replaced by a rename); the archive lies in the scratch folder,
+// the files in its folder "out".
+struct ManyFiles {
+    static constexpr int kFiles = 2000;
+    BenchFolder f;
+    ManyFiles() {
+        for (int i = 0; i < kFiles; ++i)
+            ziptest::WriteFile(f.scratch / ("in/f" + std::to_string(i) + ".txt"),
+                               ziptest::TextData(100 + static_cast<std::size_t>(i), static_cast<unsigned>(i)));
+        f.zip.SetFileName("many.zip");
+        f.zip.SetRootDir((f.scratch / "in").c_str());
+        f.zip.FSpecArgs()->Add("*.txt");
+        f.zip.Add();
+        f.zip.SetRootDir("");
+        std::filesystem::create_directories(f.scratch / "out");
+    }
+};
+
+void BM_ZipExtractManySmallFiles(benchmark::State& state) {
+    ManyFiles m;
+    m.f.zip.SetExtrBaseDir((m.f.scratch / "out").c_str());
+    m.f.zip.SetExtrOptions(ExtrOpts{ExtrOverWrite});
+    for (auto _ : state) {
+        m.f.zip.SetFileName("many.zip");
+        m.f.zip.Extract();
+        if (m.f.zip.SuccessCnt() != ManyFiles::kFiles) state.SkipWithError("not every file was extracted");
+    }
+    state.counters["files"] = ManyFiles::kFiles;
+}
+BENCHMARK(BM_ZipExtractManySmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same archive by unzip (which writes each file in place, with no sync), for comparison.
+void BM_UnzipToolExtractManySmallFiles(benchmark::State& state) {
+    ManyFiles m;
+    const std::string command = "unzip -o -qq " + ziptest::Quote(m.f.scratch / "many.zip") + " -d " +
+                                ziptest::Quote(m.f.scratch / "out");
+    for (auto _ : state)
+        if (ziptest::RunCommand(command) != 0) state.SkipWithError("unzip failed");
+    state.counters["files"] = ManyFiles::kFiles;
+}
+BENCHMARK(BM_UnzipToolExtractManySmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -9,7 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
+  x11-utils       # xdpyinfo: the X server's own resolution for the screen tests
   python3-pil     # an independent GIF reader and writer for the GIF tests
+  dbus-daemon     # a private message bus for the tests of the desktop's disk service
   clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )
 

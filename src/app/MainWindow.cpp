@@ -198,6 +198,7 @@ void TForm1::FormCreate(TObject*) {
     const bench::AccessPathChoice path = bench::DetectAccessPath();
     use_driver_toolkit = path.useDriverToolkit ? 1 : 0;
     op_system_edit->SetText(path.text);
+    op_system_edit->SetSelStart(0);  // a text longer than the box shows its start
     if (!app::OpenCardAccess()) return;
     read_ini_file();
     read_display_file();

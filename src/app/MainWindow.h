@@ -143,6 +143,9 @@ private:
     // A brake-controlled test of a mode: the brake settings read, the test run on
     // its live screen, then the remarks page.
     void RunBrakeTest(int mode);
+    // A close of the program asked for while a test ran was held until its end: with
+    // runs just recorded, the operator says whether to quit and lose them.
+    void AskCloseHeldDuringTest();
 
     app::ControlFactory make_{this};
 };

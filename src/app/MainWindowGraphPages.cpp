@@ -28,7 +28,7 @@ TPanel* PlotPanel(app::ControlFactory& make, TWinControl* page, const char* name
 }
 
 // The scale strips' font: orange numbers of 13 pixels.
-void ScaleFont(TPaintBox* strip, const char* fontName, TFontStyles style) {
+void SetScaleStripFont(TPaintBox* strip, const char* fontName, TFontStyles style) {
     strip->Font()->SetName(fontName);
     strip->Font()->SetStyle(style);
     strip->Font()->SetHeight(-13);
@@ -46,7 +46,7 @@ void TForm1::BuildGraphsPage() {
     grafwin = PlotBox(make_, Panel64, "grafwin", 178, 0, 800, 550);
     grafwin->SetColor(clBlack);
     vandret = PlotBox(make_, Panel64, "vandret", 176, 555, 828, 19);
-    for (TPaintBox* strip : {lodret, vandret}) ScaleFont(strip, "MS Sans Serif", TFontStyles{});
+    for (TPaintBox* strip : {lodret, vandret}) SetScaleStripFont(strip, "MS Sans Serif", TFontStyles{});
 
     TPanel* settings = make_.Panel(Panel64, "graphsettingspanel", 1, 100, 149, 476);
     update_grafpage = make_.Make<TGvPowerButton>(settings, "update_grafpage", 2, 2, 144, 28);
@@ -132,7 +132,7 @@ void TForm1::BuildAnalogPage() {
     Shape2 = BlackShape(make_, analogpanel, "Shape2", 52, 0, 900, 550);
     analogdisplay = PlotBox(make_, analogpanel, "analogdisplay", 52, 0, 900, 550);
     hskala = PlotBox(make_, analogpanel, "hskala", 957, 0, 47, 549);
-    for (TPaintBox* scale : {lskala, hskala}) ScaleFont(scale, "Verdana", TFontStyles{fsBold});
+    for (TPaintBox* scale : {lskala, hskala}) SetScaleStripFont(scale, "Verdana", TFontStyles{fsBold});
     scrollbar1 = make_.Make<TScrollBar>(analogpanel, "scrollbar1", 52, 553, 900, 17);
     scrollbar1->SetParams(0, 0, 800);
 

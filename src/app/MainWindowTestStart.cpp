@@ -2,6 +2,8 @@
 // "Rev. Counter check" and "Check A/D Channels", the throttle sensor's calibration
 // buttons and the rpm radios; the four brake-controlled tests.
 #include "app/MainWindowParts.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/BusyAnswers.h"
 #include "bench/BrakePresets.h"
 #include "bench/BrakeTestStart.h"
 #include "bench/CardPorts.h"
@@ -17,6 +19,10 @@ namespace {
 
 // The brake output that follows a main test: the whole percentage of "% Decelleration
 // Brake" x 4095 / 100 in whole numbers, held to the output's range.
+constexpr const char* kQuitDuringTestText =
+    "The program was asked to close during the test.\nQuit and discard the runs just recorded?";
+constexpr const char* kQuitDuringTestCaption = "Quit";
+
 unsigned BrakeAfterTest(const AnsiString& text) {
     const std::int64_t output = std::int64_t{state::LeadingInt(text)} * 4095 / 100;
     return static_cast<unsigned>(std::clamp<std::int64_t>(output, 0, 4095));
@@ -48,6 +54,7 @@ void TForm1::RunBrakeTest(int mode) {
     // A refused, cancelled or failed test leaves the main window as it was.
     if (bench::RunBrakeTestOnScreen() != bench::BrakeStartOutcome::Ended) return;
     PageControl1->SetActivePage(remarksside);
+    AskCloseHeldDuringTest();
 }
 
 void TForm1::step_test_buttonClick(TObject*) { RunBrakeTest(1); }
@@ -70,6 +77,15 @@ void TForm1::RunMainTestAndConclude() {
     if (weather_station == 1) corr_factor[0] = weather_correction();
     if (brake) dac_write(BrakeAfterTest(brakeedit->Text()));
     PageControl1->SetActivePage(remarksside);
+    AskCloseHeldDuringTest();
+}
+
+// A close held during a test that recorded nothing goes on by itself once the program
+// is idle again (BusyAnswers.h); only recorded runs are worth the question.
+void TForm1::AskCloseHeldDuringTest() {
+    if (!fw::TakeHeldClose(this)) return;
+    if (Application->MessageBox(kQuitDuringTestText, kQuitDuringTestCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        Close();
 }
 
 void TForm1::starttest_buttonClick(TObject*) {

@@ -156,6 +156,14 @@ double EddyBarValue(std::uint16_t raw, int channel) {
 
 namespace {
 
+// The meter under each needle, in the order of BrakeNeedle.
+TGvAngularMeter* MeterOf(BrakeNeedle needle) {
+    TForm17& screen = *state::Window(Form17);
+    TGvAngularMeter* const meters[5] = {screen.speedometer, screen.rpmmeter, screen.dialmeter1, screen.dialmeter2,
+                                        screen.dialmeter3};
+    return meters[static_cast<int>(needle)];
+}
+
 void DrawGaugeNeedle(BrakeNeedle needle, int index, bool visible) {
     static const int kCentres[5][2] = {{197, 230}, {577, 230}, {147, 520}, {377, 520}, {607, 520}};
     const int n = static_cast<int>(needle);
@@ -165,6 +173,7 @@ void DrawGaugeNeedle(BrakeNeedle needle, int index, bool visible) {
     c->Pen()->SetColor(visible ? clYellow : clBlack);
     c->MoveTo(kCentres[n][0], kCentres[n][1]);
     c->LineTo(table.x[i], table.y[i]);
+    if (!visible) MendMeterHub(c, *MeterOf(needle));
 }
 
 }  // namespace

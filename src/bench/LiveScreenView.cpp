@@ -4,6 +4,8 @@
 
 #include "bench/MainTestScreen.h"
 #include "bench/NeedleTables.h"
+#include "bench/WindowDesign.h"
+#include "gauges/GvAngularMeter.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
@@ -21,7 +23,6 @@ namespace bench {
 namespace {
 
 constexpr const char* kPromptFont = "BankGothic Md BT";
-constexpr TColor kPromptWhite = clWhite;
 
 // Needle centres of the speedometer and the rpm meter.
 constexpr int kSpeedCentreX = 197, kRpmCentreX = 577, kNeedleCentreY = 230;
@@ -53,27 +54,31 @@ bool RedAfterwards(Prompt prompt) {
            prompt == Prompt::RevCheck;
 }
 
-void DrawNeedle(int centreX, const std::int32_t* xs, const std::int32_t* ys, int index, NeedlePen pen) {
+void DrawNeedle(const TGvAngularMeter& meter, int centreX, const std::int32_t* xs, const std::int32_t* ys, int index,
+                NeedlePen pen) {
     TCanvas* canvas = state::Window(Form12)->pbox12->Canvas();
     const int i = std::clamp(index, 0, kNeedleEntries - 3);
     canvas->Pen()->SetColor(ColourOf(pen));
     canvas->MoveTo(centreX, kNeedleCentreY);
     canvas->LineTo(xs[i], ys[i]);
+    if (pen == NeedlePen::Erase) MendMeterHub(canvas, meter);
 }
 
 }  // namespace
 
+// A phase's prompt starts in the screen's white; the two checks, which record nothing,
+// say in red how they end.
 PromptLine PromptLineOf(Prompt prompt) {
     switch (prompt) {
-        case Prompt::StartSequence: return {"Press remote to start test sequence", 115, 0x00FF00};
-        case Prompt::NextTest: return {"Press button for next test", 250, 0x00FF00};
-        case Prompt::TestRunning: return {"Test running", 320, 0x00FFFF};
-        case Prompt::PreRecord: return {"Press remote to pre-record RPM", 170, 0xFFFFFF};
-        case Prompt::AnalogCheck: return {"Press remote to end A/D check", 190, 0xFFFFFF};
-        case Prompt::PresetRpm: return {"Press remote when preset RPM is reached", 70, 0xFFFFFF};
-        case Prompt::RevCheck: return {"Press remote to end RPM test", 195, 0xFFFFFF};
+        case Prompt::StartSequence: return {"Press remote to start test sequence", 115, 0x00FF00, 28};
+        case Prompt::NextTest: return {"Press button for next test", 250, 0x00FF00, 28};
+        case Prompt::TestRunning: return {"Test running", 320, 0x00FFFF, 28};
+        case Prompt::PreRecord: return {"Press remote to pre-record RPM", 170, 0xFFFFFF, 28};
+        case Prompt::AnalogCheck: return {"Press remote to end A/D check", 190, 0x0000FF, 24};
+        case Prompt::PresetRpm: return {"Press remote when preset RPM is reached", 70, 0xFFFFFF, 28};
+        case Prompt::RevCheck: return {"Press remote to end RPM test", 195, 0x0000FF, 24};
     }
-    return {"", 0, 0xFFFFFF};
+    return {"", 0, 0xFFFFFF, 28};
 }
 
 TCanvas* LiveScreenView::Canvas() { return state::Window(Form12)->pbox12->Canvas(); }
@@ -82,7 +87,7 @@ void LiveScreenView::ShowPrompt(Prompt prompt) {
     const PromptLine line = PromptLineOf(prompt);
     TCanvas* canvas = Canvas();
     if (SequencePrompt(prompt)) clear_speedo_prompt();
-    SetPromptFont(canvas, 28, SequencePrompt(prompt) ? static_cast<TColor>(line.colour) : kPromptWhite);
+    SetPromptFont(canvas, line.size, static_cast<TColor>(line.colour));
     canvas->TextOut(line.x, 5, line.text);
     if (RedAfterwards(prompt)) SetPromptFont(canvas, 24, clRed);
 }
@@ -104,11 +109,11 @@ void LiveScreenView::ShowRunNumber(int run) {
 }
 
 void LiveScreenView::DrawSpeedNeedle(int index, NeedlePen pen) {
-    DrawNeedle(kSpeedCentreX, speed_needle_x, speed_needle_y, index, pen);
+    DrawNeedle(*state::Window(Form12)->speedometer, kSpeedCentreX, speed_needle_x, speed_needle_y, index, pen);
 }
 
 void LiveScreenView::DrawRpmNeedle(int index, NeedlePen pen) {
-    DrawNeedle(kRpmCentreX, rpm_needle_x, rpm_needle_y, index, pen);
+    DrawNeedle(*state::Window(Form12)->rpmmeter, kRpmCentreX, rpm_needle_x, rpm_needle_y, index, pen);
 }
 
 void LiveScreenView::DrawLambdaLabels() {

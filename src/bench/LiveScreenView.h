@@ -27,11 +27,12 @@ private:
     static TCanvas* Canvas();
 };
 
-// The prompt's text, its left edge and colour (0x00BBGGRR).
+// The prompt's text, its left edge, colour (0x00BBGGRR) and font size.
 struct PromptLine {
     const char* text;
     int x;
     unsigned colour;
+    int size;
 };
 PromptLine PromptLineOf(Prompt prompt);
 

@@ -91,6 +91,9 @@ void DrawSlotIndicator(int channel, double value) {
         const int newIndex = bench::NeedleIndex(newStep);
         c->MoveTo(centre.x, centre.y);
         c->LineTo(x[oldIndex], y[oldIndex]);
+        TForm12& screen = *state::Window(Form12);
+        TGvAngularMeter* const dials[4] = {screen.dialmeter1, screen.dialmeter2, screen.dialmeter3, screen.dialmeter4};
+        bench::MendMeterHub(c, *dials[slot - 1]);
         c->Pen()->SetColor(clYellow);
         c->MoveTo(centre.x, centre.y);
         c->LineTo(x[newIndex], y[newIndex]);
@@ -216,7 +219,9 @@ int draw_throttle_box() {
     c->Font()->SetSize(24);
     c->Font()->SetColor(clWhite);
     PenAndBrush(c, clBlack, clBlack);
-    c->Rectangle(388, 375, 470, 405);
+    // The number is drawn from x 383, left of the box's own edge at 388: the box is
+    // erased from there, or a sliver of the last number's first digit stays.
+    c->Rectangle(383, 375, 470, 405);
     const bench::ThrottleReading reading =
         bench::ThrottleOf(adc_read(kThrottleInput), throttle_zero_volts, throttle_volts_per_pct);
     TransparentText(c, 383, 372, Format("%.0f", reading.shown));

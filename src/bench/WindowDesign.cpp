@@ -3,6 +3,7 @@
 #include "gauges/GvAngularMeter.h"
 #include "gauges/GvLevelBar.h"
 #include "platform/framework/Image.h"
+#include "platform/graphics/Canvas.h"
 
 namespace bench {
 
@@ -77,6 +78,17 @@ TGvAngularMeter* PlaceRpmMeter(TCustomForm* screen) {
     meter->SetLabels(16);
     meter->SetNeedleLength(0);
     return meter;
+}
+
+void MendMeterHub(TCanvas* screenCanvas, const TGvAngularMeter& meter) {
+    TPen* pen = screenCanvas->Pen();
+    TBrush* brush = screenCanvas->Brush();
+    const TColor penColour = pen->Color(), brushColour = brush->Color();
+    const TBrushStyle brushStyle = brush->Style();
+    meter.DrawHub(screenCanvas, TPoint{meter.Left(), meter.Top()});
+    pen->SetColor(penColour);
+    brush->SetColor(brushColour);
+    brush->SetStyle(brushStyle);
 }
 
 TGvLevelBar* PlaceLevelBar(TCustomForm* screen, const char* name, int left, int top, int height) {

@@ -6,6 +6,7 @@
 
 class TGvAngularMeter;
 class TGvLevelBar;
+class TCanvas;
 class TImage;
 
 namespace bench {
@@ -45,6 +46,10 @@ TGvAngularMeter* PlaceSpeedometer(TCustomForm* screen);
 // The rpm meter of a live screen at the right: 0..160 over 320 degrees, red from 90 %;
 // the program draws its needle.
 TGvAngularMeter* PlaceRpmMeter(TCustomForm* screen);
+// Draws the meter's hub again on its screen's canvas (a paint box over the whole
+// screen): the program's needles start at the meters' centres, and erasing one in
+// black takes a line out of the hub. The canvas's pen and brush stay as they were.
+void MendMeterHub(TCanvas* screenCanvas, const TGvAngularMeter& meter);
 // A level bar of a live screen, 16 pixels wide, in lime, yellow and red.
 TGvLevelBar* PlaceLevelBar(TCustomForm* screen, const char* name, int left, int top, int height);
 

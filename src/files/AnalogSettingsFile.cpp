@@ -37,8 +37,10 @@ std::optional<TAnalogSettings>& HeldAtStart() {
 // The file's settings, or the shipped ones after the report of a file that cannot be read.
 TAnalogSettings ReadAnalogSettingsFile() {
     std::optional<TAnalogSettings> read;
-    ReadSettingsFile(kAnalogSettingsFileName, "Cannot read .ana file",
-                     [&read](const state::Bytes& bytes) { read = DecodeAnalogSettings(bytes); });
+    ReadSettingsFile(
+        kAnalogSettingsFileName, "Cannot read .ana file",
+        [&read](const state::Bytes& bytes) { read = DecodeAnalogSettings(bytes); },
+        "The analog channels keep the settings the program is shipped with.");
     return read ? *read : ShippedAnalogSettings();
 }
 

@@ -342,7 +342,7 @@ TZoviSettings DefaultMainSettings() {
     TZoviSettings s;
     FillField(s.companyName, sizeof s.companyName, "Your company", 19);
     FillField(s.companyPhone, sizeof s.companyPhone, "1234567890", 15);
-    FillField(s.testFolder, sizeof s.testFolder, "C:\\", 40);
+    FillField(s.testFolder, sizeof s.testFolder, kDefaultTestFolder, 40);
     return s;
 }
 
@@ -350,6 +350,14 @@ TZoviSettings SettingsAsShown(const TZoviSettings& settings) {
     TZoviSettings shown = settings;
     shown.zoviSeriesIndex = static_cast<std::int16_t>(DecodeZoviTypeCode(settings.zoviTypeCode).series);
     return shown;
+}
+
+void MakeMissingTestFolder(const TForm1Controls& c) {
+    const AnsiString folder(company_name);
+    if (folder.IsEmpty() || DirectoryExists(folder)) return;
+    if (!DirectoryExists(ExtractFileDir(ExcludeTrailingPathDelimiter(folder))) || !CreateDir(folder)) return;
+    if (c.savedialog1 != nullptr) c.savedialog1->SetInitialDir(folder);
+    ShowTestFolder(c, company_name);
 }
 
 ZoviTypeChoice DecodeZoviTypeCode(std::int32_t code) {

@@ -14,6 +14,8 @@
 #include "platform/runtime/AnsiString.h"
 #include "state/DataFiles.h"
 
+struct TForm1Controls;
+
 struct TZoviSettings {
     std::int32_t graphSpeedMin = 0, graphSpeedMax = 300;
     std::int32_t graphHpMin = 0, graphHpMax = 150;
@@ -45,6 +47,15 @@ void read_ini_file();
 void save_ini_file();
 
 namespace files {
+
+// The test folder a new installation stores: "tests" inside the working folder (the
+// program's folder), written relative to it so that it moves with the program.
+inline constexpr const char* kDefaultTestFolder = "./tests/";
+
+// Before a test file is saved: makes the stored test folder where it is missing and
+// the folder holding it exists (the default one at the first save), and turns the
+// save dialog and the file lists to it.
+void MakeMissingTestFolder(const TForm1Controls& c);
 
 inline constexpr std::size_t kMainSettingsSize = 202;
 

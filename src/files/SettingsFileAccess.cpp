@@ -9,18 +9,18 @@ namespace files {
 void ShowFileError(const AnsiString& text) { Application->MessageBox(text, "File error", MB_OK); }
 
 bool ReadSettingsFile(const char* fileName, const AnsiString& cannotRead,
-                      const std::function<void(const state::Bytes&)>& use) {
-    state::Bytes bytes;
-    if (!state::ReadWholeFile(state::InProgramDir(fileName), bytes)) {
-        ShowFileError(cannotRead);
+                      const std::function<void(const state::Bytes&)>& use, const char* usedInstead) {
+    const auto refuse = [usedInstead](const AnsiString& why) {
+        ShowFileError(usedInstead != nullptr ? why + "\n" + usedInstead : why);
         return false;
-    }
+    };
+    state::Bytes bytes;
+    if (!state::ReadWholeFile(state::InProgramDir(fileName), bytes)) return refuse(cannotRead);
     try {
         use(bytes);
         return true;
     } catch (const EBadSettings& error) {
-        ShowFileError(Format("%s: %s: %s", cannotRead, fileName, error.Message));
-        return false;
+        return refuse(Format("%s: %s: %s", cannotRead, fileName, error.Message));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "files/TestFileSave.h"
 
 #include "bench/CardPorts.h"
+#include "files/MainSettingsFile.h"
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
@@ -77,6 +78,7 @@ void save_testfile() {
     if (fw::CheckedOf(c.enablebrakebox)) ReleaseBrake();
     const TestWeather weather = WeatherFromBoxes(c);
     const TestFileLayout layout = fw::CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
+    MakeMissingTestFolder(c);
     if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
         c.savedialog1->SetInitialDir(ExtractFilePath(archive));

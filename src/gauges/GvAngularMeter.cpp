@@ -317,12 +317,23 @@ void TGvAngularMeter::PaintNeedle() {
     c->Brush()->SetStyle(bsSolid);
     c->Brush()->SetColor(needleColor_);
     c->Polygon({PolarPoint(length, a), PolarPoint(half, a - 90), PolarPoint(half, a + 90)});
+    DrawHub(c, TPoint{0, 0});
+}
+
+void TGvAngularMeter::DrawHub(TCanvas* c, TPoint origin) const {
+    const int x = origin.x + WDiv2(), y = origin.y + HDiv2();
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetMode(pmCopy);
+    c->Pen()->SetWidth(1);
+    c->Brush()->SetStyle(bsSolid);
     const int hub = needleBaseWidth_;
-    c->Ellipse(WDiv2() - hub, HDiv2() - hub, WDiv2() + hub, HDiv2() + hub);
+    c->Pen()->SetColor(needleColor_);
+    c->Brush()->SetColor(needleColor_);
+    c->Ellipse(x - hub, y - hub, x + hub, y + hub);
     const int dot = centerDotWidth_;
     c->Pen()->SetColor(centerDotColor_);
     c->Brush()->SetColor(centerDotColor_);
-    c->Ellipse(WDiv2() - dot, HDiv2() - dot, WDiv2() + dot, HDiv2() + dot);
+    c->Ellipse(x - dot, y - dot, x + dot, y + dot);
 }
 
 // --- Life cycle and notifications ---
@@ -353,5 +364,10 @@ void TGvAngularMeter::CMFontChanged() {
 
 void TGvAngularMeter::CMColorChanged() {
     TGvGraphicImageControl::CMColorChanged();
+    RebuildFaceIfMade();
+}
+
+void TGvAngularMeter::CMSysColorChange() {
+    TGvGraphicImageControl::CMSysColorChange();
     RebuildFaceIfMade();
 }

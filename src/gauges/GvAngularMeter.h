@@ -117,6 +117,11 @@ public:
     // Direction of the needle for the present position.
     long double NeedleAngle() const;
 
+    // Draws the needle's hub and centre dot on another canvas, with the meter's top left
+    // corner at `origin`: a program that draws needles of its own from the centre
+    // mends the hub with it after erasing one.
+    void DrawHub(TCanvas* c, TPoint origin) const;
+
     // Rebuilds the face image (nothing while loading) and repaints.
     void DrawMeterImage();
     // The face without the needle, as last built.
@@ -135,6 +140,7 @@ protected:
     void CMTextChanged() override;
     void CMFontChanged() override;
     void CMColorChanged() override;
+    void CMSysColorChange() override;
 
 private:
     // Stores a face property and rebuilds the face when it changed.

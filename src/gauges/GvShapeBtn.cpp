@@ -208,6 +208,11 @@ void TGvShapeBtn::SetParent(TWinControl* AParent) {
     accelerator_.Follow(this, [this](char key) { CMDialogChar(key); });
 }
 
+void TGvShapeBtn::CMSysColorChange() {
+    TGvGraphicImageControl::CMSysColorChange();
+    BitmapChanged();
+}
+
 void TGvShapeBtn::CMTextChanged() {
     TGvGraphicImageControl::CMTextChanged();
     accelerator_.Follow(this, [this](char key) { CMDialogChar(key); });

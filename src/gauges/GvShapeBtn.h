@@ -38,7 +38,7 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     bool CMDialogChar(char CharCode);
     // The desktop's colours changed: the bevels are built anew.
-    void CMSysColorChange() { BitmapChanged(); }
+    void CMSysColorChange() override;
     void SetParent(TWinControl* AParent) override;
     void Click() override {}
 

@@ -308,6 +308,11 @@ void TGvSpinner::CMEnabledChanged() {
     downButton_->SetEnabled(Enabled());
 }
 
+void TGvSpinner::CMSysColorChange() {
+    TWinControl::CMSysColorChange();
+    PaletteModified();
+}
+
 void TGvSpinner::PaletteModified() {
     upButton_->Palette()->Assign(palette_.get());
     downButton_->Palette()->Assign(palette_.get());

@@ -97,6 +97,8 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void CMEnabledChanged() override;
+    // The desktop's colours changed: the arrows are recoloured from the palette again.
+    void CMSysColorChange() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

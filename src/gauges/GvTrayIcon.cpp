@@ -7,7 +7,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QObject>
+#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -16,6 +18,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/XEmbedTray.h"
 
 namespace {
 
@@ -26,16 +29,85 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 
-// The desktop's system tray through Qt: clicks become the mouse messages a tray
-// sends, posted to the component's hidden window.
+// The first of the three mouse messages (press, release, double click) of a button.
+UINT FirstMessageOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return WM_LBUTTONDOWN;
+    case Qt::RightButton: return WM_RBUTTONDOWN;
+    case Qt::MiddleButton: return WM_MBUTTONDOWN;
+    default: return 0;
+    }
+}
+enum class ButtonAction : UINT { Press = 0, Release = 1, DoubleClick = 2 };
+
+// The icon as a window of the program's own, docked in an XEmbed tray: every press,
+// release, double click and move on it is posted to the component's hidden window as
+// the mouse message a tray sends.
+class DockedIcon : public QWidget {
+public:
+    explicit DockedIcon(HWND window)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint), window_(window) {
+        setAttribute(Qt::WA_QuitOnClose, false);
+        setAttribute(Qt::WA_AlwaysShowToolTips, true);
+        setMouseTracking(true);
+        resize(kIconSide, kIconSide);
+    }
+    void SetPicture(const QImage& picture) {
+        picture_ = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const COLORREF face = ColorToPixel(clBtnFace);
+        painter.fillRect(rect(), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+        if (picture_.isNull()) return;
+        // A picture larger than the tray's place shrinks to fit; a smaller one keeps its size.
+        QSize size = picture_.size();
+        if (size.width() > width() || size.height() > height()) size.scale(this->size(), Qt::KeepAspectRatio);
+        const QRect place(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(place, picture_);
+    }
+    void mousePressEvent(QMouseEvent* event) override { PostButton(event->button(), ButtonAction::Press); }
+    void mouseReleaseEvent(QMouseEvent* event) override { PostButton(event->button(), ButtonAction::Release); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        PostButton(event->button(), ButtonAction::DoubleClick);
+    }
+    void mouseMoveEvent(QMouseEvent*) override { Post(WM_MOUSEMOVE); }
+
+private:
+    static constexpr int kIconSide = 22;
+    void PostButton(Qt::MouseButton button, ButtonAction action) {
+        if (const UINT first = FirstMessageOf(button)) Post(first + static_cast<UINT>(action));
+    }
+    void Post(UINT message) { PostMessage(window_, WM_GV_TRAYICON, 0, static_cast<LPARAM>(message)); }
+
+    HWND window_;
+    QImage picture_;
+};
+
+// The desktop's system tray: an XEmbed tray takes the icon in as a window of the
+// program's own (DockedIcon); any other tray the desktop offers is reached through Qt,
+// where clicks become the mouse messages a tray sends.
 class SystemTrayHost : public gv::TrayHost {
 public:
     explicit SystemTrayHost(HWND window) : window_(window) {}
 
-    bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    bool Available() const override { return fw::XEmbedTrayPresent() || QSystemTrayIcon::isSystemTrayAvailable(); }
 
     void Add(const TIcon& icon, const AnsiString& tip) override {
-        if (!Available()) return;
+        if (fw::XEmbedTrayPresent()) {
+            docked_ = std::make_unique<DockedIcon>(window_);
+            if (fw::DockInXEmbedTray(docked_.get())) {
+                Modify(icon, tip);
+                docked_->show();
+                return;
+            }
+            docked_.reset();
+        }
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
         tray_ = std::make_unique<QSystemTrayIcon>();
         QObject::connect(tray_.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason why) {
             Activated(why);
@@ -44,11 +116,18 @@ public:
         tray_->show();
     }
     void Modify(const TIcon& icon, const AnsiString& tip) override {
+        if (docked_) {
+            if (icon.Image()) docked_->SetPicture(*icon.Image());
+            docked_->setToolTip(fw::detail::QText(tip));
+        }
         if (!tray_) return;
         if (icon.Image()) tray_->setIcon(QIcon(QPixmap::fromImage(*icon.Image())));
         tray_->setToolTip(fw::detail::QText(tip));
     }
-    void Delete() override { tray_.reset(); }
+    void Delete() override {
+        docked_.reset();
+        tray_.reset();
+    }
 
 private:
     void Post(UINT message) { PostMessage(window_, WM_GV_TRAYICON, 0, static_cast<LPARAM>(message)); }
@@ -72,6 +151,7 @@ private:
     }
 
     HWND window_;
+    std::unique_ptr<DockedIcon> docked_;
     std::unique_ptr<QSystemTrayIcon> tray_;
 };
 

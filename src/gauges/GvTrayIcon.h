@@ -4,11 +4,13 @@
 // right click (or on a left one with LeftBtnPopup), and with HideTaskBtn hides the
 // main window when it is minimised and shows the icon instead.
 //
-// The desktop's tray reports only whole clicks: a left click arrives as a press and a
-// release, a double click as a double click, a right click as a press (which opens
-// the menu) and, once the menu has closed, a release; the tray reports no moves. On
-// a desktop without a tray nothing is shown and no event comes; the component still
-// keeps its properties.
+// In an XEmbed system tray (the freedesktop tray protocol on X) the icon is a window of
+// the program's own, so every press, release, double click and move over it arrives as
+// it happens. Any other tray the desktop offers reports only whole clicks: a left click
+// arrives as a press and a release, a double click as a double click, a right click as
+// a press (which opens the menu) and, once the menu has closed, a release, and no
+// moves. On a desktop without a tray nothing is shown and no event comes; the component
+// still keeps its properties.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -56,6 +56,17 @@ struct RunPreset {
 constexpr RunPreset kDjmPreset{50, "8", 100};
 constexpr RunPreset kMppPreset{500, "8", 95};
 
+// A sign and decimal digits between blanks, whatever the number's size: a cell that
+// reads so but does not convert is out of range rather than no number at all.
+bool WrittenAsWholeNumber(const AnsiString& text) {
+    const std::string t = text.Trim().c_str();
+    std::size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i >= t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
 // The .mpp kind presets a run's offset and per cent change by its throttle position.
 RunPreset MppThrottlePreset(double throttle) {
     if (throttle < 30) return {300, "8", throttle};
@@ -354,8 +365,11 @@ bool TForm15::GridValues(std::array<std::array<std::int32_t, kGridColumns>, kGri
             const AnsiString text = af_grid->Cells(c, r);
             int value = 0;
             if (!TryStrToInt(text, value)) {
-                ShowFileError(Format("The map cell in row %d at %d rpm holds \"%s\", which is no whole number.", r + 1,
-                                     fuelMap->rpm[static_cast<std::size_t>(c)], text.c_str()));
+                ShowFileError(Format(WrittenAsWholeNumber(text)
+                                         ? "The map cell in row %d at %d rpm holds \"%s\", a whole number outside the "
+                                           "map's range of -2147483648 to 2147483647."
+                                         : "The map cell in row %d at %d rpm holds \"%s\", which is no whole number.",
+                                     r + 1, fuelMap->rpm[static_cast<std::size_t>(c)], text.c_str()));
                 return false;
             }
             values[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = value;

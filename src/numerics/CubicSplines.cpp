@@ -15,6 +15,10 @@ bool StrictlyIncreasing(const std::vector<double>& x) {
     return true;
 }
 
+bool AllFinite(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double e) { return std::isfinite(e); });
+}
+
 std::vector<double> Widths(const std::vector<double>& x) {
     std::vector<double> h(x.size() - 1);
     for (std::size_t i = 0; i + 1 < x.size(); ++i) h[i] = x[i + 1] - x[i];
@@ -106,7 +110,8 @@ std::optional<SplineCurve> InterpolatingSpline(const std::vector<double>& x, con
 // (p R + (1 - p) Q^T Q) u = Q^T y.
 std::optional<SplineCurve> PenalizedSpline(const std::vector<double>& x, const std::vector<double>& y, double p) {
     const std::size_t n = x.size();
-    if (n < 2 || y.size() != n || !StrictlyIncreasing(x) || !(p >= 0 && p <= 1)) return std::nullopt;
+    if (n < 2 || y.size() != n || !StrictlyIncreasing(x) || !AllFinite(y) || !(p >= 0 && p <= 1))
+        return std::nullopt;
     SplineCurve s{x, y, std::vector<double>(n, 0.0)};
     if (n == 2) return s;
     const std::vector<double> h = Widths(x);
@@ -132,6 +137,8 @@ std::optional<SplineCurve> PenalizedSpline(const std::vector<double>& x, const s
         s.f[j + 2] -= (1 - p) * q2[j] * u[j];
         s.g[j + 1] = p * u[j];
     }
+    // Values near the largest a double holds can overflow on the way.
+    if (!AllFinite(s.f) || !AllFinite(s.g)) return std::nullopt;
     return s;
 }
 

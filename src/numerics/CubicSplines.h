@@ -26,7 +26,8 @@ struct SplineEnd {
 // Empty for fewer than two knots or knots not strictly increasing.
 std::optional<SplineCurve> InterpolatingSpline(const std::vector<double>& x, const std::vector<double>& y,
                                                SplineEnd first, SplineEnd last);
-// Empty besides for a weight outside 0..1.
+// Empty besides for a y that is not a finite number, a weight outside 0..1, or values
+// that overflow on the way.
 std::optional<SplineCurve> PenalizedSpline(const std::vector<double>& x, const std::vector<double>& y, double p);
 
 }  // namespace zel
@@ -34,5 +35,6 @@ std::optional<SplineCurve> PenalizedSpline(const std::vector<double>& x, const s
 // The penalised spline of the points (X, Y) with smoothing weight p: Fitted receives
 // its values at the knots and SecondDerivs its second derivatives there (both resized
 // to the point count). False, and nothing written, for a missing vector, vectors of
-// other lengths, fewer than two points, x not strictly increasing or p outside 0..1.
+// other lengths, fewer than two points, x not strictly increasing, a coordinate that is
+// not a finite number, p outside 0..1 or values that overflow on the way.
 bool PenalizedCubicSpline(const TVector* X, const TVector* Y, double p, TVector* Fitted, TVector* SecondDerivs);

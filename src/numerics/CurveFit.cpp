@@ -42,14 +42,13 @@ void TCurveFit::InvalidateCaches() {
     splineValid_ = smoothedSplineValid_ = rankCountsValid_ = false;
 }
 
-// Adds (sign +1) or takes away (sign -1) the terms of one point, under the same
-// tests and substitutes either way; only an addition notes the data errors.
-void TCurveFit::Accumulate(double x, double y, double sign, bool noteErrors) {
+// Adds the terms of one point; noteErrors notes the data errors of its coordinates.
+void TCurveFit::Accumulate(double x, double y, bool noteErrors) {
     auto note = [&](TCurveFitError e) {
         if (noteErrors) dataErrors_ |= static_cast<std::uint8_t>(1u << e);
     };
-    auto add = [&](Sum s, double v) { sums_[s] += sign * v; };
-    shifted_.Add(x, y, sign);
+    auto add = [&](Sum s, double v) { sums_[s] += v; };
+    shifted_.Add(x, y);
     add(sX, x);
     add(sY, y);
     add(sX2, x * x);
@@ -123,7 +122,7 @@ void TCurveFit::AdjustSums(double x, double y) {
     minY_ = std::min(minY_, y);
     maxX_ = std::max(maxX_, x);
     maxY_ = std::max(maxY_, y);
-    Accumulate(x, y, 1.0, true);
+    Accumulate(x, y, true);
 }
 
 void TCurveFit::EnterStatValue(double x, double y) {
@@ -138,7 +137,6 @@ void TCurveFit::EnterStatValue(double x, double y) {
 
 void TCurveFit::RemoveStatValue(int i) {
     if (i >= 1 && i <= numData_) {
-        Accumulate(data_->GetVal(1, i), data_->GetVal(2, i), -1.0, false);
         for (int r = i; r < numData_; ++r) {
             data_->SetVal(1, r, data_->GetVal(1, r + 1));
             data_->SetVal(2, r, data_->GetVal(2, r + 1));
@@ -146,13 +144,19 @@ void TCurveFit::RemoveStatValue(int i) {
         data_->SetVal(1, numData_, 0.0);
         data_->SetVal(2, numData_, 0.0);
         --numData_;
-        // With no point left the sums are exactly 0 again (no rounding residue).
-        if (numData_ == 0) {
-            std::fill(std::begin(sums_), std::end(sums_), 0.0);
-            shifted_.Clear();
-        }
+        RebuildSums();
     }
     InvalidateCaches();
+}
+
+// The sums of the points that remain, taken afresh: subtracting a point from the
+// sums would leave them with the rounding of its terms, which swamps the rest where
+// the point lay far from them (and the first point is the origin of the shifted
+// sums). The data errors noted and the extremes seen stay.
+void TCurveFit::RebuildSums() {
+    std::fill(std::begin(sums_), std::end(sums_), 0.0);
+    shifted_.Clear();
+    for (int r = 1; r <= numData_; ++r) Accumulate(data_->GetVal(1, r), data_->GetVal(2, r), false);
 }
 
 double TCurveFit::GetDataX(int i) const { return i >= 1 && i <= numData_ ? data_->GetVal(1, i) : 0.0; }
@@ -343,6 +347,11 @@ bool TCurveFit::CalcPolyFit(unsigned char Order, std::span<double> FitParams, do
     double scale = 1.0;
     for (int k = 1; k <= Order; ++k) c[static_cast<std::size_t>(k)] = coef.GetVal(k) / (scale *= halfWidth);
     ShiftToOrigin(c, centre);
+    // Coefficients beyond the range of a double (tiny x against huge y) are no fit.
+    if (!std::all_of(c.begin(), c.end(), [](double v) { return std::isfinite(v); })) {
+        RSquare = 0;
+        return false;
+    }
     for (int k = 0; k <= Order; ++k) FitParams[static_cast<std::size_t>(k)] = c[static_cast<std::size_t>(k)];
     return true;
 }

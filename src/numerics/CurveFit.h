@@ -1,12 +1,13 @@
 #pragma once
 // TCurveFit: collects points (x, y) and keeps running sums over them as points enter
-// and leave, so that means, standard deviations, the correlation coefficient and the
-// least-squares line, parabola and circle are answered without another pass over the
-// data. These answers come from sums taken relative to the first point (ShiftedSums.h),
-// so readings far from zero keep their digits; the raw sums (GetSum) and DataErrors are
-// kept as well. The polynomial and linearised fits, the splines, the rank
-// correlations (Kendall, Goodman-Kruskal, Spearman) and the circular means walk the
-// points. The points can be exported to and imported from an ASC text table.
+// (when one leaves, the sums of the others are taken afresh), so that means, standard
+// deviations, the correlation coefficient and the least-squares line, parabola and
+// circle are answered without another pass over the data. These answers come from
+// sums taken relative to the first point (ShiftedSums.h), so readings far from zero
+// keep their digits; the raw sums (GetSum) and DataErrors are kept as well. The
+// polynomial and linearised fits, the splines, the rank correlations (Kendall,
+// Goodman-Kruskal, Spearman) and the circular means walk the points. The points can
+// be exported to and imported from an ASC text table.
 //
 // Degenerate data give a defined answer or EZelMath2Error, never a division by zero:
 // - a point with a coordinate that is not a finite number is refused (EZelMath2Error);
@@ -86,7 +87,8 @@ public:
     // coordinates; RSquare is that of the transformed fit. They raise EZelMath2Error
     // for too few points (2, or 3 for the Hoerl and Gauss fits), for a point whose
     // coordinate the transform cannot take (a logarithm of 0 or below, a reciprocal of
-    // a magnitude up to 1e-30), and for x values that do not determine the fit.
+    // a magnitude up to 1e-30), for x values that do not determine the fit, and for
+    // answers beyond the range of a double (x values as small as subnormal numbers).
     void CalcReciLinFit(double& k, double& d, double& RSquare) const;       // 1/y = k x + d
     void CalcHyperbolFit(double& k, double& d, double& RSquare) const;      // y = k / x + d
     void CalcReciHyperbolFit(double& k, double& d, double& RSquare) const;  // 1/y = k / x + d
@@ -133,8 +135,9 @@ public:
     double GetSum(Sum s) const { return sums_[s]; }
 
 private:
-    void Accumulate(double x, double y, double sign, bool noteErrors);
+    void Accumulate(double x, double y, bool noteErrors);
     void ResetSums();
+    void RebuildSums();
     void InvalidateCaches();
     void SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const;
     double StdDev(long double centralSquares) const;

@@ -3,7 +3,9 @@
 // by least squares in those coordinates. The regressors and the transformed y are
 // centred before the fit, so data far from zero keep their digits. RSquare is that of
 // the fit in the transformed coordinates (1.0 when the transformed y do not vary).
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -100,6 +102,14 @@ Linearised Transformed(const TCurveFit& fit, const char* routine, int minPoints,
     return l;
 }
 
+// Raises unless every answer is a finite number (x values as small as subnormal ones
+// give slopes beyond the range of a double); the answers are then set to 0.
+void RequireFinite(const char* routine, std::initializer_list<double*> answers) {
+    if (std::all_of(answers.begin(), answers.end(), [](const double* a) { return std::isfinite(*a); })) return;
+    for (double* a : answers) *a = 0;
+    ThrowMath2Error(routine, "the fit goes beyond the range of numbers");
+}
+
 // The straight line ty = k tx + d through the transformed points.
 void StraightLine(const TCurveFit& fit, const char* routine, Axis x, Axis y, double& k, double& d, double& RSquare) {
     k = d = RSquare = 0;
@@ -109,6 +119,7 @@ void StraightLine(const TCurveFit& fit, const char* routine, Axis x, Axis y, dou
     k = line->slopes[0];
     d = line->intercept;
     RSquare = line->rSquare;
+    RequireFinite(routine, {&k, &d, &RSquare});
 }
 
 constexpr Axis kPlain{Domain::any, Same};
@@ -141,12 +152,14 @@ void TCurveFit::CalcPowerFit(double& a, double& b, double& RSquare) const {
     double lnA = 0;
     StraightLine(*this, "CalcPowerFit", kLogarithm, kLogarithm, b, lnA, RSquare);
     a = std::exp(lnA);
+    RequireFinite("CalcPowerFit", {&a, &b, &RSquare});
 }
 
 void TCurveFit::CalcExponentialFit(double& a, double& b, double& RSquare) const {
     double lnA = 0;
     StraightLine(*this, "CalcExponentialFit", kPlain, kLogarithm, b, lnA, RSquare);
     a = std::exp(lnA);
+    RequireFinite("CalcExponentialFit", {&a, &b, &RSquare});
 }
 
 void TCurveFit::CalcHoerlFit(double& a, double& b, double& c, double& RSquare) const {
@@ -159,6 +172,7 @@ void TCurveFit::CalcHoerlFit(double& a, double& b, double& c, double& RSquare) c
     b = std::exp(plane->slopes[0]);
     c = plane->slopes[1];
     RSquare = plane->rSquare;
+    RequireFinite("CalcHoerlFit", {&a, &b, &c, &RSquare});
 }
 
 void TCurveFit::CalcGaussFit(double& Amplitude, double& Mean, double& Sigma, double& RSquare) const {
@@ -179,4 +193,5 @@ void TCurveFit::CalcGaussFit(double& Amplitude, double& Mean, double& Sigma, dou
     Mean = centre - b1 / (2 * b2);
     Amplitude = std::exp(parabola->intercept - b1 * b1 / (4 * b2));
     RSquare = parabola->rSquare;
+    RequireFinite("CalcGaussFit", {&Amplitude, &Mean, &Sigma, &RSquare});
 }

@@ -100,34 +100,47 @@ SkewnessAndKurtosis SampleSkewKurt(SkewnessAndKurtosis population, std::size_t c
 }
 
 namespace {
-void SortAscending(std::vector<double>& x) {
+
+// Sorts the values; false (and nothing sorted) when one of them is no number, which
+// has no place in the order.
+bool SortAscending(std::vector<double>& x) {
+    if (std::any_of(x.begin(), x.end(), [](double v) { return std::isnan(v); })) return false;
     SortArrayDouble(x.data(), static_cast<int>(x.size()) - 1, true);
+    return true;
 }
+
+// The value at fraction f of the way from a to b, two neighbours in the order. Where
+// either is infinite the sum says it: the infinity, or no number between -inf and +inf.
+double Between(double a, double b, double f) {
+    if (f == 0 || a == b) return a;
+    if (!std::isfinite(a) || !std::isfinite(b)) return a + b;
+    return a + f * (b - a);
+}
+
 }  // namespace
 
 QuartileValues QuartilesOf(std::vector<double>& x) {
-    SortAscending(x);
+    if (!SortAscending(x)) return {std::nan(""), std::nan(""), std::nan("")};
     const std::size_t n = x.size();
     if (n == 1) return {x[0], x[0], x[0]};
     double q[3];
     for (std::size_t k = 1; k <= 3; ++k) {
         const std::size_t m = k * (n - 1);
         const std::size_t j = m / 4, f = m % 4;
-        q[k - 1] = f == 0 ? x[j] : x[j] + static_cast<double>(f) / 4 * (x[j + 1] - x[j]);
+        q[k - 1] = f == 0 ? x[j] : Between(x[j], x[j + 1], static_cast<double>(f) / 4);
     }
     return {q[0], q[1], q[2]};
 }
 
 double PercentileOf(std::vector<double>& x, double p) {
     p = p > 0 ? std::min(p, 100.0) : 0.0;  // a probability that is no number counts as 0
-    SortAscending(x);
+    if (!SortAscending(x)) return std::nan("");
     const std::size_t n = x.size();
     if (n == 1) return x[0];
     if (p == 100) return x[n - 1];
     const double pos = static_cast<double>(n - 1) * p / 100;
     const auto j = std::min(static_cast<std::size_t>(pos), n - 2);
-    const double f = pos - static_cast<double>(j);
-    return f == 0 ? x[j] : x[j] + f * (x[j + 1] - x[j]);
+    return Between(x[j], x[j + 1], pos - static_cast<double>(j));
 }
 
 std::optional<HistogramCounts> HistogramOf(std::span<const double> x, double low, double high, double width) {

@@ -46,10 +46,11 @@ struct QuartileValues {
     double q1 = 0.0, q2 = 0.0, q3 = 0.0;
 };
 // Quartiles at the positions q(n-1)/4 of the sorted values; sorts its argument.
-// n >= 1.
+// n >= 1. A value that is no number makes all three no number (it has no place in the
+// order), as it does the mean.
 QuartileValues QuartilesOf(std::vector<double>& x);
 // The percentile p (clamped into 0..100) at position (n-1)p/100 of the sorted
-// values; sorts its argument. n >= 1.
+// values; sorts its argument. n >= 1. No number when a value is no number.
 double PercentileOf(std::vector<double>& x, double p);
 
 struct HistogramCounts {

@@ -4,7 +4,7 @@ namespace zel {
 
 void ShiftedSums::Clear() { *this = ShiftedSums(); }
 
-void ShiftedSums::Add(double x, double y, double sign) {
+void ShiftedSums::Add(double x, double y) {
     if (!hasOrigin_) {
         hasOrigin_ = true;
         x0_ = x;
@@ -13,19 +13,19 @@ void ShiftedSums::Add(double x, double y, double sign) {
     const long double u = static_cast<long double>(x) - x0_;
     const long double v = static_cast<long double>(y) - y0_;
     const long double w = u - v;
-    n_ += sign;
-    u_ += sign * u;
-    v_ += sign * v;
-    w_ += sign * w;
-    uu_ += sign * u * u;
-    vv_ += sign * v * v;
-    ww_ += sign * w * w;
-    uv_ += sign * u * v;
-    uuu_ += sign * u * u * u;
-    uuuu_ += sign * u * u * u * u;
-    uuv_ += sign * u * u * v;
-    uvv_ += sign * u * v * v;
-    vvv_ += sign * v * v * v;
+    n_ += 1;
+    u_ += u;
+    v_ += v;
+    w_ += w;
+    uu_ += u * u;
+    vv_ += v * v;
+    ww_ += w * w;
+    uv_ += u * v;
+    uuu_ += u * u * u;
+    uuuu_ += u * u * u * u;
+    uuv_ += u * u * v;
+    uvv_ += u * v * v;
+    vvv_ += v * v * v;
 }
 
 double ShiftedSums::MeanX() const { return n_ > 0 ? static_cast<double>(x0_ + u_ / n_) : 0.0; }

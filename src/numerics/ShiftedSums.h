@@ -2,8 +2,10 @@
 // Running power sums of a set of points (x, y) taken relative to an origin, the
 // first point added, so that spreads, correlations and the low-order least-squares
 // fits keep their digits for data far from zero (rpm, timestamps, odometer
-// readings): sums of raw squares would cancel there. Points may be added and taken
-// away again; the origin stays until the sums are cleared.
+// readings): sums of raw squares would cancel there. The origin stays until the sums
+// are cleared. Points are only added: taking a point away again would leave the
+// rounding of its terms in the sums, which swamps the others where it lay far from
+// them; a set that loses a point is summed afresh.
 //
 // The sums are kept in extended precision; the central moments below are formed from
 // them with the mean of the shifted values, which lies within the spread of the data.
@@ -14,8 +16,7 @@ namespace zel {
 class ShiftedSums {
 public:
     void Clear();
-    // sign +1 adds the point, -1 takes it away.
-    void Add(double x, double y, double sign);
+    void Add(double x, double y);
 
     long double Count() const { return n_; }
     double MeanX() const;

@@ -76,6 +76,9 @@ bool SingValDecomp(const TMatrix* A, TMatrix* U, TVector* W, TMatrix* V) {
     U->Resize(n, m);
     V->Resize(n, n);
     W->Resize(n);
+    // A matrix of m rows has rank m at most: past the m-th the singular values are 0,
+    // and what the rotations left in those columns is rounding noise, not a direction.
+    for (std::size_t k = static_cast<std::size_t>(m); k < N; ++k) w[order[k]] = 0;
     for (std::size_t k = 0; k < N; ++k) {
         const std::size_t c = order[k];
         const int col = static_cast<int>(k) + 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Threads.h"
@@ -464,9 +465,9 @@ void TCustomSerialPort::Write(const void* Buffer, int Count, bool WaitOnCompleti
     write_.requested = DWORD(Count);
     if (Count != 0) {
         const auto* bytes = static_cast<const unsigned char*>(Buffer);
-        write_.bytes.assign(bytes, bytes + Count);
         write_.start = kernel::SerialLine::MonotonicMs();
-        write_.pending = device_->WriteNow(write_.bytes.data(), write_.requested, write_.done);
+        // The line sends its own copy in the background.
+        write_.pending = device_->StartWrite(std::vector<unsigned char>(bytes, bytes + Count), write_.start);
         Check(write_.pending);
         if (WaitOnCompletion) WaitForWriteCompletion();
     }
@@ -485,12 +486,7 @@ bool TCustomSerialPort::ReadPending() {
 
 bool TCustomSerialPort::WritePending() {
     if (!write_.pending || device_ == nullptr) return false;
-    if (write_.done < write_.requested) {
-        DWORD more = 0;
-        if (device_->WriteNow(write_.bytes.data() + write_.done, write_.requested - write_.done, more))
-            write_.done += more;
-    }
-    return write_.done < write_.requested;
+    return device_->WriteUnderWay(write_.done);
 }
 
 // Every transfer ends here, and one with fewer bytes than asked for is a time-out,
@@ -505,7 +501,7 @@ void TCustomSerialPort::WaitForReadCompletion() {
 void TCustomSerialPort::WaitForWriteCompletion() {
     if (!write_.pending) return;
     write_.pending = false;
-    Check(Device().WriteRest(write_.bytes.data(), write_.requested, write_.done, write_.start));
+    Check(Device().FinishWrite(write_.done));
     if (write_.done != write_.requested) RaiseError(0, SComTimeout);
 }
 

@@ -12,13 +12,14 @@
 //
 // Closing (Close, Active false, destruction) ends the reader and waits for it; a
 // handler already running finishes first, and one that closes the port itself is
-// allowed: the reader then ends on its own without touching the port again.
+// allowed: the reader then ends on its own without touching the port again. Closing
+// drops what a write under way has not sent yet (as PurgeOutput does): wait for the
+// write first (WaitForWriteCompletion) to have every byte sent.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "serialport/SerialSettings.h"
 
@@ -70,8 +71,11 @@ public:
     TModemStatus GetModemStatus();
 
     // Transfers: with WaitOnCompletion the call returns when every byte went or the
-    // time-outs ended it ("Timeout"); without, the transfer goes on until the next of
-    // its kind, a completion wait or the close. Writes keep their own copy of the bytes.
+    // time-outs ended it ("Timeout"). Without, a write goes on in the background: the
+    // line sends its own copy of the bytes until all went or the write time-outs end
+    // it, and OnTxEmpty fires once nothing is left to send. A read without waiting takes
+    // what has arrived and fills the rest of its buffer when ReadPending or a completion
+    // wait looks again. One transfer of each kind at a time: the next waits for the last.
     void Read(void* Buffer, int Count, bool WaitOnCompletion);
     void Write(const void* Buffer, int Count, bool WaitOnCompletion);
     AnsiString ReadString();
@@ -154,8 +158,7 @@ protected:
 private:
     friend class TComThread;
     struct Transfer {
-        void* buffer = nullptr;
-        std::vector<unsigned char> bytes;  // a write's own copy
+        void* buffer = nullptr;  // a read's
         DWORD requested = 0, done = 0;
         int64_t start = 0;
         bool pending = false;

@@ -56,7 +56,8 @@ const Instruction* Operator::Current() const {
 
 bool Operator::Idle() const {
     const Instruction* current = Current();
-    return finished_ || current == nullptr || current->kind == Instruction::Kind::WaitStart;
+    return finished_ || current == nullptr || current->kind == Instruction::Kind::WaitStart ||
+           current->kind == Instruction::Kind::WaitThrottleMeasured;
 }
 
 bool Operator::Pausing() const {
@@ -190,6 +191,11 @@ void Operator::Begin(const Instruction& instruction, std::int64_t now) {
             pendingTestStart_ = false;
             Complete(now);
         }
+        break;
+    case Instruction::Kind::WaitThrottleMeasured:
+        // A program that starts a test instead is not going to measure the throttle:
+        // the operator leaves it and rides the test (the start stays noted for it).
+        if (pendingTestStart_) Complete(now);
         break;
     case Instruction::Kind::Press:
         pressPhase_ = PressPhase::Aligning;
@@ -340,6 +346,13 @@ void Operator::OnTestStart(std::int64_t now) {
         return;
     }
     pendingTestStart_ = true;
+    if (blocked_ && current != nullptr && current->kind == Instruction::Kind::WaitThrottleMeasured) Complete(now);
+}
+
+void Operator::OnThrottleMeasured(std::int64_t now) {
+    const Instruction* current = Current();
+    if (blocked_ && !finished_ && current != nullptr && current->kind == Instruction::Kind::WaitThrottleMeasured)
+        Complete(now);
 }
 
 }  // namespace sim

@@ -36,6 +36,8 @@ public:
     void OnPassReadingDone(std::int64_t now);
     void OnReaction(std::int64_t now);
     void OnTestStart(std::int64_t now);
+    // The program has measured the throttle sensor: read it, paused, and read it again.
+    void OnThrottleMeasured(std::int64_t now);
 
     // Starts the script again from its first line (the controls stay as they are).
     void Restart(std::int64_t now);
@@ -60,7 +62,8 @@ public:
     // that input takes them.
     std::optional<std::uint32_t> TakeGlitch(PulseInput input);
 
-    // Nothing left to do but wait for the next test.
+    // Nothing left to do but wait for the next test (or for the program to measure
+    // the throttle).
     bool Idle() const;
     // In a timed "wait <seconds>": the operator leaves the bench as it is on purpose
     // (a vehicle standing on the roller, say), so a program that waits meanwhile is

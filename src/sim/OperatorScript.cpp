@@ -80,6 +80,12 @@ void ReadWait(const Reader& reader, Instruction& instruction) {
         instruction.kind = Instruction::Kind::WaitStart;
         return;
     }
+    if (what == "throttle") {
+        if (reader.Word(2) != "measured") reader.Fail("wait throttle needs measured");
+        reader.ExpectWords(3);
+        instruction.kind = Instruction::Kind::WaitThrottleMeasured;
+        return;
+    }
     if (what == "speed" || what == "rpm" || what == "brake" || what == "force") {
         instruction.kind = Instruction::Kind::WaitFor;
         instruction.quantity = what == "speed" ? Quantity::Speed
@@ -182,7 +188,7 @@ Instruction ReadInstruction(const Reader& reader) {
 bool IsBlocking(Instruction::Kind kind) {
     using Kind = Instruction::Kind;
     return kind == Kind::Press || kind == Kind::Wait || kind == Kind::WaitFor ||
-           kind == Kind::WaitStart || kind == Kind::Stop;
+           kind == Kind::WaitStart || kind == Kind::WaitThrottleMeasured || kind == Kind::Stop;
 }
 
 OperatorScript ParseOperatorScript(std::string_view text, std::string_view origin) {

@@ -14,6 +14,8 @@
 //   wait <seconds>
 //   wait speed|rpm|brake|force >=|<=|>|<|== <value>|preset [timeout <seconds>]
 //   wait start                              until the program starts a test
+//   wait throttle measured                  until the program has measured the
+//                                           throttle sensor (or starts a test)
 //   glitch ignition|roller [<ticks>]        electrical noise: the next period the
 //                                           program reads of that input is <ticks>
 //                                           counts of 0.5 us (default 40) long
@@ -32,7 +34,7 @@ enum class Comparison { AtLeast, AtMost, Above, Below, Equal };
 
 struct Instruction {
     enum class Kind { Throttle, Cruise, Clutch, Ignition, Roller, Press, Wait, WaitFor, WaitStart,
-                      Repeat, End, Stop, Glitch };
+                      WaitThrottleMeasured, Repeat, End, Stop, Glitch };
     Kind kind = Kind::Stop;
     int line = 0;
     std::string text;      // the command as written

@@ -18,6 +18,8 @@ constexpr std::int64_t kNsPerCounterTick = 500;  // 2 MHz
 constexpr std::int64_t kPaceAheadNs = 2'000'000;
 constexpr std::int64_t kPauseGapNs = 500'000'000;
 constexpr std::size_t kDacHistoryLimit = 1u << 20;
+constexpr unsigned kThrottleInput = 12;                  // converter input of the throttle sensor
+constexpr std::int64_t kThrottleSettleNs = 50'000'000;  // a measurement's pause before its reading
 
 constexpr std::uint8_t kRemoteBit = 0x01;
 constexpr std::uint8_t kIgnitionBit = 0x02;
@@ -181,6 +183,7 @@ std::uint8_t SimulatedBench::In(std::uint16_t port) {
         BreakPoll();
         if (converter < 8) value = ReadConverter(converter);
     }
+    FollowThrottleMeasurement(converter, value, false);
     if (tracing_) Record(port, value, false);
     return value;
 }
@@ -195,6 +198,7 @@ void SimulatedBench::Out(std::uint16_t port, std::uint8_t value) {
         WriteZovi(zovi, value);
     else if (converter < 8)
         WriteConverter(converter, value);
+    FollowThrottleMeasurement(converter, value, true);
     if (tracing_) Record(port, value, true);
 }
 
@@ -476,12 +480,36 @@ void SimulatedBench::WriteConverter(unsigned offset, std::uint8_t value) {
         break;
     case 5:
         dac_ = static_cast<unsigned>(value & 0x0F) << 8 | dacLow_;
+        if (!recordingDac_) break;
         if (dacHistory_.size() >= kDacHistoryLimit)
             dacHistory_.erase(dacHistory_.begin(), dacHistory_.begin() + kDacHistoryLimit / 2);
         dacHistory_.push_back({now_, dac_});
         break;
     case 6: dacLow_ = value; break;
     default: break;
+    }
+}
+
+// A measurement of the throttle sensor, as the program's "Set 0 % Throttle" and "Set
+// 100% Throttle" take it: a reading of the sensor, a pause of the program with no
+// port access, and a reading after it (select, start, high and low part). The
+// operator hears of it when the last part of that reading has been read. `offset`
+// is the access's offset from the converter's base (any other port lies beyond 7).
+void SimulatedBench::FollowThrottleMeasurement(unsigned offset, std::uint8_t value, bool write) {
+    const bool select = write && offset == 1;
+    const bool ofThrottle = select ? (value & 0x0Fu) == kThrottleInput
+                                   : offset <= 1 && muxChannel_ == kThrottleInput;
+    if (!ofThrottle) {
+        throttlePhase_ = ThrottlePhase::None;
+        return;
+    }
+    if (select) {
+        const bool afterPause = throttlePhase_ == ThrottlePhase::Read && now_ - throttleReadNs_ >= kThrottleSettleNs;
+        throttlePhase_ = afterPause ? ThrottlePhase::Measuring : ThrottlePhase::None;
+    } else if (!write && offset == 1) {
+        if (throttlePhase_ == ThrottlePhase::Measuring) operator_.OnThrottleMeasured(now_);
+        throttlePhase_ = ThrottlePhase::Read;
+        throttleReadNs_ = now_;
     }
 }
 

@@ -108,6 +108,9 @@ public:
     const Plant& GetPlant() const { return plant_; }
     const Operator& GetOperator() const { return operator_; }
     unsigned BrakeOutput() const { return dac_; }
+    // The brake output writes from now on, kept for a test that looks at them (the
+    // last million at most; none unless asked for: a long session writes millions).
+    void RecordDacWrites(bool on) { recordingDac_ = on; }
     const std::vector<DacWrite>& DacHistory() const { return dacHistory_; }
     std::uint64_t PortAccesses() const { return accesses_; }
     void EnableTrace(bool on) { tracing_ = on; }
@@ -164,6 +167,7 @@ private:
     int Noise();
 
     void Record(std::uint16_t port, std::uint8_t value, bool write);
+    void FollowThrottleMeasurement(unsigned offset, std::uint8_t value, bool write);
 
     BenchConfig config_;
     Plant plant_;
@@ -211,8 +215,13 @@ private:
     unsigned pendingResult_ = 0;
     unsigned result_ = 0;
     std::int64_t resultReadyNs_ = 0;
+    // Where the program stands in a measurement of the throttle sensor.
+    enum class ThrottlePhase { None, Read, Measuring };
+    ThrottlePhase throttlePhase_ = ThrottlePhase::None;
+    std::int64_t throttleReadNs_ = 0;
     std::uint8_t dacLow_ = 0;
     unsigned dac_ = 0;
+    bool recordingDac_ = false;
     std::vector<DacWrite> dacHistory_;
     std::uint32_t noiseState_;
 

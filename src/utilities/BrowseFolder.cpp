@@ -13,6 +13,7 @@ bool TBrowseFolderDlg::Execute() {
     request.Text = dialogText_;
     request.Folder = folderName_;
     request.ScreenCenter = position_ == dpScreenCenter;
+    request.Root = desktopRoot_ ? TFolderRoot::Desktop : TFolderRoot::Drives;
     request.Dialog = this;
     if (helpContext_ != 0) request.OnHelp = [this] { Application->HelpContext(helpContext_); };
     request.OnInitialized = [this] {

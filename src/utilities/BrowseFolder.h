@@ -3,6 +3,8 @@
 // FolderName, and gives back the folder chosen with OK. A chosen drive root keeps
 // its separator; any other folder comes back without a trailing separator.
 //
+// DesktopRoot (the default) roots the dialog at the user's desktop; off, at the
+// level of drives: the machine's mount points.
 // A HelpContext other than 0 gives the dialog a Help button that asks the application
 // for that topic (TApplication::HelpContext, answered by its OnHelp handler).
 // This system has no network neighbourhood: browsing for computers (bfComputers,

@@ -41,6 +41,13 @@ bool FitsCalendar(int y, int m, int d) { return y >= 1 && y <= 9999 && m >= 1 &&
 
 TDateTime TimeOfDay(TDateTime date) { return std::fabs(date - static_cast<double>(Trunc(date))); }
 
+// The date of a point on the time line, which must lie within years 1..9999.
+TDateTime CalendarDate(double line) {
+    const TDateTime date = fw::TimeLineToDateTime(line);
+    if (!ValidDate(date)) throw EConvertError(SDateEncodeError);
+    return date;
+}
+
 }  // namespace
 
 // --- Calendar facts
@@ -103,10 +110,10 @@ TDateTime IncDate(TDateTime ADate, int Days, int Months, int Years) {
     const int day = std::min(v.d, DaysPerMonth(y, month));
     const TDateTime date = EncodeDate(static_cast<unsigned short>(y), static_cast<unsigned short>(month),
                                       static_cast<unsigned short>(day));
-    return fw::TimeLineToDateTime(date + Days + TimeOfDay(ADate));
+    return CalendarDate(date + Days + TimeOfDay(ADate));
 }
 
-TDateTime IncDay(TDateTime ADate, int Delta) { return fw::TimeLineToDateTime(fw::DateTimeToTimeLine(ADate) + Delta); }
+TDateTime IncDay(TDateTime ADate, int Delta) { return CalendarDate(fw::DateTimeToTimeLine(ADate) + Delta); }
 TDateTime IncMonth(TDateTime ADate, int Delta) { return IncDate(ADate, 0, Delta, 0); }
 TDateTime IncYear(TDateTime ADate, int Delta) { return IncDate(ADate, 0, 0, Delta); }
 
@@ -118,7 +125,7 @@ TDateTime IncTime(TDateTime ATime, int Hours, int Minutes, int Seconds, int MSec
     // A time of day without a date (day 0) stays one: stepped back over midnight it
     // wraps round to the evening.
     if (line < 0 && ATime >= 0 && ATime < 1) line -= std::floor(line);
-    return fw::TimeLineToDateTime(line);
+    return CalendarDate(line);
 }
 
 TDateTime IncHour(TDateTime ATime, int Delta) { return IncTime(ATime, Delta, 0, 0, 0); }
@@ -167,6 +174,7 @@ int DaysInPeriod(TDateTime Date1, TDateTime Date2) {
 }
 
 int DaysBetween(TDateTime Date1, TDateTime Date2) {
+    if (!ValidDate(Date1) || !ValidDate(Date2)) return 0;
     const std::int64_t n = Trunc(Date2) - Trunc(Date1) + 1;
     return n < 0 ? 0 : static_cast<int>(n);
 }

@@ -82,7 +82,7 @@ void DateDiff(TDateTime Date1, TDateTime Date2, int& Days, int& Months, int& Yea
 double MonthsBetween(TDateTime Date1, TDateTime Date2);
 // Both days counted; 0 when either date is not valid.
 int DaysInPeriod(TDateTime Date1, TDateTime Date2);
-// Both days counted; 0 when Date2 lies before Date1.
+// Both days counted; 0 when Date2 lies before Date1 or either date is not valid.
 int DaysBetween(TDateTime Date1, TDateTime Date2);
 
 // --- Formats

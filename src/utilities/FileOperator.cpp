@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SysUtils.h"
+#include "utilities/FileProgress.h"
 #include "utilities/FileUtil.h"
 
 namespace {
@@ -42,6 +45,19 @@ std::string Resolved(const std::string& path) {
     }
 }
 
+// The work an entry is to the progress window: one unit for the entry and one for
+// each byte of a plain file, everything inside a folder (links not followed) too.
+std::int64_t WorkOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    if (S_ISREG(st.st_mode)) return 1 + static_cast<std::int64_t>(st.st_size);
+    std::int64_t work = 1;
+    std::vector<std::string> names;
+    if (S_ISDIR(st.st_mode) && fw::sys::ListDirectory(path, names))
+        for (const std::string& name : names) work += WorkOf(fw::sys::JoinPath(path, name));
+    return work;
+}
+
 // True when path lies below folder (not when it is the folder itself).
 bool LiesBelow(const std::string& path, const std::string& folder) {
     const std::string dir = Resolved(folder), inner = Resolved(path);
@@ -56,10 +72,18 @@ bool LiesBelow(const std::string& path, const std::string& folder) {
 // the folder holding it.
 class Run {
 public:
-    Run(TFileOperFlags options) : options_(options) {}
+    Run(TFileOperFlags options, ux::detail::FileProgressWindow* progress) : options_(options), progress_(progress) {}
 
     bool ok = true;
     bool aborted = false;
+
+    // One piece of work is done: the bar moves, and a Cancel the user pressed
+    // meanwhile stops the operation here, after the file at work.
+    void Done(std::int64_t work) {
+        if (!progress_) return;
+        progress_->Advance(work);
+        if (progress_->Cancelled()) aborted = true;
+    }
 
     void Copy(const AnsiString& source, const AnsiString& target, bool move);
     void Delete(const AnsiString& name);
@@ -99,6 +123,7 @@ private:
     bool CopyPlainFile(const std::string& source, const std::string& target);
 
     TFileOperFlags options_;
+    ux::detail::FileProgressWindow* progress_;
 };
 
 bool Run::EnsureFolder(const AnsiString& folder) {
@@ -147,18 +172,27 @@ bool Run::CopyEntry(const std::string& source, std::string target, bool move) {
             replace = true;
         }
     }
-    if (move && fw::sys::RenameNoReplace(source, target) == 0) return true;
-    if (move && replace && !S_ISDIR(there.st_mode) && ::rename(source.c_str(), target.c_str()) == 0) return true;
-    if (folder && options_.Contains(flFilesOnly)) return false;
-    const bool carried = S_ISLNK(st.st_mode) ? CopyLink(source, target)
-                         : folder            ? CopyFolder(source, target, move)
-                                             : CopyPlainFile(source, target);
-    if (!carried || !move) return carried;
-    if ((folder ? ::rmdir(source.c_str()) : ::unlink(source.c_str())) != 0) {
-        Fail("Cannot delete \"" + Shown(source) + "\"");
-        return false;
+    if (progress_)
+        progress_->Working(move ? "Moving" : "Copying", Shown(fw::sys::FileNameOf(source)),
+                           Shown(fw::sys::DirectoryOf(target)));
+    if (move) {
+        const std::int64_t work = progress_ ? WorkOf(source) : 0;
+        if (fw::sys::RenameNoReplace(source, target) == 0 ||
+            (replace && !S_ISDIR(there.st_mode) && ::rename(source.c_str(), target.c_str()) == 0)) {
+            Done(work);
+            return true;
+        }
     }
-    return true;
+    if (folder && options_.Contains(flFilesOnly)) return false;
+    bool carried = S_ISLNK(st.st_mode) ? CopyLink(source, target)
+                   : folder            ? CopyFolder(source, target, move)
+                                       : CopyPlainFile(source, target);
+    if (carried && move && (folder ? ::rmdir(source.c_str()) : ::unlink(source.c_str())) != 0) {
+        Fail("Cannot delete \"" + Shown(source) + "\"");
+        carried = false;
+    }
+    Done(1);
+    return carried;
 }
 
 bool Run::CopyFolder(const std::string& source, const std::string& target, bool move) {
@@ -191,10 +225,12 @@ bool Run::CopyLink(const std::string& source, const std::string& target) {
 }
 
 bool Run::CopyPlainFile(const std::string& source, const std::string& target) {
-    // The user agreed to replace the target: a read-only one too.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) ::chmod(target.c_str(), st.st_mode | S_IWUSR);
-    if (const int error = fw::sys::CopyFile(source, target); error != 0) {
+    // The copy is renamed over a target the user agreed to replace (a read-only one
+    // too) only once complete: a copy that fails leaves the old target whole.
+    const auto copied = [this](std::int64_t bytes) {
+        if (progress_) progress_->Advance(bytes);
+    };
+    if (const int error = fw::sys::CopyFile(source, target, copied); error != 0) {
         Fail("Cannot copy \"" + Shown(source) + "\" to \"" + Shown(target) + "\". " + std::strerror(error));
         return false;
     }
@@ -260,12 +296,28 @@ unsigned FileOperationFlagBits(TFileOperFlags Options) {
 
 TUxFileOperator::TUxFileOperator(TComponent* AOwner) : TComponent(AOwner) {}
 
+AnsiString TUxFileOperator::ProgressTitleShown() const {
+    if (!progressTitle_.IsEmpty()) return progressTitle_;
+    switch (operation_) {
+        case foMove: return "Moving...";
+        case foDelete: return "Deleting...";
+        default: return "Copying...";
+    }
+}
+
 bool TUxFileOperator::Execute() {
     aborted_ = false;
     const std::vector<AnsiString> sources = ux::FileNameList(source_);
     const std::vector<AnsiString> targets = ux::FileNameList(destination_);
-    Run run(options_);
     if (sources.empty()) return false;
+    std::optional<ux::detail::FileProgressWindow> progress;
+    if (!options_.Contains(flSilent) && operation_ != foRename && (operation_ == foDelete || !targets.empty())) {
+        progress.emplace(ProgressTitleShown(), !options_.Contains(flSimpleProgress));
+        std::int64_t work = 0;
+        for (const AnsiString& s : sources) work += operation_ == foDelete ? 1 : WorkOf(fw::SystemFileName(s));
+        progress->SetTotal(work);
+    }
+    Run run(options_, progress ? &*progress : nullptr);
     if (operation_ == foDelete) {
         for (const AnsiString& s : sources) {
             if (run.aborted) break;
@@ -274,7 +326,9 @@ bool TUxFileOperator::Execute() {
                 if (r == mrCancel) run.aborted = true;
                 if (r != mrYes) continue;
             }
+            if (progress) progress->Working("Deleting", ExtractFileName(ux::RemoveBackSlash(s)), AnsiString());
             run.Delete(s);
+            run.Done(1);
         }
     } else if (targets.empty()) {
         return false;

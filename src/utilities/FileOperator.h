@@ -13,8 +13,15 @@
 // a file the user chose not to replace stays, with the folders that hold it.
 // Delete with flAllowUndo moves into the user's trash.
 //
+// While it copies, moves or deletes, the operator shows a progress window titled
+// ProgressTitle (or after the operation when that is empty) with a bar, the name
+// of the file at work (not with flSimpleProgress) and a Cancel button; flSilent
+// shows none. Cancel stops the operation once the file at work is done: what was
+// done stays whole, and a folder being moved keeps what did not go.
+//
 // Execute is true only when every file was done; Aborted tells that the user
-// cancelled (a "Cancel" in a box), which also makes Execute false.
+// cancelled (a "Cancel" in a box or the progress window), which also makes Execute
+// false.
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -46,6 +53,8 @@ public:
     bool Aborted() const { return aborted_; }
 
 private:
+    AnsiString ProgressTitleShown() const;
+
     TFileOperation operation_ = foCopy;
     TFileOperFlags options_{flAllowUndo, flNoConfirmMkDir};
     AnsiString source_;

@@ -62,10 +62,7 @@ constexpr int kGlyphCells = 6;
 }  // namespace
 
 void SetDefaultFont(TFont* AFont, TCalcPanelLayout) {
-    // The system's message font: the program's dialog font.
-    AFont->SetColor(clWindowText);
-    AFont->SetName("MS Sans Serif");
-    AFont->SetSize(8);
+    AssignMessageFont(AFont);
     AFont->SetStyle(TFontStyles{fsBold});
 }
 
@@ -174,6 +171,14 @@ void TCalculatorPanel::BuildButtons() {
 void TCalculatorPanel::ButtonClick(TObject* Sender) {
     auto* button = dynamic_cast<TCalcButton*>(Sender);
     if (button) engine_.ButtonAction(button->Kind());
+}
+
+void TCalculatorPanel::ApplyDefaultFont() {
+    SetDefaultFont(Font(), layout_);
+    if (memoryLabel_) {
+        memoryLabel_->Font()->Assign(Font());
+        memoryLabel_->Font()->SetStyle(TFontStyles{});
+    }
 }
 
 void TCalculatorPanel::SetMemory(double Value) {
@@ -323,12 +328,10 @@ void TUxCalculatorForm::SetCtl3D(bool Value) {
 TUxCalculatorForm* CreateCalculatorForm(TComponent* AOwner, int AHelpContext) {
     auto form = std::make_unique<TUxCalculatorForm>(AOwner);
     if (AHelpContext != 0) form->SetBorderIcons(form->BorderIcons() << biHelp);
-    const int ppi = Screen->PixelsPerInch();
-    if (ppi != 96) {
-        // Nothing on this platform runs at another resolution; kept for the day one does.
+    if (ScaleForScreen(form.get())) {
         SetDefaultFont(form->Font(), clDialog);
-        form->SetLeft(Screen->Width() / 2 - form->Width() / 2);
-        form->SetTop(Screen->Height() / 2 - form->Height() / 2);
+        form->CalcPanel()->ApplyDefaultFont();
+        CentreOnScreen(form.get());
     }
     return form.release();
 }
@@ -465,7 +468,14 @@ void TPopupCalculator::Accept() {
     CloseUp(true);
 }
 
-TPopupCalculator* CreatePopupCalculator(TComponent* AOwner) { return new TPopupCalculator(AOwner); }
+TPopupCalculator* CreatePopupCalculator(TComponent* AOwner) {
+    auto popup = std::make_unique<TPopupCalculator>(AOwner);
+    if (AOwner && !AOwner->ComponentState().Contains(csDesigning) && ScaleForScreen(popup.get())) {
+        popup->Calculator()->SetParentFont(true);
+        SetDefaultFont(popup->Font(), clPopup);
+    }
+    return popup.release();
+}
 
 void SetupPopupCalculator(TWinControl* PopupCalc, int APrecision, bool ABeepOnError) {
     auto* popup = dynamic_cast<TPopupCalculator*>(PopupCalc);

@@ -70,6 +70,9 @@ public:
     // The raised (true) or flat (false) look of the keys and the memory box.
     void SetCtl3D(bool Value);
     void UpdateMemoryLabel();
+    // After scaling for the screen: the keys and the memory label take the screen's
+    // message font again (scaling enlarged the one they had from the start).
+    void ApplyDefaultFont();
 
     TNotifyEvent OnError;
     TNotifyEvent OnOkClick;

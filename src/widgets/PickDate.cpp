@@ -55,12 +55,7 @@ AnsiString MonthTitle(TDateTime date) { return FormatDateTime("MMMM, YYYY", date
 
 }  // namespace
 
-void SetCalendarFont(TFont* AFont) {
-    AFont->SetColor(clWindowText);
-    AFont->SetName("MS Sans Serif");
-    AFont->SetSize(8);
-    AFont->SetStyle(TFontStyles{});
-}
+void SetCalendarFont(TFont* AFont) { AssignMessageFont(AFont); }
 
 TUxTimerSpeedButton::TUxTimerSpeedButton(TComponent* AOwner) : TUxSpeedButton(AOwner) {
     SetStyle(bsWin31);
@@ -171,8 +166,12 @@ void TPopupCalendar::PopupKeyPress(char& Key) {
 }
 
 TPopupCalendar* CreatePopupCalendar(TComponent* AOwner) {
-    // The screen of this system is always taken at 96 pixels per inch: nothing to scale.
-    return new TPopupCalendar(AOwner);
+    auto popup = std::make_unique<TPopupCalendar>(AOwner);
+    if (AOwner && !AOwner->ComponentState().Contains(csDesigning) && ScaleForScreen(popup.get())) {
+        popup->Calendar()->SetParentFont(true);
+        SetCalendarFont(popup->Font());
+    }
+    return popup.release();
 }
 
 void SetupPopupCalendar(TWinControl* PopupCalendar, TDayOfWeekName AStartOfWeek, TDaysOfWeek AWeekends,
@@ -319,6 +318,11 @@ namespace {
 std::unique_ptr<TSelectDateDlg> MakeDateDialog(const AnsiString& caption) {
     auto dialog = std::make_unique<TSelectDateDlg>(Application);
     if (!caption.IsEmpty()) dialog->SetCaption(caption);
+    if (ScaleForScreen(dialog.get())) {
+        dialog->Calendar()->SetParentFont(true);
+        SetCalendarFont(dialog->Font());
+        CentreOnScreen(dialog.get());
+    }
     return dialog;
 }
 

@@ -40,8 +40,12 @@ void OpenSourceArchive(const AnsiString& name, SourceArchive& archive, int spann
 }
 
 AnsiString EntryName(const ziplib::ArchiveEntry& entry, int codePage) {
-    std::string name = Utf8ToCp1252(ziptext::StoredNameToUtf8(entry.name, entry.header.flags, codePage,
-                                                             entry.header.hostSystem, entry.header.specVersion));
+    return EntryName(entry.name, entry.header, codePage);
+}
+
+AnsiString EntryName(const std::string& stored, const zipfmt::CentralHeader& header, int codePage) {
+    std::string name = Utf8ToCp1252(
+        ziptext::StoredNameToUtf8(stored, header.flags, codePage, header.hostSystem, header.specVersion));
     std::replace(name.begin(), name.end(), '/', '\\');
     return AnsiString(name);
 }

@@ -31,6 +31,7 @@ void OpenSourceArchive(const AnsiString& name, SourceArchive& archive, int spann
 
 // The stored name of an entry in the program's text, '/' shown as '\'.
 AnsiString EntryName(const ziplib::ArchiveEntry& entry, int codePage);
+AnsiString EntryName(const std::string& stored, const zipfmt::CentralHeader& header, int codePage);
 // A name in the program's text as stored ('\' written as '/'), and the flags it needs.
 std::string StoredName(const AnsiString& name, std::uint16_t& flags);
 

@@ -20,6 +20,14 @@
 // over numbered part files (ZipSpan.cpp). Each writes a complete new file before it
 // replaces an archive, and reads every offset of an archive within the file.
 //
+// Entry names (ZipDirEntry::FileName, the names of OnMessage, OnProgress and the
+// rename and copy lists), file specifications, comments and passwords are the
+// program's texts: Windows-1252, like every AnsiString. A name is stored in an archive
+// as UTF-8 (with the format's UTF-8 flag where it holds more than ASCII) and read back
+// into Windows-1252: from UTF-8 where the flag (or, with cpAUTO, well-formed UTF-8)
+// says so, from the OEM code page where CodePage and the entry's maker say so, else as
+// Windows-1252 bytes; a character Windows-1252 lacks is read as '?'.
+//
 // While a library works, the component serves its callback on the same thread: it
 // fires the events, answers the library's questions and lets the application process
 // its window messages (ZipUi.h, at most every 20 ms), so a cancel button can call
@@ -403,9 +411,13 @@ private:
     void ClosePart();
     bool AskOverwritePart(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName);
     static AnsiString DiskLabelOf(int Number);
+    static AnsiString VolumeProblem();
     int LabelNumber(int Default) const;
     AnsiString GatherDisks(zipfmt::EndRecord& EOC);
     bool RetryAfter(int Ident, const AnsiString& Text);
+    // Says why there is no archive to work on: the archive that the last listing
+    // found damaged (and left unchanged), or none given or there.
+    void ShowNoArchive();
 
     bool FVerbose = false;
     bool FTrace = false;
@@ -417,6 +429,7 @@ private:
     std::unique_ptr<TStringList> FFSpecArgsExcl;
     bool FUnattended = false;
     AnsiString FZipFileName;
+    AnsiString FDamagedArchive;  // the archive the last listing refused as damaged
     AnsiString FPassword;
     AnsiString FDLLDirectory;
     AnsiString FTempDir;
@@ -485,6 +498,7 @@ private:
     TZipDiskAction FDiskAnswer = DiskActionOk;
     int FOutputHandle = -1;
     AnsiString FSpanOutName;
+    std::vector<AnsiString> FPartsWritten;  // part files this WriteSpan made on a fixed drive
     AnsiString FReadFileName;
     std::string FGatheredFolder;  // the disks of a set being read, copied as part files
     AnsiString FDiskLabel;

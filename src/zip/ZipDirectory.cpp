@@ -77,6 +77,7 @@ void TZipArchiver::List() {
     FStoredComment.clear();
     FIsSpanned = false;
     FShifted = false;
+    FDamagedArchive = AnsiString();
     // Opened first: an archive that opens is read without asking whether it exists.
     ziplib::FileSource source;
     const bool opened = source.Open(fw::SystemFileName(FZipFileName));
@@ -102,6 +103,9 @@ void TZipArchiver::List() {
     }
     StopWaitCursor();
     if (failed) {
+        // What is done next with "the archive" is refused for this reason, not as if no
+        // archive had been named.
+        FDamagedArchive = FZipFileName;
         FZipFileName = AnsiString();
         FSFXOffset = 0;
     }

@@ -13,6 +13,8 @@
 
 #include "platform/framework/Application.h"
 #include "platform/kernel/Disks.h"
+#include "platform/kernel/Errors.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SystemText.h"
@@ -34,6 +36,14 @@ constexpr int kMaxLabelLength = 11;
 bool OnFixedDrive(unsigned type) { return type == DRIVE_FIXED || type == DRIVE_REMOTE; }
 
 }  // namespace
+
+// What the last label or format of a disk met, in the program's text.
+AnsiString TZipArchiver::VolumeProblem() {
+    const std::string problem = LastVolumeProblem();
+    AnsiString text;
+    if (!fw::FromSystemText(problem, text)) text = AnsiString(Utf8ToCp1252(problem));
+    return text;
+}
 
 AnsiString TZipArchiver::DiskLabelOf(int Number) { return AnsiString(kLabelStem) + AnsiString::Format("%03d", Number); }
 
@@ -99,17 +109,23 @@ bool TZipArchiver::CheckIfLastDisk(zipfmt::EndRecord& EOC, bool DoExcept) {
 }
 
 int TZipArchiver::ZipFormat() {
-    // Formatting a medium is not done here: a removable disk is erased instead, and
-    // nothing else ever is.
     if (GetDriveTypeA(FDriveRoot.c_str()) != DRIVE_REMOVABLE) return -3;
-    if (FConfirmErase) {
+    // Formatting asks first even without ConfirmErase, as the system's format dialog does.
+    if (FConfirmErase || FFormatErase) {
         const int answer = Application->MessageBox(Format(ZipText(11101), FDriveRoot), ZipText(11102),
                                                    MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
         if (answer != IDYES) return -2;
     }
-    ClearFloppy(FDriveRoot);
     AnsiString label = FDiskLabel;
     if (label.Length() > kMaxLabelLength) label = label.SubString(1, kMaxLabelLength);
+    // A medium is formatted by the desktop's disk service; a folder that stands for a
+    // disk has nothing to format and is erased.
+    if (FFormatErase) {
+        if (FormatVolume(FDriveRoot.c_str(), label.c_str())) return 0;
+        if (GetLastError() != ERROR_NOT_SUPPORTED) throw EZipArchiver(11049, VolumeProblem());
+    }
+    ClearFloppy(FDriveRoot);
+    // (The label is set, or refused with its reason, when the part is made.)
     SetVolumeLabelA(FDriveRoot.c_str(), label.c_str());
     return 0;
 }

@@ -33,6 +33,7 @@ const std::map<int, const char*>& Texts() {
         {10203, "The archive has data in front of it (for example a self-extracting program)"},
         {10204, "The archive size does not match its end record"},
         {10205, "The archive uses 64-bit extensions for an entry or a place beyond 4 GiB, which cannot be read here"},
+        {10206, "The archive is damaged, so nothing is done with it (it is left as it is): "},
         // renaming and copying entries
         {10140, "The data in front of the archive could not be copied"},
         {10141, "Entries of a spanned archive cannot be renamed"},
@@ -85,7 +86,7 @@ const std::map<int, const char*>& Texts() {
         {11002, "The archive could not be opened"},
         {11003, "There is no drive %s"},
         {11004, "No disk in drive %s"},
-        {11005, "The volume label could not be set"},
+        {11005, "The volume label could not be set: %s"},
         {11006, "No message box could be shown"},
         {11007, "Aborted by the user"},
         {11008, "Seek error in the archive"},
@@ -129,6 +130,7 @@ const std::map<int, const char*>& Texts() {
         {11046, "Please insert disk volume %.1d"},
         {11047, "central directory"},
         {11048, "A spanned archive can have at most 999 parts"},
+        {11049, "The disk could not be formatted: %s"},
         {11101, "erase %s"},
         {11102, "Confirm"},
     };

@@ -57,13 +57,18 @@ bool TZipArchiver::SizesFitArchive(const ZipDirEntry& Entry) const {
     return std::uint64_t{Entry.UncompressedSize} <= std::uint64_t{Entry.CompressedSize} * 1100 + 65536;
 }
 
+void TZipArchiver::ShowNoArchive() {
+    if (FDamagedArchive.IsEmpty()) return ShowZipMessage(10102, "");
+    ShowZipMessage(10206, FDamagedArchive);
+}
+
 // ---- adding -------------------------------------------------------------------------------
 
 void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned long StrFileAttr,
                           TMemoryStream* InStream) {
     ClearResults();
     if (UseStream == 0 && FFSpecArgs->Count() == 0) return ShowZipMessage(10301, "");
-    if (UseStream < 2 && FZipFileName.IsEmpty()) return ShowZipMessage(10102, "");
+    if (UseStream < 2 && FZipFileName.IsEmpty()) return ShowNoArchive();
     if (FUnattended && FAddOptions.Contains(AddEncrypt) && FPassword.IsEmpty()) return ShowZipMessage(10302, "");
     AnsiString packTarget = FZipFileName;
     AnsiString spanTemp;  // a spanned set is built as one archive first, then split into parts
@@ -188,7 +193,7 @@ void TZipArchiver::Delete() {
     ClearResults();
     if (FFSpecArgs->Count() == 0) return ShowZipMessage(10401, "");
     if (EndRecordIsSpanned(FZipFileName)) return ShowZipMessage(10402, "");
-    if (!FileExists(FZipFileName)) return ShowZipMessage(10102, "");
+    if (!FileExists(FZipFileName)) return ShowNoArchive();
     if (FZipBusy) return;
     bool loadedNow = false;
     int version = Load_PackDll(loadedNow);
@@ -214,7 +219,7 @@ void TZipArchiver::Delete() {
 void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     unsigned keptRequestCount = FPasswordReqCount;
     ClearResults();
-    if (UseStream < 2 && !FileExists(FZipFileName)) return ShowZipMessage(10102, "");
+    if (UseStream < 2 && !FileExists(FZipFileName)) return ShowNoArchive();
     if (FUnzBusy) return;
     bool noPasswordPossible = FUnattended && FPassword.IsEmpty() && !OnPasswordError;
     if (noPasswordPossible) {

@@ -214,6 +214,7 @@ void TZipArchiver::OpenNextPart() {
             FWantNewDisk = true;
             continue;
         }
+        if (!removable) FPartsWritten.push_back(part);
         DiskFreeAndSize(1);
         std::int64_t room = FDiskFreeBytes;
         if (FMaxVolumeSize != 0 && (room < 0 || FMaxVolumeSize < room)) room = FMaxVolumeSize;
@@ -228,7 +229,7 @@ void TZipArchiver::OpenNextPart() {
             continue;
         }
         if (removable && !SetVolumeLabelA(FDriveRoot.c_str(), DiskLabelOf(FCurrentDisk + 1).c_str()))
-            throw EZipArchiver(11005, true);
+            throw EZipArchiver(11005, VolumeProblem());
         if (removable) FDiskLabel = DiskLabelOf(FCurrentDisk + 1);
         FPartRoom = room;
         FPartBytesWritten = 0;
@@ -284,6 +285,7 @@ int TZipArchiver::WriteSpan(const AnsiString& InFileName, const AnsiString& OutF
     FWantNewDisk = true;
     FPartBytesWritten = 0;
     FSpanOutName = OutFileName;
+    FPartsWritten.clear();
     FReadFileName = InFileName;
     FOutputHandle = -1;
     FProgressReports = false;
@@ -391,6 +393,11 @@ int TZipArchiver::WriteSpan(const AnsiString& InFileName, const AnsiString& OutF
             result = -7;
         }
     }
+    // A set that was not finished cannot be read: its part files go again (the parts
+    // on removable disks are out of reach, and stay).
+    if (result != 0)
+        for (const AnsiString& part : FPartsWritten) ::unlink(fw::SystemFileName(part).c_str());
+    FPartsWritten.clear();
     FZipBusy = false;
     StopWaitCursor();
     return result;
@@ -515,9 +522,7 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
             for (std::size_t i : order) {
                 Joined& j = entries[i];
                 j.offset = out.Position();
-                AnsiString shown(j.name);
-                for (char& c : shown.str())
-                    if (c == '/') c = '\\';
+                const AnsiString shown = zip::detail::EntryName(j.name, j.header, FCodePage);
                 if (OnMessage) OnMessage(this, 0, ZipText(10105) + shown);
                 FireProgress(NewFile, shown, static_cast<std::int64_t>(j.length));
                 out.Copy(set, j.local, j.length, 11021, 11028);

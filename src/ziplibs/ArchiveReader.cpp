@@ -242,4 +242,30 @@ bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const Ar
     return true;
 }
 
+std::vector<bool> OverlappingEntries(const ByteSource& source, const ArchiveDirectory& dir) {
+    struct Record {
+        std::uint64_t start, end;
+        std::size_t index;
+    };
+    std::vector<Record> records;
+    records.reserve(dir.entries.size());
+    for (std::size_t i = 0; i < dir.entries.size(); ++i) {
+        EntryExtent extent;
+        ArchiveError ignored;
+        if (LocateEntry(source, dir, dir.entries[i], extent, ignored))
+            records.push_back({dir.entries[i].localOffset, extent.recordEnd, i});
+    }
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.start < b.start; });
+    // A record that starts before the furthest end of those before it shares bytes with
+    // the one reaching furthest; every overlapping pair is found so (the one of the two
+    // that starts later meets it, or the furthest record overlaps both).
+    std::vector<bool> overlapping(dir.entries.size(), false);
+    const Record* furthest = nullptr;
+    for (const Record& r : records) {
+        if (furthest && r.start < furthest->end) overlapping[r.index] = overlapping[furthest->index] = true;
+        if (!furthest || r.end > furthest->end) furthest = &r;
+    }
+    return overlapping;
+}
+
 }  // namespace ziplib

@@ -95,6 +95,12 @@ struct EntryExtent {
 bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const ArchiveEntry& entry,
                  EntryExtent& extent, ArchiveError& error);
 
+// Which entries' local records (header, data and data descriptor) share bytes with
+// another entry's: an archive whose directory points many entries at one record
+// would unpack that record again and again (a "zip bomb"). One flag per entry of the
+// directory; an entry whose record cannot be located is not flagged here.
+std::vector<bool> OverlappingEntries(const ByteSource& source, const ArchiveDirectory& dir);
+
 // Locates the end record in the last 64 KiB + 22 bytes of the source; returns its
 // position, or -1 when there is none. Scans each candidate position once.
 std::int64_t FindEndRecord(const ByteSource& source);

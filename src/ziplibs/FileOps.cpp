@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace ziplib {
 
@@ -96,10 +97,10 @@ bool ArchiveWriter::RewindTo(std::uint64_t offset) {
     return true;
 }
 
-bool ArchiveWriter::Close() {
+bool ArchiveWriter::Close(bool durable) {
     if (fd_ < 0) return error_ == 0;
     bool ok = Flush();
-    if (ok && fsync(fd_) != 0) ok = Fail(errno);
+    if (ok && durable && fsync(fd_) != 0) ok = Fail(errno);
     if (close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
     return ok && error_ == 0;
@@ -132,6 +133,25 @@ int CopyFileContents(const std::string& source, int dstFd) {
 }
 
 }  // namespace
+
+int SyncFileSystems(const std::vector<std::string>& files) {
+    std::set<dev_t> done;
+    int firstError = 0;
+    for (const std::string& file : files) {
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0) {
+            if (!firstError) firstError = errno;
+            continue;
+        }
+        if (!done.insert(st.st_dev).second) continue;
+        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || syncfs(fd) != 0) {
+            if (!firstError) firstError = errno;
+        }
+        if (fd >= 0) close(fd);
+    }
+    return firstError;
+}
 
 int ReplaceFile(const std::string& source, const std::string& target) {
     if (rename(source.c_str(), target.c_str()) == 0) return 0;

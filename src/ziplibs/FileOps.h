@@ -29,8 +29,9 @@ public:
     bool Patch(std::uint64_t offset, const void* data, std::size_t n);
     // Drops everything from offset on; Position() becomes offset.
     bool RewindTo(std::uint64_t offset);
-    // Flushes and closes; false when anything failed.
-    bool Close();
+    // Flushes and closes; false when anything failed. Durable: the data reach the disk
+    // first (fsync); a caller that syncs many files at once (SyncFileSystems) passes false.
+    bool Close(bool durable = true);
     // Forgets the file after it was moved elsewhere: it is no longer removed.
     void Release() { path_.clear(); }
     // Closes (if open) and removes the file.
@@ -57,6 +58,10 @@ using fw::sys::FileNameOf;
 using fw::sys::JoinPath;
 using fw::sys::RemoveFile;
 using fw::sys::SetModificationTime;
+
+// Writes what the file systems holding the given files have cached to their disks, one
+// sync per file system however many files lie on it. Returns 0 or the first errno.
+int SyncFileSystems(const std::vector<std::string>& files);
 
 // Moves source over target in one step. When they are on different file systems the
 // source is first copied beside the target. Returns 0 or an errno.

@@ -51,6 +51,9 @@ namespace {
 class Unpacker {
 public:
     Unpacker(UnzipParams& p, CallbackChannel& ch) : p_(p), ch_(ch) {}
+    ~Unpacker();
+    Unpacker(const Unpacker&) = delete;
+    Unpacker& operator=(const Unpacker&) = delete;
     int ExtractFiles();
     int ExtractToBuffer();
     int BufferToBuffer();
@@ -60,6 +63,10 @@ private:
     std::string ShownName(const ArchiveEntry& e) const;
     bool Selected(const std::string& shown) const;
     bool ExtractOne(std::size_t index);
+    // Extracted files wait complete in temporaries beside their targets; one sync of
+    // their file systems, then each replaces its target by a rename. Returns how many
+    // of them could not be put in place.
+    int PutInPlace();
     bool Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why);
     std::optional<TraditionalCipher> Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
                                             const std::string& shown);
@@ -78,9 +85,28 @@ private:
     std::string archive_, base_;
     FileSource source_;
     ArchiveDirectory dir_;
+    struct Extracted {
+        std::string temp, target, relative, shown;
+        std::uint32_t dosDateTime = 0;
+    };
+    std::vector<Extracted> extracted_;
+    // The file waiting to replace target, or null.
+    Extracted* Waiting(const std::string& target);
+    mode_t defaultMode_ = 0644;  // of a new file, read once for the operation (ExtractFiles)
+    std::vector<bool> overlapping_;  // entries sharing their data with another (ExtractFiles)
     bool askNoMorePasswords_ = false;
     std::string lastGoodPassword_;
 };
+
+Unpacker::~Unpacker() {
+    for (const Extracted& file : extracted_) unlink(file.temp.c_str());
+}
+
+Unpacker::Extracted* Unpacker::Waiting(const std::string& target) {
+    for (Extracted& file : extracted_)
+        if (file.target == target) return &file;
+    return nullptr;
+}
 
 bool Unpacker::OpenArchive() {
     archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
@@ -173,15 +199,19 @@ bool Unpacker::ExtractOne(std::size_t index) {
             return Fail(kErrWrite, "cannot create the directory " + *safe);
         return false;
     }
+    if (overlapping_[index]) return Skip(shown, stGeneralExtractError, kErrArchive, "");
     std::string relative = p_.DirNames ? *safe : FileNameOf(*safe);
     std::string target = JoinPath(base_, relative);
 
     if (!p_.Test) {
+        // A file of this run that waits for the target stands for it already.
+        const Extracted* waiting = Waiting(target);
         struct stat st {};
-        bool exists = lstat(target.c_str(), &st) == 0;
-        if (exists && S_ISDIR(st.st_mode))
+        bool exists = waiting || lstat(target.c_str(), &st) == 0;
+        if (exists && !waiting && S_ISDIR(st.st_mode))
             return Skip(shown, stGeneralExtractError, kErrWrite, target + " is a directory");
-        bool older = exists && DosDateTimeFromTime(st.st_mtime) < e.header.dosDateTime;
+        std::uint32_t existingTime = waiting ? waiting->dosDateTime : DosDateTimeFromTime(st.st_mtime);
+        bool older = exists && existingTime < e.header.dosDateTime;
         bool byDate = p_.Update || p_.Freshen;
         if (p_.Freshen && !p_.Update && !exists) return Skip(shown, stOnFreshen, kErrNone, "");
         if (byDate && exists && !older) return Skip(shown, stNoOverwrite, kErrNone, "");
@@ -230,25 +260,55 @@ bool Unpacker::ExtractOne(std::size_t index) {
         return true;
     }
     std::string temp = out.Path();
-    if (!out.Close()) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
-    mode_t mode = DefaultFileMode();
+    if (!out.Close(false)) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
+    mode_t mode = defaultMode_;
     if (e.header.hostSystem == kHostUnix && (e.header.externalAttributes >> 16) != 0)
         mode = (e.header.externalAttributes >> 16) & 0777;
     chmod(temp.c_str(), mode);
     SetModificationTime(temp, TimeFromDosDateTime(e.header.dosDateTime));
-    if (int err = ReplaceFile(temp, target); err != 0) {
-        unlink(temp.c_str());
-        return Skip(shown, stGeneralExtractError, kErrWrite, "cannot create " + target + ": " + std::strerror(err));
-    }
     out.Release();
-    if (p_.Verbose) ch_.Info("extracting: " + relative);
+    Extracted file{temp, target, relative, shown, e.header.dosDateTime};
+    if (Extracted* earlier = Waiting(target)) {
+        unlink(earlier->temp.c_str());  // replaced by this entry before it ever reached the target
+        *earlier = std::move(file);
+    } else {
+        extracted_.push_back(std::move(file));
+    }
     return true;
+}
+
+int Unpacker::PutInPlace() {
+    std::vector<std::string> temps;
+    for (const Extracted& file : extracted_) temps.push_back(file.temp);
+    int failed = 0;
+    if (int err = SyncFileSystems(temps); err != 0) {
+        // Data that may not have reached the disk never replace a file.
+        for (const Extracted& file : extracted_) {
+            unlink(file.temp.c_str());
+            Skip(file.shown, stGeneralExtractError, kErrWrite, "cannot write " + file.target + ": " + std::strerror(err));
+        }
+        failed = static_cast<int>(extracted_.size());
+        extracted_.clear();
+        return failed;
+    }
+    for (const Extracted& file : extracted_) {
+        if (int err = ReplaceFile(file.temp, file.target); err != 0) {
+            unlink(file.temp.c_str());
+            Skip(file.shown, stGeneralExtractError, kErrWrite, "cannot create " + file.target + ": " + std::strerror(err));
+            ++failed;
+        } else if (p_.Verbose) {
+            ch_.Info("extracting: " + file.relative);
+        }
+    }
+    extracted_.clear();
+    return failed;
 }
 
 int Unpacker::ExtractFiles() {
     if (!OpenArchive()) return 0;
     base_ = ziptext::TextOrEmpty(p_.BaseDir);
     if (base_.empty()) base_ = ".";
+    defaultMode_ = DefaultFileMode();
     std::vector<std::size_t> chosen;
     std::uint64_t totalBytes = 0;
     for (std::size_t i = 0; i < dir_.entries.size(); ++i)
@@ -260,6 +320,19 @@ int Unpacker::ExtractFiles() {
         ch_.Message(kErrNothing, "no entry of " + archive_ + " matches");
         return 0;
     }
+    // Entries pointing at another's data would unpack the same bytes again and again.
+    overlapping_ = OverlappingEntries(source_, dir_);
+    std::size_t refused = 0;
+    for (std::size_t index : chosen)
+        if (overlapping_[index]) {
+            totalBytes -= dir_.entries[index].header.uncompressedSize;
+            if (refused++ == 0)
+                ch_.Message(kErrArchive, archive_ + ": the data of " + ShownName(dir_.entries[index]) +
+                                             " overlap those of another entry (possible zip bomb)");
+        }
+    if (refused > 1)
+        ch_.Message(kErrArchive, archive_ + ": " + std::to_string(refused) +
+                                     " entries overlap others and are not unpacked");
     ch_.TotalFiles(chosen.size());
     ch_.TotalBytes(totalBytes);
     int count = 0;
@@ -270,7 +343,7 @@ int Unpacker::ExtractFiles() {
             break;
         }
     }
-    return count;
+    return count - PutInPlace();
 }
 
 int Unpacker::ExtractToBuffer() {

@@ -11,6 +11,7 @@
 #include "bench/NeedleTables.h"
 #include "bench/TestSettings.h"
 #include "gauges/GvPowerButton.h"
+#include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr double kNumerator = 5.6772 * 2'000'000.0;
 
 class MainTestTest : public StartupTest {
-protected:
+public:
     void TearDown() override {
         if (Form1 != nullptr) Form1->Hide();
         StartupTest::TearDown();
@@ -106,6 +107,34 @@ TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
     }
     EXPECT_NEAR(StrToFloat(Form1->rpm100kmtedit3->Text()), 5500.0, 100.0) << "the rpm at 100 km/h of run 3";
     EXPECT_TRUE(DacWritesOfTest().empty()) << "no brake fitted: no brake output";
+}
+
+// The window manager's close during a test is held until the test ends (the program
+// answers the window manager meanwhile); then the operator says once whether to quit
+// and lose the runs just recorded.
+void CloseAskedDuringTheTest(MainTestTest& test, int answer) {
+    fw::HoldClose(Form1);  // as the layer holds it when it comes during the test
+    MainTestTest::AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Quit"));
+    MainTestTest::PressF3();
+    test.ExpectScreenClosedOnRemarksPage();
+    ASSERT_FALSE(fw::ShownBoxes().empty());
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs just recorded"), 0);
+    EXPECT_FALSE(fw::TakeHeldClose(Form1)) << "asked once";
+}
+
+TEST_F(MainTestTest, ACloseAskedDuringTheTestAndNoKeepsTheProgramWithItsRuns) {
+    StartProgram();
+    CloseAskedDuringTheTest(*this, IDNO);
+    ExpectFourRecordedRuns();
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(Form1->Visible()) << "the result stays shown";
+}
+
+TEST_F(MainTestTest, ACloseAskedDuringTheTestAndYesQuits) {
+    StartProgram();
+    CloseAskedDuringTheTest(*this, IDYES);
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(MainTestTest, WithTheBrakeEnabledTheOutputsFollowTheTest) {
@@ -196,6 +225,22 @@ TEST_F(MainTestTest, AnalogCheckAsksNothingAndEndsByTheRemote) {
     EXPECT_GT(bench_->NowNs() - before, 3'000'000'000) << "the operator's three seconds of revving passed";
 }
 
+// After an A/D check (the throttle channel and its box on the screen) the simulated
+// rider stays at the throttle for its calibration: closed for "Set 0 % Throttle",
+// wide open for "Set 100% Throttle", and closed again after it.
+TEST_F(MainTestTest, ThrottleIsCalibratedAfterTheAnalogCheck) {
+    StartProgram();
+    Form1->channel10button->SetChecked(true);
+    Form1->ch10_thrpos_check->SetChecked(true);
+    Click(Form1->checkadchannels_button);
+    Click(Form1->set0pct_button);
+    Click(Form1->set100pct_button);
+    EXPECT_EQ(Form1->thr_0_edit->Text(), AnsiString("0.501"));
+    EXPECT_EQ(Form1->thr_100_edit->Text(), AnsiString("4.501"));
+    Click(Form1->set0pct_button);
+    EXPECT_EQ(Form1->thr_0_edit->Text(), AnsiString("0.501")) << "the rider let the throttle close";
+}
+
 TEST_F(MainTestTest, CancelAtStartNewTestTouchesNothing) {
     StartProgram();
     Form1->enablebrakebox->SetChecked(true);
@@ -246,7 +291,9 @@ TEST_F(MainTestTest, AFolderWithoutTheAnalogSettingsFileRunsATest) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     StartProgram();
     ASSERT_EQ(fw::ShownBoxes().size(), 1u);
-    EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("Cannot read .ana file"));
+    EXPECT_EQ(fw::ShownBoxes()[0].Text,
+              AnsiString("Cannot read .ana file\n"
+                         "The analog channels keep the settings the program is shipped with."));
     AnswerStartNewTest();
     PressF3();
     ExpectFourRecordedRuns();

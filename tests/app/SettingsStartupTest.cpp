@@ -166,9 +166,11 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("Cannot read ini file"));
     EXPECT_EQ(fw::ShownBoxes()[1].Text, AnsiString("Cannot read vandor_display.ini file"));
     EXPECT_EQ(fw::ShownBoxes()[2].Text, AnsiString("Cannot read lookup.ini file"));
-    EXPECT_EQ(fw::ShownBoxes()[3].Text, AnsiString("Cannot read .ana file"));
+    EXPECT_EQ(fw::ShownBoxes()[3].Text,
+              AnsiString("Cannot read .ana file\n"
+                         "The analog channels keep the settings the program is shipped with."));
     EXPECT_EQ(Form1->companylabel->Caption(), AnsiString("Your company"));
-    EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString("C:\\"));
+    EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString("./tests/"));
     EXPECT_EQ(Form1->starthpedit->Text(), AnsiString("0"));
     EXPECT_EQ(Form1->endhpedit->Text(), AnsiString("150"));
     EXPECT_EQ(Form1->zovi_series_group->ItemIndex(), 0);

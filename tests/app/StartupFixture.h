@@ -96,6 +96,7 @@ protected:
         bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), std::move(scenario));
         if (followTests)
             bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
+        bench_->RecordDacWrites(true);  // for DacWritesOfTest
         sim::ConnectSimulatedBench(bench_);
         CopyShippedDefaults();
         Start();

@@ -214,6 +214,7 @@ class StartupPathTest : public StartupTest, public ::testing::WithParamInterface
 TEST_P(StartupPathTest, VersionChoosesThePathAndTheCardOpensOnIt) {
     const VersionRow& row = GetParam();
     sim::SimulatedBench& bench = ConnectBench();
+    bench.RecordDacWrites(true);
     CopyShippedDefaults();
     if (row.platform != VER_PLATFORM_LINUX) kernel::SetReportedVersion(row.platform, row.major, row.minor, 0, row.servicePack);
     Start();
@@ -223,6 +224,7 @@ TEST_P(StartupPathTest, VersionChoosesThePathAndTheCardOpensOnIt) {
         EXPECT_EQ(Form1->op_system_edit->Text(), AnsiString(row.text));
     else
         EXPECT_EQ(Form1->op_system_edit->Text(), AnsiString(kernel::SystemDescription().c_str()));
+    EXPECT_EQ(Form1->op_system_edit->SelStart(), 0);  // the box shows the text's start
     if (row.toolkit) {
         ASSERT_NE(card_handle, nullptr);
         EXPECT_EQ(ports::Drivers()->toolkit.RegisteredCards(), 1u);
@@ -309,6 +311,7 @@ TEST_F(StartupTest, VirtualDeviceMissingEndsTheProgramWithItsError) {
 TEST_F(StartupTest, MissingOrDamagedPrintHeaderDoesNotStopStartUp) {
     for (bool damaged : {false, true}) {
         sim::SimulatedBench& bench = ConnectBench();
+        bench.RecordDacWrites(true);
         CopyShippedDefaults();
         if (damaged) Write("vandorprint.bmp", {'B', 'M', 1, 2, 3});
         Start();

@@ -33,7 +33,7 @@ struct ErasedPlaces {
 std::vector<ErasedPlaces> Screens() {
     const std::vector<Needle> meters = {{197, 230, 126}, {577, 230, 126}};
     ErasedPlaces main{"main test", LiveScreen::MainTest, {}, meters};
-    main.boxes = {{0, 0, 1020, 50},     {347, 280, 420, 370},  {388, 375, 470, 405},  {796, 63, 816, 366},
+    main.boxes = {{0, 0, 1020, 50},     {347, 280, 420, 370},  {383, 375, 470, 405},  {796, 63, 816, 366},
                   {855, 63, 876, 366},  {915, 63, 936, 366},   {975, 63, 996, 366},   {120, 675, 920, 690},
                   {120, 696, 920, 711}, {925, 654, 1020, 684}, {925, 707, 1020, 737}};
     for (int x : bench::kSmallDialX) main.needles.push_back({x, bench::kSmallDialY, 77});

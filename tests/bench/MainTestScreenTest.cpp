@@ -4,6 +4,7 @@
 // and bar ranges from the set-up window; and the clearing steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -153,7 +154,7 @@ void ExpectGaugeLabelsInSight(TCustomForm& screen, const std::vector<TRect>& bla
 
 TEST_F(MainTestScreenTest, EveryGaugeLabelIsWhollyInSight) {
     ExpectGaugeLabelsInSight(*screen_, {TRect{0, 0, 1020, 50}, TRect{347, 290, 420, 370},
-                                        bench::RunNumberCell(Canvas()), TRect{388, 375, 470, 405}});
+                                        bench::RunNumberCell(Canvas()), TRect{383, 375, 470, 405}});
     TForm17 brakeScreen(nullptr);
     ExpectGaugeLabelsInSight(brakeScreen, {TRect{0, 0, 1020, 50}});
 }
@@ -168,6 +169,51 @@ TEST_F(MainTestScreenTest, PromptClearingTakesTheRunNumberAway) {
         clear_speedo_prompt();
         EXPECT_FALSE(Holds(TRect{340, 270, 520, 520}, clYellow)) << "run " << run + 1 << " left a trace";
     }
+}
+
+// A phase's prompt in the screen's white at 28 points; the two checks, which record
+// nothing, say in 24-point red how they end.
+TEST_F(MainTestScreenTest, PhasePromptsAndTheChecksRedPrompts) {
+    struct Case {
+        bench::Prompt prompt;
+        TColor ink;
+        int size;
+    };
+    bench::LiveScreenView view;
+    for (const Case& c : {Case{bench::Prompt::PreRecord, clWhite, 28}, Case{bench::Prompt::PresetRpm, clWhite, 28},
+                          Case{bench::Prompt::AnalogCheck, clRed, 24}, Case{bench::Prompt::RevCheck, clRed, 24}}) {
+        const bench::PromptLine line = bench::PromptLineOf(c.prompt);
+        SCOPED_TRACE(line.text);
+        clear_speedo_prompt();
+        view.ShowPrompt(c.prompt);
+        const TRect band{0, 0, 1020, 50};
+        EXPECT_TRUE(Holds(band, c.ink));
+        EXPECT_FALSE(Holds(band, c.ink == clRed ? clWhite : clRed));
+        int right = 0;
+        for (int y = band.Top; y < band.Bottom; ++y)
+            for (int x = band.Left; x < band.Right; ++x)
+                if (At(x, y) == c.ink) right = std::max(right, x + 1);
+        Canvas()->Font()->SetSize(c.size);
+        EXPECT_NEAR(right, line.x + Canvas()->TextWidth(line.text), 4) << "drawn at " << c.size << " points";
+    }
+}
+
+// The needles start at the meters' centres: erasing one mends the meter's red hub,
+// which the black line would cut.
+TEST_F(MainTestScreenTest, AnErasedNeedleLeavesTheMetersHubWhole) {
+    bench::LiveScreenView view;
+    const auto hubProbe = [](const TGvAngularMeter& meter) {
+        return TPoint{meter.Left() + meter.WDiv2(), meter.Top() + meter.HDiv2() - meter.NeedleBaseWidth() / 2};
+    };
+    view.DrawSpeedNeedle(150, bench::NeedlePen::Yellow);
+    view.DrawSpeedNeedle(150, bench::NeedlePen::Erase);
+    TPoint probe = hubProbe(*screen_->speedometer);
+    EXPECT_EQ(At(probe.x, probe.y), screen_->speedometer->NeedleColor());
+    draw_channel_bar(kStep150, 2);  // dial 1's needle straight up, then down to the left
+    draw_channel_bar(kStep60, 2);
+    probe = hubProbe(*screen_->dialmeter1);
+    EXPECT_EQ(At(probe.x, probe.y), screen_->dialmeter1->NeedleColor());
+    EXPECT_TRUE(Holds(Around(110, 520), clYellow)) << "the new needle stays";
 }
 
 TEST_F(MainTestScreenTest, DialNeedleMovesAndTheOldOneIsErased) {
@@ -300,9 +346,13 @@ TEST_F(MainTestScreenTest, ThrottleBoxShowsTheReadingAndReturnsItTruncated) {
     Canvas()->Brush()->SetColor(clRed);
     Canvas()->FillRect(TRect{380, 370, 480, 410});
     EXPECT_EQ(draw_throttle_box(), 10);
-    EXPECT_EQ(At(388, 375), clBlack);
     EXPECT_EQ(At(469, 404), clBlack);
     EXPECT_EQ(At(470, 404), clRed);
+    EXPECT_EQ(At(382, 390), clRed);
+    // The box goes whole, from the number's left edge on: nothing of what stood there
+    // before is left beside the new number.
+    for (int y = 375; y < 405; ++y)
+        for (int x = 383; x < 470; ++x) ASSERT_NE(At(x, y), clRed) << x << "," << y;
     EXPECT_TRUE(Holds(TRect{383, 375, 470, 405}, clWhite));
     // A calibration of 0 volts per percent reads 0.
     throttle_volts_per_pct = 0.0;

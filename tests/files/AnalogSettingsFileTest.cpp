@@ -85,7 +85,9 @@ protected:
     void CreateWithoutFile() {
         fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
         Create();
-        ASSERT_EQ(fw::ShownBoxes().back().Text, AnsiString("Cannot read .ana file"));
+        ASSERT_EQ(fw::ShownBoxes().back().Text,
+                  AnsiString("Cannot read .ana file\n"
+                             "The analog channels keep the settings the program is shipped with."));
     }
     std::vector<std::uint8_t> Saved() const { return folder_.Read(kAnalogSettingsFileName); }
     ProgramFolder folder_;
@@ -154,7 +156,9 @@ TEST_F(AnalogWindowsTest, AFileThatIsNotWholeIsRefusedAndTheControlsHoldTheShipp
                         "the file holds 1019 bytes, an analog settings file holds 1020"},
                        {"long by one", LayoutBuilder(kSize + 1), "the file holds 1021 bytes"},
                        {"factor not a number", nanFactor, "the factor of channel 3 is not a number"},
-                       {"divide flag 2", AnalogFile().I16(120 + 6, 2), "the factor use of channel 4 is 2"}},
+                       {"divide flag 2", AnalogFile().I16(120 + 6, 2), "the factor use of channel 4 is 2"},
+                       {"damaged, says what is used", nanFactor,
+                        "is not a number\nThe analog channels keep the settings the program is shipped with."}},
                       load_ana_file, [&](const char* what) {
                           EXPECT_EQ(files::EncodeAnalogSettings(files::AnalogSettingsFromControls()), defaults) << what;
                       });

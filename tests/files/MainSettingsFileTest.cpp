@@ -138,7 +138,7 @@ protected:
         EXPECT_EQ(zovi_type_code, 0);
         EXPECT_STREQ(settings_text20, "Your company");
         EXPECT_STREQ(settings_text16, "1234567890");
-        EXPECT_STREQ(company_name, "C:\\");
+        EXPECT_STREQ(company_name, "./tests/");
         EXPECT_EQ(weather_station, 0);
         EXPECT_EQ(weather_type2, 1);
         EXPECT_EQ(io_card_index, 0);

@@ -495,6 +495,25 @@ TEST(GvKeyStatus, OnTheXServerMonitoringSeesCapsLock) {
     EXPECT_EQ(fw::LockKeyOn(fw::LockKey::Caps), capsBefore) << "setting Keys switches the lock";
 }
 
+// Needs an X display: Scroll Lock goes through the keyboard's indicator, and another
+// component's look sees it as the program left it.
+TEST(GvKeyStatus, OnTheXServerSettingTheKeysSwitchesScrollLock) {
+    if (!fw::LockKeysVisible()) GTEST_SKIP() << "no X display: the lock keys cannot be seen";
+    const bool scrollBefore = fw::LockKeyOn(fw::LockKey::Scroll);
+    TGvKeyStatus keys(nullptr);
+    keys.Timer();
+    for (const bool on : {!scrollBefore, scrollBefore}) {
+        TGvKeyStateTypes wanted = keys.Keys();  // the other locks as they are
+        if (on) wanted << ksSCROLL;
+        else wanted >> ksSCROLL;
+        keys.SetKeys(wanted);
+        EXPECT_EQ(fw::LockKeyOn(fw::LockKey::Scroll), on);
+        TGvKeyStatus other(nullptr);
+        other.Timer();
+        EXPECT_EQ(other.Keys().Contains(ksSCROLL), on);
+    }
+}
+
 TEST(GvStringList, PassesTheListsEventsAndSettingsOn) {
     TGvStringList list(nullptr);
     std::vector<std::string> events;

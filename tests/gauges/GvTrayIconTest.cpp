@@ -5,13 +5,19 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "StandInTray.h"
 #include "gauges/GvTrayIcon.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
@@ -161,6 +167,76 @@ TEST_F(Tray, MinimisingTheMainWindowWithHideTaskBtnHidesItAndShowsTheIcon) {
     tray->ShowMainForm();
     EXPECT_TRUE(main->Widget()->isVisible());
     delete main;
+}
+
+// On the X server, against a stand-in XEmbed tray: the icon docks as the program's own
+// window, and xdotool's moves, presses and releases over it arrive one by one, at the
+// pointer's place on the screen.
+TEST(DockedTrayIcon, OnTheXServerPressesReleasesAndMovesArriveAsTheUserMakesThem) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    gvtest::StandInTray desktop(QPoint(900, 700));
+    ASSERT_TRUE(desktop.Serving());
+    TGvTrayIcon tray(nullptr);
+    std::vector<std::string> events;
+    QPoint lastAt;
+    auto note = [&](const std::string& what, int x, int y) {
+        if (!events.empty() && events.back() == what && what == "move") return;  // a run of moves counts once
+        events.push_back(what);
+        lastAt = QPoint(x, y);
+    };
+    tray.OnMouseMove = [&](TObject*, TShiftState, int x, int y) { note("move", x, y); };
+    tray.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        note(b == mbLeft ? "down left" : "down other", x, y);
+    };
+    tray.OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        note(b == mbLeft ? "up left" : "up other", x, y);
+    };
+    tray.OnClick = [&](TObject*) { events.push_back("click"); };
+    auto waitFor = [&](auto done, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            desktop.Pump();
+        }
+        return done();
+    };
+
+    tray.SetIcon(SomeIcon().get());
+    tray.SetVisible(true);
+    ASSERT_TRUE(tray.Added());
+    ASSERT_TRUE(waitFor([&] { return desktop.Docked() == 1; }, 3000)) << "the icon asks the tray to dock it";
+    QCoreApplication::processEvents();
+    const QPoint centre = desktop.IconCentre(0);
+    auto xdotool = [&](const QStringList& arguments) {
+        QProcess user;
+        user.start("xdotool", arguments);
+        ASSERT_TRUE(user.waitForFinished(5000));
+    };
+    xdotool({"mousemove", QString::number(centre.x() - 5), QString::number(centre.y()), "sleep", "0.2", "mousemove",
+             QString::number(centre.x()), QString::number(centre.y())});
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }, 3000)) << "a move over the icon";
+    EXPECT_EQ(events, std::vector<std::string>{"move"});
+    EXPECT_EQ(lastAt, QCursor::pos());
+
+    events.clear();
+    xdotool({"mousedown", "1"});
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }, 3000));
+    EXPECT_EQ(events, std::vector<std::string>{"down left"}) << "the press comes alone, before the release";
+    EXPECT_EQ(lastAt, centre);
+    xdotool({"mouseup", "1"});
+    ASSERT_TRUE(waitFor([&] { return events.size() >= 3; }, 3000));
+    EXPECT_EQ(events, (std::vector<std::string>{"down left", "click", "up left"}));
+
+    events.clear();
+    xdotool({"click", "2", "mousemove", QString::number(centre.x() + 4), QString::number(centre.y() + 3)});
+    ASSERT_TRUE(waitFor([&] { return events.size() >= 3; }, 3000));
+    EXPECT_EQ(events, (std::vector<std::string>{"down other", "up other", "move"}));
+    EXPECT_EQ(lastAt, centre + QPoint(4, 3));
+
+    tray.SetVisible(false);
+    EXPECT_FALSE(tray.Added());
 }
 
 }  // namespace

@@ -223,10 +223,18 @@ TEST_F(LinkWindowTest, ASaveNeedsAMapOfItsKindWholeNumbersAndAPlaceToWrite) {
 
     Form15->ecu_type_select->SetItemIndex(0);
     Write("keep.djm", BytesOf("old contents"));
-    Form15->af_grid->SetCells(5, 5, "12.5");
-    Save("keep.djm", true);
-    EXPECT_NE(LastMessage().find("12.5"), std::string::npos) << LastMessage();
-    EXPECT_EQ(Read(Path("keep.djm")), BytesOf("old contents"));
+    struct Refused {
+        const char* cell;
+        const char* says;
+    };
+    for (const Refused& c : {Refused{"12.5", "\"12.5\", which is no whole number"},
+                             Refused{"-2147483651", "\"-2147483651\", a whole number outside the map's range"},
+                             Refused{" 99999999999 ", "a whole number outside the map's range"}}) {
+        Form15->af_grid->SetCells(5, 5, c.cell);
+        Save("keep.djm", true);
+        EXPECT_NE(LastMessage().find(c.says), std::string::npos) << LastMessage();
+        EXPECT_EQ(Read(Path("keep.djm")), BytesOf("old contents"));
+    }
 
     Form15->af_grid->SetCells(5, 5, "12");
     Save("no such folder/map.djm", true);

@@ -166,6 +166,50 @@ TEST(CurveFitModels, PenalizedCubicSplineRefusesWhatItCannotSmooth) {
     EXPECT_EQ(fitted.GetVal(1), 7) << "nothing written";
     y.Resize(3);
     EXPECT_FALSE(PenalizedCubicSpline(&x, &y, 0.5, &fitted, &second));
+
+    // A y that is no number or infinite, or values that overflow on the way, give no
+    // spline (not one of no numbers).
+    x.Resize(5);
+    for (int i = 1; i <= 5; ++i) x.SetVal(i, i);
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (int at = 1; at <= 5; ++at) {
+            y.Resize(5);
+            for (int i = 1; i <= 5; ++i) y.SetVal(i, i == at ? bad : i * 0.5);
+            fitted.Resize(1);
+            fitted.SetVal(1, 7);
+            EXPECT_FALSE(PenalizedCubicSpline(&x, &y, 0.5, &fitted, &second)) << bad << " at " << at;
+            EXPECT_EQ(fitted.NrOfElem(), 1) << "nothing written";
+        }
+    }
+    for (int i = 1; i <= 5; ++i) y.SetVal(i, i % 2 ? 1.7e308 : -1.7e308);
+    EXPECT_FALSE(PenalizedCubicSpline(&x, &y, 0.5, &fitted, &second)) << "values beyond a double";
+}
+
+// Data at the ends of the range of a double: coefficients or slopes that a double
+// cannot hold are a failure, not infinities reported as a fit.
+TEST(CurveFitModels, FitsBeyondTheRangeOfADoubleFail) {
+    TCurveFit tiny(nullptr);
+    for (int i = 1; i <= 6; ++i) tiny.EnterStatValue(i * 1e-300, (i % 3 + 1) * 1e300);
+    double c[4] = {7, 7, 7, 7}, r2 = 7;
+    EXPECT_FALSE(tiny.CalcPolyFit(3, c, r2));
+    EXPECT_EQ(c[3], 7) << "nothing written";
+
+    // x subnormal (below 2.2e-308), y positive.
+    TCurveFit subnormal(nullptr);
+    for (int i = 1; i <= 6; ++i) subnormal.EnterStatValue(i * 1e-310, 1 + 0.5 * i + 0.1 * (i % 2));
+    const std::pair<const char*, Fit> fits[] = {
+        {"CalcExponentialFit", TwoParameters<&TCurveFit::CalcExponentialFit>()},
+        {"CalcHoerlFit", kHoerl},
+        {"CalcGaussFit", kGauss},
+    };
+    for (const auto& [name, fit] : fits) {
+        try {
+            const std::vector<double> got = fit(subnormal);
+            for (double v : got) EXPECT_TRUE(std::isfinite(v)) << name << " reported " << v;
+        } catch (const EZelMath2Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(name, 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(CurveFitModels, SingularValuesOfSmallExactMatrices) {

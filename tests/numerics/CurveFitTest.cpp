@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +82,42 @@ TEST(CurveFit, RemovingAPointMovesTheRestUpAndRestoresTheSums) {
     for (int s = 0; s < TCurveFit::kNumSums; ++s) {
         const auto sum = static_cast<TCurveFit::Sum>(s);
         EXPECT_NEAR(f.GetSum(sum), ref.GetSum(sum), 1e-9 * (1 + std::fabs(ref.GetSum(sum)))) << "sum " << s;
+    }
+}
+
+// A point far from the rest, entered first (the origin of the sums) and taken away
+// again, leaves the others' answers with all their digits (references: numpy).
+TEST(CurveFit, RemovingAFarPointKeepsTheDigitsOfTheRest) {
+    const double bumps[] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+    const double wiggle[] = {0.5, -0.25, 0, 0.75, -0.5, 0.25, 0, -0.75, 0.5, 0.25};
+    struct Case {
+        const char* what;
+        double farX, farY;
+        std::function<double(int)> x, y;
+        double stdDevX, stdDevY, rxy, slope;
+    };
+    const Case cases[] = {
+        {"a reading of 0 before timestamps", 0, 0, [](int k) { return 1.7e12 + 1000.0 * k; },
+         [&](int k) { return bumps[k]; }, 3027.6503540974913, 2.4698178070456938, 0.33432539901899494,
+         0.0002727272727272727},
+        {"a spike of 1e12 before small readings", 1e12, 1e12, [](int k) { return k + 1.0; },
+         [&](int k) { return 2.0 * k + wiggle[k]; }, 3.0276503540974917, 6.032377916985419, 0.9969558687742412,
+         1.986363636363636},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCurveFit f(nullptr);
+        f.EnterStatValue(c.farX, c.farY);
+        for (int k = 0; k < 10; ++k) f.EnterStatValue(c.x(k), c.y(k));
+        f.RemoveStatValue(1);
+        ASSERT_EQ(f.NumData(), 10);
+        EXPECT_NEAR(f.GetStdDevX(), c.stdDevX, 1e-9 * c.stdDevX);
+        EXPECT_NEAR(f.GetStdDevY(), c.stdDevY, 1e-9 * c.stdDevY);
+        EXPECT_NEAR(f.GetRxy(), c.rxy, 1e-9);
+        double k = 0, d = 0, r2 = 0;
+        ASSERT_NO_THROW(f.CalcLinFit(k, d, r2));
+        EXPECT_NEAR(k, c.slope, 1e-9 * c.slope);
+        EXPECT_NEAR(r2, c.rxy * c.rxy, 1e-9);
     }
 }
 

@@ -2,10 +2,12 @@
 // rows and columns with their exchange notices.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "numerics/DataTable.h"
 #include "numerics/IntVector.h"
 #include "numerics/Matrix.h"
 #include "numerics/Vector.h"
@@ -16,6 +18,71 @@ namespace matrix_statistics_test {
 void Column(TMatrix& m, const std::vector<double>& x) {
     m.Resize(1, static_cast<int>(x.size()));
     for (std::size_t r = 0; r < x.size(); ++r) m.SetVal(1, static_cast<int>(r + 1), x[r]);
+}
+
+// A value that is no number has no place in the order: the quartiles and percentiles
+// of a vector, a matrix and a data table holding one are no number wherever it sits,
+// as their mean is. Infinities sort to the ends and stay what they are there.
+TEST(MatrixStatistics, OrderStatisticsOfNoNumberAndInfinity) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<double> values = {4, 1, 5, 2, 3};
+    struct Answers {
+        bool given;
+        double q1, q2, q3, p90;
+    };
+    const auto ask = [](const std::vector<double>& x) {
+        const int n = static_cast<int>(x.size());
+        TVector v(nullptr);
+        v.Resize(n);
+        TMatrix m(nullptr);
+        Column(m, x);
+        TDataTable t(nullptr);
+        t.Resize(1, n);
+        for (int i = 1; i <= n; ++i) {
+            v.SetVal(i, x[static_cast<std::size_t>(i - 1)]);
+            t.SetElem(1, i, x[static_cast<std::size_t>(i - 1)]);
+        }
+        std::vector<Answers> a(3);
+        a[0].given = v.Quartiles(1, n, a[0].q1, a[0].q2, a[0].q3);
+        a[0].p90 = v.Percentile(90, 1, n);
+        a[1].given = m.Quartiles(1, 1, 1, n, a[1].q1, a[1].q2, a[1].q3);
+        a[1].p90 = m.Percentile(90, 1, 1, 1, n);
+        int count = 0;
+        a[2].given = true;
+        t.QuartilesOfNumCells(1, 1, 1, n, a[2].q1, a[2].q2, a[2].q3, count);
+        a[2].p90 = t.PercentileOfNumCells(90, 1, 1, 1, n, count);
+        return a;
+    };
+    const char* const owners[] = {"vector", "matrix", "data table"};
+    for (std::size_t at = 0; at <= values.size(); ++at) {
+        std::vector<double> x = values;
+        x.insert(x.begin() + static_cast<std::ptrdiff_t>(at), nan);
+        const std::vector<Answers> a = ask(x);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            SCOPED_TRACE(std::string(owners[k]) + ", no number at " + std::to_string(at + 1));
+            EXPECT_TRUE(a[k].given);
+            EXPECT_TRUE(std::isnan(a[k].q1) && std::isnan(a[k].q2) && std::isnan(a[k].q3))
+                << a[k].q1 << " " << a[k].q2 << " " << a[k].q3;
+            EXPECT_TRUE(std::isnan(a[k].p90)) << a[k].p90;
+        }
+    }
+    struct Extreme {
+        std::vector<double> x;
+        double q1, q2, q3, p90;
+    };
+    const auto same = [](double got, double want) {
+        return std::isnan(want) ? std::isnan(got) : got == want || std::fabs(got - want) < 1e-12;
+    };
+    for (const Extreme& e : std::vector<Extreme>{{{1, inf, 2, inf, 3}, 2, 3, inf, inf},
+                                                 {{-inf, 3, 1, 2}, -inf, 1.5, 2.25, 2.7},
+                                                 {{-inf, inf}, nan, nan, nan, nan}}) {
+        const std::vector<Answers> a = ask(e.x);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            SCOPED_TRACE(std::string(owners[k]) + " of " + std::to_string(e.x.size()) + " values with infinities");
+            EXPECT_TRUE(same(a[k].q1, e.q1) && same(a[k].q2, e.q2) && same(a[k].q3, e.q3) && same(a[k].p90, e.p90))
+                << a[k].q1 << " " << a[k].q2 << " " << a[k].q3 << " " << a[k].p90;
+        }
+    }
 }
 
 TEST(MatrixStatistics, BlocksAreClampedAndOrdered) {

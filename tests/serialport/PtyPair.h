@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/SerialLine.h"
+#include "serialport/SerialPort.h"
 
 class PtyPair {
 public:
@@ -51,13 +53,13 @@ public:
             }
         }
     }
-    // What the port sent, waiting up to a second for `count` bytes.
-    std::string Receive(std::size_t count) const {
+    // What the port sent, waiting up to `wait` for `count` bytes.
+    std::string Receive(std::size_t count, std::chrono::milliseconds wait = std::chrono::seconds(1)) const {
         std::string got;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        auto until = std::chrono::steady_clock::now() + wait;
         while (got.size() < count && std::chrono::steady_clock::now() < until) {
-            char buffer[256];
-            ssize_t n = read(master_, buffer, sizeof buffer);
+            char buffer[4096];
+            ssize_t n = read(master_, buffer, std::min(sizeof buffer, count - got.size()));
             if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
             else {
                 pollfd p{master_, POLLIN, 0};
@@ -98,5 +100,21 @@ protected:
 
 private:
     InjectedLine(int fd, InjectedLineState* state) : SerialLine(fd), state_(state) {}
+    InjectedLineState* state_;
+};
+
+// A port on an injected line (above).
+class InjectedPort : public TSerialPort {
+public:
+    InjectedPort(const std::string& path, InjectedLineState* state) : TSerialPort(nullptr), state_(state) {
+        SetDeviceName(path.c_str());
+    }
+
+protected:
+    std::unique_ptr<kernel::SerialLine> OpenDevice(const std::string& name) override {
+        return InjectedLine::Open(name, state_);
+    }
+
+private:
     InjectedLineState* state_;
 };

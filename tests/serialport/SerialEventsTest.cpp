@@ -12,22 +12,6 @@
 
 namespace {
 
-// A port on the test's line, whose error counters and modem lines the test sets.
-class InjectedPort : public TSerialPort {
-public:
-    InjectedPort(const std::string& path, InjectedLineState* state) : TSerialPort(nullptr), state_(state) {
-        SetDeviceName(path.c_str());
-    }
-
-protected:
-    std::unique_ptr<kernel::SerialLine> OpenDevice(const std::string& name) override {
-        return InjectedLine::Open(name, state_);
-    }
-
-private:
-    InjectedLineState* state_;
-};
-
 struct Seen {
     std::mutex mutex;
     std::vector<std::string> names;
@@ -139,6 +123,33 @@ TEST_F(SerialEvents, TheOutputQueueRunningEmptyFollowsAWrite) {
     EXPECT_EQ(pty.Receive(3), "abc");
     PumpFor(40);
     EXPECT_EQ(empty.load(), 1);
+}
+
+// A write that does not wait goes on by itself while the program only handles its
+// events: the far end receives every byte, and the output runs empty once, when no
+// byte is left to send.
+TEST_F(SerialEvents, AWriteGoesOnInTheBackgroundUntilTheOutputIsEmpty) {
+    TSerialPort port(nullptr);
+    port.SetDeviceName(pty.Path().c_str());
+    int empties = 0;
+    bool leftWhenEmpty = false;
+    port.SetOnTxEmpty([&](TObject*) {
+        ++empties;
+        leftWhenEmpty = port.WritePending() || port.OutputCount() > 0;
+    });
+    port.SetActive(true);
+    std::string sent(1 << 20, '\0');
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7 % 251);
+    port.Write(sent.data(), static_cast<int>(sent.size()), false);
+    std::string received;
+    std::thread far([&] { received = pty.Receive(sent.size(), std::chrono::seconds(20)); });
+    EXPECT_TRUE(PumpUntil([&] { return empties > 0; }));
+    far.join();
+    PumpFor(40);
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+    EXPECT_EQ(empties, 1);
+    EXPECT_FALSE(leftWhenEmpty);
 }
 
 // The reader stands in its synchronised call, waiting for a window thread that is busy;

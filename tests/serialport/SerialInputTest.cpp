@@ -1,9 +1,11 @@
 // What the line does with received bytes where the terminal has no setting of its
 // own: the marks of bytes received with errors and of breaks, the error character,
-// discarded null bytes, the event character, and transfers stopped by a line error.
+// discarded null bytes, the event character, transfers stopped by a line error, DSR
+// sensitivity, the XON/XOFF limits of the input queue, and what the queue counts.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PtyPair.h"
 #include "platform/kernel/SerialInput.h"
@@ -102,17 +104,7 @@ TEST_F(SerialInput, TheEventCharacterRaisesItsEvent) {
 // program has taken the error; without "abort on error" transfers go on.
 TEST_F(SerialInput, ALineErrorStopsTransfersUntilItIsTaken) {
     InjectedLineState line;
-    class Port : public TSerialPort {
-    public:
-        explicit Port(InjectedLineState* state) : TSerialPort(nullptr), state_(state) {}
-
-    protected:
-        std::unique_ptr<kernel::SerialLine> OpenDevice(const std::string& name) override {
-            return InjectedLine::Open(name, state_);
-        }
-        InjectedLineState* state_;
-    } port(&line);
-    port.SetDeviceName(pty.Path().c_str());
+    InjectedPort port(pty.Path(), &line);
     port.SetOptions(TOptions{opAbortOnError});
     port.SetActive(true);
     pty.Send("ab");
@@ -146,6 +138,100 @@ TEST_F(SerialInput, ALineErrorStopsTransfersUntilItIsTaken) {
     line.frame = 2;
     pty.Send("e");
     EXPECT_EQ(ReadWhenThere(port, 1), AnsiString("e")) << "without abort on error";
+}
+
+// With DSR sensitivity the bytes that come while DSR is low are dropped (a
+// pseudo-terminal has no DSR: the test sets it); without it DSR does not matter.
+TEST_F(SerialInput, BytesThatComeWhileDSRIsLowAreDropped) {
+    InjectedLineState line;
+    InjectedPort port(pty.Path(), &line);
+    port.SetOptions(TOptions{opDSRSensitivity});
+    line.modem = kernel::kMsDsr;
+    port.SetActive(true);
+    pty.Send("ab");
+    EXPECT_EQ(ReadWhenThere(port, 2), AnsiString("ab"));
+
+    line.modem = kernel::kMsCts;
+    pty.Send("cd");
+    int counted = 0;
+    for (int i = 0; i < 20; ++i, usleep(5000)) counted = std::max(counted, port.InputCount());
+    EXPECT_EQ(counted, 0);
+    line.modem = kernel::kMsDsr;
+    pty.Send("ef");
+    EXPECT_EQ(ReadWhenThere(port, 2), AnsiString("ef"));
+
+    port.SetOptions(TOptions{});
+    line.modem = 0;
+    pty.Send("gh");
+    EXPECT_EQ(ReadWhenThere(port, 2), AnsiString("gh"));
+}
+
+// With software input flow control the queue stops the far end (XOFF) once it holds
+// more than its size less the XOFF limit, and lets it go on (XON) once reads have
+// drained it to the XON limit, each character once; without, the far end hears nothing.
+TEST_F(SerialInput, TheQueueStopsAndRestartsTheFarEndAtItsLimits) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* what;
+        TXOnXOffControl control;
+        WORD xonLimit, xoffLimit;
+        int allowed;  // bytes the queue of 20 holds before it stops the far end
+    };
+    const Case cases[] = {
+        {"limits inside the queue", xcInput, 4, 8, 12},
+        {"an XOFF limit beyond the input size", xcInput, 4, 30, 4},
+        {"no software flow control", xcDisable, 4, 8, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool flow = c.control == xcInput;
+        TSerialPort port(nullptr);
+        port.SetDeviceName(pty.Path().c_str());
+        port.BufferSizes()->SetInput(20);
+        port.FlowControl()->SetXOnXOff(c.control);
+        port.FlowControl()->SetXOffLimit(c.xoffLimit);
+        port.FlowControl()->SetXOnLimit(c.xonLimit);
+        port.SetActive(true);
+        pty.Send(std::string(c.allowed, 'a'));
+        PumpUntil([&] { return port.InputCount() >= c.allowed; });
+        EXPECT_EQ(pty.Receive(1, 50ms), "") << "as many bytes as allowed";
+        pty.Send("b");
+        PumpUntil([&] { return port.InputCount() > c.allowed; });
+        EXPECT_EQ(pty.Receive(1, flow ? 1000ms : 50ms), flow ? "\x13" : "");
+
+        std::vector<char> bytes(c.allowed - c.xonLimit + 1);
+        port.Read(bytes.data(), static_cast<int>(bytes.size()) - 1, true);
+        EXPECT_EQ(pty.Receive(1, 50ms), "") << "one byte more than the XON limit";
+        port.ReadChar();
+        EXPECT_EQ(pty.Receive(1, flow ? 1000ms : 50ms), flow ? "\x11" : "");
+        EXPECT_EQ(port.InputCount(), c.xonLimit);
+        EXPECT_EQ(pty.Receive(1, 50ms), "");
+    }
+}
+
+// A full queue leaves the rest at the terminal, where each 0xFF stands doubled (the
+// mark of a plain 0xFF): the count promises only what a read delivers, so reading as
+// many bytes as counted never waits for bytes that are not coming.
+TEST_F(SerialInput, ACountPromisesOnlyWhatAReadDelivers) {
+    TSerialPort port(nullptr);
+    port.SetDeviceName(pty.Path().c_str());
+    port.BufferSizes()->SetInput(16);
+    port.Timeouts()->SetReadConstant(200);  // a read asked for too much ends in "Timeout"
+    port.SetActive(true);
+    std::string sent;
+    for (int i = 0; i < 20; ++i) sent += "\xff" + std::string(1, char('a' + i));
+    pty.Send(sent);
+    std::string received = ReadWhenThere(port, 16).c_str();
+    for (int round = 0; round < 100 && received.size() < sent.size(); ++round, usleep(5000)) {
+        try {
+            const AnsiString got = port.ReadString();
+            received.append(got.c_str(), static_cast<std::size_t>(got.Length()));
+        } catch (const EComError& e) {
+            ADD_FAILURE() << "a read of the counted bytes: " << e.Message.c_str();
+            break;
+        }
+    }
+    EXPECT_EQ(received, sent);
 }
 
 }  // namespace

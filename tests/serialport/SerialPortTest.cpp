@@ -171,6 +171,29 @@ TEST_F(SerialPortPty, ShortReadsEndInTimeout) {
     EXPECT_EQ(std::string(buffer, 2), "pq");
 }
 
+// A write the far end does not take ends by itself at its time-out; a close drops what
+// a write under way has not sent.
+TEST_F(SerialPortPty, AWriteInTheBackgroundEndsAtItsTimeout) {
+    port.SetDeviceName(pty.Path().c_str());
+    port.Timeouts()->SetWriteConstant(1000);
+    port.SetActive(true);
+    const std::string big(1 << 20, 'w');
+    port.Write(big.data(), static_cast<int>(big.size()), false);
+    EXPECT_TRUE(port.WritePending());
+    for (int i = 0; i < 300 && port.WritePending(); ++i) usleep(10000);
+    EXPECT_FALSE(port.WritePending());
+    try {
+        port.WaitForWriteCompletion();
+        FAIL();
+    } catch (const EComError& e) {
+        EXPECT_STREQ(e.Message.c_str(), "Timeout");
+    }
+    port.Timeouts()->SetWriteConstant(0);
+    port.Write(big.data(), static_cast<int>(big.size()), false);
+    port.SetActive(false);
+    EXPECT_FALSE(port.Active());
+}
+
 TEST_F(SerialPortPty, ReadOfNothingCallsOnlyItsEvents) {
     port.SetDeviceName(pty.Path().c_str());
     port.SetActive(true);

@@ -115,7 +115,13 @@ TEST_F(SimBenchTest, TheBrakeOutputLatchesOnItsHighPartAndTheLoadCellReadsTheFor
     EXPECT_EQ(bench.BrakeOutput(), 0u);
     ports.Write(kConverter + 5, 0x08);
     EXPECT_EQ(bench.BrakeOutput(), 2048u);
-    ASSERT_EQ(bench.DacHistory().size(), 1u);
+    EXPECT_TRUE(bench.DacHistory().empty()) << "nothing kept unless a test asks for it";
+    bench.RecordDacWrites(true);
+    ports.DacWrite(1024);
+    ports.DacWrite(2048);
+    ASSERT_EQ(bench.DacHistory().size(), 2u);
+    EXPECT_EQ(bench.DacHistory()[0].value, 1024u);
+    EXPECT_EQ(bench.DacHistory()[1].value, 2048u);
 
     ports.BusyWaitSeconds(0.3);  // ten lags of the eddy brake
     const double share = 2048.0 / 4095.0;

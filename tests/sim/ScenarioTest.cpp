@@ -42,6 +42,7 @@ class MainTestScenario : public SimBenchTest, public ::testing::WithParamInterfa
 TEST_P(MainTestScenario, FourRunsFromTheRemoteToTheirEnd) {
     MainVariant variant = GetParam();
     auto& bench = ConnectScenario("main-test");
+    bench.RecordDacWrites(true);
     ProgramPorts ports(AccessPath::VirtualDevice);
     MainTestOptions options;
     options.rpmPickup = variant.rpmPickup;
@@ -144,6 +145,12 @@ TEST_F(SimBenchTest, AnalogCheckEndsByTheRemote) {
     MainTestResult result = RunMainTest(ports, options);
     EXPECT_GE(result.checkPasses, 30);
     EXPECT_LE(result.checkPasses, 60);
+    // The rider waits at the throttle for its calibration; a second check instead ends
+    // that wait and is ridden the same.
+    ports.BusyWaitSeconds(0.5);
+    result = RunMainTest(ports, options);
+    EXPECT_GE(result.checkPasses, 30);
+    EXPECT_LE(result.checkPasses, 60);
 }
 
 TEST_F(SimBenchTest, RevCounterCheckShowsTheFreeRevvingEngine) {
@@ -242,6 +249,7 @@ TEST_F(SimBenchTest, RoadSimulationLoadsTheRollerWithTheSpeed) {
 
 TEST_F(SimBenchTest, ConstantBrakeForceHoldsItsOutput) {
     auto& bench = ConnectScenario("constant-brake-force");
+    bench.RecordDacWrites(true);
     BrakeTestResult result = RideBrakeTest(Mode(4, false));
     EXPECT_GE(result.maxSpeed, 180.0);
     ASSERT_GE(bench.DacHistory().size(), 3u);

@@ -205,6 +205,8 @@ TEST(OperatorScriptTest, ABadCommandIsNamedWithItsLine) {
         {"press brake", "press needs remote, up or down"},
         {"glitch brake", "glitch needs ignition or roller"},
         {"wait speed >= preset", "only rpm compares with preset"},
+        {"wait throttle open", "wait throttle needs measured"},
+        {"wait throttle measured now", "unexpected words"},
         {"cruise presets", "the cruising speed must be a number, not 'presets'"},
         {"glitch roller 0", "the glitch's counts must lie within 1 .. 1e+06"},
         {"glitch roller 2.5", "the glitch's counts must be whole"},

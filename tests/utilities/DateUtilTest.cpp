@@ -1,6 +1,7 @@
 // The date utilities by tables: calendar facts, arithmetic across month ends and leap
 // years, the two-digit year window and the reader of typed dates, with today fixed.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,22 @@ TEST_F(DateUtilTest, StepsBeforeTheEpochFollowTheTimeLine) {
     }
 }
 
+// Steps that end at the midnight that starts 30 December 1899 (day 0) land on it, not
+// two days before: from the evening of the 29th by a minute, a second or any count
+// of milliseconds.
+TEST_F(DateUtilTest, StepsEndingAtTheEpochsMidnightLandOnIt) {
+    const auto beforeMidnight = [](int msecs) { return -1.0 - (MSecsPerDay - msecs) / double(MSecsPerDay); };
+    const auto shown = [](TDateTime t) { return std::string(FormatDateTime("dd/mm/yyyy hh:nn:ss.zzz", t).c_str()); };
+    const std::string midnight = "30/12/1899 00:00:00.000";
+    EXPECT_EQ(shown(IncMinute(At(1899, 12, 29, 23, 59), 1)), midnight);
+    EXPECT_EQ(shown(IncSecond(beforeMidnight(1000), 1)), midnight);
+    for (int msecs = 1; msecs <= 1000; ++msecs) {
+        const TDateTime got = IncMSec(beforeMidnight(msecs), msecs);
+        ASSERT_EQ(shown(got), midnight) << msecs << " ms before midnight: " << got;
+        ASSERT_LT(std::fabs(got), 1e-12) << msecs << " ms before midnight";
+    }
+}
+
 TEST_F(DateUtilTest, YearsOutsideTheCalendarAreRefused) {
     const TDateTime today = D(2026, 12, 12) + 0.5;
     struct Refused {
@@ -149,6 +166,28 @@ TEST_F(DateUtilTest, YearsOutsideTheCalendarAreRefused) {
     }
     EXPECT_DOUBLE_EQ(IncYear(today, 7973), D(9999, 12, 12) + 0.5);
     EXPECT_DOUBLE_EQ(IncYear(today, -2025), At(1, 12, 12, 12, 0));
+
+    // Days and times stepped past the calendar's first or last day.
+    const TDateTime lastNoon = D(9999, 12, 31) + 0.5, firstNoon = At(1, 1, 1, 12, 0);
+    struct Step {
+        const char* what;
+        std::function<TDateTime()> step;
+    };
+    for (const Step& c : std::vector<Step>{
+             {"a day past 31 December 9999", [&] { return IncDay(lastNoon, 1); }},
+             {"a day before 1 January of year 1", [&] { return IncDay(firstNoon, -1); }},
+             {"days past the end by IncDate", [&] { return IncDate(lastNoon, 1, 0, 0); }},
+             {"12 hours past the end", [&] { return IncHour(lastNoon, 12); }},
+             {"13 hours before the start", [&] { return IncHour(firstNoon, -13); }},
+             {"721 minutes past the end", [&] { return IncMinute(lastNoon, 721); }},
+             {"43201 seconds before the start", [&] { return IncSecond(firstNoon, -43201); }},
+             {"12 hours of milliseconds past the end", [&] { return IncMSec(lastNoon, 43200000); }},
+             {"a date that is no number", [&] { return IncDay(std::nan(""), 1); }},
+         }) {
+        EXPECT_THROW(c.step(), EConvertError) << c.what;
+    }
+    EXPECT_DOUBLE_EQ(IncHour(lastNoon, 11), D(9999, 12, 31) + 23.0 / 24);
+    EXPECT_DOUBLE_EQ(IncMinute(firstNoon, -720), D(1, 1, 1));
 }
 
 TEST_F(DateUtilTest, DifferencesBetweenDates) {
@@ -185,6 +224,12 @@ TEST_F(DateUtilTest, DifferencesBetweenDates) {
     EXPECT_EQ(DaysBetween(D(2024, 2, 28), D(2024, 2, 28) + 0.9), 1);
     EXPECT_EQ(DaysBetween(D(2024, 2, 28), D(2024, 3, 1)), 3);
     EXPECT_EQ(DaysBetween(D(2024, 3, 1), D(2024, 2, 28)), 0);
+    // Dates that are no number or lie beyond the calendar have no days between them.
+    EXPECT_EQ(DaysBetween(std::nan(""), D(2024, 3, 1)), 0);
+    EXPECT_EQ(DaysBetween(D(2024, 3, 1), std::nan("")), 0);
+    EXPECT_EQ(DaysBetween(D(2024, 3, 1), 1e19), 0);
+    EXPECT_EQ(DaysBetween(-1e19, D(2024, 3, 1)), 0);
+    EXPECT_EQ(DaysBetween(D(1, 1, 1), D(9999, 12, 31)), 3652059);
     EXPECT_EQ(DaysInPeriod(D(2024, 3, 1), D(2024, 2, 28)), 3);
     EXPECT_EQ(DaysInPeriod(D(2024, 3, 1), 1e9), 0);
 }

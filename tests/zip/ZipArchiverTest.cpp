@@ -387,6 +387,36 @@ TEST_F(ZipComponent, DamagedArchiveAtExtractionGivesTheLibrarysErrorAndNoFile) {
     EXPECT_FALSE(Exists(scratch / "vandorzip.diz"));
 }
 
+TEST_F(ZipComponent, WorkOnADamagedArchiveIsRefusedAsDamagedAndLeavesItAsItIs) {
+    WriteFile(scratch / "big.txt", RandomData(300000));
+    WriteFile(scratch / "more.txt", "more");
+    AddFiles("good.zip", {"big.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    const std::string cut = ReadFile(scratch / "good.zip").substr(0, 200000);
+    WriteFile(scratch / "cut.zip", cut);
+    zip->SetFileName("");
+    messages.clear();
+    AddFiles("cut.zip", {"more.txt"});
+    EXPECT_EQ(zip->ErrCode(), 10206) << AllMessages();
+    EXPECT_FALSE(Reported(10102)) << AllMessages();
+    EXPECT_NE(zip->Message().str().find("cut.zip"), std::string::npos) << zip->Message().str();
+    EXPECT_EQ(zip->SuccessCnt(), 0);
+    EXPECT_EQ(ReadFile(scratch / "cut.zip"), cut);
+
+    zip->SetFileName("cut.zip");
+    zip->SetExtrBaseDir((scratch / "out").c_str());
+    zip->FSpecArgs()->Add("big.txt");
+    zip->Extract();
+    EXPECT_EQ(zip->ErrCode(), 10206) << AllMessages();
+    EXPECT_FALSE(Exists(scratch / "out/big.txt"));
+
+    // Another name, given and missing, is no damaged archive.
+    zip->SetFileName("none.zip");
+    zip->FSpecArgs()->Add("big.txt");
+    zip->Extract();
+    EXPECT_EQ(zip->ErrCode(), 10102) << AllMessages();
+}
+
 TEST_F(ZipComponent, ClaimedSizesAreCheckedAgainstTheArchiveBeforeABufferIsMade) {
     struct Case {
         const char* what;

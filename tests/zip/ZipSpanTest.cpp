@@ -3,6 +3,8 @@
 // and damaged or missing parts refused with the component's messages.
 #include "ZipComponentFixture.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/kernel/DiskServiceHarness.h"
+#include "platform/kernel/RemovableMedia.h"
 
 namespace ziptest {
 namespace {
@@ -267,6 +269,30 @@ TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
     EXPECT_FALSE(Exists(scratch / "r001.zip"));
 }
 
+TEST_F(ZipSpan, EntryNamesAreShownInTheProgramsTextBothWays) {
+    const std::string ansiName = "Pr\xFC" "fstand.dat", diskName = "Pr\xC3\xBC" "fstand.dat";
+    WriteFile(scratch / ("in/" + diskName), RandomData(3000));
+    zip->SetRootDir((scratch / "in").c_str());
+    AddFiles("plain.zip", {ansiName.c_str()});
+    zip->SetRootDir("");
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    zip->SetMaxVolumeSize(1200);
+    auto copied = [&] {
+        std::vector<std::string> names;
+        for (const auto& m : messages)
+            if (m.text.rfind("Copying: ", 0) == 0) names.push_back(m.text.substr(9));
+        messages.clear();
+        return names;
+    };
+    messages.clear();
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "set.zip"), 0) << AllMessages();
+    EXPECT_EQ(copied(), (std::vector<std::string>{ansiName, "central directory"}));
+    AnsiString joined = (scratch / "joined.zip").c_str();
+    ASSERT_EQ(zip->ReadSpan(AnsiString::Format("set%03d.zip", static_cast<int>(Parts("set").size())), joined), 0)
+        << AllMessages();
+    EXPECT_EQ(copied(), (std::vector<std::string>{ansiName}));
+}
+
 TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
     // Stored entries of 60 bytes on parts of 100 bytes: one entry a part.
     ArchiveBuilder builder;
@@ -285,11 +311,10 @@ TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
     EXPECT_EQ(zip->WriteSpan("many.zip", "s.zip"), -7);
     EXPECT_EQ(zip->ErrCode(), 11048);
     EXPECT_EQ(asked, 0) << "no part is written twice";
-    const std::vector<std::string> parts = Parts("s");
-    ASSERT_EQ(parts.size(), 999u);
-    EXPECT_EQ(zipfmt::Get32(reinterpret_cast<const unsigned char*>(parts[0].data())), 0x08074B50u)
-        << "the first part still starts the set";
+    EXPECT_TRUE(Parts("s").empty()) << "the refused set leaves none of its parts";
     EXPECT_FALSE(Exists(scratch / "s1000.zip"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 1)
+        << "only the archive is left";
 }
 
 // A folder named as a removable drive stands for it: "swapping the disk" moves what the
@@ -434,6 +459,68 @@ TEST_F(ZipSpan, DiskWrittenInThisRunAndDisksToEraseAreAskedAbout) {
     EXPECT_FALSE(Exists(drive.Path("old")));
     EXPECT_EQ(drive.Label(), "PKBACK# 001");
     zip->SetUnattended(true);
+}
+
+// A drive folder that is the mount point of a medium (as the system's mount table,
+// written by the test, says): its disk is erased by formatting it, and labelled,
+// through the desktop's disk service (a stand-in on a private bus); without that
+// service the span is refused with what is missing.
+TEST_F(ZipSpan, MediumIsFormattedAndLabelledThroughTheDiskService) {
+    WriteFile(scratch / "in/a.txt", RandomData(3000));
+    AddFiles("plain.zip", {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1);
+    const std::string drive = scratch / "stick", links = scratch / "links";
+    fs::create_directories(drive);
+    fs::create_directories(links);
+    WriteFile(scratch / "mountinfo", "91 22 8:33 / " + drive + " rw shared:60 - vfat /dev/sdz1 rw\n");
+    kernel::MediaTables tables;
+    tables.mountInfo = scratch / "mountinfo";
+    tables.fileSystems = scratch / "no-fstab";
+    tables.labelLinks = links;
+    const kernel::MediaTables old = kernel::SetMediaTables(tables);
+    setenv("DYNO_REMOVABLE_DISKS", drive.c_str(), 1);
+    zip->SetAddOptions(AddOpts{AddDiskSpanErase});
+    zip->SetUnattended(false);
+    struct Case {
+        const char* what;
+        bool service, format;
+        int result, message;
+        std::string log, said;
+    } cases[] = {
+        {"formatted", true, true, 0, 0,
+         "ResolveDevice /dev/sdz1\nUnmount /dev/sdz1\nFormat /dev/sdz1 vfat PKBACK# 001\nMount /dev/sdz1\n"
+         "ResolveDevice /dev/sdz1\nSetLabel /dev/sdz1 PKBACK# 001\n", ""},
+        {"erased", true, false, 0, 0,
+         "ResolveDevice /dev/sdz1\nSetLabel /dev/sdz1 PKBACK# 001\nResolveDevice /dev/sdz1\nSetLabel /dev/sdz1 PKBACK# 001\n", ""},
+        {"no service to format", false, true, -7, 11049, "", "The disk could not be formatted: the desktop's disk service (udisks2) is not running"},
+        {"no service to label", false, false, -7, 11005, "", "The volume label could not be set: the desktop's disk service (udisks2) is not running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(scratch / "bus");
+        fs::remove(scratch / "calls.log");
+        disktest::PrivateSystemBus bus(scratch.Path());
+        ASSERT_TRUE(bus.Started());
+        if (c.service) {
+            ASSERT_TRUE(bus.StartService(links, drive));
+        }
+        zip->SetFormatErase(c.format);
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));   // insert the disk
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDYES));  // erase it
+        if (c.message) fw::QueueAnswer(fw::BoxAnswer::Message());
+        EXPECT_EQ(zip->WriteSpan("plain.zip", (drive + "/set.zip").c_str()), c.result) << AllMessages();
+        EXPECT_EQ(zip->ErrCode(), c.message) << AllMessages();
+        EXPECT_EQ(disktest::Slurp(bus.Log()), c.log);
+        EXPECT_EQ(zip->Message().str().rfind(c.said, 0), 0u) << zip->Message().str();
+        EXPECT_FALSE(Exists(drive + "/.volume-label"));
+        if (c.result == 0) {
+            EXPECT_EQ(ReadFile(drive + "/set.zip").substr(0, 4), std::string("PK\7\10", 4));
+        }
+        fw::ClearAnswers();
+    }
+    zip->SetUnattended(true);
+    unsetenv("DYNO_REMOVABLE_DISKS");
+    kernel::SetMediaTables(old);
 }
 
 }  // namespace

@@ -383,6 +383,60 @@ TEST_F(ZipLibraries, DamagedArchivesFailWithAMessage) {
     }
 }
 
+// An archive whose directory lists entries over records that share bytes: the first
+// `copies` further names over the record of "record.bin", and "in.txt" over a local
+// record that stands inside the data of "outer.bin". "own.txt" stands alone.
+std::string OverlappingArchive(int copies, const std::string& record) {
+    ArchiveBuilder inner;
+    inner.Add("in.txt", "inner member");
+    const std::string nested = inner.Build().substr(0, inner.centralStart);
+    ArchiveBuilder b;
+    b.Add("record.bin", record);
+    b.Add("outer.bin", nested);
+    b.Add("own.txt", "own member");
+    std::string bytes = b.Build();
+    std::string central = bytes.substr(b.centralStart, b.endRecord - b.centralStart);
+    auto listed = [&](const std::string& name, const ArchiveBuilder::Entry& like, std::uint32_t at) {
+        zipfmt::CentralHeader h = like.header;
+        h.nameLength = static_cast<std::uint16_t>(name.size());
+        h.localHeaderOffset = at;
+        unsigned char raw[zipfmt::kCentralHeaderSize];
+        zipfmt::EncodeCentralHeader(h, raw);
+        central += std::string(reinterpret_cast<char*>(raw), sizeof raw) + name;
+    };
+    for (int i = 0; i < copies; ++i) listed("copy" + std::to_string(i) + ".bin", b.entries[0], 0);
+    const std::uint32_t outerData = b.entries[1].header.localHeaderOffset + zipfmt::kLocalHeaderSize + 9;
+    listed("in.txt", inner.entries[0], outerData);
+    zipfmt::EndRecord end;
+    end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(copies + 4);
+    end.centralSize = static_cast<std::uint32_t>(central.size());
+    end.centralOffset = static_cast<std::uint32_t>(b.centralStart);
+    unsigned char raw[zipfmt::kEndRecordSize];
+    zipfmt::EncodeEndRecord(end, raw);
+    return bytes.substr(0, b.centralStart) + central + std::string(reinterpret_cast<char*>(raw), sizeof raw);
+}
+
+TEST_F(ZipLibraries, EntriesWhoseDataOverlapAreRefusedWithAMessage) {
+    WriteFile(archive, OverlappingArchive(200, TextData(1 << 20)));
+    for (bool test : {false, true}) {
+        SCOPED_TRACE(test ? "testing" : "extracting");
+        fs::remove_all(out);
+        fs::create_directories(out);
+        recorder.reports.clear();
+        UnpackRequest r(archive, out, recorder);
+        r.p.OverWrite = 1;
+        r.p.Test = test ? 1 : 0;
+        EXPECT_EQ(r.Run(), 1) << recorder.Messages();
+        EXPECT_TRUE(recorder.HasMessageClass(kErrArchive)) << recorder.Messages();
+        const std::string said = recorder.Messages();
+        EXPECT_NE(said.find("overlap"), std::string::npos) << said;
+        EXPECT_NE(said.find("203 entries"), std::string::npos) << said;
+        std::vector<std::string> written;
+        for (auto& f : fs::directory_iterator(out)) written.push_back(f.path().filename().string());
+        EXPECT_EQ(written, test ? std::vector<std::string>{} : std::vector<std::string>{"own.txt"});
+    }
+}
+
 TEST_F(ZipLibraries, DeflatedDataThatDoNotMatchTheirSizesAreRejected) {
     WriteFile(in + "/big.txt", TextData(100000));
     ASSERT_EQ(Pack("big.txt"), 1);

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLocale>
 
+#include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/ProgramStyle.h"
@@ -102,8 +103,13 @@ void TApplication::Initialize(int& argc, char** argv) {
     fw::detail::InstallApplicationFilter();
     fw::detail::PrepareWindowThreadWaker();
     // While the program waits (Sleep, busy waits, waits for the operator, a test loop
-    // between samples) its drawing reaches the screen.
-    kernel::SetWaitHook([] { FlushScreen(); });
+    // between samples) its drawing reaches the screen, and long work still answers the
+    // window manager.
+    fw::detail::WatchEventLoopIdle();
+    kernel::SetWaitHook([] {
+        FlushScreen();
+        fw::AnswerWindowSystem();
+    });
 }
 
 void TApplication::SetTitle(const AnsiString& value) {

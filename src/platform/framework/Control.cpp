@@ -9,6 +9,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/GraphicsMath.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/StringUtils.h"
 
@@ -70,6 +71,29 @@ void TControl::SetClientSize(int AWidth, int AHeight) {
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, width_, height_); }
+
+// --- Scaling ---
+
+void TControl::ScaleBy(int M, int D) {
+    if (M == D || D == 0) return;
+    SetClientSize(fw::detail::MulDiv(ClientWidth(), M, D), fw::detail::MulDiv(ClientHeight(), M, D));
+    ScaleFont(M, D);
+}
+
+// The right and bottom edges are scaled as points, so that neighbours that met still meet.
+void TControl::ChangeScale(int M, int D) {
+    if (M == D || D == 0) return;
+    const int left = fw::detail::MulDiv(left_, M, D);
+    const int top = fw::detail::MulDiv(top_, M, D);
+    const int right = fw::detail::MulDiv(left_ + width_, M, D);
+    const int bottom = fw::detail::MulDiv(top_ + height_, M, D);
+    SetBounds(left, top, right - left, bottom - top);
+    ScaleFont(M, D);
+}
+
+void TControl::ScaleFont(int M, int D) {
+    if (!parentFont_) font_->SetSize(fw::detail::MulDiv(font_->Size(), M, D));
+}
 
 TPoint TControl::ClientOrigin() const {
     if (!parent_) return Point(left_, top_);
@@ -235,6 +259,8 @@ void TControl::SetCursor(TCursor value) {
 }
 
 void TControl::CMCursorChanged() {}
+
+void TControl::CMSysColorChange() { Invalidate(); }
 
 void TControl::Loaded() {
     TComponent::Loaded();
@@ -435,6 +461,7 @@ void TControl::WndProc(TMessage& Message) {
         case CM_PARENTFONTCHANGED: CMParentFontChanged(); break;
         case CM_PARENTCOLORCHANGED: CMParentColorChanged(); break;
         case CM_CURSORCHANGED: CMCursorChanged(); break;
+        case CM_SYSCOLORCHANGE: CMSysColorChange(); break;
         default: break;
     }
 }

@@ -187,6 +187,10 @@ public:
     virtual TRect ClientRect() const;
     // Screen position of the client area's top-left corner.
     virtual TPoint ClientOrigin() const;
+    // Scales the control by M / D where it stands: its client size and its font's size
+    // (unless it takes its parent's font); a windowed control also scales the bounds
+    // and fonts of everything on it.
+    virtual void ScaleBy(int M, int D);
     TPoint ClientToScreen(const TPoint& point) const;
     TPoint ScreenToClient(const TPoint& point) const;
 
@@ -338,8 +342,14 @@ protected:
     virtual void CMParentFontChanged();
     virtual void CMParentColorChanged();
     virtual void CMCursorChanged();
+    // The system colours changed (CM_SYSCOLORCHANGE): the control is drawn again; a
+    // windowed control also passes the news on to its children.
+    virtual void CMSysColorChange();
     // The bounds changed from old to the present ones.
     virtual void BoundsChanged(const TRect& old);
+    // One step of a parent's ScaleBy: the bounds (position as well) and the font.
+    virtual void ChangeScale(int M, int D);
+    void ScaleFont(int M, int D);
 
     // Dragging: the drag starts (OnStartDrag), a drag passes over this control (OnDragOver;
     // only a control with OnDragOver accepts, when the handler leaves Accept true), the source is dropped here
@@ -492,6 +502,7 @@ public:
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     TPoint ClientOrigin() const override;
+    void ScaleBy(int M, int D) override;
 
     // The Qt widget of this control (for the framework and for tests that drive it).
     QWidget* Widget() const { return widget_; }
@@ -509,8 +520,8 @@ protected:
     // A control on a ready-made Qt widget; the control takes ownership of it.
     TWinControl(TComponent* AOwner, QWidget* widget);
 
-    // CM_ENTER and CM_EXIT run DoEnter and DoExit; CM_DIALOGCHAR, CM_FOCUSCHANGED,
-    // CM_WININICHANGE and CM_SYSCOLORCHANGE go on to the children (Broadcast).
+    // CM_ENTER and CM_EXIT run DoEnter and DoExit; CM_DIALOGCHAR, CM_FOCUSCHANGED and
+    // CM_WININICHANGE go on to the children (Broadcast).
     void WndProc(TMessage& Message) override;
 
     // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
@@ -541,6 +552,11 @@ protected:
     void CMVisibleChanged() override;
     void CMShowHintChanged() override;
     void CMCursorChanged() override;
+    // The wrapped widget takes the colours again; then the children hear of it.
+    void CMSysColorChange() override;
+    void ChangeScale(int M, int D) override;
+    // ChangeScale on every child, with the alignment held until all are done.
+    void ScaleControls(int M, int D);
     void BoundsChanged(const TRect& old) override;
     // Puts the widget at the control's bounds (a window is moved and resized).
     virtual void PlaceWidget();

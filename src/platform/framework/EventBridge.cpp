@@ -497,6 +497,7 @@ public:
             case QEvent::LocaleChange:
             case QEvent::ApplicationPaletteChange:
                 if (object == QCoreApplication::instance()) {
+                    if (event->type() == QEvent::ApplicationPaletteChange) FollowDesktopPalette();
                     const UINT msg = event->type() == QEvent::LocaleChange ? WM_WININICHANGE : WM_SYSCOLORCHANGE;
                     Guarded(Application, [&] { Application->MainWindowPerform(msg, 0, 0); });
                 }
@@ -548,6 +549,7 @@ void InstallApplicationFilter() {
         QObject::connect(gui, &QApplication::focusChanged, filter, &FocusChanged);
     static WindowSystemFilter windowSystem;
     app->installNativeEventFilter(&windowSystem);
+    FollowDesktopPalette();
 }
 
 void ControlAccess::WidgetGeometryChanged(TWinControl* c, const QRect& g) {

@@ -1,7 +1,9 @@
 #include "platform/framework/FolderDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -9,6 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include <algorithm>
 
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ModalLayer.h"
@@ -98,7 +105,45 @@ void LetNewNamesBeChosen(QFileDialog& dialog) {
     QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, enable);
 }
 
+// The places of the dialog's root, as the system spells them.
+QList<QUrl> RootPlaces(TFolderRoot root) {
+    QList<QUrl> places;
+    const auto add = [&places](const AnsiString& folder) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(fw::SystemFileName(folder)));
+        if (!places.contains(url)) places.append(url);
+    };
+    if (root == TFolderRoot::Desktop) {
+        add(DesktopFolder());
+        if (AnsiString home; fw::FromSystemText(QDir::homePath().toStdString(), home)) add(home);
+    }
+    for (const AnsiString& mount : MountPoints()) add(mount);
+    return places;
+}
+
 }  // namespace
+
+std::vector<AnsiString> MountPoints() {
+    std::vector<AnsiString> mounts{"/"};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        AnsiString folder;
+        const QString path = volume.rootPath();
+        if (!volume.isValid() || path == "/" || !QFileInfo(path).isDir() ||
+            !fw::FromSystemText(path.toStdString(), folder))
+            continue;
+        if (std::find(mounts.begin(), mounts.end(), folder) == mounts.end()) mounts.push_back(folder);
+    }
+    std::sort(mounts.begin() + 1, mounts.end());
+    return mounts;
+}
+
+AnsiString DesktopFolder() {
+    AnsiString folder;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir() && fw::FromSystemText(desktop.toStdString(), folder))
+        return folder;
+    fw::FromSystemText(QDir::homePath().toStdString(), folder);
+    return folder;
+}
 
 bool ExecuteFolderDialog(const TFolderDialogRequest& Request, AnsiString& Folder) {
     const AnsiString caption = Request.Caption.IsEmpty() ? AnsiString("Browse for Folder") : Request.Caption;
@@ -128,10 +173,12 @@ bool ExecuteFolderDialog(const TFolderDialogRequest& Request, AnsiString& Folder
         AddText(dialog, Request.Text);
         AddHelpButton(dialog, Request.OnHelp);
         if (Request.AllowCreate) LetNewNamesBeChosen(dialog);
-        if (!Request.Folder.IsEmpty() && DirectoryExists(Request.Folder)) {
-            const std::string start = fw::SystemFileName(ExcludeTrailingPathDelimiter(Request.Folder));
-            dialog.setDirectory(QString::fromStdString(start));
-        }
+        dialog.setSidebarUrls(RootPlaces(Request.Root));
+        const bool preselect = !Request.Folder.IsEmpty() && DirectoryExists(Request.Folder);
+        const AnsiString start = preselect ? ExcludeTrailingPathDelimiter(Request.Folder)
+                                 : Request.Root == TFolderRoot::Desktop ? DesktopFolder()
+                                                                        : AnsiString("/");
+        if (!start.IsEmpty()) dialog.setDirectory(QString::fromStdString(fw::SystemFileName(start)));
         if (Request.OnSelChanged)
             QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&](const QString& path) {
                 AnsiString name;

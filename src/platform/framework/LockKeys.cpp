@@ -45,6 +45,16 @@ bool Locked(Display* display, fw::LockKey key) {
     return (state.locked_mods & mask) != 0;
 }
 
+// Scroll Lock locks no modifier a program could lock: it is switched through the
+// keyboard's indicator of that name, where the server has one.
+bool SetScrollLock(Display* display, bool on) {
+    const Atom name = XInternAtom(display, IndicatorOf(fw::LockKey::Scroll), False);
+    if (!XkbGetNamedIndicator(display, name, nullptr, nullptr, nullptr, nullptr)) return false;
+    const bool done = XkbSetNamedIndicator(display, name, True, on ? True : False, False, nullptr) != False;
+    XSync(display, False);
+    return done;
+}
+
 }  // namespace
 
 bool fw::LockKeysVisible() { return fw::detail::X11Display() != nullptr; }
@@ -56,7 +66,8 @@ bool fw::LockKeyOn(LockKey key) {
 
 bool fw::SetLockKey(LockKey key, bool on) {
     Display* display = fw::detail::X11Display();
-    if (!display || key == LockKey::Scroll) return false;
+    if (!display) return false;
+    if (key == LockKey::Scroll) return SetScrollLock(display, on);
     const unsigned mask = key == LockKey::Caps ? LockMask : XkbKeysymToModifiers(display, XK_Num_Lock);
     if (mask == 0) return false;
     const bool done = XkbLockModifiers(display, XkbUseCoreKbd, mask, on ? mask : 0) != False;

@@ -80,6 +80,11 @@ void ForgetDragControl(const TControl* control) noexcept;
 // the first control is made.
 void InstallApplicationFilter();
 
+// The system colours (GetSysColor) take the application's palette where the desktop or
+// the program set one, else the classic scheme. Run at start and on every palette
+// change, before the windows hear of it.
+void FollowDesktopPalette();
+
 // Protected members for the event plumbing.
 struct ControlAccess {
     static void MousePress(TControl* c, TMouseButton b, TShiftState s, int x, int y, bool dbl) {

@@ -16,6 +16,7 @@
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/X11Display.h"
 #include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/GraphicsMath.h"
 
 namespace {
 
@@ -137,6 +138,33 @@ TPoint TScreen::PhysicalSize() const {
     if (!s) return {0, 0};
     const QSizeF size = s->physicalSize();
     return {static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
+}
+
+int TScreen::PixelsPerInch() const {
+    if (int pixelsPerInch = 0; fw::detail::X11PixelsPerInch(pixelsPerInch)) return pixelsPerInch;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const long figure = s ? std::lround(s->logicalDotsPerInchY()) : 0;
+    return figure > 0 ? static_cast<int>(figure) : ScreenPixelsPerInch;
+}
+
+bool ScaleForScreen(TControl* Control) {
+    const int pixelsPerInch = Screen->PixelsPerInch();
+    if (pixelsPerInch == DesignedPixelsPerInch) return false;
+    Control->ScaleBy(pixelsPerInch, DesignedPixelsPerInch);
+    return true;
+}
+
+void CentreOnScreen(TControl* Window) {
+    Window->SetLeft(Screen->Width() / 2 - Window->Width() / 2);
+    Window->SetTop(Screen->Height() / 2 - Window->Height() / 2);
+}
+
+void AssignMessageFont(TFont* Font) {
+    constexpr int kPoints = 8;
+    Font->SetColor(clWindowText);
+    Font->SetName("MS Sans Serif");
+    Font->SetHeight(-fw::detail::MulDiv(kPoints, Screen->PixelsPerInch(), 72));
+    Font->SetStyle(TFontStyles{});
 }
 
 int TScreen::Height() const {

@@ -57,7 +57,10 @@ public:
     // a slot never set is free.
     bool CursorDefined(TCursor id) const;
 
-    int PixelsPerInch() const { return 96; }
+    // The screen's pixels per inch: on X the server's own figure (Xft.dpi where the
+    // desktop set it, else from the screen's size in pixels and millimetres), read
+    // afresh each time; elsewhere the display's logical figure (96 offscreen).
+    int PixelsPerInch() const;
     int Width() const;
     int Height() const;
     // The screen's size in millimetres as the display reports it (on X, the server's
@@ -85,3 +88,15 @@ private:
 };
 
 extern TScreen* const Screen;
+
+// The resolution the program's windows are laid out for.
+constexpr int DesignedPixelsPerInch = 96;
+// Scales the control (ScaleBy) by the screen's pixels per inch over the designed ones;
+// false, and nothing done, on a screen of the designed resolution.
+bool ScaleForScreen(TControl* Control);
+// Puts the window in the middle of the screen (each half rounded toward zero).
+void CentreOnScreen(TControl* Window);
+
+// Gives the font the desktop's message font (of boxes and dialogs): "MS Sans Serif" of
+// 8 points at the screen's pixels per inch, in the window text colour, without style.
+void AssignMessageFont(TFont* Font);

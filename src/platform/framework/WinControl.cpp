@@ -165,6 +165,39 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() { AlignNow(); }
 
+namespace {
+// Holds a control's alignment from here to the end of the scope.
+class AlignmentHeld {
+public:
+    explicit AlignmentHeld(TWinControl* control) : control_(control) { control_->DisableAlign(); }
+    ~AlignmentHeld() { control_->EnableAlign(); }
+    AlignmentHeld(const AlignmentHeld&) = delete;
+    AlignmentHeld& operator=(const AlignmentHeld&) = delete;
+
+private:
+    TWinControl* control_;
+};
+}  // namespace
+
+void TWinControl::ScaleControls(int M, int D) {
+    const AlignmentHeld held(this);
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(M, D);
+}
+
+void TWinControl::ScaleBy(int M, int D) {
+    if (M == D || D == 0) return;
+    const AlignmentHeld held(this);
+    ScaleControls(M, D);
+    TControl::ScaleBy(M, D);
+}
+
+void TWinControl::ChangeScale(int M, int D) {
+    if (M == D || D == 0) return;
+    const AlignmentHeld held(this);
+    ScaleControls(M, D);
+    TControl::ChangeScale(M, D);
+}
+
 void TWinControl::RequestAlign() {
     if (aligning_) return;
     if (IsLoading() || alignDisabled_ > 0) {
@@ -539,8 +572,7 @@ void TWinControl::WndProc(TMessage& Message) {
         case CM_EXIT: DoExit(); break;
         case CM_DIALOGCHAR:
         case CM_FOCUSCHANGED:
-        case CM_WININICHANGE:
-        case CM_SYSCOLORCHANGE: Broadcast(Message); break;
+        case CM_WININICHANGE: Broadcast(Message); break;
         default: TControl::WndProc(Message); break;
     }
 }
@@ -610,6 +642,13 @@ void TWinControl::ApplyWidgetFont() {
 }
 
 void TWinControl::ApplyWidgetColor() {}
+
+void TWinControl::CMSysColorChange() {
+    ApplyWidgetColor();
+    TControl::CMSysColorChange();
+    TMessage message{CM_SYSCOLORCHANGE, 0, 0, 0};
+    Broadcast(message);
+}
 
 void TWinControl::CMEnabledChanged() {
     if (widget_) widget_->setEnabled(Enabled());

@@ -9,7 +9,16 @@ struct _XDisplay;
 namespace fw::detail {
 
 _XDisplay* X11Display();
+// The atom of that name on the X server, made when missing (0 without X).
+unsigned long X11Atom(const char* name);
+// The major opcode of the X input extension, whose events carry the pointer's input
+// (-1 without X or without the extension).
+int X11InputOpcode();
 // The size in millimetres the X server gives its default screen; false without X.
 bool X11ScreenMillimetres(TPoint& millimetres);
+// The X server's pixels per inch: the resource Xft.dpi where the desktop set one (read
+// afresh from the root window each time), else the default screen's width in pixels
+// and millimetres; false without X (or a screen of no width in millimetres).
+bool X11PixelsPerInch(int& pixelsPerInch);
 
 }  // namespace fw::detail

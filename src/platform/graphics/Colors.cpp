@@ -1,6 +1,7 @@
 #include "platform/graphics/Colors.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,7 @@ namespace {
 
 // The classic desktop scheme: grey 3-D faces, navy captions and selections, white
 // windows with black text. Fixed so that every machine draws the same pixels.
-constexpr std::array<COLORREF, 31> kSystemColors = {
+constexpr std::array<COLORREF, SysColorCount> kSystemColors = {
     RGB(192, 192, 192),  //  0 scroll bar
     RGB(0, 128, 128),    //  1 desktop background
     RGB(0, 0, 128),      //  2 active caption
@@ -131,11 +132,41 @@ bool ParseColorNumber(const std::string& text, TColor& value) {
     return true;
 }
 
+// The system colours in force: the classic scheme until the desktop's palette (or the
+// program) sets others. Worker threads read them while pictures are prepared.
+struct SysColorTable {
+    SysColorTable() {
+        for (std::size_t i = 0; i < colors.size(); ++i) colors[i].store(kSystemColors[i]);
+    }
+    std::array<std::atomic<COLORREF>, kSystemColors.size()> colors;
+};
+
+std::array<std::atomic<COLORREF>, kSystemColors.size()>& CurrentSysColors() {
+    static SysColorTable table;
+    return table.colors;
+}
+
+bool KnownSysColor(int index) { return index >= 0 && index < static_cast<int>(kSystemColors.size()); }
+
 }  // namespace
 
 COLORREF GetSysColor(int index) {
-    if (index < 0 || index >= static_cast<int>(kSystemColors.size())) return 0;
-    return kSystemColors[static_cast<std::size_t>(index)];
+    if (!KnownSysColor(index)) return 0;
+    return CurrentSysColors()[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
+}
+
+bool SetSysColors(int Count, const int* Indexes, const COLORREF* Values) {
+    if (Count < 0 || (Count > 0 && (!Indexes || !Values))) return false;
+    for (int i = 0; i < Count; ++i)
+        if (!KnownSysColor(Indexes[i])) return false;
+    for (int i = 0; i < Count; ++i)
+        CurrentSysColors()[static_cast<std::size_t>(Indexes[i])].store(Values[i] & 0x00FFFFFFu,
+                                                                       std::memory_order_relaxed);
+    return true;
+}
+
+COLORREF ClassicSysColor(int index) {
+    return KnownSysColor(index) ? kSystemColors[static_cast<std::size_t>(index)] : 0;
 }
 
 TColor ColorToRGB(TColor color) {

@@ -3,8 +3,9 @@
 //
 // A TColor is a 32-bit value 0x00BBGGRR (red in the low byte). Three other forms exist:
 //   0x800000nn  the system colour with index nn (clBtnFace = 0x8000000F, ...), turned into
-//               an RGB value by ColorToRGB through a fixed table of the classic scheme, so
-//               that pictures come out the same on every machine;
+//               an RGB value by ColorToRGB through the table of system colours: the
+//               classic scheme (so that pictures come out the same on every machine)
+//               until the desktop's palette or the program sets others (SetSysColors);
 //   clNone      0x1FFFFFFF, "no colour" (no transparency, nothing to fill);
 //   clDefault   0x20000000, "the default colour" of whatever asks for one.
 #include <cstdint>
@@ -95,9 +96,17 @@ constexpr int COLOR_BTNSHADOW = 16;
 constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
 
-// RGB value of a system colour index from the fixed classic table; 0 (black) for an
-// index the table does not know.
+// RGB value of a system colour index as it is in force now; 0 (black) for an index the
+// table does not know.
 COLORREF GetSysColor(int index);
+// Sets Count system colours: Indexes[i] takes Values[i]. Nothing changes and the answer
+// is false when an index is unknown. Safe beside readers on other threads; telling the
+// windows (WM_SYSCOLORCHANGE) is the caller's part.
+bool SetSysColors(int Count, const int* Indexes, const COLORREF* Values);
+// The classic scheme's value of a system colour index (0 for an unknown index).
+COLORREF ClassicSysColor(int index);
+// Number of system colour indexes the table knows (0 to SysColorCount - 1).
+constexpr int SysColorCount = 31;
 
 // System colours become their RGB value; every other value is returned as it is.
 TColor ColorToRGB(TColor color);

@@ -12,9 +12,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "platform/kernel/DiskService.h"
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/RemovableMedia.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/Streams.h"
 
@@ -93,6 +97,27 @@ std::string LabelOf(const std::string& folder) {
 }
 
 std::atomic<UINT> errorMode{0};
+thread_local std::string volumeProblem;
+
+BOOL FailWith(DWORD error, std::string problem) {
+    volumeProblem = std::move(problem);
+    SetLastError(error);
+    return FALSE;
+}
+
+// A removable folder: its medium, or none; and whether the drive is empty (a listed
+// mount point with nothing mounted).
+struct RemovableDisk {
+    std::string folder;
+    std::optional<kernel::MountedMedium> medium;
+    bool empty = false;
+};
+RemovableDisk DiskIn(const std::string& path) {
+    RemovableDisk disk{Canonical(path), std::nullopt, false};
+    disk.medium = kernel::MediumAt(disk.folder);
+    disk.empty = !disk.medium && kernel::IsListedMountPoint(disk.folder);
+    return disk;
+}
 
 // The sizes GetDiskFreeSpaceA counts in.
 constexpr std::int64_t kSectorSize = 512;
@@ -144,7 +169,16 @@ BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD vo
     struct statvfs vfs {};
     struct statfs fs {};
     if (::statvfs(path.c_str(), &vfs) != 0 || ::statfs(path.c_str(), &fs) != 0) return FailWithErrno();
-    CopyOut(IsRemovableFolder(path) ? LabelOf(path) : std::string(), volumeNameBuffer, volumeNameSize);
+    std::string label;
+    if (IsRemovableFolder(path)) {
+        const RemovableDisk disk = DiskIn(path);
+        if (disk.empty) {
+            SetLastError(ERROR_NOT_READY);
+            return FALSE;
+        }
+        label = disk.medium ? Utf8ToCp1252(kernel::LabelOfDevice(disk.medium->device)) : LabelOf(path);
+    }
+    CopyOut(label, volumeNameBuffer, volumeNameSize);
     if (volumeSerialNumber) *volumeSerialNumber = static_cast<DWORD>(vfs.f_fsid);
     if (maximumComponentLength) *maximumComponentLength = static_cast<DWORD>(vfs.f_namemax);
     if (fileSystemFlags) *fileSystemFlags = 0;
@@ -154,17 +188,36 @@ BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD vo
 
 BOOL SetVolumeLabelA(LPCSTR rootPathName, LPCSTR volumeName) {
     const std::string path = SystemPath(rootPathName);
-    if (!IsFolder(path) || !IsRemovableFolder(path)) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
+    if (!IsFolder(path) || !IsRemovableFolder(path)) return FailWith(ERROR_NOT_SUPPORTED, path + " is no removable drive");
     std::string label = volumeName ? volumeName : "";
     if (label.size() > kMaxLabelLength) label.resize(kMaxLabelLength);
+    const RemovableDisk disk = DiskIn(path);
+    if (disk.empty) return FailWith(ERROR_NOT_READY, "no disk is in the drive " + disk.folder);
+    if (disk.medium) {
+        std::string problem = kernel::SetMediumLabel(disk.medium->device, Cp1252ToUtf8(label));
+        return problem.empty() ? TRUE : FailWith(ERROR_SERVICE_NOT_ACTIVE, std::move(problem));
+    }
     std::ofstream out(path + "/" + kLabelFile, std::ios::binary | std::ios::trunc);
     out << label << '\n';
     out.close();
     if (!out) return FailWithErrno();
     return TRUE;
 }
+
+BOOL FormatVolume(LPCSTR rootPathName, LPCSTR volumeName) {
+    const std::string path = SystemPath(rootPathName);
+    if (!IsFolder(path) || !IsRemovableFolder(path))
+        return FailWith(ERROR_NOT_SUPPORTED, path + " is no removable drive");
+    const RemovableDisk disk = DiskIn(path);
+    if (disk.empty) return FailWith(ERROR_NOT_READY, "no disk is in the drive " + disk.folder);
+    if (!disk.medium) return FailWith(ERROR_NOT_SUPPORTED, disk.folder + " is no mount point of a medium");
+    std::string label = volumeName ? volumeName : "";
+    if (label.size() > kMaxLabelLength) label.resize(kMaxLabelLength);
+    std::string problem =
+        kernel::FormatMedium(disk.medium->device, disk.medium->fileSystem, Cp1252ToUtf8(label), disk.folder);
+    return problem.empty() ? TRUE : FailWith(ERROR_SERVICE_NOT_ACTIVE, std::move(problem));
+}
+
+std::string LastVolumeProblem() { return volumeProblem; }
 
 UINT SetErrorMode(UINT mode) { return errorMode.exchange(mode); }

@@ -4,14 +4,23 @@
 //
 // On this system there are no drive letters: a folder stands for a drive. Every folder
 // that exists is a fixed drive (DRIVE_FIXED), except the folders named in the
-// environment variable DYNO_REMOVABLE_DISKS (paths separated by ':', typically the
-// mount points of removable media, "/media/usb"), which are removable drives
-// (DRIVE_REMOVABLE) holding one disk at a time. The root file system stands for C: in
-// GetLogicalDrives, and space comes from the file system that holds the path. A
-// removable folder's volume label is kept in its file ".volume-label" (the label of a
-// real medium cannot be set without formatting it); fixed folders have no label, and
-// their labels cannot be set.
+// environment variable DYNO_REMOVABLE_DISKS (paths separated by ':'), which are
+// removable drives (DRIVE_REMOVABLE) holding one disk at a time. The root file system
+// stands for C: in GetLogicalDrives, and space comes from the file system that holds
+// the path.
+//
+// A removable folder is one of two kinds (RemovableMedia.h):
+// - the mount point of a removable medium ("/media/usb"): the disk is the medium
+//   mounted there, its label the medium's own as the system lists it, set in place and
+//   the medium formatted through the desktop's disk service (DiskService.h); where
+//   that service is missing both are refused, and say so (LastVolumeProblem). While
+//   no medium is mounted at a folder that the system's table of file systems names as
+//   a mount point, the drive holds no disk (ERROR_NOT_READY).
+// - any other folder: the disk is what the folder holds, its label kept in the
+//   folder's file ".volume-label".
+// Fixed folders have no label, and their labels cannot be set.
 #include <cstdint>
+#include <string>
 
 #include "platform/kernel/WinTypes.h"
 
@@ -44,15 +53,26 @@ BOOL GetDiskFreeSpaceExA(LPCSTR directoryName, std::uint64_t* freeBytesAvailable
 // 32 bits are cut to 0xFFFFFFFF.
 BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                        LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters);
-// The label (a removable folder's ".volume-label", else empty), the file system's id as
-// serial number, its longest name and its type name ("ext4", ... or "unknown"). FALSE
-// with GetLastError for a missing folder.
+// The label (a removable folder's medium's or ".volume-label", else empty), the file
+// system's id as serial number, its longest name and its type name ("ext4", ... or
+// "unknown"). FALSE with GetLastError for a missing folder (ERROR_PATH_NOT_FOUND) or a
+// drive without its medium (ERROR_NOT_READY).
 BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
                            LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
                            LPDWORD fileSystemFlags, LPSTR fileSystemNameBuffer, DWORD fileSystemNameSize);
-// Writes a removable folder's label file; FALSE with ERROR_NOT_SUPPORTED for any other
-// folder, or with the file's error.
+// Sets a removable folder's label: its medium's through the disk service, else its
+// label file. FALSE with ERROR_NOT_SUPPORTED for any other folder, ERROR_NOT_READY
+// without a medium, ERROR_SERVICE_NOT_ACTIVE when the disk service failed, or the
+// file's error.
 BOOL SetVolumeLabelA(LPCSTR rootPathName, LPCSTR volumeName);
+// Formats the medium mounted at a removable folder, with the file system it has and
+// the label volumeName, through the disk service. FALSE with ERROR_NOT_SUPPORTED for a
+// folder that holds no medium of its own (which is erased instead, if at all),
+// ERROR_SERVICE_NOT_ACTIVE when the disk service failed.
+BOOL FormatVolume(LPCSTR rootPathName, LPCSTR volumeName);
+// What the last failed SetVolumeLabelA or FormatVolume of this thread met, in words
+// ("the desktop's disk service (udisks2) is not running ...").
+std::string LastVolumeProblem();
 // Stores the process's error mode and returns the previous one; nothing here shows
 // a critical-error box, so the mode changes no behaviour.
 UINT SetErrorMode(UINT mode);

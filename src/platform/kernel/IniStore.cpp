@@ -66,7 +66,7 @@ class WriterLock {
 public:
     WriterLock(const std::string& storePath, const AnsiString& shownName) {
         const std::string target = fw::sys::FollowLinks(storePath);
-        const std::string lockPath = (target.empty() ? storePath : target) + ".lock";
+        const std::string lockPath = fw::sys::NameBeside(target.empty() ? storePath : target, ".lock");
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd_ < 0) Refuse(shownName, errno);
         while (::flock(fd_, LOCK_EX) != 0) {

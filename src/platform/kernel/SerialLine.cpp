@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
+#include <utility>
 
 #include "platform/kernel/Errors.h"
 
@@ -37,7 +39,8 @@ constexpr BaudCode kBaudCodes[] = {
 };
 
 // DCB flag bits the line's input queue carries out.
-constexpr DWORD kUseErrorChar = 0x0400, kDiscardNulls = 0x0800, kAbortOnError = 0x4000;
+constexpr DWORD kDsrSensitivity = 0x0040, kUseErrorChar = 0x0400, kDiscardNulls = 0x0800,
+                kAbortOnError = 0x4000;
 // DCB flag bits the device itself keeps.
 constexpr DWORD kParityCheck = 0x0002, kOutxCtsFlow = 0x0004, kDtrMask = 0x0030,
                 kOutX = 0x0100, kInX = 0x0200, kRtsMask = 0x3000, kRtsHandshake = 0x2000,
@@ -149,15 +152,17 @@ SerialLine::SerialLine(int fd)
     : fd_(fd),
       wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       arrivedFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      noticeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if ((arrivedFd_ < 0 || noticeFd_ < 0) && wakeFd_ >= 0) {
+      noticeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      senderWakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if ((arrivedFd_ < 0 || noticeFd_ < 0 || senderWakeFd_ < 0) && wakeFd_ >= 0) {
         ::close(wakeFd_);
         wakeFd_ = -1;  // the line cannot be used: Open reports it
     }
 }
 
 SerialLine::~SerialLine() {
-    for (int eventFd : {wakeFd_, arrivedFd_, noticeFd_})
+    StopSender();
+    for (int eventFd : {wakeFd_, arrivedFd_, noticeFd_, senderWakeFd_})
         if (eventFd >= 0) ::close(eventFd);
     ::close(fd_);
 }
@@ -205,8 +210,12 @@ bool SerialLine::SetState(const SerialControlBlock& block) {
         block.BaudRate == 0 || (block.StopBits == 1 && block.ByteSize != 5))
         return FailWith(ERROR_INVALID_PARAMETER);
     if (!ApplyLineState(block) || !ApplyModemControls(block)) return false;
-    std::lock_guard lock(mutex_);
-    shadow_ = block;
+    {
+        std::lock_guard lock(mutex_);
+        shadow_ = block;
+    }
+    std::lock_guard queue(inputMutex_);
+    UpdateInputFlow();  // a far end stopped by the queue goes on once flow control is off
     return true;
 }
 
@@ -280,14 +289,18 @@ bool SerialLine::SetQueueSizes(DWORD input, DWORD output) {
 }
 
 bool SerialLine::QueueCounts(DWORD& input, DWORD& output) {
-    int in = 0, out = 0;
-    std::lock_guard queue(inputMutex_);
-    // What the terminal holds is counted once it passed the line's rules (a doubled
-    // 0xFF is one byte, a discarded null none), unless the queue is full.
-    if (!PullInput() || ::ioctl(fd_, FIONREAD, &in) != 0 || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
-    const bool full = input_.size() >= QueueRoom();
-    input = static_cast<DWORD>(input_.size()) + (full ? static_cast<DWORD>(in) : 0);
-    output = static_cast<DWORD>(out);
+    int out = 0;
+    {
+        // What the terminal holds is counted once it passed the line's rules (a doubled
+        // 0xFF is one byte, a discarded null none): bytes the queue has no room for yet
+        // are not promised to a read.
+        std::lock_guard queue(inputMutex_);
+        if (!PullInput() || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
+        input = static_cast<DWORD>(input_.size());
+    }
+    std::lock_guard lock(outputMutex_);
+    const std::size_t unsent = output_.underWay ? output_.bytes->size() - output_.sent : 0;
+    output = static_cast<DWORD>(out) + static_cast<DWORD>(unsent);
     return true;
 }
 
@@ -358,9 +371,24 @@ bool SerialLine::PurgeInput() {
     std::lock_guard queue(inputMutex_);
     input_.clear();
     filter_.Reset();
-    return ::tcflush(fd_, TCIFLUSH) == 0 || Fail();
+    const bool flushed = ::tcflush(fd_, TCIFLUSH) == 0 || Fail();
+    UpdateInputFlow();
+    return flushed;
 }
-bool SerialLine::PurgeOutput() { return ::tcflush(fd_, TCOFLUSH) == 0 || Fail(); }
+
+// The write under way ends where it stands; what it had not sent is dropped.
+bool SerialLine::PurgeOutput() {
+    {
+        std::lock_guard lock(outputMutex_);
+        if (output_.underWay) {
+            output_.underWay = false;
+            ++output_.generation;
+        }
+    }
+    outputChanged_.notify_all();
+    Signal(senderWakeFd_);
+    return ::tcflush(fd_, TCOFLUSH) == 0 || Fail();
+}
 
 bool SerialLine::TransmitChar(char c) {
     if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
@@ -398,19 +426,59 @@ ReceiveRules SerialLine::Rules() const {
 bool SerialLine::PullInput() {
     const ReceiveRules rules = Rules();
     const std::size_t room = QueueRoom();
+    bool ok = true;
     while (input_.size() < room) {
         unsigned char raw[4096];
         const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, room - input_.size() + 2));
-        if (n < 0) return errno == EAGAIN || Fail();
-        if (n == 0) return true;
-        const ReceivedByteFilter::Seen seen = filter_.Take(raw, static_cast<std::size_t>(n), rules, input_);
+        if (n <= 0) {
+            ok = n == 0 || errno == EAGAIN || Fail();
+            break;
+        }
+        ReceivedByteFilter::Seen seen;
+        if (DropsInput()) {
+            // The marks still count: line errors are the line's, not the bytes'.
+            std::deque<unsigned char> dropped;
+            seen = filter_.Take(raw, static_cast<std::size_t>(n), rules, dropped);
+            seen.events &= ~(kEvRxChar | kEvRxFlag);
+        } else {
+            seen = filter_.Take(raw, static_cast<std::size_t>(n), rules, input_);
+        }
         arrivedEvents_ |= seen.events;
         if (seen.errors != 0) {
             std::lock_guard lock(mutex_);
             pendingErrors_ |= seen.errors;
         }
     }
-    return true;
+    UpdateInputFlow();
+    return ok;
+}
+
+bool SerialLine::DropsInput() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!(shadow_.Flags & kDsrSensitivity)) return false;
+    }
+    DWORD status = 0;  // a device without modem lines has DSR low, as ModemStatus says
+    return !ReadModemLines(status) || !(status & kMsDsr);
+}
+
+void SerialLine::UpdateInputFlow() {
+    bool softwareFlow = false;
+    std::size_t xonLimit = 0, xoffLimit = 0;
+    {
+        std::lock_guard lock(mutex_);
+        softwareFlow = (shadow_.Flags & kInX) != 0;
+        xonLimit = shadow_.XonLim;
+        xoffLimit = shadow_.XoffLim;
+    }
+    // Limits that overlap (an XOFF limit beyond the input size, an XON limit above the
+    // XOFF line) never make the two characters follow each other at every look.
+    const std::size_t held = input_.size();
+    if (softwareFlow && !xoffSent_ && held + xoffLimit > QueueRoom() && held > xonLimit) {
+        if (::tcflow(fd_, TCIOFF) == 0) xoffSent_ = true;
+    } else if (xoffSent_ && (!softwareFlow || held <= xonLimit)) {
+        if (::tcflow(fd_, TCION) == 0) xoffSent_ = false;
+    }
 }
 
 bool SerialLine::AbortedByError() {
@@ -436,32 +504,8 @@ bool SerialLine::ReadNow(void* buffer, DWORD count, DWORD& done) {
     std::copy_n(input_.begin(), take, static_cast<unsigned char*>(buffer));
     input_.erase(input_.begin(), input_.begin() + take);
     done = take;
+    UpdateInputFlow();
     return pulled || take > 0;
-}
-
-bool SerialLine::WriteNow(const void* buffer, DWORD count, DWORD& done) {
-    done = 0;
-    if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
-    ssize_t n = ::write(fd_, buffer, count);
-    if (n >= 0) {
-        done = static_cast<DWORD>(n);
-        if (n > 0) txWaiting_.store(true);
-        return true;
-    }
-    return errno == EAGAIN || Fail();
-}
-
-// Waits until the device is ready for `what` or the deadline (-1: none) passes.
-bool SerialLine::WaitReady(short what, int64_t deadline) {
-    for (;;) {
-        pollfd p{fd_, what, 0};
-        int r = ::poll(&p, 1, PollMs(deadline));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return Fail();
-        if (r == 0) return false;
-        if (p.revents & (POLLERR | POLLNVAL)) return FailWith(ERROR_GEN_FAILURE);
-        return true;
-    }
 }
 
 bool SerialLine::ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startMs) {
@@ -490,21 +534,6 @@ bool SerialLine::ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startM
         }
         done += got;
         lastByte = MonotonicMs();
-    }
-    return true;
-}
-
-bool SerialLine::WriteRest(const void* buffer, DWORD count, DWORD& done, int64_t startMs) {
-    SerialTimeouts t = Timeouts();
-    uint64_t total = uint64_t(t.WriteMultiplier) * count + t.WriteConstant;
-    int64_t deadline = total != 0 ? startMs + static_cast<int64_t>(total) : -1;
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    while (done < count) {
-        SetLastError(ERROR_SUCCESS);
-        if (!WaitReady(POLLOUT, deadline)) return GetLastError() == ERROR_SUCCESS;
-        DWORD put = 0;
-        if (!WriteNow(bytes + done, count - done, put)) return false;
-        done += put;
     }
     return true;
 }
@@ -543,9 +572,7 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
             PullInput();
             events = arrivedEvents_;
             arrivedEvents_ = 0;
-            int waiting = 0;
-            if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
-            input = static_cast<DWORD>(input_.size()) + static_cast<DWORD>(waiting);
+            input = static_cast<DWORD>(input_.size());
             queueFull = input_.size() >= QueueRoom();
             if (input_.size() > before) Signal(arrivedFd_);  // a read waiting for them takes them now
         }
@@ -571,7 +598,8 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
             lastModem_ = modem;
             haveModem_ = true;
         }
-        if ((mask & kEvTxEmpty) && txWaiting_.load()) {
+        DWORD sent = 0;
+        if ((mask & kEvTxEmpty) && txWaiting_.load() && !WriteUnderWay(sent)) {
             int out = 1;
             if (::ioctl(fd_, TIOCOUTQ, &out) == 0 && out == 0) {
                 txWaiting_.store(false);
@@ -595,6 +623,114 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
             ::poll(&w, 1, 10);
         }
     }
+}
+
+// ---------------------------------------------------------------- the sender
+
+bool SerialLine::StartWrite(std::vector<unsigned char> bytes, int64_t startMs) {
+    if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
+    const SerialTimeouts t = Timeouts();
+    const uint64_t total = uint64_t(t.WriteMultiplier) * bytes.size() + t.WriteConstant;
+    {
+        std::lock_guard lock(outputMutex_);
+        if (output_.underWay) return FailWith(ERROR_INVALID_FUNCTION);
+        if (!sender_.joinable()) {
+            try {
+                sender_ = std::thread([this] { SendLoop(); });
+            } catch (const std::system_error&) {
+                return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+            }
+        }
+        output_.underWay = !bytes.empty();
+        output_.bytes = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+        output_.sent = 0;
+        output_.deadline = total != 0 ? startMs + static_cast<int64_t>(total) : -1;
+        output_.error = ERROR_SUCCESS;
+        ++output_.generation;
+    }
+    outputChanged_.notify_all();
+    return true;
+}
+
+bool SerialLine::WriteUnderWay(DWORD& done) {
+    std::lock_guard lock(outputMutex_);
+    done = static_cast<DWORD>(output_.sent);
+    return output_.underWay;
+}
+
+bool SerialLine::FinishWrite(DWORD& done) {
+    std::unique_lock lock(outputMutex_);
+    outputChanged_.wait(lock, [this] { return !output_.underWay; });
+    done = static_cast<DWORD>(output_.sent);
+    const DWORD error = std::exchange(output_.error, ERROR_SUCCESS);
+    return error == ERROR_SUCCESS || FailWith(error);
+}
+
+void SerialLine::SendLoop() {
+    std::unique_lock lock(outputMutex_);
+    for (;;) {
+        outputChanged_.wait(lock, [this] { return output_.closing || output_.underWay; });
+        if (output_.closing) return;
+        const auto bytes = output_.bytes;
+        const std::size_t from = output_.sent;
+        const unsigned generation = output_.generation;
+        const int64_t deadline = output_.deadline;
+        lock.unlock();
+        const SendStep step = SendSome(bytes->data() + from, bytes->size() - from, deadline);
+        lock.lock();
+        if (output_.generation != generation) continue;  // purged meanwhile
+        output_.sent += step.sent;
+        if (step.error == ERROR_SUCCESS && !step.timedOut && output_.sent < bytes->size()) continue;
+        output_.error = step.error;
+        output_.underWay = false;
+        outputChanged_.notify_all();
+    }
+}
+
+// One piece of the write: what the terminal takes now, else a wait until it takes more,
+// the deadline (-1: none) passes or a purge or the close wakes the sender.
+SerialLine::SendStep SerialLine::SendSome(const unsigned char* bytes, std::size_t count, int64_t deadline) {
+    SendStep step;
+    if (AbortPending()) {
+        step.error = ERROR_OPERATION_ABORTED;
+        return step;
+    }
+    if (deadline >= 0 && MonotonicMs() >= deadline) {
+        step.timedOut = true;
+        return step;
+    }
+    const ssize_t n = ::write(fd_, bytes, count);
+    if (n > 0) {
+        txWaiting_.store(true);
+        step.sent = static_cast<std::size_t>(n);
+        return step;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        step.error = ErrorFromErrno(errno);
+        return step;
+    }
+    pollfd p[2] = {{fd_, POLLOUT, 0}, {senderWakeFd_, POLLIN, 0}};
+    const int r = ::poll(p, 2, PollMs(deadline));
+    if (r < 0 && errno != EINTR) step.error = ErrorFromErrno(errno);
+    if (r > 0 && (p[1].revents & POLLIN)) Drain(senderWakeFd_);
+    if (r > 0 && (p[0].revents & (POLLERR | POLLNVAL))) step.error = ERROR_GEN_FAILURE;
+    return step;
+}
+
+bool SerialLine::AbortPending() const {
+    std::lock_guard lock(mutex_);
+    return (shadow_.Flags & kAbortOnError) && pendingErrors_ != 0;
+}
+
+void SerialLine::StopSender() {
+    {
+        std::lock_guard lock(outputMutex_);
+        output_.closing = true;
+        output_.underWay = false;
+    }
+    outputChanged_.notify_all();
+    if (senderWakeFd_ >= 0) Signal(senderWakeFd_);
+    if (sender_.joinable()) sender_.join();
 }
 
 }  // namespace kernel

@@ -10,17 +10,32 @@
 //
 // Received bytes pass through the line's own input queue (SerialInput.h), which does
 // what the terminal cannot: the error character, discarding null bytes and noticing
-// the event character. With "abort on error" every transfer fails with
-// ERROR_OPERATION_ABORTED while a line error waits to be taken (TakeLineErrors).
+// the event character. With "DSR sensitivity" bytes that come while the DSR input is
+// low, as ModemStatus reports it (a device without modem lines reports it low), are
+// dropped. With software input flow control the queue sends the XOFF character once it
+// holds more than the input size less the XOFF limit, and the XON character once it
+// has drained to the XON limit. The queue takes the terminal's bytes while the reader
+// waits for line events and whenever the program reads or counts them; what it has no
+// room for waits at the terminal, whose own XON/XOFF (with software input flow control)
+// then keeps the sender from overrunning it. With "abort on error" every transfer
+// fails with ERROR_OPERATION_ABORTED while a line error waits to be taken
+// (TakeLineErrors).
+//
+// Writes go on in the background as a device driver sends: the line's sender thread
+// moves a write's bytes to the terminal until all went, its time-outs ended it, or the
+// output was purged or the line closed, which drop what was not sent yet.
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/kernel/SerialInput.h"
 #include "platform/kernel/WinTypes.h"
@@ -80,7 +95,8 @@ public:
     bool SetTimeouts(const SerialTimeouts& timeouts);
     SerialTimeouts Timeouts() const;
     bool SetQueueSizes(DWORD input, DWORD output);
-    // Bytes waiting in the input (the line's queue and the terminal's) and output queues.
+    // Bytes in the input queue (each one a read delivers) and bytes not yet sent (the
+    // rest of the write under way and what the terminal holds).
     bool QueueCounts(DWORD& input, DWORD& output);
     // Reads and clears the line errors seen since the last call (kCe... flags).
     bool TakeLineErrors(DWORD& errors);
@@ -97,8 +113,15 @@ public:
     // Goes on reading into buffer[done..count) until all arrived or the time-outs,
     // counted from `startMs` (a MonotonicMs value), end. True also on a time-out.
     bool ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startMs);
-    bool WriteNow(const void* buffer, DWORD count, DWORD& done);
-    bool WriteRest(const void* buffer, DWORD count, DWORD& done, int64_t startMs);
+    // Hands `bytes` to the sender, which sends them in the background until all went or
+    // the write time-outs, counted from `startMs`, end. One write at a time: a second
+    // one while the first is under way is refused (ERROR_INVALID_FUNCTION).
+    bool StartWrite(std::vector<unsigned char> bytes, int64_t startMs);
+    // Whether the write under way has bytes left to send; `done` receives how many went.
+    bool WriteUnderWay(DWORD& done);
+    // Waits until the write under way has ended; `done` receives how many bytes went.
+    // False, with the error, when the device failed while sending them.
+    bool FinishWrite(DWORD& done);
     static int64_t MonotonicMs();
 
     // Waits for one of the line events in `mask`; returns the events seen (0 when
@@ -123,13 +146,27 @@ private:
     bool ApplyLineState(const SerialControlBlock& block);
     bool ApplyModemControls(const SerialControlBlock& block);
     void CollectErrors(DWORD& events);
-    bool WaitReady(short what, int64_t deadline);
     // Waits until received bytes can be taken: in the queue, or at the terminal.
     bool WaitInput(int64_t deadline);
     ReceiveRules Rules() const;
     // Moves what the terminal holds into the queue, up to the input size (inputMutex_
     // held); false on a device error.
     bool PullInput();
+    // With DSR sensitivity: whether received bytes are to be dropped now.
+    bool DropsInput();
+    // Sends XOFF or XON as the queue's fill asks (inputMutex_ held).
+    void UpdateInputFlow();
+    // Sends the write under way, a piece at a time, until the line closes.
+    void SendLoop();
+    struct SendStep {
+        std::size_t sent = 0;
+        DWORD error = 0;
+        bool timedOut = false;
+    };
+    SendStep SendSome(const unsigned char* bytes, std::size_t count, int64_t deadline);
+    // "Abort on error" is set and a line error was already seen (no device call).
+    bool AbortPending() const;
+    void StopSender();
     // The bytes the queue takes in before the terminal keeps the rest: the input size.
     std::size_t QueueRoom() const { return std::max<DWORD>(inputSize_.load(), 1); }
     // "Abort on error" is set and a line error waits to be taken.
@@ -157,7 +194,24 @@ private:
     DWORD lastModem_ = 0;
     bool haveModem_ = false;
     bool wasFull_ = false;
+    bool xoffSent_ = false;  // the queue stopped the far end (inputMutex_)
     std::atomic<bool> txWaiting_{false};
+    // The write under way, sent by sender_; a purge or a new write changes the
+    // generation, so the sender drops a piece it sent of an earlier one.
+    struct Output {
+        std::shared_ptr<const std::vector<unsigned char>> bytes;
+        std::size_t sent = 0;
+        int64_t deadline = -1;
+        bool underWay = false;
+        DWORD error = ERROR_SUCCESS;
+        unsigned generation = 0;
+        bool closing = false;
+    };
+    std::mutex outputMutex_;
+    std::condition_variable outputChanged_;
+    Output output_;
+    int senderWakeFd_;
+    std::thread sender_;  // started by the first write
 };
 
 }  // namespace kernel

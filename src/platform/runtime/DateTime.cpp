@@ -156,7 +156,12 @@ double fw::DateTimeToTimeLine(TDateTime Value) {
 TDateTime fw::TimeLineToDateTime(double Days) {
     if (!std::isfinite(Days) || Days >= 0) return Days;
     const double day = std::floor(Days);
-    return day - (Days - day);
+    const double time = Days - day;
+    // A moment a hair before midnight has a time of day that rounds to a whole day
+    // once it stands behind the day number: that is the midnight ending the day, not
+    // the one a day earlier.
+    if (day - time <= day - 1) return day + 1;
+    return day - time;
 }
 
 void fw::SetNowSource(std::function<TDateTime()> source) { NowSource() = std::move(source); }

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -143,7 +146,10 @@ bool MoveToTrash(const std::string& path) {
     ::mkdir(trash.c_str(), 0700);
     ::mkdir(files.c_str(), 0700);
     ::mkdir(info.c_str(), 0700);
-    std::string absolute = AbsolutePath(path), base = FileNameOf(absolute);
+    // The trashed file's name and its ".trashinfo" keep within the limit on a name's
+    // length (the info file holds the whole original path).
+    const std::string absolute = AbsolutePath(path);
+    const std::string base = FileNameOf(StemBeside(JoinPath(info, FileNameOf(absolute)), 4 + 10));
     for (int n = 0; n < 1000; ++n) {
         std::string name = n == 0 ? base : base + "." + std::to_string(n);
         std::string infoPath = JoinPath(info, name + ".trashinfo");
@@ -201,8 +207,9 @@ int CopyModificationTime(int sourceHandle, int targetHandle) {
 
 namespace {
 
-// Copies everything the source descriptor still holds; 0 or an errno value.
-int CopyBytes(int from, int to) {
+// Copies everything the source descriptor still holds, telling copied of each
+// block; 0 or an errno value.
+int CopyBytes(int from, int to, const std::function<void(std::int64_t bytes)>& copied) {
     std::vector<char> block(64 * 1024);
     while (true) {
         const ssize_t n = ::read(from, block.data(), block.size());
@@ -210,12 +217,94 @@ int CopyBytes(int from, int to) {
         if (n < 0) return errno;
         if (n == 0) return 0;
         if (!WriteAll(to, std::string(block.data(), static_cast<std::size_t>(n)))) return errno != 0 ? errno : EIO;
+        if (copied) copied(n);
     }
 }
 
 }  // namespace
 
-int CopyFile(const std::string& source, const std::string& target) {
+namespace {
+
+// The folder's limit on the length of a name, in bytes.
+std::size_t NameLimit(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+// A 64-bit FNV-1a hash: the same for one name in every process and build.
+std::uint64_t NameHash(const std::string& name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : name) hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
+// Room for ".~", a process id, '-' and a counter.
+constexpr std::size_t kTemporaryRoom = 2 + 10 + 1 + 10;
+
+}  // namespace
+
+std::string StemBeside(const std::string& path, std::size_t room) {
+    const std::string folder = DirectoryOf(path), name = FileNameOf(path);
+    const std::size_t limit = NameLimit(folder);
+    if (name.size() + room <= limit) return path;
+    char mark[18];
+    std::snprintf(mark, sizeof mark, "~%016llx", static_cast<unsigned long long>(NameHash(name)));
+    const std::size_t markSize = sizeof mark - 1;
+    std::size_t keep = limit > room + markSize ? limit - room - markSize : 0;
+    keep = std::min(keep, name.size());
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // not inside a character
+    const std::string stem = name.substr(0, keep) + mark;
+    return path.find('/') == std::string::npos ? stem : JoinPath(folder, stem);
+}
+
+std::string NameBeside(const std::string& path, const std::string& suffix) {
+    return StemBeside(path, suffix.size()) + suffix;
+}
+
+int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = StemBeside(path, kTemporaryRoom);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+namespace {
+
+// The process that made name as a temporary file beside path, 0 when name is no
+// such file.
+long TemporaryBesideOwner(const std::string& path, const std::string& name) {
+    const std::string prefix = FileNameOf(StemBeside(path, kTemporaryRoom)) + ".~";
+    const std::string own = FileNameOf(name);
+    if (own.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string rest = own.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+        return 0;
+    return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+}
+
+bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+void RemoveDeadTemporariesBeside(const std::string& path) {
+    const std::string folder = DirectoryOf(path);
+    std::vector<std::string> names;
+    if (!ListDirectory(folder, names)) return;
+    for (const std::string& name : names) {
+        const long pid = TemporaryBesideOwner(path, name);
+        if (pid != ::getpid() && ProcessIsGone(pid)) ::unlink(JoinPath(folder, name).c_str());
+    }
+}
+
+int CopyFile(const std::string& source, const std::string& target,
+             const std::function<void(std::int64_t bytes)>& copied) {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) return errno;
     struct stat st {};
@@ -224,14 +313,30 @@ int CopyFile(const std::string& source, const std::string& target) {
         ::close(from);
         return error;
     }
+    const std::string file = FollowLinks(target);
+    if (file.empty()) {
+        const int error = errno;
+        ::close(from);
+        return error;
+    }
+    if (DirectoryExists(file)) {
+        ::close(from);
+        return EISDIR;
+    }
+    RemoveDeadTemporariesBeside(file);
+    // A new file takes the source's permission bits (less the umask), a replaced one keeps its own.
     struct stat old {};
-    const bool existed = ::lstat(target.c_str(), &old) == 0;
-    const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-    int error = to < 0 ? errno : CopyBytes(from, to);
+    const bool replaces = ::stat(file.c_str(), &old) == 0;
+    std::string copy;
+    const int to = CreateTemporaryBeside(file, copy, st.st_mode & 0777);
+    int error = to < 0 ? errno : CopyBytes(from, to, copied);
+    if (error == 0 && replaces && ::fchmod(to, old.st_mode & 07777) != 0) error = errno;
     if (error == 0) error = CopyModificationTime(from, to);
+    if (error == 0 && ::fsync(to) != 0) error = errno;
     if (to >= 0 && ::close(to) != 0 && error == 0) error = errno;
     ::close(from);
-    if (error != 0 && to >= 0 && !existed) ::unlink(target.c_str());
+    if (error == 0 && ::rename(copy.c_str(), file.c_str()) != 0) error = errno;
+    if (error != 0 && to >= 0) ::unlink(copy.c_str());
     return error;
 }
 

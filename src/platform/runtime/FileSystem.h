@@ -6,8 +6,10 @@
 //
 // Paths use '/' only. Every call reports failure by its result (false, -1 or an
 // errno value); none throws.
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,10 +69,32 @@ bool SetModificationTime(const std::string& path, std::time_t t);
 // change stays as it was); 0 or an errno value.
 int CopyModificationTime(int sourceHandle, int targetHandle);
 
+// The path of a file beside path whose name is path's name followed by a suffix of
+// up to room bytes, without the suffix. Where the whole name would pass the folder's
+// limit on the length of a name, path's name is cut short (at a character's start)
+// and marked with a hash of the whole name: every process finds the same name for
+// one file, and two files cut alike still get names of their own.
+std::string StemBeside(const std::string& path, std::size_t room);
+// StemBeside(path, suffix's length) + suffix: a lock or other file beside path.
+std::string NameBeside(const std::string& path, const std::string& suffix);
+
+// Creates a new, empty file beside path, named "<stem>.~<process id>-<n>", to be
+// filled and renamed over path, with the permission bits of mode less the umask;
+// its descriptor (and name), or -1 with errno.
+int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode = 0666);
+// Removes the temporary files beside path that processes which have ended (killed
+// during a save or copy) left; those of living processes stay, they may be writing.
+void RemoveDeadTemporariesBeside(const std::string& path);
+
 // Copies a plain file's bytes and permission bits onto target (made or replaced)
-// and gives it the source's modification time; 0 or an errno value. On failure a
-// target this call made is removed again.
-int CopyFile(const std::string& source, const std::string& target);
+// and gives it the source's modification time; 0 or an errno value. A replaced
+// file keeps its own permission bits. The copy is made beside the target and
+// renamed over it once complete: a copy that fails leaves an existing target as it
+// was, and a new one is not made. A link as target is followed: the file it leads
+// to is replaced and the link stays. copied, when given, is told the bytes of each
+// block as it is written.
+int CopyFile(const std::string& source, const std::string& target,
+             const std::function<void(std::int64_t bytes)>& copied = {});
 
 // Free and total bytes of the file system that holds the path (free: what an
 // unprivileged user may still use); false when the system cannot tell.

@@ -1,11 +1,9 @@
 #include "platform/runtime/Streams.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -270,18 +268,6 @@ void TMemoryStream::LoadFromFile(const AnsiString& FileName) {
 
 namespace {
 
-// Creates a new, empty file beside target; returns its descriptor and name.
-int CreateSibling(const std::string& target, std::string& siblingName) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        siblingName = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(siblingName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // Gives the new file the old file's permission bits, so a replaced file keeps them.
 void KeepMode(const std::string& target, int fd) {
     struct stat old {};
@@ -295,27 +281,6 @@ bool IsReadOnly(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
-// Removes the new files ("<name>.~<pid>-<n>") that writers killed during a save of
-// target left beside it; those of living processes stay, they may be saving now.
-void RemoveStaleSiblings(const std::string& target) {
-    const std::string folder = fw::sys::DirectoryOf(target);
-    const std::string prefix = fw::sys::FileNameOf(target) + ".~";
-    std::vector<std::string> names;
-    if (!fw::sys::ListDirectory(folder, names)) return;
-    for (const std::string& name : names) {
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = name.substr(prefix.size());
-        const auto dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
-            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-        if (pid != ::getpid() && ProcessIsGone(pid)) ::unlink(fw::sys::JoinPath(folder, name).c_str());
-    }
-}
-
 }  // namespace
 
 void SaveFileSafely(const AnsiString& FileName, const std::function<void(TStream& Stream)>& Write) {
@@ -327,9 +292,9 @@ void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& F
     const std::string file = fw::sys::FollowLinks(SystemName);
     if (file.empty()) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     if (IsReadOnly(file)) throw EFCreateError(Format(SFCreateError, FileName) + ". The file is read-only");
-    RemoveStaleSiblings(file);
+    fw::sys::RemoveDeadTemporariesBeside(file);
     std::string sibling;
-    const int fd = CreateSibling(file, sibling);
+    const int fd = fw::sys::CreateTemporaryBeside(file, sibling);
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     bool closed = false;
     try {

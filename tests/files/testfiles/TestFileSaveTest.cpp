@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "TestFileWindow.h"
 #include "bench/ScriptedPorts.h"
 #include "files/TestFileBoxes.h"
+#include "files/MainSettingsFile.h"
 #include "files/TestFileLoad.h"
 #include "files/TestFileSave.h"
 #include "files/TestFileSlot.h"
@@ -285,6 +287,39 @@ TEST_F(TestFileSave, ArchiveNameIsCutAtTheExtensionAndTheDialogRemembersTheFolde
     Save(FilePath("b.z8e"));
     EXPECT_TRUE(ziptest::Exists(FilePath("b.z8e")));
     EXPECT_FALSE(ziptest::Exists(FilePath("b.z8e.z8e")));
+}
+
+// The default test folder lies in the working folder and is made at the first save:
+// the dialog opens in it and the file list shows it. A folder whose parent is missing
+// is not made (the dialog stays where it was).
+TEST_F(TestFileSave, TheFirstSaveMakesTheDefaultTestFolder) {
+    struct Case {
+        const char* folder;
+        std::string made;  // where the dialog opens, empty when nothing is made
+    } cases[] = {
+        {files::kDefaultTestFolder, Work() + "/tests"},
+        {"./missing/tests/", ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.folder);
+        std::snprintf(company_name, sizeof company_name, "%s", t.folder);
+        c.savedialog1->SetInitialDir(Files().c_str());
+        std::string openedIn;
+        fw::BoxAnswer answer = fw::BoxAnswer::SaveFile(FilePath("run1").c_str());
+        answer.Action = [&](TComponent*) {
+            openedIn = ziptest::fs::absolute(c.savedialog1->InitialDir().c_str()).lexically_normal().string();
+        };
+        fw::QueueAnswer(answer);
+        save_testfile();
+        if (t.made.empty()) {
+            EXPECT_EQ(openedIn, Files());
+            EXPECT_FALSE(ziptest::fs::exists(Work() + "/missing"));
+            continue;
+        }
+        EXPECT_TRUE(ziptest::fs::is_directory(t.made));
+        EXPECT_EQ(openedIn, t.made + "/");
+        EXPECT_EQ(ziptest::fs::path(c.filelistbox->Directory().c_str()), t.made);
+    }
 }
 
 // Cancelling writes nothing, and the lists show what the folder holds now.

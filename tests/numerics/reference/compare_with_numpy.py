@@ -133,7 +133,7 @@ def splines(offset):
 
 def singular_values():
     rng = np.random.default_rng(9)
-    for m, n in ((7, 4), (3, 5), (6, 3)):
+    for m, n in ((7, 4), (3, 5), (6, 3), (4, 7), (3, 4)):
         a = rng.normal(size=(m, n))
         if (m, n) == (6, 3):
             a[:, 2] = a[:, 0] - 2 * a[:, 1]  # rank 2: the solution of smallest length
@@ -149,6 +149,13 @@ def singular_values():
         check(f"singular values {m}x{n}", w, want_w, 0, 1e-12)
         check(f"U diag(W) V^T is A, {m}x{n}", u @ np.diag(w) @ v.T, a, 0, 1e-12)
         check(f"V orthogonal, {m}x{n}", v.T @ v, np.eye(n), 0, 1e-12)
+        # The columns of U that belong to singular values clear of 0 are orthonormal;
+        # past the m-th (fewer rows than columns) the values are 0 and the columns too.
+        kept = w > 1e-10 * w.max()
+        check(f"U orthonormal, {m}x{n}", u[:, kept].T @ u[:, kept], np.eye(kept.sum()), 0, 1e-12)
+        if m < n:
+            check(f"singular values past the rank are 0, {m}x{n}", w[m:], np.zeros(n - m), 0, 0)
+            check(f"columns of U past the rank are 0, {m}x{n}", u[:, m:], np.zeros((m, n - m)), 0, 0)
         x, *_ = np.linalg.lstsq(a, b, rcond=1e-12)
         check(f"least-squares solution {m}x{n}", got["x"], x, 0, 1e-10)
 

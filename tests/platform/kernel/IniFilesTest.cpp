@@ -189,6 +189,21 @@ TEST_F(ConfigFolderTest, IniRefusesWhatWouldBreakTheFileAndKeepsIt) {
     EXPECT_EQ(nowhere.ReadString("S", "k", "dflt"), "dflt");
 }
 
+TEST_F(ConfigFolderTest, IniFilesWithTheLongestNamesAreWritten) {
+    // The lock and the new file beside such a file cannot add their suffixes to its name.
+    fs::create_directories(config_);
+    for (const std::size_t length : {std::size_t{247}, std::size_t{251}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".ini";
+        std::ofstream(config_ / name) << "[S]\r\nold=1\r\n";
+        {
+            TIniFile ini(AnsiString(Utf8ToCp1252((config_ / name).string())));
+            ini.WriteString("S", "new", "2");
+        }
+        EXPECT_EQ(Bytes(config_ / name), "[S]\r\nold=1\r\nnew=2\r\n");
+    }
+}
+
 TEST(IniStoreText, AByteOrderMarkDoesNotHideTheFirstSection) {
     using kernel::detail::IniStore;
     const auto sections = IniStore::Parse("\xEF\xBB\xBF[Main]\r\nCount=3\r\n");

@@ -108,6 +108,13 @@ TEST_F(DateTimeTest, TheTimeLineRunsStraightThroughTheEpoch) {
         if (p.value != -0.25) EXPECT_DOUBLE_EQ(fw::TimeLineToDateTime(p.line), p.value) << p.line;
     }
     EXPECT_TRUE(std::isnan(fw::DateTimeToTimeLine(std::nan(""))));
+    // A hair before a midnight before the epoch is that midnight, not the one a day
+    // earlier: the time of day rounds to a whole day behind the day number.
+    for (const double line : {-1e-17, -1e-20, -std::numeric_limits<double>::denorm_min()}) {
+        const TDateTime got = fw::TimeLineToDateTime(line);
+        EXPECT_NEAR(got, 0.0, 1e-12) << line;
+        EXPECT_EQ(Decode(got).d, 30) << line;
+    }
     // Later moments are larger on the line, hour by hour across the epoch.
     double previous = -1e9;
     for (int hour = -72; hour <= 72; ++hour) {

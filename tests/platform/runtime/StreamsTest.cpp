@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileSizeLimit.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/SysUtils.h"
@@ -319,23 +321,51 @@ TEST_F(StreamsTest, ASaveThatRunsOutOfRoomKeepsTheOldFile) {
     // The file-size limit stands in for a full disk: writes past it fail.
     const AnsiString name = PathOf("map.bin");
     WriteAll(name, "old contents");
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string big(64 * 1024, 'x');
     bool raised = false;
-    try {
-        SaveFileSafely(name, [&](TStream& s) { s.WriteBuffer(big.data(), static_cast<int>(big.size())); });
-    } catch (const EWriteError& e) {
-        raised = true;
-        EXPECT_NE(e.Message.Pos(strerror(EFBIG)), 0) << e.Message.c_str();  // the reason is told
+    {
+        FileSizeLimit full(4096);
+        try {
+            SaveFileSafely(name, [&](TStream& s) { s.WriteBuffer(big.data(), static_cast<int>(big.size())); });
+        } catch (const EWriteError& e) {
+            raised = true;
+            EXPECT_NE(e.Message.Pos(strerror(EFBIG)), 0) << e.Message.c_str();  // the reason is told
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(raised);
     EXPECT_EQ(ReadAll(name), "old contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(StreamsTest, FilesWithTheLongestNamesAreSavedAndWhatDeadWritersLeftIsFound) {
+    // Names of 247 to 255 bytes: the new file beside one must not take the whole name.
+    // "ä" spelled in two bytes lies across the point where a shortened name is cut.
+    for (const std::size_t length : {std::size_t{247}, std::size_t{250}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        std::string stem(length - 4, 'r');
+        for (std::size_t at = 200; at + 1 < stem.size(); at += 2) stem.replace(at, 2, "\xC3\xA4");
+        const fs::path file = dir_ / (stem + ".ini");
+        const AnsiString name(Utf8ToCp1252(file.string()));  // the program's spelling
+        std::ofstream(file, std::ios::binary) << "old";
+        // A writer killed half-way leaves its new file beside the old one.
+        const pid_t writer = fork();
+        if (writer == 0) {
+            try {
+                SaveFileSafely(name, [](TStream& s) {
+                    s.WriteBuffer("half", 4);
+                    _exit(0);
+                });
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        int status = -1;
+        waitpid(writer, &status, 0);
+        ASSERT_EQ(status, 0) << "the killed writer could not make its new file";
+        EXPECT_EQ(FilesInDir(), 2u);
+        SaveFileSafely(name, [](TStream& s) { s.WriteBuffer("new", 3); });
+        EXPECT_EQ(ReadAll(AnsiString(file.string())), "new");
+        EXPECT_EQ(FilesInDir(), 1u);  // neither the new file nor the dead writer's is left
+        fs::remove(file);
+    }
 }

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
+#include "FileSizeLimit.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SystemText.h"
 
@@ -35,6 +40,12 @@ protected:
     fs::path OnDisk(const char* utf8Name) const { return root_ / "w\xC3\xB6rk" / utf8Name; }
     void MakeFile(const char* utf8Name, const std::string& bytes = "x") const {
         std::ofstream(OnDisk(utf8Name), std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
     }
 
     std::set<std::string> Found(const AnsiString& pattern, int attr) const {
@@ -236,4 +247,77 @@ TEST_F(SysFilesTest, CurrentFolderCrossesInTheProgramsSpelling) {
     EXPECT_THROW(ExpandFileName("a.txt"), fw::ESystemText);
     ASSERT_TRUE(SetCurrentDir(before));
     EXPECT_FALSE(SetCurrentDir(dir_ + "fehlt"));
+}
+
+TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {
+    const std::string big(64 * 1024, 'n');
+    MakeFile("run.z8p", big);
+    MakeFile("old.z8p", "old run");
+    fs::permissions(OnDisk("old.z8p"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("old.z8p", OnDisk("alias.z8p"));
+    const std::string source = OnDisk("run.z8p").string();
+    // A full disk: the copy breaks off half-way.
+    int replacing = 0, making = 0;
+    {
+        FileSizeLimit full(4096);
+        replacing = fw::sys::CopyFile(source, OnDisk("old.z8p").string());
+        making = fw::sys::CopyFile(source, OnDisk("new.z8p").string());
+    }
+    EXPECT_EQ(replacing, EFBIG);
+    EXPECT_EQ(making, EFBIG);
+    EXPECT_EQ(ReadFile(OnDisk("old.z8p")), "old run");
+    EXPECT_FALSE(fs::exists(OnDisk("new.z8p")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 3);  // nothing half-made
+
+    // Complete: through the link, which stays; the replaced file keeps its permissions.
+    ASSERT_EQ(fw::sys::CopyFile(source, OnDisk("alias.z8p").string()), 0);
+    EXPECT_TRUE(fs::is_symlink(OnDisk("alias.z8p")));
+    EXPECT_EQ(ReadFile(OnDisk("old.z8p")), big);
+    EXPECT_EQ(fs::status(OnDisk("old.z8p")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::last_write_time(OnDisk("old.z8p")), fs::last_write_time(OnDisk("run.z8p")));
+
+    // A copier killed half-way leaves its copy beside the target; the next copy there
+    // clears it away.
+    const pid_t copier = fork();
+    if (copier == 0) _exit(fw::sys::CopyFile(source, OnDisk("old.z8p").string(), [](std::int64_t) { _exit(0); }));
+    int status = -1;
+    waitpid(copier, &status, 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 4);
+    ASSERT_EQ(fw::sys::CopyFile(source, OnDisk("old.z8p").string()), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 3);
+
+    // A target whose name has the longest length a name can have.
+    const std::string longest(255, 'L');
+    MakeFile(longest.c_str(), "old");
+    ASSERT_EQ(fw::sys::CopyFile(source, OnDisk(longest.c_str()).string()), 0);
+    EXPECT_EQ(ReadFile(OnDisk(longest.c_str())), big);
+    EXPECT_EQ(std::distance(fs::directory_iterator(OnDisk("")), fs::directory_iterator()), 4);
+}
+
+TEST_F(SysFilesTest, ADeleteThatMayBeUndoneGoesIntoTheTrashWhateverTheNameLength) {
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = oldData ? oldData : "";
+    fs::create_directory(root_ / "data");
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    for (const std::size_t length : {std::size_t{8}, std::size_t{250}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 't');
+        MakeFile(name.c_str(), "kept for undo");
+        EXPECT_EQ(fw::sys::RemoveFile(OnDisk(name.c_str()).string(), true), 0);
+        EXPECT_FALSE(fs::exists(OnDisk(name.c_str())));
+        // The file waits in the trash, and its info names where it came from.
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(root_ / "data/Trash/info")) {
+            const std::string info = ReadFile(entry.path());
+            if (info.find("Path=" + OnDisk(name.c_str()).string() + "\n") == std::string::npos) continue;
+            found = true;
+            const std::string trashed = entry.path().stem().string();
+            EXPECT_EQ(ReadFile(root_ / "data/Trash/files" / trashed), "kept for undo");
+        }
+        EXPECT_TRUE(found);
+    }
+    if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
@@ -19,6 +21,7 @@
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysFiles.h"
 #include "ScratchFolder.h"
+#include "support/ServerResources.h"
 #include "utilities/AppUtils.h"
 
 namespace {
@@ -274,6 +277,28 @@ TEST_F(PlacementFormatTest, ReadsTheStateByTheShowCommand) {
     ux::ReadFormPlacement(form_.get(), ini_.get(), "TBenchForm", true, true);
     EXPECT_EQ(form_->WindowState(), wsMaximized);
     EXPECT_EQ(form_->Left(), 100);
+}
+
+// On the X server the screen's pixels per inch are the desktop's (Xft.dpi): a place
+// saved at 144 is kept there, and ignored on a screen of 96.
+TEST_F(PlacementFormatTest, OnTheXServerKeepsThePixelsPerInchOfTheDesktop) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    {
+        const testsupport::ServerResources desktop("Xft.dpi:\t144\n");
+        form_->SetBounds(210, 120, 333, 222);
+        ux::WriteFormPlacement(form_.get(), ini_.get(), "TBenchForm");
+        EXPECT_NE(IniText().find("PixelsPerInch=144\r\n"), std::string::npos) << IniText();
+        TBenchForm same(nullptr);
+        ux::ReadFormPlacement(&same, ini_.get(), "TBenchForm", false, true);
+        EXPECT_EQ(same.Left(), 210);
+        EXPECT_EQ(same.Width(), 333);
+    }
+    const testsupport::ServerResources desktop("Xft.dpi:\t96\n");
+    TBenchForm other(nullptr);
+    other.SetBounds(100, 80, 400, 300);
+    ux::ReadFormPlacement(&other, ini_.get(), "TBenchForm", false, true);
+    EXPECT_EQ(other.Left(), 100);
+    EXPECT_EQ(other.Width(), 400);
 }
 
 TEST_F(PlacementFormatTest, SavedAndRestoredByNameInBothStorages) {

@@ -1,11 +1,25 @@
 // The file operator (answering its boxes through the layer) and the folder browser.
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
+#include "platform/framework/Application.h"
+#include "platform/framework/Button.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/Screen.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/runtime/SysUtils.h"
 #include "ScratchFolder.h"
@@ -179,6 +193,82 @@ TEST_F(FileOperatorTest, ShellRouteOfTheCopyRaisesAbortWhenCancelled) {
     EXPECT_EQ(Read("sub/b.bin"), "new");
 }
 
+// The progress window as the user sees it when the operation shows its first file.
+struct SeenProgress {
+    bool shown = false;
+    AnsiString text;
+};
+
+// Once the operator shows its progress window: what it says, and the user presses Cancel.
+void CancelAtTheFirstFile(const AnsiString& title, SeenProgress& seen) {
+    QTimer::singleShot(0, [title, &seen] {
+        for (int f = 0; f < Screen->FormCount(); ++f) {
+            TCustomForm* form = Screen->Forms(f);
+            if (form->Caption() != title || !form->Visible()) continue;
+            seen.shown = true;
+            for (int i = 0; i < form->ComponentCount(); ++i) {
+                if (auto* label = dynamic_cast<TLabel*>(form->Components(i))) seen.text = label->Caption();
+                if (auto* button = dynamic_cast<TButton*>(form->Components(i)); button && button->Caption() == "Cancel")
+                    button->Click();
+            }
+        }
+    });
+}
+
+TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAfterIt) {
+    const std::string big(300 * 1024, 'b');
+    struct Case {
+        const char* what;
+        TFileOperation op;
+        TFileOperFlags options;
+        const char* title;
+        std::string text;                    // what the window says at the first file
+        std::vector<std::string> there;      // done before the cancel took effect
+        std::vector<std::string> notThere;   // left undone
+    } cases[] = {
+        {"copy", foCopy, TFileOperFlags{flNoConfirmMkDir}, "Saving runs",
+         "Copying \"one.bin\"\nto \"" + Name("out").str() + "\"", {"out/one.bin", "two.bin"}, {"out/two.bin", "out/three.bin"}},
+        {"move", foMove, TFileOperFlags{flNoConfirmMkDir}, "", "Moving \"one.bin\"\nto \"" + Name("out").str() + "\"",
+         {"out/one.bin", "two.bin", "three.bin"}, {"one.bin", "out/two.bin"}},
+        {"delete, simple progress", foDelete, TFileOperFlags{flNoConfirmation, flSimpleProgress}, "Clearing",
+         "Clearing", {"two.bin", "three.bin"}, {"one.bin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"one.bin", "two.bin", "three.bin"}) Write(name, big);
+        std::error_code ec;
+        fs::remove_all(Sys("out"), ec);
+        const AnsiString source = Name("one.bin") + ";" + Name("two.bin") + ";" + Name("three.bin");
+        const AnsiString shownTitle = *c.title ? AnsiString(c.title) : AnsiString("Moving...");
+
+        TUxFileOperator fo(nullptr);
+        fo.SetOperation(c.op);
+        fo.SetSource(source);
+        fo.SetDestination(c.op == foDelete ? AnsiString() : Name("out"));
+        fo.SetOptions(c.options);
+        fo.SetProgressTitle(c.title);
+        SeenProgress seen;
+        CancelAtTheFirstFile(shownTitle, seen);
+        EXPECT_FALSE(fo.Execute());
+        EXPECT_TRUE(fo.Aborted());
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.text, c.text);
+        for (const std::string& name : c.there) EXPECT_EQ(Read(name), big) << name;  // whole
+        for (const std::string& name : c.notThere) EXPECT_FALSE(fs::exists(Sys(name))) << name;
+        for (int f = 0; f < Screen->FormCount(); ++f) EXPECT_NE(Screen->Forms(f)->Caption(), shownTitle);  // gone
+    }
+
+    // Silent: no window, so nothing lets the user's Cancel in, and all is done.
+    SeenProgress seen;
+    CancelAtTheFirstFile("Copying...", seen);
+    EXPECT_TRUE(Run(foCopy, Name("two.bin") + ";" + Name("three.bin"), Name("quiet"),
+                    TFileOperFlags{flSilent, flNoConfirmMkDir}));
+    EXPECT_FALSE(seen.shown);
+    EXPECT_EQ(Read("quiet/three.bin"), big);
+    Application->ProcessMessages();
+    EXPECT_FALSE(seen.shown);
+}
+
 TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {
     Write("Pr\xC3\xBC" "fst\xC3\xA4nde/x", "");
     AnsiString folder = Folder();
@@ -208,6 +298,67 @@ TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {
     const auto boxes = fw::ShownBoxes().size();
     EXPECT_FALSE(ux::BrowseComputer(computer, "Bench PC", 0));
     EXPECT_EQ(fw::ShownBoxes().size(), boxes);  // nothing to browse: no box
+}
+
+// The folders the machine has file systems mounted on, as the kernel lists them.
+std::set<std::string> MountedFolders() {
+    std::set<std::string> folders;
+    std::ifstream mounts("/proc/self/mounts");
+    std::string device, folder, rest;
+    while (mounts >> device >> folder && std::getline(mounts, rest)) folders.insert(folder);
+    return folders;
+}
+
+// Runs look on the real folder dialog as soon as it shows, then cancels it.
+void WhenFolderDialogShows(std::function<void(QFileDialog*)> look, int tries = 0) {
+    QTimer::singleShot(tries == 0 ? 0 : 10, [look, tries] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            look(dialog);
+            dialog->reject();
+        } else if (tries < 500) {
+            WhenFolderDialogShows(look, tries + 1);
+        } else {
+            ADD_FAILURE() << "no folder dialog showed";
+        }
+    });
+}
+
+TEST_F(FileOperatorTest, FolderBrowserStartsAtItsRoot) {
+    Write("home/Desktop/run1.z8p", "");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", Sys("home").c_str(), 1);
+    fw::SetModalMode(fw::ModalMode::Interactive);
+    const std::set<std::string> mounted = MountedFolders();
+    for (const bool desktopRoot : {true, false}) {
+        SCOPED_TRACE(desktopRoot ? "desktop" : "drives");
+        TBrowseFolderDlg dialog(nullptr);
+        dialog.SetDesktopRoot(desktopRoot);
+        std::string first;
+        std::vector<std::string> places;
+        WhenFolderDialogShows([&](QFileDialog* shown) {
+            first = shown->directory().absolutePath().toStdString();
+            for (const QUrl& place : shown->sidebarUrls()) places.push_back(place.toLocalFile().toStdString());
+        });
+        EXPECT_FALSE(dialog.Execute());
+        ASSERT_FALSE(places.empty());
+        if (desktopRoot) {
+            EXPECT_EQ(first, Sys("home/Desktop").string());
+            EXPECT_EQ(places.front(), Sys("home/Desktop").string());
+            EXPECT_EQ(places[1], Sys("home").string());
+            places.erase(places.begin(), places.begin() + 2);
+        } else {
+            EXPECT_EQ(first, "/");
+        }
+        // The level of drives: the mount points of the machine, the root first.
+        ASSERT_FALSE(places.empty());
+        EXPECT_EQ(places.front(), "/");
+        for (const std::string& place : places) EXPECT_EQ(mounted.count(place), 1u) << place;
+    }
+    fw::SetModalMode(fw::ModalMode::Scripted);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 }  // namespace

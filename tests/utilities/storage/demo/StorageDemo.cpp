@@ -1,7 +1,8 @@
 // A settings window that remembers itself: its place, size and state, the texts of
 // its edit and memo, its check box and a count of starts, in an ini file (or, with
 // --registry, under a key of the registry stand-in). Its buttons copy a file with
-// the progress bar and ask for a folder.
+// the progress bar, copy it with the file operator (into "<file>.copies", with the
+// operator's progress window) and ask for a folder.
 //
 //     utilities_storage_demo [--registry] [settings file or key] [file to copy]
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SystemText.h"
 #include "utilities/BrowseFolder.h"
+#include "utilities/FileOperator.h"
 #include "utilities/FileUtil.h"
 #include "utilities/FormStorage.h"
 
@@ -36,7 +38,7 @@ public:
         SetCaption("Stored settings");
         SetPosition(poScreenCenter);
         SetClientWidth(440);
-        SetClientHeight(330);
+        SetClientHeight(370);
         auto label = [this](int y, const char* text) {
             auto* l = new TLabel(this);
             l->SetParent(this);
@@ -78,7 +80,13 @@ public:
         result_ = label(246, "");
         result_->SetLeft(160);
         result_->SetWidth(270);
-        placeLabel_ = label(290, "");
+        auto* operatorCopy = new TButton(this);
+        operatorCopy->SetName("OperatorButton");
+        operatorCopy->SetParent(this);
+        operatorCopy->SetBounds(16, 280, 130, 28);
+        operatorCopy->SetCaption("Operator copy");
+        operatorCopy->OnClick = [this](TObject*) { CopyWithTheOperator(); };
+        placeLabel_ = label(330, "");
         placeLabel_->SetWidth(420);
 
         storage_ = new TFormStorage(this);
@@ -125,6 +133,21 @@ private:
         } catch (const Exception& e) {
             result_->SetCaption(e.Message);
         }
+    }
+
+    void CopyWithTheOperator() {
+        if (gCopySource.IsEmpty()) {
+            result_->SetCaption("(no file to copy given)");
+            return;
+        }
+        TUxFileOperator copier(nullptr);
+        copier.SetSource(gCopySource);
+        copier.SetDestination(gCopySource + ".copies");
+        copier.SetOptions(TFileOperFlags{flNoConfirmMkDir});
+        copier.SetProgressTitle("Copying the test file");
+        const bool done = copier.Execute();
+        result_->SetCaption(done ? AnsiString("Copied into ") + ExtractFileName(gCopySource) + ".copies"
+                                 : AnsiString(copier.Aborted() ? "(cancelled)" : "(not copied)"));
     }
 
     TEdit* nameEdit_ = nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+// What the system says of the media mounted at the folders that stand for removable
+// drives (Disks.h): whether a folder is a mount point and of which block device and
+// file system, whether its table of file systems names the folder as a mount point
+// (a drive whose medium is out), and a device's label as the system lists it (the
+// links of /dev/disk/by-label, named by label, leading to their devices).
+//
+// The three tables are files; tests point them at files of their own.
+#include <optional>
+#include <string>
+
+namespace kernel {
+
+struct MediaTables {
+    std::string mountInfo = "/proc/self/mountinfo";  // the process's mounts
+    std::string fileSystems = "/etc/fstab";          // the mounts the system knows of
+    std::string labelLinks = "/dev/disk/by-label";   // one link a label
+};
+// Puts tables in use and returns those that were.
+MediaTables SetMediaTables(const MediaTables& tables);
+
+struct MountedMedium {
+    std::string device;      // "/dev/sdb1"
+    std::string fileSystem;  // "vfat"
+};
+// The medium mounted at folder (a path without links), when folder is a mount point.
+std::optional<MountedMedium> MediumAt(const std::string& folder);
+// Whether the system's table of file systems has folder as a mount point.
+bool IsListedMountPoint(const std::string& folder);
+// The label of the file system on device, "" when it has none.
+std::string LabelOfDevice(const std::string& device);
+
+}  // namespace kernel
