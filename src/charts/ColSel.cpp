@@ -5,6 +5,7 @@
 
 #include "platform/framework/ColorDialog.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Strings.h"
 
 namespace {
@@ -18,6 +19,21 @@ constexpr std::uint32_t kTable[TColSel::kEntries] = {
     0x80000005, 0x80000006, 0x80000008};
 
 TColor TableColor(int i) { return static_cast<TColor>(kTable[i]); }
+
+}  // namespace
+
+namespace {
+
+// Its own Enabled replaces the control's.
+const bool kColSelPublished = [] {
+    fw::Publish<TColSel, TWinControl>("TColSel")
+        .Integer("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth, 30)
+        .Boolean("Enabled", &TColSel::Enabled, &TColSel::SetEnabled, true)
+        .Integer("NumColors", &TColSel::NumColors, &TColSel::SetNumColors, 20)
+        .Integer("SelColor", &TColSel::GetSelColor, &TColSel::SetSelColor)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -1,5 +1,28 @@
 #include "charts/DTLabel.h"
 
+#include "platform/runtime/Published.h"
+
+namespace {
+
+const bool kDTLabelPublished = [] {
+    using L = TDTLabel;
+    fw::Publish<L, TPersistent>("TDTLabel")
+        .Enum("TimeFormat", MakeEnumTypeInfo("TTimeFormat", {"tfHHMMSS", "tfHHhMM", "tfAMPM"}), &L::TimeFormat,
+              &L::SetTimeFormat)
+        .Char("DateSeparator", &L::DateSeparator, &L::SetDateSeparator)
+        .Char("TimeSeparator", &L::TimeSeparator, &L::SetTimeSeparator)
+        .Enum("YearLength", MakeEnumTypeInfo("TYearLength", {"ylNone", "ylYY", "ylYYYY"}), &L::YearLength,
+              &L::SetYearLength)
+        .Boolean("MonthName", &L::MonthName, &L::SetMonthName)
+        .Enum("DateOrder", MakeEnumTypeInfo("TDateOrder", {"doMMDDYY", "doDDMMYY", "doYYMMDD"}), &L::DateOrder,
+              &L::SetDAteOrder)
+        .Enum("DateForTime", MakeEnumTypeInfo("TDateForTime", {"dtNone", "dtOnePerChart", "dtOnePerDay", "dtAllTicks"}),
+              &L::DateForTime, &L::SetDateForTime);
+    return true;
+}();
+
+}  // namespace
+
 void TDTLabel::Changed() {
     if (OnChange) OnChange(this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Format.h"
@@ -101,6 +102,43 @@ bool FormatNumLab(double value, const NumLabFormat& f, AnsiString& text) {
 }
 
 }  // namespace zel
+
+namespace {
+
+const bool kNumLabPublished = [] {
+    using N = TNumLab;
+    fw::Publish<N, TControl>("TNumLab")
+        .Enum("Alignment", AlignmentTypeInfo(), &N::Alignment, &N::SetAlignment, taCenter)
+        .Integer("ColorLabBakG", &N::ColorLabBakG, &N::SetColorLabBakG)
+        .Integer("ColorLabText", &N::ColorLabText, &N::SetColorLabText)
+        .Integer("ColorOutBakG", &N::ColorOutBakG, &N::SetColorOutBakG)
+        .Integer("ColorOutText", &N::ColorOutText, &N::SetColorOutText)
+        .Enum("ColorScheme", zel::ColorSchemeTypeInfo(), &N::ColorScheme, &N::SetColorScheme, csBWG)
+        .Boolean("Comma", &N::Comma, &N::SetFComma, false)
+        .Enum("DisplayType",
+              MakeEnumTypeInfo("TDisplay", {"dtFloat", "dtFixP", "dtExp", "dtHex", "dtZeroInt", "dtInt", "dtDateTime",
+                                            "dtState", "dtBin", "dtOct", "dtDeg", "dtDegMin", "dtDegMinSec"}),
+              &N::DisplayType, &N::SetDisplayType, dtFixP)
+        .String("DTFormat", &N::DTFormat, &N::SetDtFormat)
+        .Boolean("Empty", &N::Empty, &N::SetEmpty, false)
+        .Boolean("ForcePlusSign", &N::ForcePlusSign, &N::SetFPlusSign, false)
+        .Enum("FrameStyle", zel::FrameStyleTypeInfo(), &N::FrameStyle, &N::SetFrameStyle, fsLowered)
+        .Integer("LabelWidth", &N::LabelWidth, &N::SetLabWidth, 80)
+        .Integer("LeftSpace", &N::LeftSpace, &N::SetLeftSpace, 35)
+        .String("LeftText", &N::LeftText, &N::SetLeftText)
+        .Enum("LeftTextAlignment", AlignmentTypeInfo(), &N::LeftTextAlignment, &N::SetLTAlignment, taRightJustify)
+        .String("OverflowIndicator", &N::OverflowIndicator, &N::SetOverFlowIndi)
+        .Integer("Precision", &N::Precision, &N::SetDecP, 2)
+        .String("RightText", &N::RightText, &N::SetRightText)
+        .Enum("RightTextAlignment", AlignmentTypeInfo(), &N::RightTextAlignment, &N::SetRTAlignment, taLeftJustify)
+        .String("StateText", &N::StateText, &N::SetStateText)
+        .Boolean("Transparent", &N::Transparent, &N::SetTransparent, false)
+        .Float("Value", ftDouble, &N::Value, &N::SetLabValue)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TNumLab::TNumLab(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(Left(), Top(), 160, 28); }
 

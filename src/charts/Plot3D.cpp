@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Published.h"
 #include "charts/ZelBase.h"
 
 namespace {
@@ -26,6 +27,68 @@ double WrappedOnce(double a) {
     if (a < 0.0) return a + 360.0;
     return a;
 }
+
+}  // namespace
+
+namespace {
+
+// In declaration order (the ranges' ends are set one by one, each checked against
+// the other end as it stands).
+const bool kPlot3DPublished = [] {
+    using P = TPlot3D;
+    fw::Publish<P, TWinControl>("TPlot3D")
+        .Enum("BoundBoxStyle", zel::BoundingBoxTypeInfo(), &P::BoundBoxStyle, &P::SetBoundBoxStyle, bbFaces)
+        .Integer("CentX", &P::CentX, &P::SetCentX)
+        .Integer("CentY", &P::CentY, &P::SetCentY)
+        .Integer("ColorFrame", &P::ColorFrame, &P::SetColorFrame)
+        .Integer("ColorBakGnd", &P::ColorBakGnd, &P::SetColorBakGnd)
+        .Boolean("ColorCodeAvg", &P::ColorCodeAvg, &P::SetColorCodeAvg, false)
+        .Integer("ColorCubeFrame", &P::ColorCubeFrame, &P::SetColorCubeFrame)
+        .Integer("ColorCubeHidLin", &P::ColorCubeHidLin, &P::SetColorCubeHidLin)
+        .Integer("ColorCubeFaceLow", &P::ColorCubeFaceLow, &P::SetColorCubeFaceLow)
+        .Integer("ColorCubeFaceHigh", &P::ColorCubeFaceHigh, &P::SetColorCubeFaceHigh)
+        .Integer("ColorXCoords", &P::ColorXCoords, &P::SetColorXCoords)
+        .Integer("ColorYCoords", &P::ColorYCoords, &P::SetColorYCoords)
+        .Integer("ColorZCoords", &P::ColorZCoords, &P::SetColorZCoords)
+        .Integer("ColorMesh", &P::ColorMesh, &P::SetColorMesh)
+        .Integer("ColorHigh", &P::ColorHigh, &P::SetColorHigh)
+        .Integer("ColorMid", &P::ColorMid, &P::SetColorMid)
+        .Integer("ColorLow", &P::ColorLow, &P::SetColorLow)
+        .Float("ColorScaleHigh", ftDouble, &P::ColorScaleHigh, &P::SetColorScaleHigh)
+        .Float("ColorScaleLow", ftDouble, &P::ColorScaleLow, &P::SetColorScaleLow)
+        .Enum("ColorCodingMode", MakeEnumTypeInfo("TColorCodingMode", {"ccmTwoColors", "ccmThreeColors"}),
+              &P::ColorCodingMode, &P::SetColorCodingMode, ccmTwoColors)
+        .Enum("ColorScheme", zel::ColorSchemeTypeInfo(), &P::ColorScheme, &P::SetColorScheme, csSystem)
+        .Integer("DecPlaceX", &P::DecPlaceX, &P::SetDecPlaceX)
+        .Integer("DecPlaceY", &P::DecPlaceY, &P::SetDecPlaceY)
+        .Integer("DecPlaceZ", &P::DecPlaceZ, &P::SetDecPlaceZ)
+        .Enum("FrameStyle", zel::FrameStyleTypeInfo(), &P::FrameStyle, &P::SetFrameStyle, fsLowered)
+        .Boolean("MeshVisible", &P::MeshVisible, &P::SetMeshVisible, true)
+        .Enum("MeshKind",
+              MakeEnumTypeInfo("TMeshKind", {"mkMesh", "mkWaterfallHorz", "mkWaterfallVert", "mkWaterfallDiag", "mkGrid"}),
+              &P::MeshKind, &P::SetMeshKind, mkMesh)
+        .Float("Magnification", ftDouble, &P::Magnification, &P::SetMagnify)
+        .Enum("MouseAction", zel::MouseActModeTypeInfo(), &P::MouseAction, &P::SetMouseAction, maRotate)
+        .Integer("MinTickX", &P::MinTickX, &P::SetNTicksX, 3)
+        .Integer("MinTickY", &P::MinTickY, &P::SetNTicksY, 3)
+        .Integer("MinTickZ", &P::MinTickZ, &P::SetNTicksZ, 3)
+        .Float("RangeXLow", ftDouble, &P::RangeXLow, &P::SetRangeLowX)
+        .Float("RangeXHigh", ftDouble, &P::RangeXHigh, &P::SetRangeHighX)
+        .Float("RangeYLow", ftDouble, &P::RangeYLow, &P::SetRangeLowY)
+        .Float("RangeYHigh", ftDouble, &P::RangeYHigh, &P::SetRangeHighY)
+        .Float("RangeZLow", ftDouble, &P::RangeZLow, &P::SetRangeLowZ)
+        .Float("RangeZHigh", ftDouble, &P::RangeZHigh, &P::SetRangeHighZ)
+        .Float("ScaleFactX", ftDouble, &P::ScaleFactX, &P::SetScaleFactX)
+        .Float("ScaleFactY", ftDouble, &P::ScaleFactY, &P::SetScaleFactY)
+        .Float("ScaleFactZ", ftDouble, &P::ScaleFactZ, &P::SetScaleFactZ)
+        .Float("ViewAngleX", ftDouble, &P::ViewAngleX, &P::SetViewAngleX)
+        .Float("ViewAngleZ", ftDouble, &P::ViewAngleZ, &P::SetViewAngleZ)
+        .Boolean("VisibleXCoords", &P::VisibleXCoords, &P::SetVisibleXCoords, true)
+        .Boolean("VisibleYCoords", &P::VisibleYCoords, &P::SetVisibleYCoords, true)
+        .Boolean("VisibleZCoords", &P::VisibleZCoords, &P::SetVisibleZCoords, true)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -3,9 +3,54 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Numbers.h"
 #include "charts/ZelBase.h"
+
+namespace {
+
+// In the order of the published list (NumTicks is read only); its own Caption
+// replaces the control's.
+const bool kScalePublished = [] {
+    using S = TScale;
+    fw::Publish<S, TControl>("TScale")
+        .String("Caption", &S::Caption, &S::SetCaption)
+        .Integer("CaptionPosX", &S::CaptionPosX, &S::SetCaptionPosX)
+        .Integer("CaptionPosY", &S::CaptionPosY, &S::SetCaptionPosY)
+        .Enum("CaptionAlignment", AlignmentTypeInfo(), &S::CaptionAlignment, &S::SetCaptionAlignment)
+        .Enum("CaptionAnchor", MakeEnumTypeInfo("TScaleUnitAnchor", {"uaSclTopLft", "uaSclCenter", "uaSclBotRgt"}),
+              &S::CaptionAnchor, &S::SetCaptionAnchor)
+        .Integer("ColorBackGnd", &S::ColorBackGnd, &S::SetColorBackGnd)
+        .Integer("ColorScale", &S::ColorScale, &S::SetColorScale)
+        .Enum("ColorScheme", zel::ColorSchemeTypeInfo(), &S::ColorScheme, &S::SetColorScheme)
+        .Object("DateFormat", MakeClassTypeInfo("TDTLabel"), &S::DateFormat, &S::SetDateFormat)
+        .Integer("DecPlaces", &S::DecPlaces, &S::SetDecPlaces)
+        .Enum("FrameStyle", zel::FrameStyleTypeInfo(), &S::FrameStyle, &S::SetFrameStyle)
+        .Enum("LabelType", MakeEnumTypeInfo("TFigType", {"ftNoFigs", "ftNum", "ftTime", "ftDateTime", "ftUserText"}),
+              &S::LabelType, &S::SetLabelType)
+        .Boolean("Logarithmic", &S::Logarithmic, &S::SetLogarithmic)
+        .Integer("MarginTop", &S::MarginTop, &S::SetMarginTop)
+        .Integer("MarginBottom", &S::MarginBottom, &S::SetMarginBottom)
+        .Integer("MarginLeft", &S::MarginLeft, &S::SetMarginLeft)
+        .Integer("MarginRight", &S::MarginRight, &S::SetMarginRight)
+        .Integer("MinTicks", &S::MinTicks, &S::SetMinTicks)
+        .Integer("NumTicks", &S::NumTicks)
+        .Float("RangeLow", ftDouble, &S::RangeLow, &S::SetRangeLow)
+        .Float("RangeHigh", ftDouble, &S::RangeHigh, &S::SetRangeHigh)
+        .Boolean("ShortTicks", &S::ShortTicks, &S::SetShortTicks)
+        .Boolean("ShowBaseLine", &S::ShowBaseLine, &S::SetShowBaseLine)
+        .String("ScaleInscript", &S::ScaleInscript, &S::SetScaleInscript)
+        .Enum("ScaleType", MakeEnumTypeInfo("TScaleType", {"sctXB", "sctXT", "sctYL", "sctYR"}), &S::ScaleType,
+              &S::SetScaleType)
+        .Boolean("Transparent", &S::Transparent, &S::SetTransparent)
+        .String("UserTickText", &S::UserTickText, &S::SetUserTickText)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TScale::TScale(TComponent* AOwner) : TGraphicControl(AOwner) {
     suppressPaint_ = true;

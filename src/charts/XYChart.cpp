@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/SysFiles.h"
 
 void TBakGndImg::SetName(const AnsiString& value) {
@@ -550,6 +552,81 @@ void TCustomXYChart::SetUseDataOf(TCustomXYChart* Chart) {
         StyleChanged(this);
     }
 }
+
+namespace {
+
+// The chart's published settings, in the order of its published list (the nested
+// setting objects, its axes, cross-hairs, layers and background, are reached
+// through the chart's own calls).
+const bool kXYChartPublished = [] {
+    using C = TXYChart;
+    fw::Publish<C, TWinControl>("TXYChart")
+        .Integer("AllocSize", &C::AllocSize, &C::SetAllocSize)
+        .Boolean("AutoRedraw", [](C& c) { return c.AutoRedraw; }, [](C& c, bool v) { c.AutoRedraw = v; }, true)
+        .Integer("MarginLeft", &C::LRim, &C::SetLRim, 50)
+        .Integer("MarginRight", &C::RRim, &C::SetRRim, 10)
+        .Integer("MarginTop", &C::TRim, &C::SetTRim, 16)
+        .Integer("MarginBottom", &C::BRim, &C::SetBRim, 32)
+        .Integer("LRim", &C::LRim, &C::SetLRim, 50)
+        .Integer("RRim", &C::RRim, &C::SetRRim, 10)
+        .Integer("TRim", &C::TRim, &C::SetTRim, 16)
+        .Integer("BRim", &C::BRim, &C::SetBRim, 32)
+        .Integer("ClassDefault", &C::ClassDefault, &C::SetClassDefault)
+        .Enum("GridStyle",
+              MakeEnumTypeInfo("GridStyleType", {"gsNone", "gsPoints", "gsVertLines", "gsHorizLines", "gsLines",
+                                                 "gsHorizDotLines", "gsVertDotLines", "gsDotLines"}),
+              &C::GridStyle, &C::SetGridStyle)
+        .Float("GridDx", ftDouble, &C::GridDx, &C::SetGridDx)
+        .Float("GridDy", ftDouble, &C::GridDy, &C::SetGridDy)
+        .Boolean("Isometric", &C::Isometric, &C::SetIsoMetric)
+        .Integer("DataColor", &C::DataColor, &C::SetDataCol)
+        .Enum("PenStyle",
+              MakeEnumTypeInfo("TPenStyle",
+                               {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}),
+              &C::PenStyle, &C::SetPenStyle, psSolid)
+        .Integer("ChartFrameColor", &C::ChartFrameColor, &C::SetScaleCol)
+        .Integer("FillColor", &C::FillColor, &C::SetFillCol)
+        .Integer("ChartColor", &C::ChartColor, &C::SetChartCol)
+        .Integer("WindColor", &C::WindColor, &C::SetWindCol)
+        .Integer("GridColor", &C::GridColor, &C::SetGridCol)
+        .Integer("LineWidth", &C::LineWidth, &C::SetLineWid, 1)
+        .String("Caption", &C::Caption, &C::SetChartCaption)
+        .Integer("CaptionPosX", &C::CaptionPosX, &C::SetCaptPosX)
+        .Integer("CaptionPosY", &C::CaptionPosY, &C::SetCaptPosY)
+        .Enum("CaptionAlignment", AlignmentTypeInfo(), &C::CaptionAlignment, &C::SetCaptAlignment)
+        .Enum("CaptionAnchorHoriz",
+              MakeEnumTypeInfo("TCaptAnchorHoriz",
+                               {"cahControlLeft", "cahChartLeft", "cahChartCenter", "cahChartRight", "cahControlRight"}),
+              &C::CaptionAnchorHoriz, &C::SetCaptAnchorX)
+        .Enum("CaptionAnchorVert",
+              MakeEnumTypeInfo("TCaptAnchorVert",
+                               {"cavControlTop", "cavChartTop", "cavChartCenter", "cavChartBottom", "cavControlBottom"}),
+              &C::CaptionAnchorVert, &C::SetCaptAnchorY)
+        .Enum("MouseAction", zel::MouseActModeTypeInfo(), &C::MouseAction, &C::SetMouseAction)
+        .Boolean("MouseCursorFixed", [](C& c) { return c.MouseCursorFixed; },
+                 [](C& c, bool v) { c.MouseCursorFixed = v; })
+        .Enum("StandardLayout",
+              MakeEnumTypeInfo("TrcLayout", {"rcl_X1Bottom_Y1Left", "rcl_X1Bottom_Y2Left", "rcl_X1Bottom_Y2Both",
+                                             "rcl_X2Bottom_Y2Left", "rcl_X2Both_Y2Both"}),
+              &C::StandardLayout, &C::SetStdLayout)
+        .Integer("ShadowWidth", &C::ShadowWidth, &C::SetF3DRim, 0)
+        .Enum("ShadowStyle", MakeEnumTypeInfo("TShadowStyle", {"ssFlying", "ssBox"}), &C::ShadowStyle,
+              &C::SetShadowStyle)
+        .Integer("ShadowColor", &C::ShadowColor, &C::SetShadowColor)
+        .Integer("ShadowBakColor", &C::ShadowBakColor, &C::SetShadowBakColor)
+        .Object("UseDataOf", MakeClassTypeInfo("TXYChart"), &C::UseDataOf, &C::SetUseDataOf)
+        .Enum("TextFontStyle", FontStylesTypeInfo(), [](C& c) { return c.TextFontStyle; },
+              [](C& c, TFontStyles v) { c.TextFontStyle = v; })
+        .Enum("TextBkStyle", MakeEnumTypeInfo("TTextBkg", {"tbClear", "tbSolid"}), [](C& c) { return c.TextBkStyle; },
+              [](C& c, TTextBkg v) { c.TextBkStyle = v; })
+        .Integer("TextBkColor", [](C& c) { return c.TextBkColor; }, [](C& c, TColor v) { c.TextBkColor = v; })
+        .Enum("TextAlignment", AlignmentTypeInfo(), [](C& c) { return c.TextAlignment; },
+              [](C& c, TAlignment v) { c.TextAlignment = v; })
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 void TXYChart::SetParent(TWinControl* AParent) {
     TCustomXYChart::SetParent(AParent);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "gauges/GvUtils.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -16,6 +17,46 @@ constexpr int kMaxPixels = 1'000'000;
 int ToPixels(int v) { return std::clamp(v, -kMaxPixels, kMaxPixels); }
 
 const char* const kOutOfRange = "Value out of range.";
+
+}  // namespace
+
+namespace {
+
+// In declaration order: a stored form sets the range before the position.
+const bool kAngularMeterPublished = [] {
+    using M = TGvAngularMeter;
+    fw::Publish<M, TControl>("TGvAngularMeter")
+        .Float("MaxValue", ftDouble, &M::MaxValue, &M::SetMaxValue)
+        .Float("MinValue", ftDouble, &M::MinValue, &M::SetMinValue)
+        .Float("Position", ftDouble, &M::Position, &M::SetPosition)
+        .Integer("Decimals", &M::Decimals, &M::SetDecimals, 2)
+        .Integer("Angle", &M::Angle, &M::SetAngle, 40)
+        .Integer("AngleOffset", &M::AngleOffset, &M::SetAngleOffset, 280)
+        .Integer("Radius", &M::Radius, &M::SetRadius, -1)
+        .Integer("Spacing", &M::Spacing, &M::SetSpacing, 45)
+        .Integer("Ticks", &M::Ticks, &M::SetTicks, 100)
+        .Integer("TicksMin", &M::TicksMin, &M::SetTicksMin, 5)
+        .Integer("TicksMax", &M::TicksMax, &M::SetTicksMax, 14)
+        .Integer("TicksEnlarge", &M::TicksEnlarge, &M::SetTicksEnlarge, 10)
+        .Integer("TicksColor", &M::TicksColor, &M::SetTicksColor)
+        .Integer("ColorZone1", &M::ColorZone1, &M::SetColorZone1)
+        .Integer("ColorZone2", &M::ColorZone2, &M::SetColorZone2)
+        .Integer("ColorZone3", &M::ColorZone3, &M::SetColorZone3)
+        .Integer("Percent1", &M::Percent1, &M::SetPercent1, 60)
+        .Integer("Percent2", &M::Percent2, &M::SetPercent2, 25)
+        .Integer("Labels", &M::Labels, &M::SetLabels, 10)
+        .Integer("LabelsOffset", &M::LabelsOffset, &M::SetLabelsOffset, 30)
+        .Integer("NeedleLength", &M::NeedleLength, &M::SetNeedleLength, -1)
+        .Integer("NeedleBaseWidth", &M::NeedleBaseWidth, &M::SetNeedleBaseWidth, 8)
+        .Integer("NeedleColor", &M::NeedleColor, &M::SetNeedleColor)
+        .Integer("CenterDotColor", &M::CenterDotColor, &M::SetCenterDotColor)
+        .Integer("CenterDotWidth", &M::CenterDotWidth, &M::SetCenterDotWidth, 2)
+        .Object("LabelsFont", FontClassInfo(), &M::LabelsFont, &M::SetLabelsFont)
+        .Boolean("Transparent", &M::Transparent, &M::SetTransparent, false)
+        .String("Caption", &M::Caption, &M::SetCaption)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

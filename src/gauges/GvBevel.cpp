@@ -3,6 +3,36 @@
 #include <algorithm>
 
 #include "gauges/GvUtils.h"
+#include "platform/runtime/Published.h"
+
+namespace {
+
+const bool kBevelPublished = [] {
+    const TTypeInfo* style = MakeEnumTypeInfo("TGvBevelStyle", {"bsNone", "bsLowered", "bsRaised"});
+    const TTypeInfo* outline = MakeEnumTypeInfo("TGvBevelOutlineStyle", {"osOuter", "osInner", "osNone"});
+    using B = TGvBevel;
+    fw::Publish<B, TPersistent>("TGvBevel")
+        .Integer("BorderWidth", &B::BorderWidth, &B::SetBorderWidth, 0)
+        .Integer("BorderColor", &B::BorderColor, &B::SetBorderColor)
+        .Integer("InnerShadow", &B::InnerShadow, &B::SetInnerShadow)
+        .Integer("InnerHighlight", &B::InnerHighlight, &B::SetInnerHighlight)
+        .Integer("InnerWidth", &B::InnerWidth, &B::SetInnerWidth, 1)
+        .Enum("InnerStyle", style, &B::InnerStyle, &B::SetInnerStyle)
+        .Enum("InnerOutline", outline, &B::InnerOutline, &B::SetInnerOutline)
+        .Integer("InnerSpace", &B::InnerSpace, &B::SetInnerSpace, 1)
+        .Integer("InnerColor", &B::InnerColor, &B::SetInnerColor)
+        .Integer("OuterShadow", &B::OuterShadow, &B::SetOuterShadow)
+        .Integer("OuterHighlight", &B::OuterHighlight, &B::SetOuterHighlight)
+        .Integer("OuterWidth", &B::OuterWidth, &B::SetOuterWidth, 1)
+        .Enum("OuterStyle", style, &B::OuterStyle, &B::SetOuterStyle)
+        .Enum("OuterOutline", outline, &B::OuterOutline, &B::SetOuterOutline)
+        .Integer("OuterSpace", &B::OuterSpace, &B::SetOuterSpace, 0)
+        .Integer("OuterColor", &B::OuterColor, &B::SetOuterColor)
+        .Boolean("Visible", &B::Visible, &B::SetVisible, true);
+    return true;
+}();
+
+}  // namespace
 
 void TGvBevel::SetBorderWidth(TGvBorderWidth value) { Store(borderWidth_, std::max(0, value)); }
 void TGvBevel::SetInnerWidth(TGvBevelWidth value) { Store(innerWidth_, std::max(1, value)); }

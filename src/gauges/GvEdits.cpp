@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/StringUtils.h"
@@ -38,6 +39,27 @@ void TGvStrEdit::KeyPress(char& Key) {
     if (!validKeys_.IsEmpty() && Key != '\b' && validKeys_.Pos(AnsiString(Key)) == 0) Key = '\0';
     TGvCustomEdit::KeyPress(Key);
 }
+
+namespace {
+
+// In declaration order: a stored form sets the range and the decimals before Value.
+const bool kEditsPublished = [] {
+    fw::Publish<TGvStrEdit, TCustomEdit>("TGvStrEdit")
+        .String("ValidKeys", &TGvStrEdit::ValidKeys, &TGvStrEdit::SetValidKeys)
+        .Enum("Alignment", AlignmentTypeInfo(), &TGvStrEdit::Alignment, &TGvStrEdit::SetAlignment)
+        .Creatable();
+    fw::Publish<TGvNumEdit, TCustomEdit>("TGvNumEdit")
+        .Float("MaxValue", ftDouble, &TGvNumEdit::MaxValue, &TGvNumEdit::SetMaxValue)
+        .Float("MinValue", ftDouble, &TGvNumEdit::MinValue, &TGvNumEdit::SetMinValue)
+        .Integer("Decimals", &TGvNumEdit::Decimals, &TGvNumEdit::SetDecimals)
+        .Float("Value", ftDouble, &TGvNumEdit::Value, &TGvNumEdit::SetValue)
+        .Boolean("RestoreOnEsc", &TGvNumEdit::RestoreOnEsc, &TGvNumEdit::SetRestoreOnEsc, false)
+        .Enum("Alignment", AlignmentTypeInfo(), &TGvNumEdit::Alignment, &TGvNumEdit::SetAlignment)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TGvNumEdit::TGvNumEdit(TComponent* AOwner) : TGvCustomEdit(AOwner) {}
 

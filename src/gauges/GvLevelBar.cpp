@@ -6,8 +6,33 @@
 
 #include "gauges/GvUtils.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 
 namespace {
+
+// In declaration order: a stored form sets the range before the position.
+const bool kLevelBarPublished = [] {
+    using L = TGvLevelBar;
+    fw::Publish<L, TControl>("TGvLevelBar")
+        .Integer("MaxValue", &L::MaxValue, &L::SetMaxValue, 100)
+        .Integer("MinValue", &L::MinValue, &L::SetMinValue, 0)
+        .Integer("Position", &L::Position, &L::SetPosition, 0)
+        .Integer("Percent1", &L::Percent1, &L::SetPercent1, 60)
+        .Integer("Percent2", &L::Percent2, &L::SetPercent2, 25)
+        .Object("Palette1", MakeClassTypeInfo("TGvPalette"), &L::Palette1, &L::SetPalette1)
+        .Object("Palette2", MakeClassTypeInfo("TGvPalette"), &L::Palette2, &L::SetPalette2)
+        .Object("Palette3", MakeClassTypeInfo("TGvPalette"), &L::Palette3, &L::SetPalette3)
+        .Object("Bevel", MakeClassTypeInfo("TGvBevel"), &L::Bevel, &L::SetBevel)
+        .Enum("Orientation", MakeEnumTypeInfo("TGvOrientation", {"voVertical", "voHorizontal"}), &L::Orientation,
+              &L::SetOrientation, voVertical)
+        .Integer("Spacing", &L::Spacing, &L::SetSpacing, 1)
+        .Integer("TickHeight", &L::TickHeight, &L::SetTickHeight, 1)
+        .Enum("Style", MakeEnumTypeInfo("TGvProgressStyle", {"psBottomLeft", "psTopRight"}), &L::Style, &L::SetStyle,
+              psBottomLeft)
+        .Integer("Step", &L::Step, &L::SetStep, 10)
+        .Creatable();
+    return true;
+}();
 
 int Saturated(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 

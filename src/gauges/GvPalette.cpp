@@ -1,6 +1,23 @@
 #include "gauges/GvPalette.h"
 
 #include "gauges/GvUtils.h"
+#include "platform/runtime/Published.h"
+
+namespace {
+
+const bool kPalettesPublished = [] {
+    fw::Publish<TGvPalette, TPersistent>("TGvPalette")
+        .Integer("Low", &TGvPalette::Low, &TGvPalette::SetLow)
+        .Integer("High", &TGvPalette::High, &TGvPalette::SetHigh);
+    fw::Publish<TGvPaletteEx, TPersistent>("TGvPaletteEx")
+        .Integer("Low1", &TGvPaletteEx::Low1, &TGvPaletteEx::SetLow1)
+        .Integer("High1", &TGvPaletteEx::High1, &TGvPaletteEx::SetHigh1)
+        .Integer("Low2", &TGvPaletteEx::Low2, &TGvPaletteEx::SetLow2)
+        .Integer("High2", &TGvPaletteEx::High2, &TGvPaletteEx::SetHigh2);
+    return true;
+}();
+
+}  // namespace
 
 void TGvPalette::ToBMP(TBitmap* Bitmap, TColor ColorLow, TColor ColorHigh) const {
     if (!Bitmap || Bitmap->Empty()) return;

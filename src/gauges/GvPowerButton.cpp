@@ -4,6 +4,33 @@
 #include "platform/framework/Application.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Published.h"
+
+namespace {
+
+const bool kPowerButtonPublished = [] {
+    using B = TGvPowerButton;
+    fw::Publish<B, TWinControl>("TGvPowerButton")
+        .Boolean("Active", &B::Active, &B::SetActive, false)
+        .Integer("LedWidth", &B::LedWidth, &B::SetLedWidth, 12)
+        .Integer("LedHeight", &B::LedHeight, &B::SetLedHeight, 12)
+        .Enum("Layout", MakeEnumTypeInfo("TGvImageTextLayout", {"ImageLeft", "ImageRight", "ImageTop", "ImageBottom"}),
+              &B::Layout, &B::SetLayout, ImageLeft)
+        .Integer("Margin", &B::Margin, &B::SetMargin, -1)
+        .Integer("Spacing", &B::Spacing, &B::SetSpacing, 5)
+        .Object("Palette", MakeClassTypeInfo("TGvPalette"), &B::Palette, &B::SetPalette)
+        .Integer("FocusColor", &B::FocusColor, &B::SetFocusColor)
+        .Integer("OutlineColor", &B::OutlineColor, &B::SetOutlineColor)
+        .Integer("OutlineWidth", &B::OutlineWidth, &B::SetOutlineWidth, 1)
+        .Integer("HighlightColor", &B::HighlightColor, &B::SetHighlightColor)
+        .Integer("ShadowColor", &B::ShadowColor, &B::SetShadowColor)
+        .Integer("BevelWidth", &B::BevelWidth, &B::SetBevelWidth, 2)
+        .String("Caption", &B::Caption, &B::SetCaption)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TGvPowerButton::TGvPowerButton(TComponent* AOwner)
     : TGvCustomImageControl(AOwner), palette_(std::make_unique<TGvPalette>()) {

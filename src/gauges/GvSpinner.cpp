@@ -5,6 +5,7 @@
 
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 
 namespace {
 
@@ -154,6 +155,21 @@ void TGvTimerSpinButton::PaintOver() {
 }
 
 // --- the spinner ---
+
+namespace {
+
+const bool kSpinnerPublished = [] {
+    fw::Publish<TGvSpinner, TWinControl>("TGvSpinner")
+        .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &TGvSpinner::FocusControl,
+                &TGvSpinner::SetFocusControl)
+        .Enum("Orientation", MakeEnumTypeInfo("TGvOrientation", {"voVertical", "voHorizontal"}),
+              &TGvSpinner::Orientation, &TGvSpinner::SetOrientation, voVertical)
+        .Object("Palette", MakeClassTypeInfo("TGvPalette"), &TGvSpinner::Palette, &TGvSpinner::SetPalette)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TGvSpinner::TGvSpinner(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(ControlStyle() >> csAcceptsControls >> csFramed >> csSetCaption << csOpaque);

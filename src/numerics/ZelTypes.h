@@ -34,6 +34,15 @@ enum TMouseActMode : std::uint8_t {
 };
 enum TZoomState : std::uint8_t { zsNormal, zsDrawWin };
 
+struct TTypeInfo;
+namespace zel {
+// The type information of the shared enumerations the suite's controls publish.
+const TTypeInfo* BoundingBoxTypeInfo();
+const TTypeInfo* ColorSchemeTypeInfo();
+const TTypeInfo* FrameStyleTypeInfo();
+const TTypeInfo* MouseActModeTypeInfo();
+}  // namespace zel
+
 // The member names, in member order, as the suite's text files write them.
 inline constexpr std::array<const char*, 5> kLanguageNames{"lgUnknown", "lgEnglish", "lgGerman", "lgFrench",
                                                            "lgSpanish"};

@@ -265,6 +265,11 @@ void IniReadSections(TObject* IniFile, TStrings* Strings) {
     else if (auto* reg = AsRegistry(IniFile)) reg->ReadSections(Strings);
 }
 
+void IniChangeAsOne(TObject* IniFile, const std::function<void()>& Changes) {
+    if (auto* reg = AsRegistry(IniFile)) reg->ChangeAsOne(Changes);
+    else if (auto* ini = AsIniFile(IniFile)) ini->ChangeAsOne(Changes);
+    else Changes();
+}
 
 AnsiString StrToIniStr(const AnsiString& Str) {
     if (Str.Length() > kIniLineLimit) throw Exception(SLineTooLong);
@@ -284,14 +289,16 @@ void WriteFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& S
     GetWindowPlacement(Form, &wp);
     if (Form == Application->MainForm() && Form->WindowState() == wsMinimized) wp.showCmd = SW_SHOWMINIMIZED;
     if (Form->FormStyle() == fsMDIChild && Form->WindowState() == wsMinimized) wp.flags |= WPF_SETMINPOSITION;
-    IniWriteInteger(IniFile, Section, "Flags", static_cast<int>(wp.flags));
-    IniWriteInteger(IniFile, Section, "ShowCmd", static_cast<int>(wp.showCmd));
-    IniWriteInteger(IniFile, Section, "PixelsPerInch", Screen->PixelsPerInch());
-    WritePosition(IniFile, Section, "MinMaxPos",
-                  Format("%d,%d,%d,%d", wp.ptMinPosition.x, wp.ptMinPosition.y, wp.ptMaxPosition.x,
-                         wp.ptMaxPosition.y));
-    const TRect& r = wp.rcNormalPosition;
-    WritePosition(IniFile, Section, "NormPos", Format("%d,%d,%d,%d", r.Left, r.Top, r.Right, r.Bottom));
+    IniChangeAsOne(IniFile, [&] {
+        IniWriteInteger(IniFile, Section, "Flags", static_cast<int>(wp.flags));
+        IniWriteInteger(IniFile, Section, "ShowCmd", static_cast<int>(wp.showCmd));
+        IniWriteInteger(IniFile, Section, "PixelsPerInch", Screen->PixelsPerInch());
+        WritePosition(IniFile, Section, "MinMaxPos",
+                      Format("%d,%d,%d,%d", wp.ptMinPosition.x, wp.ptMinPosition.y, wp.ptMaxPosition.x,
+                             wp.ptMaxPosition.y));
+        const TRect& r = wp.rcNormalPosition;
+        WritePosition(IniFile, Section, "NormPos", Format("%d,%d,%d,%d", r.Left, r.Top, r.Right, r.Bottom));
+    });
 }
 
 void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Section, bool LoadState,
@@ -393,13 +400,23 @@ TCustomForm* InstantiateForm(const TClassInfo* FormClass, TCustomForm*& Referenc
 
 void SaveMDIChildren(TCustomForm* MainForm, TObject* IniFile) {
     CheckMdiParent(MainForm);
-    IniEraseSection(IniFile, kMdiSection);
-    // This framework keeps no child windows inside a multi-document window, so there
-    // is never a child to list: the section stays empty.
+    // One change of the file: the old list stays until the new one is stored whole.
+    IniChangeAsOne(IniFile, [&] {
+        IniEraseSection(IniFile, kMdiSection);
+        const int count = MainForm->MDIChildCount();
+        if (count == 0) return;
+        IniWriteInteger(IniFile, kMdiSection, "Count", count);
+        for (int i = 0; i < count; ++i)
+            IniWriteString(IniFile, kMdiSection, Format("Item%d", i), MainForm->MDIChildren(i)->ClassName());
+    });
 }
 
 void RestoreMDIChildren(TCustomForm* MainForm, TObject* IniFile) {
     CheckMdiParent(MainForm);
+    StartWait();
+    struct Stop {
+        ~Stop() { StopWait(); }
+    } stop;
     const int count = std::clamp(IniReadInteger(IniFile, kMdiSection, "Count", 0), 0, kMdiItemLimit);
     for (int i = 0; i < count; ++i) {
         const TClassInfo* cls = GetClass(IniReadString(IniFile, kMdiSection, Format("Item%d", count - 1 - i), ""));
@@ -409,7 +426,10 @@ void RestoreMDIChildren(TCustomForm* MainForm, TObject* IniFile) {
 
 void SaveGridLayout(TStringGrid* Grid, TObject* IniFile) {
     const AnsiString section = GetDefaultSection(Grid);
-    for (int i = 0; i < Grid->ColCount(); ++i) IniWriteInteger(IniFile, section, Format("Item%d", i), Grid->ColWidths(i));
+    IniChangeAsOne(IniFile, [&] {
+        for (int i = 0; i < Grid->ColCount(); ++i)
+            IniWriteInteger(IniFile, section, Format("Item%d", i), Grid->ColWidths(i));
+    });
 }
 
 void RestoreGridLayout(TStringGrid* Grid, TObject* IniFile) {

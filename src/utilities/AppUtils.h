@@ -63,6 +63,10 @@ void IniWriteBool(TObject* IniFile, const AnsiString& Section, const AnsiString&
 void IniEraseSection(TObject* IniFile, const AnsiString& Section);
 void IniDeleteKey(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident);
 void IniReadSections(TObject* IniFile, TStrings* Strings);
+// Runs Changes (writes and erasures through the storage) as one change of its file:
+// all of them or, when Changes raise or the write fails, none (TCustomIniFile::
+// ChangeAsOne). For any other object Changes simply run.
+void IniChangeAsOne(TObject* IniFile, const std::function<void()>& Changes);
 
 // Line breaks and backslashes as one-line text: CR LF (or a lone CR, a lone LF,
 // a backslash) become \n (\r, \l, \\); IniStrToStr undoes it, and reads a
@@ -96,8 +100,11 @@ bool ShowDialog(const TClassInfo* FormClass);
 TCustomForm* InstantiateForm(const TClassInfo* FormClass, TCustomForm*& Reference);
 
 // The MDI children of a multi-document window: section "MDI Children", "Count"
-// and "Item<n>" (class names). A form that is no MDI parent raises
-// EInvalidOperation. Restoring reads at most 1000 items.
+// and "Item<n>" (class names of the shown children, the one in front first; no
+// "Count" without children). Restoring shows a form of each class that is registered
+// and creatable (one already there, or a new one), from the last item on, so that the
+// child in front before is in front again; it reads at most 1000 items and shows the
+// wait pointer meanwhile. A form that is no MDI parent raises EInvalidOperation.
 void SaveMDIChildren(TCustomForm* MainForm, TObject* IniFile);
 void RestoreMDIChildren(TCustomForm* MainForm, TObject* IniFile);
 

@@ -6,11 +6,22 @@
 
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
 
 unsigned char CenturyOffset = 60;
 bool FourDigitYear = false;
+
+const TTypeInfo* DayOfWeekTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TDayOfWeekName", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"});
+    return info;
+}
+
+const TTypeInfo* DaysOfWeekTypeInfo() {
+    static const TTypeInfo* info = MakeSetTypeInfo("TDaysOfWeek", DayOfWeekTypeInfo());
+    return info;
+}
 
 void InitDateUtil() { FourDigitYear = ShortDateFormat.UpperCase().Pos("YYYY") > 0; }
 

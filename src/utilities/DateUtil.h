@@ -22,10 +22,23 @@ public:
     }
     constexpr bool Contains(TDayOfWeekName d) const { return (bits_ >> d) & 1u; }
     constexpr bool operator==(const TDaysOfWeek&) const = default;
+    // The bit mask (as a published set property passes it).
+    constexpr std::uint64_t Bits() const { return bits_; }
+    static constexpr TDaysOfWeek FromBits(std::uint64_t bits) {
+        TDaysOfWeek days;
+        days.bits_ = static_cast<std::uint8_t>(bits & 0x7F);
+        return days;
+    }
 
 private:
     std::uint8_t bits_ = 0;
 };
+
+// The type information of TDayOfWeekName and of TDaysOfWeek as a set of it, for the
+// controls that publish them.
+struct TTypeInfo;
+const TTypeInfo* DayOfWeekTypeInfo();
+const TTypeInfo* DaysOfWeekTypeInfo();
 
 inline constexpr TDateTime NullDate = 0;
 // The two-digit year window: from the current year - 60 to the current year + 39.

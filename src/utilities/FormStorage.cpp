@@ -1,5 +1,6 @@
 #include "utilities/FormStorage.h"
 
+#include "platform/runtime/Published.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/StringUtils.h"
 #include "utilities/AppUtils.h"
@@ -7,6 +8,23 @@
 #include "utilities/StrUtils.h"
 
 // ---- TStoredValue ------------------------------------------------------------------
+
+namespace {
+
+const bool kFormStoragePublished = [] {
+    fw::Publish<TStoredValue, TCollectionItem>("TStoredValue")
+        .String("Name", &TStoredValue::Name, &TStoredValue::SetName)
+        .VariantValue("Value", &TStoredValue::Value, &TStoredValue::SetValue)
+        .String("KeyString", &TStoredValue::KeyString, &TStoredValue::SetKeyString);
+    fw::Publish<TFormStorage, TFormPlacement>("TFormStorage")
+        .Object("StoredProps", MakeClassTypeInfo("TStrings"), &TFormStorage::StoredProps, &TFormStorage::SetStoredProps)
+        .Object("StoredValues", MakeClassTypeInfo("TStoredValues"), &TFormStorage::StoredValues,
+                &TFormStorage::SetStoredValues)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TStoredValue::TStoredValue(TCollection* Collection) : TCollectionItem(Collection) {}
 

@@ -6,6 +6,7 @@
 #include "platform/framework/Application.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Strings.h"
 #include "utilities/AppUtils.h"
 #include "utilities/StrUtils.h"
@@ -68,6 +69,43 @@ void TIniLink::LoadFromIni() {
 }
 
 // ---- TFormPlacement: life -----------------------------------------------------
+
+namespace {
+
+// In stream order.
+const bool kPlacementPublished = [] {
+    using M = TWinMinMaxInfo;
+    fw::Publish<M, TPersistent>("TWinMinMaxInfo")
+        .Integer("MaxPosLeft", &M::MaxPosLeft, &M::SetMaxPosLeft, 0)
+        .Integer("MaxPosTop", &M::MaxPosTop, &M::SetMaxPosTop, 0)
+        .Integer("MaxSizeHeight", &M::MaxSizeHeight, &M::SetMaxSizeHeight, 0)
+        .Integer("MaxSizeWidth", &M::MaxSizeWidth, &M::SetMaxSizeWidth, 0)
+        .Integer("MaxTrackHeight", &M::MaxTrackHeight, &M::SetMaxTrackHeight, 0)
+        .Integer("MaxTrackWidth", &M::MaxTrackWidth, &M::SetMaxTrackWidth, 0)
+        .Integer("MinTrackHeight", &M::MinTrackHeight, &M::SetMinTrackHeight, 0)
+        .Integer("MinTrackWidth", &M::MinTrackWidth, &M::SetMinTrackWidth, 0);
+    using P = TFormPlacement;
+    fw::Publish<P, TComponent>("TFormPlacement")
+        .Boolean("Active", &P::Active, &P::SetActive, true)
+        .String("IniFileName", &P::IniFileName, &P::SetIniFileName)
+        .String("IniSection", &P::IniSection, &P::SetIniSection)
+        .Object("MinMaxInfo", MakeClassTypeInfo("TWinMinMaxInfo"), &P::MinMaxInfo, &P::SetMinMaxInfo)
+        .Enum("Options",
+              MakeSetTypeInfo("TPlacementOptions",
+                              MakeEnumTypeInfo("TPlacementOption", {"fpState", "fpPosition", "fpActiveControl"})),
+              &P::Options, &P::SetOptions)
+        .Boolean("PreventResize", &P::PreventResize, &P::SetPreventResize, false)
+        .Enum("RegistryRoot",
+              MakeEnumTypeInfo("TPlacementRegRoot", {"prCurrentUser", "prLocalMachine", "prCurrentConfig",
+                                                     "prClassesRoot", "prUsers", "prDynData"}),
+              &P::RegistryRoot, &P::SetRegistryRoot, prCurrentUser)
+        .Boolean("UseRegistry", &P::UseRegistry, &P::SetUseRegistry, false)
+        .Integer("Version", &P::Version, &P::SetVersion, 0)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TFormPlacement::TFormPlacement(TComponent* AOwner) : TComponent(AOwner) {
     if (dynamic_cast<TForm*>(AOwner)) options_ = TPlacementOptions{fpState, fpPosition};
@@ -218,11 +256,13 @@ void TFormPlacement::EraseSections() {
         TStringList sections;
         ux::IniReadSections(ini_, &sections);
         const AnsiString section = IniSection();
-        for (int i = 0; i < sections.Count(); ++i) {
-            const AnsiString name = sections[i];
-            if (name == section || IsWild(name, section + ".*", false) || IsWild(name, section + "\\*", false))
-                ux::IniEraseSection(ini_, name);
-        }
+        ux::IniChangeAsOne(ini_, [&] {
+            for (int i = 0; i < sections.Count(); ++i) {
+                const AnsiString name = sections[i];
+                if (name == section || IsWild(name, section + ".*", false) || IsWild(name, section + "\\*", false))
+                    ux::IniEraseSection(ini_, name);
+            }
+        });
     });
 }
 
@@ -235,9 +275,13 @@ void TFormPlacement::SaveFormPlacement() {
         TFormPlacement* p;
         ~Close() { p->IniFree(); }
     } close{this};
-    ux::IniWriteInteger(ini_, IniSection(), "FormVersion", version_);
-    SavePlacement();
-    Save();
+    // The whole placement, stored properties and lists included, is one change of the
+    // file: a save that fails leaves the old one whole.
+    ux::IniChangeAsOne(ini_, [this] {
+        ux::IniWriteInteger(ini_, IniSection(), "FormVersion", version_);
+        SavePlacement();
+        Save();
+    });
     saved_ = true;
 }
 

@@ -13,7 +13,9 @@
 // Errors of the storage during these automatic saves and restores go to the
 // application's exception handler; the form still shows, closes and goes away.
 // A restore reads "FormVersion" first: a placement saved by an older Version is
-// not restored. An active placement that never restored saves nothing.
+// not restored. An active placement that never restored saves nothing. A save is one
+// change of the file (the placement, the stored properties and lists, the values and
+// what the links write): a save that fails leaves the old settings whole.
 //
 // TIniLink lets another component save and load its own settings at the same
 // moments, into the storage the placement has open then.

@@ -119,6 +119,9 @@ void MergeForm(TWinControl* AControl, TCustomForm* AForm, TAlign Align, bool Sho
 }
 
 void ShowMDIClientEdge(TWinControl* ClientHandle, bool ShowEdge) {
+    // An MDI form stands for its MDI client.
+    if (auto* form = dynamic_cast<TCustomForm*>(ClientHandle); form && form->ClientHandle())
+        ClientHandle = form->ClientHandle();
     if (ClientHandle != nullptr) ClientHandle->SetClientEdge(ShowEdge);
 }
 

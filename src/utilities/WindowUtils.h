@@ -48,7 +48,7 @@ void CenterWindow(TWinControl* Wnd);
 void MergeForm(TWinControl* AControl, TCustomForm* AForm, TAlign Align, bool Show);
 // Puts a sunken edge round the window that holds other windows, or takes it away
 // (TWinControl::SetClientEdge); the window is redrawn only when the edge changes.
-// Nothing for null.
+// An MDI form stands for its MDI client (TCustomForm::ClientHandle). Nothing for null.
 void ShowMDIClientEdge(TWinControl* ClientHandle, bool ShowEdge);
 // The class name of the window's control ("TForm1", "TPanel", ...).
 AnsiString WindowClassName(TWinControl* Wnd);

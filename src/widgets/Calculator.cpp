@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Published.h"
 #include "images/BitmapUtils.h"
 
 using ux::TCalcBtnKind;
@@ -336,6 +337,23 @@ TUxCalculatorForm* CreateCalculatorForm(TComponent* AOwner, int AHelpContext) {
 }
 
 // --- TUxCalculator ---
+
+namespace {
+
+const bool kCalculatorPublished = [] {
+    using C = TUxCalculator;
+    fw::Publish<C, TComponent>("TUxCalculator")
+        .Boolean("BeepOnError", &C::BeepOnError, &C::SetBeepOnError, true)
+        .Boolean("Ctl3D", &C::Ctl3D, &C::SetCtl3D, true)
+        .Integer("HelpContext", &C::HelpContext, &C::SetHelpContext, 0)
+        .Integer("Precision", &C::Precision, &C::SetPrecision, 15)
+        .String("Title", &C::Title, &C::SetTitle)
+        .Float("Value", ftDouble, &C::Value, &C::SetValue)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TUxCalculator::TUxCalculator(TComponent* AOwner) : TComponent(AOwner) {}
 

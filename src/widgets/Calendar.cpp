@@ -6,6 +6,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
 
@@ -22,6 +23,27 @@ DateParts PartsOf(TDateTime date) {
     DecodeDate(date, v.y, v.m, v.d);
     return v;
 }
+
+}  // namespace
+
+namespace {
+
+// In declaration order: a stored date clears UseCurrentDate, which follows it.
+const bool kCalendarPublished = [] {
+    using C = TUxCalendar;
+    fw::Publish<C, TWinControl>("TUxCalendar")
+        .Float("CalendarDate", ftDouble, &C::CalendarDate, &C::SetCalendarDate)
+        .Boolean("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false)
+        .Enum("StartOfWeek", DayOfWeekTypeInfo(), &C::StartOfWeek, &C::SetStartOfWeek, Mon)
+        .Boolean("UseCurrentDate", &C::UseCurrentDate, &C::SetUseCurrentDate, true)
+        .Enum("Weekends", DaysOfWeekTypeInfo(), &C::Weekends, &C::SetWeekends)
+        .Integer("WeekendColor", &C::WeekendColor, &C::SetWeekendColor)
+        .Integer("Day", &C::Day, &C::SetDay)
+        .Integer("Month", &C::Month, &C::SetMonth)
+        .Integer("Year", &C::Year, &C::SetYear)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -423,9 +423,12 @@ bool TUxCheckListBox::ItemsStored(TUxCheckListBox* Ancestor) {
 // --- Ini storage ---
 
 void TUxCheckListBox::SaveStatesTo(TObject* IniFile, const AnsiString& Section) {
-    ux::IniEraseSection(IniFile, Section);
-    ux::IniWriteInteger(IniFile, Section, "Count", Count());
-    for (int i = 0; i < Count(); ++i) ux::IniWriteInteger(IniFile, Section, "Item" + IntToStr(i), State(i));
+    // One change of the file: the old states stay until the new ones are stored whole.
+    ux::IniChangeAsOne(IniFile, [&] {
+        ux::IniEraseSection(IniFile, Section);
+        ux::IniWriteInteger(IniFile, Section, "Count", Count());
+        for (int i = 0; i < Count(); ++i) ux::IniWriteInteger(IniFile, Section, "Item" + IntToStr(i), State(i));
+    });
 }
 
 void TUxCheckListBox::RestoreStatesFrom(TObject* IniFile, const AnsiString& Section) {

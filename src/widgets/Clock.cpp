@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Screen.h"
@@ -12,6 +13,7 @@
 #include "platform/graphics/Pen.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/SysUtils.h"
 #include "utilities/UxTimer.h"
 
@@ -20,6 +22,44 @@ constexpr unsigned kCellFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPA
 constexpr unsigned kTickInterval = 450;
 
 TDateTime FractionOfDay(TDateTime t) { return t - std::floor(static_cast<double>(t)); }
+}  // namespace
+
+namespace {
+
+const TTypeInfo* PanelBevelTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TPanelBevel", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+    return info;
+}
+
+// The alarm's hour, minute or second (index 1, 2, 3).
+auto AlarmElement(int index) {
+    return std::make_pair([index](TUxClock& c) { return c.GetAlarmElement(index); },
+                          [index](TUxClock& c, int v) { c.SetAlarmElement(index, v); });
+}
+
+const bool kClockPublished = [] {
+    using C = TUxClock;
+    const auto [hour, setHour] = AlarmElement(1);
+    const auto [minute, setMinute] = AlarmElement(2);
+    const auto [second, setSecond] = AlarmElement(3);
+    fw::Publish<C, TWinControl>("TUxClock")
+        .Boolean("AlarmEnabled", &C::AlarmEnabled, &C::SetAlarmEnabled, false)
+        .Integer("AlarmHour", hour, setHour, 0)
+        .Integer("AlarmMinute", minute, setMinute, 0)
+        .Integer("AlarmSecond", second, setSecond, 0)
+        .Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize, false)
+        .Enum("BevelInner", PanelBevelTypeInfo(), &C::BevelInner, &C::SetBevelInner, bvLowered)
+        .Enum("BevelOuter", PanelBevelTypeInfo(), &C::BevelOuter, &C::SetBevelOuter, bvRaised)
+        .Integer("DotsColor", &C::DotsColor, &C::SetDotsColor)
+        .Enum("ShowMode", MakeEnumTypeInfo("TShowClock", {"scDigital", "scAnalog"}), &C::ShowMode, &C::SetShowMode,
+              scDigital)
+        .Boolean("ShowSeconds", &C::ShowSeconds, &C::SetShowSeconds, true)
+        .Boolean("TwelveHour", &C::TwelveHour, &C::SetTwelveHour, false)
+        .Boolean("LeadingZero", &C::LeadingZero, &C::SetLeadingZero, true)
+        .Creatable();
+    return true;
+}();
+
 }  // namespace
 
 TUxClock::TUxClock(TComponent* AOwner) : TPanel(AOwner) {

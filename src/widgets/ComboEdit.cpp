@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/framework/Menus.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/graphics/Bitmap.h"
@@ -284,6 +285,35 @@ void TEditButton::Click() {
 }
 
 // --- TCustomComboEdit ---
+
+namespace {
+
+const TTypeInfo* GlyphKindTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TGlyphKind", {"gkCustom", "gkDefault", "gkDropDown", "gkEllipsis"});
+    return info;
+}
+
+// What every published combo edit (the plain one, the file, directory and date
+// edits) publishes; its own ReadOnly replaces the edit's.
+const bool kComboEditPublished = [] {
+    fw::Publish<TCustomComboEdit, TCustomEdit>("TCustomComboEdit")
+        .String("ButtonHint", [](TCustomComboEdit& e) { return e.Button()->Hint(); },
+                [](TCustomComboEdit& e, const AnsiString& hint) { e.Button()->SetHint(hint); })
+        .Integer("ClickKey", &TCustomComboEdit::ClickKey, &TCustomComboEdit::SetClickKey)
+        .Boolean("DirectInput", &TCustomComboEdit::DirectInput, &TCustomComboEdit::SetDirectInput, true)
+        .Enum("GlyphKind", GlyphKindTypeInfo(), &TCustomComboEdit::GlyphKind, &TCustomComboEdit::SetGlyphKind)
+        .Object("Glyph", BitmapClassInfo(), &TCustomComboEdit::Glyph, &TCustomComboEdit::SetGlyph)
+        .Integer("ButtonWidth", &TCustomComboEdit::ButtonWidth, &TCustomComboEdit::SetButtonWidth)
+        .Integer("NumGlyphs", &TCustomComboEdit::NumGlyphs, &TCustomComboEdit::SetNumGlyphs)
+        .Boolean("ReadOnly", &TCustomComboEdit::ReadOnly, &TCustomComboEdit::SetReadOnly, false);
+    fw::Publish<TComboEdit, TCustomComboEdit>("TComboEdit")
+        .Enum("Alignment", AlignmentTypeInfo(), &TComboEdit::Alignment, &TComboEdit::SetAlignment)
+        .String("EditMask", &TComboEdit::EditMask, &TComboEdit::SetEditMask)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TCustomComboEdit::TCustomComboEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     SetControlStyle(ControlStyle() << csCaptureMouse);

@@ -6,6 +6,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Messages.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
@@ -298,6 +299,35 @@ void TCustomDateEdit::KeyPress(char& Key) {
     }
     TCustomComboEdit::KeyPress(Key);
 }
+
+namespace {
+
+// In declaration order. The date itself is published too, so that a form storage
+// can keep it as a date (Text keeps it in the date format of the day).
+const bool kDateEditPublished = [] {
+    fw::Publish<TDateEdit, TCustomComboEdit>("TDateEdit")
+        .Char("BlanksChar", &TDateEdit::BlanksChar, &TDateEdit::SetBlanksChar)
+        .Object("CalendarHints", StringsClassInfo(), &TDateEdit::CalendarHints, &TDateEdit::SetCalendarHints)
+        .Boolean("CheckOnExit", &TDateEdit::CheckOnExit, &TDateEdit::SetCheckOnExit, false)
+        .Boolean("DefaultToday", &TDateEdit::DefaultToday, &TDateEdit::SetDefaultToday, false)
+        .String("DialogTitle", &TDateEdit::DialogTitle, &TDateEdit::SetDialogTitle)
+        .Enum("PopupAlign", MakeEnumTypeInfo("TPopupAlign", {"epaRight", "epaLeft"}), &TDateEdit::PopupAlign,
+              &TDateEdit::SetPopupAlign, epaRight)
+        .Integer("PopupColor", &TDateEdit::PopupColor, &TDateEdit::SetPopupColor)
+        .Enum("CalendarStyle", MakeEnumTypeInfo("TCalendarStyle", {"csPopup", "csDialog"}), &TDateEdit::CalendarStyle,
+              &TDateEdit::SetCalendarStyle, csPopup)
+        .Enum("StartOfWeek", DayOfWeekTypeInfo(), &TDateEdit::StartOfWeek, &TDateEdit::SetStartOfWeek, Mon)
+        .Enum("Weekends", DaysOfWeekTypeInfo(), &TDateEdit::Weekends,
+              &TDateEdit::SetWeekends)
+        .Integer("WeekendColor", &TDateEdit::WeekendColor, &TDateEdit::SetWeekendColor)
+        .Enum("YearDigits", MakeEnumTypeInfo("TYearDigits", {"dyDefault", "dyFour", "dyTwo"}), &TDateEdit::YearDigits,
+              &TDateEdit::SetYearDigits, dyDefault)
+        .Float("Date", ftDouble, &TDateEdit::GetDate, &TDateEdit::SetDate)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TDateEdit::TDateEdit(TComponent* AOwner) : TCustomDateEdit(AOwner) { UpdateMask(); }
 

@@ -4,6 +4,7 @@
 #include "platform/framework/DroppedFiles.h"
 #include "platform/framework/FolderDialog.h"
 #include "platform/framework/PictureDialogs.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/Resources.h"
@@ -82,6 +83,57 @@ void TFileDirEdit::DoAfterDialog(AnsiString& FileName, bool& Action) {
 }
 
 // --- File name edit
+
+namespace {
+
+const TTypeInfo* OpenOptionsTypeInfo() {
+    static const TTypeInfo* info = MakeSetTypeInfo(
+        "TOpenOptions",
+        MakeEnumTypeInfo("TOpenOption", {"ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir",
+                                         "ofShowHelp", "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent",
+                                         "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt", "ofShareAware",
+                                         "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
+                                         "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks",
+                                         "ofEnableIncludeNotify", "ofEnableSizing"}));
+    return info;
+}
+
+// Both edits publish AcceptFiles and EditMask besides their own properties, in
+// declaration order; the file name is the text (stored by it, read and written here).
+const bool kFileEditsPublished = [] {
+    fw::Publish<TFilenameEdit, TCustomComboEdit>("TFilenameEdit")
+        .Enum("DialogKind", MakeEnumTypeInfo("TFileDialogKind", {"dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture"}),
+              &TFilenameEdit::DialogKind, &TFilenameEdit::SetDialogKind, dkOpen)
+        .String("DefaultExt", &TFilenameEdit::DefaultExt, &TFilenameEdit::SetDefaultExt)
+        .Enum("FileEditStyle", MakeEnumTypeInfo("TFileEditStyle", {"fsEdit", "fsComboBox"}),
+              &TFilenameEdit::FileEditStyle, &TFilenameEdit::SetFileEditStyle, fsEdit)
+        .String("FileName", &TFilenameEdit::FileName, &TFilenameEdit::SetFileName)
+        .String("Filter", &TFilenameEdit::Filter, &TFilenameEdit::SetFilter)
+        .Integer("FilterIndex", &TFilenameEdit::FilterIndex, &TFilenameEdit::SetFilterIndex, 1)
+        .String("InitialDir", &TFilenameEdit::InitialDir, &TFilenameEdit::SetInitialDir)
+        .Object("HistoryList", StringsClassInfo(), &TFilenameEdit::HistoryList, &TFilenameEdit::SetHistoryList)
+        .Enum("DialogOptions", OpenOptionsTypeInfo(), &TFilenameEdit::DialogOptions, &TFilenameEdit::SetDialogOptions)
+        .String("DialogTitle", &TFilenameEdit::DialogTitle, &TFilenameEdit::SetDialogTitle)
+        .Boolean("AcceptFiles", &TFilenameEdit::AcceptFiles, &TFilenameEdit::SetAcceptFiles, false)
+        .String("EditMask", &TFilenameEdit::EditMask, &TFilenameEdit::SetEditMask)
+        .Creatable();
+    fw::Publish<TDirectoryEdit, TCustomComboEdit>("TDirectoryEdit")
+        .Enum("DialogOptions",
+              MakeSetTypeInfo("TSelectDirOpts",
+                              MakeEnumTypeInfo("TSelectDirOpt", {"sdAllowCreate", "sdPerformCreate", "sdPrompt"})),
+              &TDirectoryEdit::DialogOptions, &TDirectoryEdit::SetDialogOptions)
+        .String("InitialDir", &TDirectoryEdit::InitialDir, &TDirectoryEdit::SetInitialDir)
+        .String("DialogText", &TDirectoryEdit::DialogText, &TDirectoryEdit::SetDialogText)
+        .Enum("DialogKind", MakeEnumTypeInfo("TDirDialogKind", {"dkFramework", "dkWin32"}), &TDirectoryEdit::DialogKind,
+              &TDirectoryEdit::SetDialogKind, dkFramework)
+        .Boolean("MultipleDirs", &TDirectoryEdit::MultipleDirs, &TDirectoryEdit::SetMultipleDirs, false)
+        .Boolean("AcceptFiles", &TDirectoryEdit::AcceptFiles, &TDirectoryEdit::SetAcceptFiles, false)
+        .String("EditMask", &TDirectoryEdit::EditMask, &TDirectoryEdit::SetEditMask)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TFilenameEdit::TFilenameEdit(TComponent* AOwner) : TFileDirEdit(AOwner) { CreateEditDialog(); }
 

@@ -5,10 +5,14 @@
 
 #include <QCursor>
 
+#include "platform/framework/Actions.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/Panel.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ImageList.h"
+#include "platform/runtime/Published.h"
 #include "images/BitmapUtils.h"
 #include "utilities/RepeatTimer.h"
 #include "utilities/WindowUtils.h"
@@ -55,6 +59,45 @@ TRect DrawSpeedButtonFrame(TCanvas* Canvas, const TRect& Client, bool IsDown, bo
     }
     return {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
 }
+
+namespace {
+
+// In the order of the published list. The action and the drop-down menu are kept as
+// references to other components.
+const bool kSpeedButtonPublished = [] {
+    using B = TUxSpeedButton;
+    fw::Publish<B, TControl>("TUxSpeedButton")
+        .Object("Action", MakeClassTypeInfo("TComponent"), &B::Action, &B::SetAction)
+        .Enum("Alignment", AlignmentTypeInfo(), &B::Alignment, &B::SetAlignment, taCenter)
+        .Boolean("AllowAllUp", &B::AllowAllUp, &B::SetAllowAllUp, false)
+        .Boolean("AllowTimer", &B::AllowTimer, &B::SetAllowTimer, false)
+        .Integer("GroupIndex", &B::GroupIndex, &B::SetGroupIndex, 0)
+        .Boolean("Down", &B::Down, &B::SetDown, false)
+        .Object("DropDownMenu", MakeClassTypeInfo("TComponent"), &B::DropDownMenu, &B::SetDropDownMenu)
+        .Enum("MenuPosition", MakeEnumTypeInfo("TUxDropDownMenuPos", {"dmpBottom", "dmpRight"}), &B::MenuPosition,
+              &B::SetMenuPosition, dmpBottom)
+        .String("Caption", &B::Caption, &B::SetCaption)
+        .Boolean("Flat", &B::Flat, &B::SetFlat, false)
+        .Object("Glyph", BitmapClassInfo(), &B::Glyph, &B::SetGlyph)
+        .Boolean("GrayedInactive", &B::GrayedInactive, &B::SetGrayedInactive, true)
+        .Integer("InitPause", &B::InitPause, &B::SetInitPause, 500)
+        .Enum("Layout", MakeEnumTypeInfo("TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}),
+              &B::Layout, &B::SetLayout, blGlyphTop)
+        .Integer("Margin", &B::Margin, &B::SetMargin, -1)
+        .Boolean("MarkDropDown", &B::MarkDropDown, &B::SetMarkDropDown, true)
+        .Integer("ModalResult", &B::ModalResult, &B::SetModalResult, 0)
+        .Integer("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs, 1)
+        .Integer("RepeatInterval", &B::RepeatInterval, &B::SetRepeatInterval, 100)
+        .Integer("Spacing", &B::Spacing, &B::SetSpacing, 1)
+        .Enum("Style", MakeEnumTypeInfo("TButtonStyle", {"bsAutoDetect", "bsWin31", "bsNew"}), &B::Style, &B::SetStyle,
+              bsAutoDetect)
+        .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
+        .Boolean("WordWrap", &B::WordWrap, &B::SetWordWrap, false)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TUxSpeedButton::TUxSpeedButton(TComponent* AOwner)
     : TGraphicControl(AOwner), glyph_(std::make_unique<TUxButtonGlyph>()), drawImage_(std::make_unique<TBitmap>()) {

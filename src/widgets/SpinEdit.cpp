@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringUtils.h"
 #include "utilities/Beep.h"
@@ -64,6 +65,30 @@ namespace {
 
 // The sunken frame of a single border lies around the client area.
 constexpr int kSunkenFrame = 2;
+
+}  // namespace
+
+namespace {
+
+// In declaration order: a stored form sets the limits, the decimals and the value
+// type before Value.
+const bool kSpinEditPublished = [] {
+    fw::Publish<TUxSpinEdit, TCustomEdit>("TUxSpinEdit")
+        .Enum("Alignment", AlignmentTypeInfo(), &TUxSpinEdit::Alignment, &TUxSpinEdit::SetAlignment)
+        .Boolean("ArrowKeys", &TUxSpinEdit::ArrowKeys, &TUxSpinEdit::SetArrowKeys)
+        .Enum("ButtonKind", MakeEnumTypeInfo("TSpinButtonKind", {"bkStandard", "bkDiagonal"}), &TUxSpinEdit::ButtonKind,
+              &TUxSpinEdit::SetButtonKind)
+        .Integer("Decimal", &TUxSpinEdit::Decimal, &TUxSpinEdit::SetDecimal)
+        .Boolean("EditorEnabled", &TUxSpinEdit::EditorEnabled, &TUxSpinEdit::SetEditorEnabled)
+        .Float("Increment", ftExtended, &TUxSpinEdit::Increment, &TUxSpinEdit::SetIncrement)
+        .Float("MaxValue", ftExtended, &TUxSpinEdit::MaxValue, &TUxSpinEdit::SetMaxValue)
+        .Float("MinValue", ftExtended, &TUxSpinEdit::MinValue, &TUxSpinEdit::SetMinValue)
+        .Enum("ValueType", MakeEnumTypeInfo("TValueType", {"vtInt", "vtFloat", "vtHex"}), &TUxSpinEdit::ValueType,
+              &TUxSpinEdit::SetValueType)
+        .Float("Value", ftExtended, &TUxSpinEdit::Value, &TUxSpinEdit::SetValue)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

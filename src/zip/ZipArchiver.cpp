@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Icon.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/StringUtils.h"
 #include "zip/LibraryModule.h"
@@ -46,6 +50,75 @@ constexpr LibraryNames kPackNames{"PACKDLL.DLL", zipabi::kPackExecEntry, zipabi:
                                   zipabi::kPackFileVersionEntry, "PackDll", 10600};
 constexpr LibraryNames kUnpackNames{"UNPACKDLL.DLL", zipabi::kUnpackExecEntry, zipabi::kUnpackVersionEntry,
                                     zipabi::kUnpackFileVersionEntry, "UnpackDll", 10700};
+
+}  // namespace
+
+namespace {
+
+const TTypeInfo* SetOf(const char* setName, const char* elementName, std::vector<AnsiString> names) {
+    return MakeSetTypeInfo(setName, MakeEnumTypeInfo(elementName, std::move(names)));
+}
+
+// In declaration order; the events are not stored.
+const bool kZipArchiverPublished = [] {
+    using Z = TZipArchiver;
+    fw::Publish<Z, TComponent>("TZipArchiver")
+        .Boolean("Verbose", &Z::Verbose, &Z::SetVerbose, false)
+        .Boolean("Trace", &Z::Trace, &Z::SetTrace, false)
+        .Integer("AddCompLevel", &Z::AddCompLevel, &Z::SetAddCompLevel, 9)
+        .Enum("AddOptions",
+              SetOf("AddOpts", "AddOptsEnum",
+                    {"AddDirNames", "AddRecurseDirs", "AddMove", "AddFreshen", "AddUpdate", "AddUseDate", "AddZipTime",
+                     "AddForceDOS", "AddHiddenFiles", "AddArchiveOnly", "AddResetArchive", "AddEncrypt",
+                     "AddSeparateDirs", "AddVolume", "AddDiskSpan", "AddDiskSpanErase"}),
+              &Z::AddOptions, &Z::SetAddOptions)
+        .String("ExtrBaseDir", &Z::ExtrBaseDir, &Z::SetExtrBaseDir)
+        .Enum("ExtrOptions",
+              SetOf("ExtrOpts", "ExtrOptsEnum", {"ExtrDirNames", "ExtrOverWrite", "ExtrFreshen", "ExtrUpdate", "ExtrTest"}),
+              &Z::ExtrOptions, &Z::SetExtrOptions)
+        .Object("FSpecArgs", StringsClassInfo(), &Z::FSpecArgs, &Z::SetFSpecArgs)
+        .Boolean("Unattended", &Z::Unattended, &Z::SetUnattended, false)
+        .String("ZipFileName", &Z::ZipFileName, &Z::SetFileName)
+        .String("Password", &Z::Password, &Z::SetPassword)
+        .String("DLLDirectory", &Z::DLLDirectory, &Z::SetDLLDirectory)
+        .String("TempDir", &Z::TempDir, &Z::SetTempDir)
+        .Enum("CodePage", MakeEnumTypeInfo("CPOpts", {"cpAUTO", "cpNone", "cpOEM"}), &Z::CodePage, &Z::SetCodePage,
+              cpAUTO)
+        .Enum("HowToDelete", MakeEnumTypeInfo("DeleteOpts", {"htdFinal", "htdAllowUndo"}), &Z::HowToDelete,
+              &Z::SetHowToDelete, htdAllowUndo)
+        .String("VersionInfo", &Z::VersionInfo, &Z::SetVersionInfo)
+        .Enum("AddStoreSuffixes",
+              SetOf("AddStoreExts", "AddStoreSuffix",
+                    {"assGIF", "assPNG", "assZ", "assZIP", "assZOO", "assARC", "assLZH", "assARJ", "assTAZ", "assTGZ",
+                     "assLHA", "assRAR", "assACE", "assCAB", "assGZ", "assGZIP", "assJAR", "assEXE"}),
+              &Z::AddStoreSuffixes, &Z::SetAddStoreSuffixes)
+        .Integer("PasswordReqCount", &Z::PasswordReqCount, &Z::SetPasswordReqCount, 1)
+        .Object("FSpecArgsExcl", StringsClassInfo(), &Z::FSpecArgsExcl, &Z::SetFSpecArgsExcl)
+        .Boolean("UseDirOnlyEntries", &Z::UseDirOnlyEntries, &Z::SetUseDirOnlyEntries, false)
+        .String("RootDir", &Z::RootDir, &Z::SetRootDir)
+        .Float("Date", ftDouble, &Z::Date, &Z::SetDate)
+        .Integer("BufSize", &Z::BufSize, &Z::SetBufSize, 8192)
+        .Boolean("ConfirmErase", &Z::ConfirmErase, &Z::SetConfirmErase, true)
+        .Boolean("FormatErase", &Z::FormatErase, &Z::SetFormatErase, false)
+        .Int64("KeepFreeOnDisk1", &Z::KeepFreeOnDisk1, &Z::SetKeepFreeOnDisk1)
+        .Int64("MaxVolumeSize", &Z::MaxVolumeSize, &Z::SetMaxVolumeSize)
+        .Integer("MinFreeVolumeSize", &Z::MinFreeVolumeSize, &Z::SetMinFreeVolumeSize, 65536)
+        .Enum("SFXOptions",
+              SetOf("SFXOpts", "SFXOptsEnum",
+                    {"SFXAskCmdLine", "SFXAskFiles", "SFXAutoRun", "SFXHideOverWriteBox", "SFXCheckSize",
+                     "SFXNoSuccessMsg"}),
+              &Z::SFXOptions, &Z::SetSFXOptions)
+        .String("SFXPath", &Z::SFXPath, &Z::SetSFXPath)
+        .Enum("SFXOverWriteMode", MakeEnumTypeInfo("OvrOpts", {"OvrConfirm", "OvrAlways", "OvrNever"}),
+              &Z::SFXOverWriteMode, &Z::SetSFXOverWriteMode, OvrConfirm)
+        .String("SFXCaption", &Z::SFXCaption, &Z::SetSFXCaption)
+        .String("SFXDefaultDir", &Z::SFXDefaultDir, &Z::SetSFXDefaultDir)
+        .String("SFXCommandLine", &Z::SFXCommandLine, &Z::SetSFXCommandLine)
+        .String("SFXMessage", &Z::SFXMessage, &Z::SetSFXMessage)
+        .Object("SFXIcon", MakeClassTypeInfo("TIcon"), &Z::SFXIcon, &Z::SetSFXIcon)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -170,3 +170,18 @@ TEST(ClientEdgeTest, ASunkenEdgeComesAndGoesOverTheWindowsBorder) {
     EXPECT_EQ(PixelOf(h.panel, 0, 50), Colour(clLime));
     ShowMDIClientEdge(nullptr, true);
 }
+
+// On a multi-document window the edge goes round its client, where the children show.
+TEST(ClientEdgeTest, AnMdiFormsEdgeGoesRoundItsClient) {
+    TForm window(nullptr);
+    window.SetBounds(100, 100, 400, 300);
+    window.SetFormStyle(fsMDIForm);
+    window.Show();
+    ShowMDIClientEdge(&window, true);
+    ASSERT_NE(window.ClientHandle(), nullptr);
+    EXPECT_TRUE(window.ClientHandle()->ClientEdge());
+    EXPECT_FALSE(window.ClientEdge());
+    EXPECT_EQ(PixelOf(window.ClientHandle(), 0, 50), Colour(clBtnShadow));
+    ShowMDIClientEdge(&window, false);
+    EXPECT_FALSE(window.ClientHandle()->ClientEdge());
+}

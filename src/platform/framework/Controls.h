@@ -558,6 +558,8 @@ protected:
     // ChangeScale on every child, with the alignment held until all are done.
     void ScaleControls(int M, int D);
     void BoundsChanged(const TRect& old) override;
+    // Puts the widget at the control's bounds (a window is moved and resized).
+    virtual void PlaceWidget();
     // Applies the control's font and colour to a wrapped Qt widget.
     virtual void ApplyWidgetFont();
     virtual void ApplyWidgetColor();

@@ -3,6 +3,7 @@
 #include "platform/framework/Edit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -66,6 +67,9 @@ private:
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidget(this)) {
     SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
     QLineEdit* edit = LineEdit();
+    // The line edit's own limit (32,767 characters) would cut texts set in code;
+    // MaxLength is kept by the validator alone.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextChangedInWidget(); });
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);

@@ -114,6 +114,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 TCustomForm::~TCustomForm() {
     destroyed_ = true;
     Screen->RemoveForm(this);
+    LeaveMdiClient();
     if (Widget()) Widget()->hide();
     DestroyChildren();
 }
@@ -122,6 +123,7 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::ApplyWindowFlags() {
     QWidget* w = Widget();
+    if (InMdiClient()) return;  // its frame is the client's
     if (Parent()) {  // shown inside a control: no frame, no size limits of a window
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -174,6 +176,8 @@ void TCustomForm::SetBorderIcons(TBorderIcons value) {
 void TCustomForm::SetFormStyle(TFormStyle value) {
     if (formStyle_ == value) return;
     formStyle_ = value;
+    if (value != fsMDIChild) LeaveMdiClient();
+    UpdateMdiClient();
     ApplyWindowFlags();
 }
 
@@ -201,11 +205,12 @@ TWindowState TCustomForm::WindowState() const { return windowState_; }
 
 void TCustomForm::SetWindowState(TWindowState value) {
     windowState_ = value;
-    if (!Widget()->isVisible() || Parent()) return;
+    QWidget* w = InMdiClient() ? mdiWindow_ : Widget();
+    if (!w->isVisible() || Parent()) return;
     switch (value) {
-        case wsMinimized: Widget()->showMinimized(); break;
-        case wsMaximized: Widget()->showMaximized(); break;
-        case wsNormal: Widget()->showNormal(); break;
+        case wsMinimized: w->showMinimized(); break;
+        case wsMaximized: w->showMaximized(); break;
+        case wsNormal: w->showNormal(); break;
     }
 }
 
@@ -214,7 +219,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     // The program moves the window before its first show: that place holds, not the
     // place its Position would give it. A resize alone places nothing.
     if (ALeft != Left() || ATop != Top()) KeepProgramPlace();
-    const bool fixed = w && FixedSize(borderStyle_) && !Parent();
+    const bool fixed = w && FixedSize(borderStyle_) && !Parent() && !InMdiClient();
     if (fixed) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -226,7 +231,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TCustomForm::RefreshSizeLimits() {
     QWidget* w = Widget();
-    if (!w || FixedSize(borderStyle_) || Parent() || askingLimits_ || IsLoading()) return;
+    if (!w || FixedSize(borderStyle_) || Parent() || InMdiClient() || askingLimits_ || IsLoading()) return;
     const QScopedValueRollback<bool> asking(askingLimits_, true);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                          : QRect(0, 0, 1280, 1024);
@@ -250,6 +255,10 @@ bool TCustomForm::CanFocus() const { return Visible() && Enabled(); }
 
 void TCustomForm::SetFocus() {
     if (!Showing()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (InMdiClient()) {
+        ActivateInMdiClient();
+        return;
+    }
     Widget()->raise();
     Widget()->activateWindow();
 }
@@ -417,11 +426,36 @@ void TCustomForm::EmbeddedVisibleChanged() {
     if (Align() != alNone) Parent()->RequestAlign();
 }
 
+// An MDI child shows in the client of its MDI form; without one it stays hidden and
+// the show raises.
+void TCustomForm::MdiChildVisibleChanged() {
+    if (!Visible()) {
+        Guarded(this, [&] { DoHide(); });
+        if (mdiWindow_) mdiWindow_->hide();
+        return;
+    }
+    try {
+        EnterMdiClient();
+    } catch (...) {
+        visible_ = false;
+        throw;
+    }
+    Guarded(this, [&] { DoShow(); });
+    if (!Visible()) return;  // OnShow hid it again
+    RepaintTree(this);
+    ShowMdiFrame();
+    if (activeControl_ && activeControl_->CanFocus()) activeControl_->Widget()->setFocus(Qt::OtherFocusReason);
+}
+
 void TCustomForm::CMVisibleChanged() {
     QWidget* w = Widget();
     if (!w || destroyed_) return;
     if (Parent()) {
         EmbeddedVisibleChanged();
+        return;
+    }
+    if (formStyle_ == fsMDIChild) {
+        MdiChildVisibleChanged();
         return;
     }
     if (Visible()) {
@@ -467,6 +501,10 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::BringWidgetToFront() {
+    if (InMdiClient()) {
+        ActivateInMdiClient();
+        return;
+    }
     if (!Widget()->isVisible() || Parent()) return;
     Widget()->raise();
     Widget()->activateWindow();

@@ -24,9 +24,22 @@
 //
 // A form keeps everything drawn on its Canvas (an image the size of its client
 // area); OnPaint draws into that image when the form repaints.
+//
+// Multi-document windows: a form of style fsMDIForm holds an MDI client (ClientHandle),
+// a window that fills its client area beside its aligned controls. A form of style
+// fsMDIChild, shown, goes into the client of the MDI form (the main form when it is
+// one, else the first MDI form of the screen's list) as a child window with a frame
+// of its own; its Left and Top are then its frame's place in the client, its Width and
+// Height the size inside the frame. Shown without an MDI form it raises
+// EInvalidOperation. The MDI form lists its shown children (MDIChildren, the one in
+// front first), tells the active one and cascades or tiles them.
 #include "platform/framework/Controls.h"
 
+class QObject;
 class TMainMenu;
+namespace fw::detail {
+class MdiClient;
+}  // namespace fw::detail
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -87,6 +100,7 @@ public:
     void SetLeft(int value);
     void SetTop(int value);
     TFormStyle FormStyle() const { return formStyle_; }
+    // An MDI child already shown leaves its MDI form for a window of its own.
     void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const;
     void SetWindowState(TWindowState value);
@@ -140,6 +154,19 @@ public:
     bool CanFocus() const override;
     void SetFocus() override;
 
+    // ---- multi-document windows (see above) ----
+    // The MDI client of an MDI form; null for any other form.
+    TWinControl* ClientHandle() const;
+    int MDIChildCount() const;
+    // The shown MDI children, the one in front first (index 0 .. MDIChildCount - 1).
+    TCustomForm* MDIChildren(int I) const;
+    // The MDI child that has the focus in the client; null when none.
+    TCustomForm* ActiveMDIChild() const;
+    // Lays the shown children over one another, each a step lower and further right.
+    void Cascade();
+    // Lays the shown children side by side, filling the client.
+    void Tile();
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
@@ -167,9 +194,12 @@ protected:
     // VK_ESCAPE) clicks the default or cancel button (Result 1 when one took it).
     void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // An MDI child in its client: its frame is placed instead of the widget.
+    void PlaceWidget() override;
 
 private:
     friend class TApplication;
+    friend class fw::detail::MdiClient;
     friend class TWinControl;
     friend struct fw::detail::ControlAccess;
 
@@ -207,6 +237,19 @@ private:
     bool programPlaced_ = false;  // the program moved the window before its first show
     bool wasActive_ = false;
     bool askingLimits_ = false;
+
+    // Multi-document windows (MdiForms.cpp).
+    void UpdateMdiClient();
+    bool InMdiClient() const { return mdiWindow_ != nullptr; }
+    // Shows or hides an MDI child in its MDI form's client (going in at its first show).
+    void MdiChildVisibleChanged();
+    void EnterMdiClient();
+    void ShowMdiFrame();
+    void LeaveMdiClient();
+    void ActivateInMdiClient();
+    fw::detail::MdiClient* mdiClient_ = nullptr;   // fsMDIForm: the client, one of its controls
+    QWidget* mdiWindow_ = nullptr;                // an MDI child in a client: its frame (QMdiSubWindow)
+    std::unique_ptr<QObject> mdiWatch_;           // follows the frame's moves, sizes and state
 };
 
 class TForm : public TCustomForm {

@@ -6,6 +6,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Memo.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
 #include "platform/runtime/Strings.h"
@@ -18,11 +19,46 @@ const TTypeInfo* AlignInfo() {
     return info;
 }
 
-const TTypeInfo* FontStylesInfo() {
+}  // namespace
+
+const TTypeInfo* AlignmentTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+    return info;
+}
+
+const TTypeInfo* EditCharCaseTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"});
+    return info;
+}
+
+const TTypeInfo* BorderStyleTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+    return info;
+}
+
+const TTypeInfo* FontStylesTypeInfo() {
     static const TTypeInfo* info = MakeSetTypeInfo(
         "TFontStyles", MakeEnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
     return info;
 }
+
+const TTypeInfo* FontClassInfo() {
+    static const TTypeInfo* info = MakeClassTypeInfo("TFont");
+    return info;
+}
+
+const TTypeInfo* StringsClassInfo() {
+    static const TTypeInfo* info = MakeClassTypeInfo("TStrings");
+    return info;
+}
+
+const TTypeInfo* BitmapClassInfo() {
+    static const TTypeInfo* info = MakeClassTypeInfo("TBitmap");
+    return info;
+}
+
+namespace {
 
 bool PublishControls() {
     fw::Publish<TGraphicsObject, TPersistent>("TGraphicsObject");
@@ -31,7 +67,7 @@ bool PublishControls() {
         .Integer("Height", &TFont::Height, &TFont::SetHeight)
         .String("Name", &TFont::Name, &TFont::SetName)
         .Integer("Size", &TFont::Size, &TFont::SetSize)
-        .Enum("Style", FontStylesInfo(), &TFont::Style, &TFont::SetStyle);
+        .Enum("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle);
     fw::Publish<TControl, TComponent>("TControl")
         .Integer("Left", &TControl::Left, &TControl::SetLeft)
         .Integer("Top", &TControl::Top, &TControl::SetTop)
@@ -41,7 +77,7 @@ bool PublishControls() {
         .Integer("Color", &TControl::Color, &TControl::SetColor)
         .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
         .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Object("Font", MakeClassTypeInfo("TFont"), &TControl::Font, &TControl::SetFont)
+        .Object("Font", FontClassInfo(), &TControl::Font, &TControl::SetFont)
         .String("Hint", &TControl::Hint, &TControl::SetHint)
         .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
         .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
@@ -51,12 +87,19 @@ bool PublishControls() {
     fw::Publish<TWinControl, TControl>("TWinControl")
         .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
         .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
-    fw::Publish<TCustomEdit, TWinControl>("TCustomEdit").String("Text", &TCustomEdit::Text, &TCustomEdit::SetText);
+    // The edit's properties that its descendants publish.
+    fw::Publish<TCustomEdit, TWinControl>("TCustomEdit")
+        .Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
+        .Enum("BorderStyle", BorderStyleTypeInfo(), &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle, bsSingle)
+        .Enum("CharCase", EditCharCaseTypeInfo(), &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal)
+        .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
+        .Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
+        .String("Text", &TCustomEdit::Text, &TCustomEdit::SetText);
     fw::Publish<TEdit, TCustomEdit>("TEdit");
     fw::Publish<TCheckBox, TWinControl>("TCheckBox")
         .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);
     fw::Publish<TMemo, TWinControl>("TMemo")
-        .Object("Lines", MakeClassTypeInfo("TStrings"), &TMemo::Lines, &TMemo::SetLines);
+        .Object("Lines", StringsClassInfo(), &TMemo::Lines, &TMemo::SetLines);
     return true;
 }
 

@@ -583,17 +583,20 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TWinControl::BoundsChanged(const TRect& old) {
-    if (widget_) {
-        if (widget_->isWindow()) {
-            // A shown window reports the move at once, with its old size: keep the new one.
-            const int width = Width(), height = Height();
-            widget_->move(Left(), Top());
-            widget_->resize(width, height);
-        } else {
-            widget_->setGeometry(Left(), Top(), Width(), Height());
-        }
+void TWinControl::PlaceWidget() {
+    if (!widget_) return;
+    if (widget_->isWindow()) {
+        // A shown window reports the move at once, with its old size: keep the new one.
+        const int width = Width(), height = Height();
+        widget_->move(Left(), Top());
+        widget_->resize(width, height);
+    } else {
+        widget_->setGeometry(Left(), Top(), Width(), Height());
     }
+}
+
+void TWinControl::BoundsChanged(const TRect& old) {
+    PlaceWidget();
     if (Parent() && surface_) Parent()->ChildCoverChanged();
     if (old.Width() != Width() || old.Height() != Height()) {
         SurfaceResized();

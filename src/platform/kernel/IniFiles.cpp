@@ -108,10 +108,10 @@ void TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
         throw EIniFileException("The value of \"" + Ident.str() + "\" holds a line break and cannot be written");
     AnsiString stored = Value;
     if (Trim(Value) != Value) stored = "\"" + Value + "\"";
-    Change([&](IniStore& store) {
-        IniStore::Section& section = store.NeedSection(Trim(Section));
-        if (IniStore::Line* line = store.FindLine(section, Trim(Ident))) line->value = stored;
-        else section.lines.push_back(IniStore::Line{Trim(Ident), stored});
+    Change([section = Trim(Section), name = Trim(Ident), stored](IniStore& store) {
+        IniStore::Section& lines = store.NeedSection(section);
+        if (IniStore::Line* line = store.FindLine(lines, name)) line->value = stored;
+        else lines.lines.push_back(IniStore::Line{name, stored});
         return true;
     });
 }
@@ -142,23 +142,36 @@ void TIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
 }
 
 void TIniFile::EraseSection(const AnsiString& Section) {
-    Change([&](IniStore& store) {
+    Change([section = Trim(Section)](IniStore& store) {
         return std::erase_if(store.MutableSections(), [&](const IniStore::Section& s) {
-                   return !s.name.IsEmpty() && AnsiSameText(s.name, Trim(Section));
+                   return !s.name.IsEmpty() && AnsiSameText(s.name, section);
                }) > 0;
     });
 }
 
 void TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident) {
-    Change([&](IniStore& store) {
-        IniStore::Section* section = store.FindSection(Trim(Section));
-        return section != nullptr && std::erase_if(section->lines, [&](const IniStore::Line& line) {
-                                         return !line.name.IsEmpty() && AnsiSameText(line.name, Trim(Ident));
-                                     }) > 0;
+    Change([section = Trim(Section), name = Trim(Ident)](IniStore& store) {
+        IniStore::Section* lines = store.FindSection(section);
+        return lines != nullptr && std::erase_if(lines->lines, [&](const IniStore::Line& line) {
+                                       return !line.name.IsEmpty() && AnsiSameText(line.name, name);
+                                   }) > 0;
     });
 }
 
 void TIniFile::UpdateFile() { store_->Refresh(); }
+
+void TIniFile::ChangeAsOne(const std::function<void()>& Changes) {
+    bool made = false;
+    try {
+        store_->AsOne([&] {
+            Changes();
+            made = true;
+        });
+    } catch (const Exception& failure) {
+        if (!made) throw;
+        throw EIniFileException("Unable to write to " + FileName().str() + ": " + failure.Message.str());
+    }
+}
 
 void TIniFile::Change(const std::function<bool(IniStore& store)>& edit) {
     try {

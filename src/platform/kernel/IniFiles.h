@@ -17,7 +17,8 @@
 //
 // Every write reaches the file at once, through a complete new file that replaces
 // the old one; it changes only its own value (or section) of the file as it is on
-// disk then, so values that other programs wrote meanwhile stay. A value with blanks at either end is written inside double quotes so
+// disk then, so values that other programs wrote meanwhile stay. ChangeAsOne makes
+// several changes (a list: its section erased and written again) one such write. A value with blanks at either end is written inside double quotes so
 // that it reads back whole. Names and values that would break the file's lines
 // (line breaks, '=' or a leading '[' or ';' in a name, ']' in a section name) raise
 // EIniFileException and change nothing.
@@ -62,6 +63,11 @@ public:
     virtual void EraseSection(const AnsiString& Section) = 0;
     virtual void DeleteKey(const AnsiString& Section, const AnsiString& Ident) = 0;
     virtual void UpdateFile() = 0;
+    // Runs Changes (writes and erasures through this object) as one change of the
+    // file: the file gets all of them in one write when Changes return, or none when
+    // Changes raise (their exception passes on) or the write fails. Reads inside see
+    // the changes made so far. Calls inside Changes join it.
+    virtual void ChangeAsOne(const std::function<void()>& Changes) = 0;
     bool SectionExists(const AnsiString& Section);
     virtual bool ValueExists(const AnsiString& Section, const AnsiString& Ident);
 
@@ -83,6 +89,7 @@ public:
     void DeleteKey(const AnsiString& Section, const AnsiString& Ident) override;
     // Every change is on disk already; this only reads the file again.
     void UpdateFile() override;
+    void ChangeAsOne(const std::function<void()>& Changes) override;
 
 private:
     // The section's value names (with "=value" when WithValues).

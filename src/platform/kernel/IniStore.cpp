@@ -32,7 +32,8 @@ IniStore::Stamp IniStore::Look() const {
 }
 
 bool IniStore::Refresh() {
-    if (known_ && Look() == stamp_) return true;
+    // Inside AsOne the store holds changes the file has not got yet.
+    if (known_ && (joining_ > 0 || Look() == stamp_)) return true;
     return Read();
 }
 
@@ -89,6 +90,12 @@ private:
 }  // namespace
 
 void IniStore::Change(const std::function<bool(IniStore& store)>& edit) {
+    if (joining_ > 0) {
+        Refresh();
+        held_.push_back(edit);
+        edit(*this);
+        return;
+    }
     if (makeFolder_) fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_));
     try {
         WriterLock lock(path_, shownName_);
@@ -101,6 +108,33 @@ void IniStore::Change(const std::function<bool(IniStore& store)>& edit) {
         known_ = false;  // whatever edit changed is dropped: the next use reads the file
         throw;
     }
+}
+
+void IniStore::AsOne(const std::function<void()>& changes) {
+    if (joining_ > 0) {
+        changes();
+        return;
+    }
+    Refresh();
+    joining_ = 1;
+    std::vector<std::function<bool(IniStore&)>> edits;
+    try {
+        changes();
+    } catch (...) {
+        joining_ = 0;
+        held_.clear();
+        known_ = false;  // the store shows changes that are dropped: the next use reads the file
+        throw;
+    }
+    joining_ = 0;
+    edits.swap(held_);
+    if (edits.empty()) return;
+    known_ = false;
+    Change([&edits](IniStore& store) {
+        bool changed = false;
+        for (const auto& edit : edits) changed = edit(store) || changed;
+        return changed;
+    });
 }
 
 void IniStore::Save() {

@@ -18,6 +18,11 @@
 // once through SaveFileSafely. So a writer changes only the lines it touches and
 // keeps what others wrote meanwhile; a failed write leaves the old file whole; a
 // file that exists but cannot be read is never overwritten (the change raises).
+//
+// Several changes become one (AsOne): each is applied to the store at once, so that
+// reads see it, and kept; at the end they are applied again, in order, to the file
+// as it is on disk then, under the lock, and the file is written once. When the
+// changes raise or that write fails, the file stays as it was and none of them counts.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +53,12 @@ public:
     // when edit returns true, writes it whole. Raises when the lock, the read or the
     // write fails (the file stays as it was; the store reads it again at its next use).
     // References into the store are valid only inside edit.
+    // Edits given to Change must own what they use: inside AsOne they run again later.
     void Change(const std::function<bool(IniStore& store)>& edit);
+    // Runs changes (which call Change) as one change of the file, as above. Nested
+    // calls join the outer one.
+    void AsOne(const std::function<void()>& changes);
+    bool Joining() const { return joining_ > 0; }
 
     const std::vector<Section>& Sections() const { return sections_; }
     std::vector<Section>& MutableSections() { return sections_; }
@@ -81,6 +91,8 @@ private:
     Stamp stamp_;
     bool known_ = false;
     bool makeFolder_ = false;
+    int joining_ = 0;                                          // depth of AsOne
+    std::vector<std::function<bool(IniStore&)>> held_;         // the edits AsOne keeps
 };
 
 }  // namespace kernel::detail

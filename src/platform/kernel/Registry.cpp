@@ -119,6 +119,7 @@ TRegistry::~TRegistry() = default;
 void TRegistry::SetRootKey(HKEY Value) {
     if (RootName(Value) == nullptr) throw ERegistryException("Unknown registry root " + IntToHex(Value, 8).str());
     if (Value == root_) return;
+    if (store_ && store_->Joining()) throw ERegistryException("The registry root cannot change inside ChangeAsOne");
     CloseKey();
     root_ = Value;
     store_.reset();
@@ -143,6 +144,19 @@ void TRegistry::Change(const std::function<bool(IniStore& store)>& edit) {
     try {
         Opened().Change(edit);
     } catch (const Exception& failure) {
+        throw ERegistryException(failure.Message);
+    }
+}
+
+void TRegistry::ChangeAsOne(const std::function<void()>& Changes) {
+    bool made = false;
+    try {
+        Opened().AsOne([&] {
+            Changes();
+            made = true;
+        });
+    } catch (const Exception& failure) {
+        if (!made) throw;
         throw ERegistryException(failure.Message);
     }
 }
@@ -196,7 +210,7 @@ bool TRegistry::CreateKey(const AnsiString& Key) {
 
 bool TRegistry::CreatePath(const AnsiString& fullPath) {
     if ((access_ & KEY_CREATE_SUB_KEY) == 0) return false;
-    Change([&](IniStore& store) {
+    Change([fullPath](IniStore& store) {
         if (store.FindSection(fullPath) != nullptr) return false;
         store.NeedSection(fullPath);
         return true;
@@ -207,14 +221,15 @@ bool TRegistry::CreatePath(const AnsiString& fullPath) {
 bool TRegistry::DeleteKey(const AnsiString& Key) {
     const AnsiString full = FullPath(Key);
     if (full.IsEmpty() || (access_ & KEY_SET_VALUE) == 0) return false;
-    bool deleted = false;
-    Change([&](IniStore& store) {
-        deleted = std::erase_if(store.MutableSections(), [&](const IniStore::Section& s) {
-                      return AnsiSameText(s.name, full) || IsBelow(s.name, full);
-                  }) > 0;
-        return deleted;
+    // The edit may run again later (IniStore::AsOne): it owns what it uses.
+    auto deleted = std::make_shared<bool>(false);
+    Change([full, deleted](IniStore& store) {
+        *deleted = std::erase_if(store.MutableSections(), [&](const IniStore::Section& s) {
+                       return AnsiSameText(s.name, full) || IsBelow(s.name, full);
+                   }) > 0;
+        return *deleted;
     });
-    return deleted;
+    return *deleted;
 }
 
 bool TRegistry::KeyExists(const AnsiString& Key) { return Exists(FullPath(Key)); }
@@ -291,10 +306,10 @@ void TRegistry::Put(const AnsiString& Name, TRegDataType Type, const std::string
     } else {
         text += Escape(Data, "");
     }
-    Change([&](IniStore& store) {
-        IniStore::Section& section = store.NeedSection(NormalPath(path_));
-        if (IniStore::Line* line = store.FindLine(section, ValueKey(Name))) line->value = AnsiString(text);
-        else section.lines.push_back(IniStore::Line{ValueKey(Name), AnsiString(text)});
+    Change([path = NormalPath(path_), key = ValueKey(Name), value = AnsiString(text)](IniStore& store) {
+        IniStore::Section& section = store.NeedSection(path);
+        if (IniStore::Line* line = store.FindLine(section, key)) line->value = value;
+        else section.lines.push_back(IniStore::Line{key, value});
         return true;
     });
 }
@@ -317,15 +332,15 @@ bool TRegistry::ValueExists(const AnsiString& Name) {
 bool TRegistry::DeleteValue(const AnsiString& Name) {
     if (!open_ || (access_ & KEY_SET_VALUE) == 0) return false;
     const AnsiString key = ValueKey(Name);
-    bool deleted = false;
-    Change([&](IniStore& store) {
-        IniStore::Section* section = store.FindSection(NormalPath(path_));
-        deleted = section != nullptr && std::erase_if(section->lines, [&](const IniStore::Line& l) {
-                                            return !l.name.IsEmpty() && AnsiSameText(l.name, key);
-                                        }) > 0;
-        return deleted;
+    auto deleted = std::make_shared<bool>(false);
+    Change([path = NormalPath(path_), key, deleted](IniStore& store) {
+        IniStore::Section* section = store.FindSection(path);
+        *deleted = section != nullptr && std::erase_if(section->lines, [&](const IniStore::Line& l) {
+                                             return !l.name.IsEmpty() && AnsiSameText(l.name, key);
+                                         }) > 0;
+        return *deleted;
     });
-    return deleted;
+    return *deleted;
 }
 
 TRegDataType TRegistry::GetDataType(const AnsiString& Name) {

@@ -106,6 +106,12 @@ public:
     int ReadBinaryData(const AnsiString& Name, void* Buffer, int BufSize);
     void WriteBinaryData(const AnsiString& Name, const void* Buffer, int BufSize);
 
+    // Runs Changes (writes, new keys and deletions through this object) as one change
+    // of the root's file: all of them reach it in one write when Changes return, none
+    // when Changes raise (their exception passes on) or the write fails
+    // (ERegistryException). Calls inside Changes join it.
+    void ChangeAsOne(const std::function<void()>& Changes);
+
 protected:
     // The full path of Key as OpenKey reads it.
     AnsiString FullPath(const AnsiString& Key) const;

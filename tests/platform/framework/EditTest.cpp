@@ -169,6 +169,15 @@ TEST_F(EditTest, MaxLengthStopsTypingButNotCode) {
     EXPECT_EQ(edit->Text(), "12345");
 }
 
+TEST_F(EditTest, TextSetInCodeIsKeptWholeBeyondTheLineEditsOwnLimit) {
+    const std::string longText(100000, 'x');
+    edit->SetText(longText.c_str());
+    EXPECT_EQ(edit->Text().Length(), 100000);
+    edit->SetMaxLength(5);
+    edit->SetText((longText + "y").c_str());
+    EXPECT_EQ(edit->Text().Length(), 100001);
+}
+
 TEST_F(EditTest, SelectionIsReadAndReplaced) {
     edit->SetText("Speed Step");
     edit->SetSelStart(6);

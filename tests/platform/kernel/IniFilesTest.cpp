@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -442,5 +448,121 @@ TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
                 kept += value == IntToStr(i * 1000 + k) ? 1 : 0;
             }
         EXPECT_EQ(kept, kWriters * kKeysPerWriter);
+    }
+}
+
+// ---- several changes as one -----------------------------------------------------
+
+namespace {
+
+// Files written while it lives may grow to at most `bytes` (a nearly full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_ = nullptr;
+};
+
+// A list section through an ini file or the registry stand-in, and a second object
+// over the same file that sees only what reached the disk.
+struct ListStore {
+    virtual ~ListStore() = default;
+    virtual void AsOne(const std::function<void()>& changes) = 0;
+    virtual void Erase() = 0;
+    virtual void Write(const AnsiString& ident, const AnsiString& value) = 0;
+    virtual AnsiString Read(const AnsiString& ident) = 0;
+    virtual AnsiString ReadFromDisk(const AnsiString& ident) = 0;
+    virtual fs::path File() const = 0;  // below the program's configuration folder
+    void WriteList(const std::vector<std::string>& items) {
+        Erase();
+        Write("Count", IntToStr(static_cast<int>(items.size())));
+        for (std::size_t i = 0; i < items.size(); ++i) Write("Item" + IntToStr(static_cast<int>(i)), items[i].c_str());
+    }
+};
+
+struct IniListStore : ListStore {
+    TIniFile ini{"lists.ini"};
+    void AsOne(const std::function<void()>& changes) override { ini.ChangeAsOne(changes); }
+    void Erase() override { ini.EraseSection("Runs"); }
+    void Write(const AnsiString& ident, const AnsiString& value) override { ini.WriteString("Runs", ident, value); }
+    AnsiString Read(const AnsiString& ident) override { return ini.ReadString("Runs", ident, "-"); }
+    AnsiString ReadFromDisk(const AnsiString& ident) override {
+        return TIniFile("lists.ini").ReadString("Runs", ident, "-");
+    }
+    fs::path File() const override { return "lists.ini"; }
+};
+
+struct RegistryListStore : ListStore {
+    TRegIniFile reg{"Software\\Lists"};
+    void AsOne(const std::function<void()>& changes) override { reg.ChangeAsOne(changes); }
+    void Erase() override { reg.EraseSection("Runs"); }
+    void Write(const AnsiString& ident, const AnsiString& value) override { reg.WriteString("Runs", ident, value); }
+    AnsiString Read(const AnsiString& ident) override { return reg.ReadString("Runs", ident, "-"); }
+    AnsiString ReadFromDisk(const AnsiString& ident) override {
+        return TRegIniFile("Software\\Lists", KEY_READ).ReadString("Runs", ident, "-");
+    }
+    fs::path File() const override { return fs::path("registry") / "HKEY_CURRENT_USER.ini"; }
+};
+
+std::vector<std::unique_ptr<ListStore>> BothListStores() {
+    std::vector<std::unique_ptr<ListStore>> stores;
+    stores.push_back(std::make_unique<IniListStore>());
+    stores.push_back(std::make_unique<RegistryListStore>());
+    return stores;
+}
+
+}  // namespace
+
+TEST_F(ConfigFolderTest, ChangesMadeAsOneReachTheFileInOneWrite) {
+    for (auto& store : BothListStores()) {
+        store->WriteList({"old 0", "old 1"});
+        store->AsOne([&] {
+            store->WriteList({"new 0", "new 1", "new 2"});
+            EXPECT_EQ(store->Read("Item2"), "new 2");         // the object sees its changes
+            EXPECT_EQ(store->ReadFromDisk("Item0"), "old 0");  // the file has none of them yet
+            EXPECT_EQ(store->ReadFromDisk("Item2"), "-");
+        });
+        EXPECT_EQ(store->ReadFromDisk("Count"), "3");
+        EXPECT_EQ(store->ReadFromDisk("Item2"), "new 2");
+    }
+}
+
+TEST_F(ConfigFolderTest, ChangesMadeAsOneThatFailLeaveTheOldListWhole) {
+    const std::string longLine(300, 'x');
+    for (auto& store : BothListStores()) {
+        store->WriteList({"old 0", "old 1"});
+        // The changes raise half way: their exception passes on, none of them counts.
+        EXPECT_THROW(store->AsOne([&] {
+            store->Erase();
+            store->Write("Count", "9");
+            throw ERangeError("stopped");
+        }),
+                     ERangeError);
+        // The disk fills up: the one write fails and tells why.
+        {
+            const FileSizeLimit nearlyFull(fs::file_size(ProgramConfig() / store->File()) + 16);
+            try {
+                store->AsOne([&] { store->WriteList({longLine, longLine, longLine}); });
+                ADD_FAILURE() << "a write beyond the disk's room succeeded";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message.Pos(std::strerror(EFBIG)), 0) << e.Message.c_str();
+            }
+        }
+        EXPECT_EQ(store->Read("Count"), "2");
+        EXPECT_EQ(store->Read("Item0"), "old 0");
+        EXPECT_EQ(store->ReadFromDisk("Item1"), "old 1");
+        EXPECT_EQ(store->ReadFromDisk("Item2"), "-");
     }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <QGuiApplication>
 
@@ -321,6 +322,57 @@ TEST(MdiChildren, OnlyForMultiDocumentWindows) {
     TStringList notStorage;
     EXPECT_THROW(ux::SaveMDIChildren(&form, &notStorage), EInvalidOperation);
     EXPECT_THROW(ux::RestoreMDIChildren(nullptr, &notStorage), EInvalidOperation);
+}
+
+// Two kinds of document window, made by name when the children are restored.
+class TRunForm : public TForm {
+public:
+    explicit TRunForm(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+};
+class TMapForm : public TForm {
+public:
+    explicit TMapForm(TComponent* AOwner) : TForm(AOwner) { SetFormStyle(fsMDIChild); }
+};
+
+std::vector<std::string> ChildClasses(TCustomForm* parent) {
+    std::vector<std::string> names;
+    for (int i = 0; i < parent->MDIChildCount(); ++i) names.push_back(parent->MDIChildren(i)->ClassName().str());
+    return names;
+}
+
+TEST_F(AppUtilsTest, MdiChildrenComeBackInTheirOrder) {
+    static const bool published = [] {
+        fw::Publish<TRunForm, TWinControl>("TRunForm").Creatable();
+        fw::Publish<TMapForm, TWinControl>("TMapForm").Creatable();
+        return true;
+    }();
+    ASSERT_TRUE(published);
+    for (bool registry : {false, true}) {
+        SCOPED_TRACE(registry ? "registry" : "ini file");
+        std::unique_ptr<TObject> storage(registry ? static_cast<TObject*>(new TRegIniFile("Software\\Bench"))
+                                                  : new TIniFile(IniName()));
+        TBenchForm parent(nullptr);
+        parent.SetFormStyle(fsMDIForm);
+        parent.SetBounds(10, 10, 600, 400);
+        parent.Show();
+        ux::SaveMDIChildren(&parent, storage.get());  // none: no count
+        EXPECT_EQ(ux::IniReadString(storage.get(), "MDI Children", "Count", "none"), "none");
+        {
+            TRunForm run(nullptr);
+            TMapForm map(nullptr);
+            run.Show();
+            map.Show();  // in front
+            ux::SaveMDIChildren(&parent, storage.get());
+        }
+        EXPECT_EQ(ux::IniReadInteger(storage.get(), "MDI Children", "Count", 0), 2);
+        EXPECT_EQ(ux::IniReadString(storage.get(), "MDI Children", "Item0", ""), "TMapForm");
+        EXPECT_EQ(ux::IniReadString(storage.get(), "MDI Children", "Item1", ""), "TRunForm");
+        EXPECT_EQ(parent.MDIChildCount(), 0);
+
+        ux::RestoreMDIChildren(&parent, storage.get());
+        EXPECT_EQ(ChildClasses(&parent), (std::vector<std::string>{"TMapForm", "TRunForm"}));
+        while (parent.MDIChildCount() > 0) delete parent.MDIChildren(0);
+    }
 }
 
 }  // namespace

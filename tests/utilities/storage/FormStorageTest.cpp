@@ -1,7 +1,12 @@
 // The form storage: a settings window closed and opened again (its place, state,
 // stored properties and values), in an ini file and in the registry stand-in.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +17,11 @@
 #include "platform/framework/Memo.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Strings.h"
 #include "ScratchFolder.h"
 #include "utilities/FormStorage.h"
+#include "utilities/PropsStorage.h"
 #include "utilities/StrUtils.h"
 
 namespace {
@@ -125,6 +132,79 @@ TEST_F(FormStorageTest, LongTextsAreStoredWholeAndNothingIsLostOnTheWay) {
         EXPECT_EQ(again->edit->Text(), longText);
         again->Close();
     }
+}
+
+// A memo saved again with longer lines onto a nearly full disk: the save fails and
+// the file keeps the old lines, every one of them.
+TEST_F(FormStorageTest, ASaveThatDoesNotFitLeavesTheOldListWhole) {
+    const AnsiString store = Name("full.ini");
+    auto lineOf = [](int i, int width) { return IntToStr(i) + AnsiString(std::string(width, '.').c_str()); };
+    {
+        auto form = std::make_unique<TSettingsForm>(store, false);
+        form->Show();
+        for (int i = 0; i < 40; ++i) form->memo->Lines()->Add(lineOf(i, 10));
+        form->Close();
+    }
+    auto form = std::make_unique<TSettingsForm>(store, false);
+    form->Show();
+    form->memo->Lines()->Clear();
+    for (int i = 0; i < 40; ++i) form->memo->Lines()->Add(lineOf(i, 60));
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = std::filesystem::file_size(Sys("full.ini")) + 600;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(form->storage->SaveFormPlacement(), EIniFileException);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+    }
+    TIniFile ini(store);
+    EXPECT_EQ(ini.ReadInteger("TSettingsForm.NotesMemo_Lines", "Count", 0), 40);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ini.ReadString("TSettingsForm.NotesMemo_Lines", "Item" + IntToStr(i), ""), lineOf(i, 10));
+}
+
+// A placement's own settings and a storage's values (a collection) are published like
+// any component's: another storage keeps them.
+TEST_F(FormStorageTest, AStoragesSettingsAndValuesAreKeptByAnother) {
+    const AnsiString store = Name("keep.ini");
+    auto make = [&] {
+        auto form = std::make_unique<TForm>(nullptr);
+        auto* kept = new TFormStorage(form.get());
+        kept->SetName("Kept");
+        kept->SetActive(false);
+        kept->SetStoredValue("Runs", 0);  // the values the window is built with
+        kept->SetStoredValue("Operator", "nobody");
+        auto* keeper = new TFormStorage(form.get());
+        keeper->SetName("Keeper");
+        keeper->SetActive(false);
+        keeper->SetIniFileName(store);
+        for (const char* line : {"Kept.Version", "Kept.MinMaxInfo", "Kept.Options", "Kept.StoredValues"})
+            keeper->StoredProps()->Add(line);
+        UpdateStoredList(form.get(), keeper->StoredProps(), true);
+        return std::make_tuple(std::move(form), kept, keeper);
+    };
+    {
+        auto [form, kept, keeper] = make();
+        kept->SetVersion(7);
+        kept->MinMaxInfo()->SetMinTrackWidth(320);
+        kept->SetOptions(TPlacementOptions{fpState});
+        kept->SetStoredValue("Runs", 3);
+        kept->SetStoredValue("Operator", "Kim");
+        kept->StoredValues()->GetValue("Operator")->SetKeyString("bench");
+        keeper->SaveFormPlacement();
+    }
+    auto [form, kept, keeper] = make();
+    keeper->RestoreFormPlacement();
+    EXPECT_EQ(kept->Version(), 7);
+    EXPECT_EQ(kept->MinMaxInfo()->MinTrackWidth(), 320);
+    EXPECT_TRUE(kept->Options() == TPlacementOptions{fpState});
+    ASSERT_EQ(kept->StoredValues()->Count(), 2);
+    EXPECT_EQ(kept->GetStoredValue("Runs").AsString(), "3");
+    EXPECT_EQ(kept->GetStoredValue("Operator").AsString(), "Kim");
+    EXPECT_EQ(kept->StoredValues()->GetValue("Operator")->KeyString(), "bench");
 }
 
 TEST_F(FormStorageTest, ScrambledValuesAndMissingKeys) {

@@ -1,0 +1,244 @@
+// Multi-document windows over Qt's MDI area: the client of an MDI form (a control
+// that fills the form's client area beside its aligned controls) and the MDI children
+// that show in it, each in a frame of the area's (QMdiSubWindow).
+#include <utility>
+#include <vector>
+
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
+#include <QScopedValueRollback>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "platform/framework/Application.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/QtBridge.h"
+#include "platform/framework/Screen.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Lists.h"
+#include "platform/runtime/ResourceStrings.h"
+
+namespace fw::detail {
+
+// The MDI client: the MDI area as a control of the MDI form. Going away, it gives its
+// children their windows back before the area (and the frames in it) goes.
+class MdiClient : public TWinControl {
+public:
+    explicit MdiClient(TCustomForm* form) : TWinControl(form, new QMdiArea) {
+        SetParent(form);
+        SetAlign(alClient);
+        Area()->setActivationOrder(QMdiArea::StackingOrder);
+        QObject::connect(Area(), &QMdiArea::subWindowActivated, Area(),
+                         [this](QMdiSubWindow* frame) { ActiveChanged(FormIn(frame)); });
+    }
+    ~MdiClient() override {
+        for (TCustomForm* child : Children(false)) child->LeaveMdiClient();
+    }
+
+    QMdiArea* Area() const { return static_cast<QMdiArea*>(Widget()); }
+
+    static TCustomForm* FormIn(QMdiSubWindow* frame) {
+        return frame ? dynamic_cast<TCustomForm*>(ControlOfWidget(frame->widget())) : nullptr;
+    }
+    // The children in the client, the one in front first; only the shown ones or all.
+    std::vector<TCustomForm*> Children(bool shownOnly) const {
+        const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::StackingOrder);
+        std::vector<TCustomForm*> children;
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if (TCustomForm* form = FormIn(*it); form && (!shownOnly || (*it)->isVisible())) children.push_back(form);
+        return children;
+    }
+
+    // A child leaving the client is no longer the active one (and hears no more).
+    void Forget(const TCustomForm* child) {
+        if (active_ == child) active_ = nullptr;
+    }
+
+private:
+    // The child that had the focus in the client deactivates, the new one activates.
+    void ActiveChanged(TCustomForm* now) {
+        if (now == active_) return;
+        TCustomForm* before = active_;
+        active_ = now;
+        if (before) Guarded(before, [&] { before->Perform(WM_ACTIVATE, WA_INACTIVE); });
+        if (now) Guarded(now, [&] { now->Perform(WM_ACTIVATE, WA_ACTIVE); });
+    }
+    TCustomForm* active_ = nullptr;
+};
+
+namespace {
+
+// Follows a child's frame: its moves and the size the frame gives the form become the
+// form's bounds (the frame's place, the size inside it), the frame's state the form's
+// window state.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(TCustomForm* form, QMdiSubWindow* frame) : form_(form), frame_(frame) {
+        frame->installEventFilter(this);
+        form->Widget()->installEventFilter(this);
+    }
+    ~FrameWatch() override {
+        frame_->removeEventFilter(this);
+        form_->Widget()->removeEventFilter(this);
+    }
+
+    // While the framework itself places the frame, the form keeps its bounds.
+    bool quiet = false;
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (quiet) return false;
+        const bool frameMoved = object == frame_ && event->type() == QEvent::Move;
+        const bool resized = object == form_->Widget() && event->type() == QEvent::Resize;
+        if ((frameMoved || resized) && frame_->isVisible() && !frame_->isMinimized()) {
+            const QSize size = resized ? form_->Widget()->size() : QSize(form_->Width(), form_->Height());
+            Guarded(form_, [&] { ControlAccess::WidgetGeometryChanged(form_, QRect(frame_->pos(), size)); });
+        }
+        switch (event->type()) {
+            case QEvent::WindowStateChange: {
+                if (object != frame_) break;
+                const Qt::WindowStates s = frame_->windowState();
+                const TWindowState state = (s & Qt::WindowMinimized)   ? wsMinimized
+                                           : (s & Qt::WindowMaximized) ? wsMaximized
+                                                                       : wsNormal;
+                if (state != form_->WindowState()) form_->SetWindowState(state);
+                break;
+            }
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    TCustomForm* form_;
+    QMdiSubWindow* frame_;
+};
+
+// The MDI form a child goes into: the main form when it is one, else the first of the
+// screen's forms.
+TCustomForm* MdiParentFor(const TCustomForm* child) {
+    TCustomForm* main = Application->MainForm();
+    if (main && main != child && main->FormStyle() == fsMDIForm) return main;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* f = Screen->Forms(i); f != child && f->FormStyle() == fsMDIForm) return f;
+    return nullptr;
+}
+
+// The frame's size for a size inside it (the frame's border and title bar are its
+// contents margins).
+QSize FrameSizeFor(QMdiSubWindow* frame, int width, int height) {
+    frame->ensurePolished();
+    const QMargins m = frame->contentsMargins();
+    return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
+}
+
+}  // namespace
+
+}  // namespace fw::detail
+
+using namespace fw::detail;
+
+void TCustomForm::UpdateMdiClient() {
+    if (formStyle_ == fsMDIForm && !mdiClient_) {
+        mdiClient_ = new MdiClient(this);
+    } else if (formStyle_ != fsMDIForm && mdiClient_) {
+        delete std::exchange(mdiClient_, nullptr);
+    }
+}
+
+void TCustomForm::EnterMdiClient() {
+    if (mdiWindow_) return;
+    TCustomForm* parent = fw::detail::MdiParentFor(this);
+    if (!parent) throw EInvalidOperation(SNoMDIForm);
+    QWidget* w = Widget();
+    w->setAttribute(Qt::WA_NativeWindow, false);
+    QMdiSubWindow* frame = parent->mdiClient_->Area()->addSubWindow(w);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The frame shows no picture of the toolkit's in its title bar.
+    QPixmap none(16, 16);
+    none.fill(Qt::transparent);
+    frame->setWindowIcon(QIcon(none));
+    mdiWindow_ = frame;
+    mdiWatch_ = std::make_unique<fw::detail::FrameWatch>(this, frame);
+}
+
+void TCustomForm::ShowMdiFrame() {
+    auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
+    auto* watch = static_cast<FrameWatch*>(mdiWatch_.get());
+    {
+        const QScopedValueRollback<bool> quiet(watch->quiet, true);
+        Widget()->show();
+        PlaceWidget();  // a frame placed before it shows is left where it is by the client
+        switch (windowState_) {
+            case wsMinimized: frame->showMinimized(); break;
+            case wsMaximized: frame->showMaximized(); break;
+            case wsNormal: frame->show(); break;
+        }
+    }
+    PlaceWidget();
+    ActivateInMdiClient();
+}
+
+void TCustomForm::ActivateInMdiClient() {
+    auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
+    if (!frame || !frame->isVisible()) return;
+    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+}
+
+void TCustomForm::LeaveMdiClient() {
+    if (!mdiWindow_) return;
+    auto* frame = static_cast<QMdiSubWindow*>(std::exchange(mdiWindow_, nullptr));
+    mdiWatch_.reset();
+    if (auto* client = dynamic_cast<MdiClient*>(ControlOfWidget(frame->mdiArea()))) client->Forget(this);
+    QWidget* w = Widget();
+    const bool shown = Visible() && !destroyed_;
+    frame->setWidget(nullptr);  // the form's widget is a window again, hidden
+    if (QMdiArea* area = frame->mdiArea()) area->removeSubWindow(frame);
+    delete frame;
+    w->hide();
+    if (destroyed_) return;
+    ApplyWindowFlags();
+    PlaceWidget();
+    if (shown && formStyle_ != fsMDIChild) {  // it goes on as a window of its own
+        visible_ = false;
+        SetVisible(true);
+    }
+}
+
+void TCustomForm::PlaceWidget() {
+    auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
+    if (!frame) {
+        TWinControl::PlaceWidget();
+        return;
+    }
+    if (frame->isMinimized() || frame->isMaximized()) return;
+    frame->move(Left(), Top());
+    frame->resize(fw::detail::FrameSizeFor(frame, Width(), Height()));
+}
+
+int TCustomForm::MDIChildCount() const {
+    return mdiClient_ ? static_cast<int>(mdiClient_->Children(true).size()) : 0;
+}
+
+TCustomForm* TCustomForm::MDIChildren(int I) const {
+    if (!mdiClient_) return nullptr;
+    const std::vector<TCustomForm*> children = mdiClient_->Children(true);
+    if (I < 0 || I >= static_cast<int>(children.size()))
+        throw EListError(Format(SListIndexError, I));
+    return children[static_cast<std::size_t>(I)];
+}
+
+TCustomForm* TCustomForm::ActiveMDIChild() const {
+    return mdiClient_ ? MdiClient::FormIn(mdiClient_->Area()->activeSubWindow()) : nullptr;
+}
+
+void TCustomForm::Cascade() {
+    if (mdiClient_) mdiClient_->Area()->cascadeSubWindows();
+}
+
+void TCustomForm::Tile() {
+    if (mdiClient_) mdiClient_->Area()->tileSubWindows();
+}
+
+TWinControl* TCustomForm::ClientHandle() const { return mdiClient_; }

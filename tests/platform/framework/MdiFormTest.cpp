@@ -1,0 +1,173 @@
+// Multi-document windows: children shown inside their MDI form's client, listed with
+// the one in front first, activated, cascaded and tiled; moved and sized in the client;
+// hidden, closed and destroyed in either order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "platform/framework/Forms.h"
+#include "platform/framework/Panel.h"
+
+namespace {
+
+class MdiFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent = std::make_unique<TForm>(nullptr);
+        parent->SetFormStyle(fsMDIForm);
+        parent->SetBounds(10, 10, 700, 500);
+        parent->Show();
+    }
+    void TearDown() override {
+        children.clear();
+        parent.reset();
+    }
+
+    TForm* Child(const char* caption, int left = 0, int top = 0, int width = 200, int height = 150) {
+        auto child = std::make_unique<TForm>(nullptr);
+        child->SetFormStyle(fsMDIChild);
+        child->SetCaption(caption);
+        child->SetBounds(left, top, width, height);
+        child->Show();
+        children.push_back(std::move(child));
+        return children.back().get();
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> captions;
+        for (int i = 0; i < parent->MDIChildCount(); ++i) captions.push_back(parent->MDIChildren(i)->Caption().str());
+        return captions;
+    }
+    QMdiArea* Area() const { return static_cast<QMdiArea*>(parent->ClientHandle()->Widget()); }
+
+    std::unique_ptr<TForm> parent;
+    std::vector<std::unique_ptr<TForm>> children;
+};
+
+TEST_F(MdiFormTest, TheClientFillsTheFormBesideItsAlignedControls) {
+    auto plain = std::make_unique<TForm>(nullptr);
+    EXPECT_EQ(plain->ClientHandle(), nullptr);
+    EXPECT_EQ(plain->MDIChildCount(), 0);
+    auto* bar = new TPanel(parent.get());
+    bar->SetParent(parent.get());
+    bar->SetHeight(30);
+    bar->SetAlign(alTop);
+    TWinControl* client = parent->ClientHandle();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->Top(), 30);
+    EXPECT_EQ(client->Width(), parent->ClientWidth());
+    EXPECT_EQ(client->Height(), parent->ClientHeight() - 30);
+    parent->SetFormStyle(fsNormal);  // no MDI form any more: the client goes
+    EXPECT_EQ(parent->ClientHandle(), nullptr);
+}
+
+TEST_F(MdiFormTest, ShownChildrenAreListedTheOneInFrontFirst) {
+    TForm* first = Child("first");
+    TForm* second = Child("second");
+    TForm* third = Child("third");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"third", "second", "first"}));
+    EXPECT_EQ(parent->ActiveMDIChild(), third);
+    // The child inside the client's frame, the frame inside the client.
+    EXPECT_EQ(first->Widget()->window(), parent->Widget());
+    EXPECT_TRUE(first->Showing());
+
+    first->SetFocus();  // to the front
+    EXPECT_EQ(parent->ActiveMDIChild(), first);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"first", "third", "second"}));
+
+    second->Close();  // closing hides it: it is no longer listed
+    EXPECT_FALSE(second->Visible());
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"first", "third"}));
+    second->Show();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"second", "first", "third"}));
+    EXPECT_THROW(parent->MDIChildren(3), EListError);
+}
+
+TEST_F(MdiFormTest, ActivatingAChildRunsItsAndThePreviousOnesEvents) {
+    TForm* first = Child("first");
+    TForm* second = Child("second");
+    std::vector<std::string> events;
+    for (TForm* f : {first, second}) {
+        f->OnActivate = [&events, f](TObject*) { events.push_back(f->Caption().str() + " on"); };
+        f->OnDeactivate = [&events, f](TObject*) { events.push_back(f->Caption().str() + " off"); };
+    }
+    first->SetFocus();
+    EXPECT_EQ(events, (std::vector<std::string>{"second off", "first on"}));
+    for (TForm* f : {first, second}) f->OnActivate = f->OnDeactivate = nullptr;
+}
+
+TEST_F(MdiFormTest, AChildsBoundsAreItsPlaceInTheClientAndItsSizeInsideTheFrame) {
+    TForm* child = Child("child", 40, 30, 220, 160);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->Widget()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pos(), QPoint(40, 30));
+    EXPECT_EQ(child->Widget()->size(), QSize(220, 160));
+    child->SetBounds(100, 80, 250, 120);
+    EXPECT_EQ(frame->pos(), QPoint(100, 80));
+    EXPECT_EQ(child->Widget()->size(), QSize(250, 120));
+    // The user moves and sizes the frame: the form follows.
+    frame->move(15, 25);
+    frame->resize(frame->width() + 30, frame->height() + 10);
+    EXPECT_EQ(child->Left(), 15);
+    EXPECT_EQ(child->Top(), 25);
+    EXPECT_EQ(child->Width(), 280);
+    EXPECT_EQ(child->Height(), 130);
+}
+
+TEST_F(MdiFormTest, CascadeStepsTheChildrenAndTileLaysThemSideBySide) {
+    Child("a", 300, 300);
+    Child("b", 300, 300);
+    Child("c", 300, 300);
+    parent->Cascade();
+    std::vector<int> lefts, tops;
+    for (int i = 0; i < 3; ++i) {
+        lefts.push_back(parent->MDIChildren(i)->Left());
+        tops.push_back(parent->MDIChildren(i)->Top());
+    }
+    EXPECT_TRUE(lefts[2] < lefts[1] && lefts[1] < lefts[0]) << lefts[0] << " " << lefts[1] << " " << lefts[2];
+    EXPECT_TRUE(tops[2] < tops[1] && tops[1] < tops[0]);
+    parent->Tile();
+    const QRect client(QPoint(0, 0), Area()->viewport()->size());
+    std::vector<QRect> frames;
+    for (QMdiSubWindow* frame : Area()->subWindowList()) frames.push_back(frame->geometry());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_TRUE(client.contains(frames[i])) << i;
+        for (std::size_t j = i + 1; j < frames.size(); ++j) EXPECT_FALSE(frames[i].intersects(frames[j])) << i << j;
+    }
+}
+
+TEST_F(MdiFormTest, AChildWithoutAnMdiFormRaisesAndStaysHidden) {
+    parent->SetFormStyle(fsNormal);
+    auto child = std::make_unique<TForm>(nullptr);
+    child->SetFormStyle(fsMDIChild);
+    EXPECT_THROW(child->Show(), EInvalidOperation);
+    EXPECT_FALSE(child->Visible());
+    EXPECT_FALSE(child->Showing());
+}
+
+TEST_F(MdiFormTest, AChildLeavesTheClientForAWindowOfItsOwn) {
+    TForm* child = Child("child");
+    child->SetFormStyle(fsNormal);
+    EXPECT_EQ(parent->MDIChildCount(), 0);
+    EXPECT_TRUE(child->Widget()->isWindow());
+    EXPECT_TRUE(child->Showing());
+}
+
+TEST_F(MdiFormTest, ChildrenAndTheirFormGoAwayInEitherOrder) {
+    TForm* first = Child("first");
+    Child("second");
+    children.erase(children.begin());  // a child goes before its form
+    (void)first;
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"second"}));
+    EXPECT_EQ(Area()->subWindowList().size(), 1);
+    parent.reset();  // the form goes before its child
+    EXPECT_FALSE(children.back()->Showing());
+    children.clear();
+}
+
+}  // namespace

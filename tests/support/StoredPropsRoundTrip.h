@@ -1,0 +1,77 @@
+// A form storage round trip for the tests of the component families: components on a
+// form, chosen published properties ("Component.Property") saved by the form's
+// storage into an ini file, and restored into a second form built alike. The ini file
+// lies in a scratch folder of the test's own. The test program links dyno_utilities.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/framework/Forms.h"
+#include "platform/kernel/IniFiles.h"
+#include "platform/runtime/SystemText.h"
+#include "utilities/FormStorage.h"
+#include "utilities/PropsStorage.h"
+
+// A control of type T named name, owned by and shown on the form (a non-visual
+// component only owned).
+template <class T>
+T* PutOn(TForm* form, const char* name) {
+    auto* c = new T(form);
+    c->SetName(name);
+    if constexpr (std::is_base_of_v<TControl, T>) c->SetParent(form);
+    return c;
+}
+
+class StoredPropsRoundTrip : public ::testing::Test {
+public:
+    using Build = std::function<void(TForm* form)>;
+
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "stored-props-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    // A form named "StoredForm" with what build puts on it (inside its loading bracket).
+    static std::unique_ptr<TForm> MakeForm(const Build& build) {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->BeginLoading();
+        form->SetName("StoredForm");
+        build(form.get());
+        form->EndLoading();
+        return form;
+    }
+    // Saves the properties of the form's components through a form storage.
+    void Save(TForm* form, const std::vector<std::string>& props) { Storage(form, props)->SaveFormPlacement(); }
+    // Restores them into the form's components.
+    void Restore(TForm* form, const std::vector<std::string>& props) { Storage(form, props)->RestoreFormPlacement(); }
+    // A key of the form's section as the ini file holds it ("" when missing).
+    AnsiString Stored(const AnsiString& key) { return TIniFile(IniName()).ReadString("TForm", key, ""); }
+
+private:
+    AnsiString IniName() const { return fw::ProgramTextOrEmpty((folder_ / "stored.ini").string()); }
+    TFormStorage* Storage(TForm* form, const std::vector<std::string>& props) {
+        auto* storage = new TFormStorage(form);
+        storage->SetIniFileName(IniName());
+        storage->SetActive(false);  // saves and restores on demand only
+        for (const std::string& line : props) storage->StoredProps()->Add(line.c_str());
+        UpdateStoredList(form, storage->StoredProps(), true);
+        return storage;
+    }
+
+    std::filesystem::path folder_;
+};
