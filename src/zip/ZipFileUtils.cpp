@@ -93,10 +93,8 @@ int TZipArchiver::CopyFileA(const AnsiString& In, const AnsiString& Out) {
     } else {
         // The copy goes into a new file beside the destination, which replaces an
         // existing destination only when the copy is complete.
-        std::string temp = ziplib::JoinPath(ziplib::DirectoryOf(target), "." + ziplib::FileNameOf(target) + ".XXXXXX");
-        std::vector<char> name(temp.begin(), temp.end());
-        name.push_back('\0');
-        int out = mkstemp(name.data());
+        std::string name;
+        int out = ziplib::CreateHiddenBeside(target, name);
         if (out < 0) {
             result = -1;
         } else {
@@ -106,9 +104,9 @@ int TZipArchiver::CopyFileA(const AnsiString& In, const AnsiString& Out) {
             fchmod(out, sourceInfo.st_mode & 07777);
             if (close(out) != 0 && result == 0) result = -1;
             if (result == 0 && (!sized || copyInfo.st_size != sourceInfo.st_size)) result = -9;
-            if (result == 0 && !ziplib::SetModificationTime(name.data(), sourceInfo.st_mtime)) result = -4;
-            if ((result == 0 || result == -4) && ziplib::ReplaceFile(name.data(), target) != 0) result = -1;
-            if (result != 0 && result != -4) unlink(name.data());
+            if (result == 0 && !ziplib::SetModificationTime(name, sourceInfo.st_mtime)) result = -4;
+            if ((result == 0 || result == -4) && ziplib::ReplaceFile(name, target) != 0) result = -1;
+            if (result != 0 && result != -4) unlink(name.c_str());
         }
     }
     if (in >= 0) close(in);

@@ -32,13 +32,18 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
 
 ArchiveWriter::~ArchiveWriter() { Discard(); }
 
-bool ArchiveWriter::CreateTemporary(const std::string& directory, const std::string& stem) {
-    std::string pattern = JoinPath(directory, "." + stem + ".XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = mkstemp(name.data());
+int CreateHiddenBeside(const std::string& path, std::string& name) {
+    const std::string random = ".XXXXXX";
+    const std::string stem = fw::sys::StemBeside(path, 1 + random.size());
+    name = JoinPath(DirectoryOf(path), "." + FileNameOf(stem) + random);
+    const int fd = mkstemp(name.data());
+    if (fd < 0) name.clear();
+    return fd;
+}
+
+bool ArchiveWriter::CreateTemporary(const std::string& beside) {
+    fd_ = CreateHiddenBeside(beside, path_);
     if (fd_ < 0) return Fail(errno);
-    path_ = name.data();
     buffer_.reserve(kWriteBuffer);
     return true;
 }
@@ -157,16 +162,14 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     if (rename(source.c_str(), target.c_str()) == 0) return 0;
     if (errno != EXDEV) return errno;
     // Different file systems: copy beside the target first, then rename there.
-    std::string pattern = JoinPath(DirectoryOf(target), "." + FileNameOf(target) + ".XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
+    std::string name;
+    int fd = CreateHiddenBeside(target, name);
     if (fd < 0) return errno;
     int err = CopyFileContents(source, fd);
     if (close(fd) != 0 && !err) err = errno;
-    if (!err && rename(name.data(), target.c_str()) != 0) err = errno;
+    if (!err && rename(name.c_str(), target.c_str()) != 0) err = errno;
     if (err) {
-        unlink(name.data());
+        unlink(name.c_str());
         return err;
     }
     unlink(source.c_str());

@@ -20,8 +20,9 @@ public:
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-    // Creates a new temporary file in directory (mode 0600) and writes into it.
-    bool CreateTemporary(const std::string& directory, const std::string& stem);
+    // Creates a new hidden temporary file beside the path given (CreateHiddenBeside)
+    // and writes into it.
+    bool CreateTemporary(const std::string& beside);
     const std::string& Path() const { return path_; }
     std::uint64_t Position() const { return position_; }
     bool Write(const void* data, std::size_t n);
@@ -48,6 +49,12 @@ private:
     std::uint64_t flushed_ = 0;
     int error_ = 0;
 };
+
+// Creates a new hidden file (mode 0600) beside path, named ".<path's name>.XXXXXX"
+// with XXXXXX made unique. A name too long to take the dot and the unique part is cut
+// short and marked with a hash of the whole name (fw::sys::StemBeside). Returns the
+// descriptor, with the file's path in name, or -1 with errno.
+int CreateHiddenBeside(const std::string& path, std::string& name);
 
 // Writes all n bytes to a descriptor (retrying short writes); false on an error.
 bool WriteAll(int fd, const void* data, std::size_t n);

@@ -347,7 +347,7 @@ bool Packer::StoreBySuffix(const std::string& name) const {
 bool Packer::BeginTemporary() {
     std::string dir = ziptext::TextOrEmpty(p_.TempDir);
     if (dir.empty()) dir = DirectoryOf(archive_);
-    if (!out_.CreateTemporary(dir, FileNameOf(archive_) + ".tmp"))
+    if (!out_.CreateTemporary(JoinPath(dir, FileNameOf(archive_) + ".tmp")))
         return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
                                    std::strerror(out_.Error()), out_.Error());
     return haveOld_ ? CopyFront() : true;

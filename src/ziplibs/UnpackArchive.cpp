@@ -238,7 +238,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
         std::string parent = DirectoryOf(relative);
         if (relative.find('/') != std::string::npos && !MakeDirectories(parent))
             return Skip(shown, stGeneralExtractError, kErrWrite, "cannot create the directory of " + target);
-        if (!out.CreateTemporary(DirectoryOf(target), FileNameOf(target)))
+        if (!out.CreateTemporary(target))
             return Skip(shown, stGeneralExtractError, kErrWrite,
                         "cannot create " + target + ": " + std::strerror(out.Error()));
     }

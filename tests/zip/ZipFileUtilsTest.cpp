@@ -28,6 +28,35 @@ TEST_F(ZipComponent, CopyFileKeepsTheDestinationUnlessTheCopyIsComplete) {
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 2);
 }
 
+// Names up to the folder's limit of 255 bytes: the copy beside such a destination is
+// cut short, and an archive so named is written, added to and extracted from, with an
+// entry so named; nothing is left beside them.
+TEST_F(ZipComponent, NamesUpToTheFolderLimitAreCopiedPackedAndExtracted) {
+    for (std::size_t length : {250u, 255u}) {
+        SCOPED_TRACE(length);
+        for (auto& e : fs::directory_iterator(scratch.Path())) fs::remove_all(e.path());
+        const std::string copy(length, 'c'), archive = std::string(length - 4, 'a') + ".zip", entry(length, 'e');
+        WriteFile(scratch / "src.bin", RandomData(5000));
+        EXPECT_EQ(zip->CopyFileA("src.bin", copy.c_str()), 0);
+        EXPECT_EQ(zip->CopyFileA("src.bin", copy.c_str()), 0);  // over the first copy
+        EXPECT_TRUE(ReadFile(scratch / copy) == ReadFile(scratch / "src.bin"));
+
+        WriteFile(scratch / entry, "long name");
+        AddFiles(archive, {entry.c_str()});
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        AddFiles(archive, {"src.bin"});
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        ASSERT_EQ(zip->Count(), 2);
+        fs::create_directory(scratch / "out");
+        zip->SetExtrBaseDir((scratch / "out").c_str());
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 2) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / ("out/" + entry)), "long name");
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 5);
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "out"), fs::directory_iterator()), 2);
+    }
+}
+
 TEST_F(ZipComponent, TemporaryNamesAreNewAndInTheTempDir) {
     fs::create_directory(scratch / "tmp");
     zip->SetTempDir((scratch / "tmp").c_str());

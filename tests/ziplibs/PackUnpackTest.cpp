@@ -266,6 +266,51 @@ TEST_F(ZipLibraries, FailedPackLeavesTheOldArchiveAndNoTemporaryFile) {
     EXPECT_EQ(ReadFile(archive), "this is not a zip archive at all, just text");
 }
 
+// Names up to the folder's limit of 255 bytes: an archive so named is written and
+// added to, also through a temporary folder on another file system (the archive is
+// then copied in beside itself), and an entry so named is extracted, new and over an
+// existing file. Nothing is left beside them.
+TEST_F(ZipLibraries, NamesUpToTheFolderLimitArePackedAddedToAndExtracted) {
+    struct stat scratchInfo {}, shmInfo {};
+    const bool otherFileSystem = stat(scratch.Path().c_str(), &scratchInfo) == 0 &&
+                                 stat("/dev/shm", &shmInfo) == 0 && shmInfo.st_dev != scratchInfo.st_dev;
+    for (std::size_t length : {250u, 254u, 255u}) {
+        for (bool throughOtherFileSystem : {false, true}) {
+            if (throughOtherFileSystem && !otherFileSystem) continue;
+            SCOPED_TRACE(std::to_string(length) + (throughOtherFileSystem ? " through /dev/shm" : ""));
+            ScratchDir place;
+            const std::string from = place / "in", to = place / "out";
+            fs::create_directories(from);
+            fs::create_directories(to);
+            const std::string longArchive = place / (std::string(length - 4, 'a') + ".zip");
+            const std::string entry(length, 'e');
+            WriteFile(from + "/" + entry, "long name");
+            WriteFile(from + "/b.txt", "second");
+            auto pack = [&](const std::string& file) {
+                PackRequest r(longArchive, recorder);
+                if (throughOtherFileSystem) r.p.TempDir = r.Keep("/dev/shm");
+                return r.Spec(from + "/" + file).Run();
+            };
+            ASSERT_EQ(pack(entry), 1) << recorder.Messages();
+            ASSERT_EQ(pack("b.txt"), 1) << recorder.Messages();
+            EXPECT_EQ(Directory(longArchive).size(), 2u);
+
+            WriteFile(to + "/b.txt", "old");
+            for (int round = 0; round < 2; ++round) {  // a new file, then one replaced
+                UnpackRequest r(longArchive, to, recorder);
+                r.p.OverWrite = 1;
+                ASSERT_EQ(r.Run(), 2) << recorder.Messages();
+                EXPECT_EQ(ReadFile(to + "/" + entry), "long name");
+                EXPECT_EQ(ReadFile(to + "/b.txt"), "second");
+            }
+            std::size_t files = 0;
+            for (auto& e : fs::directory_iterator(place.Path())) files += e.is_regular_file() ? 1 : 0;
+            for (auto& e : fs::directory_iterator(to)) files += e.is_regular_file() ? 1 : 0;
+            EXPECT_EQ(files, 3u);
+        }
+    }
+}
+
 TEST_F(ZipLibraries, StopDuringExtractKeepsWhatWasDone) {
     for (int i = 0; i < 3; ++i) WriteFile(in + "/f" + std::to_string(i), TextData(1000, i));
     ASSERT_EQ(Pack("f*"), 3);

@@ -12,6 +12,7 @@
 
 #include "platform/framework/ItemLists.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/StringUtils.h"
@@ -123,6 +124,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     combo->closeUp = [this] { Guarded(this, [this] { CloseUp(); }); };
     QObject::connect(combo, &QComboBox::activated, combo, [this](int index) { UserChoseItem(index); });
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { UserEditedText(); });
+    LimitTyping(combo->lineEdit(), maxLength_);
     SetTabStop(true);
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
@@ -201,7 +203,7 @@ void TCustomComboBox::SetDropDownCount(int value) {
 
 void TCustomComboBox::SetMaxLength(int value) {
     maxLength_ = std::max(0, value);
-    if (QLineEdit* edit = ComboBox()->lineEdit()) edit->setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+    if (QLineEdit* edit = ComboBox()->lineEdit()) LimitTyping(edit, maxLength_);
 }
 
 void TCustomComboBox::SetItemHeight(int value) {

@@ -9,6 +9,8 @@
 //   Typing into the field runs OnChange for every change. Text or ItemIndex set in
 //   code runs neither.
 // - Sorted keeps the lines in alphabetical order (Add puts a line at its place).
+// - MaxLength (0 = no limit) limits what the user types or pastes into the field; a
+//   text set in code is kept whole, however long.
 #include <memory>
 
 #include "platform/framework/ControlTypes.h"

@@ -3,14 +3,13 @@
 #include "platform/framework/Edit.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QValidator>
 
 #include "platform/framework/ProgramStyle.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/StringUtils.h"
@@ -37,16 +36,6 @@ private:
     const TCustomEdit* edit_;
 };
 
-// MaxLength: the user may not type or paste beyond it; text set in code may be longer.
-class MaxLengthValidator : public QValidator {
-public:
-    explicit MaxLengthValidator(QObject* parent) : QValidator(parent) {}
-    int maximum = 0;  // 0: no limit
-    State validate(QString& input, int&) const override {
-        return maximum > 0 && input.size() > maximum ? Invalid : Acceptable;
-    }
-};
-
 // The style of a password edit: the program's style with the edit's own password
 // character.
 class PasswordStyle : public ProgramStyle {
@@ -67,9 +56,7 @@ private:
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidget(this)) {
     SetControlStyle(TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
     QLineEdit* edit = LineEdit();
-    // The line edit's own limit (32,767 characters) would cut texts set in code;
-    // MaxLength is kept by the validator alone.
-    edit->setMaxLength(std::numeric_limits<int>::max());
+    LimitTyping(edit, maxLength_);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextChangedInWidget(); });
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
@@ -119,15 +106,7 @@ void TCustomEdit::SetReadOnly(bool value) {
 
 void TCustomEdit::SetMaxLength(int value) {
     maxLength_ = value < 0 ? 0 : value;
-    QLineEdit* edit = LineEdit();
-    MaxLengthValidator* validator = nullptr;
-    for (QObject* child : edit->children())
-        if (auto* v = dynamic_cast<MaxLengthValidator*>(child)) validator = v;
-    if (!validator) {
-        validator = new MaxLengthValidator(edit);
-        edit->setValidator(validator);
-    }
-    validator->maximum = maxLength_;
+    LimitTyping(LineEdit(), maxLength_);
 }
 
 void TCustomEdit::SetPasswordChar(char value) {

@@ -12,6 +12,7 @@
 #include "platform/framework/NestingCount.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/Cp1252.h"
@@ -37,6 +38,7 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
     QWidget* surface = Widget();
     editor_ = new QLineEdit(surface);
     editor_->setFrame(false);
+    LimitTyping(editor_, 0);
     editor_->hide();
     QObject::connect(editor_, &QLineEdit::textChanged, editor_, [this] { EditorTextChanged(); });
     vertical_ = new QScrollBar(Qt::Vertical, surface);

@@ -65,6 +65,27 @@ TEST_F(ComboBoxTest, TypingRunsOnChangePerKeyAndKeepsTheChosenLineOutOfIt) {
     EXPECT_EQ(log, (std::vector<std::string>{"change:K", "change:KT"}));
 }
 
+// MaxLength stops only the user; a text set in code is kept whole, beyond the field's
+// own limit too, also in a field made anew by a change of style.
+TEST_F(ComboBoxTest, MaxLengthStopsTypingButATextSetInCodeIsKeptWhole) {
+    const std::string longText(100000, 'x');
+    for (TComboBoxStyle style : {csDropDown, csSimple}) {
+        SCOPED_TRACE(style);
+        combo->SetStyle(csDropDownList);
+        combo->SetStyle(style);
+        combo->SetMaxLength(0);
+        combo->SetText(longText.c_str());
+        EXPECT_EQ(combo->Text().Length(), 100000);
+        combo->SetMaxLength(3);
+        combo->SetText("");
+        combo->SetFocus();
+        QTest::keyClicks(combo->ComboBox()->lineEdit(), "12345");
+        EXPECT_EQ(combo->Text(), "123");
+        combo->SetText((longText + "y").c_str());
+        EXPECT_EQ(combo->Text().Length(), 100001);
+    }
+}
+
 TEST_F(ComboBoxTest, LinesComeAndGoWithoutChangingTheField) {
     combo->SetText("own text");
     combo->Items()->Clear();

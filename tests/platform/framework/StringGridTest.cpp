@@ -158,6 +158,21 @@ TEST_F(StringGridTest, EscapePutsBackTheTextTheCellHad) {
     EXPECT_TRUE(grid->Focused());
 }
 
+// The editor holds a cell's text whole, however long: typing adds to all of it and
+// Escape puts all of it back.
+TEST_F(StringGridTest, TheEditorKeepsALongCellWhole) {
+    grid->SetOptions(grid->Options() << goEditing);
+    const std::string longText(100000, 'x');
+    grid->SetCells(1, 1, longText.c_str());
+    QTest::keyClick(W(), Qt::Key_F2);
+    ASSERT_TRUE(grid->EditorMode());
+    QTest::keyClick(KeyTarget(), Qt::Key_End);
+    QTest::keyClicks(KeyTarget(), "5");
+    EXPECT_EQ(grid->Cells(1, 1).Length(), 100001);
+    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+    EXPECT_EQ(grid->Cells(1, 1), longText.c_str());
+}
+
 TEST_F(StringGridTest, Windows1252CharactersTypedIntoACellAreStoredAsTheirBytes) {
     grid->SetOptions(grid->Options() << goEditing);
     TypeText(KeyTarget(), QString::fromStdU16String(u"5\u00B0"));
