@@ -3,6 +3,32 @@
 #include "gauges/GvTimer.h"
 #include "gauges/GvUtils.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
+
+namespace {
+
+// In declaration order: the strip's frame count comes before the button is put down.
+const bool kAniButtonPublished = [] {
+    fw::Publish<TGvBitmapList, TComponent>("TGvBitmapList")
+        .Object("Bitmaps", MakeClassTypeInfo("TGvBitmaps"), &TGvBitmapList::Bitmaps, &TGvBitmapList::SetBitmaps)
+        .Creatable();
+    using B = TGvAniButton;
+    fw::Publish<B, TControl>("TGvAniButton")
+        .Boolean("Threaded", &B::Threaded, &B::SetThreaded, true)
+        .Integer("BitmapIndex", &B::BitmapIndex, &B::SetBitmapIndex, -1)
+        .Integer("MaskIndex", &B::MaskIndex, &B::SetMaskIndex, -1)
+        .Object("BitmapList", MakeClassTypeInfo("TGvBitmapList"), &B::BitmapList, &B::SetBitmapList)
+        .Integer("ImageCount", &B::ImageCount, &B::SetImageCount, 0)
+        .Integer("Interval", &B::Interval, &B::SetInterval, 1000)
+        .Boolean("SwitchStyle", &B::SwitchStyle, &B::SetSwitchStyle, false)
+        .Boolean("Down", &B::Down, &B::SetDown, false)
+        .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
+        .Boolean("AutoSize", &B::AutoSize, &B::SetAutoSize, false)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 // --- TGvBitmapList ---
 

@@ -3,13 +3,31 @@
 #include <vector>
 
 #include "platform/framework/Application.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysFiles.h"
 
 namespace {
 // Thrown out of the writer to discard the unfinished copy.
 struct CopyCancelled {};
+
+// Beside the class's own out-of-line code (the constructor), so that every program that makes one has its list.
+const bool kCopyFilePublished = [] {
+    using C = TGvCopyFile;
+    fw::Publish<C, TComponent>("TGvCopyFile")
+        .String("DestFile", &C::DestFile, &C::SetDestFile)
+        .String("SourceFile", &C::SourceFile, &C::SetSourceFile)
+        .Integer("BufferSize", &C::BufferSize, &C::SetBufferSize, 1024)
+        .Enum("Overwrite", MakeEnumTypeInfo("TGvOverwriteMode", {"omAlways", "omEvent"}), &C::Overwrite,
+              &C::SetOverwrite, omAlways)
+        .Boolean("CopyDateTime", &C::CopyDateTime, &C::SetCopyDateTime, true)
+        .Creatable();
+    return true;
+}();
+
 }  // namespace
+
+TGvCopyFile::TGvCopyFile(TComponent* AOwner) : TGvComponent(AOwner) {}
 
 void TGvCopyFile::CheckExists() {
     TSearchRec found;

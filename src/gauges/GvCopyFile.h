@@ -26,7 +26,7 @@ using TGvProgressEvent = std::function<void(TObject* Sender, std::int64_t BytesC
 
 class TGvCopyFile : public TGvComponent {
 public:
-    explicit TGvCopyFile(TComponent* AOwner) : TGvComponent(AOwner) {}
+    explicit TGvCopyFile(TComponent* AOwner);
     ~TGvCopyFile() override { Terminate(); }
 
     const AnsiString& SourceFile() const { return sourceFile_; }

@@ -1,6 +1,8 @@
 #include "gauges/GvDemoButton.h"
 
+#include "gauges/GvPublishedTypes.h"
 #include "gauges/GvUtils.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Canvas.h"
 
@@ -11,6 +13,31 @@ void SetArialBold(TFont* font, TColor color) {
     font->SetColor(color);
     font->SetStyle(TFontStyles{fsBold});
 }
+}  // namespace
+
+namespace {
+
+const bool kDemoButtonPublished = [] {
+    using B = TGvDemoButton;
+    fw::Publish<B, TWinControl>("TGvDemoButton")
+        .Object("FontEnter", FontClassInfo(), &B::FontEnter, &B::SetFontEnter)
+        .Object("FontLeave", FontClassInfo(), &B::FontLeave, &B::SetFontLeave)
+        .Object("Bitmap", BitmapClassInfo(), &B::Bitmap, &B::SetBitmap)
+        .Integer("OutlineColor", &B::OutlineColor, &B::SetOutlineColor)
+        .Integer("ShadowColor", &B::ShadowColor, &B::SetShadowColor)
+        .Integer("HighlightColor", &B::HighlightColor, &B::SetHighlightColor)
+        .Integer("BevelWidth", &B::BevelWidth, &B::SetBevelWidth, 2)
+        .Integer("OutlineWidth", &B::OutlineWidth, &B::SetOutlineWidth, 1)
+        .Enum("TextAlignment", GvTextAlignmentTypeInfo(), &B::TextAlignment, &B::SetTextAlignment, vtaCenter)
+        .Integer("DisabledTextColor", &B::DisabledTextColor, &B::SetDisabledTextColor)
+        .Integer("FocusColor", &B::FocusColor, &B::SetFocusColor)
+        .Object("Font3D", MakeClassTypeInfo("TGvFont3D"), &B::Font3D, &B::SetFont3D)
+        .Boolean("Flat", &B::Flat, &B::SetFlat, false)
+        .String("Caption", &B::Caption, &B::SetCaption)
+        .Creatable();
+    return true;
+}();
+
 }  // namespace
 
 TGvDemoButton::TGvDemoButton(TComponent* AOwner)

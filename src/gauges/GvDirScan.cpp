@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/framework/Application.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Streams.h"
 
 namespace {
@@ -31,6 +32,24 @@ bool IsSymbolicLink(const AnsiString& name) {
 
 // Ends the whole scan; caught in Execute.
 struct ScanEnded {};
+
+}  // namespace
+
+namespace {
+
+const bool kDirScanPublished = [] {
+    using D = TGvDirScan;
+    const TTypeInfo* attribute =
+        MakeEnumTypeInfo("TFileAttribute", {"fatArchive", "fatReadonly", "fatHidden", "fatSystem", "fatDirectory"});
+    fw::Publish<D, TComponent>("TGvDirScan")
+        .String("Mask", &D::Mask, &D::SetMask)
+        .String("Path", &D::Path, &D::SetPath)
+        .Boolean("Recursive", &D::Recursive, &D::SetRecursive, true)
+        .Enum("Attributes", MakeSetTypeInfo("TFileAttributes", attribute), &D::Attributes, &D::SetAttributes,
+              TFileAttributes{fatArchive, fatReadonly}.Bits())
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

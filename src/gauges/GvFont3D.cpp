@@ -1,5 +1,23 @@
 #include "gauges/GvFont3D.h"
 
+#include "platform/runtime/Published.h"
+
+namespace {
+
+const bool kFont3DPublished = [] {
+    using F = TGvFont3D;
+    fw::Publish<F, TPersistent>("TGvFont3D")
+        .Enum("Style", MakeEnumTypeInfo("TGvFont3DStyle", {"f3dNone", "f3dRaised", "f3dSunken", "f3dShadow"}),
+              &F::Style, &F::SetStyle, f3dNone)
+        .Integer("HighlightColor", &F::HighlightColor, &F::SetHighlightColor)
+        .Integer("ShadowColor", &F::ShadowColor, &F::SetShadowColor)
+        .Integer("HighlightDepth", &F::HighlightDepth, &F::SetHighlightDepth, 1)
+        .Integer("ShadowDepth", &F::ShadowDepth, &F::SetShadowDepth, 1);
+    return true;
+}();
+
+}  // namespace
+
 namespace {
 
 void Pass(TCanvas* canvas, const TRect& rect, int offset, const AnsiString& text, unsigned flags, TColor color) {

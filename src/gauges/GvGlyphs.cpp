@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/framework/PublishedTypes.h"
+
+namespace {
+
+const bool kGlyphsPublished = [] {
+    fw::Publish<TGvGlyphs, TPersistent>("TGvGlyphs")
+        .Object("Bitmap", BitmapClassInfo(), &TGvGlyphs::Bitmap, &TGvGlyphs::SetBitmap)
+        .Integer("NumGlyphs", &TGvGlyphs::NumGlyphs, &TGvGlyphs::SetNumGlyphs, 2);
+    return true;
+}();
+
+}  // namespace
+
 void TGvGlyphs::SetBitmap(TBitmap* value) {
     bitmap_->Assign(value);
     Changed();

@@ -1,7 +1,33 @@
 #include "gauges/GvHyperButton.h"
 
+#include "gauges/GvPublishedTypes.h"
 #include "gauges/GvUtils.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Canvas.h"
+
+namespace {
+
+const bool kHyperButtonPublished = [] {
+    using B = TGvHyperButton;
+    fw::Publish<B, TControl>("TGvHyperButton")
+        .Object("Glyph", BitmapClassInfo(), &B::Glyph, &B::SetGlyph)
+        .Integer("BorderColor", &B::BorderColor, &B::SetBorderColor)
+        .Integer("BorderHighlight", &B::BorderHighlight, &B::SetBorderHighlight)
+        .Integer("BorderShadow", &B::BorderShadow, &B::SetBorderShadow)
+        .Integer("ColorEnter", &B::ColorEnter, &B::SetColorEnter)
+        .Integer("ColorLeave", &B::ColorLeave, &B::SetColorLeave)
+        .Integer("Spacing", &B::Spacing, &B::SetSpacing, 5)
+        .Integer("Margin", &B::Margin, &B::SetMargin, -1)
+        .Enum("Layout", GvImageTextLayoutTypeInfo(), &B::Layout, &B::SetLayout, ImageLeft)
+        .Integer("DisabledText", &B::DisabledText, &B::SetDisabledText)
+        .Boolean("DisabledAnimate", &B::DisabledAnimate, &B::SetDisabledAnimate, true)
+        .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
+        .String("Caption", &B::Caption, &B::SetCaption)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TGvHyperButton::TGvHyperButton(TComponent* AOwner)
     : TGvGraphicImageControl(AOwner), glyph_(std::make_unique<TBitmap>()) {

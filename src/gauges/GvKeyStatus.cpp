@@ -3,6 +3,7 @@
 #include "gauges/GvTimer.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/LockKeys.h"
+#include "platform/framework/PublishedTypes.h"
 
 namespace {
 constexpr UINT_PTR kTimerId = 1;
@@ -10,6 +11,25 @@ constexpr UINT kPeriodMs = 100;
 
 constexpr fw::LockKey kLockKeys[] = {fw::LockKey::Num, fw::LockKey::Caps, fw::LockKey::Scroll};
 constexpr TGvKeyStateType kStates[] = {ksNUM, ksCAPS, ksSCROLL};
+}  // namespace
+
+namespace {
+
+const bool kKeyStatusPublished = [] {
+    using K = TGvKeyStatus;
+    const TTypeInfo* key = MakeEnumTypeInfo("TGvKeyStateType", {"ksNUM", "ksCAPS", "ksSCROLL"});
+    fw::Publish<K, TComponent>("TGvKeyStatus")
+        .Enum("Keys", MakeSetTypeInfo("TGvKeyStateTypes", key), &K::Keys, &K::SetKeys, 0)
+        .Boolean("MonitorEvents", &K::MonitorEvents, &K::SetMonitorEvents, false)
+        .Creatable();
+    using L = TGvStringList;
+    fw::Publish<L, TComponent>("TGvStringList")
+        .Object("Strings", StringsClassInfo(), &L::Strings, &L::SetStrings)
+        .Boolean("Sorted", &L::Sorted, &L::SetSorted, false)
+        .Creatable();
+    return true;
+}();
+
 }  // namespace
 
 TGvKeyStatus::TGvKeyStatus(TComponent* AOwner) : TGvComponent(AOwner) {

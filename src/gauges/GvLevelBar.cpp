@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "gauges/GvPublishedTypes.h"
 #include "gauges/GvUtils.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/runtime/Published.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const bool kLevelBarPublished = [] {
         .Object("Palette2", MakeClassTypeInfo("TGvPalette"), &L::Palette2, &L::SetPalette2)
         .Object("Palette3", MakeClassTypeInfo("TGvPalette"), &L::Palette3, &L::SetPalette3)
         .Object("Bevel", MakeClassTypeInfo("TGvBevel"), &L::Bevel, &L::SetBevel)
-        .Enum("Orientation", MakeEnumTypeInfo("TGvOrientation", {"voVertical", "voHorizontal"}), &L::Orientation,
+        .Enum("Orientation", GvOrientationTypeInfo(), &L::Orientation,
               &L::SetOrientation, voVertical)
         .Integer("Spacing", &L::Spacing, &L::SetSpacing, 1)
         .Integer("TickHeight", &L::TickHeight, &L::SetTickHeight, 1)

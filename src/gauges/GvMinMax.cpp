@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Published.h"
+
+namespace {
+
+// In declaration order: a stored range is set before the position within it.
+const bool kMinMaxPublished = [] {
+    fw::Publish<TGvMinMax, TPersistent>("TGvMinMax")
+        .Integer("MinValue", &TGvMinMax::MinValue, &TGvMinMax::SetMinValue, 0)
+        .Integer("MaxValue", &TGvMinMax::MaxValue, &TGvMinMax::SetMaxValue, 100)
+        .Integer("Position", &TGvMinMax::Position, &TGvMinMax::SetPosition, 0);
+    return true;
+}();
+
+}  // namespace
+
 void TGvMinMax::SetMinValue(int Value) {
     if (Value == min_ || Value >= max_) return;
     min_ = Value;

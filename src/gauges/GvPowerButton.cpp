@@ -1,10 +1,10 @@
 #include "gauges/GvPowerButton.h"
 
+#include "gauges/GvPublishedTypes.h"
 #include "gauges/GvUtils.h"
 #include "platform/framework/Application.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/Published.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ const bool kPowerButtonPublished = [] {
         .Boolean("Active", &B::Active, &B::SetActive, false)
         .Integer("LedWidth", &B::LedWidth, &B::SetLedWidth, 12)
         .Integer("LedHeight", &B::LedHeight, &B::SetLedHeight, 12)
-        .Enum("Layout", MakeEnumTypeInfo("TGvImageTextLayout", {"ImageLeft", "ImageRight", "ImageTop", "ImageBottom"}),
-              &B::Layout, &B::SetLayout, ImageLeft)
+        .Enum("Layout", GvImageTextLayoutTypeInfo(), &B::Layout, &B::SetLayout, ImageLeft)
         .Integer("Margin", &B::Margin, &B::SetMargin, -1)
         .Integer("Spacing", &B::Spacing, &B::SetSpacing, 5)
         .Object("Palette", MakeClassTypeInfo("TGvPalette"), &B::Palette, &B::SetPalette)

@@ -19,9 +19,7 @@ public:
     TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
 
-    void Assign(TPersistent* Source) override {
-        AssignFrom<TGvRect>(Source, [this](TGvRect& s) { SetBounds(s.Left(), s.Top(), s.Width(), s.Height()); });
-    }
+    void Assign(TPersistent* Source) override;
 
 private:
     int left_ = 0;

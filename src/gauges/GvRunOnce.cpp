@@ -12,6 +12,7 @@
 #include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/kernel/Directories.h"
+#include "platform/runtime/Published.h"
 
 namespace {
 
@@ -21,6 +22,21 @@ std::string LockFolder() {
     if (runtime && runtime[0] == '/') return std::string(runtime) + "/";
     return kernel::SystemTempDirectory();
 }
+
+}  // namespace
+
+namespace {
+
+const bool kRunOncePublished = [] {
+    using R = TGvRunOnce;
+    fw::Publish<R, TComponent>("TGvRunOnce")
+        .Boolean("RestorePrevInst", &R::RestorePrevInst, &R::SetRestorePrevInst, true)
+        .Boolean("Terminate", &R::Terminate, &R::SetTerminate, true)
+        .String("MessageText", &R::MessageText, &R::SetMessageText)
+        .Boolean("ShowMessage", &R::ShowMessage, &R::SetShowMessage, false)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

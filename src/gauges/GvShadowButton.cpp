@@ -1,5 +1,6 @@
 #include "gauges/GvShadowButton.h"
 
+#include "gauges/GvPublishedTypes.h"
 #include "gauges/GvUtils.h"
 #include "platform/graphics/Canvas.h"
 
@@ -10,6 +11,34 @@ struct Toward {
     int y;
 };
 constexpr Toward kToward[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+}  // namespace
+
+namespace {
+
+const bool kShadowButtonPublished = [] {
+    fw::Publish<TGvShadowBrush, TGraphicsObject>("TGvShadowBrush").Integer("Color", &TBrush::Color, &TBrush::SetColor);
+    fw::Publish<TGvShadowPen, TGraphicsObject>("TGvShadowPen").Integer("Color", &TPen::Color, &TPen::SetColor);
+    using B = TGvShadowButton;
+    fw::Publish<B, TControl>("TGvShadowButton")
+        .Object("Brush", MakeClassTypeInfo("TGvShadowBrush"), &B::Brush, &B::SetBrush)
+        .Object("Pen", MakeClassTypeInfo("TGvShadowPen"), &B::Pen, &B::SetPen)
+        .Integer("Depth", &B::Depth, &B::SetDepth, 4)
+        .Integer("DepthAdjust", &B::DepthAdjust, &B::SetDepthAdjust, 2)
+        .Integer("ShadowColor", &B::ShadowColor, &B::SetShadowColor)
+        .Integer("ShadowOutline", &B::ShadowOutline, &B::SetShadowOutline)
+        .Enum("Style", MakeEnumTypeInfo("TGvShadowButtonStyle", {"ssRectangle", "ssRoundRect"}), &B::Style,
+              &B::SetStyle, ssRoundRect)
+        .Enum("Direction",
+              MakeEnumTypeInfo("TGvShadowDirection", {"sdTopLeft", "sdTopRight", "sdBottomLeft", "sdBottomRight"}),
+              &B::Direction, &B::SetDirection, sdBottomRight)
+        .Enum("TextAlign", GvTextAlignmentTypeInfo(), &B::TextAlign, &B::SetTextAlign, vtaCenter)
+        .Integer("DisabledTextColor", &B::DisabledTextColor, &B::SetDisabledTextColor)
+        .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
+        .String("Caption", &B::Caption, &B::SetCaption)
+        .Creatable();
+    return true;
+}();
+
 }  // namespace
 
 TGvShadowButton::TGvShadowButton(TComponent* AOwner)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gauges/GvUtils.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/framework/Screen.h"
 #include "platform/graphics/Canvas.h"
 
@@ -64,6 +65,20 @@ void PaintEdge(const Outside& shape, const Outside& work, std::span<const Offset
 std::uint32_t KeyOf(const TBitmap& shape) {
     return Rgb32(shape.TransparentColor()) & 0xFFFFFFu;
 }
+
+}  // namespace
+
+namespace {
+
+const bool kShapeBtnPublished = [] {
+    using B = TGvShapeBtn;
+    fw::Publish<B, TControl>("TGvShapeBtn")
+        .Object("Bitmap", BitmapClassInfo(), &B::Bitmap, &B::SetBitmap)
+        .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
+        .String("Caption", &B::Caption, &B::SetCaption)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "gauges/GvPublishedTypes.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/runtime/Published.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ const bool kSpinnerPublished = [] {
     fw::Publish<TGvSpinner, TWinControl>("TGvSpinner")
         .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &TGvSpinner::FocusControl,
                 &TGvSpinner::SetFocusControl)
-        .Enum("Orientation", MakeEnumTypeInfo("TGvOrientation", {"voVertical", "voHorizontal"}),
+        .Enum("Orientation", GvOrientationTypeInfo(),
               &TGvSpinner::Orientation, &TGvSpinner::SetOrientation, voVertical)
         .Object("Palette", MakeClassTypeInfo("TGvPalette"), &TGvSpinner::Palette, &TGvSpinner::SetPalette)
         .Creatable();

@@ -12,13 +12,7 @@ public:
     int Width() const { return width_; }
     void SetWidth(int value) { Store(width_, value); }
 
-    void Assign(TPersistent* Source) override {
-        AssignFrom<TGvTextOutline>(Source, [this](TGvTextOutline& s) {
-            SetColor(s.Color());
-            SetVisible(s.Visible());
-            SetWidth(s.Width());
-        });
-    }
+    void Assign(TPersistent* Source) override;
 
 private:
     TColor color_ = clNavy;

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "gauges/GvPublishedTypes.h"
 #include "platform/framework/Application.h"
 #include "platform/kernel/Sync.h"
 
@@ -74,6 +75,29 @@ private:
     TEvent event_{false, false};
     std::atomic<unsigned> interval_{1000};
 };
+
+namespace {
+
+const bool kTimersPublished = [] {
+    using T = TGvTimer;
+    fw::Publish<T, TComponent>("TGvTimer")
+        .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
+        .Integer("Interval", &T::Interval, &T::SetInterval, 1000)
+        .Boolean("SyncEvent", &T::SyncEvent, &T::SetSyncEvent, true)
+        .Enum("TimerType", MakeEnumTypeInfo("TGvTimerType", {"ttThread", "ttSystem"}), &T::TimerType,
+              &T::SetTimerType, ttThread)
+        .Enum("Priority", ThreadPriorityTypeInfo(), &T::Priority, &T::SetPriority, tpNormal)
+        .Creatable();
+    using R = TGvThread;
+    fw::Publish<R, TComponent>("TGvThread")
+        .Boolean("Enabled", &R::Enabled, &R::SetEnabled, true)
+        .Enum("Priority", ThreadPriorityTypeInfo(), &R::Priority, &R::SetPriority, tpNormal)
+        .Boolean("SyncEvent", &R::SyncEvent, &R::SetSyncEvent, true)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TGvTimer::TGvTimer(TComponent* AOwner) : TGvComponent(AOwner) {}
 

@@ -19,6 +19,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/XEmbedTray.h"
+#include "platform/runtime/Published.h"
 
 namespace {
 
@@ -206,6 +207,25 @@ protected:
 private:
     TGvCustomTrayIcon* owner_;
 };
+
+namespace {
+
+const bool kTrayIconPublished = [] {
+    using T = TGvTrayIcon;
+    fw::Publish<T, TComponent>("TGvTrayIcon")
+        .Object("Icon", MakeClassTypeInfo("TIcon"), &T::Icon, &T::SetIcon)
+        .Boolean("Visible", &T::Visible, &T::SetVisible, false)
+        .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
+        .String("Hint", &T::Hint, &T::SetHint)
+        .Boolean("ShowHint", &T::ShowHint, &T::SetShowHint, false)
+        .Object("PopupMenu", MakeClassTypeInfo("TPopupMenu"), &T::PopupMenu, &T::SetPopupMenu)
+        .Boolean("HideTaskBtn", &T::HideTaskBtn, &T::SetHideTaskBtn, false)
+        .Boolean("LeftBtnPopup", &T::LeftBtnPopup, &T::SetLeftBtnPopup, false)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TGvCustomTrayIcon::TGvCustomTrayIcon(TComponent* AOwner)
     : TGvComponent(AOwner), icon_(std::make_unique<TIcon>()) {

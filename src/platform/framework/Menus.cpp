@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "platform/framework/QtBridge.h"
+#include "platform/runtime/Published.h"
 
 using namespace fw::detail;
 
@@ -260,6 +261,16 @@ bool TMenu::IsShortCut(WORD Key, TShiftState Shift) {
 }
 
 // ---------------------------------------------------------------- TPopupMenu
+
+namespace {
+
+// Known by name, so that a stored reference to a popup menu finds its class.
+const bool kPopupMenuPublished = [] {
+    fw::Publish<TPopupMenu, TComponent>("TPopupMenu");
+    return true;
+}();
+
+}  // namespace
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner), alive_(std::make_shared<bool>(true)) {}
 
