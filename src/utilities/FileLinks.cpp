@@ -106,10 +106,11 @@ std::string FileUrl(const std::string& path) {
     throw EOSError(Format("The shortcut \"%s\" cannot be made: %s", displayName, why), code);
 }
 
-// Writes the text to a new file beside path and puts it in path's place.
+// Writes the text to a new file beside path and puts it in path's place (the new
+// file's name is a short one where path's name is too long to take a suffix).
 int WriteInPlaceOf(const std::string& path, const std::string& text) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = fw::sys::CreateTemporaryBeside(path, temporary, 0644);
     if (fd < 0) return errno;
     std::size_t written = 0;
     while (written < text.size()) {

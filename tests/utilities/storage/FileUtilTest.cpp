@@ -319,6 +319,18 @@ TEST_F(FileLinkTest, ShortcutsAreLinkFilesInTheDesktopsFolders) {
     }
 }
 
+// A link's name may fill the folder's limit on a name: the new file written beside it
+// before it takes the link's place has a short name.
+TEST_F(FileLinkTest, AShortcutWhoseNameFillsTheLimitIsMade) {
+    UserDirs("");
+    Write("run 1.z8p", "test file");
+    const std::string name(255 - std::string(".desktop").size(), 'r');
+    ux::CreateFileLink(Name("run 1.z8p"), name.c_str(), 0x00);
+    const fs::path link = home_ / "Desktop" / (name + ".desktop");
+    EXPECT_NE(ReadFile(link).find("/w%C3%B6rk/run%201.z8p\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(link.parent_path()), fs::directory_iterator()), 1) << "nothing left";
+}
+
 TEST_F(FileLinkTest, ShortcutsThatCannotBeMadeAreRefusedWithTheirName) {
     fs::create_directories(home_);
     std::ofstream(home_ / "Desktop") << "a file where the desktop's folder would be";
