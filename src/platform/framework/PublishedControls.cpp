@@ -42,6 +42,12 @@ const TTypeInfo* PanelBevelTypeInfo() {
     return info;
 }
 
+const TTypeInfo* PenStyleTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+    return info;
+}
+
 const TTypeInfo* FontStylesTypeInfo() {
     static const TTypeInfo* info = MakeSetTypeInfo(
         "TFontStyles", MakeEnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));
