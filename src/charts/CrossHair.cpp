@@ -2,6 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/framework/PublishedTypes.h"
+#include "platform/runtime/Published.h"
+
+namespace {
+
+const bool kCrossHairPublished = [] {
+    using H = TCrossHair;
+    fw::Publish<H, TPersistent>("TCrossHair")
+        .Float("PosX", ftDouble, &H::PosX, &H::SetCrossHPosX)
+        .Float("PosY", ftDouble, &H::PosY, &H::SetCrossHPosY)
+        .Integer("Color", &H::Color, &H::SetCrossHColor)
+        .Enum("Mode", MakeEnumTypeInfo("TCrossHMode", {"chOff", "chHoriz", "chVert", "chBoth"}), &H::Mode,
+              &H::SetCrossHMode)
+        .Enum("LineType", PenStyleTypeInfo(), &H::LineType, &H::SetCrossHLineType)
+        .Integer("LineWid", &H::LineWid, &H::SetCrossHLineWid)
+        .Integer("Layer", &H::Layer, &H::SetCrossHLayer);
+    return true;
+}();
+
+}  // namespace
+
 void TCrossHair::Changed() {
     if (OnChange) OnChange(this);
 }

@@ -9,6 +9,15 @@
 #include "platform/runtime/Numbers.h"
 #include "charts/ZelBase.h"
 
+namespace zel {
+
+const TTypeInfo* ScaleUnitAnchorTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TScaleUnitAnchor", {"uaSclTopLft", "uaSclCenter", "uaSclBotRgt"});
+    return info;
+}
+
+}  // namespace zel
+
 namespace {
 
 // In the order of the published list (NumTicks is read only); its own Caption
@@ -20,16 +29,14 @@ const bool kScalePublished = [] {
         .Integer("CaptionPosX", &S::CaptionPosX, &S::SetCaptionPosX)
         .Integer("CaptionPosY", &S::CaptionPosY, &S::SetCaptionPosY)
         .Enum("CaptionAlignment", AlignmentTypeInfo(), &S::CaptionAlignment, &S::SetCaptionAlignment)
-        .Enum("CaptionAnchor", MakeEnumTypeInfo("TScaleUnitAnchor", {"uaSclTopLft", "uaSclCenter", "uaSclBotRgt"}),
-              &S::CaptionAnchor, &S::SetCaptionAnchor)
+        .Enum("CaptionAnchor", zel::ScaleUnitAnchorTypeInfo(), &S::CaptionAnchor, &S::SetCaptionAnchor)
         .Integer("ColorBackGnd", &S::ColorBackGnd, &S::SetColorBackGnd)
         .Integer("ColorScale", &S::ColorScale, &S::SetColorScale)
         .Enum("ColorScheme", zel::ColorSchemeTypeInfo(), &S::ColorScheme, &S::SetColorScheme)
         .Object("DateFormat", MakeClassTypeInfo("TDTLabel"), &S::DateFormat, &S::SetDateFormat)
         .Integer("DecPlaces", &S::DecPlaces, &S::SetDecPlaces)
         .Enum("FrameStyle", zel::FrameStyleTypeInfo(), &S::FrameStyle, &S::SetFrameStyle)
-        .Enum("LabelType", MakeEnumTypeInfo("TFigType", {"ftNoFigs", "ftNum", "ftTime", "ftDateTime", "ftUserText"}),
-              &S::LabelType, &S::SetLabelType)
+        .Enum("LabelType", zel::FigTypeTypeInfo(), &S::LabelType, &S::SetLabelType)
         .Boolean("Logarithmic", &S::Logarithmic, &S::SetLogarithmic)
         .Integer("MarginTop", &S::MarginTop, &S::SetMarginTop)
         .Integer("MarginBottom", &S::MarginBottom, &S::SetMarginBottom)

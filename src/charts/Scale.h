@@ -23,6 +23,10 @@
 #include "numerics/ZelTypes.h"
 
 enum TScaleUnitAnchor : std::uint8_t { uaSclTopLft, uaSclCenter, uaSclBotRgt };
+namespace zel {
+// Its type information, for the scale and the chart's axis settings that publish it.
+const TTypeInfo* ScaleUnitAnchorTypeInfo();
+}  // namespace zel
 
 class TScale;
 using TScaleTickDrawnEvent = std::function<void(TObject* Sender, TCanvas*& Canvas, TScaleType ScaleType,

@@ -1,9 +1,65 @@
 #include "charts/ScaleProps.h"
 
-#include "platform/runtime/Conversions.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/framework/PublishedTypes.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Published.h"
+#include "charts/Scale.h"
+
+namespace {
+
+// An axis's settings in the order of their published list; the date format and the
+// font are changed in place. Each of the two kinds adds where its axis lies.
+const bool kScalePropsPublished = [] {
+    using S = TScaleProps;
+    fw::Publish<S, TPersistent>("TScaleProps")
+        .String("Caption", &S::Caption, &S::SetCaption)
+        .Integer("CaptionPosX", &S::CaptionPosX, &S::SetCaptionPosX, 0)
+        .Integer("CaptionPosY", &S::CaptionPosY, &S::SetCaptionPosY, 0)
+        .Enum("CaptionAlignment", AlignmentTypeInfo(), &S::CaptionAlignment, &S::SetCaptionAlignment, taCenter)
+        .Enum("CaptionAnchor", zel::ScaleUnitAnchorTypeInfo(), &S::CaptionAnchor, &S::SetCaptionAnchor, uaSclTopLft)
+        .Integer("ColorScale", &S::ColorScale, &S::SetColorScale)
+        .Object("DateFormat", MakeClassTypeInfo("TDTLabel"), &S::DateFormat)
+        .Integer("DecPlaces", &S::DecPlaces, &S::SetDecPlaces, -2)
+        .Boolean("Logarithmic", &S::Logarithmic, &S::SetLogAx, false)
+        .Enum("LabelType", zel::FigTypeTypeInfo(), &S::LabelType, &S::SetLabelType, ftNum)
+        .Object("Font", FontClassInfo(), &S::Font, &S::SetFont)
+        .Integer("MinTicks", &S::MinTicks, &S::SetMinTicks, 3)
+        .Float("RangeLow", ftDouble, &S::RangeLow, &S::SetRangeLow)
+        .Float("RangeHigh", ftDouble, &S::RangeHigh, &S::SetRangeHigh)
+        .Boolean("ShortTicks", &S::ShortTicks, &S::SetShortTicks, true)
+        .String("ScaleInscript", &S::ScaleInscript, &S::SetScaleInscript)
+        .Integer("ScalePos", &S::ScalePos, &S::SetScalePos, 0)
+        .Float("MinRange", ftDouble, &S::MinRange, &S::SetMinRngDiff)
+        .String("UserTickText", &S::UserTickText, &S::SetUserTickText)
+        .Boolean("Visible", &S::Visible, &S::SetVisible, false);
+    fw::Publish<TScalePropsHoriz, TScaleProps>("TScalePropsHoriz")
+        .Enum("ScaleLocation", MakeEnumTypeInfo("TScaleLocHoriz", {"slTop", "slBottom"}),
+              &TScalePropsHoriz::ScaleLocation, &TScalePropsHoriz::SetScaleLocation, slBottom);
+    fw::Publish<TScalePropsVert, TScaleProps>("TScalePropsVert")
+        .Enum("ScaleLocation", MakeEnumTypeInfo("TScaleLocVert", {"slLeft", "slRight"}),
+              &TScalePropsVert::ScaleLocation, &TScalePropsVert::SetScaleLocation, slLeft);
+    return true;
+}();
+
+// Which layer controls each layer's x and y range.
+const bool kJointLayersPublished = [] {
+    using J = TJointLayers;
+    auto p = fw::Publish<J, TPersistent>("TJointLayers");
+    for (int layer = 1; layer <= 2; ++layer) {
+        p.Integer(layer == 1 ? "L01xControlledBy" : "L02xControlledBy",
+                  [layer](J& j) { return j.XControlledBy(layer); },
+                  [layer](J& j, int v) { j.SetControlledLayerX(layer, v); }, layer)
+            .Integer(layer == 1 ? "L01yControlledBy" : "L02yControlledBy",
+                     [layer](J& j) { return j.YControlledBy(layer); },
+                     [layer](J& j, int v) { j.SetControlledLayerY(layer, v); }, layer);
+    }
+    return true;
+}();
+
+}  // namespace
 
 TScaleProps::TScaleProps() : dateFormat_(std::make_unique<TDTLabel>()), font_(std::make_unique<TFont>()) {
     dateFormat_->OnChange = [this](TObject*) { Changed(); };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "charts/ChartPublishing.h"
 #include "numerics/StringFormatting.h"
 
 namespace zel {
@@ -34,6 +35,39 @@ int SmithLabelDensity(double D) { return 1 + (D > 300) + (D > 500) + (D > 750) +
 }  // namespace zel
 
 namespace {
+
+// The Smith chart's published settings, in the order of its published list: layer 1
+// only, its cross-hair changed in place, the upper end of y read only (the view
+// stays isometric).
+const bool kSmithChartPublished = [] {
+    using C = TSmithChart;
+    auto p = fw::Publish<C, TWinControl>("TSmithChart");
+    zel::PublishChartMargins(p);
+    p.Integer("AllocSize", &C::AllocSize, &C::SetAllocSize)
+        .Boolean("AutoRedraw", [](C& c) { return c.AutoRedraw; }, [](C& c, bool v) { c.AutoRedraw = v; }, true)
+        .Integer("ClassDefault", &C::ClassDefault, &C::SetClassDefault)
+        .Integer("GridColorLight", &C::GridColorLight, &C::SetGridColorLight)
+        .Integer("GridColorDark", &C::GridColorDark, &C::SetGridColorDark)
+        .Integer("DataColor", &C::DataColor, &C::SetDataCol)
+        .Enum("PenStyle", PenStyleTypeInfo(), &C::PenStyle, &C::SetPenStyle, psSolid)
+        .Integer("FillColor", &C::FillColor, &C::SetFillCol)
+        .Integer("ChartColor", &C::ChartColor, &C::SetChartCol)
+        .Integer("ChartFrameColor", &C::ChartFrameColor, &C::SetScaleCol)
+        .Integer("WindColor", &C::WindColor, &C::SetWindCol)
+        .Integer("DiagramColor", &C::DiagramColor, &C::SetDiagramColor)
+        .Integer("LineWidth", &C::LineWidth, &C::SetLineWid, 1)
+        .Object("CrossHair", MakeClassTypeInfo("TCrossHair"), &C::CrossHair, &C::SetCrossHair);
+    zel::PublishChartCaption(p);
+    p.Float("RangeXLow", ftDouble, &C::RangeXLow, &C::SetRangeXLow)
+        .Float("RangeXHigh", ftDouble, &C::RangeXHigh, &C::SetRangeXHigh)
+        .Float("RangeYLow", ftDouble, &C::RangeYLow, &C::SetRangeYLow)
+        .Float("RangeYHigh", ftDouble, &C::RangeYHigh);
+    zel::PublishChartMouse(p);
+    zel::PublishChartShadow(p);
+    zel::PublishChartText(p);
+    p.Creatable();
+    return true;
+}();
 
 struct GridValue {
     double value;

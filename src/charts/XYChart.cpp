@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/framework/Dialogs.h"
-#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/Published.h"
 #include "platform/runtime/SysFiles.h"
+#include "charts/ChartPublishing.h"
 
 void TBakGndImg::SetName(const AnsiString& value) {
     name_ = includePath_ ? value : ExtractFileName(value);
@@ -553,24 +554,113 @@ void TCustomXYChart::SetUseDataOf(TCustomXYChart* Chart) {
     }
 }
 
+namespace zel {
+
+const TTypeInfo* CaptAnchorHorizTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TCaptAnchorHoriz", {"cahControlLeft", "cahChartLeft", "cahChartCenter", "cahChartRight", "cahControlRight"});
+    return info;
+}
+
+const TTypeInfo* CaptAnchorVertTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TCaptAnchorVert", {"cavControlTop", "cavChartTop", "cavChartCenter", "cavChartBottom", "cavControlBottom"});
+    return info;
+}
+
+const TTypeInfo* ShadowStyleTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TShadowStyle", {"ssFlying", "ssBox"});
+    return info;
+}
+
+const TTypeInfo* TextBkgTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TTextBkg", {"tbClear", "tbSolid"});
+    return info;
+}
+
+}  // namespace zel
+
 namespace {
 
-// The chart's published settings, in the order of its published list (the nested
-// setting objects, its axes, cross-hairs, layers and background, are reached
-// through the chart's own calls).
+// The picture or area band behind the chart area; the area's four edges one by one.
+const bool kBakGndImgPublished = [] {
+    using B = TBakGndImg;
+    fw::Publish<B, TPersistent>("TBakGndImg")
+        .String("Name", &B::Name, &B::SetName)
+        .Boolean("IncludePath", &B::IncludePath, &B::SetIncludePath, false)
+        .Enum("FillMode",
+              MakeEnumTypeInfo("TBkgFill", std::vector<AnsiString>(kBkgFillNames.begin(), kBkgFillNames.end())),
+              &B::FillMode, &B::SetFillMode, bfStretch)
+        .Enum("AreaMode",
+              MakeEnumTypeInfo("TBGAreaMode", {"bamNone", "bamLeft", "bamRight", "bamTop", "bamBottom", "bamVStripe",
+                                               "bamHStripe", "bamRect"}),
+              &B::AreaMode, &B::SetAreaMode, bamNone)
+        .Integer("AreaColor", &B::AreaColor, &B::SetAreaColor, 0xDDDDDD)
+        .Float("AreaLeft", ftDouble, &B::AreaLeft,
+               [](B& b, double v) { b.SetArea(v, b.AreaRight(), b.AreaTop(), b.AreaBottom()); })
+        .Float("AreaRight", ftDouble, &B::AreaRight,
+               [](B& b, double v) { b.SetArea(b.AreaLeft(), v, b.AreaTop(), b.AreaBottom()); })
+        .Float("AreaTop", ftDouble, &B::AreaTop,
+               [](B& b, double v) { b.SetArea(b.AreaLeft(), b.AreaRight(), v, b.AreaBottom()); })
+        .Float("AreaBottom", ftDouble, &B::AreaBottom,
+               [](B& b, double v) { b.SetArea(b.AreaLeft(), b.AreaRight(), b.AreaTop(), v); });
+    return true;
+}();
+
+// A free text label's settings, under the names the chart's label publishes.
+const bool kTextLabelPublished = [] {
+    using L = TTextLabel;
+    fw::Publish<L, TPersistent>("TTextLabel")
+        .Float("PosX", ftDouble, &L::PosX, &L::SetTxtLblPosX)
+        .Float("PosY", ftDouble, &L::PosY, &L::SetTxtLblPosY)
+        .Integer("Layer", &L::Layer, &L::SetTxtLblLayer, 1)
+        .Integer("ShadowDx", &L::ShadowDx, &L::SetTxtLblShadowDx, 0)
+        .Integer("ShadowDy", &L::ShadowDy, &L::SetTxtLblShadowDy, 0)
+        .Integer("ColorShadow", &L::ColorShadow, &L::SetTxtLblColorShadow, 0x808080)
+        .Enum("Alignment", AlignmentTypeInfo(), &L::Alignment, &L::SetTxtLblAlignment, taCenter)
+        .Enum("VerticalAlignment", MakeEnumTypeInfo("TVerticalAlignment", {"vaTop", "vaCenter", "vaBottom"}),
+              &L::VerticalAlignment, &L::SetTxtLblVertAlignment, vaBottom)
+        .Enum("AttachToData", MakeEnumTypeInfo("TTxtLblAttachMode", {"tlamNone", "tlamXOnly", "tlamYOnly", "tlamBoth"}),
+              &L::AttachToData, &L::SetTxtLblScreenPos, tlamNone)
+        .Integer("ColorBkg", &L::ColorBkg, &L::SetTxtLblColorBkg, 0xC0C0C0)
+        .Integer("ColorBorder", &L::ColorBorder, &L::SetTxtLblColorBrd, 0)
+        .Boolean("Transparent", &L::Transparent, &L::SetTxtLblTranspar, false)
+        .Object("Font", FontClassInfo(), &L::Font, &L::SetTxtLblFont)
+        .String("Caption", &L::Caption, &L::SetTxtLblCaption)
+        .Enum("Mode", MakeEnumTypeInfo("TTxtLblMode", {"tlOff", "tlsimple", "tlBox", "tlUnderline", "tlShadow"}),
+              &L::Mode, &L::SetTxtLblMode, tlsimple)
+        .Boolean("Visible", &L::Visible, &L::SetTxtLblVisible, true);
+    return true;
+}();
+
+// The chart's cross-hair n or axis settings of one layer, read and assigned into.
+auto CrossHairOf(int n) {
+    return std::make_pair([n](TXYChart& c) { return c.CrossHair(n); },
+                          [n](TXYChart& c, TCrossHair* v) { c.SetCrossHair(n, v); });
+}
+template <class Props>
+auto AxisOf(int layer, bool x) {
+    return std::make_pair([layer, x](TXYChart& c) { return static_cast<Props*>(x ? c.GetScalePropsX(layer)
+                                                                                    : c.GetScalePropsY(layer)); },
+                          [layer, x](TXYChart& c, Props* v) {
+                              if (x) c.SetScalePropsX(layer, v);
+                              else c.SetScalePropsY(layer, v);
+                          });
+}
+
+// The chart's published settings, in the order of its published list; the nested
+// settings objects (background, layer coupling, cross-hairs, axes) are changed in place.
 const bool kXYChartPublished = [] {
     using C = TXYChart;
-    fw::Publish<C, TWinControl>("TXYChart")
-        .Integer("AllocSize", &C::AllocSize, &C::SetAllocSize)
-        .Boolean("AutoRedraw", [](C& c) { return c.AutoRedraw; }, [](C& c, bool v) { c.AutoRedraw = v; }, true)
-        .Integer("MarginLeft", &C::LRim, &C::SetLRim, 50)
-        .Integer("MarginRight", &C::RRim, &C::SetRRim, 10)
-        .Integer("MarginTop", &C::TRim, &C::SetTRim, 16)
-        .Integer("MarginBottom", &C::BRim, &C::SetBRim, 32)
-        .Integer("LRim", &C::LRim, &C::SetLRim, 50)
+    auto p = fw::Publish<C, TWinControl>("TXYChart");
+    p.Integer("AllocSize", &C::AllocSize, &C::SetAllocSize)
+        .Boolean("AutoRedraw", [](C& c) { return c.AutoRedraw; }, [](C& c, bool v) { c.AutoRedraw = v; }, true);
+    zel::PublishChartMargins(p);
+    p.Integer("LRim", &C::LRim, &C::SetLRim, 50)
         .Integer("RRim", &C::RRim, &C::SetRRim, 10)
         .Integer("TRim", &C::TRim, &C::SetTRim, 16)
         .Integer("BRim", &C::BRim, &C::SetBRim, 32)
+        .Object("BackGroundImg", MakeClassTypeInfo("TBakGndImg"), &C::BackGroundImg)
         .Integer("ClassDefault", &C::ClassDefault, &C::SetClassDefault)
         .Enum("GridStyle",
               MakeEnumTypeInfo("GridStyleType", {"gsNone", "gsPoints", "gsVertLines", "gsHorizLines", "gsLines",
@@ -580,49 +670,35 @@ const bool kXYChartPublished = [] {
         .Float("GridDy", ftDouble, &C::GridDy, &C::SetGridDy)
         .Boolean("Isometric", &C::Isometric, &C::SetIsoMetric)
         .Integer("DataColor", &C::DataColor, &C::SetDataCol)
-        .Enum("PenStyle",
-              MakeEnumTypeInfo("TPenStyle",
-                               {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}),
-              &C::PenStyle, &C::SetPenStyle, psSolid)
+        .Enum("PenStyle", PenStyleTypeInfo(), &C::PenStyle, &C::SetPenStyle, psSolid)
         .Integer("ChartFrameColor", &C::ChartFrameColor, &C::SetScaleCol)
         .Integer("FillColor", &C::FillColor, &C::SetFillCol)
         .Integer("ChartColor", &C::ChartColor, &C::SetChartCol)
         .Integer("WindColor", &C::WindColor, &C::SetWindCol)
         .Integer("GridColor", &C::GridColor, &C::SetGridCol)
-        .Integer("LineWidth", &C::LineWidth, &C::SetLineWid, 1)
-        .String("Caption", &C::Caption, &C::SetChartCaption)
-        .Integer("CaptionPosX", &C::CaptionPosX, &C::SetCaptPosX)
-        .Integer("CaptionPosY", &C::CaptionPosY, &C::SetCaptPosY)
-        .Enum("CaptionAlignment", AlignmentTypeInfo(), &C::CaptionAlignment, &C::SetCaptAlignment)
-        .Enum("CaptionAnchorHoriz",
-              MakeEnumTypeInfo("TCaptAnchorHoriz",
-                               {"cahControlLeft", "cahChartLeft", "cahChartCenter", "cahChartRight", "cahControlRight"}),
-              &C::CaptionAnchorHoriz, &C::SetCaptAnchorX)
-        .Enum("CaptionAnchorVert",
-              MakeEnumTypeInfo("TCaptAnchorVert",
-                               {"cavControlTop", "cavChartTop", "cavChartCenter", "cavChartBottom", "cavControlBottom"}),
-              &C::CaptionAnchorVert, &C::SetCaptAnchorY)
-        .Enum("MouseAction", zel::MouseActModeTypeInfo(), &C::MouseAction, &C::SetMouseAction)
-        .Boolean("MouseCursorFixed", [](C& c) { return c.MouseCursorFixed; },
-                 [](C& c, bool v) { c.MouseCursorFixed = v; })
-        .Enum("StandardLayout",
-              MakeEnumTypeInfo("TrcLayout", {"rcl_X1Bottom_Y1Left", "rcl_X1Bottom_Y2Left", "rcl_X1Bottom_Y2Both",
-                                             "rcl_X2Bottom_Y2Left", "rcl_X2Both_Y2Both"}),
-              &C::StandardLayout, &C::SetStdLayout)
-        .Integer("ShadowWidth", &C::ShadowWidth, &C::SetF3DRim, 0)
-        .Enum("ShadowStyle", MakeEnumTypeInfo("TShadowStyle", {"ssFlying", "ssBox"}), &C::ShadowStyle,
-              &C::SetShadowStyle)
-        .Integer("ShadowColor", &C::ShadowColor, &C::SetShadowColor)
-        .Integer("ShadowBakColor", &C::ShadowBakColor, &C::SetShadowBakColor)
-        .Object("UseDataOf", MakeClassTypeInfo("TXYChart"), &C::UseDataOf, &C::SetUseDataOf)
-        .Enum("TextFontStyle", FontStylesTypeInfo(), [](C& c) { return c.TextFontStyle; },
-              [](C& c, TFontStyles v) { c.TextFontStyle = v; })
-        .Enum("TextBkStyle", MakeEnumTypeInfo("TTextBkg", {"tbClear", "tbSolid"}), [](C& c) { return c.TextBkStyle; },
-              [](C& c, TTextBkg v) { c.TextBkStyle = v; })
-        .Integer("TextBkColor", [](C& c) { return c.TextBkColor; }, [](C& c, TColor v) { c.TextBkColor = v; })
-        .Enum("TextAlignment", AlignmentTypeInfo(), [](C& c) { return c.TextAlignment; },
-              [](C& c, TAlignment v) { c.TextAlignment = v; })
-        .Creatable();
+        .Object("JointLayers", MakeClassTypeInfo("TJointLayers"), &C::JointLayers)
+        .Integer("LineWidth", &C::LineWidth, &C::SetLineWid, 1);
+    zel::PublishChartCaption(p);
+    const char* const crossHairs[] = {"CrossHair1", "CrossHair2", "CrossHair3", "CrossHair4"};
+    for (int n = 1; n <= 4; ++n) {
+        const auto [get, set] = CrossHairOf(n);
+        p.Object(crossHairs[n - 1], MakeClassTypeInfo("TCrossHair"), get, set);
+    }
+    zel::PublishChartMouse(p);
+    for (int layer = 1; layer <= 2; ++layer) {
+        const auto [getX, setX] = AxisOf<TScalePropsHoriz>(layer, true);
+        const auto [getY, setY] = AxisOf<TScalePropsVert>(layer, false);
+        p.Object(layer == 1 ? "Scale1X" : "Scale2X", MakeClassTypeInfo("TScalePropsHoriz"), getX, setX)
+            .Object(layer == 1 ? "Scale1Y" : "Scale2Y", MakeClassTypeInfo("TScalePropsVert"), getY, setY);
+    }
+    p.Enum("StandardLayout",
+           MakeEnumTypeInfo("TrcLayout", {"rcl_X1Bottom_Y1Left", "rcl_X1Bottom_Y2Left", "rcl_X1Bottom_Y2Both",
+                                          "rcl_X2Bottom_Y2Left", "rcl_X2Both_Y2Both"}),
+           &C::StandardLayout, &C::SetStdLayout);
+    zel::PublishChartShadow(p);
+    p.Object("UseDataOf", MakeClassTypeInfo("TXYChart"), &C::UseDataOf, &C::SetUseDataOf);
+    zel::PublishChartText(p);
+    p.Creatable();
     return true;
 }();
 

@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Published.h"
 
 TMappingMethod DefaultMappingMethod = mmHistogram;
 
@@ -39,6 +40,19 @@ std::vector<std::uint32_t> StandardTable(TPixelFormat format) {
     standard.SetPixelFormat(format);
     return standard.Palette();
 }
+
+const bool kGradientPublished = [] {
+    using G = TUxGradient;
+    fw::Publish<G, TPersistent>("TUxGradient")
+        .Enum("Direction",
+              MakeEnumTypeInfo("TFillDirection", {"fdTopToBottom", "fdBottomToTop", "fdLeftToRight", "fdRightToLeft"}),
+              &G::Direction, &G::SetDirection, fdTopToBottom)
+        .Integer("EndColor", &G::EndColor, &G::SetEndColor, 0x808080)
+        .Integer("StartColor", &G::StartColor, &G::SetStartColor, 0xC0C0C0)
+        .Integer("StepCount", &G::StepCount, &G::SetStepCount, 64)
+        .Boolean("Visible", &G::Visible, &G::SetVisible, false);
+    return true;
+}();
 
 }  // namespace
 

@@ -17,6 +17,12 @@ const TTypeInfo* ColorSchemeTypeInfo() {
     return info;
 }
 
+const TTypeInfo* FigTypeTypeInfo() {
+    static const TTypeInfo* info =
+        MakeEnumTypeInfo("TFigType", {"ftNoFigs", "ftNum", "ftTime", "ftDateTime", "ftUserText"});
+    return info;
+}
+
 const TTypeInfo* FrameStyleTypeInfo() {
     static const TTypeInfo* info = MakeEnumTypeInfo(
         "TFrameStyle", {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved"});

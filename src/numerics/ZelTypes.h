@@ -39,6 +39,7 @@ namespace zel {
 // The type information of the shared enumerations the suite's controls publish.
 const TTypeInfo* BoundingBoxTypeInfo();
 const TTypeInfo* ColorSchemeTypeInfo();
+const TTypeInfo* FigTypeTypeInfo();
 const TTypeInfo* FrameStyleTypeInfo();
 const TTypeInfo* MouseActModeTypeInfo();
 }  // namespace zel

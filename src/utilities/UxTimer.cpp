@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/framework/Application.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/SysUtils.h"
 
 // What the window thread and the worker both read: the settings the worker follows,
@@ -92,6 +93,25 @@ private:
     TUxTimer* owner_;
     std::shared_ptr<TUxTimer::Shared> shared_;
 };
+
+namespace {
+
+const bool kUxTimerPublished = [] {
+    using T = TUxTimer;
+    fw::Publish<T, TComponent>("TUxTimer")
+        .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
+        .Integer("Interval", &T::Interval, &T::SetInterval, 1000)
+        .Boolean("SyncEvent", &T::SyncEvent, &T::SetSyncEvent, true)
+        .Boolean("Threaded", &T::Threaded, &T::SetThreaded, true)
+        .Enum("ThreadPriority",
+              MakeEnumTypeInfo("TThreadPriority", {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher",
+                                                   "tpHighest", "tpTimeCritical"}),
+              &T::ThreadPriority, &T::SetThreadPriority, tpNormal)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TUxTimer::TUxTimer(TComponent* AOwner) : TComponent(AOwner), shared_(std::make_shared<Shared>()) {}
 

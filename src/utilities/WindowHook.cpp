@@ -8,6 +8,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
 #include "platform/runtime/Filer.h"
+#include "platform/runtime/Published.h"
 
 namespace ux::detail {
 
@@ -92,6 +93,20 @@ void DropChainIfEmpty(TWinControl* control) {
 }  // namespace
 
 }  // namespace ux::detail
+
+namespace {
+
+// The hooked control is a reference to another control.
+const bool kWindowHookPublished = [] {
+    using H = TUxWindowHook;
+    fw::Publish<H, TComponent>("TUxWindowHook")
+        .Boolean("Active", &H::Active, &H::SetActive, true)
+        .Object("WinControl", MakeClassTypeInfo("TWinControl"), &H::WinControl, &H::SetWinControl)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TUxWindowHook::TUxWindowHook(TComponent* AOwner) : TComponent(AOwner) {}
 

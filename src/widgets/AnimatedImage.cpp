@@ -5,7 +5,9 @@
 
 #include "platform/framework/Forms.h"
 #include "platform/framework/Threads.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 #include "utilities/UxTimer.h"
 #include "utilities/VirtualMethods.h"
 
@@ -25,6 +27,29 @@ void DrawHoldingCanvasLock(TBitmap* bitmap, TCanvas* canvas, const TRect& rect) 
     }
     own->Unlock();
 }
+
+// In the order of the published list (the framework's colour, cursor and visibility
+// come from the control).
+const bool kAnimatedImagePublished = [] {
+    using A = TAnimatedImage;
+    fw::Publish<A, TControl>("TAnimatedImage")
+        .Boolean("AutoSize", &A::AutoSize, &A::SetAutoSize, true)
+        .Boolean("AsyncDrawing", &A::AsyncDrawing, &A::SetAsyncDrawing, false)
+        .Boolean("Active", &A::Active, &A::SetActive, false)
+        .Boolean("Center", &A::Center, &A::SetCenter, false)
+        .Enum("Orientation", MakeEnumTypeInfo("TGlyphOrientation", {"goHorizontal", "goVertical"}), &A::Orientation,
+              &A::SetOrientation, goHorizontal)
+        .Object("Glyph", BitmapClassInfo(), &A::Glyph, &A::SetGlyph)
+        .Integer("GlyphNum", &A::GlyphNum, &A::SetGlyphNum, 0)
+        .Integer("Interval", &A::Interval, &A::SetInterval, 100)
+        .Integer("NumGlyphs", &A::NumGlyphs, &A::SetNumGlyphs, 1)
+        .Integer("InactiveGlyph", &A::InactiveGlyph, &A::SetInactiveGlyph, -1)
+        .Integer("TransparentColor", &A::TransparentColor, &A::SetTransparentColor)
+        .Boolean("Opaque", &A::Opaque, &A::SetOpaque, false)
+        .Boolean("Stretch", &A::Stretch, &A::SetStretch, true)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

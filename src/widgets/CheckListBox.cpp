@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/runtime/Filer.h"
 #include "platform/kernel/Registry.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/StringUtils.h"
 #include "utilities/AppUtils.h"
 #include "widgets/CheckItemsStream.h"
@@ -38,6 +40,33 @@ TBitmap& CheckBitmap() {
     }
     return *bitmap;
 }
+
+// In the order of the published list: the check settings first, then the list box's.
+// A stored form sets the items before a checked index that refers to them.
+const bool kCheckListBoxPublished = [] {
+    using C = TUxCheckListBox;
+    fw::Publish<C, TUxCustomListBox>("TUxCheckListBox")
+        .Boolean("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false)
+        .Enum("CheckKind", MakeEnumTypeInfo("TCheckKind", {"ckCheckBoxes", "ckRadioButtons", "ckCheckMarks"}),
+              &C::CheckKind, &C::SetCheckKind, ckCheckBoxes)
+        .Integer("CheckedIndex", &C::CheckedIndex, &C::SetCheckedIndex, -1)
+        .Object("IniStorage", MakeClassTypeInfo("TFormPlacement"), &C::IniStorage, &C::SetIniStorage)
+        .Boolean("AutoScroll", [](C& c) { return c.AutoScroll(); }, &C::SetAutoScroll, true)
+        .Enum("BorderStyle", BorderStyleTypeInfo(), &C::BorderStyle, &C::SetBorderStyle, bsSingle)
+        .Integer("Columns", &C::Columns, &C::SetColumns, 0)
+        .Boolean("ExtendedSelect", &C::ExtendedSelect, &C::SetExtendedSelect, true)
+        .Boolean("GraySelection", &C::GraySelection, &C::SetGraySelection, false)
+        .Boolean("IntegralHeight", &C::IntegralHeight, &C::SetIntegralHeight, false)
+        .Integer("ItemHeight", &C::ItemHeight, &C::SetItemHeight, 16)
+        .Object("Items", StringsClassInfo(), &C::Items, &C::SetItems)
+        .Boolean("MultiSelect", &C::MultiSelect, &C::SetMultiSelect, false)
+        .Boolean("Sorted", &C::Sorted, &C::SetSorted, false)
+        .Enum("Style", MakeEnumTypeInfo("TListBoxStyle", {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"}),
+              &C::Style, &C::SetStyle, lbStandard)
+        .Integer("TabWidth", &C::TabWidth, &C::SetTabWidth, 0)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/framework/Screen.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
@@ -25,11 +26,6 @@ TDateTime FractionOfDay(TDateTime t) { return t - std::floor(static_cast<double>
 }  // namespace
 
 namespace {
-
-const TTypeInfo* PanelBevelTypeInfo() {
-    static const TTypeInfo* info = MakeEnumTypeInfo("TPanelBevel", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
-    return info;
-}
 
 // The alarm's hour, minute or second (index 1, 2, 3).
 auto AlarmElement(int index) {

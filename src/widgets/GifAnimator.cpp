@@ -4,7 +4,30 @@
 
 #include "platform/framework/WindowThreadPost.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 #include "utilities/UxTimer.h"
+
+namespace {
+
+// The animator's own properties in declaration order; the picture is assigned into
+// the animator's own image.
+const bool kGifAnimatorPublished = [] {
+    using G = TUxGIFAnimator;
+    fw::Publish<G, TControl>("TUxGIFAnimator")
+        .Boolean("AsyncDrawing", &G::AsyncDrawing, &G::SetAsyncDrawing, false)
+        .Boolean("Animate", &G::Animate, &G::SetAnimate, false)
+        .Boolean("AutoSize", &G::AutoSize, &G::SetAutoSize, true)
+        .Boolean("Center", &G::Center, &G::SetCenter, false)
+        .Integer("FrameIndex", &G::FrameIndex, &G::SetFrameIndex)
+        .Object("Image", MakeClassTypeInfo("TGIFImage"), &G::Image, &G::SetImage)
+        .Boolean("Loop", &G::Loop, &G::SetLoop, true)
+        .Boolean("Stretch", &G::Stretch, &G::SetStretch, false)
+        .Boolean("Transparent", &G::Transparent, &G::SetTransparent, true)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TUxGIFAnimator::TUxGIFAnimator(TComponent* AOwner)
     : TUxImageControl(AOwner), timer_(new TUxTimer(this)), image_(std::make_unique<TGIFImage>()) {

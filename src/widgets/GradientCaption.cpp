@@ -8,7 +8,9 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Icon.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
 #include "images/UxResources.h"
@@ -19,6 +21,27 @@ namespace {
 constexpr int kSmallIcon = 16;
 constexpr unsigned kPartFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 const char* const kEllipsis = "...";
+
+// In the order of the published list; the font is changed in place, after
+// DefaultFont has let it go, and the menu is kept as a reference to another component.
+const bool kGradientCaptionPublished = [] {
+    using G = TUxGradientCaption;
+    fw::Publish<G, TComponent>("TUxGradientCaption")
+        .Boolean("Active", &G::Active, &G::SetActive, true)
+        .Boolean("DefaultFont", &G::DefaultFont, &G::SetDefaultFont, true)
+        .String("FormCaption", &G::FormCaption, &G::SetFormCaption)
+        .Integer("FontInactiveColor", &G::FontInactiveColor, &G::SetFontInactiveColor)
+        .Object("Font", FontClassInfo(), &G::Font)
+        .Boolean("GradientActive", &G::GradientActive, &G::SetGradientActive, true)
+        .Boolean("GradientInactive", &G::GradientInactive, &G::SetGradientInactive, false)
+        .Integer("GradientSteps", &G::GradientSteps, &G::SetGradientSteps, 64)
+        .Enum("HideDirection", MakeEnumTypeInfo("THideDirection", {"hdLeftToRight", "hdRightToLeft"}),
+              &G::HideDirection, &G::SetHideDirection, hdLeftToRight)
+        .Object("PopupMenu", MakeClassTypeInfo("TComponent"), &G::PopupMenu, &G::SetPopupMenu)
+        .Integer("StartColor", &G::StartColor, &G::SetStartColor)
+        .Creatable();
+    return true;
+}();
 }  // namespace
 
 // The band the caption draws; a right click on it opens the caption's menu.

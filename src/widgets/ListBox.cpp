@@ -9,10 +9,18 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/GraphicsMath.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/ResourceStrings.h"
 #include "platform/runtime/SysUtils.h"
 
 namespace {
+
+// The list box base publishes nothing beyond the windowed control's (its tab stop);
+// its descendants publish the rest.
+const bool kCustomListBoxPublished = [] {
+    fw::Publish<TUxCustomListBox, TWinControl>("TUxCustomListBox");
+    return true;
+}();
 constexpr const char* kInsertLineError = "Unable to insert a line";
 }
 

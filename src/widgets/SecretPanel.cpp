@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/Strings.h"
 #include "utilities/UxTimer.h"
@@ -16,6 +18,32 @@ constexpr unsigned kDefaultInterval = 30;
 constexpr int kMaxDrawnChars = 255;
 
 bool Blank(const AnsiString& line) { return Trim(line).IsEmpty(); }
+
+// In the order of the published list: the scrolling first, then the panel's frame.
+const bool kSecretPanelPublished = [] {
+    using P = TSecretPanel;
+    fw::Publish<P, TWinControl>("TSecretPanel")
+        .Boolean("AsyncDrawing", &P::AsyncDrawing, &P::SetAsyncDrawing, true)
+        .Boolean("Active", &P::Active, &P::SetActive, false)
+        .Enum("Alignment", AlignmentTypeInfo(), &P::Alignment, &P::SetAlignment, taCenter)
+        .Boolean("Cycled", &P::Cycled, &P::SetCycled, false)
+        .Object("Glyph", BitmapClassInfo(), &P::Glyph, &P::SetGlyph)
+        .Enum("GlyphLayout",
+              MakeEnumTypeInfo("TGlyphLayout", {"glGlyphLeft", "glGlyphRight", "glGlyphTop", "glGlyphBottom"}),
+              &P::GlyphLayout, &P::SetGlyphLayout, glGlyphLeft)
+        .Integer("Interval", &P::Interval, &P::SetInterval, kDefaultInterval)
+        .Object("Lines", StringsClassInfo(), &P::Lines, &P::SetLines)
+        .Enum("ScrollDirection", MakeEnumTypeInfo("TScrollDirection", {"sdVertical", "sdHorizontal"}),
+              &P::ScrollDirection, &P::SetScrollDirection, sdVertical)
+        .Enum("TextStyle", PanelBevelTypeInfo(), &P::TextStyle, &P::SetTextStyle, bvNone)
+        .Enum("BevelInner", PanelBevelTypeInfo(), &P::BevelInner, &P::SetBevelInner, bvNone)
+        .Enum("BevelOuter", PanelBevelTypeInfo(), &P::BevelOuter, &P::SetBevelOuter, bvLowered)
+        .Integer("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 1)
+        .Integer("BorderWidth", &P::BorderWidth, &P::SetBorderWidth, 0)
+        .Enum("BorderStyle", BorderStyleTypeInfo(), &P::BorderStyle, &P::SetBorderStyle, bsNone)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

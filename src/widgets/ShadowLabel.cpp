@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
+#include "platform/runtime/Published.h"
 #include "utilities/WindowUtils.h"
 
 namespace {
@@ -16,6 +18,30 @@ TRect Union(const TRect& a, const TRect& b) {
     return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                 std::max(a.Bottom, b.Bottom));
 }
+
+// The label's own properties in the order of its published list; the framework's
+// come from the control.
+const bool kShadowLabelPublished = [] {
+    using L = TUxLabel;
+    fw::Publish<L, TControl>("TUxLabel")
+        .Enum("Alignment", AlignmentTypeInfo(), &L::Alignment, &L::SetAlignment, taLeftJustify)
+        .Boolean("AutoSize", &L::AutoSize, [](TControl& c, bool v) { c.SetAutoSize(v); }, true)
+        .String("Caption", &L::Caption, &L::SetCaption)
+        .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &L::FocusControl, &L::SetFocusControl)
+        .Enum("Layout", MakeEnumTypeInfo("TTextLayout", {"tlTop", "tlCenter", "tlBottom"}), &L::Layout, &L::SetLayout,
+              tlTop)
+        .Integer("ShadowColor", &L::ShadowColor, &L::SetShadowColor)
+        .Integer("ShadowSize", &L::ShadowSize, &L::SetShadowSize, 1)
+        .Enum("ShadowPos",
+              MakeEnumTypeInfo("TShadowPosition", {"spLeftTop", "spLeftBottom", "spRightBottom", "spRightTop"}),
+              &L::ShadowPos, &L::SetShadowPos, spLeftTop)
+        .Boolean("ShowAccelChar", &L::ShowAccelChar, &L::SetShowAccelChar, true)
+        .Boolean("ShowFocus", &L::ShowFocus, &L::SetShowFocus, false)
+        .Boolean("Transparent", &L::Transparent, &L::SetTransparent, false)
+        .Boolean("WordWrap", &L::WordWrap, &L::SetWordWrap, false)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Published.h"
 #include "utilities/RepeatTimer.h"
 
 namespace {
@@ -27,6 +29,17 @@ void DrawBuiltInArrow(TBitmap* glyph, bool up) {
     glyph->SetMonochrome(true);
     glyph->SetTransparentColor(clDefault);
 }
+
+// The two arrows and the control a press focuses (a reference to another control).
+const bool kSpinButtonPublished = [] {
+    using B = TUxSpinButton;
+    fw::Publish<B, TControl>("TUxSpinButton")
+        .Object("DownGlyph", BitmapClassInfo(), &B::DownGlyph, &B::SetDownGlyph)
+        .Object("UpGlyph", BitmapClassInfo(), &B::UpGlyph, &B::SetUpGlyph)
+        .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &B::FocusControl, &B::SetFocusControl)
+        .Creatable();
+    return true;
+}();
 
 }  // namespace
 

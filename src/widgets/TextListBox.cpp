@@ -5,9 +5,30 @@
 #include <cmath>
 
 #include "platform/framework/OwnerDrawList.h"
+#include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Strings.h"
+
+namespace {
+
+// The framework list box's properties that the text list box publishes, in the order
+// of its published list (the line height follows the font here and is not set).
+const bool kTextListBoxPublished = [] {
+    using L = TTextListBox;
+    fw::Publish<L, TWinControl>("TTextListBox")
+        .Boolean("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect, true)
+        .Boolean("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight, false)
+        .Object("Items", StringsClassInfo(), &L::Items, &L::SetItems)
+        .Boolean("MultiSelect", &L::MultiSelect, &L::SetMultiSelect, false)
+        .Boolean("Sorted", &L::Sorted, &L::SetSorted, false)
+        .Integer("TabWidth", &L::TabWidth, &L::SetTabWidth, 0)
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TTextListBox::TTextListBox(TComponent* AOwner) : TCustomListBox(AOwner), measure_(std::make_unique<TBitmap>()) {
     measure_->SetSize(1, 1);

@@ -1,12 +1,15 @@
 // Colour reduction to 8 bits, the bitmap files it writes, and the gradient and zoom
-// helpers beside it.
+// helpers beside it (the gradient's settings also by name, as a component that
+// publishes one stores them).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ColorReduction.h"
+#include "platform/runtime/Published.h"
 #include "images/UxGraph.h"
 
 namespace fg = fw::graphics;
@@ -170,4 +173,21 @@ TEST(UxGradient, ChangesAndZoom) {
     EXPECT_EQ(canvas.Canvas()->Pixels(99, 63), clBlue);
     EXPECT_EQ(canvas.Canvas()->Pixels(100, 10), clWhite) << "clipped to the rectangle";
     EXPECT_EQ(canvas.Canvas()->Pixels(10, 64), clWhite);
+}
+
+TEST(UxGradient, SettingsByNameInDeclarationOrder) {
+    TUxGradient g;
+    std::vector<std::string> names;
+    for (const TPropInfo* p : GetPropList(&g)) names.push_back(p->Name.str());
+    EXPECT_EQ(names, (std::vector<std::string>{"Direction", "EndColor", "StartColor", "StepCount", "Visible"}));
+    for (const TPropInfo* p : GetPropList(&g)) EXPECT_FALSE(IsStoredProp(&g, p)) << p->Name.str() << " at its default";
+    SetEnumProp(&g, "Direction", "fdRightToLeft");
+    SetPropValue(&g, "EndColor", 0x00102030);
+    SetPropValue(&g, "StepCount", 16);
+    SetPropValue(&g, "Visible", true);
+    EXPECT_EQ(g.Direction(), fdRightToLeft);
+    EXPECT_EQ(g.EndColor(), 0x00102030);
+    EXPECT_EQ(g.StepCount(), 16);
+    EXPECT_TRUE(g.Visible());
+    EXPECT_EQ(GetEnumProp(&g, "Direction"), "fdRightToLeft");
 }

@@ -1,20 +1,34 @@
 // The editors' and controls' published properties kept by a form storage: the spin
 // edit's value with its limits, decimals and value type, the date edit's date and
 // calendar settings, the file and directory edits' names and dialog settings, the
-// clock's alarm and face, the calendar's date, the calculator's settings and the
-// speed button's group, state and drop-down menu (a reference to another component).
+// clock's alarm and face, the calendar's date, the calculator's settings, the
+// speed button's group, state and drop-down menu (a reference to another component),
+// and the controls' settings: spin button, shadow label, scrolling panel, gradient
+// caption, animated image, GIF animator, check and text list boxes, window hook and
+// timer.
 #include <gtest/gtest.h>
 
 #include "platform/framework/Menus.h"
 #include "platform/runtime/DateTime.h"
 #include "support/StoredPropsRoundTrip.h"
+#include "platform/graphics/Font.h"
+#include "utilities/UxTimer.h"
+#include "utilities/WindowHook.h"
+#include "widgets/AnimatedImage.h"
 #include "widgets/Calculator.h"
 #include "widgets/Calendar.h"
 #include "widgets/Clock.h"
 #include "widgets/DateEdit.h"
+#include "widgets/CheckListBox.h"
 #include "widgets/FileEdit.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/GradientCaption.h"
+#include "widgets/SecretPanel.h"
+#include "widgets/ShadowLabel.h"
 #include "widgets/SpeedButton.h"
+#include "widgets/SpinButton.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/TextListBox.h"
 
 namespace {
 
@@ -28,6 +42,16 @@ struct Editors {
     TUxCalculator* calculator = nullptr;
     TUxSpeedButton* button = nullptr;
     TPopupMenu* menu = nullptr;
+    TUxSpinButton* arrows = nullptr;
+    TUxLabel* label = nullptr;
+    TSecretPanel* panel = nullptr;
+    TUxGradientCaption* caption = nullptr;
+    TAnimatedImage* image = nullptr;
+    TUxGIFAnimator* gif = nullptr;
+    TUxCheckListBox* checks = nullptr;
+    TTextListBox* texts = nullptr;
+    TUxWindowHook* hook = nullptr;
+    TUxTimer* timer = nullptr;
 };
 
 StoredPropsRoundTrip::Build Place(Editors& e) {
@@ -41,6 +65,16 @@ StoredPropsRoundTrip::Build Place(Editors& e) {
         e.calculator = PutOn<TUxCalculator>(form, "Calculator");
         e.button = PutOn<TUxSpeedButton>(form, "Button");
         e.menu = PutOn<TPopupMenu>(form, "Menu");
+        e.arrows = PutOn<TUxSpinButton>(form, "Arrows");
+        e.label = PutOn<TUxLabel>(form, "Label");
+        e.panel = PutOn<TSecretPanel>(form, "Panel");
+        e.caption = PutOn<TUxGradientCaption>(form, "Caption");
+        e.image = PutOn<TAnimatedImage>(form, "Image");
+        e.gif = PutOn<TUxGIFAnimator>(form, "Gif");
+        e.checks = PutOn<TUxCheckListBox>(form, "Checks");
+        e.texts = PutOn<TTextListBox>(form, "Texts");
+        e.hook = PutOn<TUxWindowHook>(form, "Hook");
+        e.timer = PutOn<TUxTimer>(form, "Timer");
     };
 }
 
@@ -53,7 +87,23 @@ const std::vector<std::string> kProps = {
     "Clock.AlarmEnabled", "Clock.AlarmHour", "Clock.AlarmMinute", "Clock.ShowMode", "Clock.TwelveHour",
     "Calendar.CalendarDate", "Calendar.UseCurrentDate", "Calendar.StartOfWeek",
     "Calculator.Precision", "Calculator.Title", "Calculator.Value",
-    "Button.GroupIndex", "Button.AllowAllUp", "Button.Down", "Button.Flat", "Button.DropDownMenu", "Button.Layout"};
+    "Button.GroupIndex", "Button.AllowAllUp", "Button.Down", "Button.Flat", "Button.DropDownMenu", "Button.Layout",
+    "Arrows.FocusControl",
+    "Label.Caption", "Label.Alignment", "Label.Layout", "Label.ShadowColor", "Label.ShadowSize", "Label.ShadowPos",
+    "Label.ShowAccelChar", "Label.WordWrap", "Label.FocusControl",
+    "Panel.Lines", "Panel.Cycled", "Panel.GlyphLayout", "Panel.Interval", "Panel.ScrollDirection", "Panel.TextStyle",
+    "Panel.Alignment", "Panel.BevelOuter", "Panel.BevelWidth",
+    "Caption.FormCaption", "Caption.StartColor", "Caption.GradientSteps", "Caption.GradientInactive",
+    "Caption.HideDirection", "Caption.DefaultFont", "Caption.Font", "Caption.PopupMenu",
+    "Image.Center", "Image.Orientation", "Image.Interval", "Image.NumGlyphs", "Image.InactiveGlyph", "Image.Opaque",
+    "Image.Stretch",
+    "Gif.Center", "Gif.Loop", "Gif.Stretch", "Gif.Transparent",
+    // The items come before the checked index that points into them.
+    "Checks.CheckKind", "Checks.Items", "Checks.CheckedIndex", "Checks.Columns", "Checks.ItemHeight", "Checks.Style",
+    "Checks.GraySelection", "Checks.Sorted",
+    "Texts.Items", "Texts.MultiSelect", "Texts.ExtendedSelect", "Texts.TabWidth",
+    "Hook.WinControl", "Hook.Active",
+    "Timer.Enabled", "Timer.Interval", "Timer.SyncEvent", "Timer.ThreadPriority"};
 
 class StoredEditorProps : public StoredPropsRoundTrip {};
 
@@ -97,6 +147,67 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     before.button->SetFlat(true);
     before.button->SetDropDownMenu(before.menu);
     before.button->SetLayout(blGlyphRight);
+    before.arrows->SetFocusControl(before.spin);
+    before.label->SetCaption("Wheel power");
+    before.label->SetAlignment(taRightJustify);
+    before.label->SetLayout(tlCenter);
+    before.label->SetShadowColor(0x00404040);
+    before.label->SetShadowSize(3);
+    before.label->SetShadowPos(spRightBottom);
+    before.label->SetShowAccelChar(false);
+    before.label->SetWordWrap(true);
+    before.label->SetFocusControl(before.date);
+    before.panel->Lines()->Add("Bench ready");
+    before.panel->Lines()->Add("Press start");
+    before.panel->SetCycled(true);
+    before.panel->SetGlyphLayout(glGlyphTop);
+    before.panel->SetInterval(45);
+    before.panel->SetScrollDirection(sdHorizontal);
+    before.panel->SetTextStyle(bvRaised);
+    before.panel->SetAlignment(taLeftJustify);
+    before.panel->SetBevelOuter(bvRaised);
+    before.panel->SetBevelWidth(2);
+    before.caption->SetFormCaption("Chassis dynamometer");
+    before.caption->SetStartColor(0x00800000);
+    before.caption->SetGradientSteps(32);
+    before.caption->SetGradientInactive(true);
+    before.caption->SetHideDirection(hdRightToLeft);
+    before.caption->SetDefaultFont(false);
+    before.caption->Font()->SetStyle(TFontStyles{fsItalic});
+    before.caption->Font()->SetColor(0x0000FF00);
+    before.caption->SetPopupMenu(before.menu);
+    before.image->SetCenter(true);
+    before.image->SetOrientation(goVertical);
+    before.image->SetInterval(250);
+    before.image->SetNumGlyphs(4);
+    before.image->SetInactiveGlyph(2);
+    before.image->SetOpaque(true);
+    before.image->SetStretch(false);
+    before.gif->SetCenter(true);
+    before.gif->SetLoop(false);
+    before.gif->SetStretch(true);
+    before.gif->SetTransparent(false);
+    before.checks->SetCheckKind(ckRadioButtons);
+    before.checks->SetSorted(true);
+    before.checks->Items()->Add("Roller 1");
+    before.checks->Items()->Add("Roller 2");
+    before.checks->Items()->Add("Both rollers");
+    before.checks->SetCheckedIndex(1);
+    before.checks->SetColumns(2);
+    before.checks->SetItemHeight(20);
+    before.checks->SetStyle(lbOwnerDrawFixed);
+    before.checks->SetGraySelection(true);
+    before.texts->Items()->Add("first line");
+    before.texts->Items()->Add("second\tline");
+    before.texts->SetMultiSelect(true);
+    before.texts->SetExtendedSelect(false);
+    before.texts->SetTabWidth(12);
+    before.hook->SetWinControl(before.spin);
+    before.hook->SetActive(false);
+    before.timer->SetEnabled(false);
+    before.timer->SetInterval(250);
+    before.timer->SetSyncEvent(false);
+    before.timer->SetThreadPriority(tpHigher);
     Save(first.get(), kProps);
     EXPECT_EQ(Stored("Spin_ValueType"), "vtFloat");
     EXPECT_EQ(Stored("Date_Weekends"), "[Sun,Sat]");
@@ -140,6 +251,66 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     EXPECT_TRUE(after.button->Flat());
     EXPECT_EQ(after.button->DropDownMenu(), after.menu);
     EXPECT_EQ(after.button->Layout(), blGlyphRight);
+    EXPECT_EQ(after.arrows->FocusControl(), after.spin);
+    EXPECT_EQ(after.label->Caption(), "Wheel power");
+    EXPECT_EQ(after.label->Alignment(), taRightJustify);
+    EXPECT_EQ(after.label->Layout(), tlCenter);
+    EXPECT_EQ(after.label->ShadowColor(), 0x00404040);
+    EXPECT_EQ(after.label->ShadowSize(), 3);
+    EXPECT_EQ(after.label->ShadowPos(), spRightBottom);
+    EXPECT_FALSE(after.label->ShowAccelChar());
+    EXPECT_TRUE(after.label->WordWrap());
+    EXPECT_EQ(after.label->FocusControl(), after.date);
+    ASSERT_EQ(after.panel->Lines()->Count(), 2);
+    EXPECT_EQ((*after.panel->Lines())[1], "Press start");
+    EXPECT_TRUE(after.panel->Cycled());
+    EXPECT_EQ(after.panel->GlyphLayout(), glGlyphTop);
+    EXPECT_EQ(after.panel->Interval(), 45u);
+    EXPECT_EQ(after.panel->ScrollDirection(), sdHorizontal);
+    EXPECT_EQ(after.panel->TextStyle(), bvRaised);
+    EXPECT_EQ(after.panel->Alignment(), taLeftJustify);
+    EXPECT_EQ(after.panel->BevelOuter(), bvRaised);
+    EXPECT_EQ(after.panel->BevelWidth(), 2);
+    EXPECT_EQ(after.caption->FormCaption(), "Chassis dynamometer");
+    EXPECT_EQ(after.caption->StartColor(), 0x00800000);
+    EXPECT_EQ(after.caption->GradientSteps(), 32);
+    EXPECT_TRUE(after.caption->GradientInactive());
+    EXPECT_EQ(after.caption->HideDirection(), hdRightToLeft);
+    EXPECT_FALSE(after.caption->DefaultFont());
+    EXPECT_TRUE(after.caption->Font()->Style() == TFontStyles{fsItalic});
+    EXPECT_EQ(after.caption->Font()->Color(), 0x0000FF00);
+    EXPECT_EQ(after.caption->PopupMenu(), after.menu);
+    EXPECT_TRUE(after.image->Center());
+    EXPECT_EQ(after.image->Orientation(), goVertical);
+    EXPECT_EQ(after.image->Interval(), 250u);
+    EXPECT_EQ(after.image->NumGlyphs(), 4);
+    EXPECT_EQ(after.image->InactiveGlyph(), 2);
+    EXPECT_TRUE(after.image->Opaque());
+    EXPECT_FALSE(after.image->Stretch());
+    EXPECT_TRUE(after.gif->Center());
+    EXPECT_FALSE(after.gif->Loop());
+    EXPECT_TRUE(after.gif->Stretch());
+    EXPECT_FALSE(after.gif->Transparent());
+    EXPECT_EQ(after.checks->CheckKind(), ckRadioButtons);
+    ASSERT_EQ(after.checks->Items()->Count(), 3);
+    EXPECT_EQ((*after.checks->Items())[0], "Both rollers");
+    EXPECT_EQ(after.checks->CheckedIndex(), 1);
+    EXPECT_EQ(after.checks->Columns(), 2);
+    EXPECT_EQ(after.checks->ItemHeight(), 20);
+    EXPECT_EQ(after.checks->Style(), lbOwnerDrawFixed);
+    EXPECT_TRUE(after.checks->GraySelection());
+    EXPECT_TRUE(after.checks->Sorted());
+    ASSERT_EQ(after.texts->Items()->Count(), 2);
+    EXPECT_EQ((*after.texts->Items())[1], "second\tline");
+    EXPECT_TRUE(after.texts->MultiSelect());
+    EXPECT_FALSE(after.texts->ExtendedSelect());
+    EXPECT_EQ(after.texts->TabWidth(), 12);
+    EXPECT_EQ(after.hook->WinControl(), after.spin);
+    EXPECT_FALSE(after.hook->Active());
+    EXPECT_FALSE(after.timer->Enabled());
+    EXPECT_EQ(after.timer->Interval(), 250u);
+    EXPECT_FALSE(after.timer->SyncEvent());
+    EXPECT_EQ(after.timer->ThreadPriority(), tpHigher);
 }
 
 // The spin edit's own properties in declaration order, after those of its bases.

@@ -37,6 +37,17 @@ const TTypeInfo* BorderStyleTypeInfo() {
     return info;
 }
 
+const TTypeInfo* PanelBevelTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TPanelBevel", {"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+    return info;
+}
+
+const TTypeInfo* PenStyleTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+    return info;
+}
+
 const TTypeInfo* FontStylesTypeInfo() {
     static const TTypeInfo* info = MakeSetTypeInfo(
         "TFontStyles", MakeEnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}));

@@ -7,6 +7,8 @@
 const TTypeInfo* AlignmentTypeInfo();     // TAlignment: taLeftJustify, taRightJustify, taCenter
 const TTypeInfo* EditCharCaseTypeInfo();  // TEditCharCase: ecNormal, ecUpperCase, ecLowerCase
 const TTypeInfo* BorderStyleTypeInfo();   // TBorderStyle: bsNone, bsSingle, bsSizeable, ...
+const TTypeInfo* PanelBevelTypeInfo();    // TPanelBevel: bvNone, bvLowered, bvRaised, bvSpace
+const TTypeInfo* PenStyleTypeInfo();      // TPenStyle: psSolid, psDash, psDot, ...
 const TTypeInfo* FontStylesTypeInfo();    // TFontStyles: a set of fsBold, fsItalic, fsUnderline, fsStrikeOut
 const TTypeInfo* FontClassInfo();         // the class TFont
 const TTypeInfo* StringsClassInfo();      // the class TStrings
