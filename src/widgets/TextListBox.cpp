@@ -14,12 +14,14 @@
 namespace {
 
 // The framework list box's properties that the text list box publishes, in the order
-// of its published list (the line height follows the font here and is not set).
+// of its published list.
 const bool kTextListBoxPublished = [] {
     using L = TTextListBox;
     fw::Publish<L, TWinControl>("TTextListBox")
+        .Enum("BorderStyle", BorderStyleTypeInfo(), &L::BorderStyle, &L::SetBorderStyle, bsSingle)
         .Boolean("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect, true)
         .Boolean("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight, false)
+        .Integer("ItemHeight", &L::ItemHeight, &L::SetItemHeight, 16)
         .Object("Items", StringsClassInfo(), &L::Items, &L::SetItems)
         .Boolean("MultiSelect", &L::MultiSelect, &L::SetMultiSelect, false)
         .Boolean("Sorted", &L::Sorted, &L::SetSorted, false)

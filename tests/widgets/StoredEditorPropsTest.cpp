@@ -6,6 +6,7 @@
 // and the controls' settings: spin button, shadow label, scrolling panel, gradient
 // caption, animated image, GIF animator, check and text list boxes, window hook and
 // timer.
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Menus.h"
@@ -101,7 +102,8 @@ const std::vector<std::string> kProps = {
     // The items come before the checked index that points into them.
     "Checks.CheckKind", "Checks.Items", "Checks.CheckedIndex", "Checks.Columns", "Checks.ItemHeight", "Checks.Style",
     "Checks.GraySelection", "Checks.Sorted",
-    "Texts.Items", "Texts.MultiSelect", "Texts.ExtendedSelect", "Texts.TabWidth",
+    "Texts.Items", "Texts.MultiSelect", "Texts.ExtendedSelect", "Texts.TabWidth", "Texts.BorderStyle",
+    "Texts.ItemHeight",
     "Hook.WinControl", "Hook.Active",
     "Timer.Enabled", "Timer.Interval", "Timer.SyncEvent", "Timer.ThreadPriority"};
 
@@ -202,6 +204,8 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     before.texts->SetMultiSelect(true);
     before.texts->SetExtendedSelect(false);
     before.texts->SetTabWidth(12);
+    before.texts->SetBorderStyle(bsNone);
+    before.texts->SetItemHeight(27);
     before.hook->SetWinControl(before.spin);
     before.hook->SetActive(false);
     before.timer->SetEnabled(false);
@@ -305,6 +309,9 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     EXPECT_TRUE(after.texts->MultiSelect());
     EXPECT_FALSE(after.texts->ExtendedSelect());
     EXPECT_EQ(after.texts->TabWidth(), 12);
+    EXPECT_EQ(after.texts->BorderStyle(), bsNone);
+    EXPECT_EQ(after.texts->ItemHeight(), 27);
+    EXPECT_EQ(after.texts->ListWidget()->visualItemRect(after.texts->ListWidget()->item(1)).height(), 27);
     EXPECT_EQ(after.hook->WinControl(), after.spin);
     EXPECT_FALSE(after.hook->Active());
     EXPECT_FALSE(after.timer->Enabled());

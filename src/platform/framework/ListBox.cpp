@@ -45,6 +45,7 @@ class TabbedLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     int tabStop = 0;
+    int lineHeight = 0;  // 0: the height the style gives the line
     bool rightToLeftReading = false;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -94,6 +95,7 @@ public:
             const QFontMetrics metrics(widget ? widget->font() : option.font);
             size.setWidth(metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, text, tabStop).width() + 2 * margin);
         }
+        if (lineHeight > 0) size.setHeight(lineHeight);
         return size;
     }
 };
@@ -293,6 +295,7 @@ void TCustomListBox::SetHorizontalExtent(int value) {
 void TCustomListBox::ScrollToLeft() { ListWidget()->horizontalScrollBar()->setValue(0); }
 
 int TCustomListBox::ItemHeight() const {
+    if (itemHeight_ > 0) return itemHeight_;
     const QListWidget* list = ListWidget();
     if (list->count() > 0) return std::max(1, list->sizeHintForRow(0));
     QStyleOptionViewItem option;
@@ -301,6 +304,22 @@ int TCustomListBox::ItemHeight() const {
     option.text = QStringLiteral("Wg");
     option.features |= QStyleOptionViewItem::HasDisplay;
     return std::max(1, list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), list).height());
+}
+
+void TCustomListBox::SetItemHeight(int value) {
+    if (value < 1 || value == itemHeight_) return;
+    itemHeight_ = value;
+    static_cast<TabbedLineDelegate*>(ListWidget()->itemDelegate())->lineHeight = value;
+    ListWidget()->doItemsLayout();
+    if (integralHeight_) SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle value) {
+    value = value == bsNone ? bsNone : bsSingle;
+    if (value == borderStyle_) return;
+    borderStyle_ = value;
+    ListWidget()->setFrameShape(value == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    if (integralHeight_) SetBounds(Left(), Top(), Width(), Height());
 }
 
 int TCustomListBox::IntegralHeightFor(int height) const {

@@ -15,6 +15,9 @@
 //   part (a box lower than one line keeps its height).
 // - TabWidth sets the tab stops of the lines, in quarters of the width of "0" of the
 //   font (0: a tab stop every 8 average characters).
+// - ItemHeight, once set (1 or more), is the height of every line; unset, the lines
+//   take the height of the font.
+// - BorderStyle bsSingle shows the frame around the lines, bsNone shows none.
 #include <memory>
 
 #include "platform/framework/Forms.h"
@@ -61,6 +64,10 @@ public:
     void SetIntegralHeight(bool value);
     // The height of one line, in pixels.
     int ItemHeight() const;
+    // Values below 1 are ignored.
+    void SetItemHeight(int value);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle value);
     int TabWidth() const { return tabWidth_; }
     // A negative value counts as 0.
     void SetTabWidth(int value);
@@ -101,6 +108,8 @@ private:
     int extent_ = -1;
     bool integralHeight_ = false;
     int tabWidth_ = 0;
+    int itemHeight_ = 0;  // 0: the lines follow the font
+    TBorderStyle borderStyle_ = bsSingle;
 };
 
 class TListBox : public TCustomListBox {

@@ -1,5 +1,5 @@
 // The list box: items and ItemIndex, OnClick for the user's choices only, double
-// clicks, multiple selection and sorting.
+// clicks, multiple selection and sorting, the height of the lines and the frame.
 #include <vector>
 
 #include <QListWidget>
@@ -99,6 +99,54 @@ TEST_F(ListBoxTest, ItemAtPosFindsTheLineUnderAPoint) {
     EXPECT_EQ(list->ItemAtPos(Point(r.Left + 2, r.Top + 2), true), 1);
     EXPECT_EQ(list->ItemAtPos(Point(5, 115), true), -1);
     EXPECT_EQ(list->ItemAtPos(Point(5, 115), false), 4);
+}
+
+TEST_F(ListBoxTest, ItemHeightSetsTheHeightOfEveryLine) {
+    QListWidget* w = list->ListWidget();
+    const int fontHeight = list->ItemHeight();
+    for (const int height : {fontHeight + 13, 9}) {
+        list->SetItemHeight(height);
+        EXPECT_EQ(list->ItemHeight(), height);
+        for (int i = 0; i < w->count(); ++i) {
+            const QRect r = w->visualItemRect(w->item(i));
+            EXPECT_EQ(r.height(), height) << "line " << i;
+            EXPECT_EQ(r.top(), i * height) << "line " << i;
+        }
+    }
+    for (const int ignored : {0, -4}) {
+        list->SetItemHeight(ignored);
+        EXPECT_EQ(list->ItemHeight(), 9);
+        EXPECT_EQ(w->visualItemRect(w->item(3)).height(), 9);
+    }
+}
+
+TEST_F(ListBoxTest, IntegralHeightCountsTheSetItemHeight) {
+    list->SetIntegralHeight(true);
+    list->SetItemHeight(25);
+    const int frame = 2 * list->ListWidget()->frameWidth();
+    EXPECT_EQ(list->Height(), frame + 4 * 25);
+}
+
+TEST_F(ListBoxTest, BorderStyleShowsOrHidesTheFrame) {
+    QListWidget* w = list->ListWidget();
+    // The left edge beside the empty area below the lines: the frame's colour, or
+    // the list's own background where there is no frame.
+    const auto edgeMatchesBackground = [w] {
+        const QImage shown = w->grab().toImage();
+        const int y = shown.height() - 6;
+        return shown.pixel(0, y) == shown.pixel(shown.width() / 2, y);
+    };
+    EXPECT_EQ(list->BorderStyle(), bsSingle);
+    EXPECT_GT(w->frameWidth(), 0);
+    EXPECT_FALSE(edgeMatchesBackground());
+    list->SetBorderStyle(bsNone);
+    EXPECT_EQ(list->BorderStyle(), bsNone);
+    EXPECT_EQ(w->frameWidth(), 0);
+    EXPECT_EQ(w->viewport()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(edgeMatchesBackground());
+    list->SetBorderStyle(bsSingle);
+    EXPECT_GT(w->frameWidth(), 0);
+    EXPECT_FALSE(edgeMatchesBackground());
 }
 
 TEST_F(ListBoxTest, Windows1252LinesSurvive) {
