@@ -22,12 +22,24 @@ constexpr int kSmallIcon = 16;
 constexpr unsigned kPartFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 const char* const kEllipsis = "...";
 
-// In the order of the published list; the font is changed in place, after
-// DefaultFont has let it go, and the menu is kept as a reference to another component.
+// In the order of the published lists; the fonts are changed in place (a part's
+// after ParentFont has let it go, the caption's after DefaultFont has), the parts
+// are copied into the caption's own list, and the menu is kept as a reference to
+// another component.
 const bool kGradientCaptionPublished = [] {
+    using P = TUxCaption;
+    fw::Publish<P, TCollectionItem>("TUxCaption")
+        .String("Caption", &P::Caption, &P::SetCaption)
+        .Object("Font", FontClassInfo(), &P::Font)
+        .Boolean("ParentFont", &P::ParentFont, &P::SetParentFont, true)
+        .Integer("InactiveColor", &P::InactiveColor, &P::SetInactiveColor, clInactiveCaptionText)
+        .Boolean("GlueNext", &P::GlueNext, &P::SetGlueNext, false)
+        .Boolean("Visible", &P::Visible, &P::SetVisible, true);
+    fw::Publish<TUxCaptionList, TCollection>("TUxCaptionList");
     using G = TUxGradientCaption;
     fw::Publish<G, TComponent>("TUxGradientCaption")
         .Boolean("Active", &G::Active, &G::SetActive, true)
+        .Object("Captions", MakeClassTypeInfo("TUxCaptionList"), &G::Captions, &G::SetCaptions)
         .Boolean("DefaultFont", &G::DefaultFont, &G::SetDefaultFont, true)
         .String("FormCaption", &G::FormCaption, &G::SetFormCaption)
         .Integer("FontInactiveColor", &G::FontInactiveColor, &G::SetFontInactiveColor)
@@ -73,49 +85,76 @@ private:
 
 // --- Parts.
 
-TUxCaption::TUxCaption(TUxGradientCaption* owner) : owner_(owner), font_(std::make_unique<TFont>()) {
-    font_->Assign(owner_->Font());
+namespace {
+// Holds the list's repaint until the bracket closes, also when a step fails.
+class UpdateBracket {
+public:
+    explicit UpdateBracket(TCollection* list) : list_(list) {
+        if (list_) list_->BeginUpdate();
+    }
+    ~UpdateBracket() {
+        if (list_) list_->EndUpdate();
+    }
+    UpdateBracket(const UpdateBracket&) = delete;
+    UpdateBracket& operator=(const UpdateBracket&) = delete;
+
+private:
+    TCollection* list_;
+};
+}  // namespace
+
+TUxCaption::TUxCaption(TCollection* Collection) : TCollectionItem(Collection), font_(std::make_unique<TFont>()) {
+    if (const TUxGradientCaption* owner = GradientCaption()) font_->Assign(owner->Font());
+    else font_->SetColor(clCaptionText);
     font_->OnChange = [this](TObject*) { FontChanged(); };
 }
 
 TUxCaption::~TUxCaption() { font_->OnChange = nullptr; }
 
-void TUxCaption::Changed() { owner_->Update(); }
+TUxGradientCaption* TUxCaption::GradientCaption() const {
+    const auto* list = dynamic_cast<const TUxCaptionList*>(Collection());
+    return list ? list->GradientCaption() : nullptr;
+}
+
+void TUxCaption::CopyParentFont() {
+    const TUxGradientCaption* owner = GradientCaption();
+    if (!owner) return;
+    copyingFont_ = true;
+    font_->Assign(owner->Font());
+    copyingFont_ = false;
+}
 
 void TUxCaption::FontChanged() {
     if (copyingFont_) return;
     parentFont_ = false;
-    Changed();
+    Changed(false);
 }
 
 void TUxCaption::SetCaption(const AnsiString& value) {
     caption_ = value;
-    Changed();
+    Changed(false);
 }
 
 void TUxCaption::SetParentFont(bool value) {
-    if (value) {
-        copyingFont_ = true;
-        font_->Assign(owner_->Font());
-        copyingFont_ = false;
-    }
+    if (value) CopyParentFont();
     parentFont_ = value;
-    Changed();
+    Changed(false);
 }
 
 void TUxCaption::SetInactiveColor(TColor value) {
     inactiveColor_ = value;
-    if (!owner_->WindowActive()) Changed();
+    const TUxGradientCaption* owner = GradientCaption();
+    if (!owner || !owner->WindowActive()) Changed(false);
 }
 
 void TUxCaption::SetGlueNext(bool value) {
     glueNext_ = value;
-    Changed();
+    Changed(false);
 }
 
 void TUxCaption::SetVisible(bool value) {
     visible_ = value;
-    Changed();
+    Changed(false);
 }
 
 void TUxCaption::RestoreDefaults() {
@@ -124,10 +163,51 @@ void TUxCaption::RestoreDefaults() {
     SetParentFont(true);
 }
 
+void TUxCaption::Assign(TPersistent* Source) {
+    const auto* other = dynamic_cast<const TUxCaption*>(Source);
+    if (!other) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    if (other == this) return;
+    UpdateBracket bracket(Collection());
+    RestoreDefaults();
+    SetCaption(other->caption_);
+    SetParentFont(other->parentFont_);
+    if (!other->parentFont_) font_->Assign(other->font_.get());
+    SetInactiveColor(other->inactiveColor_);
+    SetGlueNext(other->glueNext_);
+    SetVisible(other->visible_);
+}
+
+// --- The list of parts.
+
+TUxCaptionList::TUxCaptionList(TUxGradientCaption* AOwner) : TCollection(ItemClassOf<TUxCaption>()), owner_(AOwner) {}
+
+TPersistent* TUxCaptionList::Owner() const { return owner_; }
+
+TUxCaption* TUxCaptionList::Add() { return static_cast<TUxCaption*>(TCollection::Add()); }
+
+TUxCaption* TUxCaptionList::Items(int Index) const { return static_cast<TUxCaption*>(TCollection::Items(Index)); }
+
+void TUxCaptionList::SetItems(int Index, TUxCaption* Value) { TCollection::SetItems(Index, Value); }
+
+void TUxCaptionList::RestoreDefaults() {
+    UpdateBracket bracket(this);
+    for (int i = 0; i < Count(); ++i) Items(i)->RestoreDefaults();
+}
+
+void TUxCaptionList::Update(TCollectionItem*) {
+    if (owner_ && !owner_->IsLoading() && owner_->Active()) owner_->Update();
+}
+
 // --- The caption.
 
 TUxGradientCaption::TUxGradientCaption(TComponent* AOwner)
-    : TComponent(AOwner), font_(std::make_unique<TFont>()), icon_(std::make_unique<TIcon>()) {
+    : TComponent(AOwner),
+      font_(std::make_unique<TFont>()),
+      icon_(std::make_unique<TIcon>()),
+      captions_(std::make_unique<TUxCaptionList>(this)) {
     SetFontDefault();
     font_->OnChange = [this](TObject*) { FontChanged(); };
     if (const fw::ResourceData* picture = fw::FindModuleResource(ux::ResourceModule(), "MAINICON", RT_ICON))
@@ -152,7 +232,7 @@ TUxGradientCaption::~TUxGradientCaption() {
     OnDeactivate = nullptr;
     font_->OnChange = nullptr;
     if (bar_) bar_->Detach();
-    parts_.clear();
+    captions_.reset();
 }
 
 void TUxGradientCaption::Notification(TComponent* AComponent, TOperation Operation) {
@@ -197,13 +277,9 @@ void TUxGradientCaption::SetDefaultFont(bool value) {
 
 void TUxGradientCaption::FontChanged() {
     defaultFont_ = false;
-    for (const auto& part : parts_) {
-        if (!part->ParentFont()) continue;
-        part->copyingFont_ = true;
-        part->font_->Assign(font_.get());
-        part->copyingFont_ = false;
-    }
-    Update();
+    UpdateBracket bracket(captions_.get());  // one repaint when it closes
+    for (int i = 0; i < captions_->Count(); ++i)
+        if (TUxCaption* part = captions_->Items(i); part->ParentFont()) part->CopyParentFont();
 }
 
 void TUxGradientCaption::SetActive(bool value) {
@@ -265,30 +341,9 @@ void TUxGradientCaption::SetPopupMenu(TPopupMenu* value) {
     if (popupMenu_) popupMenu_->FreeNotification(this);
 }
 
-TUxCaption* TUxGradientCaption::Captions(int index) const {
-    if (index < 0 || index >= CaptionCount()) throw EListError(Format(SListIndexError, index));
-    return parts_[static_cast<std::size_t>(index)].get();
-}
+void TUxGradientCaption::Clear() { captions_->Clear(); }
 
-TUxCaption* TUxGradientCaption::AddCaption() {
-    parts_.push_back(std::make_unique<TUxCaption>(this));
-    Update();
-    return parts_.back().get();
-}
-
-void TUxGradientCaption::Clear() {
-    parts_.clear();
-    Update();
-}
-
-void TUxGradientCaption::MoveCaption(int FromIndex, int ToIndex) {
-    Captions(FromIndex);
-    Captions(ToIndex);
-    auto part = std::move(parts_[static_cast<std::size_t>(FromIndex)]);
-    parts_.erase(parts_.begin() + FromIndex);
-    parts_.insert(parts_.begin() + ToIndex, std::move(part));
-    Update();
-}
+void TUxGradientCaption::MoveCaption(int FromIndex, int ToIndex) { captions_->Items(FromIndex)->SetIndex(ToIndex); }
 
 bool TUxGradientCaption::CheckMenuPopup(int X, int Y) {
     if (!popupMenu_ || !popupMenu_->AutoPopup() || !Form()) return false;
@@ -319,16 +374,16 @@ bool TUxGradientCaption::ShowsIcon() const {
 }
 
 void TUxGradientCaption::SelectPartFont(TCanvas* canvas, int index, bool active) const {
-    const bool own = index >= 0 && !parts_[static_cast<std::size_t>(index)]->ParentFont();
-    canvas->Font()->Assign(own ? parts_[static_cast<std::size_t>(index)]->Font() : font_.get());
+    const bool own = index >= 0 && !Part(index)->ParentFont();
+    canvas->Font()->Assign(own ? Part(index)->Font() : font_.get());
     if (!active)
-        canvas->Font()->SetColor(index < 0 ? fontInactiveColor_ : parts_[static_cast<std::size_t>(index)]->InactiveColor());
+        canvas->Font()->SetColor(index < 0 ? fontInactiveColor_ : Part(index)->InactiveColor());
 }
 
 int TUxGradientCaption::TextWidth(int index) const {
     TCanvas measure;
     SelectPartFont(&measure, index, true);
-    return measure.TextWidth(index < 0 ? formCaption_ : parts_[static_cast<std::size_t>(index)]->Caption());
+    return measure.TextWidth(index < 0 ? formCaption_ : Part(index)->Caption());
 }
 
 bool TUxGradientCaption::DrawPart(TCanvas* canvas, TRect& area, const AnsiString& text, int index, bool mayBeEllipsis,
@@ -343,7 +398,7 @@ bool TUxGradientCaption::DrawPart(TCanvas* canvas, TRect& area, const AnsiString
         if (shown == kEllipsis && mayBeEllipsis) {
             SelectPartFont(canvas, -1, active);
             if (previous >= 0) {
-                const TUxCaption* before = parts_[static_cast<std::size_t>(previous)].get();
+                const TUxCaption* before = Part(previous);
                 canvas->Font()->SetColor(active ? before->Font()->Color() : before->InactiveColor());
             }
         }
@@ -374,13 +429,13 @@ void TUxGradientCaption::DrawGradientCaption(TCanvas* Canvas, int Width, int Hei
                             icon_.get());
         area.Left = Height;
     }
-    if (formCaption_.IsEmpty() && parts_.empty()) return;
+    if (formCaption_.IsEmpty() && captions_->Count() == 0) return;
     Canvas->Brush()->SetStyle(bsClear);
     area.Left += 2;
     const int room = WidthOf(area);
-    const int count = CaptionCount();
-    auto visibleWidth = [this](int i) { return parts_[static_cast<std::size_t>(i)]->Visible() ? TextWidth(i) : 0; };
-    auto glued = [this](int i) { return parts_[static_cast<std::size_t>(i)]->GlueNext(); };
+    const int count = captions_->Count();
+    auto visibleWidth = [this](int i) { return Part(i)->Visible() ? TextWidth(i) : 0; };
+    auto glued = [this](int i) { return Part(i)->GlueNext(); };
     if (hideDirection_ == hdLeftToRight) {
         int needed = 2 + TextWidth(-1);
         for (int i = 0; i < count; ++i) needed += visibleWidth(i);
@@ -391,7 +446,7 @@ void TUxGradientCaption::DrawGradientCaption(TCanvas* Canvas, int Width, int Hei
             ++first;
         }
         for (int i = first; i < count; ++i) {
-            const TUxCaption* part = parts_[static_cast<std::size_t>(i)].get();
+            const TUxCaption* part = Part(i);
             DrawPart(Canvas, area, part->Visible() ? part->Caption() : AnsiString(), i, false, part->GlueNext(), i - 1,
                      WindowActive);
         }
@@ -400,7 +455,7 @@ void TUxGradientCaption::DrawGradientCaption(TCanvas* Canvas, int Width, int Hei
     }
     int needed = 2, end = 0;
     while (room > needed && end < count) {
-        if (parts_[static_cast<std::size_t>(end)]->Visible()) {
+        if (Part(end)->Visible()) {
             needed += TextWidth(end);
             while (glued(end) && end < count - 1) needed += visibleWidth(++end);
         }
@@ -408,7 +463,7 @@ void TUxGradientCaption::DrawGradientCaption(TCanvas* Canvas, int Width, int Hei
     }
     bool goOn = true;
     for (int i = 0; i < end && goOn; ++i) {
-        const TUxCaption* part = parts_[static_cast<std::size_t>(i)].get();
+        const TUxCaption* part = Part(i);
         if (!part->Visible() || part->Caption().IsEmpty()) continue;
         const bool startsGroup = i == 0 || glued(i - 1);
         const bool whole = DrawPart(Canvas, area, part->Caption(), i, startsGroup, part->GlueNext(), i - 1, WindowActive);

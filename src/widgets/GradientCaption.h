@@ -18,6 +18,7 @@
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/Forms.h"
+#include "platform/runtime/Collections.h"
 #include "images/GradientFill.h"
 
 class TUxWindowHook;
@@ -29,11 +30,16 @@ class TUxGradientCaption;
 
 enum THideDirection { hdLeftToRight, hdRightToLeft };
 
-// One part of the title.
-class TUxCaption {
+// One part of the title, an item of the gradient caption's Captions.
+class TUxCaption : public TCollectionItem {
 public:
-    explicit TUxCaption(TUxGradientCaption* owner);
-    ~TUxCaption();
+    // Takes the font of the collection's gradient caption (the caption text colour
+    // without one).
+    explicit TUxCaption(TCollection* Collection);
+    ~TUxCaption() override;
+
+    // The gradient caption whose list holds the part, null when none.
+    TUxGradientCaption* GradientCaption() const;
 
     const AnsiString& Caption() const { return caption_; }
     void SetCaption(const AnsiString& value);
@@ -50,14 +56,17 @@ public:
     void SetGlueNext(bool value);
     bool Visible() const { return visible_; }
     void SetVisible(bool value);
-    void RestoreDefaults();
+
+    // Copies another part's text, font choice, colours, glue and visibility.
+    void Assign(TPersistent* Source) override;
+    // The inactive colour of the caption text, visible, the parent's font.
+    virtual void RestoreDefaults();
 
 private:
     friend class TUxGradientCaption;
+    void CopyParentFont();
     void FontChanged();
-    void Changed();
 
-    TUxGradientCaption* owner_;
     AnsiString caption_;
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
@@ -65,6 +74,28 @@ private:
     bool glueNext_ = false;
     bool visible_ = true;
     bool copyingFont_ = false;
+};
+
+// The parts of a gradient caption's title, in the order they are shown; a change
+// of the list or of a part repaints the bar.
+class TUxCaptionList : public TCollection {
+public:
+    explicit TUxCaptionList(TUxGradientCaption* AOwner);
+
+    TUxGradientCaption* GradientCaption() const { return owner_; }
+    TPersistent* Owner() const override;
+    TUxCaption* Add();
+    TUxCaption* Items(int Index) const;
+    // Copies Value into the part at the index.
+    void SetItems(int Index, TUxCaption* Value);
+    // RestoreDefaults of every part, with one repaint.
+    void RestoreDefaults();
+
+protected:
+    void Update(TCollectionItem* Item) override;
+
+private:
+    TUxGradientCaption* owner_;
 };
 
 class TUxGradientCaption : public TComponent {
@@ -96,10 +127,9 @@ public:
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* value);
 
-    // The parts, shown left of FormCaption in this order.
-    int CaptionCount() const { return static_cast<int>(parts_.size()); }
-    TUxCaption* Captions(int index) const;
-    TUxCaption* AddCaption();
+    // The parts, shown left of FormCaption in this order; setting copies the list.
+    TUxCaptionList* Captions() const { return captions_.get(); }
+    void SetCaptions(TUxCaptionList* value) { captions_->Assign(value); }
     void Clear();
     void MoveCaption(int FromIndex, int ToIndex);
 
@@ -127,8 +157,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    friend class TUxCaption;
     TCustomForm* Form() const;
+    const TUxCaption* Part(int index) const { return captions_->Items(index); }
     void BeforeMessage(TMessage& m, bool& handled);
     void AfterMessage(TMessage& m, bool& handled);
     void SetFontDefault();
@@ -154,7 +184,7 @@ private:
     bool windowActive_ = false;
     std::unique_ptr<TFont> font_;
     std::unique_ptr<TIcon> icon_;
-    std::vector<std::unique_ptr<TUxCaption>> parts_;
+    std::unique_ptr<TUxCaptionList> captions_;
     TPopupMenu* popupMenu_ = nullptr;
     TUxWindowHook* hook_ = nullptr;
     TUxCaptionBar* bar_ = nullptr;

@@ -1,7 +1,8 @@
 // The gradient title bar: its colours while the window is active and inactive, its
 // caption, a band that keeps its gradient with more steps than a byte holds, the bar
-// following the window's activation, the icon, the parts dropped for lack of room, and
-// the menu on a right click.
+// following the window's activation, the icon, the parts dropped for lack of room, the
+// list of parts (copied, following the caption's font, back to their defaults), and the
+// menu on a right click.
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -105,8 +106,8 @@ protected:
     void SetUp() override {
         CaptionOnForm::SetUp();
         caption->SetFormCaption("Main");
-        for (const char* text : {"Alpha", "Beta", "Gamma"}) caption->AddCaption()->SetCaption(text);
-        caption->Captions(1)->SetGlueNext(true);
+        for (const char* text : {"Alpha", "Beta", "Gamma"}) caption->Captions()->Add()->SetCaption(text);
+        caption->Captions()->Items(1)->SetGlueNext(true);
     }
     int W(const char* text) {
         TCanvas measure;
@@ -148,8 +149,45 @@ TEST_F(CaptionParts, RightToLeftDropsPartsFromTheRight) {
     ASSERT_FALSE(narrow.empty());
     EXPECT_EQ(narrow[0], "Alpha");
     for (const AnsiString& piece : narrow) EXPECT_NE(piece, "Gamma") << "the right parts went first";
-    caption->Captions(0)->SetVisible(false);
+    caption->Captions()->Items(0)->SetVisible(false);
     EXPECT_EQ(Pieces(all + 10), (Texts{"Beta", "Gamma", "Main"})) << "an invisible part is not drawn";
+}
+
+// A list copied into the caption's own, the caption's font reaching only the parts
+// that use it, and the parts' defaults restored.
+TEST_F(CaptionOnForm, PartsAreCopiedFollowTheCaptionFontAndRestoreTheirDefaults) {
+    TUxGradientCaption other(nullptr);
+    TUxCaption* own = other.Captions()->Add();
+    own->SetCaption("Roller");
+    own->Font()->SetColor(clRed);
+    own->SetInactiveColor(clYellow);
+    own->SetGlueNext(true);
+    own->SetVisible(false);
+    other.Captions()->Add()->SetCaption("Brake");
+    caption->SetCaptions(other.Captions());
+    ASSERT_EQ(caption->Captions()->Count(), 2);
+    TUxCaption* roller = caption->Captions()->Items(0);
+    TUxCaption* brake = caption->Captions()->Items(1);
+    EXPECT_EQ(roller->GradientCaption(), caption);
+    EXPECT_EQ(roller->Caption(), "Roller");
+    EXPECT_FALSE(roller->ParentFont());
+    EXPECT_EQ(roller->Font()->Color(), clRed);
+    EXPECT_EQ(roller->InactiveColor(), clYellow);
+    EXPECT_TRUE(roller->GlueNext());
+    EXPECT_FALSE(roller->Visible());
+    EXPECT_TRUE(brake->ParentFont());
+
+    caption->Font()->SetColor(clLime);
+    EXPECT_EQ(brake->Font()->Color(), clLime) << "a part with ParentFont takes the caption's font";
+    EXPECT_TRUE(brake->ParentFont());
+    EXPECT_EQ(roller->Font()->Color(), clRed) << "a part with its own font keeps it";
+
+    caption->Captions()->RestoreDefaults();
+    EXPECT_TRUE(roller->ParentFont());
+    EXPECT_EQ(roller->Font()->Color(), clLime);
+    EXPECT_EQ(roller->InactiveColor(), clInactiveCaptionText);
+    EXPECT_TRUE(roller->Visible());
+    EXPECT_EQ(roller->Caption(), "Roller") << "the text is not a default";
 }
 
 TEST_F(CaptionOnForm, RightClickOnTheBarOpensThePopupMenu) {

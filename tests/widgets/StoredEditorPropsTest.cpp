@@ -4,7 +4,7 @@
 // clock's alarm and face, the calendar's date, the calculator's settings, the
 // speed button's group, state and drop-down menu (a reference to another component),
 // and the controls' settings: spin button, shadow label, scrolling panel, gradient
-// caption, animated image, GIF animator, check and text list boxes, window hook and
+// caption with its parts, animated image, GIF animator, check and text list boxes, window hook and
 // timer.
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -96,6 +96,8 @@ const std::vector<std::string> kProps = {
     "Panel.Alignment", "Panel.BevelOuter", "Panel.BevelWidth",
     "Caption.FormCaption", "Caption.StartColor", "Caption.GradientSteps", "Caption.GradientInactive",
     "Caption.HideDirection", "Caption.DefaultFont", "Caption.Font", "Caption.PopupMenu",
+    // The parts come after the font that those with ParentFont copy.
+    "Caption.Captions",
     "Image.Center", "Image.Orientation", "Image.Interval", "Image.NumGlyphs", "Image.InactiveGlyph", "Image.Opaque",
     "Image.Stretch",
     "Gif.Center", "Gif.Loop", "Gif.Stretch", "Gif.Transparent",
@@ -178,6 +180,15 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     before.caption->Font()->SetStyle(TFontStyles{fsItalic});
     before.caption->Font()->SetColor(0x0000FF00);
     before.caption->SetPopupMenu(before.menu);
+    TUxCaption* bench = before.caption->Captions()->Add();
+    bench->SetCaption("Bench 3");
+    bench->Font()->SetStyle(TFontStyles{fsUnderline});
+    bench->Font()->SetColor(0x000000FF);
+    bench->SetInactiveColor(0x00C0C0C0);
+    bench->SetGlueNext(true);
+    TUxCaption* run = before.caption->Captions()->Add();
+    run->SetCaption(" run 12 ");
+    run->SetVisible(false);
     before.image->SetCenter(true);
     before.image->SetOrientation(goVertical);
     before.image->SetInterval(250);
@@ -284,6 +295,22 @@ TEST_F(StoredEditorProps, ComeBackIntoANewWindow) {
     EXPECT_TRUE(after.caption->Font()->Style() == TFontStyles{fsItalic});
     EXPECT_EQ(after.caption->Font()->Color(), 0x0000FF00);
     EXPECT_EQ(after.caption->PopupMenu(), after.menu);
+    ASSERT_EQ(after.caption->Captions()->Count(), 2);
+    const TUxCaption* bench2 = after.caption->Captions()->Items(0);
+    EXPECT_EQ(bench2->Caption(), "Bench 3");
+    EXPECT_FALSE(bench2->ParentFont());
+    EXPECT_TRUE(bench2->Font()->Style() == TFontStyles{fsUnderline});
+    EXPECT_EQ(bench2->Font()->Color(), 0x000000FF);
+    EXPECT_EQ(bench2->InactiveColor(), 0x00C0C0C0);
+    EXPECT_TRUE(bench2->GlueNext());
+    EXPECT_TRUE(bench2->Visible());
+    const TUxCaption* run2 = after.caption->Captions()->Items(1);
+    EXPECT_EQ(run2->Caption(), " run 12 ");
+    EXPECT_TRUE(run2->ParentFont());
+    EXPECT_TRUE(run2->Font()->Style() == TFontStyles{fsItalic}) << "the caption's restored font";
+    EXPECT_EQ(run2->Font()->Color(), 0x0000FF00);
+    EXPECT_FALSE(run2->GlueNext());
+    EXPECT_FALSE(run2->Visible());
     EXPECT_TRUE(after.image->Center());
     EXPECT_EQ(after.image->Orientation(), goVertical);
     EXPECT_EQ(after.image->Interval(), 250u);
