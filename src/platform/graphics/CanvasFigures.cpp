@@ -351,24 +351,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 void TCanvas::FillRect(const TRect& rect) {
     RequireTarget();
     if (rect.IsEmpty() || brush_->Style() == bsClear) return;
-    Changing();
-    if (image_) {
-        const PixelBuffer buf = CanvasAccess::Buffer(*this);
-        // Only the part on the surface gets spans: a rectangle far larger than the
-        // surface costs no more than the surface (hatches are laid by device pixel).
-        const TRect r = IntersectRects(OffsetRect(rect, origin_.x, origin_.y), buf.clip);
-        FigureInks inks = CanvasFigures::Inks(*this);
-        inks.brush.rop = 0xF0;  // the brush paints, whatever the pen mode
-        inks.background.rop = 0xF0;
-        inks.brushVisible = true;
-        SpanSet fill;
-        for (int y = r.Top; y < r.Bottom; ++y) fill.Add(y, r.Left, r.Right);
-        CanvasFigures::PaintFill(buf, fill, inks);
-        Painted(r);
-    } else {
-        CanvasPainter p(*this);
-        p->fillRect(ToQRect(HeldNearClip(*this, rect, 2)), CanvasAccess::PainterBrush(*this));
+    if (image_) {  // the image's spans, as for many rectangles
+        FillRects(std::span<const TRect>(&rect, 1));
+        return;
     }
+    Changing();
+    CanvasPainter p(*this);
+    p->fillRect(ToQRect(HeldNearClip(*this, rect, 2)), CanvasAccess::PainterBrush(*this));
     Changed();
 }
 
@@ -382,6 +371,8 @@ void TCanvas::FillRects(std::span<const TRect> rects) {
         inks.brush.rop = 0xF0;  // the brush paints, whatever the pen mode
         inks.background.rop = 0xF0;
         inks.brushVisible = true;
+        // Only the part on the surface gets spans: a rectangle far larger than the
+        // surface costs no more than the surface (hatches are laid by device pixel).
         SpanSet fill;
         TRect touched{};
         for (const TRect& rect : rects) {
