@@ -91,9 +91,7 @@ void DrawSlotIndicator(int channel, double value) {
         const int newIndex = bench::NeedleIndex(newStep);
         c->MoveTo(centre.x, centre.y);
         c->LineTo(x[oldIndex], y[oldIndex]);
-        TForm12& screen = *state::Window(Form12);
-        TGvAngularMeter* const dials[4] = {screen.dialmeter1, screen.dialmeter2, screen.dialmeter3, screen.dialmeter4};
-        bench::MendMeterHub(c, *dials[slot - 1]);
+        bench::MendMeterHub(c, *state::Window(Form12)->SmallDials()[static_cast<std::size_t>(slot - 1)]);
         c->Pen()->SetColor(clYellow);
         c->MoveTo(centre.x, centre.y);
         c->LineTo(x[newIndex], y[newIndex]);
@@ -151,7 +149,7 @@ void setup_speedo_screen() {
     c->Brush()->SetStyle(bsClear);
     TForm12& screen = *state::Window(Form12);
     const TForm13& setup = *state::Window(Form13);
-    TGvAngularMeter* const dials[4] = {screen.dialmeter1, screen.dialmeter2, screen.dialmeter3, screen.dialmeter4};
+    const std::array<TGvAngularMeter*, 4> dials = screen.SmallDials();
     TGvLevelBar* const bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int k = 0; k < 4; ++k) {
         const TForm13::DialEdits& dial = setup.dials[k];

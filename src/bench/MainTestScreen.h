@@ -6,6 +6,7 @@
 // drawing goes straight onto pbox12's canvas (clear_speedo_rect onto Image12's),
 // erasing the old indicator in black and drawing the new one, so a pass touches only
 // what changed.
+#include <array>
 #include <cstdint>
 
 #include "platform/framework/Forms.h"
@@ -37,6 +38,9 @@ public:
     TGvAngularMeter* speedometer = nullptr;
     TGvAngularMeter* rpmmeter = nullptr;
     TImage* vandorlogo1 = nullptr;
+
+    // The four small dials, dial 1 first.
+    std::array<TGvAngularMeter*, 4> SmallDials() const { return {dialmeter1, dialmeter2, dialmeter3, dialmeter4}; }
 };
 
 // Draws analog channel 1..10's indicator for a 12-bit converter value: the lambda

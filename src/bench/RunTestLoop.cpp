@@ -112,7 +112,7 @@ int LowByte(std::int32_t value) { return value & 0xFF; }
 // The dials' and level bars' ranges and colour zones from the display settings, the
 // maximum of a dial first; the rpm dial's first zone ends at the redline.
 void SetGaugeRanges(TForm12& screen, std::int32_t redline) {
-    TGvAngularMeter* dials[4] = {screen.dialmeter1, screen.dialmeter2, screen.dialmeter3, screen.dialmeter4};
+    const std::array<TGvAngularMeter*, 4> dials = screen.SmallDials();
     TGvLevelBar* bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int d = 0; d < 4; ++d) {
         const std::int32_t* v = &display_settings[state::kDialsFirst + d * state::kDialValues];
