@@ -15,7 +15,8 @@
 
 using fw::detail::Intersection;
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(std::make_unique<TFont>()) {
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), font_(std::make_unique<TFont>()), constraints_(std::make_unique<TSizeConstraints>(this)) {
     controlStyle_ = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     parentColor_ = true;
     font_->OnChange = [this](TObject*) { FontObjectChanged(); };
@@ -45,7 +46,11 @@ void TControl::SetHeight(int value) { SetBounds(left_, top_, width_, value); }
 void TControl::SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    ChangeBounds(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
+    int width = std::max(0, AWidth);
+    int height = std::max(0, AHeight);
+    FitSize(width, height);
+    ChangeBounds(ALeft, ATop, width, height);
+    if (!anchoring_) TakeAnchorDistances();
 }
 
 void TControl::ChangeBounds(int left, int top, int width, int height) {
@@ -248,6 +253,7 @@ void TControl::SetAlign(TAlign value) {
     if (align_ == value) return;
     align_ = value;
     if (parent_) parent_->RequestAlign();
+    TakeAnchorDistances();
 }
 
 void TControl::SetAutoSize(bool value) { autoSize_ = value; }
@@ -269,6 +275,7 @@ void TControl::Loaded() {
         if (parentFont_) Perform(CM_PARENTFONTCHANGED);
         if (align_ != alNone) parent_->RequestAlign();
     }
+    TakeAnchorDistances();
 }
 
 // --- Painting ---

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/framework/Messages.h"
+#include "platform/framework/SizeConstraints.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
@@ -49,6 +50,9 @@ class SurfaceWidget;
 }  // namespace fw::detail
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The edges of its parent a control keeps its distances to (see TControl::Anchors).
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = Set<TAnchorKind>;
 // The reading order of a control: left to right, or right to left with the alignment
 // mirrored (bdRightToLeft) or kept (bdRightToLeftNoAlign, bdRightToLeftReadingOnly).
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
@@ -227,6 +231,17 @@ public:
     void SetParentShowHint(bool value);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
+    // The parent's edges the control keeps its distances to when the parent's client
+    // size changes (default [akLeft, akTop]): anchored to both sides of a direction it
+    // stretches, to neither it keeps its offset from the parent's centre. Aligned
+    // controls follow their Align instead. The distances are those of the control's
+    // last place set by the program (placing it, setting its bounds or anchors, the
+    // end of loading), so a parent shrunk and grown back gives the old place back.
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors value);
+    // The size limits every change of size holds to (SizeConstraints.h); set by Assign.
+    TSizeConstraints* Constraints() const { return constraints_.get(); }
+    void SetConstraints(TSizeConstraints* value);
     TBiDiMode BiDiMode() const { return biDiMode_; }
     void SetBiDiMode(TBiDiMode value);
     // Right-to-left reading and mirrored alignment count only where the system's
@@ -286,6 +301,9 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
+    // Asked with the new size before the size changes (not while loading), then the
+    // Constraints hold.
+    TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
 
     // --- Dragging (see TDragMode) ---
@@ -317,6 +335,10 @@ protected:
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     // Runs OnResize after the size changed.
     virtual void Resize();
+    // Runs OnCanResize with a new size; false keeps the old size.
+    virtual bool CanResize(int& NewWidth, int& NewHeight);
+    // The Constraints changed: the control fits them at once.
+    virtual void ConstraintsChanged();
     // The control's own handling of a message: the change notifications go to the
     // CM... methods below; overrides call the inherited WndProc for what they leave.
     virtual void WndProc(TMessage& Message);
@@ -375,6 +397,7 @@ private:
     friend class TCustomForm;
     friend struct fw::detail::ControlAccess;
     friend struct DragAccess;
+    friend class TSizeConstraints;
 
     void FontObjectChanged();
     void HandleMousePress(TMouseButton button, TShiftState shift, int x, int y, bool isDouble);
@@ -383,6 +406,13 @@ private:
     void HandleWheel(TShiftState shift, int delta, TPoint screenPos);
     void ChangeBounds(int left, int top, int width, int height);
     void ChangeZOrder(bool toFront);
+    // The size the control takes when asked for width x height: OnCanResize decides
+    // on a change of size, then the constraints hold.
+    void FitSize(int& width, int& height);
+    // Anchors (Anchors.cpp): notes the distances of the present place to the parent's
+    // edges, and moves to where they put the control in the parent's client size.
+    void TakeAnchorDistances();
+    void FollowAnchors(int parentWidth, int parentHeight);
 
     TWinControl* parent_ = nullptr;
     int left_ = 0;
@@ -401,6 +431,16 @@ private:
     bool showHint_ = false;
     bool parentShowHint_ = true;
     TAlign align_ = alNone;
+    TAnchors anchors_ = {akLeft, akTop};
+    // The place the anchors keep and the parent's client size it was taken in.
+    struct AnchorPlace {
+        TRect bounds;
+        int parentWidth = 0;
+        int parentHeight = 0;
+    };
+    AnchorPlace anchorPlace_;
+    bool anchoring_ = false;  // the anchors move the control: its place stays noted
+    std::unique_ptr<TSizeConstraints> constraints_;
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;
     TDragMode dragMode_ = dmManual;
@@ -577,6 +617,12 @@ private:
     void AttachWidget(QWidget* widget);
     void RequestAlign();
     void AlignNow();
+    // The controls that are not aligned follow their anchors to the client size.
+    void AnchorChildren();
+    void TakeChildrenAnchorDistances();
+    // A window's geometry as the window system reports it. A size the control does not
+    // allow (a refused or constrained drag of its frame) is put back.
+    void WindowGeometryChanged(int left, int top, int width, int height);
     void ApplyTabOrder();
     void PaintSurface(const TRect& area);
     void RegenerateInvalid();
@@ -601,6 +647,7 @@ private:
     bool aligning_ = false;
     bool alignPending_ = false;
     bool destroyingChildren_ = false;
+    bool placingWindow_ = false;  // the control moves or sizes its window itself
 };
 
 // A windowed control that paints itself on its own Canvas.

@@ -553,7 +553,7 @@ void InstallApplicationFilter() {
 }
 
 void ControlAccess::WidgetGeometryChanged(TWinControl* c, const QRect& g) {
-    c->ChangeBounds(g.x(), g.y(), g.width(), g.height());
+    c->WindowGeometryChanged(g.x(), g.y(), g.width(), g.height());
 }
 
 }  // namespace fw::detail

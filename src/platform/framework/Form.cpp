@@ -241,10 +241,22 @@ void TCustomForm::RefreshSizeLimits() {
     info.ptMinTrackSize = Point(0, 0);
     info.ptMaxTrackSize = Point(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    // The constraints hold within whatever the message path answered.
+    const TSizeConstraints* c = Constraints();
+    info.ptMinTrackSize = Point(std::max(info.ptMinTrackSize.x, c->MinWidth()),
+                                std::max(info.ptMinTrackSize.y, c->MinHeight()));
+    if (c->MaxWidth() > 0) info.ptMaxTrackSize.x = std::min(info.ptMaxTrackSize.x, c->MaxWidth());
+    if (c->MaxHeight() > 0) info.ptMaxTrackSize.y = std::min(info.ptMaxTrackSize.y, c->MaxHeight());
     auto limit = [](int v) { return std::clamp(v, 0, QWIDGETSIZE_MAX); };
     w->setMinimumSize(limit(info.ptMinTrackSize.x), limit(info.ptMinTrackSize.y));
     w->setMaximumSize(std::max(limit(info.ptMaxTrackSize.x), w->minimumWidth()),
                       std::max(limit(info.ptMaxTrackSize.y), w->minimumHeight()));
+}
+
+// The window manager's limits first: the window may lie outside the old ones.
+void TCustomForm::ConstraintsChanged() {
+    RefreshSizeLimits();
+    TWinControl::ConstraintsChanged();
 }
 
 TPoint TCustomForm::ClientOrigin() const { return TWinControl::ClientOrigin(); }

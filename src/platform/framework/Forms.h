@@ -145,9 +145,10 @@ public:
     // window's frame (its border style stays for when it is a window again); taken out
     // (null), it is a window again where it stands.
     void SetParent(TWinControl* AParent) override;
-    // Asks the window's message path for its size limits (WM_GETMINMAXINFO) and
-    // applies the tracking sizes to a sizeable window. Runs when the window is shown
-    // or its bounds are set; a component that changes its answer calls it.
+    // Asks the window's message path for its size limits (WM_GETMINMAXINFO), narrows
+    // them to the Constraints and gives the tracking sizes to the window manager for a
+    // sizeable window. Runs when the window is shown, its bounds or constraints are
+    // set; a component that changes its answer calls it.
     void RefreshSizeLimits();
     TPoint ClientOrigin() const override;
     bool Showing() const override;
@@ -196,6 +197,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // An MDI child in its client: its frame is placed instead of the widget.
     void PlaceWidget() override;
+    // A sizeable window also gives the window manager its new limits.
+    void ConstraintsChanged() override;
 
 private:
     friend class TApplication;

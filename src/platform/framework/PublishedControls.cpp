@@ -19,6 +19,17 @@ const TTypeInfo* AlignInfo() {
     return info;
 }
 
+const TTypeInfo* AnchorsInfo() {
+    static const TTypeInfo* info =
+        MakeSetTypeInfo("TAnchors", MakeEnumTypeInfo("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}));
+    return info;
+}
+
+const TTypeInfo* SizeConstraintsInfo() {
+    static const TTypeInfo* info = MakeClassTypeInfo("TSizeConstraints");
+    return info;
+}
+
 }  // namespace
 
 const TTypeInfo* AlignmentTypeInfo() {
@@ -79,12 +90,19 @@ bool PublishControls() {
         .String("Name", &TFont::Name, &TFont::SetName)
         .Integer("Size", &TFont::Size, &TFont::SetSize)
         .Enum("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle);
+    fw::Publish<TSizeConstraints, TPersistent>("TSizeConstraints")
+        .Integer("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+        .Integer("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+        .Integer("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+        .Integer("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
     fw::Publish<TControl, TComponent>("TControl")
         .Integer("Left", &TControl::Left, &TControl::SetLeft)
         .Integer("Top", &TControl::Top, &TControl::SetTop)
         .Integer("Width", &TControl::Width, &TControl::SetWidth)
         .Integer("Height", &TControl::Height, &TControl::SetHeight)
         .Enum("Align", AlignInfo(), &TControl::Align, &TControl::SetAlign, alNone)
+        .Enum("Anchors", AnchorsInfo(), &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop}.Bits())
+        .Object("Constraints", SizeConstraintsInfo(), &TControl::Constraints, &TControl::SetConstraints)
         .Integer("Color", &TControl::Color, &TControl::SetColor)
         .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)
         .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)

@@ -125,6 +125,7 @@ void TWinControl::InsertControl(TControl* control) {
         control->Perform(CM_SHOWHINTCHANGED);
     }
     control->Invalidate();
+    control->TakeAnchorDistances();
     if (control->Align() != alNone) RequestAlign();
 }
 
@@ -184,11 +185,14 @@ void TWinControl::ScaleControls(int M, int D) {
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(M, D);
 }
 
+// The children's places are noted anew in the scaled client area: the anchors take
+// the scaling for no change of size.
 void TWinControl::ScaleBy(int M, int D) {
     if (M == D || D == 0) return;
     const AlignmentHeld held(this);
     ScaleControls(M, D);
     TControl::ScaleBy(M, D);
+    TakeChildrenAnchorDistances();
 }
 
 void TWinControl::ChangeScale(int M, int D) {
@@ -196,6 +200,7 @@ void TWinControl::ChangeScale(int M, int D) {
     const AlignmentHeld held(this);
     ScaleControls(M, D);
     TControl::ChangeScale(M, D);
+    TakeChildrenAnchorDistances();
 }
 
 void TWinControl::RequestAlign() {
@@ -213,6 +218,7 @@ void TWinControl::AlignNow() {
     alignPending_ = false;
     TRect rect = ClientRect();
     AlignControls(nullptr, rect);
+    AnchorChildren();
     aligning_ = false;
     SurfaceResized();
 }
@@ -596,7 +602,12 @@ void TWinControl::PlaceWidget() {
 }
 
 void TWinControl::BoundsChanged(const TRect& old) {
-    PlaceWidget();
+    {
+        const bool wasPlacing = placingWindow_;
+        placingWindow_ = true;
+        PlaceWidget();
+        placingWindow_ = wasPlacing;
+    }
     if (Parent() && surface_) Parent()->ChildCoverChanged();
     if (old.Width() != Width() || old.Height() != Height()) {
         SurfaceResized();
@@ -606,6 +617,25 @@ void TWinControl::BoundsChanged(const TRect& old) {
             kind = widget_->isMinimized() ? SIZE_MINIMIZED : widget_->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
         Perform(WM_SIZE, kind, MAKELPARAM(ClientWidth(), ClientHeight()));
     }
+}
+
+// While the control places its window the window system's answers only confirm (or
+// trim to the window's limits) what was asked; taken as they come, they keep the
+// control's bounds the window's. Otherwise the user or the window manager resized the
+// window: the control decides on the size as on any other, and a size it does not take
+// is given back to the window.
+void TWinControl::WindowGeometryChanged(int left, int top, int width, int height) {
+    if (placingWindow_) {
+        ChangeBounds(left, top, width, height);
+        return;
+    }
+    int allowedWidth = width, allowedHeight = height;
+    FitSize(allowedWidth, allowedHeight);
+    ChangeBounds(left, top, allowedWidth, allowedHeight);
+    if (allowedWidth == width && allowedHeight == height) return;
+    placingWindow_ = true;
+    PlaceWidget();
+    placingWindow_ = false;
 }
 
 TPoint TWinControl::ClientOrigin() const {
