@@ -262,7 +262,11 @@ TEST_F(SizeRules, OnTheXServerAWindowSizedFromOutsideStopsAtItsLimitsAndItsContr
     struct Step {
         QSize asked;
         QSize taken;
-    } steps[] = {{{500, 350}, {500, 350}}, {{900, 800}, {600, 450}}, {{100, 50}, {300, 200}}};
+    } steps[] = {{{500, 350}, {500, 350}},
+                 {{900, 800}, {600, 450}},
+                 {{1000, 900}, {600, 450}},  // at the limit already: no change, yet put back
+                 {{100, 50}, {300, 200}},
+                 {{50, 20}, {300, 200}}};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.asked.width()) + " x " + std::to_string(step.asked.height()));
         QProcess::execute("xdotool", {"windowsize", window, QString::number(step.asked.width()),
