@@ -1,6 +1,7 @@
 // A 2-D chart on a window, to zoom with the mouse: a damped wave of 100,000 line
 // items with marks, a box label and a cross-hair. Drag a window with the left button
 // to zoom into it (the axes keep their direction); "Zoom back" walks back through the zoom history one state a click.
+// The chart stretches with the window, which keeps between 400 x 300 and 1200 x 900.
 #include <cmath>
 
 #include "platform/framework/Application.h"
@@ -17,10 +18,15 @@ public:
         SetCaption("Chart");
         SetClientWidth(820);
         SetClientHeight(560);
+        Constraints()->SetMinWidth(400);
+        Constraints()->SetMinHeight(300);
+        Constraints()->SetMaxWidth(1200);
+        Constraints()->SetMaxHeight(900);
         chart_ = new TXYChart(this);
         chart_->SetName("chart");
         chart_->SetParent(this);
         chart_->SetBounds(10, 10, 800, 500);
+        chart_->SetAnchors({akLeft, akTop, akRight, akBottom});
         chart_->SetChartCaption("Damped wave");
         chart_->SetGridStyle(gsDotLines);
         chart_->SetGridCol(clSilver);
@@ -48,6 +54,7 @@ public:
         back->SetName("zoomback");
         back->SetCaption("Zoom back");
         back->SetBounds(10, 520, 120, 30);
+        back->SetAnchors({akLeft, akBottom});
         back->OnClick = [this](TObject*) { chart_->ZoomHistory(--back_); };
     }
 
