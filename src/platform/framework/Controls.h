@@ -623,6 +623,8 @@ private:
     // A window's geometry as the window system reports it. A size the control does not
     // allow (a refused or constrained drag of its frame) is put back.
     void WindowGeometryChanged(int left, int top, int width, int height);
+    // PlaceWidget, with the window system's answers taken as they come.
+    void PlaceOwnWidget();
     void ApplyTabOrder();
     void PaintSurface(const TRect& area);
     void RegenerateInvalid();

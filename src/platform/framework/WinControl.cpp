@@ -601,13 +601,15 @@ void TWinControl::PlaceWidget() {
     }
 }
 
+void TWinControl::PlaceOwnWidget() {
+    const bool wasPlacing = placingWindow_;
+    placingWindow_ = true;
+    PlaceWidget();
+    placingWindow_ = wasPlacing;
+}
+
 void TWinControl::BoundsChanged(const TRect& old) {
-    {
-        const bool wasPlacing = placingWindow_;
-        placingWindow_ = true;
-        PlaceWidget();
-        placingWindow_ = wasPlacing;
-    }
+    PlaceOwnWidget();
     if (Parent() && surface_) Parent()->ChildCoverChanged();
     if (old.Width() != Width() || old.Height() != Height()) {
         SurfaceResized();
@@ -632,10 +634,7 @@ void TWinControl::WindowGeometryChanged(int left, int top, int width, int height
     int allowedWidth = width, allowedHeight = height;
     FitSize(allowedWidth, allowedHeight);
     ChangeBounds(left, top, allowedWidth, allowedHeight);
-    if (allowedWidth == width && allowedHeight == height) return;
-    placingWindow_ = true;
-    PlaceWidget();
-    placingWindow_ = false;
+    if (allowedWidth != width || allowedHeight != height) PlaceOwnWidget();
 }
 
 TPoint TWinControl::ClientOrigin() const {
