@@ -45,13 +45,13 @@ bool TGvCopyFile::CheckOverwrite() {
 
 TGvCopyOutcome TGvCopyFile::Execute() {
     terminated_ = false;
-    outcome_ = cpNone;
+    outcome_ = TGvCopyOutcome::None;
     std::vector<char> buffer(static_cast<std::size_t>(bufferSize_));
     CheckExists();
     TFileStream source(sourceFile_, fmOpenRead);
     const int stamp = FileGetDate(source.Handle());
     if (!CheckOverwrite()) {
-        outcome_ = cpSkipped;
+        outcome_ = TGvCopyOutcome::Skipped;
     } else {
         try {
             SaveFileSafely(destFile_, [&](TStream& dest) {
@@ -70,9 +70,9 @@ TGvCopyOutcome TGvCopyFile::Execute() {
                 if (copyDateTime_ && stamp != -1)
                     if (auto* file = dynamic_cast<THandleStream*>(&dest)) FileSetDate(file->Handle(), stamp);
             });
-            outcome_ = cpCopied;
+            outcome_ = TGvCopyOutcome::Copied;
         } catch (const CopyCancelled&) {
-            outcome_ = cpCancelled;
+            outcome_ = TGvCopyOutcome::Cancelled;
         }
     }
     if (AfterCopy) AfterCopy(this);

@@ -15,9 +15,9 @@
 #include "platform/runtime/DateTime.h"
 
 enum TGvOverwriteMode { omAlways, omEvent };
-// cpCopied: the destination holds the whole source; cpSkipped: BeforeOverwrite kept
-// the existing destination; cpCancelled: stopped by OnProgress or Terminate.
-enum TGvCopyOutcome { cpNone, cpCopied, cpSkipped, cpCancelled };
+// Copied: the destination holds the whole source; Skipped: BeforeOverwrite kept the
+// existing destination; Cancelled: stopped by OnProgress or Terminate.
+enum class TGvCopyOutcome { None, Copied, Skipped, Cancelled };
 
 using TGvOverwriteEvent = std::function<void(TObject* Sender, bool& Overwrite)>;
 // Size of the source; Date is today, Time the source's modification time.
@@ -63,5 +63,5 @@ private:
     TGvOverwriteMode overwrite_ = omAlways;
     bool terminated_ = false;
     bool copyDateTime_ = true;
-    TGvCopyOutcome outcome_ = cpNone;
+    TGvCopyOutcome outcome_ = TGvCopyOutcome::None;
 };

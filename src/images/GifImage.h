@@ -49,9 +49,6 @@ inline constexpr std::int64_t kMaxDecodedGifPixels = 32ll * 1024 * 1024;
 // The clipboard format "GIF Image".
 UINT CF_GIF();
 
-enum TProgressStage { psStarting, psRunning, psEnding };
-using TProgressEvent =
-    std::function<void(TObject* Sender, TProgressStage Stage, int PercentDone, const AnsiString& Msg)>;
 
 // Image-wide data shared by images after Assign.
 struct TGIFData {

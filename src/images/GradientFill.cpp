@@ -138,15 +138,15 @@ void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiS
 }
 
 void DrawCellTextEx(TCanvas* Canvas, int, int, const AnsiString& S, const TRect& ARect, TAlignment Align,
-                    TVertAlignment VertAlign, bool WordWrap, bool ARightToLeft) {
+                    ux::TVertAlignment VertAlign, bool WordWrap, bool ARightToLeft) {
     int dy = 2;
-    if (VertAlign == vaCenter) dy = std::max(1, (HeightOf(ARect) - Canvas->TextHeight("W")) / 2);
-    else if (VertAlign == vaBottomJustify) dy = std::max(2, HeightOf(ARect) - Canvas->TextHeight("W"));
+    if (VertAlign == ux::vaCenter) dy = std::max(1, (HeightOf(ARect) - Canvas->TextHeight("W")) / 2);
+    else if (VertAlign == ux::vaBottomJustify) dy = std::max(2, HeightOf(ARect) - Canvas->TextHeight("W"));
     WriteText(Canvas, ARect, 2, dy, S, Align, WordWrap, ARightToLeft);
 }
 
 void DrawCellText(TCanvas* Canvas, int ACol, int ARow, const AnsiString& S, const TRect& ARect, TAlignment Align,
-                  TVertAlignment VertAlign, bool ARightToLeft) {
+                  ux::TVertAlignment VertAlign, bool ARightToLeft) {
     DrawCellTextEx(Canvas, ACol, ARow, S, ARect, Align, VertAlign, Align == taCenter, ARightToLeft);
 }
 

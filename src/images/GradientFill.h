@@ -38,7 +38,10 @@ AnsiString MinimizeText(const AnsiString& Text, TCanvas* Canvas, int MaxWidth);
 // height of that text.
 TPoint GetAveCharSize(TCanvas* Canvas);
 
+// The widget family's vertical placement of a text (the charts have one of their own).
+namespace ux {
 enum TVertAlignment { vaTopJustify, vaCenter, vaBottomJustify };
+}  // namespace ux
 
 // Draws Text clipped to ARect on the canvas's brush: left-aligned DX pixels in,
 // right-aligned 3 pixels short of the right edge, or centred; DY pixels down. With
@@ -51,10 +54,10 @@ void WriteText(TCanvas* ACanvas, const TRect& ARect, int DX, int DY, const AnsiS
 // line (at least 1 down), or at the bottom (at least 2 down). Column and row do not
 // change the drawing.
 void DrawCellTextEx(TCanvas* Canvas, int ACol, int ARow, const AnsiString& S, const TRect& ARect, TAlignment Align,
-                    TVertAlignment VertAlign, bool WordWrap, bool ARightToLeft = false);
+                    ux::TVertAlignment VertAlign, bool WordWrap, bool ARightToLeft = false);
 // As DrawCellTextEx, wrapping words exactly when the text is centred.
 void DrawCellText(TCanvas* Canvas, int ACol, int ARow, const AnsiString& S, const TRect& ARect, TAlignment Align,
-                  TVertAlignment VertAlign, bool ARightToLeft = false);
+                  ux::TVertAlignment VertAlign, bool ARightToLeft = false);
 // The picture centred in the cell.
 void DrawCellBitmap(TCanvas* Canvas, int ACol, int ARow, TGraphic* Graphic, const TRect& Rect);
 // A new font like Font turned by Angle degrees (counter-clockwise); the caller owns it.

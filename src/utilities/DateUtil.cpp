@@ -181,30 +181,30 @@ int DaysBetween(TDateTime Date1, TDateTime Date2) {
 
 // --- Formats
 
-TDateOrder GetDateOrder(const AnsiString& DateFormat) {
+ux::TDateOrder GetDateOrder(const AnsiString& DateFormat) {
     for (int i = 1; i <= DateFormat.Length(); ++i) {
         switch (DateFormat[i]) {
-        case 'D': case 'd': return doDMY;
-        case 'E': case 'e': case 'Y': case 'y': return doYMD;
-        case 'M': case 'm': return doMDY;
+        case 'D': case 'd': return ux::doDMY;
+        case 'E': case 'e': case 'Y': case 'y': return ux::doYMD;
+        case 'M': case 'm': return ux::doMDY;
         default: break;
         }
     }
-    return doDMY;
+    return ux::doDMY;
 }
 
 AnsiString DefDateFormat(bool FourDigits) {
     switch (GetDateOrder(ShortDateFormat)) {
-    case doMDY: return FourDigits ? "MM/DD/YYYY" : "MM/DD/YY";
-    case doYMD: return FourDigits ? "YYYY/MM/DD" : "YY/MM/DD";
-    case doDMY: break;
+    case ux::doMDY: return FourDigits ? "MM/DD/YYYY" : "MM/DD/YY";
+    case ux::doYMD: return FourDigits ? "YYYY/MM/DD" : "YY/MM/DD";
+    case ux::doDMY: break;
     }
     return FourDigits ? "DD/MM/YYYY" : "DD/MM/YY";
 }
 
 AnsiString DefDateMask(char BlanksChar, bool FourDigits) {
     AnsiString mask = "!99/99/99;1;";
-    if (FourDigits) mask = GetDateOrder(ShortDateFormat) == doYMD ? "!9999/99/99;1;" : "!99/99/9999;1;";
+    if (FourDigits) mask = GetDateOrder(ShortDateFormat) == ux::doYMD ? "!9999/99/99;1;" : "!99/99/9999;1;";
     return mask + BlanksChar;
 }
 
@@ -336,7 +336,7 @@ bool EraBeforeDates() { return SysLocale.FarEast && ShortDateFormat.SubString(1,
 bool WeekdayAfterDates() { return SysLocale.FarEast && ShortDateFormat.LowerCase().Pos("ddd") > 0; }
 
 bool ReadFree(const AnsiString& dateFormat, const AnsiString& s, int& y, int& m, int& d) {
-    const TDateOrder order = GetDateOrder(dateFormat);
+    const ux::TDateOrder order = GetDateOrder(dateFormat);
     Scanner in{s};
     if (EraBeforeDates()) in.ToDigit();
     int n1 = 0, n2 = 0, n3 = 0;
@@ -344,15 +344,15 @@ bool ReadFree(const AnsiString& dateFormat, const AnsiString& s, int& y, int& m,
     if (in.Char(DateSeparator)) {
         if (!in.Number(n3)) return false;
         switch (order) {
-        case doMDY: m = n1, d = n2, y = n3; break;
-        case doDMY: d = n1, m = n2, y = n3; break;
-        case doYMD: y = n1, m = n2, d = n3; break;
+        case ux::doMDY: m = n1, d = n2, y = n3; break;
+        case ux::doDMY: d = n1, m = n2, y = n3; break;
+        case ux::doYMD: y = n1, m = n2, d = n3; break;
         }
         y = ExpandYear(y);
         in.Char(DateSeparator);
     } else {
         y = CurrentYear();
-        if (order == doDMY) d = n1, m = n2;
+        if (order == ux::doDMY) d = n1, m = n2;
         else m = n1, d = n2;
     }
     if (WeekdayAfterDates()) {

@@ -10,7 +10,11 @@
 #include "platform/runtime/AnsiString.h"
 #include "platform/runtime/DateTime.h"
 
+// The order of day, month and year in a date format (the widget family's; the charts
+// have an order of their own).
+namespace ux {
 enum TDateOrder { doMDY, doDMY, doYMD };
+}  // namespace ux
 enum TDayOfWeekName { Sun, Mon, Tue, Wed, Thu, Fri, Sat };
 
 // A set of weekdays (bit n is day n, Sunday = 0).
@@ -86,7 +90,7 @@ int DaysInPeriod(TDateTime Date1, TDateTime Date2);
 int DaysBetween(TDateTime Date1, TDateTime Date2);
 
 // --- Formats
-TDateOrder GetDateOrder(const AnsiString& DateFormat);
+ux::TDateOrder GetDateOrder(const AnsiString& DateFormat);
 // "DD/MM/YYYY" and its kin by the order of the short date format.
 AnsiString DefDateFormat(bool FourDigitYear);
 // The edit mask for DefDateFormat, e.g. "!99/99/9999;1;_" for blank character '_'.

@@ -4,6 +4,7 @@
 
 #include "platform/framework/WindowThreadPost.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/GraphicsErrors.h"
 #include "platform/runtime/Published.h"
 #include "utilities/UxTimer.h"
 
@@ -59,9 +60,39 @@ void TUxGIFAnimator::Stop() {
     if (OnStop) OnStop(this);
 }
 
+std::int64_t TUxGIFAnimator::AnimationPixels() {
+    const std::int64_t screenWidth = image_->ScreenWidth(), screenHeight = image_->ScreenHeight();
+    std::int64_t largestFrame = 0, largestKept = 0;
+    for (int i = 0; i < image_->Count(); ++i) {
+        TGIFFrame* frame = image_->Frames(i);
+        const std::int64_t width = frame->Width(), height = frame->Height();
+        largestFrame = std::max(largestFrame, width * height);
+        if (frame->DisposalMethod() != dmRestorePrevious) continue;
+        const TPoint at = frame->TopLeft();
+        const std::int64_t keptWidth = std::clamp<std::int64_t>(at.x + width, 0, screenWidth) -
+                                       std::clamp<std::int64_t>(at.x, 0, screenWidth);
+        const std::int64_t keptHeight = std::clamp<std::int64_t>(at.y + height, 0, screenHeight) -
+                                        std::clamp<std::int64_t>(at.y, 0, screenHeight);
+        largestKept = std::max(largestKept, keptWidth * keptHeight);
+    }
+    return screenWidth * screenHeight + largestKept + largestFrame;
+}
+
+void TUxGIFAnimator::CheckAnimationFits() {
+    const std::int64_t pixels = AnimationPixels();
+    if (pixels <= kMaxDecodedGifPixels) return;
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    throw EInvalidGraphicOperation(AnsiString::Format(
+        "The GIF image of %d x %d pixels cannot be animated: its animation needs %lld MiB of pictures, more than "
+        "the %lld MiB an image may hold",
+        image_->ScreenWidth(), image_->ScreenHeight(), static_cast<long long>((pixels * 4 + kMiB - 1) / kMiB),
+        static_cast<long long>(kMaxDecodedGifPixels * 4 / kMiB)));
+}
+
 void TUxGIFAnimator::SetAnimate(bool value) {
     if (value == animate_) return;
     if (value) {
+        CheckAnimationFits();
         timer_->SetOnTimer([this](TObject*) { TimerExpired(); });
         timer_->SetEnabled(true);
         animate_ = timer_->Enabled();
@@ -125,8 +156,12 @@ void TUxGIFAnimator::SetFrameIndex(int value) {
 }
 
 void TUxGIFAnimator::SetImage(TGIFImage* value) {
-    std::lock_guard guard(lock_);
-    image_->Assign(value);  // ImageChanged follows
+    const bool animating = animate_;
+    {
+        std::lock_guard guard(lock_);
+        image_->Assign(value);  // ImageChanged follows, and stops an animation that does not fit
+    }
+    if (animating && !animate_) CheckAnimationFits();
 }
 
 unsigned TUxGIFAnimator::GetDelayTime() const {
@@ -142,6 +177,7 @@ void TUxGIFAnimator::ImageChanged() {
         frameIndex_ = image_->FrameIndex();
         if (frameIndex_ >= 0 && image_->Count() > 0) timer_->SetInterval(GetDelayTime());
     }
+    if (animate_ && !AnimationFits()) SetAnimate(false);
     PictureChanged();
     Change();
 }
@@ -263,7 +299,7 @@ std::int64_t TUxGIFAnimator::HeldPixels() const {
 TBitmap* TUxGIFAnimator::GetFrameBitmap(int index, TColor& transparentColor) {
     std::lock_guard guard(lock_);
     index = std::min(index, image_->Count() - 1);
-    if (index < 0) return nullptr;
+    if (index < 0 || !AnimationFits()) return nullptr;
     // A step on from the cached frame draws one frame; anything else composes afresh.
     const bool reuse = cache_ && cacheIndex_ >= 0 && cacheIndex_ == index - 1 &&
                        (image_->Frames(cacheIndex_)->DisposalMethod() != dmRestorePrevious || restore_);
@@ -302,6 +338,10 @@ void TUxGIFAnimator::Paint() {
 void TUxGIFAnimator::DoPaintImage() {
     std::lock_guard guard(lock_);
     if (image_->Empty() || image_->ScreenWidth() < 1 || image_->ScreenHeight() < 1) return;
+    if (!AnimationFits()) {
+        PaintFrameAlone();
+        return;
+    }
     TColor transparentColor = clNone;
     TBitmap* bitmap = GetFrameBitmap(frameIndex_, transparentColor);
     if (!bitmap) return;
@@ -315,6 +355,28 @@ void TUxGIFAnimator::DoPaintImage() {
     const bool keyed = transparentColor != clNone && transparent_;
     bitmap->SetTransparent(keyed);
     Canvas()->StretchDraw(dest, bitmap);
+}
+
+// The current frame at its place on the screen (stretched or centred as the screen
+// would be), over the control's colour.
+void TUxGIFAnimator::PaintFrameAlone() {
+    const int index = std::min(frameIndex_, image_->Count() - 1);
+    if (index < 0) return;
+    TGIFFrame* frame = image_->Frames(index);
+    const double screenWidth = image_->ScreenWidth(), screenHeight = image_->ScreenHeight();
+    TRect screen{0, 0, image_->ScreenWidth(), image_->ScreenHeight()};
+    if (stretch_) {
+        screen = ClientRect();
+    } else if (center_) {
+        const int x = (ClientWidth() - screen.Right) / 2, y = (ClientHeight() - screen.Bottom) / 2;
+        screen = TRect{x, y, x + screen.Right, y + screen.Bottom};
+    }
+    const double sx = screen.Width() / screenWidth, sy = screen.Height() / screenHeight;
+    const TPoint at = frame->TopLeft();
+    const TRect dest{screen.Left + static_cast<int>(at.x * sx), screen.Top + static_cast<int>(at.y * sy),
+                     screen.Left + static_cast<int>((at.x + frame->Width()) * sx),
+                     screen.Top + static_cast<int>((at.y + frame->Height()) * sy)};
+    frame->Draw(Canvas(), dest, transparent_);
 }
 
 void TUxGIFAnimator::TimerExpired() {

@@ -4,7 +4,10 @@
 // logical screen by the frames' positions, transparency and disposal methods. The
 // composed picture of the previous frame is kept, and with it the part of the picture a
 // frame hides when it puts it back afterwards, so a step forward draws one frame. These
-// pictures count in the image's budget of decoded pixels (kMaxDecodedGifPixels).
+// pictures count in the image's budget of decoded pixels (kMaxDecodedGifPixels), with the
+// frame decoded while it is drawn: an image whose animation needs more than the budget
+// alone is not animated (Animate and SetImage raise EInvalidGraphicOperation naming the
+// need) and is shown as its current frame by itself, without the frames before it.
 // Loop off stops after one pass, on frame 0.
 //
 // With AsyncDrawing the ticks and the composing run in the timer's worker thread; the
@@ -47,8 +50,14 @@ public:
     // index out of range or an image of fewer than two frames.
     unsigned GetDelayTime() const;
     // The picture of frame index as shown after frames 0..index-1 (kept as the cache);
-    // transparentColor receives the colour left out when drawn, or clNone.
+    // transparentColor receives the colour left out when drawn, or clNone. Null when the
+    // image's animation does not fit in the budget of decoded pixels.
     TBitmap* GetFrameBitmap(int index, TColor& transparentColor);
+    // The pixels animating the image holds at most besides frames kept decoded: the
+    // composed picture of the screen, the part a frame that puts back what it hid keeps,
+    // and the largest frame, decoded while it is drawn.
+    std::int64_t AnimationPixels();
+    bool AnimationFits() { return AnimationPixels() <= kMaxDecodedGifPixels; }
     // One tick of the timer (what the timer calls).
     void TimerExpired();
 
@@ -73,6 +82,10 @@ private:
     void KeepWhatFrameHides(TCanvas* canvas, TGIFFrame* frame);
     void DisposeOf(TCanvas* canvas, TGIFFrame* frame);
     std::int64_t HeldPixels() const;
+    // Raises EInvalidGraphicOperation when the animation does not fit in the budget.
+    void CheckAnimationFits();
+    // Draws the current frame alone where the composed picture does not fit.
+    void PaintFrameAlone();
 
     TUxTimer* timer_;
     std::unique_ptr<TGIFImage> image_;

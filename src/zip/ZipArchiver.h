@@ -118,7 +118,7 @@ class PackRecord;
 class UnpackRecord;
 }  // namespace zip::detail
 
-using TProgressEvent =
+using TZipProgressEvent =
     std::function<void(TObject* Sender, ProgressType ProgrType, AnsiString FileName, std::int64_t FileSize)>;
 using TZipMessageEvent = std::function<void(TObject* Sender, int ErrCode, AnsiString Message)>;
 using TSetNewNameEvent = std::function<void(TObject* Sender, AnsiString& OldFileName, bool& IsChanged)>;
@@ -241,7 +241,7 @@ public:
 
     // ---- events -----------------------------------------------------------------------
     TNotifyEvent OnDirUpdate;
-    TProgressEvent OnProgress;
+    TZipProgressEvent OnProgress;
     TZipMessageEvent OnMessage;
     TSetNewNameEvent OnSetNewName;
     TNewNameEvent OnNewName;

@@ -91,7 +91,7 @@ TEST_P(CopySizes, CopiesInBlocksAndReportsEachTotal) {
         totals.push_back(total);
     };
     copy.AfterCopy = [&](TObject*) { ++after; };
-    EXPECT_EQ(copy.Execute(), cpCopied);
+    EXPECT_EQ(copy.Execute(), TGvCopyOutcome::Copied);
     EXPECT_EQ(Read(In("Kopie \xE9t\xE9.dat")), bytes);
     EXPECT_EQ(totals, GetParam().progress);
     EXPECT_EQ(announced, GetParam().size);
@@ -112,11 +112,11 @@ TEST_F(Scratch, ACancelledCopyLeavesTheOldDestinationAndNoPartialFile) {
     copy.SetDestFile(In("ziel.bin"));
     int blocks = 0;
     copy.OnProgress = [&](TObject*, std::int64_t, bool& cancel) { cancel = ++blocks == 2; };
-    TGvCopyOutcome seenAfter = cpNone;
+    TGvCopyOutcome seenAfter = TGvCopyOutcome::None;
     copy.AfterCopy = [&](TObject*) { seenAfter = copy.Outcome(); };
-    EXPECT_EQ(copy.Execute(), cpCancelled);
+    EXPECT_EQ(copy.Execute(), TGvCopyOutcome::Cancelled);
     EXPECT_EQ(blocks, 2) << "the copy stops after the block whose report cancelled it";
-    EXPECT_EQ(seenAfter, cpCancelled);
+    EXPECT_EQ(seenAfter, TGvCopyOutcome::Cancelled);
     EXPECT_EQ(Read(In("ziel.bin")), "old contents");
     EXPECT_EQ(Names(), (std::set<std::string>{"quelle.bin", "ziel.bin"}));
 }
@@ -127,7 +127,7 @@ TEST_F(Scratch, TerminateFromAProgressHandlerCancelsToo) {
     copy.SetSourceFile(In("a"));
     copy.SetDestFile(In("b"));
     copy.OnProgress = [&](TObject*, std::int64_t, bool&) { copy.Terminate(); };
-    EXPECT_EQ(copy.Execute(), cpCancelled);
+    EXPECT_EQ(copy.Execute(), TGvCopyOutcome::Cancelled);
     EXPECT_FALSE(FileExists(In("b")));
 }
 
@@ -158,7 +158,7 @@ TEST_F(Scratch, OverwriteModesAndTheirEvent) {
             };
         }
         copy.AfterCopy = [&](TObject*) { ++after; };
-        EXPECT_EQ(copy.Execute(), c.replaced ? cpCopied : cpSkipped);
+        EXPECT_EQ(copy.Execute(), c.replaced ? TGvCopyOutcome::Copied : TGvCopyOutcome::Skipped);
         EXPECT_EQ(Read(In("alt")), c.replaced ? "new" : "old");
         EXPECT_EQ(asked, c.mode == omEvent && c.handler != 0 ? 1 : 0);
         EXPECT_EQ(after, 1) << "AfterCopy also follows a skipped copy";
@@ -184,7 +184,7 @@ TEST_F(Scratch, CopyingAFileOntoItselfKeepsItsContents) {
     TGvCopyFile copy(nullptr);
     copy.SetSourceFile(In("selbst.txt"));
     copy.SetDestFile(In("selbst.txt"));
-    EXPECT_EQ(copy.Execute(), cpCopied);
+    EXPECT_EQ(copy.Execute(), TGvCopyOutcome::Copied);
     EXPECT_EQ(Read(In("selbst.txt")), std::string(4000, 's'));
 }
 
@@ -197,7 +197,7 @@ TEST_F(Scratch, ADestinationLinkIsFollowedAndItsFileReplaced) {
     TGvCopyFile copy(nullptr);
     copy.SetSourceFile(In("s"));
     copy.SetDestFile(In("link.txt"));
-    EXPECT_EQ(copy.Execute(), cpCopied);
+    EXPECT_EQ(copy.Execute(), TGvCopyOutcome::Copied);
     EXPECT_TRUE(fs::is_symlink(Sys(In("link.txt"))));
     EXPECT_EQ(Read(In("wichtig.txt")), "copied");
     EXPECT_EQ(Read(In("link.txt")), "copied");

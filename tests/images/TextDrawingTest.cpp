@@ -77,10 +77,10 @@ TEST_F(CellCanvas, LineEndsAndWordWrapBreakTheText) {
     WriteText(c, cell, 2, 2, "AB\r\nCD", taLeftJustify, false);
     EXPECT_GT(HeightOf(Inked()), line) << "two lines";
     SetUp();
-    DrawCellText(c, 0, 0, "one two three four", Rect(0, 0, 60, 100), taCenter, vaTopJustify);
+    DrawCellText(c, 0, 0, "one two three four", Rect(0, 0, 60, 100), taCenter, ux::vaTopJustify);
     EXPECT_GT(HeightOf(Inked()), line) << "centred text wraps";
     SetUp();
-    DrawCellText(c, 0, 0, "one two three four", Rect(0, 0, 60, 100), taLeftJustify, vaTopJustify);
+    DrawCellText(c, 0, 0, "one two three four", Rect(0, 0, 60, 100), taLeftJustify, ux::vaTopJustify);
     EXPECT_LE(HeightOf(Inked()), line) << "left-aligned text does not";
 }
 
@@ -88,10 +88,10 @@ TEST_F(CellCanvas, CellTextSitsByItsVerticalAlignment) {
     const TRect cell = Rect(0, 0, 100, 60);
     const int line = c->TextHeight("W");
     struct Case {
-        TVertAlignment align;
+        ux::TVertAlignment align;
         int dy;
     };
-    for (const Case& k : {Case{vaTopJustify, 2}, Case{vaCenter, (60 - line) / 2}, Case{vaBottomJustify, 60 - line}}) {
+    for (const Case& k : {Case{ux::vaTopJustify, 2}, Case{ux::vaCenter, (60 - line) / 2}, Case{ux::vaBottomJustify, 60 - line}}) {
         SetUp();
         DrawCellText(c, 0, 0, "W", cell, taLeftJustify, k.align);
         TBitmap ref;

@@ -248,11 +248,11 @@ TEST_F(DateUtilTest, TwoDigitYearsFallInTheWindow) {
 }
 
 TEST_F(DateUtilTest, DateOrdersFormatsAndMasks) {
-    EXPECT_EQ(GetDateOrder("dd/mm/yyyy"), doDMY);
-    EXPECT_EQ(GetDateOrder("yyyy-MM-dd"), doYMD);
-    EXPECT_EQ(GetDateOrder("ee/mm/dd"), doYMD);
-    EXPECT_EQ(GetDateOrder("M/d/yy"), doMDY);
-    EXPECT_EQ(GetDateOrder("/.-"), doDMY);
+    EXPECT_EQ(GetDateOrder("dd/mm/yyyy"), ux::doDMY);
+    EXPECT_EQ(GetDateOrder("yyyy-MM-dd"), ux::doYMD);
+    EXPECT_EQ(GetDateOrder("ee/mm/dd"), ux::doYMD);
+    EXPECT_EQ(GetDateOrder("M/d/yy"), ux::doMDY);
+    EXPECT_EQ(GetDateOrder("/.-"), ux::doDMY);
     struct Format {
         const char* shortFormat;
         bool four;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/GraphicsErrors.h"
 #include "widgets/GifAnimator.h"
 #include "images/GifImage.h"
 #include "utilities/UxTimer.h"
@@ -161,28 +164,76 @@ TEST(GifAnimator, AStepDrawsOneFrameAndPutsBackWhatTheFrameBeforeHid) {
 }
 
 // The composed pictures count in the image's budget of decoded frames: beside the
-// picture of a screen above the budget no decoded frame stays, beside a small one they do.
+// picture of a screen that only just fits, not every decoded frame stays; beside a small
+// one they do.
 TEST(GifAnimator, TheComposedPicturesCountInTheImagesBudgetOfDecodedFrames) {
-    for (const int side : {6000, 20}) {
-        SCOPED_TRACE(side);
+    struct Case {
+        int width, height;
+        int keptFrames;
+    };
+    for (const Case& c : {Case{5700, 5882, 1}, Case{200, 200, 2}}) {
+        SCOPED_TRACE(c.width);
         giftest::Bytes gif;
-        gif.header("GIF89a", side, side);
-        gif.control(1 << 2, 10, 255).image(0, 0, 8, 8);  // stays
-        gif.control(3 << 2, 10, 255).image(4, 4, 8, 8);  // puts back what it hid
+        gif.header("GIF89a", c.width, c.height);
+        gif.control(1 << 2, 10, 255).image(0, 0, 100, 100);  // stays
+        gif.control(3 << 2, 10, 255).image(4, 4, 100, 100);  // puts back what it hid
         gif.trailer();
         TGIFImage image;
         image.LoadFromBytes(gif.b);
         ASSERT_EQ(image.Count(), 2);
         TUxGIFAnimator animator(nullptr);
         animator.SetImage(&image);
+        ASSERT_TRUE(animator.AnimationFits());
         TColor transparent = clNone;
         animator.GetFrameBitmap(0, transparent);
         TBitmap* shown = animator.GetFrameBitmap(1, transparent);
-        EXPECT_EQ(shown->Canvas()->Pixels(10, 10), shown->Canvas()->Pixels(2, 2)) << "both frames drawn";
-        const bool kept = side == 20;
-        for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(animator.Image()->Frames(i)->RedecodablePixels() > 0, kept) << "frame " << i;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Canvas()->Pixels(50, 50), shown->Canvas()->Pixels(2, 2)) << "both frames drawn";
+        int kept = 0;
+        for (int i = 0; i < 2; ++i) kept += animator.Image()->Frames(i)->RedecodablePixels() > 0;
+        EXPECT_EQ(kept, c.keptFrames);
     }
+}
+
+// A crafted image of a few hundred bytes whose frames claim 8000 x 8000 pixels: its
+// animation would hold three such pictures, so it is refused with the need named, and
+// nothing of the screen's size is composed. An image that fits animates.
+TEST(GifAnimator, AnAnimationBeyondTheBudgetIsRefusedWithItsNeed) {
+    auto crafted = [](int side, int frames) {
+        giftest::Bytes gif;
+        gif.header("GIF89a", side, side);
+        for (int i = 0; i < frames; ++i) {
+            gif.control(3 << 2, 10, 255).raw({0x2C}).u16(0).u16(0).u16(side).u16(side).raw({0});
+            gif.raw({2, 1, 0x2C, 0});  // a clear code and the end: no pixels at all
+        }
+        gif.trailer();
+        auto image = std::make_unique<TGIFImage>();
+        image->LoadFromBytes(gif.b);
+        return image;
+    };
+    TUxGIFAnimator animator(nullptr);
+    const auto huge = crafted(8000, 60);
+    ASSERT_EQ(huge->Count(), 60);
+    animator.SetImage(huge.get());
+    EXPECT_EQ(animator.AnimationPixels(), 3ll * 8000 * 8000);
+    try {
+        animator.SetAnimate(true);
+        ADD_FAILURE() << "animated beyond the budget";
+    } catch (const EInvalidGraphicOperation& e) {
+        EXPECT_NE(std::string(e.Message.c_str()).find("8000 x 8000"), std::string::npos) << e.Message.c_str();
+        EXPECT_NE(std::string(e.Message.c_str()).find("733 MiB"), std::string::npos) << e.Message.c_str();
+    }
+    EXPECT_FALSE(animator.Animate());
+    TColor transparent = clNone;
+    EXPECT_EQ(animator.GetFrameBitmap(1, transparent), nullptr);
+
+    // Running with an image that fits, then given one that does not: it stops and says so.
+    const auto small = crafted(64, 3);
+    animator.SetImage(small.get());
+    animator.SetAnimate(true);
+    EXPECT_TRUE(animator.Animate());
+    EXPECT_THROW(animator.SetImage(huge.get()), EInvalidGraphicOperation);
+    EXPECT_FALSE(animator.Animate());
 }
 
 TEST(GifAnimator, PlaysFramesWithTheirDelaysAndStopsAfterOnePassWithoutLoop) {

@@ -3,6 +3,7 @@
 // can hold. A picture loads from and saves to a file or stream in its own file format;
 // a failed load raises EInvalidGraphic (or the file error) and keeps the old picture.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,12 @@
 
 class TCanvas;
 class TStream;
+
+// How far a picture's long work (decoding, encoding) has come: its start, steps with the
+// share done in per cent, and its end.
+enum TProgressStage { psStarting, psRunning, psEnding };
+using TProgressEvent =
+    std::function<void(TObject* Sender, TProgressStage Stage, int PercentDone, const AnsiString& Msg)>;
 
 // Largest picture read from a file or stream.
 constexpr std::int64_t kMaxPictureBytes = 512ll * 1024 * 1024;
