@@ -333,6 +333,10 @@ public:
     void SetDragKind(TDragKind value) { dragKind_ = value; }
     // Whether the control floats in a window of its own.
     bool Floating() const;
+    // The size the control had before it docked, which it floats with again (0: the
+    // size it has).
+    int UndockWidth() const { return undockWidth_; }
+    int UndockHeight() const { return undockHeight_; }
     TStartDockEvent OnStartDock;
     TEndDockEvent OnEndDock;
 
@@ -446,6 +450,8 @@ private:
     TCursor cursor_ = crDefault;
     TDragMode dragMode_ = dmManual;
     TDragKind dragKind_ = dkDrag;
+    int undockWidth_ = 0;
+    int undockHeight_ = 0;
     TCursor dragCursor_ = crDrag;
     TPopupMenu* popupMenu_ = nullptr;
     struct Hook {

@@ -22,6 +22,15 @@ struct DockAccess {
     static void Drop(TWinControl* s, TDragDockObject* d, TPoint p) { s->DockDrop(d, p.x, p.y); }
     static bool UnDock(TWinControl* s, TWinControl* newTarget, TControl* c) { return s->DoUnDock(newTarget, c); }
     static std::vector<TControl*>& Clients(TWinControl* s) { return s->dockClients_; }
+    static bool Docked(TControl* c) {
+        if (!c->Parent()) return false;
+        const auto& clients = c->Parent()->dockClients_;
+        return std::find(clients.begin(), clients.end(), c) != clients.end();
+    }
+    static void KeepUndockSize(TControl* c) {
+        c->undockWidth_ = c->Width();
+        c->undockHeight_ = c->Height();
+    }
 };
 
 namespace {
@@ -70,8 +79,7 @@ TRect ScreenRectOf(const TControl* c) {
 bool MayLeave(TControl* client, TWinControl* newTarget) {
     TWinControl* old = client->Parent();
     if (!old || old == newTarget) return true;
-    auto& clients = DockAccess::Clients(old);
-    if (std::find(clients.begin(), clients.end(), client) == clients.end()) return true;
+    if (!DockAccess::Docked(client)) return true;
     bool allow = true;
     fw::detail::Guarded(old, [&] { allow = DockAccess::UnDock(old, newTarget, client); });
     return allow;
@@ -82,18 +90,28 @@ void ReleaseEmptyFloatWindow(TDockFloatWindow* window) {
     if (window && window->ControlCount() == 0) window->Release();
 }
 
+// How far the client area of the window client is on lies from the window's frame
+// corner: a floating window's frame goes that far up and left of where the control goes.
+QPoint FrameMargin(const TControl* client) {
+    const TCustomForm* form = GetParentForm(client);
+    const QWidget* w = form ? form->Widget() : nullptr;
+    if (!w || !w->isVisible()) return {};
+    return w->geometry().topLeft() - w->frameGeometry().topLeft();
+}
+
 TWinControl* FloatAt(TControl* client, TPoint topLeft) {
+    const QPoint margin = FrameMargin(client);
     TDockFloatWindow* window = FloatWindowOf(client);
     if (!window) {
         window = new TDockFloatWindow(client);
-        const int width = client->Width();
-        const int height = client->Height();
+        const int width = client->UndockWidth() > 0 ? client->UndockWidth() : client->Width();
+        const int height = client->UndockHeight() > 0 ? client->UndockHeight() : client->Height();
         client->SetParent(window);
         window->SetClientWidth(width);
         window->SetClientHeight(height);
     }
-    window->SetLeft(topLeft.x);
-    window->SetTop(topLeft.y);
+    window->SetLeft(topLeft.x - margin.x());
+    window->SetTop(topLeft.y - margin.y());
     client->Show();
     window->Show();
     return window;
@@ -102,6 +120,7 @@ TWinControl* FloatAt(TControl* client, TPoint topLeft) {
 TWinControl* DockInto(TControl* client, TWinControl* site, TPoint topLeft) {
     TDockFloatWindow* left = FloatWindowOf(client);
     const TPoint at = site->ScreenToClient(topLeft);
+    if (!DockAccess::Docked(client)) DockAccess::KeepUndockSize(client);
     auto& clients = DockAccess::Clients(site);
     if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
     client->SetParent(site);
