@@ -64,7 +64,7 @@ protected:
 
 TDockFloatWindow* FloatWindowOf(const TControl* c) { return c ? dynamic_cast<TDockFloatWindow*>(c->Parent()) : nullptr; }
 
-bool Inside(const TControl* c, const TControl* ancestor) {
+bool IsWithin(const TControl* c, const TControl* ancestor) {
     for (const TControl* p = c; p; p = p->Parent())
         if (p == ancestor) return true;
     return false;
@@ -206,7 +206,7 @@ void StartDock(TControl* client, TDragDockObject*& dock) {
 TWinControl* DockSiteAt(TControl* client, TPoint screen) {
     QWidget* widget = QApplication::widgetAt(screen.x, screen.y);
     for (TWinControl* site = widget ? ControlOfWidget(widget) : nullptr; site; site = site->Parent()) {
-        if (!site->DockSite() || Inside(site, client)) continue;
+        if (!site->DockSite() || IsWithin(site, client)) continue;
         TRect influence = ScreenRectOf(site);
         bool canDock = true;
         Guarded(site, [&] { DockAccess::SiteInfo(site, client, influence, screen, canDock); });

@@ -158,7 +158,7 @@ void MoveTo(const QPoint& global) {
 
 // Ends a dock drag: the control docks in the site that accepts it or floats where it
 // was dropped; a cancelled drag, or one the site it leaves holds back, leaves it.
-void FinishDock(DragSession& ending, bool drop, const QPoint& global) {
+void EndDockDrag(DragSession& ending, bool drop, const QPoint& global) {
     TControl* source = ending.source;
     const TPoint at = ScreenPoint(global);
     TWinControl* site = ending.accepted ? static_cast<TWinControl*>(ending.target) : nullptr;
@@ -176,7 +176,7 @@ void Finish(bool drop, const QPoint& global) {
     TControl* source = ending->source;
     DragAccess::ReleaseButton(source);
     if (ending->dock) {
-        FinishDock(*ending, drop, global);
+        EndDockDrag(*ending, drop, global);
         return;
     }
     TControl* target = drop && ending->active && ending->accepted ? ending->target : nullptr;
