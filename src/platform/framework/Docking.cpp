@@ -103,9 +103,11 @@ TWinControl* FloatAt(TControl* client, TPoint topLeft) {
     const QPoint margin = FrameMargin(client);
     TDockFloatWindow* window = FloatWindowOf(client);
     if (!window) {
+        // Out of a site it takes the size it had before it docked; else it keeps its own.
+        const bool docked = DockAccess::Docked(client) && client->UndockWidth() > 0;
+        const int width = docked ? client->UndockWidth() : client->Width();
+        const int height = docked ? client->UndockHeight() : client->Height();
         window = new TDockFloatWindow(client);
-        const int width = client->UndockWidth() > 0 ? client->UndockWidth() : client->Width();
-        const int height = client->UndockHeight() > 0 ? client->UndockHeight() : client->Height();
         client->SetParent(window);
         window->SetClientWidth(width);
         window->SetClientHeight(height);
