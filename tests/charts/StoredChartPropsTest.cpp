@@ -11,6 +11,7 @@
 #include "charts/Scale.h"
 #include "charts/SmithChart.h"
 #include "charts/XYChart.h"
+#include "platform/framework/Menus.h"
 #include "support/StoredPropsRoundTrip.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct Charts {
     TScale* scale = nullptr;
     TXYChart* chart = nullptr;
     TSmithChart* smith = nullptr;
+    TPopupMenu* menu = nullptr;
 };
 
 StoredPropsRoundTrip::Build Place(Charts& c) {
@@ -32,6 +34,7 @@ StoredPropsRoundTrip::Build Place(Charts& c) {
         c.scale = PutOn<TScale>(form, "Scale");
         c.chart = PutOn<TXYChart>(form, "Chart");
         c.smith = PutOn<TSmithChart>(form, "Smith");
+        c.menu = PutOn<TPopupMenu>(form, "ScaleMenu");
     };
 }
 
@@ -41,6 +44,7 @@ const std::vector<std::string> kProps = {
     "Plot.ViewAngleX", "Plot.ViewAngleZ", "Plot.Magnification", "Plot.MeshKind", "Plot.ColorScaleHigh",
     "Plot.RangeZHigh",
     "Scale.RangeLow", "Scale.RangeHigh", "Scale.Logarithmic", "Scale.Caption", "Scale.DateFormat",
+    "Scale.PopupMenu", "Chart.PopupMenu",
     "Chart.MarginLeft", "Chart.GridStyle", "Chart.ChartColor", "Chart.Caption", "Chart.TextFontStyle",
     "Chart.BackGroundImg", "Chart.JointLayers", "Chart.CrossHair3", "Chart.Scale1X", "Chart.Scale2Y",
     "Smith.GridColorLight", "Smith.DiagramColor", "Smith.CrossHair", "Smith.Caption", "Smith.ShadowWidth"};
@@ -67,6 +71,8 @@ TEST_F(StoredChartProps, ComeBackIntoANewWindow) {
     before.scale->SetLogarithmic(true);
     before.scale->SetCaption("rpm");
     before.scale->DateFormat()->SetDateSeparator('/');
+    before.scale->SetPopupMenu(before.menu);
+    before.chart->SetPopupMenu(before.menu);
     before.chart->SetLRim(72);
     before.chart->SetGridStyle(gsDotLines);
     before.chart->SetChartCol(0x00E0FFFF);
@@ -122,6 +128,8 @@ TEST_F(StoredChartProps, ComeBackIntoANewWindow) {
     EXPECT_TRUE(after.scale->Logarithmic());
     EXPECT_EQ(after.scale->Caption(), "rpm");
     EXPECT_EQ(after.scale->DateFormat()->DateSeparator(), '/');
+    EXPECT_EQ(after.scale->PopupMenu(), after.menu) << "the scale's menu, by name through the window";
+    EXPECT_EQ(after.chart->PopupMenu(), after.menu);
     EXPECT_EQ(after.chart->LRim(), 72);
     EXPECT_EQ(after.chart->GridStyle(), gsDotLines);
     EXPECT_EQ(after.chart->ChartColor(), 0x00E0FFFF);

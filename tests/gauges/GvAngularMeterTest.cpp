@@ -5,12 +5,20 @@
 #include <limits>
 #include <string>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "GvTestSupport.h"
 #include "gauges/GvAngularMeter.h"
+#include "platform/framework/Menus.h"
 
 using gvtest::Px;
 
@@ -353,6 +361,40 @@ TEST_F(Dial, ColourAndSizeRebuildTheFace) {
     EXPECT_EQ(meter->FaceImage()->Width(), 200);
     EXPECT_EQ(meter->GetRadius(), 100 - 45);
     EXPECT_GE(meter->FaceBuildCount(), faces + 2);
+}
+
+// A right click on the dial (a control without a window) opens its popup menu where
+// the mouse is, as the user makes it on the X server.
+TEST_F(Dial, OnTheXServerARightClickOpensItsPopupMenu) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    auto* menu = new TPopupMenu(form.get());
+    auto* item = new TMenuItem(form.get());
+    item->SetCaption("&Reset peak");
+    menu->Items()->Add(item);
+    meter->SetPopupMenu(menu);
+    QApplication::setActiveWindow(form->Widget());
+    const TPoint at = meter->ClientToScreen(Point(155, 125));
+    QString opened;
+    QPoint openedAt;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!shown || !opened.isEmpty()) return;
+        opened = shown->actions().value(0)->text();
+        openedAt = shown->pos();
+        shown->close();
+    });
+    poll.start(20);
+    QProcess user;
+    user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "3"});
+    QElapsedTimer timer;
+    timer.start();
+    while (opened.isEmpty() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    user.waitForFinished(2000);
+    EXPECT_EQ(opened, QString("&Reset peak"));
+    EXPECT_EQ(openedAt, QPoint(at.x, at.y));
+    EXPECT_EQ(menu->PopupComponent(), meter);
 }
 
 }  // namespace

@@ -122,6 +122,7 @@ StoredPropsRoundTrip::Build Place(Gauges& g) {
 
 const std::vector<std::string> kProps = {
     "Meter.MaxValue", "Meter.MinValue", "Meter.Position", "Meter.Decimals", "Meter.NeedleColor", "Meter.LabelsFont",
+    "Meter.PopupMenu",
     "Bar.MaxValue", "Bar.MinValue", "Bar.Position", "Bar.Percent1", "Bar.Palette2", "Bar.Orientation", "Bar.Bevel",
     "Number.MaxValue", "Number.MinValue", "Number.Decimals", "Number.Value",
     "Power.Active", "Power.LedWidth", "Power.Palette",
@@ -183,6 +184,7 @@ TEST_F(StoredGaugeProps, ComeBackIntoANewWindow) {
     before.tray->SetHint("Dynamometer");
     before.tray->SetShowHint(true);
     before.tray->SetPopupMenu(before.menu);
+    before.meter->SetPopupMenu(before.menu);
     before.tray->SetHideTaskBtn(true);
     before.tray->SetLeftBtnPopup(true);
     before.animated->SetThreaded(false);
@@ -245,6 +247,7 @@ TEST_F(StoredGaugeProps, ComeBackIntoANewWindow) {
     before.objects->Frame()->SetBounds(5, 6, 70, 80);
     Save(first.get(), kProps);
     EXPECT_EQ(Stored("Tray_PopupMenu"), "Menu");
+    EXPECT_EQ(Stored("Meter_PopupMenu"), "Menu");
     EXPECT_EQ(Stored("Animated_BitmapList"), "Frames");
     EXPECT_EQ(Stored("Timer_TimerType"), "ttSystem");
     EXPECT_EQ(Stored("Scan_Attributes"), "[fatHidden,fatDirectory]");
@@ -288,6 +291,7 @@ TEST_F(StoredGaugeProps, ComeBackIntoANewWindow) {
     EXPECT_EQ(after.tray->Hint(), "Dynamometer");
     EXPECT_TRUE(after.tray->ShowHint());
     EXPECT_EQ(after.tray->PopupMenu(), after.menu);
+    EXPECT_EQ(after.meter->PopupMenu(), after.menu) << "the dial's menu, by name through the window";
     EXPECT_TRUE(after.tray->HideTaskBtn());
     EXPECT_TRUE(after.tray->LeftBtnPopup());
     EXPECT_FALSE(after.animated->Threaded());

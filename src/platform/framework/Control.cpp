@@ -122,6 +122,7 @@ void TControl::SetVisible(bool value) {
     if (visible_ == value) return;
     visible_ = value;
     Perform(CM_VISIBLECHANGED);
+    fw::detail::FloatWindowChildVisible(this);
 }
 
 void TControl::Show() { SetVisible(true); }
@@ -505,18 +506,24 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
     if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
 }
 
-void TControl::ContextPopup(int X, int Y) {
+void TControl::ContextPopup(int X, int Y) { OpenContextMenu(Point(X, Y), ClientToScreen(Point(X, Y))); }
+
+TControl* TControl::ContextMenuCarrier() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) return const_cast<TControl*>(c);
+    return nullptr;
+}
+
+bool TControl::OpenContextMenu(TPoint MousePos, TPoint ScreenPos) {
     bool handled = false;
-    DoContextPopup(Point(X, Y), handled);
-    if (handled) return;
-    for (TControl* c = this; c; c = c->Parent()) {
-        TPopupMenu* menu = c->PopupMenu();
-        if (!menu || !menu->AutoPopup()) continue;
-        const TPoint at = ClientToScreen(Point(X, Y));
-        menu->SetPopupComponent(c);
-        menu->Popup(at.x, at.y);
-        return;
-    }
+    DoContextPopup(MousePos, handled);
+    if (handled) return true;
+    TControl* carrier = ContextMenuCarrier();
+    if (!carrier) return false;
+    TPopupMenu* menu = carrier->PopupMenu();
+    menu->SetPopupComponent(carrier);
+    menu->Popup(ScreenPos.x, ScreenPos.y);
+    return true;
 }
 
 void TControl::HandleMouseMove(TShiftState shift, int x, int y) {

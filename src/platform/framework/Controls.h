@@ -41,6 +41,7 @@ class QWidget;
 class QImage;
 class QSize;
 class TCanvas;
+class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
@@ -153,6 +154,28 @@ using TDragOverEvent =
     std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
+// Docking (platform/framework/Docking.cpp): a control whose DragKind is dkDock is
+// dragged as a whole. Dropped over a windowed control whose DockSite is true (and
+// that accepts it: OnGetSiteInfo, OnDockOver) it becomes that control's child
+// (OnDockDrop); dropped anywhere else it floats in a small tool window of its own,
+// which it can be dragged out of again. The site it leaves is asked first (OnUnDock).
+// A site with UseDockManager tiles the controls docked in it, each taking its share.
+// Closing a floating window hides the control; showing the control shows it again.
+enum TDragKind { dkDrag, dkDock };
+class TDragDockObject;
+// DragObject is the framework's description of the drag; a handler may put its own.
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+// Target: the site the control went into, its floating window, or null (cancelled).
+using TEndDockEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TDockOverEvent =
+    std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TUnDockEvent = std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
+// InfluenceRect (screen coordinates, the site's bounds at first): where the site takes
+// the client; CanDock false turns it down.
+using TGetSiteInfoEvent =
+    std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
 
 // A request the control cannot carry out in its present state (no parent window, ...).
 class EInvalidOperation : public Exception {
@@ -323,6 +346,18 @@ public:
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
 
+    // --- Docking (see TDragKind) ---
+    TDragKind DragKind() const { return dragKind_; }
+    void SetDragKind(TDragKind value) { dragKind_ = value; }
+    // Whether the control floats in a window of its own.
+    bool Floating() const;
+    // The size the control had before it docked, which it floats with again (0: the
+    // size it has).
+    int UndockWidth() const { return undockWidth_; }
+    int UndockHeight() const { return undockHeight_; }
+    TStartDockEvent OnStartDock;
+    TEndDockEvent OnEndDock;
+
 protected:
     virtual AnsiString GetText() const { return text_; }
     void Loaded() override;
@@ -347,6 +382,12 @@ protected:
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     // A right click at (X, Y): OnContextPopup, then the popup menu at that point.
     void ContextPopup(int X, int Y);
+    // OnContextPopup with MousePos (client coordinates; (-1, -1) when a key asked),
+    // then, unless it handled the request, the nearest popup menu at the screen point.
+    // True when the handler took it or a menu opened.
+    bool OpenContextMenu(TPoint MousePos, TPoint ScreenPos);
+    // The control whose popup menu a request here opens (this one or a parent), or null.
+    TControl* ContextMenuCarrier() const;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Notifications, one per change (each runs after the new value is stored; overrides
@@ -381,6 +422,9 @@ protected:
     virtual void DragDrop(TObject* Source, int X, int Y);
     virtual void DoEndDrag(TObject* Target, int X, int Y);
     virtual void DragCanceled() {}
+    // A dock drag of this control starts (OnStartDock) and ends (OnEndDock).
+    virtual void DoStartDock(TDragDockObject*& DragObject);
+    virtual void DoEndDock(TObject* Target, int X, int Y);
     // Whether the control starts its automatic drags itself (in its own MouseDown)
     // rather than when any left press arrives.
     virtual bool StartsOwnDrag() const { return false; }
@@ -398,6 +442,7 @@ private:
     friend struct fw::detail::ControlAccess;
     friend struct DragAccess;
     friend class TSizeConstraints;
+    friend struct DockAccess;
 
     void FontObjectChanged();
     void HandleMousePress(TMouseButton button, TShiftState shift, int x, int y, bool isDouble);
@@ -444,6 +489,9 @@ private:
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;
     TDragMode dragMode_ = dmManual;
+    TDragKind dragKind_ = dkDrag;
+    int undockWidth_ = 0;
+    int undockHeight_ = 0;
     TCursor dragCursor_ = crDrag;
     TPopupMenu* popupMenu_ = nullptr;
     struct Hook {
@@ -556,6 +604,19 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
+    // --- Docking (see TDragKind) ---
+    bool DockSite() const { return dockSite_; }
+    void SetDockSite(bool value) { dockSite_ = value; }
+    bool UseDockManager() const { return useDockManager_; }
+    void SetUseDockManager(bool value);
+    // The controls docked here, in the order they came.
+    int DockClientCount() const { return static_cast<int>(dockClients_.size()); }
+    TControl* DockClients(int index) const;
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
+    TGetSiteInfoEvent OnGetSiteInfo;
+
 protected:
     // A control on a ready-made Qt widget; the control takes ownership of it.
     TWinControl(TComponent* AOwner, QWidget* widget);
@@ -607,12 +668,25 @@ protected:
     // Destroys every child control (the window's contents) now.
     void DestroyChildren();
 
+    // Docking on this site: where it takes Client (OnGetSiteInfo), whether it accepts
+    // the drag passing over it (OnDockOver; accepts unless the handler says no), the
+    // client dropped here (OnDockDrop), and whether Client may leave for NewTarget
+    // (null: to float; OnUnDock).
+    virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+    virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+    virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+    // With UseDockManager: the docked controls share rect, side by side along its
+    // longer side.
+    virtual void LayOutDockClients(TRect& Rect);
+
 private:
     friend class TControl;
     friend class TGraphicControl;
     friend class TCustomForm;
     friend struct fw::detail::ControlAccess;
     friend class fw::detail::SurfaceWidget;
+    friend struct DockAccess;
 
     void AttachWidget(QWidget* widget);
     void RequestAlign();
@@ -650,6 +724,32 @@ private:
     bool alignPending_ = false;
     bool destroyingChildren_ = false;
     bool placingWindow_ = false;  // the control moves or sizes its window itself
+    bool dockSite_ = false;
+    bool useDockManager_ = false;
+    std::vector<TControl*> dockClients_;
+};
+
+// What is being docked: the control, the site under the mouse that would take it
+// (null: it would float) and where it would land on the screen.
+class TDragDockObject : public TObject {
+public:
+    explicit TDragDockObject(TControl* AControl) : control_(AControl) {}
+
+    TControl* Control() const { return control_; }
+    TWinControl* DragTarget() const { return dragTarget_; }
+    void SetDragTarget(TWinControl* value) { dragTarget_ = value; }
+    // The mouse, in screen coordinates.
+    TPoint DragPos() const { return dragPos_; }
+    void SetDragPos(TPoint value) { dragPos_ = value; }
+    TRect DockRect() const { return dockRect_; }
+    void SetDockRect(const TRect& value) { dockRect_ = value; }
+    bool Floating() const { return dragTarget_ == nullptr; }
+
+private:
+    TControl* control_;
+    TWinControl* dragTarget_ = nullptr;
+    TPoint dragPos_{};
+    TRect dockRect_{};
 };
 
 // A windowed control that paints itself on its own Canvas.

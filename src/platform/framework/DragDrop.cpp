@@ -1,6 +1,8 @@
 // Dragging between controls: one drag at a time. While it is pending or under way a
 // filter on the application takes the mouse (no control sees its moves and the
-// release) and Escape; the control under the mouse is asked whether it accepts.
+// release) and Escape; the control under the mouse is asked whether it accepts. A
+// control whose DragKind is dkDock is dragged as a whole: the dock site under the
+// mouse is asked instead, and the drop docks or floats it (Docking.cpp).
 #include <cstdlib>
 #include <memory>
 
@@ -37,6 +39,12 @@ struct DragSession {
     TControl* target = nullptr;
     bool accepted = false;
     std::unique_ptr<DragFilter> filter;
+    // A dock drag: the framework's description, the one in use (a handler of
+    // OnStartDock may put its own), and the mouse's offset from the control's corner.
+    bool dock = false;
+    std::unique_ptr<TDragDockObject> ownDock;
+    TDragDockObject* dockObject = nullptr;
+    TPoint grab{};
 };
 
 DragSession* session = nullptr;
@@ -59,8 +67,11 @@ TPoint ClientPoint(const TControl* control, const QPoint& global) {
     return control->ScreenToClient(Point(global.x(), global.y()));
 }
 
+// Over a control that takes the drop: the source's drag cursor; elsewhere the no-drop
+// one, or the plain pointer for a dock drag (dropped there, the control floats).
 void ShowDragCursor() {
-    const TCursor cursor = session->accepted ? session->source->DragCursor() : crNoDrop;
+    const TCursor elsewhere = session->dock ? crDefault : crNoDrop;
+    const TCursor cursor = session->accepted ? session->source->DragCursor() : elsewhere;
     if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(fw::detail::QtCursorOf(cursor));
     else QApplication::setOverrideCursor(fw::detail::QtCursorOf(cursor));
 }
@@ -68,8 +79,46 @@ void ShowDragCursor() {
 void Activate() {
     session->active = true;
     TControl* source = session->source;
-    fw::detail::Guarded(source, [&] { DragAccess::StartDrag(source); });
+    if (session->dock) {
+        session->ownDock = std::make_unique<TDragDockObject>(source);
+        TDragDockObject* dock = session->ownDock.get();
+        fw::detail::StartDock(source, dock);
+        if (session) session->dockObject = dock ? dock : session->ownDock.get();
+    } else {
+        fw::detail::Guarded(source, [&] { DragAccess::StartDrag(source); });
+    }
     if (session) ShowDragCursor();
+}
+
+TPoint ScreenPoint(const QPoint& global) { return Point(global.x(), global.y()); }
+
+// A dock drag over the screen: the site that would take the control, asked as the
+// mouse enters, moves over and leaves it.
+void DockMoveTo(const QPoint& global) {
+    const TPoint at = ScreenPoint(global);
+    TDragDockObject* dock = session->dockObject;
+    TControl* source = session->source;
+    auto* site = fw::detail::DockSiteAt(source, at);
+    if (!session) return;
+    auto* old = static_cast<TWinControl*>(session->target);
+    if (site != old) {
+        if (old) fw::detail::DockOverSite(old, dock, at, dsDragLeave);
+        if (!session) return;
+        session->target = site;
+        session->accepted = false;
+        if (site) fw::detail::DockOverSite(site, dock, at, dsDragEnter);
+        if (!session) return;
+    }
+    const bool accept = site && fw::detail::DockOverSite(site, dock, at, dsDragMove);
+    if (!session) return;
+    session->accepted = accept;
+    dock->SetDragPos(at);
+    dock->SetDragTarget(accept ? site : nullptr);
+    const TPoint corner = Point(at.x - session->grab.x, at.y - session->grab.y);
+    dock->SetDockRect(accept && site->UseDockManager() ? Bounds(site->ClientOrigin().x, site->ClientOrigin().y,
+                                                                site->ClientWidth(), site->ClientHeight())
+                                                       : Bounds(corner.x, corner.y, source->Width(), source->Height()));
+    ShowDragCursor();
 }
 
 void MoveTo(const QPoint& global) {
@@ -77,6 +126,10 @@ void MoveTo(const QPoint& global) {
         if ((global - session->start).manhattanLength() < session->threshold) return;
         Activate();
         if (!session) return;
+    }
+    if (session->dock) {
+        DockMoveTo(global);
+        return;
     }
     TObject* source = session->source;
     TPoint at;
@@ -103,6 +156,18 @@ void MoveTo(const QPoint& global) {
     ShowDragCursor();
 }
 
+// Ends a dock drag: the control docks in the site that accepts it or floats where it
+// was dropped; a cancelled drag, or one the site it leaves holds back, leaves it.
+void EndDockDrag(DragSession& ending, bool drop, const QPoint& global) {
+    TControl* source = ending.source;
+    const TPoint at = ScreenPoint(global);
+    TWinControl* site = ending.accepted ? static_cast<TWinControl*>(ending.target) : nullptr;
+    TWinControl* home = nullptr;
+    if (drop && ending.active) home = fw::detail::FinishDock(ending.dockObject, site, at, ending.grab);
+    const TPoint p = home ? home->ScreenToClient(at) : source->ScreenToClient(at);
+    fw::detail::EndDock(source, home, p);
+}
+
 // Ends the drag; drops on the target when asked and it accepts.
 void Finish(bool drop, const QPoint& global) {
     std::unique_ptr<DragSession> ending(session);
@@ -110,6 +175,10 @@ void Finish(bool drop, const QPoint& global) {
     if (ending->active) QApplication::restoreOverrideCursor();
     TControl* source = ending->source;
     DragAccess::ReleaseButton(source);
+    if (ending->dock) {
+        EndDockDrag(*ending, drop, global);
+        return;
+    }
     TControl* target = drop && ending->active && ending->accepted ? ending->target : nullptr;
     if (target) {
         const TPoint p = ClientPoint(target, global);
@@ -157,6 +226,9 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     session->source = this;
     session->start = QCursor::pos();
     session->threshold = Threshold < 0 ? kDefaultThreshold : Threshold;
+    session->dock = dragKind_ == dkDock;
+    const TPoint corner = ClientToScreen(Point(0, 0));
+    session->grab = Point(session->start.x() - corner.x, session->start.y() - corner.y);
     session->filter = std::make_unique<DragFilter>();
     qApp->installEventFilter(session->filter.get());
     if (Immediate) {

@@ -10,6 +10,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -283,6 +284,42 @@ bool MenuKey(TWinControl* control, TCustomForm* form, WORD key, TShiftState shif
     return form && form->Menu() && form->Menu()->IsShortCut(key, shift);
 }
 
+// The menu key, or Shift+F10, asks the focused control for its context menu.
+bool IsContextKey(WORD key, TShiftState shift) {
+    return (key == VK_APPS && shift == TShiftState{}) || (key == VK_F10 && shift == TShiftState{ssShift});
+}
+
+// Where a context menu asked for by key opens: at the caret of a control that takes
+// text, else in the middle of the control.
+TPoint KeyMenuPoint(TWinControl* control) {
+    QWidget* widget = control->Widget();
+    if (widget && widget->testAttribute(Qt::WA_InputMethodEnabled)) {
+        const QRect caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        if (caret.isValid() && widget->rect().contains(caret.bottomLeft())) {
+            const QPoint at = widget->mapToGlobal(caret.bottomLeft());
+            return Point(at.x(), at.y());
+        }
+    }
+    return control->ClientToScreen(Point(control->ClientWidth() / 2, control->ClientHeight() / 2));
+}
+
+// A context key on the focused control. Over the surface it paints on, the pointer
+// picks the control without a window there, as a right click would; otherwise the
+// focused control hears (-1, -1). True when the framework took the request.
+bool ContextKey(TWinControl* focused) {
+    const QPoint pointer = QCursor::pos();
+    if (auto* surface = dynamic_cast<SurfaceWidget*>(focused->Widget())) {
+        const QPoint local = surface->mapFromGlobal(pointer);
+        TControl* under = surface->rect().contains(local) ? focused->ControlAtPos(Point(local.x(), local.y())) : nullptr;
+        if (under && !dynamic_cast<TWinControl*>(under) && ControlAccess::TakesContextRequest(under)) {
+            const TPoint screen = Point(pointer.x(), pointer.y());
+            return ControlAccess::OpenContextMenu(under, under->ScreenToClient(screen), screen);
+        }
+    }
+    if (!ControlAccess::TakesContextRequest(focused)) return false;
+    return ControlAccess::OpenContextMenu(focused, Point(-1, -1), KeyMenuPoint(focused));
+}
+
 // A character typed with Alt, or on a control that takes no text, may be the
 // accelerator of a caption on the window: CM_DIALOGCHAR asks its controls.
 bool DialogChar(QObject* receiver, TWinControl* control, TCustomForm* form, char ch, Qt::KeyboardModifiers modifiers) {
@@ -331,6 +368,7 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
             if (preview) ControlAccess::KeyDown(form, key, shift);
             if (key) ControlAccess::KeyDown(control, key, shift);
             if (key == 0) consumed = true;
+            else if (IsContextKey(key, shift) && ContextKey(control)) consumed = true;
         }
         if (!consumed && ch) {
             if (preview) ControlAccess::KeyPress(form, ch);
@@ -411,6 +449,15 @@ public:
                 if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return MouseOnSurface(surface, mouse);
                 MouseOnWidget(control, mouse);
                 return false;
+            }
+            case QEvent::ContextMenu: {
+                // The window system's own request (a right press, the menu key): the
+                // framework opens its menus on the release and on the keys itself, so
+                // the widget's built-in menu shows only where the framework has none.
+                if (!object->isWidgetType()) return false;
+                if (dynamic_cast<SurfaceWidget*>(object) && RegisteredControl(object)) return true;
+                TWinControl* control = ControlOfWidget(object);
+                return control && ControlAccess::TakesContextRequest(control);
             }
             case QEvent::Wheel: {
                 TWinControl* control = RegisteredControl(object);

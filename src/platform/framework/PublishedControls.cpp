@@ -6,6 +6,7 @@
 #include "platform/framework/Controls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Memo.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
@@ -27,6 +28,16 @@ const TTypeInfo* AnchorsInfo() {
 
 const TTypeInfo* SizeConstraintsInfo() {
     static const TTypeInfo* info = MakeClassTypeInfo("TSizeConstraints");
+    return info;
+}
+
+const TTypeInfo* DragKindInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TDragKind", {"dkDrag", "dkDock"});
+    return info;
+}
+
+const TTypeInfo* DragModeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TDragMode", {"dmManual", "dmAutomatic"});
     return info;
 }
 
@@ -112,10 +123,17 @@ bool PublishControls() {
         .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
         .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
         .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true);
+        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
+        // The popup menu is a reference, stored as the name of a component of the owner.
+        .Object("PopupMenu", MakeClassTypeInfo("TPopupMenu"), &TControl::PopupMenu, &TControl::SetPopupMenu)
+        .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag)
+        .Enum("DragKind", DragKindInfo(), &TControl::DragKind, &TControl::SetDragKind, dkDrag)
+        .Enum("DragMode", DragModeInfo(), &TControl::DragMode, &TControl::SetDragMode, dmManual);
     fw::Publish<TWinControl, TControl>("TWinControl")
         .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+        .Boolean("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite, false)
+        .Boolean("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager, false);
     // The edit's properties that its descendants publish.
     fw::Publish<TCustomEdit, TWinControl>("TCustomEdit")
         .Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)

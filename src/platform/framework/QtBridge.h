@@ -76,6 +76,20 @@ TWinControl* ControlOfWidget(const QObject* object);
 // A control going away leaves the drag it is source or target of (DragDrop.cpp).
 void ForgetDragControl(const TControl* control) noexcept;
 
+// Docking (Docking.cpp). A floating control shown or hidden: its window follows.
+void FloatWindowChildVisible(const TControl* client);
+// For the drag session: the dock drag starts (OnStartDock); the site under a screen
+// point that would take client (OnGetSiteInfo), or null; whether it accepts the drag
+// passing over it (OnDockOver); the drop into site, or floating when site is null,
+// with the control's top-left corner grab pixels up and left of the mouse (after the
+// site it leaves allowed it: OnUnDock), giving the control's new home or null; the
+// end (OnEndDock).
+void StartDock(TControl* client, TDragDockObject*& dock);
+TWinControl* DockSiteAt(TControl* client, TPoint screen);
+bool DockOverSite(TWinControl* site, TDragDockObject* dock, TPoint screen, TDragState state);
+TWinControl* FinishDock(TDragDockObject* dock, TWinControl* site, TPoint screen, TPoint grab);
+void EndDock(TControl* client, TObject* target, TPoint at);
+
 // The program-wide filters (keys, focus changes, activation); installed once when
 // the first control is made.
 void InstallApplicationFilter();
@@ -96,6 +110,13 @@ struct ControlAccess {
     static void MouseMove(TControl* c, TShiftState s, int x, int y) { c->HandleMouseMove(s, x, y); }
     static void Wheel(TControl* c, TShiftState s, int delta, TPoint screen) {
         c->HandleWheel(s, delta, screen);
+    }
+    static bool OpenContextMenu(TControl* c, TPoint mousePos, TPoint screenPos) {
+        return c->OpenContextMenu(mousePos, screenPos);
+    }
+    // Whether a context request on c is the framework's (a handler or a popup menu).
+    static bool TakesContextRequest(const TControl* c) {
+        return c->OnContextPopup || c->ContextMenuCarrier();
     }
     static void MouseEnter(TControl* c) { c->Perform(CM_MOUSEENTER); }
     static void MouseLeave(TControl* c) { c->Perform(CM_MOUSELEAVE); }

@@ -150,10 +150,11 @@ void TWinControl::RemoveControl(TControl* control) {
         control->parent_ = nullptr;
         if (auto* graphic = dynamic_cast<TGraphicControl*>(control)) graphic->RetargetCanvas();
     }
+    const bool docked = std::erase(dockClients_, control) > 0;
     if (destroyingChildren_) return;
     ChildCoverChanged();
     if (control->Visible()) InvalidateRect(control->BoundsRect());
-    if (control->Align() != alNone) RequestAlign();
+    if (control->Align() != alNone || (docked && useDockManager_)) RequestAlign();
 }
 
 // --- Alignment ---
@@ -274,6 +275,7 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
     place(alLeft);
     place(alRight);
     place(alClient);
+    if (dockSite_ && useDockManager_) LayOutDockClients(Rect);
 }
 
 // --- Focus ---

@@ -23,6 +23,9 @@ TEST_F(PublishedControlsTest, PositionAlignmentAndFontByName) {
         {"left", Variant(40), "40"},       {"Width", Variant(120), "120"},  {"Align", Variant("alBottom"), "alBottom"},
         {"Visible", Variant(false), "False"}, {"Hint", Variant("Zur\xFC" "ck"), "Zur\xFC" "ck"},
         {"TabStop", Variant(false), "False"},
+        {"DragKind", Variant("dkDock"), "dkDock"}, {"DragMode", Variant("dmAutomatic"), "dmAutomatic"},
+        {"DragCursor", Variant(crHandPoint), "-21"}, {"DockSite", Variant(true), "True"},
+        {"UseDockManager", Variant(true), "True"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,6 +36,8 @@ TEST_F(PublishedControlsTest, PositionAlignmentAndFontByName) {
     EXPECT_EQ(button->Align(), alBottom);
     EXPECT_FALSE(button->Visible());
     EXPECT_EQ(button->Hint(), "Zur\xFC" "ck");
+    EXPECT_EQ(button->DragKind(), dkDock);
+    EXPECT_TRUE(button->DockSite() && button->UseDockManager());
 
     auto* font = dynamic_cast<TFont*>(GetObjectProp(button, GetPropInfo(button, "Font")));
     ASSERT_NE(font, nullptr);
