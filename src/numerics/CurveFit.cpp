@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics/ScalarFunctions.h"
+#include "numerics/ZelError.h"
 #include "numerics/Vector.h"
 
 using zel::ThrowMath2Error;
@@ -227,6 +228,7 @@ void TCurveFit::CalcLinFit(double& k, double& d, double& RSquare) const {
     k = static_cast<double>(slope);
     d = static_cast<double>(m.meanY - slope * m.meanX);
     RSquare = m.yy == 0 ? 1.0 : static_cast<double>(slope * m.xy / m.yy);
+    zel::RequireFinite("CalcLinFit", {&k, &d, &RSquare});
 }
 
 void TCurveFit::CalcParabolFit(double& a0, double& a1, double& a2, double& RSquare) const {
@@ -246,6 +248,7 @@ void TCurveFit::CalcParabolFit(double& a0, double& a1, double& a2, double& RSqua
     a1 = static_cast<double>(b1 - 2 * b2 * xm);
     a0 = static_cast<double>(m.meanY - b2 * m.xx / n - b1 * xm + b2 * xm * xm);
     RSquare = m.yy == 0 ? 1.0 : static_cast<double>((b1 * m.xy + b2 * m.xxy) / m.yy);
+    zel::RequireFinite("CalcParabolFit", {&a0, &a1, &a2, &RSquare});
 }
 
 void TCurveFit::CalcCircleFit(double& Radius, double& CenterX, double& CenterY) const {

@@ -13,6 +13,7 @@
 #include "numerics/SampleStatistics.h"
 #include "numerics/Vector.h"
 
+using zel::RequireFinite;
 using zel::ThrowMath2Error;
 
 namespace {
@@ -100,14 +101,6 @@ Linearised Transformed(const TCurveFit& fit, const char* routine, int minPoints,
         l.ty.push_back(y.transform(yi));
     }
     return l;
-}
-
-// Raises unless every answer is a finite number (x values as small as subnormal ones
-// give slopes beyond the range of a double); the answers are then set to 0.
-void RequireFinite(const char* routine, std::initializer_list<double*> answers) {
-    if (std::all_of(answers.begin(), answers.end(), [](const double* a) { return std::isfinite(*a); })) return;
-    for (double* a : answers) *a = 0;
-    ThrowMath2Error(routine, "the fit goes beyond the range of numbers");
 }
 
 // The straight line ty = k tx + d through the transformed points.

@@ -1,5 +1,7 @@
 #include "numerics/ZelError.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -24,5 +26,11 @@ AnsiString RoutineMessage(const AnsiString& routine, const AnsiString& text) {
 }
 
 void ThrowMath2Error(const char* routine, const char* text) { throw EZelMath2Error(RoutineMessage(routine, text)); }
+
+void RequireFinite(const char* routine, std::initializer_list<double*> answers) {
+    if (std::all_of(answers.begin(), answers.end(), [](const double* a) { return std::isfinite(*a); })) return;
+    for (double* a : answers) *a = 0;
+    ThrowMath2Error(routine, "the fit goes beyond the range of numbers");
+}
 
 }  // namespace zel

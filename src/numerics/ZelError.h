@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class EZelError : public Exception {
@@ -57,6 +58,11 @@ AnsiString ComponentMessage(const AnsiString& componentName, const AnsiString& t
 AnsiString RoutineMessage(const AnsiString& routine, const AnsiString& text);
 // Raises EZelMath2Error with the routine message `Routine: text`.
 [[noreturn]] void ThrowMath2Error(const char* routine, const char* text);
+// Raises EZelMath2Error (`Routine: the fit goes beyond the range of numbers`) unless
+// every answer is a finite number, after setting the answers to 0: a fit whose
+// coefficients overflow (x values as small as subnormal numbers, y near the largest
+// double) has no answer.
+void RequireFinite(const char* routine, std::initializer_list<double*> answers);
 // n zero bytes for a component's storage; when they cannot be had, EZelDStructError
 // with the component message `Component "Name": failure`.
 std::vector<std::uint8_t> ComponentBytes(std::size_t n, const AnsiString& componentName, const char* failure);

@@ -211,11 +211,12 @@ void GetDefaultIniData(TControl* Control, AnsiString& IniFileName, AnsiString& S
 AnsiString IniReadString(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident,
                          const AnsiString& Default) {
     if (auto* reg = AsRegistry(IniFile)) return reg->ReadString(Section, Ident, Default);
-    if (auto* ini = AsIniFile(IniFile)) {
-        if (!ini->ValueExists(Section, Ident)) return Default;
-        return UnescapeLineBreaks(ini->ReadString(Section, Ident, Default));
-    }
-    return Default;
+    AnsiString value = Default;
+    if (auto* ini = AsIniFile(IniFile))
+        ini->ReadAsOne([&] {
+            if (ini->ValueExists(Section, Ident)) value = UnescapeLineBreaks(ini->ReadString(Section, Ident, Default));
+        });
+    return value;
 }
 
 void IniWriteString(TObject* IniFile, const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value) {
@@ -271,6 +272,12 @@ void IniChangeAsOne(TObject* IniFile, const std::function<void()>& Changes) {
     else Changes();
 }
 
+void IniReadAsOne(TObject* IniFile, const std::function<void()>& Reads) {
+    if (auto* reg = AsRegistry(IniFile)) reg->ReadAsOne(Reads);
+    else if (auto* ini = AsIniFile(IniFile)) ini->ReadAsOne(Reads);
+    else Reads();
+}
+
 AnsiString StrToIniStr(const AnsiString& Str) {
     if (Str.Length() > kIniLineLimit) throw Exception(SLineTooLong);
     return EscapeLineBreaks(Str);
@@ -301,12 +308,10 @@ void WriteFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& S
     });
 }
 
-void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Section, bool LoadState,
-                       bool LoadPosition) {
-    if (Form == nullptr || (!LoadState && !LoadPosition)) return;
-    WINDOWPLACEMENT wp;
-    GetWindowPlacement(Form, &wp);
-    if (!Form->Showing()) wp.showCmd = SW_HIDE;  // placed now, shown in its state later
+namespace {
+
+void ReadPlacementFrom(TCustomForm* Form, TObject* IniFile, const AnsiString& Section, bool LoadState,
+                       bool LoadPosition, WINDOWPLACEMENT& wp) {
     if (LoadPosition) {
         bool found = false;
         wp.flags = static_cast<UINT>(IniReadInteger(IniFile, Section, "Flags", static_cast<int>(wp.flags)));
@@ -358,6 +363,18 @@ void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Se
         }
         Form->SetWindowState(state);
     }
+}
+
+}  // namespace
+
+void ReadFormPlacement(TCustomForm* Form, TObject* IniFile, const AnsiString& Section, bool LoadState,
+                       bool LoadPosition) {
+    if (Form == nullptr || (!LoadState && !LoadPosition)) return;
+    WINDOWPLACEMENT wp;
+    GetWindowPlacement(Form, &wp);
+    if (!Form->Showing()) wp.showCmd = SW_HIDE;  // placed now, shown in its state later
+    // The placement comes from one save, though another program saves meanwhile.
+    IniReadAsOne(IniFile, [&] { ReadPlacementFrom(Form, IniFile, Section, LoadState, LoadPosition, wp); });
     Form->Invalidate();
 }
 
@@ -417,9 +434,14 @@ void RestoreMDIChildren(TCustomForm* MainForm, TObject* IniFile) {
     struct Stop {
         ~Stop() { StopWait(); }
     } stop;
-    const int count = std::clamp(IniReadInteger(IniFile, kMdiSection, "Count", 0), 0, kMdiItemLimit);
-    for (int i = 0; i < count; ++i) {
-        const TClassInfo* cls = GetClass(IniReadString(IniFile, kMdiSection, Format("Item%d", count - 1 - i), ""));
+    // The list of one save, read before any child shows.
+    std::vector<AnsiString> names;
+    IniReadAsOne(IniFile, [&] {
+        const int count = std::clamp(IniReadInteger(IniFile, kMdiSection, "Count", 0), 0, kMdiItemLimit);
+        for (int i = count - 1; i >= 0; --i) names.push_back(IniReadString(IniFile, kMdiSection, Format("Item%d", i), ""));
+    });
+    for (const AnsiString& name : names) {
+        const TClassInfo* cls = GetClass(name);
         if (cls != nullptr && cls->Create) InternalFindShowForm(cls, AnsiString(), false);
     }
 }
@@ -434,8 +456,10 @@ void SaveGridLayout(TStringGrid* Grid, TObject* IniFile) {
 
 void RestoreGridLayout(TStringGrid* Grid, TObject* IniFile) {
     const AnsiString section = GetDefaultSection(Grid);
-    for (int i = 0; i < Grid->ColCount(); ++i)
-        Grid->SetColWidths(i, IniReadInteger(IniFile, section, Format("Item%d", i), Grid->ColWidths(i)));
+    IniReadAsOne(IniFile, [&] {
+        for (int i = 0; i < Grid->ColCount(); ++i)
+            Grid->SetColWidths(i, IniReadInteger(IniFile, section, Format("Item%d", i), Grid->ColWidths(i)));
+    });
 }
 
 // ---- other -------------------------------------------------------------------------

@@ -67,6 +67,10 @@ void IniReadSections(TObject* IniFile, TStrings* Strings);
 // all of them or, when Changes raise or the write fails, none (TCustomIniFile::
 // ChangeAsOne). For any other object Changes simply run.
 void IniChangeAsOne(TObject* IniFile, const std::function<void()>& Changes);
+// Runs Reads (reads through the storage) against one version of its file, so that a
+// list or a placement read while another program saves comes from one save
+// (TCustomIniFile::ReadAsOne). For any other object Reads simply run.
+void IniReadAsOne(TObject* IniFile, const std::function<void()>& Reads);
 
 // Line breaks and backslashes as one-line text: CR LF (or a lone CR, a lone LF,
 // a backslash) become \n (\r, \l, \\); IniStrToStr undoes it, and reads a

@@ -134,12 +134,12 @@ TDateTime IncSecond(TDateTime ATime, int Delta) { return IncTime(ATime, 0, 0, De
 TDateTime IncMSec(TDateTime ATime, int Delta) { return IncTime(ATime, 0, 0, 0, Delta); }
 
 void DateDiff(TDateTime Date1, TDateTime Date2, int& Days, int& Months, int& Years) {
+    Years = Months = Days = 0;
+    if (!ValidDate(Date1) || !ValidDate(Date2)) return;
     if (fw::DateTimeToTimeLine(Date1) > fw::DateTimeToTimeLine(Date2)) std::swap(Date1, Date2);
     const Ymd a = Decode(Date1);
     const Ymd b = Decode(Date2);
     Years = b.y - a.y;
-    Months = 0;
-    Days = 0;
     if (b.m < a.m) {
         Months += 12;
         --Years;

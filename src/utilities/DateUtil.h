@@ -81,8 +81,11 @@ TDateTime IncHour(TDateTime ATime, int Delta);
 TDateTime IncMinute(TDateTime ATime, int Delta);
 TDateTime IncSecond(TDateTime ATime, int Delta);
 TDateTime IncMSec(TDateTime ATime, int Delta);
-// Whole years, months and days from the earlier to the later date.
+// Whole years, months and days from the earlier to the later date; all 0 when either
+// date is not valid (ValidDate), as for the day counts below.
 void DateDiff(TDateTime Date1, TDateTime Date2, int& Days, int& Months, int& Years);
+// The months of DateDiff, the days as a quarter, a half, three quarters or a whole
+// month; 0 when either date is not valid.
 double MonthsBetween(TDateTime Date1, TDateTime Date2);
 // Both days counted; 0 when either date is not valid.
 int DaysInPeriod(TDateTime Date1, TDateTime Date2);

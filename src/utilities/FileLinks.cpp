@@ -120,7 +120,9 @@ int WriteInPlaceOf(const std::string& path, const std::string& text) {
         written += static_cast<std::size_t>(n);
     }
     int error = written == text.size() ? 0 : (errno != 0 ? errno : EIO);
-    if (error == 0 && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) error = errno;
+    if (error == 0 && fchmod(fd, 0644) != 0) error = errno;
+    if (error == 0) error = fw::sys::KeepOwnerAndMode(path, fd);  // a replaced link stays its owner's
+    if (error == 0 && fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(temporary.c_str());

@@ -110,7 +110,11 @@ void TStoredValues::SaveValues() {
 }
 
 void TStoredValues::RestoreValues() {
-    for (int i = 0; i < Count(); ++i) Items(i)->Restore();
+    auto restore = [this] {
+        for (int i = 0; i < Count(); ++i) Items(i)->Restore();
+    };
+    if (Storage() != nullptr) Storage()->ReadAsOne(restore);
+    else restore();
 }
 
 // ---- TFormStorage ------------------------------------------------------------------
@@ -175,6 +179,7 @@ void TFormStorage::RestoreProperties() {
     storage.OnReadString = [this](const AnsiString& s, const AnsiString& i, const AnsiString& d) {
         return DoReadString(s, i, d);
     };
+    storage.OnReadAsOne = [this](const std::function<void()>& reads) { ReadAsOne(reads); };
     try {
         storage.LoadObjectsProps(Owner(), &storedProps_);
     } catch (...) {

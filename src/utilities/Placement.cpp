@@ -226,6 +226,10 @@ auto TFormPlacement::WithStorage(bool readOnly, F&& body) {
     return body();
 }
 
+void TFormPlacement::ReadAsOne(const std::function<void()>& Reads) {
+    WithStorage(true, [&] { ux::IniReadAsOne(ini_, Reads); });
+}
+
 AnsiString TFormPlacement::DoReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
     return WithStorage(true, [&] { return ux::IniReadString(ini_, Section, Ident, Default); });
 }
@@ -295,16 +299,20 @@ void TFormPlacement::RestoreFormPlacement() {
             p->IniFree();
         }
     } close{this};
-    if (ux::IniReadInteger(ini_, IniSection(), "FormVersion", 0) < version_) return;
-    RestorePlacement();
-    restored_ = true;
-    Restore();
-    TCustomForm* form = GetForm();
-    if (options_.Contains(fpActiveControl) && form != nullptr) {
-        const AnsiString name = ux::IniReadString(ini_, IniSection(), "ActiveControl", "");
-        if (auto* control = dynamic_cast<TWinControl*>(name.IsEmpty() ? nullptr : form->FindComponent(name)))
-            if (control->CanFocus() || (control->Visible() && control->Enabled())) form->SetActiveControl(control);
-    }
+    // Everything restored comes from one save, though another program saves meanwhile.
+    ReadAsOne([this] {
+        if (ux::IniReadInteger(ini_, IniSection(), "FormVersion", 0) < version_) return;
+        RestorePlacement();
+        restored_ = true;
+        Restore();
+        TCustomForm* form = GetForm();
+        if (options_.Contains(fpActiveControl) && form != nullptr) {
+            const AnsiString name = ux::IniReadString(ini_, IniSection(), "ActiveControl", "");
+            if (auto* control = dynamic_cast<TWinControl*>(name.IsEmpty() ? nullptr : form->FindComponent(name)))
+                if (control->CanFocus() || (control->Visible() && control->Enabled()))
+                    form->SetActiveControl(control);
+        }
+    });
 }
 
 void TFormPlacement::SavePlacement() {

@@ -19,6 +19,7 @@
 //
 // TIniLink lets another component save and load its own settings at the same
 // moments, into the storage the placement has open then.
+#include <functional>
 #include <vector>
 
 #include "platform/framework/Forms.h"
@@ -121,6 +122,9 @@ public:
     void WriteString(const AnsiString& Ident, const AnsiString& Value);
     int ReadInteger(const AnsiString& Ident, int Default);
     void WriteInteger(const AnsiString& Ident, int Value);
+    // Runs Reads with the storage open (the one open, else one for them alone), all of
+    // them from one version of its file (ux::IniReadAsOne).
+    void ReadAsOne(const std::function<void()>& Reads);
     // Erases the section and every section below it ("Section.*", "Section\*").
     void EraseSections();
     TObject* GetIniFile() const { return ini_; }

@@ -123,6 +123,11 @@ void TPropsStorage::EraseSection(const AnsiString& ASection) {
     if (OnEraseSection) OnEraseSection(ASection);
 }
 
+void TPropsStorage::ReadAsOne(const std::function<void()>& Reads) {
+    if (OnReadAsOne) OnReadAsOne(Reads);
+    else Reads();
+}
+
 AnsiString TPropsStorage::GetItemName(const AnsiString& APropName) { return Prefix + APropName; }
 
 TPropsStorage* TPropsStorage::CreateStorage() { return new TPropsStorage; }
@@ -135,6 +140,7 @@ TPropsStorage* TPropsStorage::Nested(TObject* object, const AnsiString& prefix, 
     s->OnReadString = OnReadString;
     s->OnWriteString = OnWriteString;
     s->OnEraseSection = OnEraseSection;
+    s->OnReadAsOne = OnReadAsOne;
     return s;
 }
 
@@ -243,6 +249,10 @@ void TPropsStorage::StoreAnyProperty(const TPropInfo* PropInfo) {
 
 void TPropsStorage::LoadAnyProperty(const TPropInfo* PropInfo) {
     if (PropInfo == nullptr || AObject == nullptr) return;
+    ReadAsOne([&] { LoadOneProperty(PropInfo); });
+}
+
+void TPropsStorage::LoadOneProperty(const TPropInfo* PropInfo) {
     try {
         const TTypeKind kind = PropInfo->PropType->Kind;
         AnsiString def;
@@ -383,7 +393,9 @@ void TPropsStorage::StoreProperties(TStrings* PropList) {
 
 void TPropsStorage::LoadProperties(TStrings* PropList) {
     TPropInfoList props(AObject, tkProperties);
-    for (int i = 0; i < PropList->Count(); ++i) LoadAnyProperty(props.Find((*PropList)[i]));
+    ReadAsOne([&] {
+        for (int i = 0; i < PropList->Count(); ++i) LoadAnyProperty(props.Find((*PropList)[i]));
+    });
 }
 
 void TPropsStorage::ForEachObjectProp(TComponent* root, TStrings* list, bool store) {
@@ -416,4 +428,6 @@ void TPropsStorage::ForEachObjectProp(TComponent* root, TStrings* list, bool sto
 
 void TPropsStorage::StoreObjectsProps(TComponent* AObject, TStrings* List) { ForEachObjectProp(AObject, List, true); }
 
-void TPropsStorage::LoadObjectsProps(TComponent* AObject, TStrings* List) { ForEachObjectProp(AObject, List, false); }
+void TPropsStorage::LoadObjectsProps(TComponent* AObject, TStrings* List) {
+    ReadAsOne([&] { ForEachObjectProp(AObject, List, false); });
+}

@@ -18,7 +18,10 @@
 // Texts of strings, characters and variants are written and read back exactly,
 // blanks at either end included; numbers are trimmed. A string list or collection
 // of more than 100000 entries in the storage is read as empty. Loading never
-// raises: a text that does not fit the property leaves it as it was.
+// raises: a text that does not fit the property leaves it as it was. A load (one
+// property, the properties of a list) runs its reads inside the read handler
+// OnReadAsOne, which binds them to one version of the settings file, so that a string
+// list or collection comes from one save though another program saves meanwhile.
 #include <functional>
 #include <vector>
 
@@ -29,6 +32,7 @@ using TReadStrEvent =
     std::function<AnsiString(const AnsiString& ASection, const AnsiString& Item, const AnsiString& Default)>;
 using TWriteStrEvent = std::function<void(const AnsiString& ASection, const AnsiString& Item, const AnsiString& Value)>;
 using TEraseSectEvent = std::function<void(const AnsiString& ASection)>;
+using TReadAsOneEvent = std::function<void(const std::function<void()>& Reads)>;
 
 // "_" between a component's name and its property's.
 extern const char* const sPropNameDelimiter;
@@ -61,11 +65,14 @@ public:
     TReadStrEvent OnReadString;
     TWriteStrEvent OnWriteString;
     TEraseSectEvent OnEraseSection;
+    TReadAsOneEvent OnReadAsOne;
 
     // Reading without a read handler gives "".
     virtual AnsiString ReadString(const AnsiString& ASection, const AnsiString& Item, const AnsiString& Default);
     virtual void WriteString(const AnsiString& ASection, const AnsiString& Item, const AnsiString& Value);
     virtual void EraseSection(const AnsiString& ASection);
+    // Runs Reads through OnReadAsOne (or simply, without one).
+    virtual void ReadAsOne(const std::function<void()>& Reads);
     virtual AnsiString GetItemName(const AnsiString& APropName);
     virtual TPropsStorage* CreateStorage();
 
@@ -92,6 +99,7 @@ protected:
     void LoadComponentProperty(const AnsiString& S, const TPropInfo* PropInfo);
 
 private:
+    void LoadOneProperty(const TPropInfo* PropInfo);
     // A storage for an object inside this one (sharing the handlers).
     TPropsStorage* Nested(TObject* object, const AnsiString& prefix, const AnsiString& section);
     // Stores (loads) every published property of an object inside this one.

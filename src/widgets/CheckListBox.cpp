@@ -461,12 +461,15 @@ void TUxCheckListBox::SaveStatesTo(TObject* IniFile, const AnsiString& Section) 
 }
 
 void TUxCheckListBox::RestoreStatesFrom(TObject* IniFile, const AnsiString& Section) {
-    const int count = std::min(ux::IniReadInteger(IniFile, Section, "Count", 0), Count());
-    for (int i = 0; i < count; ++i) {
-        const int value = ux::IniReadInteger(IniFile, Section, "Item" + IntToStr(i), 0);
-        SetState(i, value == cbChecked ? cbChecked : value == cbGrayed ? cbGrayed : cbUnchecked);
-        if (checkKind_ == ckRadioButtons && State(i) == cbChecked) break;
-    }
+    // The states of one save, though another program saves them meanwhile.
+    ux::IniReadAsOne(IniFile, [&] {
+        const int count = std::min(ux::IniReadInteger(IniFile, Section, "Count", 0), Count());
+        for (int i = 0; i < count; ++i) {
+            const int value = ux::IniReadInteger(IniFile, Section, "Item" + IntToStr(i), 0);
+            SetState(i, value == cbChecked ? cbChecked : value == cbGrayed ? cbGrayed : cbUnchecked);
+            if (checkKind_ == ckRadioButtons && State(i) == cbChecked) break;
+        }
+    });
 }
 
 void TUxCheckListBox::SaveStates(TIniFile* IniFile) { SaveStatesTo(IniFile, ux::GetDefaultSection(this)); }

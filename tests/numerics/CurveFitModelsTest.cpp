@@ -212,6 +212,57 @@ TEST(CurveFitModels, FitsBeyondTheRangeOfADoubleFail) {
     }
 }
 
+// The line and the parabola fail as the polynomial and linearised fits do where their
+// coefficients lie beyond a double, and still answer for data just inside.
+TEST(CurveFitModels, TheLineAndTheParabolaBeyondTheRangeOfADoubleFail) {
+    const Fit line = TwoParameters<&TCurveFit::CalcLinFit>();
+    const Fit parabola = [](const TCurveFit& f) {
+        double a0, a1, a2, r2;
+        f.CalcParabolFit(a0, a1, a2, r2);
+        return std::vector<double>{a0, a1, a2, r2};
+    };
+    std::vector<double> tinyX, hugeY;
+    for (int i = 1; i <= 6; ++i) {
+        tinyX.push_back(i * 1e-300);
+        hugeY.push_back((i % 3 + 1) * 1e300);
+    }
+    const std::vector<double> subnormalX{5e-324, 1.5e-323, 5e-323, 4.94e-322, 4.9407e-320}, plainY{1, 2, 4, 3, 5};
+    struct Case {
+        const char* what;
+        const char* routine;
+        const Fit& fit;
+        std::vector<double> x, y;
+    } cases[] = {
+        {"subnormal x", "CalcLinFit", line, subnormalX, plainY},
+        {"subnormal x", "CalcParabolFit", parabola, subnormalX, plainY},
+        {"x near 1e-300, y near 1e300", "CalcLinFit", line, tinyX, hugeY},
+        {"x near 1e-300, y near 1e300", "CalcParabolFit", parabola, tinyX, hugeY},
+        {"a step of 2e308", "CalcLinFit", line, {0, 1}, {-1e308, 1e308}},
+        {"a bend of 4e308", "CalcParabolFit", parabola, {0, 1, 2}, {-1e308, 1e308, -1e308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + ", " + c.what);
+        TCurveFit f(nullptr);
+        for (std::size_t i = 0; i < c.x.size(); ++i) f.EnterStatValue(c.x[i], c.y[i]);
+        try {
+            const std::vector<double> got = c.fit(f);
+            ADD_FAILURE() << "answered " << got[0] << ", " << got[1];
+        } catch (const EZelMath2Error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.routine) + ": the fit goes beyond the range of numbers");
+        }
+    }
+    // Steps of 2e308 that alternate: a slope of 4e307 and an intercept of -6e307 (as
+    // numpy's polyfit has them), the parabola's bend nothing.
+    TCurveFit alternating(nullptr);
+    for (int i = 0; i < 4; ++i) alternating.EnterStatValue(i, i % 2 ? 1e308 : -1e308);
+    const std::vector<double> k = line(alternating), p = parabola(alternating);
+    EXPECT_NEAR(k[0], 4e307, 1e295);
+    EXPECT_NEAR(k[1], -6e307, 1e295);
+    EXPECT_NEAR(p[0], -6e307, 1e295);
+    EXPECT_NEAR(p[1], 4e307, 1e295);
+    EXPECT_NEAR(p[2], 0, 1e295);
+}
+
 TEST(CurveFitModels, SingularValuesOfSmallExactMatrices) {
     // A = [[3, 0], [4, 5]] (rows) has singular values sqrt(45) and sqrt(5).
     TMatrix a(nullptr), u(nullptr), v(nullptr);

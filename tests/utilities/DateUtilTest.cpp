@@ -232,6 +232,20 @@ TEST_F(DateUtilTest, DifferencesBetweenDates) {
     EXPECT_EQ(DaysBetween(D(1, 1, 1), D(9999, 12, 31)), 3652059);
     EXPECT_EQ(DaysInPeriod(D(2024, 3, 1), D(2024, 2, 28)), 3);
     EXPECT_EQ(DaysInPeriod(D(2024, 3, 1), 1e9), 0);
+    // One rule for every difference: a date that is no number or lies beyond the
+    // calendar gives nothing between, whichever place it takes.
+    for (const double bad : {std::nan(""), 1e300, -1e300, HUGE_VAL, 1e9}) {
+        for (const bool first : {true, false}) {
+            const TDateTime a = first ? bad : D(2024, 3, 1), b = first ? D(2024, 3, 1) : bad;
+            int days = -1, months = -1, years = -1;
+            DateDiff(a, b, days, months, years);
+            EXPECT_TRUE(days == 0 && months == 0 && years == 0) << bad << " first " << first << ": " << years << " years " << months
+                                                << " months " << days << " days";
+            EXPECT_EQ(MonthsBetween(a, b), 0.0) << bad << " first " << first;
+            EXPECT_EQ(DaysBetween(a, b), 0) << bad << " first " << first;
+            EXPECT_EQ(DaysInPeriod(a, b), 0) << bad << " first " << first;
+        }
+    }
 }
 
 TEST_F(DateUtilTest, TwoDigitYearsFallInTheWindow) {

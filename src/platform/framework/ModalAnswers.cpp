@@ -1,5 +1,5 @@
-// The modal layer: log of every box, queue of scripted answers, and the failure of
-// a box nobody answered in scripted mode.
+// The modal layer: queue of scripted answers, log of the boxes they answer, and the
+// failure of a box nobody answered in scripted mode.
 #include "platform/framework/ModalAnswers.h"
 
 #include <deque>
@@ -119,10 +119,12 @@ namespace fw::detail {
 BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text) {
     FlushScreen();
     LayerState& s = ModalLayers();
-    s.log.push_back({kind, caption, text, 0, false});
     BoxTicket ticket;
-    ticket.logIndex = static_cast<int>(s.log.size()) - 1;
+    // The running program keeps no log: nothing would read it, and it would grow with
+    // every box for as long as the program runs.
     if (s.mode == ModalMode::Interactive) return ticket;
+    s.log.push_back({kind, caption, text, 0, false});
+    ticket.logIndex = static_cast<int>(s.log.size()) - 1;
     if (s.queue.empty()) Fail("Unanswered " + Describe(kind, caption, text));
     BoxAnswer answer = std::move(s.queue.front());
     s.queue.pop_front();

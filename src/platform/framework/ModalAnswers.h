@@ -3,9 +3,10 @@
 // MessageDlg, ShowMessage, the input box, the open/save/print/font/colour dialogs
 // and TCustomForm::ShowModal.
 //
-// Every box asked for is logged (kind, caption, text, answer). In the real program
-// (ModalMode::Interactive) the box is a real Qt dialog. In tests
-// (ModalMode::Scripted, set by the test programs) nothing is shown: each box takes
+// In the real program (ModalMode::Interactive) the box is a real Qt dialog, and
+// nothing is kept of it. In tests (ModalMode::Scripted, set by the test programs)
+// every box asked for is logged (kind, caption, text, answer; ShownBoxes) and nothing
+// is shown: each box takes
 // the next queued answer, and a box without one - or with one meant for another
 // kind of box or caption - is a test failure: the reporter is told (the test
 // programs make it a GoogleTest failure) and EUnansweredBox is thrown so the code
@@ -100,6 +101,7 @@ void QueueAnswer(BoxAnswer answer);
 int PendingAnswers();
 void ClearAnswers();
 
+// The boxes asked for in scripted mode, in order (none of interactive mode).
 const std::vector<ShownBox>& ShownBoxes();
 void ClearShownBoxes();
 

@@ -11,13 +11,13 @@ class QFileDialog;
 namespace fw::detail {
 
 struct BoxTicket {
-    int logIndex = -1;
+    int logIndex = -1;  // the box's entry in the log; -1 in interactive mode, which keeps none
     // Set in scripted mode (the queued answer); empty in interactive mode, where the
     // caller shows the real dialog.
     std::optional<BoxAnswer> answer;
 };
 
-// Logs the box and, in scripted mode, takes the next queued answer. A missing or
+// In scripted mode logs the box and takes the next queued answer. A missing or
 // unfitting answer is reported and raises EUnansweredBox. Before the box, pending
 // drawing goes to the screen.
 BoxTicket AskBox(BoxKind kind, const AnsiString& caption, const AnsiString& text);

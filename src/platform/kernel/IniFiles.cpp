@@ -173,6 +173,8 @@ void TIniFile::ChangeAsOne(const std::function<void()>& Changes) {
     }
 }
 
+void TIniFile::ReadAsOne(const std::function<void()>& Reads) { store_->ReadAsOne(Reads); }
+
 void TIniFile::Change(const std::function<bool(IniStore& store)>& edit) {
     try {
         store_->Change(edit);

@@ -18,8 +18,10 @@
 // Every write reaches the file at once, through a complete new file that replaces
 // the old one; it changes only its own value (or section) of the file as it is on
 // disk then, so values that other programs wrote meanwhile stay. ChangeAsOne makes
-// several changes (a list: its section erased and written again) one such write. A value with blanks at either end is written inside double quotes so
-// that it reads back whole. Names and values that would break the file's lines
+// several changes (a list: its section erased and written again) one such write, and
+// ReadAsOne makes several reads (that list read back) read one version of the file.
+// A value with blanks at either end is written inside double quotes so that it reads
+// back whole. Names and values that would break the file's lines
 // (line breaks, '=' or a leading '[' or ';' in a name, ']' in a section name) raise
 // EIniFileException and change nothing.
 #include <functional>
@@ -68,6 +70,11 @@ public:
     // Changes raise (their exception passes on) or the write fails. Reads inside see
     // the changes made so far. Calls inside Changes join it.
     virtual void ChangeAsOne(const std::function<void()>& Changes) = 0;
+    // Runs Reads (reads through this object) against one version of the file: another
+    // program's save reaches them wholly or not at all, so a list, a form's placement
+    // or a section read inside comes from one save. Calls inside Reads join it. This
+    // base class simply runs Reads.
+    virtual void ReadAsOne(const std::function<void()>& Reads) { Reads(); }
     bool SectionExists(const AnsiString& Section);
     virtual bool ValueExists(const AnsiString& Section, const AnsiString& Ident);
 
@@ -90,6 +97,7 @@ public:
     // Every change is on disk already; this only reads the file again.
     void UpdateFile() override;
     void ChangeAsOne(const std::function<void()>& Changes) override;
+    void ReadAsOne(const std::function<void()>& Reads) override;
 
 private:
     // The section's value names (with "=value" when WithValues).

@@ -7,8 +7,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/Streams.h"
@@ -19,10 +17,8 @@ namespace kernel::detail {
 IniStore::IniStore(std::string systemPath, AnsiString shownName, bool makeFolder)
     : path_(std::move(systemPath)), shownName_(std::move(shownName)), makeFolder_(makeFolder) {}
 
-IniStore::Stamp IniStore::Look() const {
+IniStore::Stamp IniStore::StampOf(const struct stat& st) {
     Stamp stamp;
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return stamp;
     stamp.exists = true;
     stamp.inode = st.st_ino;
     stamp.size = static_cast<unsigned long long>(st.st_size);
@@ -31,29 +27,57 @@ IniStore::Stamp IniStore::Look() const {
     return stamp;
 }
 
+IniStore::Stamp IniStore::Look() const {
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return Stamp{};
+    return StampOf(st);
+}
+
 bool IniStore::Refresh() {
-    // Inside AsOne the store holds changes the file has not got yet.
-    if (known_ && (joining_ > 0 || Look() == stamp_)) return true;
+    // Inside AsOne the store holds changes the file has not got yet; inside ReadAsOne
+    // it keeps the version its reads began with.
+    if (known_ && (joining_ > 0 || holding_ > 0 || Look() == stamp_)) return true;
     return Read();
 }
 
+void IniStore::ReadAsOne(const std::function<void()>& reads) {
+    if (holding_ == 0) Refresh();
+    ++holding_;
+    struct Release {
+        int& depth;
+        ~Release() { --depth; }
+    } release{holding_};
+    reads();
+}
+
 bool IniStore::Read() {
-    const Stamp now = Look();
-    if (!now.exists) {
+    // The stamp is taken from the file that is read: a writer may replace the file
+    // between a look at its name and the opening.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
         sections_.clear();
-        stamp_ = now;
+        stamp_ = Stamp{};
         return known_ = true;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
+    struct stat st {};
+    std::string bytes;
+    bool whole = fd >= 0 && ::fstat(fd, &st) == 0;
+    char block[65536];
+    while (whole) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) whole = false;
+        if (n <= 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) ::close(fd);
+    if (!whole) {
         // Unreadable: reads see nothing, and no write may replace the file.
         sections_.clear();
         return known_ = false;
     }
-    sections_ = Parse(bytes.str());
-    stamp_ = now;
+    sections_ = Parse(bytes);
+    stamp_ = StampOf(st);
     return known_ = true;
 }
 

@@ -23,6 +23,13 @@
 // reads see it, and kept; at the end they are applied again, in order, to the file
 // as it is on disk then, under the lock, and the file is written once. When the
 // changes raise or that write fails, the file stays as it was and none of them counts.
+//
+// Several reads become one (ReadAsOne): the store is brought up to date once and not
+// read again until they end, so that all of them see one version of the file (every
+// other writer's change wholly or not at all). A change made meanwhile reads the
+// file afresh under the lock, and the reads after it see that version.
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,6 +66,10 @@ public:
     // calls join the outer one.
     void AsOne(const std::function<void()>& changes);
     bool Joining() const { return joining_ > 0; }
+    // Runs reads (which call Refresh) against one version of the file, as above.
+    // Nested calls join the outer one.
+    void ReadAsOne(const std::function<void()>& reads);
+    bool Holding() const { return holding_ > 0; }
 
     const std::vector<Section>& Sections() const { return sections_; }
     std::vector<Section>& MutableSections() { return sections_; }
@@ -80,6 +91,7 @@ private:
         long long seconds = 0, nanoseconds = 0;
         bool operator==(const Stamp&) const = default;
     };
+    static Stamp StampOf(const struct stat& st);
     Stamp Look() const;
     // Reads the file whatever its stamp says.
     bool Read();
@@ -92,6 +104,7 @@ private:
     bool known_ = false;
     bool makeFolder_ = false;
     int joining_ = 0;                                          // depth of AsOne
+    int holding_ = 0;                                          // depth of ReadAsOne
     std::vector<std::function<bool(IniStore&)>> held_;         // the edits AsOne keeps
 };
 

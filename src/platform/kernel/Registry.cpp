@@ -119,7 +119,8 @@ TRegistry::~TRegistry() = default;
 void TRegistry::SetRootKey(HKEY Value) {
     if (RootName(Value) == nullptr) throw ERegistryException("Unknown registry root " + IntToHex(Value, 8).str());
     if (Value == root_) return;
-    if (store_ && store_->Joining()) throw ERegistryException("The registry root cannot change inside ChangeAsOne");
+    if (store_ && (store_->Joining() || store_->Holding()))
+        throw ERegistryException("The registry root cannot change inside ChangeAsOne or ReadAsOne");
     CloseKey();
     root_ = Value;
     store_.reset();
@@ -160,6 +161,8 @@ void TRegistry::ChangeAsOne(const std::function<void()>& Changes) {
         throw ERegistryException(failure.Message);
     }
 }
+
+void TRegistry::ReadAsOne(const std::function<void()>& Reads) { Opened().ReadAsOne(Reads); }
 
 AnsiString TRegistry::FullPath(const AnsiString& Key) const {
     const bool absolute = Key.Length() > 0 && Key[1] == '\\';
@@ -358,8 +361,11 @@ int TRegistry::GetDataSize(const AnsiString& Name) {
 }
 
 AnsiString TRegistry::ReadString(const AnsiString& Name) {
-    if (!ValueExists(Name)) return AnsiString();
-    return AnsiString(Required(Name, rdString));
+    AnsiString value;
+    ReadAsOne([&] {
+        if (ValueExists(Name)) value = AnsiString(Required(Name, rdString));
+    });
+    return value;
 }
 
 void TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value) { Put(Name, rdString, Value.str()); }
@@ -435,9 +441,14 @@ bool TRegIniFile::InSection(const AnsiString& Section, bool create, Body body) {
     return true;
 }
 
+template <class Body>
+void TRegIniFile::ReadInSection(const AnsiString& Section, Body body) {
+    ReadAsOne([&] { InSection(Section, false, body); });
+}
+
 AnsiString TRegIniFile::ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) {
     AnsiString result = Default;
-    InSection(Section, false, [&] {
+    ReadInSection(Section, [&] {
         if (ValueExists(Ident)) result = TRegistry::ReadString(Ident);
     });
     return result;
@@ -450,7 +461,7 @@ void TRegIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident
 
 int TRegIniFile::ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) {
     int result = Default;
-    InSection(Section, false, [&] {
+    ReadInSection(Section, [&] {
         if (!ValueExists(Ident)) return;
         if (GetDataType(Ident) == rdString || GetDataType(Ident) == rdExpandString)
             result = StrToIntDef(TRegistry::ReadString(Ident), Default);
@@ -478,7 +489,7 @@ void TRegIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, 
 
 void TRegIniFile::ReadSection(const AnsiString& Section, TStrings* Strings) {
     Strings->Clear();
-    InSection(Section, false, [&] { GetValueNames(Strings); });
+    ReadInSection(Section, [&] { GetValueNames(Strings); });
 }
 
 void TRegIniFile::ReadSections(TStrings* Strings) { GetKeyNames(Strings); }
@@ -486,7 +497,7 @@ void TRegIniFile::ReadSections(TStrings* Strings) { GetKeyNames(Strings); }
 void TRegIniFile::ReadSectionValues(const AnsiString& Section, TStrings* Strings) {
     Strings->BeginUpdate();
     Strings->Clear();
-    InSection(Section, false, [&] {
+    ReadInSection(Section, [&] {
         TStringList names;
         GetValueNames(&names);
         for (int i = 0; i < names.Count(); ++i) {

@@ -61,7 +61,8 @@ public:
     ~TRegistry() override;
 
     HKEY RootKey() const { return root_; }
-    // Closes the open key. An unknown root raises ERegistryException.
+    // Closes the open key. An unknown root, or a change inside ChangeAsOne or ReadAsOne,
+    // raises ERegistryException.
     void SetRootKey(HKEY Value);
     unsigned Access() const { return access_; }
     void SetAccess(unsigned Value) { access_ = Value; }
@@ -111,6 +112,12 @@ public:
     // when Changes raise (their exception passes on) or the write fails
     // (ERegistryException). Calls inside Changes join it.
     void ChangeAsOne(const std::function<void()>& Changes);
+    // Runs Reads (reads through this object) against one version of the root's file:
+    // another program's save reaches them wholly or not at all. Calls inside join it.
+    // Each read that looks at the file more than once (ReadString, and the reads of
+    // TRegIniFile) is such a read of its own, so a value another program deletes
+    // meanwhile reads as missing, never as a failure.
+    void ReadAsOne(const std::function<void()>& Reads);
 
 protected:
     // The full path of Key as OpenKey reads it.
@@ -171,6 +178,9 @@ private:
     // open again afterwards; false when the section does not exist.
     template <class Body>
     bool InSection(const AnsiString& Section, bool create, Body body);
+    // Reads with the section's key open, all of them from one version of the file.
+    template <class Body>
+    void ReadInSection(const AnsiString& Section, Body body);
 
     AnsiString fileName_;
 };

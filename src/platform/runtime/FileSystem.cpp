@@ -293,6 +293,15 @@ bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid),
 
 }  // namespace
 
+int KeepOwnerAndMode(const std::string& path, int fd) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) return 0;
+    // The owner first: a change of owner clears the set-user and set-group bits.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 void RemoveDeadTemporariesBeside(const std::string& path) {
     const std::string folder = DirectoryOf(path);
     std::vector<std::string> names;
@@ -324,13 +333,12 @@ int CopyFile(const std::string& source, const std::string& target,
         return EISDIR;
     }
     RemoveDeadTemporariesBeside(file);
-    // A new file takes the source's permission bits (less the umask), a replaced one keeps its own.
-    struct stat old {};
-    const bool replaces = ::stat(file.c_str(), &old) == 0;
+    // A new file takes the source's permission bits (less the umask), a replaced one keeps
+    // its own, and its owner.
     std::string copy;
     const int to = CreateTemporaryBeside(file, copy, st.st_mode & 0777);
     int error = to < 0 ? errno : CopyBytes(from, to, copied);
-    if (error == 0 && replaces && ::fchmod(to, old.st_mode & 07777) != 0) error = errno;
+    if (error == 0) error = KeepOwnerAndMode(file, to);
     if (error == 0) error = CopyModificationTime(from, to);
     if (error == 0 && ::fsync(to) != 0) error = errno;
     if (to >= 0 && ::close(to) != 0 && error == 0) error = errno;

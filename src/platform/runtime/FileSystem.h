@@ -82,13 +82,20 @@ std::string NameBeside(const std::string& path, const std::string& suffix);
 // filled and renamed over path, with the permission bits of mode less the umask;
 // its descriptor (and name), or -1 with errno.
 int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode = 0666);
+// Gives the new file fd, which is to replace the file path, that file's owner, group
+// and permission bits, where the system allows it: a file that the super-user, or
+// another user with the right to write its folder, saves or copies over stays its
+// owner's (a user who may not give the file away keeps at least the group where he
+// is a member of it). 0 when path does not exist or its permission bits were taken,
+// else the errno value of that.
+int KeepOwnerAndMode(const std::string& path, int fd);
 // Removes the temporary files beside path that processes which have ended (killed
 // during a save or copy) left; those of living processes stay, they may be writing.
 void RemoveDeadTemporariesBeside(const std::string& path);
 
 // Copies a plain file's bytes and permission bits onto target (made or replaced)
 // and gives it the source's modification time; 0 or an errno value. A replaced
-// file keeps its own permission bits. The copy is made beside the target and
+// file keeps its own owner, group and permission bits (KeepOwnerAndMode). The copy is made beside the target and
 // renamed over it once complete: a copy that fails leaves an existing target as it
 // was, and a new one is not made. A link as target is followed: the file it leads
 // to is replaced and the link stays. copied, when given, is told the bytes of each

@@ -268,12 +268,6 @@ void TMemoryStream::LoadFromFile(const AnsiString& FileName) {
 
 namespace {
 
-// Gives the new file the old file's permission bits, so a replaced file keeps them.
-void KeepMode(const std::string& target, int fd) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
-}
-
 // A file whose owner may not write is read-only: it is never replaced, whoever saves
 // (the super-user could otherwise rename over it).
 bool IsReadOnly(const std::string& path) {
@@ -298,7 +292,7 @@ void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& F
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     bool closed = false;
     try {
-        KeepMode(file, fd);
+        (void)fw::sys::KeepOwnerAndMode(file, fd);  // a replaced file stays its owner's, with its mode
         THandleStream stream(fd);
         errno = 0;
         try {

@@ -119,9 +119,10 @@ private:
 
 // Writes a file so that a failure never leaves it half-written: Write fills a new
 // file beside it, which replaces the old one by a rename only when complete and
-// flushed to disk. Any exception from Write, or a failure to create, write or
-// rename, leaves the old file as it was and removes the new one, then raises
-// (EFCreateError / EWriteError / the writer's own exception).
+// flushed to disk; the new file keeps the old one's owner, group and permission bits
+// where the system allows it (fw::sys::KeepOwnerAndMode). Any exception from Write,
+// or a failure to create, write or rename, leaves the old file as it was and removes
+// the new one, then raises (EFCreateError / EWriteError / the writer's own exception).
 // A symbolic link is followed: the file it leads to is replaced (the new file is
 // made beside that one) and the link stays. A read-only file (its owner may not
 // write) is refused with EFCreateError and left as it is. New files that writers

@@ -329,6 +329,7 @@ TEST_F(RealModalWindows, MessageBoxesAndDialogsLeaveNoModalWindowBehind) {
         {"colour dialog", [] { TColorDialog(nullptr).Execute(); }},
         {"font dialog", [] { TFontDialog(nullptr).Execute(); }},
     };
+    fw::ClearShownBoxes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         WhenModalShows([](QWidget* modal) {
@@ -339,6 +340,9 @@ TEST_F(RealModalWindows, MessageBoxesAndDialogsLeaveNoModalWindowBehind) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(ClicksReaching(), 1);
     }
+    // The running program keeps nothing of the boxes it showed: a program left open
+    // for months would otherwise grow with each one.
+    EXPECT_TRUE(fw::ShownBoxes().empty());
 }
 
 // A box asked for right after a window opened belongs to that window, though the

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include "platform/kernel/Registry.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Cp1252.h"
+#include "support/SelfProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -394,24 +394,39 @@ void WriteKeys(const std::string& kind, int index) {
     }
 }
 
+constexpr int kListSaves = 60;
+
+// The list a writer stores in its save-th save: 3 to 42 items, each naming the save.
+int ListLength(int index, int save) { return 3 + (index * 17 + save * 7) % 40; }
+AnsiString ListTag(int index, int save) { return IntToStr(index) + "-" + IntToStr(save); }
+
+// Saves kListSaves lists over the one list all writers share, each as one change:
+// its section erased, "Count" and the items written again.
+void WriteLists(const std::string& kind, int index) {
+    std::unique_ptr<TIniFile> ini;
+    std::unique_ptr<TRegIniFile> reg;
+    if (kind == "ini-lists") ini = std::make_unique<TIniFile>("shared.ini");
+    else reg = std::make_unique<TRegIniFile>("Software\\Shared");
+    auto write = [&](const AnsiString& ident, const AnsiString& value) {
+        if (ini) ini->WriteString("List", ident, value);
+        else reg->WriteString("List", ident, value);
+    };
+    for (int save = 0; save < kListSaves; ++save) {
+        auto changes = [&] {
+            if (ini) ini->EraseSection("List");
+            else reg->EraseSection("List");
+            write("Count", IntToStr(ListLength(index, save)));
+            for (int i = 0; i < ListLength(index, save); ++i) write("Item" + IntToStr(i), ListTag(index, save));
+        };
+        if (ini) ini->ChangeAsOne(changes);
+        else reg->ChangeAsOne(changes);
+    }
+}
+
 // Starts this test program again, running only the writer test below.
 pid_t StartWriter(const std::string& kind, int index) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kWriterVariable) + "=" + kind + " " + std::to_string(index));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SettingsWriterProcess.WritesItsKeys";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t quiet;  // the writer's own test report is not wanted
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    return error == 0 ? pid : -1;
+    return test_support::StartThisProgram("SettingsWriterProcess.WritesItsKeys", kWriterVariable,
+                                         kind + " " + std::to_string(index));
 }
 
 }  // namespace
@@ -424,7 +439,8 @@ TEST(SettingsWriterProcess, WritesItsKeys) {
     std::string kind;
     int index = 0;
     words >> kind >> index;
-    WriteKeys(kind, index);
+    if (kind == "ini-lists" || kind == "registry-lists") WriteLists(kind, index);
+    else WriteKeys(kind, index);
 }
 
 TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
@@ -448,6 +464,70 @@ TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
                 kept += value == IntToStr(i * 1000 + k) ? 1 : 0;
             }
         EXPECT_EQ(kept, kWriters * kKeysPerWriter);
+    }
+}
+
+namespace {
+
+// Whether the lines "Count=n", "Item0=tag", ... are one save's list: as many items
+// as that save wrote, all naming it.
+bool IsOneSave(const TStrings& lines) {
+    const AnsiString tag = lines.Values("Item0");
+    const int dash = tag.Pos("-");
+    if (dash == 0 || lines.Count() < 2) return false;
+    const int length = ListLength(StrToInt(tag.SubString(1, dash - 1)), StrToInt(tag.SubString(dash + 1, 9)));
+    if (lines.Values("Count") != IntToStr(length) || lines.Count() != length + 1) return false;
+    for (int i = 0; i < length; ++i)
+        if (lines.Values("Item" + IntToStr(i)) != tag) return false;
+    return true;
+}
+
+}  // namespace
+
+// Loads while other programs save the list: each load sees one save's list whole,
+// through item-by-item reads made as one and through ReadSectionValues, and a read
+// with a default never fails because another program deleted the value meanwhile.
+TEST_F(ConfigFolderTest, LoadsWhileOtherProgramsSaveSeeOneSave) {
+    for (const std::string kind : {"ini-lists", "registry-lists"}) {
+        SCOPED_TRACE(kind);
+        const bool registry = kind == "registry-lists";
+        if (registry) TRegistry().CreateKey("Software\\Shared");  // so that the reader below opens it
+        std::vector<pid_t> writers;
+        for (int i = 0; i < kWriters; ++i) writers.push_back(StartWriter(kind, i));
+        TIniFile ini("shared.ini");
+        TRegIniFile reg("Software\\Shared", KEY_READ);
+        auto read = [&](const AnsiString& ident) {
+            return registry ? reg.ReadString("List", ident, "") : ini.ReadString("List", ident, "");
+        };
+        int loads = 0, mixed = 0, failed = 0;
+        for (bool writing = true; writing;) {
+            writing = test_support::StillRunning(writers) > 0;  // one load more after the last save
+            TStringList items, values;
+            try {
+                auto load = [&] {
+                    const int count = StrToIntDef(read("Count"), 0);
+                    if (count > 0) items.Add("Count=" + IntToStr(count));
+                    for (int i = 0; i < count; ++i) items.Add("Item" + IntToStr(i) + "=" + read("Item" + IntToStr(i)));
+                };
+                if (registry) reg.ReadAsOne(load);
+                else ini.ReadAsOne(load);
+                if (registry) reg.ReadSectionValues("List", &values);
+                else ini.ReadSectionValues("List", &values);
+            } catch (const Exception& e) {
+                ++failed;
+                ADD_FAILURE() << e.Message.c_str();
+            }
+            for (const TStringList* lines : {&items, &values}) {
+                if (lines->Count() == 0) continue;  // no list saved yet
+                ++loads;
+                mixed += IsOneSave(*lines) ? 0 : 1;
+            }
+            if (failed > 10) break;
+        }
+        for (pid_t pid : writers)
+            if (pid > 0) waitpid(pid, nullptr, 0);
+        EXPECT_GT(loads, 0);
+        EXPECT_EQ(mixed, 0) << "of " << loads << " loads";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -247,6 +248,40 @@ TEST_F(SysFilesTest, CurrentFolderCrossesInTheProgramsSpelling) {
     EXPECT_THROW(ExpandFileName("a.txt"), fw::ESystemText);
     ASSERT_TRUE(SetCurrentDir(before));
     EXPECT_FALSE(SetCurrentDir(dir_ + "fehlt"));
+}
+
+// The super-user (or another user who may write the folder) saving or copying over a
+// user's file leaves it that user's, with its permission bits, so he can still read it.
+TEST_F(SysFilesTest, ASaveOrACopyOverAnotherUsersFileLeavesItTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can give a file to another user";
+    MakeFile("run.z8p", "new run");
+    const std::string source = OnDisk("run.z8p").string();
+    struct Case {
+        const char* how;
+        std::function<void(const std::string& target)> replace;
+    } cases[] = {
+        {"a safe save",
+         [](const std::string& target) {
+             fw::SaveSystemFileSafely(target, "theirs", [](TStream& s) { s.WriteBuffer("new run", 7); });
+         }},
+        {"a copy", [&](const std::string& target) { ASSERT_EQ(fw::sys::CopyFile(source, target), 0); }},
+    };
+    constexpr uid_t kTheirUser = 4321;
+    constexpr gid_t kTheirGroup = 4322;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        MakeFile("theirs.z8p", "old run");
+        const std::string target = OnDisk("theirs.z8p").string();
+        ASSERT_EQ(::chown(target.c_str(), kTheirUser, kTheirGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        c.replace(target);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(ReadFile(target), "new run");
+        EXPECT_EQ(st.st_uid, kTheirUser);
+        EXPECT_EQ(st.st_gid, kTheirGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
 }
 
 TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {

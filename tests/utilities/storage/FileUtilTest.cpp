@@ -331,6 +331,23 @@ TEST_F(FileLinkTest, AShortcutWhoseNameFillsTheLimitIsMade) {
     EXPECT_EQ(std::distance(fs::directory_iterator(link.parent_path()), fs::directory_iterator()), 1) << "nothing left";
 }
 
+// The super-user replacing a user's shortcut leaves it that user's, with its mode.
+TEST_F(FileLinkTest, AReplacedShortcutStaysItsOwners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can give a file to another user";
+    UserDirs("");
+    Write("run 1.z8p", "test file");
+    ux::CreateFileLink(Name("run 1.z8p"), "Bench run", 0x00);
+    const fs::path link = home_ / "Desktop" / "Bench run.desktop";
+    ASSERT_EQ(::chown(link.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod(link.c_str(), 0755), 0);
+    ux::CreateFileLink(Name("run 1.z8p"), "Bench run", 0x00);
+    struct stat st {};
+    ASSERT_EQ(::stat(link.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
 TEST_F(FileLinkTest, ShortcutsThatCannotBeMadeAreRefusedWithTheirName) {
     fs::create_directories(home_);
     std::ofstream(home_ / "Desktop") << "a file where the desktop's folder would be";

@@ -2,9 +2,12 @@
 // stored properties and values), in an ini file and in the registry stand-in.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <vector>
 #include <string>
 #include <tuple>
 
@@ -20,6 +23,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Strings.h"
 #include "ScratchFolder.h"
+#include "support/SelfProcess.h"
 #include "utilities/FormStorage.h"
 #include "utilities/PropsStorage.h"
 #include "utilities/StrUtils.h"
@@ -223,6 +227,72 @@ TEST_F(FormStorageTest, ScrambledValuesAndMissingKeys) {
     form->storage->RestoreFormPlacement();
     EXPECT_EQ(runs->Value().AsString(), "<120>");
     EXPECT_TRUE(form->storage->GetStoredValue("NoSuchValue").IsNull());
+}
+
+// ---- other programs saving the same window -------------------------------------
+
+constexpr int kSavers = 4;
+constexpr int kSavesEach = 40;
+constexpr const char* kSaverVariable = "DYNO_TEST_FORM_SAVER";  // "<registry 0/1> <index> <store>"
+
+// What a saver's save-th save holds: its tag in the edit and in every one of 3 to 42
+// memo lines.
+AnsiString SaveTag(int index, int save) { return IntToStr(index) + "-" + IntToStr(save); }
+int SavedLines(const AnsiString& tag) {
+    const int dash = tag.Pos("-");
+    if (dash == 0) return -1;
+    return 3 + (StrToIntDef(tag.SubString(1, dash - 1), 0) * 17 + StrToIntDef(tag.SubString(dash + 1, 9), 0) * 7) % 40;
+}
+
+// The body of one saver process; skipped when the test program runs as itself. It
+// inherits the configuration folder of the test that started it.
+TEST(FormSaverProcess, SavesTheWindowAgainAndAgain) {
+    const char* job = std::getenv(kSaverVariable);
+    if (job == nullptr) GTEST_SKIP() << "runs only as a saver process of OtherProgramsSavingTheWindow";
+    std::istringstream words(job);
+    int registry = 0, index = 0;
+    std::string store;
+    words >> registry >> index >> std::ws;
+    std::getline(words, store);
+    for (int save = 0; save < kSavesEach; ++save) {
+        TSettingsForm form(AnsiString(store.c_str()), registry != 0);
+        const AnsiString tag = SaveTag(index, save);
+        form.edit->SetText(tag);
+        for (int i = 0; i < SavedLines(tag); ++i) form.memo->Lines()->Add(tag);
+        form.storage->SetActive(false);  // saved here, not when the window closes
+        form.storage->SaveFormPlacement();
+    }
+}
+
+// A window restored while other programs save it comes back as one of those saves
+// left it: its memo's lines and its edit from one save, none mixed or blank.
+TEST_F(FormStorageTest, AWindowRestoredWhileOtherProgramsSaveItComesFromOneSave) {
+    for (const bool registry : {false, true}) {
+        SCOPED_TRACE(registry ? "registry" : "ini file");
+        const AnsiString store = registry ? AnsiString("Software\\Bench\\Shared") : Name("shared.ini");
+        std::vector<pid_t> savers;
+        for (int i = 0; i < kSavers; ++i)
+            savers.push_back(test_support::StartThisProgram("FormSaverProcess.SavesTheWindowAgainAndAgain",
+                                                            kSaverVariable,
+                                                            std::to_string(registry) + " " + std::to_string(i) +
+                                                                " " + store.str()));
+        int restores = 0, mixed = 0;
+        for (bool saving = true; saving;) {
+            saving = test_support::StillRunning(savers) > 0;  // one restore more after the last save
+            TSettingsForm form(store, registry);
+            form.storage->RestoreFormPlacement();
+            TStrings* lines = form.memo->Lines();
+            if (lines->Count() > 0) {
+                ++restores;
+                const AnsiString tag = (*lines)[0];
+                bool whole = lines->Count() == SavedLines(tag) && form.edit->Text() == tag;
+                for (int i = 0; i < lines->Count(); ++i) whole = whole && (*lines)[i] == tag;
+                mixed += whole ? 0 : 1;
+            }
+        }
+        EXPECT_GT(restores, 0);
+        EXPECT_EQ(mixed, 0) << "of " << restores << " restores";
+    }
 }
 
 TEST(StoredValues, NamesAreUniqueWithoutRegardToCase) {

@@ -17,6 +17,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/kernel/IniFiles.h"
 #include "platform/kernel/Registry.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SysUtils.h"
@@ -246,6 +247,36 @@ TEST_F(CheckListBoxTest, StatesRoundTripThroughIniFileAndRegistry) {
         reg.EraseSection(ux::GetDefaultSection(box));
     }
     EXPECT_EQ(States(box), (std::vector<int>{0, 1, 2}));
+}
+
+// Another program saves other states while the box restores its own: the box gets
+// the states of one save, not the first of one and the rest of the other.
+TEST_F(CheckListBoxTest, StatesRestoredWhileAnotherProgramSavesComeFromOneSave) {
+    Fill(box, {"a", "b", "c"});
+    box->SetState(0, cbChecked);
+    box->SetState(2, cbGrayed);
+    const AnsiString section = ux::GetDefaultSection(box);
+    {
+        TIniFile ini(IniName());
+        box->SaveStates(&ini);
+    }
+    box->ApplyState(cbUnchecked, false);
+    bool saved = false;
+    box->OnStateChange = [&](TObject*, int) {
+        if (saved) return;
+        saved = true;
+        TIniFile other(iniName);  // another program's object over the same file
+        other.ChangeAsOne([&] {
+            for (int i = 0; i < 3; ++i) other.WriteInteger(section, "Item" + IntToStr(i), cbGrayed);
+            other.WriteString(section, "SavedBy", "the other program");
+        });
+    };
+    {
+        TIniFile ini(iniName);
+        box->RestoreStates(&ini);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(States(box), (std::vector<int>{1, 0, 2}));
 }
 
 TEST_F(CheckListBoxTest, FormPlacementSavesAndRestoresTheStates) {
