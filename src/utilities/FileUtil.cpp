@@ -284,23 +284,25 @@ void CopyFileEx(const AnsiString& FileName, const AnsiString& DestName, bool Ove
         if (!OverwriteReadOnly) throw EFCreateError(Format(SFCreateError, dest) + ": the file is read-only");
         FileSetAttr(dest, FileGetAttr(dest) & ~faReadOnly);
     }
-    try {
-        files.dest = std::make_unique<TFileStream>(dest, fmCreate);
-    } catch (const EStreamError&) {
-        throw EFCreateError(Format(SFCreateError, dest));
-    }
-    std::vector<char> buffer(kCopyBlock);
-    std::int64_t copied = 0;
-    int count = 0;
-    do {
-        count = files.source->Read(buffer.data(), kCopyBlock);
-        if (count < 0) throw EReadError(SReadError);
-        copied += count;
-        if (count > 0 && files.dest->Write(buffer.data(), count) != count) throw EWriteError(SWriteError);
-        if (ProgressControl) SetProgressValue(ProgressControl, static_cast<int>(static_cast<std::uint32_t>(copied)));
-    } while (count == kCopyBlock);
+    // The copy fills a new file beside the destination, which replaces it only when
+    // complete: a copy that fails part way (a full disk, a read error) leaves the old
+    // destination as it was.
+    SaveFileSafely(dest, [&](TStream& out) {
+        std::vector<char> buffer(kCopyBlock);
+        std::int64_t copied = 0;
+        int count = 0;
+        do {
+            count = files.source->Read(buffer.data(), kCopyBlock);
+            if (count < 0) throw EReadError(SReadError);
+            copied += count;
+            if (count > 0 && out.Write(buffer.data(), count) != count) throw EWriteError(SWriteError);
+            if (ProgressControl)
+                SetProgressValue(ProgressControl, static_cast<int>(static_cast<std::uint32_t>(copied)));
+        } while (count == kCopyBlock);
+    });
     // The exact time: through a local date and time, the repeated hour of the autumn
     // clock change would come back an hour late.
+    files.dest = std::make_unique<TFileStream>(dest, fmOpenRead);
     fw::sys::CopyModificationTime(files.source->Handle(), files.dest->Handle());
 }
 

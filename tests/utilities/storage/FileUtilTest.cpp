@@ -1,9 +1,11 @@
 // The file and folder routines on a scratch tree with Western European names,
 // links and read-only files.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -184,6 +186,34 @@ TEST_F(FileUtilTest, CopyErrorsAndReadOnlyDestinations) {
     EXPECT_EQ(Read("old.bin"), "old");
     ux::CopyFileEx(Name("run.bin"), Name("old.bin"), true, false, nullptr);
     EXPECT_EQ(Read("old.bin"), "new");
+}
+
+// A copy that fails part way (here: the file-size limit stops the write, as a full disk
+// would) leaves the destination's old contents, owner and mode, and no new file beside it.
+TEST_F(FileUtilTest, ACopyThatFailsLeavesTheOldDestinationWhole) {
+    Write("big.bin", std::string(256 * 1024, 'n'));
+    Write("old.bin", "the old report");
+    chmod(Sys("old.bin").c_str(), 0640);
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    void (*savedSignal)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(ux::CopyFile(Name("big.bin"), Name("old.bin")), Exception);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(Read("old.bin"), "the old report");
+    struct stat st {};
+    ASSERT_EQ(stat(Sys("old.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Sys(""))) ++entries;
+    EXPECT_EQ(entries, 2) << "a new file was left beside the old one";
+    // Without the limit the same copy replaces it, with the source's time.
+    ux::CopyFile(Name("big.bin"), Name("old.bin"));
+    EXPECT_EQ(Read("old.bin"), std::string(256 * 1024, 'n'));
+    EXPECT_EQ(ux::FileDateTime(Name("old.bin")), ux::FileDateTime(Name("big.bin")));
 }
 
 TEST_F(FileUtilTest, ClearDirStaysInsideTheFolder) {
