@@ -53,6 +53,14 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // mirrored (bdRightToLeft) or kept (bdRightToLeftNoAlign, bdRightToLeftReadingOnly).
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
+// What the input method of a windowed control should be: none at all (imDisable), closed
+// so that keys type plain Latin letters (imClose), or a mode the control prefers; the
+// desktop's input method decides how far it follows (imDontCare leaves it to the user).
+enum TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+    imSHanguel, imHanguel
+};
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
@@ -227,12 +235,17 @@ public:
     void SetParentShowHint(bool value);
     TAlign Align() const { return align_; }
     void SetAlign(TAlign value);
+    // The reading order. Setting it gives the control an order of its own; until then
+    // (ParentBiDiMode) it reads as its parent does and follows the parent's changes.
     TBiDiMode BiDiMode() const { return biDiMode_; }
     void SetBiDiMode(TBiDiMode value);
-    // Right-to-left reading and mirrored alignment count only where the system's
-    // locale writes right to left (SysLocale.MiddleEast).
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    // Right-to-left reading, mirrored alignment and the scroll bar on the left count
+    // only where the system's locale writes right to left (SysLocale.MiddleEast).
     bool UseRightToLeftReading() const;
     bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftScrollBar() const;
     bool AutoSize() const { return autoSize_; }
     virtual void SetAutoSize(bool value);
     TCursor Cursor() const { return cursor_; }
@@ -334,6 +347,8 @@ protected:
     virtual void CMColorChanged();
     virtual void CMEnabledChanged();
     virtual void CMBiDiModeChanged();
+    // The parent's reading order changed (sent to children that follow it).
+    virtual void CMParentBiDiModeChanged();
     virtual void CMVisibleChanged();
     virtual void CMShowHintChanged();
     virtual void CMMouseEnter();
@@ -394,6 +409,7 @@ private:
     TColor color_ = clWindow;
     bool parentColor_ = false;
     TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
     bool textSet_ = false;
@@ -483,6 +499,21 @@ public:
     bool ClientEdge() const { return clientEdge_ != nullptr; }
     void SetClientEdge(bool value);
 
+    // The 3-D look: a sunken border two pixels wide (true) or a flat single line round
+    // the controls that have a border. Setting it gives the control a look of its own;
+    // until then (ParentCtl3D) it looks as its parent does.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool value);
+
+    // The input method while the control has the focus (see TImeMode). ImeName, the
+    // input method to use, is kept for the program; the desktop chooses the method.
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode value);
+    const AnsiString& ImeName() const { return imeName_; }
+    void SetImeName(const AnsiString& value) { imeName_ = value; }
+
     // --- Keyboard focus ---
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -523,6 +554,19 @@ protected:
     // CM_ENTER and CM_EXIT run DoEnter and DoExit; CM_DIALOGCHAR, CM_FOCUSCHANGED and
     // CM_WININICHANGE go on to the children (Broadcast).
     void WndProc(TMessage& Message) override;
+
+    // The look changed: the wrapped widget's border follows, then the children that
+    // follow the look hear of it. The parent's look changed: a follower takes it.
+    virtual void CMCtl3DChanged();
+    virtual void CMParentCtl3DChanged();
+    // The wrapped widget reads in the control's order, then the followers take it.
+    void CMBiDiModeChanged() override;
+    // Lays the wrapped widget out in the reading order: right to left while the control
+    // reads right to left (Qt mirrors what it aligns left or right).
+    virtual void ApplyWidgetBiDiMode();
+    // Gives the wrapped widget the input method state of ImeMode again (for widgets
+    // that reset it themselves, as an edit does when it becomes read-only).
+    void ApplyImeMode();
 
     // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
     virtual void KeyDown(WORD& Key, TShiftState Shift);
@@ -601,6 +645,10 @@ private:
     bool aligning_ = false;
     bool alignPending_ = false;
     bool destroyingChildren_ = false;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
+    TImeMode imeMode_ = imDontCare;
+    AnsiString imeName_;
 };
 
 // A windowed control that paints itself on its own Canvas.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include "platform/framework/ProgramStyle.h"
@@ -12,6 +14,7 @@
 #include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/OemCodePage.h"
 #include "platform/runtime/StringUtils.h"
 
 using namespace fw::detail;
@@ -22,6 +25,9 @@ class EditWidget : public QLineEdit {
 public:
     explicit EditWidget(const TCustomEdit* edit) : edit_(edit) {}
 
+    // The focus came or went (the selection's colours follow).
+    std::function<void()> focusChanged;
+
 protected:
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
@@ -30,6 +36,21 @@ protected:
                                 reason == Qt::ShortcutFocusReason;
         if (edit_->AutoSelect() && (byKeyboard || reason == Qt::OtherFocusReason)) selectAll();
         else if (!edit_->AutoSelect() && byKeyboard) deselect();
+        if (focusChanged) focusChanged();
+    }
+    // Qt drops the selection when the focus leaves; the edit keeps it (and shows it
+    // or not by HideSelection).
+    void focusOutEvent(QFocusEvent* e) override {
+        const int start = selectionStart();
+        const int length = static_cast<int>(selectedText().size());
+        const int caret = cursorPosition();
+        QLineEdit::focusOutEvent(e);
+        if (length > 0 && !hasSelectedText()) {
+            // Selecting from the far end puts the caret back where it was.
+            if (caret == start) setSelection(start + length, -length);
+            else setSelection(start, length);
+        }
+        if (focusChanged) focusChanged();
     }
 
 private:
@@ -58,10 +79,14 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidge
     QLineEdit* edit = LineEdit();
     LimitTyping(edit, maxLength_);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextChangedInWidget(); });
+    static_cast<EditWidget*>(edit)->focusChanged = [this] { ApplySelectionShown(); };
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
     SetColor(clWindow);
     ApplyWidgetFont();
+    TWinControl::SetAutoSize(true);
+    autoHeight_ = AutoHeight();
+    ApplySelectionShown();
 }
 
 TCustomEdit::~TCustomEdit() = default;
@@ -75,21 +100,27 @@ void TCustomEdit::CMTextChanged() {
     LineEdit()->setText(QText(text_));
 }
 
+AnsiString TCustomEdit::HeldText(const AnsiString& text, bool typed) const {
+    AnsiString held = text;
+    if (charCase_ != ecNormal) held = charCase_ == ecUpperCase ? AnsiUpperCase(held) : AnsiLowerCase(held);
+    if (oemConvert_ && typed) held = OemToAnsiText(AnsiToOemText(held));
+    return held;
+}
+
 void TCustomEdit::TextChangedInWidget() {
     if (converting_) return;
-    if (charCase_ != ecNormal) {
-        QLineEdit* edit = LineEdit();
-        const AnsiString text = GetText();
-        const AnsiString cased = charCase_ == ecUpperCase ? AnsiUpperCase(text) : AnsiLowerCase(text);
-        if (cased != text) {
-            const int caret = edit->cursorPosition();
-            const bool modified = edit->isModified();
-            converting_ = true;
-            edit->setText(QText(cased));
-            converting_ = false;
-            edit->setCursorPosition(caret);
-            edit->setModified(modified);
-        }
+    QLineEdit* edit = LineEdit();
+    const bool modified = edit->isModified();
+    const AnsiString text = GetText();
+    const AnsiString held = HeldText(text, modified);
+    // A character without a Windows-1252 byte reads back as '?': the edit shows that too.
+    if (held != text || (oemConvert_ && modified && QText(text) != edit->text())) {
+        const int caret = edit->cursorPosition();
+        converting_ = true;
+        edit->setText(QText(held));
+        converting_ = false;
+        edit->setCursorPosition(caret);
+        edit->setModified(modified);
     }
     if (IsLoading()) return;
     Guarded(this, [this] { Change(); });
@@ -102,6 +133,7 @@ void TCustomEdit::Change() {
 void TCustomEdit::SetReadOnly(bool value) {
     readOnly_ = value;
     LineEdit()->setReadOnly(value);
+    ApplyImeMode();  // the line edit sets its input method anew
 }
 
 void TCustomEdit::SetMaxLength(int value) {
@@ -124,6 +156,7 @@ void TCustomEdit::SetPasswordChar(char value) {
         edit->setEchoMode(QLineEdit::Password);
     }
     if (auto* proxy = dynamic_cast<PasswordStyle*>(old)) proxy->deleteLater();
+    ApplyImeMode();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase value) {
@@ -134,15 +167,79 @@ void TCustomEdit::SetCharCase(TEditCharCase value) {
 
 void TCustomEdit::SetAlignment(TAlignment value) {
     alignment_ = value;
+    ApplyAlignment();
+}
+
+// Absolute alignment: the reading order mirrors it only where the control says so.
+void TCustomEdit::ApplyAlignment() {
+    const TAlignment shown = ShownAlignment(alignment_, UseRightToLeftAlignment());
     Qt::Alignment a = Qt::AlignLeft;
-    if (value == taRightJustify) a = Qt::AlignRight;
-    else if (value == taCenter) a = Qt::AlignHCenter;
-    LineEdit()->setAlignment(a | Qt::AlignVCenter);
+    if (shown == taRightJustify) a = Qt::AlignRight;
+    else if (shown == taCenter) a = Qt::AlignHCenter;
+    LineEdit()->setAlignment(a | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+void TCustomEdit::ApplyWidgetBiDiMode() {
+    TWinControl::ApplyWidgetBiDiMode();
+    ApplyAlignment();
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle value) {
     borderStyle_ = value;
     LineEdit()->setFrame(value != bsNone);
+    AdjustHeight();
+}
+
+void TCustomEdit::SetHideSelection(bool value) {
+    if (hideSelection_ == value) return;
+    hideSelection_ = value;
+    ApplySelectionShown();
+}
+
+void TCustomEdit::ApplySelectionShown() {
+    QLineEdit* edit = LineEdit();
+    const bool shown = !hideSelection_ || edit->hasFocus();
+    QPalette palette = edit->palette();
+    const QPalette standard = QApplication::palette(edit);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight,
+                         shown ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         shown ? standard.color(group, QPalette::HighlightedText) : palette.color(group, QPalette::Text));
+    }
+    edit->setPalette(palette);
+}
+
+void TCustomEdit::SetAutoSize(bool value) {
+    if (AutoSize() == value) return;
+    TWinControl::SetAutoSize(value);
+    if (value) {
+        autoHeight_ = 0;
+        AdjustHeight();
+    }
+}
+
+int TCustomEdit::AutoHeight() const {
+    const int frame = borderStyle_ == bsNone ? 0 : Ctl3D() ? 2 : 1;
+    return QFontMetrics(LineEdit()->font()).height() + 2 * frame + 4;
+}
+
+void TCustomEdit::AdjustHeight() {
+    if (!AutoSize() || IsLoading()) return;
+    const int height = AutoHeight();
+    if (height == autoHeight_) return;
+    autoHeight_ = height;
+    SetHeight(height);
+}
+
+void TCustomEdit::CMFontChanged() {
+    TWinControl::CMFontChanged();
+    AdjustHeight();
+}
+
+void TCustomEdit::CMCtl3DChanged() {
+    TWinControl::CMCtl3DChanged();
+    AdjustHeight();
 }
 
 bool TCustomEdit::Modified() const { return LineEdit()->isModified(); }
@@ -180,6 +277,10 @@ void TCustomEdit::PasteFromClipboard() { LineEdit()->paste(); }
 void TCustomEdit::ApplyWidgetFont() {
     TWinControl::ApplyWidgetFont();
     ApplyTextColor(Widget(), Font()->Color());
+    ApplySelectionShown();
 }
 
-void TCustomEdit::ApplyWidgetColor() { ApplyBackground(Widget(), Color(), QPalette::Base); }
+void TCustomEdit::ApplyWidgetColor() {
+    ApplyBackground(Widget(), Color(), QPalette::Base);
+    ApplySelectionShown();
+}

@@ -3,6 +3,7 @@
 // property storage can read and write them by name. Control.cpp refers to this
 // file, which links it into every program that has controls.
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ComboBox.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Memo.h"
@@ -20,6 +21,19 @@ const TTypeInfo* AlignInfo() {
 }
 
 }  // namespace
+
+const TTypeInfo* BiDiModeTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+    return info;
+}
+
+const TTypeInfo* ImeModeTypeInfo() {
+    static const TTypeInfo* info =
+        MakeEnumTypeInfo("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira",
+                                      "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+    return info;
+}
 
 const TTypeInfo* AlignmentTypeInfo() {
     static const TTypeInfo* info = MakeEnumTypeInfo("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
@@ -94,10 +108,18 @@ bool PublishControls() {
         .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
         .Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
         .Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true);
+        .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
+        // Reading order
+        .Enum("BiDiMode", BiDiModeTypeInfo(), &TControl::BiDiMode, &TControl::SetBiDiMode, bdLeftToRight)
+        .Boolean("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode, true);
     fw::Publish<TWinControl, TControl>("TWinControl")
         .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+        .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
+        // 3-D look and input method
+        .Boolean("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
+        .Boolean("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true)
+        .Enum("ImeMode", ImeModeTypeInfo(), &TWinControl::ImeMode, &TWinControl::SetImeMode, imDontCare)
+        .String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
     // The edit's properties that its descendants publish.
     fw::Publish<TCustomEdit, TWinControl>("TCustomEdit")
         .Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
@@ -105,7 +127,14 @@ bool PublishControls() {
         .Enum("CharCase", EditCharCaseTypeInfo(), &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal)
         .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
         .Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
-        .String("Text", &TCustomEdit::Text, &TCustomEdit::SetText);
+        .String("Text", &TCustomEdit::Text, &TCustomEdit::SetText)
+        // Edit options
+        .Boolean("OEMConvert", &TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert, false)
+        .Boolean("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true)
+        .Char("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar, '\0')
+        .Boolean("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true);
+    fw::Publish<TCustomComboBox, TWinControl>("TCustomComboBox")
+        .Integer("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8);
     fw::Publish<TEdit, TCustomEdit>("TEdit");
     fw::Publish<TCheckBox, TWinControl>("TCheckBox")
         .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);

@@ -24,6 +24,14 @@ void ApplyBackground(QWidget* widget, TColor color, QPalette::ColorRole role = Q
 // inside the dark shadow and the light.
 void PaintSunkenEdge(QPainter& p, const QRect& r);
 
+// The flat look of a control without the 3-D look: a single line in the window frame
+// colour along the inside of the rectangle, drawn where the widget's border would be.
+void PaintFlatFrame(QPainter& p, const QRect& r);
+// Marks the widget's border flat (a single line) or sunken (the 3-D look, the default);
+// the program's style reads the mark when it draws the border.
+void SetFlatFrame(QWidget* widget, bool flat);
+bool HasFlatFrame(const QWidget* widget);
+
 // 0xFFRRGGBB of a colour as a QColor.
 QColor QColorOf(TColor color);
 
