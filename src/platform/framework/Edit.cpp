@@ -89,7 +89,9 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidge
     ApplySelectionShown();
 }
 
-TCustomEdit::~TCustomEdit() = default;
+// The widget outlives this part of the control (it goes with TWinControl), and may
+// lose the focus meanwhile.
+TCustomEdit::~TCustomEdit() { static_cast<EditWidget*>(LineEdit())->focusChanged = nullptr; }
 
 QLineEdit* TCustomEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
 
