@@ -302,16 +302,22 @@ TEST_F(EditTest, OnTheXServerTypedTextIsConvertedAndTheSecretHidden) {
     edit->SetOEMConvert(true);
     auto* secret = Place<TEdit>(10, 40, 200, 21);
     secret->SetPasswordChar('#');
-    const TPoint at = edit->ClientToScreen(Point(20, 10));
-    QProcess user;
-    user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1",
-                           "sleep", "0.3", "type", "--delay", "60", QString::fromUtf16(u"Gr\u00FC\u00DFe \u2013 \u20AC5"),
-                           "key", "Tab", "type", "--delay", "60", "s3cret"});
-    QElapsedTimer timer;
-    timer.start();
-    while (secret->Text().Length() < 6 && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    user.waitForFinished(3000);
+    // xdotool types the rest of its command line, so each edit gets a command of its own;
+    // it types a character the keyboard lacks by mapping a spare key to it, which the
+    // program must hear of before the next one comes: hence the slow typing.
+    auto typeInto = [](TEdit* target, const QString& text) {
+        const TPoint at = target->ClientToScreen(Point(20, 10));
+        QProcess user;
+        user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click",
+                               "1", "sleep", "1", "type", "--delay", "200", text});
+        QElapsedTimer timer;
+        timer.start();
+        while (user.state() != QProcess::NotRunning && timer.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+    };
+    typeInto(edit, QString::fromUtf16(u"Gr\u00FC\u00DFe \u2013 \u20AC5"));
+    typeInto(secret, "s3cret");
     EXPECT_EQ(edit->Text(), "Gr\xFC\xDF" "e - E5");
     EXPECT_EQ(secret->Text(), "s3cret");
     EXPECT_EQ(secret->LineEdit()->displayText(), "######");
