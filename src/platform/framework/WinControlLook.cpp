@@ -3,6 +3,7 @@
 // flat border) and the input method's state (enabled, and its hints).
 #include <QFrame>
 #include <QInputMethodQueryEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "platform/framework/Controls.h"
@@ -119,4 +120,7 @@ void TWinControl::ApplyImeMode() {
     if (!widget_) return;
     ApplyImeModeTo(widget_, imeMode_);
     if (QWidget* proxy = widget_->focusProxy()) ApplyImeModeTo(proxy, imeMode_);
+    // A combo box answers the input method through its field.
+    if (auto* field = widget_->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
+        ApplyImeModeTo(field, imeMode_);
 }

@@ -4,12 +4,16 @@
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Label.h"
 #include "platform/framework/ListBox.h"
+#include "platform/framework/Memo.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/runtime/FormatSettings.h"
@@ -124,6 +128,35 @@ TEST_F(ControlLookTest, MirroredCheckBoxHasItsBoxOnTheOtherSide) {
     EXPECT_EQ(widget->layoutDirection(), Qt::LeftToRight) << "caption left, mirrored back";
     box->SetBiDiMode(bdRightToLeftNoAlign);
     EXPECT_EQ(widget->layoutDirection(), Qt::RightToLeft) << "caption left as set";
+}
+
+// A memo's scroll bar goes left with the reading order, except where only the reading is
+// right to left; its lines read and align by the mode as an edit's.
+TEST_F(ControlLookTest, MemoScrollBarSideAndLinesFollowTheReadingOrder) {
+    auto* memo = Place<TMemo>(10, 10, 200, 100);
+    memo->SetScrollBars(ssVertical);
+    ShowForm();
+    struct Case {
+        TBiDiMode mode;
+        bool barLeft;
+        Qt::LayoutDirection reading;
+        Qt::Alignment align;
+    };
+    const Case cases[] = {
+        {bdLeftToRight, false, Qt::LeftToRight, Qt::AlignLeft},
+        {bdRightToLeft, true, Qt::RightToLeft, Qt::AlignRight},
+        {bdRightToLeftNoAlign, true, Qt::RightToLeft, Qt::AlignLeft},
+        {bdRightToLeftReadingOnly, false, Qt::RightToLeft, Qt::AlignLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode);
+        memo->SetBiDiMode(c.mode);
+        const QScrollBar* bar = memo->TextEdit()->verticalScrollBar();
+        EXPECT_EQ(bar->mapTo(memo->Widget(), QPoint(0, 0)).x() < 100, c.barLeft);
+        const QTextOption option = memo->TextEdit()->document()->defaultTextOption();
+        EXPECT_EQ(option.textDirection(), c.reading);
+        EXPECT_EQ(option.alignment() & Qt::AlignHorizontal_Mask, c.align | Qt::AlignAbsolute);
+    }
 }
 
 // --- 3-D look ---
