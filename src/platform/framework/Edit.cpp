@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -29,6 +31,27 @@ public:
     std::function<void()> focusChanged;
 
 protected:
+    // What the user types (keys, or the input method's text) as the edit takes it.
+    void keyPressEvent(QKeyEvent* e) override {
+        const QString typed = Typed(e->text());
+        if (typed == e->text()) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        QKeyEvent converted(e->type(), e->key(), e->modifiers(), typed, e->isAutoRepeat(), e->count());
+        QLineEdit::keyPressEvent(&converted);
+        e->setAccepted(converted.isAccepted());
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        const QString typed = Typed(e->commitString());
+        if (typed == e->commitString()) {
+            QLineEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent converted(e->preeditString(), e->attributes());
+        converted.setCommitString(typed, e->replacementStart(), e->replacementLength());
+        QLineEdit::inputMethodEvent(&converted);
+    }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
         const Qt::FocusReason reason = e->reason();
@@ -54,6 +77,13 @@ protected:
     }
 
 private:
+    // Typed text through the OEM code page and back when the edit converts it (a
+    // character outside Windows-1252 is a '?' already).
+    QString Typed(const QString& text) const {
+        if (!edit_->OEMConvert() || text.isEmpty() || !text[0].isPrint()) return text;
+        return QText(OemToAnsiText(AnsiToOemText(AnsiText(text))));
+    }
+
     const TCustomEdit* edit_;
 };
 
@@ -102,27 +132,21 @@ void TCustomEdit::CMTextChanged() {
     LineEdit()->setText(QText(text_));
 }
 
-AnsiString TCustomEdit::HeldText(const AnsiString& text, bool typed) const {
-    AnsiString held = text;
-    if (charCase_ != ecNormal) held = charCase_ == ecUpperCase ? AnsiUpperCase(held) : AnsiLowerCase(held);
-    if (oemConvert_ && typed) held = OemToAnsiText(AnsiToOemText(held));
-    return held;
-}
-
 void TCustomEdit::TextChangedInWidget() {
     if (converting_) return;
-    QLineEdit* edit = LineEdit();
-    const bool modified = edit->isModified();
-    const AnsiString text = GetText();
-    const AnsiString held = HeldText(text, modified);
-    // A character without a Windows-1252 byte reads back as '?': the edit shows that too.
-    if (held != text || (oemConvert_ && modified && QText(text) != edit->text())) {
-        const int caret = edit->cursorPosition();
-        converting_ = true;
-        edit->setText(QText(held));
-        converting_ = false;
-        edit->setCursorPosition(caret);
-        edit->setModified(modified);
+    if (charCase_ != ecNormal) {
+        QLineEdit* edit = LineEdit();
+        const AnsiString text = GetText();
+        const AnsiString cased = charCase_ == ecUpperCase ? AnsiUpperCase(text) : AnsiLowerCase(text);
+        if (cased != text) {
+            const int caret = edit->cursorPosition();
+            const bool modified = edit->isModified();
+            converting_ = true;
+            edit->setText(QText(cased));
+            converting_ = false;
+            edit->setCursorPosition(caret);
+            edit->setModified(modified);
+        }
     }
     if (IsLoading()) return;
     Guarded(this, [this] { Change(); });
@@ -175,10 +199,7 @@ void TCustomEdit::SetAlignment(TAlignment value) {
 // Absolute alignment: the reading order mirrors it only where the control says so.
 void TCustomEdit::ApplyAlignment() {
     const TAlignment shown = ShownAlignment(alignment_, UseRightToLeftAlignment());
-    Qt::Alignment a = Qt::AlignLeft;
-    if (shown == taRightJustify) a = Qt::AlignRight;
-    else if (shown == taCenter) a = Qt::AlignHCenter;
-    LineEdit()->setAlignment(a | Qt::AlignAbsolute | Qt::AlignVCenter);
+    LineEdit()->setAlignment(AbsoluteAlignment(shown) | Qt::AlignVCenter);
 }
 
 void TCustomEdit::ApplyWidgetBiDiMode() {
@@ -204,10 +225,11 @@ void TCustomEdit::ApplySelectionShown() {
     QPalette palette = edit->palette();
     const QPalette standard = QApplication::palette(edit);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight,
-                         shown ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base));
-        palette.setColor(group, QPalette::HighlightedText,
-                         shown ? standard.color(group, QPalette::HighlightedText) : palette.color(group, QPalette::Text));
+        const QColor back = shown ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base);
+        const QColor text =
+            shown ? standard.color(group, QPalette::HighlightedText) : palette.color(group, QPalette::Text);
+        palette.setColor(group, QPalette::Highlight, back);
+        palette.setColor(group, QPalette::HighlightedText, text);
     }
     edit->setPalette(palette);
 }

@@ -13,7 +13,8 @@
 // - AutoSelect selects the whole text when the edit gets the focus by keyboard or
 //   from code (not by a mouse click).
 // - Modified is set by the user's edits and cleared when code sets Text.
-// - OEMConvert passes what the user types through the OEM code page (850) and back:
+// - OEMConvert passes what the user types (not what is pasted or set in code) through
+//   the OEM code page (850) and back:
 //   a character that code page cannot hold becomes what it makes of it (a typographic
 //   quote a plain one, the euro sign an E).
 // - The selection stays when the edit loses the focus; HideSelection (the default)
@@ -90,9 +91,6 @@ protected:
 
 private:
     void TextChangedInWidget();
-    // The text as the edit holds it: in its case, and through the OEM code page when
-    // the user typed it.
-    AnsiString HeldText(const AnsiString& text, bool typed) const;
     void ApplyAlignment();
     // Shows the selection's colours while the edit has the focus or HideSelection is off.
     void ApplySelectionShown();

@@ -191,11 +191,7 @@ void TMemo::SetAlignment(TAlignment value) {
 void TMemo::ApplyTextOption() {
     QTextDocument* doc = TextEdit()->document();
     QTextOption option = doc->defaultTextOption();
-    const TAlignment shown = ShownAlignment(alignment_, UseRightToLeftAlignment());
-    Qt::Alignment a = Qt::AlignLeft;
-    if (shown == taRightJustify) a = Qt::AlignRight;
-    else if (shown == taCenter) a = Qt::AlignHCenter;
-    option.setAlignment(a | Qt::AlignAbsolute);
+    option.setAlignment(AbsoluteAlignment(ShownAlignment(alignment_, UseRightToLeftAlignment())));
     option.setTextDirection(UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
     doc->setDefaultTextOption(option);
 }

@@ -54,6 +54,13 @@ void PaintSunkenEdge(QPainter& p, const QRect& rect) {
     ring(1, cl3DDkShadow, cl3DLight);
 }
 
+Qt::Alignment AbsoluteAlignment(TAlignment alignment) {
+    Qt::Alignment a = Qt::AlignLeft;
+    if (alignment == taRightJustify) a = Qt::AlignRight;
+    else if (alignment == taCenter) a = Qt::AlignHCenter;
+    return a | Qt::AlignAbsolute;
+}
+
 void PaintFlatFrame(QPainter& p, const QRect& r) {
     p.save();
     p.setPen(QColorOf(clWindowFrame));

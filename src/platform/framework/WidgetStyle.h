@@ -3,6 +3,7 @@
 // the ready-made Qt widgets they wrap (not for users of the framework; includes Qt).
 #include <QPalette>
 
+#include "platform/framework/ControlTypes.h"
 #include "platform/graphics/Colors.h"
 
 class QPainter;
@@ -31,6 +32,9 @@ void PaintFlatFrame(QPainter& p, const QRect& r);
 // the program's style reads the mark when it draws the border.
 void SetFlatFrame(QWidget* widget, bool flat);
 bool HasFlatFrame(const QWidget* widget);
+
+// Where Qt puts a text of the alignment, whatever the widget's layout direction.
+Qt::Alignment AbsoluteAlignment(TAlignment alignment);
 
 // 0xFFRRGGBB of a colour as a QColor.
 QColor QColorOf(TColor color);

@@ -262,7 +262,9 @@ TEST_F(EditTest, OemConvertTurnsWhatIsTypedIntoWhatTheOemCodePageHolds) {
         EXPECT_EQ(edit->LineEdit()->text(), fw::detail::QText(c.held)) << "the edit shows what it holds";
     }
     edit->SetText("\x80 12");
-    EXPECT_EQ(edit->Text(), "\x80 12");
+    edit->SetSelStart(4);
+    TypeText(edit->Widget(), QString::fromUtf16(u"\u2026"));
+    EXPECT_EQ(edit->Text(), "\x80 12.") << "only what is typed";
     edit->SetOEMConvert(false);
     edit->Clear();
     TypeText(edit->Widget(), QString::fromUtf16(u"\u20AC"));
