@@ -306,20 +306,20 @@ TEST_F(EditTest, OnTheXServerTypedTextIsConvertedAndTheSecretHidden) {
     secret->SetPasswordChar('#');
     // xdotool types the rest of its command line, so each edit gets a command of its own;
     // it types a character the keyboard lacks by mapping a spare key to it, which the
-    // program must hear of before the next one comes: hence the slow typing.
-    auto typeInto = [](TEdit* target, const QString& text) {
+    // program must hear of before the next one comes: hence the slow typing. Each edit
+    // is clicked into once the keys meant for the one before have all arrived.
+    auto typeInto = [](TEdit* target, const QString& text, int length) {
         const TPoint at = target->ClientToScreen(Point(20, 10));
         QProcess user;
         user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click",
-                               "1", "sleep", "1", "type", "--delay", "200", text});
+                               "1", "sleep", "0.5", "type", "--delay", "250", text});
         QElapsedTimer timer;
         timer.start();
-        while (user.state() != QProcess::NotRunning && timer.elapsed() < 15000)
+        while ((user.state() != QProcess::NotRunning || target->Text().Length() < length) && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents();
     };
-    typeInto(edit, QString::fromUtf16(u"Gr\u00FC\u00DFe \u2013 \u20AC5"));
-    typeInto(secret, "s3cret");
+    typeInto(edit, QString::fromUtf16(u"Gr\u00FC\u00DFe \u2013 \u20AC5"), 10);
+    typeInto(secret, "s3cret", 6);
     EXPECT_EQ(edit->Text(), "Gr\xFC\xDF" "e - E5");
     EXPECT_EQ(secret->Text(), "s3cret");
     EXPECT_EQ(secret->LineEdit()->displayText(), "######");
