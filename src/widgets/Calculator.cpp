@@ -219,7 +219,9 @@ void TCalculatorPanel::CalcKeyPress(char Key) {
     else engine_.CalcPanelKey(Key);
 }
 
-void TCalculatorPanel::SetCtl3D(bool Value) {
+void TCalculatorPanel::CMCtl3DChanged() {
+    TPanel::CMCtl3DChanged();
+    const bool Value = Ctl3D();
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* button = dynamic_cast<TUxSpeedButton*>(Controls(i))) button->SetStyle(Value ? bsNew : bsWin31);
     if (memoryPanel_) {
@@ -268,6 +270,7 @@ TUxCalculatorForm::TUxCalculatorForm(TComponent* AOwner) : TForm(AOwner) {
     displayPanel_->SetBounds(6, 6, 230, 23);
     displayPanel_->SetBevelOuter(bvLowered);
     displayPanel_->SetColor(clWindow);
+    displayPanel_->SetCtl3D(false);
     displayPanel_->SetParent(mainPanel_);
 
     auto* inner = new TPanel(this);
@@ -275,6 +278,7 @@ TUxCalculatorForm::TUxCalculatorForm(TComponent* AOwner) : TForm(AOwner) {
     inner->SetAlign(alClient);
     inner->SetBevelOuter(bvNone);
     inner->SetBorderStyle(bsSingle);
+    inner->SetCtl3D(false);
     inner->SetParentColor(true);
     inner->SetParent(displayPanel_);
 
@@ -319,8 +323,9 @@ void TUxCalculatorForm::DisplayChange(TObject*) {
 
 void TUxCalculatorForm::PopupMenuPopup(TObject*) { pasteItem_->SetEnabled(Clipboard()->HasFormat(CF_TEXT)); }
 
-void TUxCalculatorForm::SetCtl3D(bool Value) {
-    calcPanel_->SetCtl3D(Value);
+void TUxCalculatorForm::CMCtl3DChanged() {
+    TForm::CMCtl3DChanged();
+    const bool Value = Ctl3D();
     displayPanel_->SetBevelOuter(Value ? bvLowered : bvNone);
     mainPanel_->SetBevelOuter(Value ? bvLowered : bvNone);
 }

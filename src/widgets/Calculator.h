@@ -67,8 +67,6 @@ public:
     TCalcButton* FindButton(char Key) const;
     // The button of a kind, or null when the layout has none.
     TCalcButton* ButtonOfKind(ux::TCalcBtnKind Kind) const;
-    // The raised (true) or flat (false) look of the keys and the memory box.
-    void SetCtl3D(bool Value);
     void UpdateMemoryLabel();
     // After scaling for the screen: the keys and the memory label take the screen's
     // message font again (scaling enlarged the one they had from the start).
@@ -84,6 +82,8 @@ public:
 
 protected:
     virtual void TextChanged();
+    // The raised (3-D) or flat look of the keys and the memory box.
+    void CMCtl3DChanged() override;
 
 private:
     void BuildButtons();
@@ -108,7 +108,6 @@ public:
     TPanel* MainPanel() const { return mainPanel_; }
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     TMenuItem* PasteItem() const { return pasteItem_; }
-    void SetCtl3D(bool Value);
 
     void FormKeyPress(TObject* Sender, char& Key);
     void CopyItemClick(TObject* Sender);
@@ -118,6 +117,10 @@ public:
     void CalcKey(TObject* Sender, char& Key);
     void DisplayChange(TObject* Sender);
     void PopupMenuPopup(TObject* Sender);
+
+protected:
+    // The panels' bevels follow the look; the calculator panel hears of it as a child.
+    void CMCtl3DChanged() override;
 
 private:
     TPanel* mainPanel_ = nullptr;

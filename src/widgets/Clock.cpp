@@ -163,9 +163,8 @@ void TUxClock::Paint() {
     else PaintTimeStr(InnerRect());
 }
 
-void TUxClock::SetCtl3D(bool value) {
-    if (value == ctl3D_) return;
-    ctl3D_ = value;
+void TUxClock::CMCtl3DChanged() {
+    TPanel::CMCtl3DChanged();
     if (showMode_ == scAnalog) Invalidate();
 }
 
@@ -217,7 +216,7 @@ void TUxClock::DrawAnalogFace(const ux::FaceGeometry& face) {
         const TPoint p = ux::FaceScaled(face.centre, i, face.radius, face.aspect);
         if (i % 5 == 0) {
             TRect mark = Bounds(p.x - mw / 2, p.y - mh / 2, mw, mh);
-            if (ctl3D_ && face.largeMarks) {
+            if (Ctl3D() && face.largeMarks) {
                 c->Brush()->SetColor(dotsColor_);
                 c->FillRect(mark);
                 Frame3D(c, mark, ux::LighterShade(dotsColor_), clWindowFrame, 1);
@@ -226,7 +225,7 @@ void TUxClock::DrawAnalogFace(const ux::FaceGeometry& face) {
                 c->FillRect(mark);
             }
         } else if (face.largeMarks) {
-            if (ctl3D_) {
+            if (Ctl3D()) {
                 c->Brush()->SetColor(clBtnShadow);
                 c->FillRect(Bounds(p.x - 1, p.y - 1, 2, 2));
                 c->Brush()->SetColor(clBtnHighlight);

@@ -54,9 +54,8 @@ public:
     void SetLeadingZero(bool value);
     // The font follows the clock's size (see ux::FittedFontHeight).
     void SetAutoSize(bool value) override;
-    // Hour marks of a large face with a raised edge, minute marks sunk.
-    bool Ctl3D() const { return ctl3D_; }
-    void SetCtl3D(bool value);
+    // With the 3-D look (Ctl3D) the hour marks of a large face have a raised edge and
+    // the minute marks are sunk.
 
     TNotifyEvent OnAlarm;
     TUxGetTimeEvent OnGetTime;
@@ -77,6 +76,7 @@ protected:
     void Loaded() override;
     void CMTextChanged() override {}
     void CMFontChanged() override;
+    void CMCtl3DChanged() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     virtual void Alarm();
 
@@ -107,7 +107,6 @@ private:
     bool showSeconds_ = true;
     bool twelveHour_ = false;
     bool leadingZero_ = true;
-    bool ctl3D_ = true;
     bool resizingFont_ = false;
     TRect face_;
     ux::FaceGeometry faceGeometry_;

@@ -219,6 +219,7 @@ void TUxCustomLabel::SetWordWrap(bool value) {
     if (value == wordWrap_) return;
     wordWrap_ = value;
     AdjustBounds();
+    Invalidate();
 }
 
 void TUxCustomLabel::SetShowAccelChar(bool value) {

@@ -154,6 +154,23 @@ TEST_F(ShadowLabelOnForm, DisabledLabelIsEngraved) {
     EXPECT_EQ(light.bottom, text.bottom + 1);
 }
 
+// A label of fixed size that starts wrapping shows its words on lines of their own at
+// the next repaint, without anything else asking for one.
+TEST_F(ShadowLabelOnForm, WordWrapOnFixedSizeLabelShowsTheWrappedLines) {
+    static_cast<TControl*>(label)->SetAutoSize(false);  // as the published AutoSize sets it
+    label->SetShadowSize(0);
+    label->Font()->SetColor(clBlack);
+    label->SetCaption("Wrap these words");
+    const int line = TextSize("W").Bottom;
+    label->SetBounds(10, 10, TextSize("Wrap these").Right + 2, 3 * line);
+    Grab();
+    label->SetWordWrap(true);
+    form->Update();
+    const QImage shown = form->Widget()->grab().toImage();
+    const TRect secondLine = Rect(10, 10 + line, label->BoundsRect().Right, 10 + 2 * line);
+    EXPECT_GT(ColourBox(shown, secondLine, LabelRgb(clBlack)).count, 5) << "the last word on a line of its own";
+}
+
 TEST(DrawShadowTextTest, HeightIncludesTheShadowAndRectTheUnion) {
     TCanvas c;
     c.Font()->SetHeight(-16);

@@ -26,7 +26,13 @@ void TButtonControl::DispatchUserToggle() {
 void TButtonControl::SetAlignment(TLeftRight value) {
     if (alignment_ == value) return;
     alignment_ = value;
-    Button()->setLayoutDirection(value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    ApplyWidgetBiDiMode();
+}
+
+// Qt lays a button out right to left with its box on the right.
+void TButtonControl::ApplyWidgetBiDiMode() {
+    const bool boxRight = (alignment_ == taLeftJustify) != UseRightToLeftAlignment();
+    Button()->setLayoutDirection(boxRight ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void TButtonControl::CMTextChanged() { Button()->setText(QText(Caption())); }

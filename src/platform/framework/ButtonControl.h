@@ -13,7 +13,8 @@ class TButtonControl : public TWinControl {
 public:
     ~TButtonControl() override;
 
-    // The side the caption is on: taRightJustify (the default) puts the box left of it.
+    // The side the caption is on: taRightJustify (the default) puts the box left of it;
+    // a control with mirrored alignment (bdRightToLeft) shows the sides the other way.
     TLeftRight Alignment() const { return alignment_; }
     void SetAlignment(TLeftRight value);
 
@@ -31,6 +32,7 @@ protected:
     void CMTextChanged() override;
     void ApplyWidgetFont() override;
     void ApplyWidgetColor() override;
+    void ApplyWidgetBiDiMode() override;
 
 private:
     TLeftRight alignment_ = taRightJustify;

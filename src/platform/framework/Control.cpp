@@ -166,16 +166,33 @@ void TControl::SetParentColor(bool value) {
 void TControl::CMColorChanged() { Invalidate(); }
 
 void TControl::SetBiDiMode(TBiDiMode value) {
+    parentBiDiMode_ = false;
     if (biDiMode_ == value) return;
     biDiMode_ = value;
-    CMBiDiModeChanged();
+    Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool value) {
+    if (parentBiDiMode_ == value) return;
+    parentBiDiMode_ = value;
+    if (value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
 }
 
 bool TControl::UseRightToLeftReading() const { return SysLocale.MiddleEast && biDiMode_ != bdLeftToRight; }
 
 bool TControl::UseRightToLeftAlignment() const { return SysLocale.MiddleEast && biDiMode_ == bdRightToLeft; }
 
+bool TControl::UseRightToLeftScrollBar() const {
+    return SysLocale.MiddleEast && (biDiMode_ == bdRightToLeft || biDiMode_ == bdRightToLeftNoAlign);
+}
+
 void TControl::CMBiDiModeChanged() { Invalidate(); }
+
+void TControl::CMParentBiDiModeChanged() {
+    if (!parentBiDiMode_ || !parent_) return;
+    SetBiDiMode(parent_->BiDiMode());
+    parentBiDiMode_ = true;
+}
 
 void TControl::CMParentColorChanged() {
     if (!parentColor_ || !parent_) return;
@@ -274,6 +291,7 @@ void TControl::Loaded() {
     if (parent_) {
         if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
         if (parentFont_) Perform(CM_PARENTFONTCHANGED);
+        if (parentBiDiMode_) Perform(CM_PARENTBIDIMODECHANGED);
         if (align_ != alNone) parent_->RequestAlign();
     }
     TakeAnchorDistances();
@@ -468,6 +486,8 @@ void TControl::WndProc(TMessage& Message) {
         case CM_MOUSELEAVE: CMMouseLeave(); break;
         case CM_PARENTFONTCHANGED: CMParentFontChanged(); break;
         case CM_PARENTCOLORCHANGED: CMParentColorChanged(); break;
+        case CM_BIDIMODECHANGED: CMBiDiModeChanged(); break;
+        case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(); break;
         case CM_CURSORCHANGED: CMCursorChanged(); break;
         case CM_SYSCOLORCHANGE: CMSysColorChange(); break;
         default: break;

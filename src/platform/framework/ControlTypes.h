@@ -10,6 +10,13 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 // taRightJustify; the box goes on the other side).
 using TLeftRight = TAlignment;
 
+// The alignment a control shows: left and right swapped where its alignment is mirrored
+// (reading right to left), centred text stays.
+constexpr TAlignment ShownAlignment(TAlignment alignment, bool mirrored) {
+    if (!mirrored || alignment == taCenter) return alignment;
+    return alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+}
+
 // Vertical placement of a label's text.
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 

@@ -58,6 +58,14 @@ using TAnchors = Set<TAnchorKind>;
 // mirrored (bdRightToLeft) or kept (bdRightToLeftNoAlign, bdRightToLeftReadingOnly).
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
+// What the input method of a windowed control should be: none at all (imDisable), closed
+// so that keys type plain Latin letters (imClose), or a mode the control prefers; the
+// desktop's input method decides how far it follows (imDontCare leaves it to the user).
+enum TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+    imSHanguel, imHanguel
+};
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
@@ -265,12 +273,17 @@ public:
     // The size limits every change of size holds to (SizeConstraints.h); set by Assign.
     TSizeConstraints* Constraints() const { return constraints_.get(); }
     void SetConstraints(TSizeConstraints* value);
+    // The reading order. Setting it gives the control an order of its own; until then
+    // (ParentBiDiMode) it reads as its parent does and follows the parent's changes.
     TBiDiMode BiDiMode() const { return biDiMode_; }
     void SetBiDiMode(TBiDiMode value);
-    // Right-to-left reading and mirrored alignment count only where the system's
-    // locale writes right to left (SysLocale.MiddleEast).
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool value);
+    // Right-to-left reading, mirrored alignment and the scroll bar on the left count
+    // only where the system's locale writes right to left (SysLocale.MiddleEast).
     bool UseRightToLeftReading() const;
     bool UseRightToLeftAlignment() const;
+    bool UseRightToLeftScrollBar() const;
     bool AutoSize() const { return autoSize_; }
     virtual void SetAutoSize(bool value);
     TCursor Cursor() const { return cursor_; }
@@ -397,6 +410,8 @@ protected:
     virtual void CMColorChanged();
     virtual void CMEnabledChanged();
     virtual void CMBiDiModeChanged();
+    // The parent's reading order changed (sent to children that follow it).
+    virtual void CMParentBiDiModeChanged();
     virtual void CMVisibleChanged();
     virtual void CMShowHintChanged();
     virtual void CMMouseEnter();
@@ -469,6 +484,7 @@ private:
     TColor color_ = clWindow;
     bool parentColor_ = false;
     TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     std::unique_ptr<TFont> font_;
     bool parentFont_ = true;
     bool textSet_ = false;
@@ -571,6 +587,21 @@ public:
     bool ClientEdge() const { return clientEdge_ != nullptr; }
     void SetClientEdge(bool value);
 
+    // The 3-D look: a sunken border two pixels wide (true) or a flat single line round
+    // the controls that have a border. Setting it gives the control a look of its own;
+    // until then (ParentCtl3D) it looks as its parent does.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool value);
+
+    // The input method while the control has the focus (see TImeMode). ImeName, the
+    // input method to use, is kept for the program; the desktop chooses the method.
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode value);
+    const AnsiString& ImeName() const { return imeName_; }
+    void SetImeName(const AnsiString& value) { imeName_ = value; }
+
     // --- Keyboard focus ---
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -624,6 +655,19 @@ protected:
     // CM_ENTER and CM_EXIT run DoEnter and DoExit; CM_DIALOGCHAR, CM_FOCUSCHANGED and
     // CM_WININICHANGE go on to the children (Broadcast).
     void WndProc(TMessage& Message) override;
+
+    // The look changed: the wrapped widget's border follows, then the children that
+    // follow the look hear of it. The parent's look changed: a follower takes it.
+    virtual void CMCtl3DChanged();
+    virtual void CMParentCtl3DChanged();
+    // The wrapped widget reads in the control's order, then the followers take it.
+    void CMBiDiModeChanged() override;
+    // Lays the wrapped widget out in the reading order: right to left while the control
+    // reads right to left (Qt mirrors what it aligns left or right).
+    virtual void ApplyWidgetBiDiMode();
+    // Gives the wrapped widget the input method state of ImeMode again (for widgets
+    // that reset it themselves, as an edit does when it becomes read-only).
+    void ApplyImeMode();
 
     // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
     virtual void KeyDown(WORD& Key, TShiftState Shift);
@@ -727,6 +771,10 @@ private:
     bool dockSite_ = false;
     bool useDockManager_ = false;
     std::vector<TControl*> dockClients_;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
+    TImeMode imeMode_ = imDontCare;
+    AnsiString imeName_;
 };
 
 // What is being docked: the control, the site under the mouse that would take it

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include "platform/framework/ProgramStyle.h"
@@ -12,6 +16,7 @@
 #include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/OemCodePage.h"
 #include "platform/runtime/StringUtils.h"
 
 using namespace fw::detail;
@@ -22,7 +27,31 @@ class EditWidget : public QLineEdit {
 public:
     explicit EditWidget(const TCustomEdit* edit) : edit_(edit) {}
 
+    // The focus came or went (the selection's colours follow).
+    std::function<void()> focusChanged;
+
 protected:
+    // What the user types (keys, or the input method's text) as the edit takes it.
+    void keyPressEvent(QKeyEvent* e) override {
+        const QString typed = Typed(e->text());
+        if (typed == e->text()) {
+            QLineEdit::keyPressEvent(e);
+            return;
+        }
+        QKeyEvent converted(e->type(), e->key(), e->modifiers(), typed, e->isAutoRepeat(), e->count());
+        QLineEdit::keyPressEvent(&converted);
+        e->setAccepted(converted.isAccepted());
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        const QString typed = Typed(e->commitString());
+        if (typed == e->commitString()) {
+            QLineEdit::inputMethodEvent(e);
+            return;
+        }
+        QInputMethodEvent converted(e->preeditString(), e->attributes());
+        converted.setCommitString(typed, e->replacementStart(), e->replacementLength());
+        QLineEdit::inputMethodEvent(&converted);
+    }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
         const Qt::FocusReason reason = e->reason();
@@ -30,9 +59,31 @@ protected:
                                 reason == Qt::ShortcutFocusReason;
         if (edit_->AutoSelect() && (byKeyboard || reason == Qt::OtherFocusReason)) selectAll();
         else if (!edit_->AutoSelect() && byKeyboard) deselect();
+        if (focusChanged) focusChanged();
+    }
+    // Qt drops the selection when the focus leaves; the edit keeps it (and shows it
+    // or not by HideSelection).
+    void focusOutEvent(QFocusEvent* e) override {
+        const int start = selectionStart();
+        const int length = static_cast<int>(selectedText().size());
+        const int caret = cursorPosition();
+        QLineEdit::focusOutEvent(e);
+        if (length > 0 && !hasSelectedText()) {
+            // Selecting from the far end puts the caret back where it was.
+            if (caret == start) setSelection(start + length, -length);
+            else setSelection(start, length);
+        }
+        if (focusChanged) focusChanged();
     }
 
 private:
+    // Typed text through the OEM code page and back when the edit converts it (a
+    // character outside Windows-1252 is a '?' already).
+    QString Typed(const QString& text) const {
+        if (!edit_->OEMConvert() || text.isEmpty() || !text[0].isPrint()) return text;
+        return QText(OemToAnsiText(AnsiToOemText(AnsiText(text))));
+    }
+
     const TCustomEdit* edit_;
 };
 
@@ -58,13 +109,19 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, new EditWidge
     QLineEdit* edit = LineEdit();
     LimitTyping(edit, maxLength_);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextChangedInWidget(); });
+    static_cast<EditWidget*>(edit)->focusChanged = [this] { ApplySelectionShown(); };
     SetTabStop(true);
     SetBounds(0, 0, 121, 21);
     SetColor(clWindow);
     ApplyWidgetFont();
+    TWinControl::SetAutoSize(true);
+    autoHeight_ = AutoHeight();
+    ApplySelectionShown();
 }
 
-TCustomEdit::~TCustomEdit() = default;
+// The widget outlives this part of the control (it goes with TWinControl), and may
+// lose the focus meanwhile.
+TCustomEdit::~TCustomEdit() { static_cast<EditWidget*>(LineEdit())->focusChanged = nullptr; }
 
 QLineEdit* TCustomEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
 
@@ -102,6 +159,7 @@ void TCustomEdit::Change() {
 void TCustomEdit::SetReadOnly(bool value) {
     readOnly_ = value;
     LineEdit()->setReadOnly(value);
+    ApplyImeMode();  // the line edit sets its input method anew
 }
 
 void TCustomEdit::SetMaxLength(int value) {
@@ -124,6 +182,7 @@ void TCustomEdit::SetPasswordChar(char value) {
         edit->setEchoMode(QLineEdit::Password);
     }
     if (auto* proxy = dynamic_cast<PasswordStyle*>(old)) proxy->deleteLater();
+    ApplyImeMode();
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase value) {
@@ -134,15 +193,77 @@ void TCustomEdit::SetCharCase(TEditCharCase value) {
 
 void TCustomEdit::SetAlignment(TAlignment value) {
     alignment_ = value;
-    Qt::Alignment a = Qt::AlignLeft;
-    if (value == taRightJustify) a = Qt::AlignRight;
-    else if (value == taCenter) a = Qt::AlignHCenter;
-    LineEdit()->setAlignment(a | Qt::AlignVCenter);
+    ApplyAlignment();
+}
+
+// Absolute alignment: the reading order mirrors it only where the control says so.
+void TCustomEdit::ApplyAlignment() {
+    const TAlignment shown = ShownAlignment(alignment_, UseRightToLeftAlignment());
+    LineEdit()->setAlignment(AbsoluteAlignment(shown) | Qt::AlignVCenter);
+}
+
+void TCustomEdit::ApplyWidgetBiDiMode() {
+    TWinControl::ApplyWidgetBiDiMode();
+    ApplyAlignment();
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle value) {
     borderStyle_ = value;
     LineEdit()->setFrame(value != bsNone);
+    AdjustHeight();
+}
+
+void TCustomEdit::SetHideSelection(bool value) {
+    if (hideSelection_ == value) return;
+    hideSelection_ = value;
+    ApplySelectionShown();
+}
+
+void TCustomEdit::ApplySelectionShown() {
+    QLineEdit* edit = LineEdit();
+    const bool shown = !hideSelection_ || edit->hasFocus();
+    QPalette palette = edit->palette();
+    const QPalette standard = QApplication::palette(edit);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor back = shown ? standard.color(group, QPalette::Highlight) : palette.color(group, QPalette::Base);
+        const QColor text =
+            shown ? standard.color(group, QPalette::HighlightedText) : palette.color(group, QPalette::Text);
+        palette.setColor(group, QPalette::Highlight, back);
+        palette.setColor(group, QPalette::HighlightedText, text);
+    }
+    edit->setPalette(palette);
+}
+
+void TCustomEdit::SetAutoSize(bool value) {
+    if (AutoSize() == value) return;
+    TWinControl::SetAutoSize(value);
+    if (value) {
+        autoHeight_ = 0;
+        AdjustHeight();
+    }
+}
+
+int TCustomEdit::AutoHeight() const {
+    const int frame = borderStyle_ == bsNone ? 0 : Ctl3D() ? 2 : 1;
+    return QFontMetrics(LineEdit()->font()).height() + 2 * frame + 4;
+}
+
+void TCustomEdit::AdjustHeight() {
+    if (!AutoSize() || IsLoading()) return;
+    const int height = AutoHeight();
+    if (height == autoHeight_) return;
+    autoHeight_ = height;
+    SetHeight(height);
+}
+
+void TCustomEdit::CMFontChanged() {
+    TWinControl::CMFontChanged();
+    AdjustHeight();
+}
+
+void TCustomEdit::CMCtl3DChanged() {
+    TWinControl::CMCtl3DChanged();
+    AdjustHeight();
 }
 
 bool TCustomEdit::Modified() const { return LineEdit()->isModified(); }
@@ -180,6 +301,10 @@ void TCustomEdit::PasteFromClipboard() { LineEdit()->paste(); }
 void TCustomEdit::ApplyWidgetFont() {
     TWinControl::ApplyWidgetFont();
     ApplyTextColor(Widget(), Font()->Color());
+    ApplySelectionShown();
 }
 
-void TCustomEdit::ApplyWidgetColor() { ApplyBackground(Widget(), Color(), QPalette::Base); }
+void TCustomEdit::ApplyWidgetColor() {
+    ApplyBackground(Widget(), Color(), QPalette::Base);
+    ApplySelectionShown();
+}

@@ -13,6 +13,17 @@
 // - AutoSelect selects the whole text when the edit gets the focus by keyboard or
 //   from code (not by a mouse click).
 // - Modified is set by the user's edits and cleared when code sets Text.
+// - OEMConvert passes what the user types (not what is pasted or set in code) through
+//   the OEM code page (850) and back:
+//   a character that code page cannot hold becomes what it makes of it (a typographic
+//   quote a plain one, the euro sign an E).
+// - The selection stays when the edit loses the focus; HideSelection (the default)
+//   shows it only while the edit has the focus.
+// - AutoSize (the default): a change of the font or of the border that changes the
+//   height the text needs gives the edit that height (the text's line, the border and
+//   two pixels above and below); a height set in code stands until then.
+// - Reading right to left mirrors the alignment (bdRightToLeft) or keeps it
+//   (bdRightToLeftNoAlign, bdRightToLeftReadingOnly).
 // Positions (SelStart) count characters from 0.
 #include "platform/framework/ControlTypes.h"
 #include "platform/framework/Forms.h"
@@ -39,6 +50,11 @@ public:
     // A single-line frame (bsSingle, the default) or none (bsNone).
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
+    bool OEMConvert() const { return oemConvert_; }
+    void SetOEMConvert(bool value) { oemConvert_ = value; }
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool value);
+    void SetAutoSize(bool value) override;
 
     bool Modified() const;
     void SetModified(bool value);
@@ -67,11 +83,20 @@ protected:
     void CMTextChanged() override;
     void ApplyWidgetFont() override;
     void ApplyWidgetColor() override;
+    void ApplyWidgetBiDiMode() override;
+    void CMFontChanged() override;
+    void CMCtl3DChanged() override;
     // Runs OnChange.
     virtual void Change();
 
 private:
     void TextChangedInWidget();
+    void ApplyAlignment();
+    // Shows the selection's colours while the edit has the focus or HideSelection is off.
+    void ApplySelectionShown();
+    // The height the font and the border need, and the edit at that height when it changed.
+    int AutoHeight() const;
+    void AdjustHeight();
 
     bool readOnly_ = false;
     int maxLength_ = 0;
@@ -81,6 +106,9 @@ private:
     TAlignment alignment_ = taLeftJustify;
     TBorderStyle borderStyle_ = bsSingle;
     bool converting_ = false;
+    bool oemConvert_ = false;
+    bool hideSelection_ = true;
+    int autoHeight_ = 0;  // the height AutoSize gave last
 };
 
 class TEdit : public TCustomEdit {

@@ -70,8 +70,11 @@ unsigned TLabel::DrawFlags() const {
     unsigned flags = DT_EXPANDTABS;
     if (wordWrap_) flags |= DT_WORDBREAK;
     if (!showAccelChar_) flags |= DT_NOPREFIX;
-    if (alignment_ == taCenter) flags |= DT_CENTER;
-    else if (alignment_ == taRightJustify) flags |= DT_RIGHT;
+    // Mirrored alignment swaps the sides; right-to-left reading orders the text so.
+    const TAlignment shown = ShownAlignment(alignment_, UseRightToLeftAlignment());
+    if (shown == taCenter) flags |= DT_CENTER;
+    else if (shown == taRightJustify) flags |= DT_RIGHT;
+    if (UseRightToLeftReading()) flags |= DT_RTLREADING;
     return flags;
 }
 

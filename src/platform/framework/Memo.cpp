@@ -138,6 +138,7 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new MemoWidget(this)), li
     SetBounds(0, 0, 185, 89);
     SetColor(clWindow);
     ApplyWidgetFont();
+    ApplyTextOption();
 }
 
 TMemo::~TMemo() = default;
@@ -183,13 +184,23 @@ void TMemo::SetScrollBars(TScrollStyle value) {
 
 void TMemo::SetAlignment(TAlignment value) {
     alignment_ = value;
+    ApplyTextOption();
+}
+
+// The lines in the reading order, aligned as set (mirrored where the control says so).
+void TMemo::ApplyTextOption() {
     QTextDocument* doc = TextEdit()->document();
     QTextOption option = doc->defaultTextOption();
-    Qt::Alignment a = Qt::AlignLeft;
-    if (value == taRightJustify) a = Qt::AlignRight;
-    else if (value == taCenter) a = Qt::AlignHCenter;
-    option.setAlignment(a);
+    option.setAlignment(AbsoluteAlignment(ShownAlignment(alignment_, UseRightToLeftAlignment())));
+    option.setTextDirection(UseRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
     doc->setDefaultTextOption(option);
+}
+
+// The widget's layout puts the scroll bar on the left (bdRightToLeft, bdRightToLeftNoAlign);
+// the text reads in its own order.
+void TMemo::ApplyWidgetBiDiMode() {
+    TextEdit()->setLayoutDirection(UseRightToLeftScrollBar() ? Qt::RightToLeft : Qt::LeftToRight);
+    ApplyTextOption();
 }
 
 void TMemo::SetWantTabs(bool value) {

@@ -56,12 +56,14 @@ protected:
     void CMTextChanged() override;
     void ApplyWidgetFont() override;
     void ApplyWidgetColor() override;
+    void ApplyWidgetBiDiMode() override;
     bool WantsKey(WORD Key, TShiftState Shift) const override;
     // Runs OnChange.
     virtual void Change();
 
 private:
     class TMemoStrings;
+    void ApplyTextOption();
 
     std::unique_ptr<TMemoStrings> lines_;
     bool readOnly_ = false;

@@ -12,7 +12,9 @@
 // What the framework sends, and when:
 //   CM_ENABLEDCHANGED, CM_VISIBLECHANGED, CM_COLORCHANGED, CM_FONTCHANGED,
 //   CM_TEXTCHANGED, CM_CURSORCHANGED, CM_SHOWHINTCHANGED   the property changed
+//   CM_CTL3DCHANGED, CM_BIDIMODECHANGED
 //   CM_PARENTFONTCHANGED, CM_PARENTCOLORCHANGED            the parent's, followed
+//   CM_PARENTCTL3DCHANGED, CM_PARENTBIDIMODECHANGED
 //   CM_MOUSEENTER, CM_MOUSELEAVE                           the mouse crossed the edge
 //   CM_ENTER, CM_EXIT, WM_SETFOCUS, WM_KILLFOCUS           the focus moved
 //   CM_FOCUSCHANGED (LParam: the control)                  to a window and its controls
@@ -140,6 +142,9 @@ constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
 constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 36;
 constexpr UINT CM_WININICHANGE = CM_BASE + 37;
+constexpr UINT CM_PARENTCTL3DCHANGED = CM_BASE + 43;
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
+constexpr UINT CM_PARENTBIDIMODECHANGED = CM_BASE + 61;
 
 // Packs and unpacks two 16-bit halves.
 constexpr LPARAM MAKELPARAM(int low, int high) {

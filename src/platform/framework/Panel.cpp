@@ -86,10 +86,23 @@ void TPanel::EdgeChanged() {
 }
 
 int TPanel::EdgeWidth() const {
-    int edge = borderWidth_ + (borderStyle_ == bsSingle ? 1 : 0);
+    int edge = borderWidth_ + (borderStyle_ == bsSingle ? BorderLineWidth() : 0);
     if (bevelOuter_ != bvNone) edge += bevelWidth_;
     if (bevelInner_ != bvNone) edge += bevelWidth_;
     return edge;
+}
+
+// The border: the sunken 3-D edge, or a single line without the 3-D look.
+int TPanel::BorderLineWidth() const { return Ctl3D() ? 2 : 1; }
+
+void TPanel::CMCtl3DChanged() {
+    TCustomControl::CMCtl3DChanged();
+    if (borderStyle_ == bsSingle) EdgeChanged();
+}
+
+void TPanel::CMBiDiModeChanged() {
+    TCustomControl::CMBiDiModeChanged();
+    Invalidate();
 }
 
 void TPanel::AlignControls(TControl* AControl, TRect& Rect) {
@@ -104,7 +117,12 @@ void TPanel::Paint() {
     TCanvas* c = Canvas();
     TRect r = Rect(0, 0, Width(), Height());
     TColor top, bottom;
-    if (borderStyle_ == bsSingle) Frame3D(c, r, clWindowFrame, clWindowFrame, 1);
+    if (borderStyle_ == bsSingle && Ctl3D()) {
+        Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+        Frame3D(c, r, cl3DDkShadow, cl3DLight, 1);
+    } else if (borderStyle_ == bsSingle) {
+        Frame3D(c, r, clWindowFrame, clWindowFrame, 1);
+    }
     if (bevelOuter_ != bvNone) {
         BevelColors(bevelOuter_, Color(), top, bottom);
         Frame3D(c, r, top, bottom, bevelWidth_);
@@ -121,7 +139,9 @@ void TPanel::Paint() {
     c->Brush()->SetStyle(bsClear);
     c->Font()->Assign(Font());
     unsigned flags = DT_SINGLELINE | DT_VCENTER;
-    if (alignment_ == taCenter) flags |= DT_CENTER;
-    else if (alignment_ == taRightJustify) flags |= DT_RIGHT;
+    const TAlignment shown = ShownAlignment(alignment_, UseRightToLeftAlignment());
+    if (shown == taCenter) flags |= DT_CENTER;
+    else if (shown == taRightJustify) flags |= DT_RIGHT;
+    if (UseRightToLeftReading()) flags |= DT_RTLREADING;
     c->DrawText(Caption(), r, flags);
 }

@@ -28,7 +28,8 @@ public:
     void SetBevelWidth(TBevelWidth value);
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int value);
-    // bsSingle adds a one-pixel window frame around the bevels.
+    // bsSingle adds a border around the bevels: the sunken 3-D edge two pixels wide, or
+    // a one-pixel window frame without the 3-D look (Ctl3D).
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
     TAlignment Alignment() const { return alignment_; }
@@ -38,8 +39,11 @@ protected:
     void Paint() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void CMTextChanged() override;
+    void CMCtl3DChanged() override;
+    void CMBiDiModeChanged() override;
 
 private:
+    int BorderLineWidth() const;
     // Pixels between the panel's edge and its inside, each way.
     int EdgeWidth() const;
     void EdgeChanged();

@@ -3,6 +3,7 @@
 // property storage can read and write them by name. Control.cpp refers to this
 // file, which links it into every program that has controls.
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ComboBox.h"
 #include "platform/framework/Controls.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Memo.h"
@@ -42,6 +43,19 @@ const TTypeInfo* DragModeInfo() {
 }
 
 }  // namespace
+
+const TTypeInfo* BiDiModeTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"});
+    return info;
+}
+
+const TTypeInfo* ImeModeTypeInfo() {
+    static const TTypeInfo* info =
+        MakeEnumTypeInfo("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira",
+                                      "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+    return info;
+}
 
 const TTypeInfo* AlignmentTypeInfo() {
     static const TTypeInfo* info = MakeEnumTypeInfo("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
@@ -128,12 +142,20 @@ bool PublishControls() {
         .Object("PopupMenu", MakeClassTypeInfo("TPopupMenu"), &TControl::PopupMenu, &TControl::SetPopupMenu)
         .Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag)
         .Enum("DragKind", DragKindInfo(), &TControl::DragKind, &TControl::SetDragKind, dkDrag)
-        .Enum("DragMode", DragModeInfo(), &TControl::DragMode, &TControl::SetDragMode, dmManual);
+        .Enum("DragMode", DragModeInfo(), &TControl::DragMode, &TControl::SetDragMode, dmManual)
+        // Reading order
+        .Enum("BiDiMode", BiDiModeTypeInfo(), &TControl::BiDiMode, &TControl::SetBiDiMode, bdLeftToRight)
+        .Boolean("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode, true);
     fw::Publish<TWinControl, TControl>("TWinControl")
         .Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
         .Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
         .Boolean("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite, false)
-        .Boolean("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager, false);
+        .Boolean("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager, false)
+        // 3-D look and input method
+        .Boolean("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
+        .Boolean("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true)
+        .Enum("ImeMode", ImeModeTypeInfo(), &TWinControl::ImeMode, &TWinControl::SetImeMode, imDontCare)
+        .String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
     // The edit's properties that its descendants publish.
     fw::Publish<TCustomEdit, TWinControl>("TCustomEdit")
         .Boolean("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
@@ -141,7 +163,14 @@ bool PublishControls() {
         .Enum("CharCase", EditCharCaseTypeInfo(), &TCustomEdit::CharCase, &TCustomEdit::SetCharCase, ecNormal)
         .Integer("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
         .Boolean("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
-        .String("Text", &TCustomEdit::Text, &TCustomEdit::SetText);
+        .String("Text", &TCustomEdit::Text, &TCustomEdit::SetText)
+        // Edit options
+        .Boolean("OEMConvert", &TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert, false)
+        .Boolean("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection, true)
+        .Char("PasswordChar", &TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar, '\0')
+        .Boolean("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true);
+    fw::Publish<TCustomComboBox, TWinControl>("TCustomComboBox")
+        .Integer("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8);
     fw::Publish<TEdit, TCustomEdit>("TEdit");
     fw::Publish<TCheckBox, TWinControl>("TCheckBox")
         .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);

@@ -1,5 +1,6 @@
 #include "platform/framework/WidgetStyle.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QWidget>
 
@@ -52,6 +53,35 @@ void PaintSunkenEdge(QPainter& p, const QRect& rect) {
     ring(0, clBtnShadow, clBtnHighlight);
     ring(1, cl3DDkShadow, cl3DLight);
 }
+
+Qt::Alignment AbsoluteAlignment(TAlignment alignment) {
+    Qt::Alignment a = Qt::AlignLeft;
+    if (alignment == taRightJustify) a = Qt::AlignRight;
+    else if (alignment == taCenter) a = Qt::AlignHCenter;
+    return a | Qt::AlignAbsolute;
+}
+
+void PaintFlatFrame(QPainter& p, const QRect& r) {
+    p.save();
+    p.setPen(QColorOf(clWindowFrame));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+namespace {
+constexpr char kFlatFrameProperty[] = "fwFlatFrame";
+}  // namespace
+
+void SetFlatFrame(QWidget* widget, bool flat) {
+    if (HasFlatFrame(widget) == flat) return;
+    widget->setProperty(kFlatFrameProperty, flat);
+    // A frame keeps its width from the style until its frame style is set again.
+    if (auto* frame = qobject_cast<QFrame*>(widget)) frame->setFrameStyle(frame->frameStyle());
+    widget->update();
+}
+
+bool HasFlatFrame(const QWidget* widget) { return widget && widget->property(kFlatFrameProperty).toBool(); }
 
 void ApplyBackground(QWidget* widget, TColor color, QPalette::ColorRole role) {
     if (role == QPalette::Window) role = widget->backgroundRole();  // buttons fill with their Button role

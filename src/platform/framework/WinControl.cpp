@@ -120,6 +120,8 @@ void TWinControl::InsertControl(TControl* control) {
     }
     if (control->parentColor_) control->Perform(CM_PARENTCOLORCHANGED);
     if (control->parentFont_) control->Perform(CM_PARENTFONTCHANGED);
+    if (control->parentBiDiMode_) control->Perform(CM_PARENTBIDIMODECHANGED);
+    if (auto* win = dynamic_cast<TWinControl*>(control); win && win->parentCtl3D_) win->Perform(CM_PARENTCTL3DCHANGED);
     if (control->parentShowHint_ && control->showHint_ != ShowHint()) {
         control->showHint_ = ShowHint();
         control->Perform(CM_SHOWHINTCHANGED);
@@ -581,6 +583,8 @@ void TWinControl::WndProc(TMessage& Message) {
         case CM_DIALOGCHAR:
         case CM_FOCUSCHANGED:
         case CM_WININICHANGE: Broadcast(Message); break;
+        case CM_CTL3DCHANGED: CMCtl3DChanged(); break;
+        case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(); break;
         default: TControl::WndProc(Message); break;
     }
 }
@@ -647,6 +651,7 @@ TPoint TWinControl::ClientOrigin() const {
 
 void TWinControl::Loaded() {
     TControl::Loaded();
+    if (Parent() && parentCtl3D_) Perform(CM_PARENTCTL3DCHANGED);
     if (alignPending_) AlignNow();
 }
 

@@ -181,8 +181,9 @@ public:
         return Ordinal(name, TypeInfoInt64(), get, set, std::nullopt);
     }
     template <class G, class S = std::nullptr_t>
-    Publisher& Char(const char* name, G get, S set = nullptr) {
-        return Ordinal(name, TypeInfoChar(), get, set, std::nullopt);
+    Publisher& Char(const char* name, G get, S set = nullptr, std::optional<char> def = std::nullopt) {
+        return Ordinal(name, TypeInfoChar(), get, set,
+                       def ? std::optional<std::int64_t>(static_cast<unsigned char>(*def)) : std::nullopt);
     }
     template <class G, class S = std::nullptr_t>
     Publisher& Boolean(const char* name, G get, S set = nullptr, std::optional<bool> def = std::nullopt) {

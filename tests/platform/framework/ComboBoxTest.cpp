@@ -170,4 +170,27 @@ TEST_F(ComboBoxTest, DropDownCountLimitsTheOpenList) {
     EXPECT_FALSE(combo->DroppedDown());
 }
 
+// The open list shows DropDownCount lines (8 by default) and scrolls to the rest, in
+// the field's style and in the list-only style alike.
+TEST_F(ComboBoxTest, OpenListShowsDropDownCountLines) {
+    for (int i = 0; i < 17; ++i) combo->Items()->Add(("Make " + std::to_string(i)).c_str());
+    struct Case {
+        TComboBoxStyle style;
+        int count;
+    };
+    for (const Case& c : {Case{csDropDown, 0}, Case{csDropDown, 5}, Case{csDropDownList, 12}}) {
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << " count " << c.count);
+        combo->SetStyle(c.style);
+        if (c.count > 0) combo->SetDropDownCount(c.count);
+        const int lines = c.count > 0 ? c.count : 8;
+        EXPECT_EQ(combo->DropDownCount(), lines);
+        combo->SetDroppedDown(true);
+        QAbstractItemView* view = combo->ComboBox()->view();
+        const int row = view->visualRect(view->model()->index(0, 0)).height();
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(view->viewport()->height() / row, lines);
+        combo->SetDroppedDown(false);
+    }
+}
+
 }  // namespace

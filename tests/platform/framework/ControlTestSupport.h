@@ -72,11 +72,11 @@ protected:
 };
 
 // Types text into a widget as keys (null: into whichever widget has the focus at each
-// key); characters outside Latin-1 arrive as key events that carry only their text
+// key); characters outside ASCII arrive as key events that carry only their text
 // (as a keyboard layout or input method sends them).
 inline void TypeText(QWidget* widget, const QString& text) {
     for (const QChar ch : text) {
-        if (ch.unicode() < 0x100) QTest::keyClick(widget, static_cast<char>(ch.unicode()));
+        if (ch.unicode() < 0x80) QTest::keyClick(widget, static_cast<char>(ch.unicode()));
         else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QTest>
 
@@ -206,6 +210,119 @@ TEST_F(EditTest, AutoSelectSelectsEverythingWhenTabbedInto) {
     QTest::keyClick(second->Widget(), Qt::Key_Backtab);
     QTest::keyClick(edit->Widget(), Qt::Key_Tab);
     EXPECT_EQ(second->SelLength(), 0);
+}
+
+// The selection outlives the focus; while the edit has no focus it is shown only with
+// HideSelection off.
+TEST_F(EditTest, SelectionStaysWhenTheFocusLeavesAndShowsByHideSelection) {
+    auto* other = Place<TEdit>(10, 40, 200, 21);
+    edit->SetText("WWWW peak");
+    edit->SetSelStart(0);
+    edit->SetSelLength(4);
+    const QRgb highlight = QApplication::palette(edit->Widget()).color(QPalette::Active, QPalette::Highlight).rgb();
+    auto highlighted = [&] {
+        const QImage shown = edit->Widget()->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) count += shown.pixel(x, y) == highlight;
+        return count;
+    };
+    EXPECT_GT(highlighted(), 20) << "focused: shown";
+    other->SetFocus();
+    EXPECT_EQ(edit->SelText(), "WWWW");
+    EXPECT_EQ(edit->SelStart(), 0);
+    EXPECT_EQ(highlighted(), 0) << "hidden while another control has the focus";
+    edit->SetHideSelection(false);
+    EXPECT_GT(highlighted(), 20) << "HideSelection off: shown without the focus";
+    edit->SetHideSelection(true);
+    edit->SetFocus();
+    EXPECT_GT(highlighted(), 20) << "back with the focus";
+}
+
+// Typed text passes through code page 850: Latin-1 letters stay, the characters of
+// Windows-1252 that it lacks become its nearest plain ones; text set in code is kept.
+TEST_F(EditTest, OemConvertTurnsWhatIsTypedIntoWhatTheOemCodePageHolds) {
+    struct Case {
+        const char* name;
+        QString typed;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"Latin-1 letters", QString::fromUtf16(u"Gr\u00FC\u00DFe \u00C5\u00F8"), "Gr\xFC\xDF" "e \xC5\xF8"},
+        {"quotes and dash", QString::fromUtf16(u"\u201E1\u201C \u2013 \u2026"), "\"1\" - ."},
+        {"euro, oe, caron", QString::fromUtf16(u"\u20AC\u0153\u0160"), "EoS"},
+        {"outside Windows-1252", QString::fromUtf16(u"\u03A9"), "?"},
+    };
+    edit->SetOEMConvert(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->Clear();
+        TypeText(edit->Widget(), c.typed);
+        EXPECT_EQ(edit->Text(), c.held);
+        EXPECT_EQ(edit->LineEdit()->text(), fw::detail::QText(c.held)) << "the edit shows what it holds";
+    }
+    edit->SetText("\x80 12");
+    edit->SetSelStart(4);
+    TypeText(edit->Widget(), QString::fromUtf16(u"\u2026"));
+    EXPECT_EQ(edit->Text(), "\x80 12.") << "only what is typed";
+    edit->SetOEMConvert(false);
+    edit->Clear();
+    TypeText(edit->Widget(), QString::fromUtf16(u"\u20AC"));
+    EXPECT_EQ(edit->Text(), "\x80");
+}
+
+// The height follows the font: the text's line, the border (two pixels sunken, one
+// flat) and two pixels above and below; a height set in code stands until then.
+TEST_F(EditTest, AutoSizeGivesTheHeightTheFontNeeds) {
+    auto lineOf = [&] { return QFontMetrics(edit->LineEdit()->font()).height(); };
+    EXPECT_TRUE(edit->AutoSize());
+    EXPECT_EQ(edit->Height(), 21) << "as placed";
+    edit->Font()->SetSize(16);
+    EXPECT_EQ(edit->Height(), lineOf() + 8);
+    EXPECT_GT(edit->Height(), 21);
+    edit->SetHeight(40);
+    EXPECT_EQ(edit->Height(), 40);
+    edit->SetCtl3D(false);
+    EXPECT_EQ(edit->Height(), lineOf() + 6);
+    const int flat = edit->Height();
+    edit->SetAutoSize(false);
+    edit->Font()->SetSize(8);
+    EXPECT_EQ(edit->Height(), flat) << "without AutoSize the height stays";
+    edit->SetAutoSize(true);
+    EXPECT_EQ(edit->Height(), lineOf() + 6);
+    auto* fresh = Place<TEdit>(10, 60, 100, 30);
+    fresh->SetAutoSize(false);
+    fresh->SetAutoSize(true);
+    EXPECT_EQ(fresh->Height(), 21) << "the default font's height";
+}
+
+// On the X server (run with QT_QPA_PLATFORM=xcb): xdotool types as a user, into an edit
+// that converts through the OEM code page and into a password edit.
+TEST_F(EditTest, OnTheXServerTypedTextIsConvertedAndTheSecretHidden) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    edit->SetOEMConvert(true);
+    auto* secret = Place<TEdit>(10, 40, 200, 21);
+    secret->SetPasswordChar('#');
+    // xdotool types the rest of its command line, so each edit gets a command of its own;
+    // it types a character the keyboard lacks by mapping a spare key to it, which the
+    // program must hear of before the next one comes: hence the slow typing. Each edit
+    // is clicked into once the keys meant for the one before have all arrived.
+    auto typeInto = [](TEdit* target, const QString& text, int length) {
+        const TPoint at = target->ClientToScreen(Point(20, 10));
+        QProcess user;
+        user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click",
+                               "1", "sleep", "0.5", "type", "--delay", "250", text});
+        QElapsedTimer timer;
+        timer.start();
+        while ((user.state() != QProcess::NotRunning || target->Text().Length() < length) && timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    typeInto(edit, QString::fromUtf16(u"Gr\u00FC\u00DFe \u2013 \u20AC5"), 10);
+    typeInto(secret, "s3cret", 6);
+    EXPECT_EQ(edit->Text(), "Gr\xFC\xDF" "e - E5");
+    EXPECT_EQ(secret->Text(), "s3cret");
+    EXPECT_EQ(secret->LineEdit()->displayText(), "######");
 }
 
 TEST_F(EditTest, EnterAndExitFollowTheFocus) {

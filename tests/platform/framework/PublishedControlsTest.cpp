@@ -2,6 +2,8 @@
 // property storage does, on a button of a shown form.
 #include "ControlTestSupport.h"
 #include "platform/framework/Button.h"
+#include "platform/framework/ComboBox.h"
+#include "platform/framework/Edit.h"
 #include "platform/framework/Panel.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
@@ -47,4 +49,49 @@ TEST_F(PublishedControlsTest, PositionAlignmentAndFontByName) {
     EXPECT_EQ(GetPropInfo(button, "Caption"), nullptr);  // each control class publishes its own text
     auto* panel = Place<TPanel>(0, 0, 50, 50);
     EXPECT_EQ(GetPropList(panel).size(), GetPropList(button).size());
+}
+
+// The reading order, look, input method and edit options by name: their defaults are
+// not stored, and a value set by name reaches the control.
+TEST_F(PublishedControlsTest, LookInputAndEditOptionsByNameWithTheirDefaults) {
+    auto* edit = Place<TEdit>(10, 10, 100, 21);
+    auto* combo = Place<TComboBox>(10, 40, 100, 21);
+    struct Case {
+        TObject* control;
+        const char* name;
+        const char* byDefault;
+        Variant value;
+    } cases[] = {
+        {edit, "ParentBiDiMode", "True", Variant(false)},
+        {edit, "BiDiMode", "bdLeftToRight", Variant("bdRightToLeftNoAlign")},
+        {edit, "ParentCtl3D", "True", Variant(false)},
+        {edit, "Ctl3D", "True", Variant(false)},
+        {edit, "ImeMode", "imDontCare", Variant("imClose")},
+        {edit, "ImeName", "", Variant("Anthy")},
+        {edit, "OEMConvert", "False", Variant(true)},
+        {edit, "HideSelection", "True", Variant(false)},
+        {edit, "AutoSize", "True", Variant(false)},
+        {combo, "DropDownCount", "8", Variant(12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPropInfo* info = GetPropInfo(c.control, c.name);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(VarToStr(GetPropValue(c.control, c.name)), c.byDefault);
+        if (info->Default) EXPECT_FALSE(IsStoredProp(c.control, info)) << "the default is not stored";
+        SetPropValue(c.control, c.name, c.value);
+        EXPECT_EQ(VarToStr(GetPropValue(c.control, c.name)), VarToStr(c.value));
+    }
+    EXPECT_EQ(edit->BiDiMode(), bdRightToLeftNoAlign);
+    EXPECT_FALSE(edit->Ctl3D());
+    EXPECT_EQ(edit->ImeMode(), imClose);
+    EXPECT_TRUE(edit->OEMConvert());
+    EXPECT_EQ(combo->DropDownCount(), 12);
+
+    const TPropInfo* password = GetPropInfo(edit, "PasswordChar");
+    ASSERT_NE(password, nullptr);
+    EXPECT_FALSE(IsStoredProp(edit, password));
+    SetOrdProp(edit, password, '*');
+    EXPECT_EQ(edit->PasswordChar(), '*');
+    EXPECT_TRUE(IsStoredProp(edit, password));
 }
