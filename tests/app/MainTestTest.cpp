@@ -111,21 +111,23 @@ TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
 
 // The window manager's close during a test is held until the test ends (the program
 // answers the window manager meanwhile); then the operator says once whether to quit
-// and lose the runs just recorded.
-void CloseAskedDuringTheTest(MainTestTest& test, int answer) {
-    fw::HoldClose(Form1);  // as the layer holds it when it comes during the test
+// and lose the runs recorded and not saved. The close may come to the main window or
+// to the live screen, which has the focus during the test (Alt+F4 goes to it): either
+// is the close of the program.
+void CloseAskedDuringTheTest(MainTestTest& test, TCustomForm* window, int answer) {
+    fw::HoldClose(window);  // as the layer holds it when it comes during the test
     MainTestTest::AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Quit"));
     MainTestTest::PressF3();
     test.ExpectScreenClosedOnRemarksPage();
     ASSERT_FALSE(fw::ShownBoxes().empty());
-    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs just recorded"), 0);
-    EXPECT_FALSE(fw::TakeHeldClose(Form1)) << "asked once";
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
+    EXPECT_FALSE(fw::TakeHeldCloses()) << "asked once";
 }
 
 TEST_F(MainTestTest, ACloseAskedDuringTheTestAndNoKeepsTheProgramWithItsRuns) {
     StartProgram();
-    CloseAskedDuringTheTest(*this, IDNO);
+    CloseAskedDuringTheTest(*this, Form1, IDNO);
     ExpectFourRecordedRuns();
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(Form1->Visible()) << "the result stays shown";
@@ -133,8 +135,46 @@ TEST_F(MainTestTest, ACloseAskedDuringTheTestAndNoKeepsTheProgramWithItsRuns) {
 
 TEST_F(MainTestTest, ACloseAskedDuringTheTestAndYesQuits) {
     StartProgram();
-    CloseAskedDuringTheTest(*this, IDYES);
+    CloseAskedDuringTheTest(*this, Form1, IDYES);
     EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainTestTest, AltF4OnTheLiveScreenDuringTheTestIsTheProgramsClose) {
+    StartProgram();
+    CloseAskedDuringTheTest(*this, state::Window(Form12), IDYES);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+// A check records nothing and clears the main test's runs: a close held during it
+// quits when it ends, unless a brake-controlled test's run is still unsaved, which the
+// operator is asked about first.
+TEST_F(MainTestTest, ACloseDuringACheckQuitsAtItsEnd) {
+    StartProgram();
+    Form1->test360button->SetChecked(true);
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    fw::HoldClose(state::Window(Form12));
+    fw::ClearShownBoxes();
+    AnswerStartNewTest();
+    Click(Form1->revcountercheck_button);
+    EXPECT_EQ(fw::ShownBoxes().size(), 1u) << "only \"Start new test\": nothing unsaved is left to ask about";
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainTestTest, ACloseDuringACheckAsksFirstForABrakeRunNotSaved) {
+    StartProgram();
+    Form1->continoustest_check->SetChecked(false);  // record the samples
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ASSERT_GT(brake_speed_raw[0][10], 0.0) << "the brake test recorded its run";
+    fw::HoldClose(state::Window(Form12));
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Quit"));
+    Click(Form1->checkadchannels_button);
+    ASSERT_FALSE(fw::ShownBoxes().empty());
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_GT(brake_speed_raw[0][10], 0.0) << "the run is kept";
 }
 
 TEST_F(MainTestTest, WithTheBrakeEnabledTheOutputsFollowTheTest) {
