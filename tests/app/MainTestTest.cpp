@@ -2,6 +2,10 @@
 // "Start new test", then the simulated bench's operator drives the runs with the
 // throttle and the remote button. Afterwards slot 0 holds four runs, the live screen
 // is closed and the main window shows its remarks page.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -322,6 +326,67 @@ TEST_F(MainTestTest, AMinutesStandstillWaitsForTheRiderWhileTheScreenFollows) {
     std::int64_t longest = 0;
     for (std::size_t k = 1; k < refreshes.size(); ++k) longest = std::max(longest, refreshes[k] - refreshes[k - 1]);
     EXPECT_LT(longest, 3'000'000'000) << "the screen followed during the standstill";
+}
+
+// The throttle box beside the run number: the columns of the live screen's box that
+// show white, from the first to the last (three digits of 24 points take about 60).
+int WhiteColumnsOfThrottleBox() {
+    const TForm12& screen = *state::Window(Form12);
+    const TPoint origin = screen.ClientOrigin();
+    const QRect box(383, 375, 470 - 383, 405 - 375);
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, origin.x + box.x(), origin.y + box.y(), box.width(), box.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (shot.pixel(x, y) == qRgb(255, 255, 255)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// With throttle recording on (the throttle calibrated at 0.501 V and 4.501 V, the
+// lambda channel beside it), the operator at full throttle reads "100" in the box
+// through each run, and each run records it.
+TEST_F(MainTestTest, TheThrottleBoxShowsFullThrottleThroughEachRun) {
+    StartProgram();
+    Form1->channel1button->SetChecked(true);
+    Form1->channel10button->SetChecked(true);
+    Form1->ch10_thrpos_check->SetChecked(true);
+    Form1->thr_0_edit->SetText("0.501");
+    Form1->thr_100_edit->SetText("4.501");
+    int looks = 0, hundreds = 0;
+    std::int64_t fullSince = -1;
+    // Paced to the wall clock, the bench keeps the program in step with real time: the
+    // hook's 16 ms pass in bench time, mostly inside the loop's drawing.
+    kernel::SetHookClock([&] { return bench_->NowNs(); });
+    kernel::SetWaitHook([&] {
+        FlushScreen();
+        const bool full = state::Window(Form12)->Visible() && bench_->GetOperator().Throttle() >= 1.0;
+        if (!full) {
+            fullSince = -1;
+            return;
+        }
+        if (fullSince < 0) fullSince = bench_->NowNs();
+        if (bench_->NowNs() - fullSince < 50'000'000) return;  // the box has had a pass since
+        ++looks;
+        if (WhiteColumnsOfThrottleBox() >= 45) ++hundreds;
+    });
+    AnswerStartNewTest();
+    PressF3();
+    kernel::SetHookClock({});
+    kernel::SetWaitHook([] { FlushScreen(); });
+    ExpectFourRecordedRuns();
+    EXPECT_GT(looks, 40);
+    EXPECT_EQ(hundreds, looks) << "looks at the box at full throttle that read 100";
+    for (int run = 0; run < 4; ++run) {
+        const std::uint16_t* recorded = slot_throttle_pct[0][run];
+        EXPECT_EQ(*std::max_element(recorded, recorded + 1600), 100u) << "run " << run;
+    }
 }
 
 // A working folder from before the analog settings file was shipped: start-up says so,
