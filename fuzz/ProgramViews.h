@@ -48,7 +48,7 @@ public:
     ProgramViews() {
         PrepareHeadlessQtEnvironment();
         static int argc = 1;
-        static char name[] = "test_file_fuzzer";
+        static char name[] = "test_file_views_fuzzer";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
         std::setlocale(LC_NUMERIC, "C");

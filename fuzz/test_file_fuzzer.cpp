@@ -1,16 +1,16 @@
 // Any bytes as the record of a test file (the member "vandorzip.diz" of a .z8p, .z8e or
 // .z6p archive): decoded in each layout as it is (the wrong size is refused) or, when no
-// layout has its size, repeated to the size of the layout its first byte names; loaded
-// into a slot as the load buttons do, and evaluated as the graphs page does: the four
-// roller runs, or the brake run. A record read from a file is written back and must
-// read back. Then the record goes into all four slots and the program draws every view
-// of them (ProgramViews.h), each slot showing another of its runs.
+// layout has its size, repeated to the size of the layout its first byte names (see
+// TestFileInput.h); loaded into a slot as the load buttons do, and evaluated as the
+// graphs page does: the four roller runs, or the brake run. A record read from a file is
+// written back and must read back. The reader runs here at its own speed; the views of
+// a loaded record are drawn by test_file_views_fuzzer.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
 #include "FuzzSupport.h"
-#include "ProgramViews.h"
+#include "TestFileInput.h"
 #include "evaluation/core/BrakeEvaluation.h"
 #include "evaluation/core/RunEvaluation.h"
 #include "files/TestFileRecord.h"
@@ -24,30 +24,6 @@ namespace {
 using files::TestFileLayout;
 
 constexpr int kSlot = 1;
-constexpr TestFileLayout kLayouts[] = {TestFileLayout::Z8p, TestFileLayout::Z8e, TestFileLayout::Z6p};
-
-// A roller test of four runs that speed up and a brake test that holds a few steps.
-std::unique_ptr<files::TestFileRecord> SeedRecord() {
-    auto record = files::NewTestRecord();
-    files::SetRecordText(*record, SlotTextField(0), "Seed run on the bench", 68);
-    record->correctionFactor = 1.04;
-    record->headerWords[0] = 11;
-    for (int run = 0; run < state::kRunsPerSlot; ++run) {
-        record->headerValues[run] = 95.0 + run;
-        for (int i = 0; i < 1200; ++i)
-            record->speedCounts[run * state::kRunSamples + i] = static_cast<std::uint32_t>(400000 - 250 * i - 40 * run);
-    }
-    record->pressure = 1013.0;
-    record->temperature = 21.5;
-    record->humidity = 40.0;
-    for (int i = 0; i < 3000; ++i) {
-        record->brakeSpeed[i] = 20.0 + i / 50.0;
-        record->brakeForce[i] = 150.0 + (i % 400);
-        record->brakeSetPoint[i] = 20.0 + 10 * (i / 500);
-        record->brakeFlags[i] = (i % 500) > 100 ? 1 : 0;
-    }
-    return record;
-}
 
 void EvaluateRollerRuns() {
     for (int run = 0; run < state::kRunsPerSlot; ++run) {
@@ -79,11 +55,6 @@ void EvaluateBrakeRun() {
     }
 }
 
-fuzz::ProgramViews& Views() {
-    static fuzz::ProgramViews views;
-    return views;
-}
-
 void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::TestFileRecord& record) {
     try {
         files::DecodeTestRecord(member, layout, record);
@@ -93,8 +64,6 @@ void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::Te
     files::StoreRecordInSlot(record, layout, kSlot);
     if (layout == TestFileLayout::Z8e) EvaluateBrakeRun();
     else EvaluateRollerRuns();
-    for (int slot = 0; slot < state::kSlots; ++slot) files::StoreRecordInSlot(record, layout, slot);
-    Views().DrawEveryView(layout == TestFileLayout::Z8e);
     if (layout == TestFileLayout::Z6p) return;  // read only
     files::DecodeTestRecord(files::EncodeTestRecord(record, layout), layout, record);
 }
@@ -102,20 +71,14 @@ void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::Te
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    Views();  // the program's start allocates the slots
-    return fuzz::WriteSeedsIfAsked(*argc, *argv, [] {
-        const auto record = SeedRecord();
-        return std::vector<fuzz::Bytes>{files::EncodeTestRecord(*record, TestFileLayout::Z8p),
-                                        files::EncodeTestRecord(*record, TestFileLayout::Z8e)};
-    });
+    state::AllocateSharedBuffers();  // the slots, as the program's start allocates them
+    return fuzz::WriteSeedsIfAsked(*argc, *argv, fuzz::TestFileSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::unique_ptr<files::TestFileRecord> record = files::NewTestRecord();
-    const fuzz::Bytes asItIs(data, data + size);
-    for (TestFileLayout layout : kLayouts) LoadAndEvaluate(asItIs, layout, *record);
-    if (size == 0 || files::LayoutOfRecordSize(size) != TestFileLayout::None) return 0;
-    const TestFileLayout layout = kLayouts[data[0] % 3];
-    LoadAndEvaluate(fuzz::Repeated(data + 1, size - 1, files::TestRecordSize(layout)), layout, *record);
+    fuzz::ForEachTestFileReading(data, size, [](const fuzz::Bytes& member, TestFileLayout layout) {
+        LoadAndEvaluate(member, layout, *record);
+    });
     return 0;
 }

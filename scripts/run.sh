@@ -22,6 +22,6 @@ echo "Working folder (settings files): $workdir"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the program on a virtual X display (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$repo_root/build/release/bin/dyno" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$repo_root/build/release/bin/dyno" "$@"
 fi
 exec "$repo_root/build/release/bin/dyno" "$@"

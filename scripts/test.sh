@@ -89,8 +89,8 @@ fuzz_reader() {  # <reader> <largest input>
 }
 mkdir -p "$fuzz_dir"
 # The largest input of each reader: a test file's record is 340,856 bytes at most.
-for run in gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 fuel_map:65536 \
-           chart_items:65536 zip_directory:65536 self_extractor:65536; do
+for run in gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 test_file_views:400000 \
+           fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   fuzz_reader "${run%%:*}" "${run#*:}" &
 done

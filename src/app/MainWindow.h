@@ -143,8 +143,9 @@ private:
     // A brake-controlled test of a mode: the brake settings read, the test run on
     // its live screen, then the remarks page.
     void RunBrakeTest(int mode);
-    // A close of the program asked for while a test ran was held until its end: with
-    // runs just recorded, the operator says whether to quit and lose them.
+    // A close of any of the program's windows asked for while a test or check ran was
+    // held until its end; it is the close of the program. With runs recorded and not
+    // saved, the operator says once whether to quit and lose them; else it quits.
     void AskCloseHeldDuringTest();
 
     app::ControlFactory make_{this};

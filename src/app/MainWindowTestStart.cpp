@@ -20,7 +20,7 @@ namespace {
 // The brake output that follows a main test: the whole percentage of "% Decelleration
 // Brake" x 4095 / 100 in whole numbers, held to the output's range.
 constexpr const char* kQuitDuringTestText =
-    "The program was asked to close during the test.\nQuit and discard the runs just recorded?";
+    "The program was asked to close during the test.\nQuit and discard the runs recorded and not saved?";
 constexpr const char* kQuitDuringTestCaption = "Quit";
 
 unsigned BrakeAfterTest(const AnsiString& text) {
@@ -52,8 +52,7 @@ void TForm1::RunBrakeTest(int mode) {
     read_brake_settings();
     brake_test_mode = mode;
     // A refused, cancelled or failed test leaves the main window as it was.
-    if (bench::RunBrakeTestOnScreen() != bench::BrakeStartOutcome::Ended) return;
-    PageControl1->SetActivePage(remarksside);
+    if (bench::RunBrakeTestOnScreen() == bench::BrakeStartOutcome::Ended) PageControl1->SetActivePage(remarksside);
     AskCloseHeldDuringTest();
 }
 
@@ -71,7 +70,10 @@ void TForm1::RunMainTestAndConclude() {
     build_speedo_needle_tables();
     // A test that did not run to its end (refused, cancelled at "Start new test", or
     // stopped by an error that already released the brake) changes nothing more.
-    if (bench::RunMainTestOnScreen() != bench::ScreenTestOutcome::Ended) return;
+    if (bench::RunMainTestOnScreen() != bench::ScreenTestOutcome::Ended) {
+        AskCloseHeldDuringTest();
+        return;
+    }
     const bool brake = enablebrakebox->Checked();
     if (brake) dac_write(0);
     if (weather_station == 1) corr_factor[0] = weather_correction();
@@ -80,12 +82,15 @@ void TForm1::RunMainTestAndConclude() {
     AskCloseHeldDuringTest();
 }
 
-// A close held during a test that recorded nothing goes on by itself once the program
-// is idle again (BusyAnswers.h); only recorded runs are worth the question.
+// The close may have been asked of the live screen (it has the focus during the test,
+// and covers the main window's title bar): whichever window it was, the program closes.
 void TForm1::AskCloseHeldDuringTest() {
-    if (!fw::TakeHeldClose(this)) return;
-    if (Application->MessageBox(kQuitDuringTestText, kQuitDuringTestCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        Close();
+    if (!fw::TakeHeldCloses()) return;
+    const bool unsaved = main_runs_unsaved || brake_run_unsaved;
+    if (unsaved &&
+        Application->MessageBox(kQuitDuringTestText, kQuitDuringTestCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    Close();
 }
 
 void TForm1::starttest_buttonClick(TObject*) {
@@ -111,6 +116,7 @@ void TForm1::revcountercheck_buttonClick(TObject*) {
     bench::PlaceLiveScreen();
     build_speedo_needle_tables();
     bench::RunMainTestOnScreen();
+    AskCloseHeldDuringTest();
 }
 
 void TForm1::checkadchannels_buttonClick(TObject*) {
@@ -118,6 +124,7 @@ void TForm1::checkadchannels_buttonClick(TObject*) {
     bench::PlaceLiveScreen();
     build_speedo_needle_tables();
     bench::RunMainTestOnScreen();
+    AskCloseHeldDuringTest();
 }
 
 void TForm1::set0pct_buttonClick(TObject*) {

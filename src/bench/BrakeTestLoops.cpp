@@ -24,7 +24,10 @@ bool BrakeTestSettings::AnyChannel() const {
     return std::any_of(std::begin(channels), std::end(channels), [](bool on) { return on; });
 }
 
+bool BrakeTestSettings::StoresSamples() const { return !(mode == 2 && continuous); }
+
 void ClearBrakeRunArrays() {
+    brake_run_unsaved = false;
     std::fill(std::begin(brake_speed_raw[0]), std::end(brake_speed_raw[0]), 0.0);
     std::fill(std::begin(brake_torque_raw[0]), std::end(brake_torque_raw[0]), 0.0);
     for (auto* channel : brake_analog) std::fill(std::begin(channel[0]), std::end(channel[0]), 0);
@@ -432,7 +435,7 @@ private:
     // The passes of one lock. True when the remote was pressed, false when the run
     // ends with the arrays full.
     bool LockedPasses() {
-        const bool store = !s_.continuous;
+        const bool store = s_.StoresSamples();
         const double per = s_.rpmMode && !(rpm_per_speed > 0.0) ? 1.0 : ShownPerKmh();
         const double step = (s_.rpmMode ? s_.updownRpmStep : s_.updownSpeedStep) / per;
         const double release = s_.rpmMode ? s_.updownRpmReleasePct : s_.updownSpeedReleasePct;

@@ -43,6 +43,8 @@ struct BrakeTestSettings {
     bool channels[10] = {};
 
     bool AnyChannel() const;
+    // Whether the run keeps its samples: constant velocity in real time stores none.
+    bool StoresSamples() const;
 };
 
 // Live-screen needles (the end-point tables' order).

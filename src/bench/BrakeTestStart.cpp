@@ -167,6 +167,6 @@ bool start_brake_test() {
     BrakeTestSettings run = settings;
     run.powerInKw = test_scale_flags[3] == 0;
     BrakeScreenView view;
-    RunBrakeTestLoop(run, view);
+    if (RunBrakeTestLoop(run, view) == BrakeTestOutcome::Ended && run.StoresSamples()) brake_run_unsaved = true;
     return true;
 }

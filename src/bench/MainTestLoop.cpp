@@ -20,6 +20,7 @@ bool MainTestSettings::AnyChannel() const {
 }
 
 void ClearMainTestSlot() {
+    main_runs_unsaved = false;
     std::fill(std::begin(slot_speed_counts[0]), std::end(slot_speed_counts[0]), 0u);
     std::fill(std::begin(slot_rpm_counts[0]), std::end(slot_rpm_counts[0]), 0u);
     for (int run = 0; run < state::kRunsPerSlot; ++run) {
@@ -343,7 +344,9 @@ private:
 }  // namespace
 
 MainTestOutcome RunMainTestSequence(const MainTestSettings& settings, MainTestView& view) {
-    return Sequence(settings, view).Run();
+    const MainTestOutcome outcome = Sequence(settings, view).Run();
+    if (outcome == MainTestOutcome::Recorded) main_runs_unsaved = true;
+    return outcome;
 }
 
 }  // namespace bench

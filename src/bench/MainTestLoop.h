@@ -84,11 +84,12 @@ enum class MainTestOutcome {
 };
 
 // Clears slot 0 of the main-test buffers for a new test: period counts, rpm, throttle
-// and the ten analog channels, every sample of every run.
+// and the ten analog channels, every sample of every run (nothing is left unsaved).
 void ClearMainTestSlot();
 
-// The phases and the four runs (the buffers cleared beforehand). Raises what the
-// bench raises (EBenchStalled, ...); the caller makes the bench safe.
+// The phases and the four runs (the buffers cleared beforehand); four recorded runs
+// are unsaved (main_runs_unsaved). Raises what the bench raises (EBenchStalled, ...);
+// the caller makes the bench safe.
 MainTestOutcome RunMainTestSequence(const MainTestSettings& settings, MainTestView& view);
 
 // The loop's busy pause between runs (3000 x delay_100us, about 300 ms).

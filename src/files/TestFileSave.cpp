@@ -11,6 +11,7 @@
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
 #include "files/TestFileControls.h"
+#include "state/TestControl.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
 #include "state/MainWindowControls.h"
@@ -57,6 +58,7 @@ bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout l
         ShowFileError("Cannot save file: " + error.Message);
         return false;
     }
+    if (outcome.saved) (layout == TestFileLayout::Z8e ? brake_run_unsaved : main_runs_unsaved) = false;
     if (!outcome.saved)
         ShowFileError("Cannot save file " + archive + ": " + outcome.reason +
                           ". The test is still in memory; a copy of its record is kept in " + outcome.keptMember);

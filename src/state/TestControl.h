@@ -40,3 +40,8 @@ extern std::int32_t lambda_yellow_switch, lambda_blue_switch;
 // and of the Hold'n Go rpm, taken at the start of each test.
 extern std::int32_t throttle_recording;
 extern double main_holdn_go_rpm;
+
+// Runs recorded and not saved since: the main test's four runs of slot 0 (a .z8p file
+// keeps them) and the brake-controlled test's run (a .z8e file). A new test of the kind
+// clears its buffers, and with them what was unsaved.
+extern bool main_runs_unsaved, brake_run_unsaved;

@@ -16,6 +16,7 @@
 #include "bench/TestSettings.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphPageUpdate.h"
+#include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
@@ -279,6 +280,18 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheThrottleOpens)
     for (int i = lock / 3; i < lock; ++i) ASSERT_NEAR(brake_speed_raw[0][i], setPoint, 2.0) << i;
     for (int i = lock - 50; i < lock; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
     EXPECT_GT(brake_torque_raw[0][lock - 1], 1.3 * brake_torque_raw[0][lock / 3]) << "the brake held more";
+}
+
+// In real time (save disabled) constant velocity stores nothing: a close held during
+// it is carried out at its end without a question about runs.
+TEST_F(BrakeTestsTest, ACloseDuringARealTimeTestQuitsWithoutAskingAboutRuns) {
+    StartProgram();
+    ASSERT_TRUE(Form1->continoustest_check->Checked());
+    fw::HoldClose(Form1);
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u) << "only \"Start new test\"";
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(BrakeTestsTest, ConstantVelocitySwitchStepsMoveTheSetPointByTheSpeedStep) {

@@ -2,6 +2,10 @@
 // "Start new test", then the simulated bench's operator drives the runs with the
 // throttle and the remote button. Afterwards slot 0 holds four runs, the live screen
 // is closed and the main window shows its remarks page.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -111,21 +115,23 @@ TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
 
 // The window manager's close during a test is held until the test ends (the program
 // answers the window manager meanwhile); then the operator says once whether to quit
-// and lose the runs just recorded.
-void CloseAskedDuringTheTest(MainTestTest& test, int answer) {
-    fw::HoldClose(Form1);  // as the layer holds it when it comes during the test
+// and lose the runs recorded and not saved. The close may come to the main window or
+// to the live screen, which has the focus during the test (Alt+F4 goes to it): either
+// is the close of the program.
+void CloseAskedDuringTheTest(MainTestTest& test, TCustomForm* window, int answer) {
+    fw::HoldClose(window);  // as the layer holds it when it comes during the test
     MainTestTest::AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Quit"));
     MainTestTest::PressF3();
     test.ExpectScreenClosedOnRemarksPage();
     ASSERT_FALSE(fw::ShownBoxes().empty());
-    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs just recorded"), 0);
-    EXPECT_FALSE(fw::TakeHeldClose(Form1)) << "asked once";
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
+    EXPECT_FALSE(fw::TakeHeldCloses()) << "asked once";
 }
 
 TEST_F(MainTestTest, ACloseAskedDuringTheTestAndNoKeepsTheProgramWithItsRuns) {
     StartProgram();
-    CloseAskedDuringTheTest(*this, IDNO);
+    CloseAskedDuringTheTest(*this, Form1, IDNO);
     ExpectFourRecordedRuns();
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(Form1->Visible()) << "the result stays shown";
@@ -133,8 +139,46 @@ TEST_F(MainTestTest, ACloseAskedDuringTheTestAndNoKeepsTheProgramWithItsRuns) {
 
 TEST_F(MainTestTest, ACloseAskedDuringTheTestAndYesQuits) {
     StartProgram();
-    CloseAskedDuringTheTest(*this, IDYES);
+    CloseAskedDuringTheTest(*this, Form1, IDYES);
     EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainTestTest, AltF4OnTheLiveScreenDuringTheTestIsTheProgramsClose) {
+    StartProgram();
+    CloseAskedDuringTheTest(*this, state::Window(Form12), IDYES);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+// A check records nothing and clears the main test's runs: a close held during it
+// quits when it ends, unless a brake-controlled test's run is still unsaved, which the
+// operator is asked about first.
+TEST_F(MainTestTest, ACloseDuringACheckQuitsAtItsEnd) {
+    StartProgram();
+    Form1->test360button->SetChecked(true);
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    fw::HoldClose(state::Window(Form12));
+    fw::ClearShownBoxes();
+    AnswerStartNewTest();
+    Click(Form1->revcountercheck_button);
+    EXPECT_EQ(fw::ShownBoxes().size(), 1u) << "only \"Start new test\": nothing unsaved is left to ask about";
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainTestTest, ACloseDuringACheckAsksFirstForABrakeRunNotSaved) {
+    StartProgram();
+    Form1->continoustest_check->SetChecked(false);  // record the samples
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ASSERT_GT(brake_speed_raw[0][10], 0.0) << "the brake test recorded its run";
+    fw::HoldClose(state::Window(Form12));
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Quit"));
+    Click(Form1->checkadchannels_button);
+    ASSERT_FALSE(fw::ShownBoxes().empty());
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_GT(brake_speed_raw[0][10], 0.0) << "the run is kept";
 }
 
 TEST_F(MainTestTest, WithTheBrakeEnabledTheOutputsFollowTheTest) {
@@ -282,6 +326,67 @@ TEST_F(MainTestTest, AMinutesStandstillWaitsForTheRiderWhileTheScreenFollows) {
     std::int64_t longest = 0;
     for (std::size_t k = 1; k < refreshes.size(); ++k) longest = std::max(longest, refreshes[k] - refreshes[k - 1]);
     EXPECT_LT(longest, 3'000'000'000) << "the screen followed during the standstill";
+}
+
+// The throttle box beside the run number: the columns of the live screen's box that
+// show white, from the first to the last (three digits of 24 points take about 60).
+int WhiteColumnsOfThrottleBox() {
+    const TForm12& screen = *state::Window(Form12);
+    const TPoint origin = screen.ClientOrigin();
+    const QRect box(383, 375, 470 - 383, 405 - 375);
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, origin.x + box.x(), origin.y + box.y(), box.width(), box.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    int first = -1, last = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (shot.pixel(x, y) == qRgb(255, 255, 255)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// With throttle recording on (the throttle calibrated at 0.501 V and 4.501 V, the
+// lambda channel beside it), the operator at full throttle reads "100" in the box
+// through each run, and each run records it.
+TEST_F(MainTestTest, TheThrottleBoxShowsFullThrottleThroughEachRun) {
+    StartProgram();
+    Form1->channel1button->SetChecked(true);
+    Form1->channel10button->SetChecked(true);
+    Form1->ch10_thrpos_check->SetChecked(true);
+    Form1->thr_0_edit->SetText("0.501");
+    Form1->thr_100_edit->SetText("4.501");
+    int looks = 0, hundreds = 0;
+    std::int64_t fullSince = -1;
+    // Paced to the wall clock, the bench keeps the program in step with real time: the
+    // hook's 16 ms pass in bench time, mostly inside the loop's drawing.
+    kernel::SetHookClock([&] { return bench_->NowNs(); });
+    kernel::SetWaitHook([&] {
+        FlushScreen();
+        const bool full = state::Window(Form12)->Visible() && bench_->GetOperator().Throttle() >= 1.0;
+        if (!full) {
+            fullSince = -1;
+            return;
+        }
+        if (fullSince < 0) fullSince = bench_->NowNs();
+        if (bench_->NowNs() - fullSince < 50'000'000) return;  // the box has had a pass since
+        ++looks;
+        if (WhiteColumnsOfThrottleBox() >= 45) ++hundreds;
+    });
+    AnswerStartNewTest();
+    PressF3();
+    kernel::SetHookClock({});
+    kernel::SetWaitHook([] { FlushScreen(); });
+    ExpectFourRecordedRuns();
+    EXPECT_GT(looks, 40);
+    EXPECT_EQ(hundreds, looks) << "looks at the box at full throttle that read 100";
+    for (int run = 0; run < 4; ++run) {
+        const std::uint16_t* recorded = slot_throttle_pct[0][run];
+        EXPECT_EQ(*std::max_element(recorded, recorded + 1600), 100u) << "run " << run;
+    }
 }
 
 // A working folder from before the analog settings file was shipped: start-up says so,

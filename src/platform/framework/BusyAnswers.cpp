@@ -132,6 +132,13 @@ bool fw::TakeHeldClose(TCustomForm* form) {
     return true;
 }
 
+bool fw::TakeHeldCloses() {
+    std::vector<QPointer<QWidget>>& held = Busy().heldCloses;
+    const bool any = std::any_of(held.begin(), held.end(), [](const QPointer<QWidget>& w) { return !w.isNull(); });
+    held.clear();
+    return any;
+}
+
 void fw::HoldClose(TCustomForm* form) {
     if (form == nullptr) return;
     TakeHeldClose(form);  // asked twice: held once

@@ -24,6 +24,10 @@ void AnswerWindowSystem();
 // Whether a close of the form was asked while the window thread was busy. The close is
 // then the caller's: taken, it is forgotten here and not carried out.
 bool TakeHeldClose(TCustomForm* form);
+// Whether a close of any of the program's windows was asked meanwhile: for a program
+// whose windows are one program to the operator (the close of a screen shown during
+// the work is the close of the program). Every held close is then the caller's.
+bool TakeHeldCloses();
 
 // Holds a close of the form as one asked for during busy work.
 void HoldClose(TCustomForm* form);

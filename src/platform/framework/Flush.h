@@ -8,6 +8,7 @@ void FlushScreen();
 
 // Keeps what is drawn off the screen until the matching ReleaseFlush (calls nest): a
 // loop that erases an indicator and draws it at its new place shows no frame with
-// the indicator missing. Nothing is lost; the next flush after the release shows it.
+// the indicator missing. Nothing is lost: a flush asked for meanwhile (FlushScreen, a
+// wait of the program) is carried out at the release.
 void HoldFlush();
 void ReleaseFlush();

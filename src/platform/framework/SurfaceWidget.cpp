@@ -39,6 +39,11 @@ struct FlushState {
     int repaintDepth = 0;
     // HoldFlush calls not yet released: drawing stays off the screen meanwhile.
     int held = 0;
+    // A flush was asked for while held (a program's wait inside the held drawing): it
+    // is carried out at the release. The waits come every 16 ms; paced to the wall
+    // clock they fall inside the loop's held drawing again and again, and a flush
+    // left for the next wait would leave the screen standing.
+    bool flushAtRelease = false;
     int flushes = 0;
     // Flushes under way: a repaint of an invalid area flushes its own drawing, which
     // runs a flush inside the one that called the repaint.
@@ -240,9 +245,11 @@ void Flusher::ScheduleIdle() {
 void Flusher::FlushAll(bool repaintInvalid) {
     FlushState& s = State();
     if (painting > 0 || s.repaintDepth > 0 || s.held > 0) {
+        if (s.held > 0) s.flushAtRelease = true;
         ScheduleIdle();
         return;
     }
+    s.flushAtRelease = false;
     if (s.flushDepth == 0) s.gone.clear();
     ++s.flushDepth;
     struct Leave {
@@ -302,5 +309,6 @@ void HoldFlush() { ++fw::detail::State().held; }
 
 void ReleaseFlush() {
     fw::detail::FlushState& s = fw::detail::State();
-    if (s.held > 0) --s.held;
+    if (s.held == 0 || --s.held > 0 || !s.flushAtRelease) return;
+    fw::detail::Flusher::FlushAll(false);
 }

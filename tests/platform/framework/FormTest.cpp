@@ -17,6 +17,7 @@
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Timer.h"
+#include "WindowManagerReport.h"
 
 namespace {
 
@@ -360,6 +361,16 @@ INSTANTIATE_TEST_SUITE_P(
                        Qt::WindowCloseButtonHint, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Notes the window's change to minimised, however soon it is undone.
+class MinimisedSeen : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized()) seen = true;
+        return false;
+    }
+    bool seen = false;
+};
+
 // Some window managers draw a minimise button on every frame. Minimised through it, a
 // window whose frame has none (a dialog) comes straight back; a main window stays down.
 TEST(WindowState, TheWindowSystemMinimisesOnlyFramesWithAMinimiseButton) {
@@ -373,7 +384,10 @@ TEST(WindowState, TheWindowSystemMinimisesOnlyFramesWithAMinimiseButton) {
         form.SetBorderStyle(c.border);
         form.SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
         form.Show();
-        form.Widget()->windowHandle()->showMinimized();  // as the window manager reports it
+        MinimisedSeen minimised;
+        form.Widget()->installEventFilter(&minimised);
+        ReportMinimisedByWindowManager(form.Widget());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return minimised.seen; }, 2000)) << "the report reached the window";
         QTest::qWait(20);
         EXPECT_EQ(form.Widget()->isMinimized(), c.staysDown);
         EXPECT_EQ(form.WindowState(), c.staysDown ? wsMinimized : wsNormal);

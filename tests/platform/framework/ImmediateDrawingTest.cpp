@@ -221,4 +221,21 @@ TEST_F(NeedleLoop, AHeldFlushShowsNoFrameUntilItIsReleased) {
     EXPECT_EQ(FrameOnScreen(), 8);
 }
 
+// A wait of the program inside the held drawing asks for a flush (its hook): the
+// flush is carried out when the outermost hold is released, not left for a later
+// wait, which may fall inside the next held drawing again.
+TEST_F(NeedleLoop, AFlushAskedWhileHeldIsCarriedOutAtTheRelease) {
+    DrawFrame(5);
+    FlushScreen();
+    ASSERT_EQ(FrameOnScreen(), 5);
+    HoldFlush();
+    HoldFlush();
+    DrawFrame(6);
+    FlushScreen();
+    ReleaseFlush();
+    EXPECT_EQ(FrameOnScreen(), 5) << "still held once";
+    ReleaseFlush();
+    EXPECT_EQ(FrameOnScreen(), 6) << "released: the flush asked for meanwhile";
+}
+
 }  // namespace
