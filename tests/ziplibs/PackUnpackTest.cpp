@@ -423,6 +423,7 @@ TEST_F(ZipLibraries, AMissingBaseFolderIsRefusedAndNothingIsWrittenElsewhere) {
     WriteFile(in + "/a.txt", "a");
     ASSERT_EQ(Pack("a.txt"), 1);
     const std::string missing = scratch / "missing";
+    recorder.reports.clear();
     UnpackRequest r(archive, missing, recorder);
     r.p.OverWrite = 1;
     EXPECT_EQ(r.Run(), 0);
