@@ -41,8 +41,7 @@ int CreateTemporaryBeside(const std::string& path, std::string& name, std::size_
 bool ArchiveWriter::CreateTemporary(const std::string& beside, std::size_t nameLimit) {
     fd_ = CreateTemporaryBeside(beside, path_, nameLimit);
     if (fd_ < 0) return Fail(errno);
-    buffer_.reserve(kWriteBuffer);
-    return true;
+    return true;  // the buffer grows with what is written (a small file takes little)
 }
 
 bool ArchiveWriter::Fail(int err) {

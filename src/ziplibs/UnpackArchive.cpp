@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "ziplibs/ArchiveReader.h"
@@ -102,8 +103,13 @@ private:
         std::uint32_t dosDateTime = 0;
     };
     std::vector<Extracted> extracted_;
+    std::unordered_map<std::string, std::size_t> waitingFor_;  // target -> its file in extracted_
     // The file waiting to replace target, or null.
     Extracted* Waiting(const std::string& target);
+    // A stamp's time; the conversion asks for the time zone each time, so each stamp
+    // is converted once.
+    std::time_t TimeOfStamp(std::uint32_t dosDateTime);
+    std::unordered_map<std::uint32_t, std::time_t> stampTimes_;
     mode_t defaultMode_ = 0644;  // of a new file, read once for the operation (ExtractFiles)
     std::vector<bool> overlapping_;  // entries sharing their data with another (ExtractFiles)
     std::set<std::string> madeDirectories_;  // folders made or found under the base folder
@@ -117,9 +123,14 @@ Unpacker::~Unpacker() {
 }
 
 Unpacker::Extracted* Unpacker::Waiting(const std::string& target) {
-    for (Extracted& file : extracted_)
-        if (file.target == target) return &file;
-    return nullptr;
+    auto found = waitingFor_.find(target);
+    return found == waitingFor_.end() ? nullptr : &extracted_[found->second];
+}
+
+std::time_t Unpacker::TimeOfStamp(std::uint32_t dosDateTime) {
+    auto [at, added] = stampTimes_.try_emplace(dosDateTime, 0);
+    if (added) at->second = TimeFromDosDateTime(dosDateTime);
+    return at->second;
 }
 
 bool Unpacker::OpenArchive() {
@@ -313,13 +324,14 @@ bool Unpacker::ExtractOne(std::size_t index) {
     std::string temp = out.Path();
     if (!out.Close(false)) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
     chmod(temp.c_str(), ModeOf(e));
-    SetModificationTime(temp, TimeFromDosDateTime(e.header.dosDateTime));
+    SetModificationTime(temp, TimeOfStamp(e.header.dosDateTime));
     out.Release();
     Extracted file{temp, target, relative, shown, e.header.dosDateTime};
     if (Extracted* earlier = Waiting(target)) {
         unlink(earlier->temp.c_str());  // replaced by this entry before it ever reached the target
         *earlier = std::move(file);
     } else {
+        waitingFor_.emplace(target, extracted_.size());
         extracted_.push_back(std::move(file));
     }
     return true;
@@ -337,6 +349,7 @@ int Unpacker::PutInPlace() {
         }
         failed = static_cast<int>(extracted_.size());
         extracted_.clear();
+        waitingFor_.clear();
         return failed;
     }
     for (const Extracted& file : extracted_) {
@@ -349,6 +362,7 @@ int Unpacker::PutInPlace() {
         }
     }
     extracted_.clear();
+    waitingFor_.clear();
     return failed;
 }
 
