@@ -24,6 +24,10 @@ void OpenSourceArchive(const AnsiString& name, SourceArchive& archive, int spann
         throw EZipArchiver(10201, true);
     }
     if (archive.dir.entries.size() > 0xFFFF) throw EZipArchiver(10205, true);
+    // Entries are copied record by record: one beyond the format's limits cannot be,
+    // and overlapping ones would each copy the shared data again.
+    if (!ziplib::EntriesCanBeCopied(archive.file, archive.dir, error))
+        throw EZipArchiver(error.errorClass == zipabi::kErrTooLarge ? 10205 : 10207, true);
     unsigned char raw[kEndRecordSize];
     if (!archive.file.Read(archive.dir.endRecordPos, raw, sizeof raw)) throw EZipArchiver(11011, true);
     archive.end = DecodeEndRecord(raw);

@@ -401,6 +401,9 @@ private:
     int LoadLibraryModule(bool pack);
     void ReadDirectory(const ziplib::FileSource& source);
     bool SizesFitArchive(const ZipDirEntry& Entry) const;
+    // The listed entry of that name to extract into memory, or null after a message
+    // saying why there is none: no such entry, or one beyond the format's limits.
+    const ZipDirEntry* EntryForStream(const AnsiString& Name);
     void HandleCallback(zipabi::ZCallBackStruct& Rec);
     void AnswerPassword(zipabi::ZCallBackStruct& Rec);
     void FireProgress(ProgressType Type, const AnsiString& Name, std::int64_t Size);

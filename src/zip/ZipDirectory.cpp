@@ -179,11 +179,9 @@ void TZipArchiver::ReadDirectory(const ziplib::FileSource& source) {
         AnsiString name(Utf8ToCp1252(ziptext::StoredNameToUtf8(ReadText(*dir, pos, limit, h.nameLength, 11017),
                                                                 h.flags, FCodePage, h.hostSystem, h.specVersion)));
         std::string extra = ReadText(*dir, pos, limit, h.extraLength, 10201);
-        switch (ApplyZip64Extra(h, extra)) {
-            case Zip64Fields::Applied: break;
-            case Zip64Fields::Missing: throw EZipArchiver(10201, true);
-            case Zip64Fields::TooLarge: throw EZipArchiver(10205, true);
-        }
+        // An entry whose size or place needs more than 32 bits is listed with the
+        // saturated fields of the format; extracting it is refused.
+        if (ApplyZip64Extra(h, extra) == Zip64Fields::Missing) throw EZipArchiver(10201, true);
         FillFromHeader(*entry, h);
         entry->ExtraData.assign(extra.begin(), extra.end());
         bool directoryOnly = IsDirectoryName(name.str());

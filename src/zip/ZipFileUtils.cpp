@@ -94,7 +94,8 @@ int TZipArchiver::CopyFileA(const AnsiString& In, const AnsiString& Out) {
         // The copy goes into a new file beside the destination, which replaces an
         // existing destination only when the copy is complete.
         std::string name;
-        int out = ziplib::CreateHiddenBeside(target, name);
+        fw::sys::RemoveDeadTemporariesBeside(target);
+        int out = ziplib::CreateTemporaryBeside(target, name);
         if (out < 0) {
             result = -1;
         } else {

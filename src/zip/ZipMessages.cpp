@@ -34,6 +34,7 @@ const std::map<int, const char*>& Texts() {
         {10204, "The archive size does not match its end record"},
         {10205, "The archive uses 64-bit extensions for an entry or a place beyond 4 GiB, which cannot be read here"},
         {10206, "The archive is damaged, so nothing is done with it (it is left as it is): "},
+        {10207, "Entries of the archive share their data (possible zip bomb), so nothing is done with it"},
         // renaming and copying entries
         {10140, "The data in front of the archive could not be copied"},
         {10141, "Entries of a spanned archive cannot be renamed"},
@@ -47,6 +48,8 @@ const std::map<int, const char*>& Texts() {
         {10185, "The destination archive could not be opened"},
         {10186, "Entries cannot be copied from or into a spanned archive"},
         {10187, "An archive can hold at most 65535 entries"},
+        {10188, "The name holds characters that Windows-1252 cannot show (shown as ?), so it cannot name an entry to rename: "},
+        {10189, "Names of entries to rename may not contain wildcards: "},
         // adding
         {10301, "Nothing to add"},
         {10302, "Encryption asked for, but no password given and no dialog may be shown"},
@@ -60,6 +63,8 @@ const std::map<int, const char*>& Texts() {
         // extracting
         {10501, "Exception while extracting: "},
         {10502, "No password and no password handler: encrypted files will be skipped"},
+        {10503, "The folder to extract into does not exist: "},
+        {10504, "The size or place of the entry lies beyond 4 GiB, which is not supported: "},
         // pack library
         {10601, "Pack library loaded from"},
         {10602, "The pack library has no PackDllExec entry"},

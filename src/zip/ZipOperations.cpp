@@ -57,6 +57,23 @@ bool TZipArchiver::SizesFitArchive(const ZipDirEntry& Entry) const {
     return std::uint64_t{Entry.UncompressedSize} <= std::uint64_t{Entry.CompressedSize} * 1100 + 65536;
 }
 
+const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
+    for (const auto& entry : FZipContents) {
+        if (!ziptext::SameEntryName(entry->FileName.str(), Name.str())) continue;
+        // Saturated fields: the sizes stand in the format's 64-bit extension.
+        if (entry->UncompressedSize == 0xFFFFFFFF || entry->CompressedSize == 0xFFFFFFFF ||
+            entry->RelOffLocalHdr == 0xFFFFFFFF) {
+            ShowZipMessage(10504, Name);
+            return nullptr;
+        }
+        if (!SizesFitArchive(*entry))
+            throw Exception("the size of " + entry->FileName + " in the directory does not fit the archive");
+        return entry.get();
+    }
+    ShowExceptionError(EZipArchiver(10183, FZipFileName, Name));
+    return nullptr;
+}
+
 void TZipArchiver::ShowNoArchive() {
     if (FDamagedArchive.IsEmpty()) return ShowZipMessage(10102, "");
     ShowZipMessage(10206, FDamagedArchive);
@@ -221,6 +238,10 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     ClearResults();
     if (UseStream < 2 && !FileExists(FZipFileName)) return ShowNoArchive();
     if (FUnzBusy) return;
+    // Files go into ExtrBaseDir or, when none is set, the current folder; never
+    // elsewhere because the folder named is missing.
+    if (UseStream == 0 && !FExtrBaseDir.IsEmpty() && !DirectoryExists(FExtrBaseDir))
+        return ShowZipMessage(10503, FExtrBaseDir);
     bool noPasswordPossible = FUnattended && FPassword.IsEmpty() && !OnPasswordError;
     if (noPasswordPossible) {
         FPasswordReqCount = 0;
@@ -252,27 +273,21 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     try {
         SetUnZipSwitches(*record, archivePath, version);
         zipabi::UnzipParams& p = record->params;
-        // Files land in ExtrBaseDir when it names a folder, else in the current folder;
-        // the process's current folder is left as it is.
-        // (Extracting to memory writes no file.)
-        std::string base = UseStream != 0                   ? std::string(".")
-                           : DirectoryExists(FExtrBaseDir) ? fw::SystemFileName(FExtrBaseDir)
-                                                           : CurrentDirectory();
+        // The process's current folder is left as it is. (Extracting to memory
+        // writes no file.)
+        std::string base = UseStream != 0            ? std::string(".")
+                           : FExtrBaseDir.IsEmpty() ? CurrentDirectory()
+                                                    : fw::SystemFileName(FExtrBaseDir);
         p.BaseDir = record->Keep(base);
         for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(Cp1252ToUtf8(FFSpecArgs->Strings(i).str()));
         bool outputReady = false;
         if (UseStream == 1 && FFSpecArgs->Count() > 0) {
-            std::string wanted = FFSpecArgs->Strings(0).str();
-            for (const auto& entry : FZipContents) {
-                if (!ziptext::SameEntryName(entry->FileName.str(), wanted)) continue;
-                if (!SizesFitArchive(*entry))
-                    throw Exception("the size of " + entry->FileName + " in the directory does not fit the archive");
+            if (const ZipDirEntry* entry = EntryForStream(FFSpecArgs->Strings(0))) {
                 FZipStream->SetSize(entry->UncompressedSize);
                 p.UseOutStream = 1;
                 p.OutStream = entry->UncompressedSize ? FZipStream->Memory() : &emptyOutput;
                 p.OutStreamSize = entry->UncompressedSize;
                 outputReady = true;
-                break;
             }
         } else if (UseStream == 2) {
             if (InStream->Size() > kMaxStreamSize || FZipStream->Size() > kMaxStreamSize) throw std::bad_alloc();

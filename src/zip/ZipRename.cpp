@@ -1,6 +1,7 @@
 // TZipArchiver: renaming entries and copying entries into another archive. Both
 // rewrite the archive record by record into a new file beside it, which replaces the
 // old archive only when it is complete; a failure leaves the old archive as it was.
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -85,7 +86,13 @@ int TZipArchiver::Rename(const std::vector<RenameEntry>& RenameList, unsigned lo
         RemoveDriveSpec(e.SourceName);
         RemoveDriveSpec(e.DestName);
         if (ziptext::HasWildcard(e.SourceName.str()) || ziptext::HasWildcard(e.DestName.str())) {
-            ShowZipMessage(10307, "");
+            // A listed name shows a character Windows-1252 has not as '?'.
+            const bool listed = ziptext::HasWildcard(e.SourceName.str()) &&
+                                std::any_of(FZipContents.begin(), FZipContents.end(), [&](const auto& entry) {
+                                    return ziptext::SameEntryName(entry->FileName.str(), e.SourceName.str());
+                                });
+            if (listed) ShowZipMessage(10188, e.SourceName);
+            else ShowZipMessage(10189, ziptext::HasWildcard(e.SourceName.str()) ? e.SourceName : e.DestName);
             return -7;
         }
         if (e.SourceName.IsEmpty() || e.SourceName.str().back() == '\\') {

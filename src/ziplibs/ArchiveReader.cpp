@@ -51,6 +51,20 @@ bool FileSource::Open(const std::string& path) {
 bool FileSource::Read(std::uint64_t offset, void* dst, std::size_t n) const {
     if (offset > size_ || n > size_ - offset) return false;
     if (ReadHeld(offset, dst, n)) return true;
+    if (n > kReadAhead / 2) return ReadFile(offset, dst, n);
+    if (!block_ || offset < blockAt_ || offset - blockAt_ > blockSize_ || n > blockSize_ - (offset - blockAt_)) {
+        if (!block_) block_ = std::make_unique_for_overwrite<unsigned char[]>(kReadAhead);
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kReadAhead, size_ - offset));
+        blockSize_ = 0;
+        if (!ReadFile(offset, block_.get(), size)) return false;
+        blockAt_ = offset;
+        blockSize_ = size;
+    }
+    if (n > 0) std::memcpy(dst, block_.get() + (offset - blockAt_), n);
+    return true;
+}
+
+bool FileSource::ReadFile(std::uint64_t offset, void* dst, std::size_t n) const {
     auto* p = static_cast<unsigned char*>(dst);
     while (n > 0) {
         ssize_t got = pread(fd_, p, n, static_cast<off_t>(offset));
@@ -196,14 +210,15 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
             Zip64Fields fields = ApplyZip64Extra(e.header, e.extra);
             if (fields == Zip64Fields::Missing)
                 return Fail(error, kErrArchive, "64-bit sizes of " + e.name + " missing");
-            if (fields == Zip64Fields::TooLarge)
-                return Fail(error, kErrTooLarge, e.name + " or its place lies beyond 4 GiB, which is not supported");
-            // The values now stand in the header itself, which is how a copy writes them.
-            e.extra = WithoutZip64Extra(e.extra);
-            e.header.extraLength = static_cast<std::uint16_t>(e.extra.size());
+            e.beyondLimits = fields == Zip64Fields::TooLarge;
+            if (!e.beyondLimits) {
+                // The values now stand in the header itself, which is how a copy writes them.
+                e.extra = WithoutZip64Extra(e.extra);
+                e.header.extraLength = static_cast<std::uint16_t>(e.extra.size());
+            }
         }
         e.localOffset = e.header.localHeaderOffset + shift;
-        if (e.localOffset + kLocalHeaderSize > centralStart)
+        if (!e.beyondLimits && e.localOffset + kLocalHeaderSize > centralStart)
             return Fail(error, kErrArchive, "local header offset out of range");
         dir.entries.push_back(std::move(e));
     }
@@ -215,6 +230,7 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
 bool LocateEntry(const ByteSource& source, const ArchiveDirectory& dir, const ArchiveEntry& entry,
                  EntryExtent& extent, ArchiveError& error) {
     using namespace zipabi;
+    if (entry.beyondLimits) return Fail(error, kErrTooLarge, BeyondLimitsText(entry.name));
     unsigned char raw[kLocalHeaderSize];
     if (!source.Read(entry.localOffset, raw, sizeof raw) || Get32(raw) != kLocalHeaderSig)
         return Fail(error, kErrArchive, "bad local header of " + entry.name);
@@ -266,6 +282,23 @@ std::vector<bool> OverlappingEntries(const ByteSource& source, const ArchiveDire
         if (!furthest || r.end > furthest->end) furthest = &r;
     }
     return overlapping;
+}
+
+std::string BeyondLimitsText(const std::string& entryName) {
+    return entryName + ": its size or place lies beyond 4 GiB, which is not supported";
+}
+
+std::string OverlapText(const std::string& entryName) {
+    return "the data of " + entryName + " overlap those of another entry (possible zip bomb)";
+}
+
+bool EntriesCanBeCopied(const ByteSource& source, const ArchiveDirectory& dir, ArchiveError& error) {
+    for (const ArchiveEntry& e : dir.entries)
+        if (e.beyondLimits) return Fail(error, zipabi::kErrTooLarge, BeyondLimitsText(e.name));
+    const std::vector<bool> overlapping = OverlappingEntries(source, dir);
+    for (std::size_t i = 0; i < overlapping.size(); ++i)
+        if (overlapping[i]) return Fail(error, zipabi::kErrArchive, OverlapText(dir.entries[i].name));
+    return true;
 }
 
 }  // namespace ziplib

@@ -43,11 +43,19 @@ public:
     // False with errno set when the file cannot be opened.
     bool Open(const std::string& path);
     std::uint64_t Size() const override { return size_; }
+    // Small reads are served from a block of the file read ahead (kReadAhead bytes
+    // from the first one missed): the headers and data of small entries, read one
+    // after another, cost one read of the file per block instead of several each.
     bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
+    static constexpr std::size_t kReadAhead = 512 * 1024;
 
 private:
+    bool ReadFile(std::uint64_t offset, void* dst, std::size_t n) const;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    mutable std::unique_ptr<unsigned char[]> block_;
+    mutable std::uint64_t blockAt_ = 0;
+    mutable std::size_t blockSize_ = 0;
 };
 
 class MemorySource : public ByteSource {
@@ -69,6 +77,10 @@ struct ArchiveEntry {
     std::string extra;
     std::string comment;
     std::uint64_t localOffset = 0;  // position of the local header in the file
+    // A size or the place of the entry needs the format's 64-bit extension: such an
+    // entry is listed (its saturated fields and its extra field as stored) but neither
+    // unpacked nor copied.
+    bool beyondLimits = false;
 };
 
 struct ArchiveDirectory {
@@ -83,9 +95,18 @@ struct ArchiveError {
     std::string text;
 };
 
-// Reads the directory; false with a reason when the archive is damaged, spanned,
-// beyond the plain format's limits or not a zip archive at all.
+// Reads the directory; false with a reason when the archive is damaged, spanned or
+// not a zip archive at all. Entries beyond the plain format's limits are kept and
+// marked (beyondLimits).
 bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, ArchiveError& error);
+
+// What a writer that copies the entries of an archive refuses: an entry beyond the
+// plain format's limits (kErrTooLarge), or entries whose data overlap (kErrArchive,
+// OverlapText). False with the reason.
+bool EntriesCanBeCopied(const ByteSource& source, const ArchiveDirectory& dir, ArchiveError& error);
+// The reasons, given the entry's name as shown.
+std::string BeyondLimitsText(const std::string& entryName);
+std::string OverlapText(const std::string& entryName);
 
 // Where an entry's data lie: checks the entry's local header against the file.
 struct EntryExtent {

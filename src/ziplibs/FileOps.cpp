@@ -32,20 +32,16 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
 
 ArchiveWriter::~ArchiveWriter() { Discard(); }
 
-int CreateHiddenBeside(const std::string& path, std::string& name) {
-    const std::string random = ".XXXXXX";
-    const std::string stem = fw::sys::StemBeside(path, 1 + random.size());
-    name = JoinPath(DirectoryOf(path), "." + FileNameOf(stem) + random);
-    const int fd = mkstemp(name.data());
+int CreateTemporaryBeside(const std::string& path, std::string& name, std::size_t nameLimit) {
+    const int fd = fw::sys::CreateTemporaryBeside(path, name, 0600, nameLimit);
     if (fd < 0) name.clear();
     return fd;
 }
 
-bool ArchiveWriter::CreateTemporary(const std::string& beside) {
-    fd_ = CreateHiddenBeside(beside, path_);
+bool ArchiveWriter::CreateTemporary(const std::string& beside, std::size_t nameLimit) {
+    fd_ = CreateTemporaryBeside(beside, path_, nameLimit);
     if (fd_ < 0) return Fail(errno);
-    buffer_.reserve(kWriteBuffer);
-    return true;
+    return true;  // the buffer grows with what is written (a small file takes little)
 }
 
 bool ArchiveWriter::Fail(int err) {
@@ -140,16 +136,19 @@ int CopyFileContents(const std::string& source, int dstFd) {
 }  // namespace
 
 int SyncFileSystems(const std::vector<std::string>& files) {
+    // A file lies on the file system of its folder: each folder is asked once.
+    std::set<std::string> folders;
+    for (const std::string& file : files) folders.insert(DirectoryOf(file));
     std::set<dev_t> done;
     int firstError = 0;
-    for (const std::string& file : files) {
+    for (const std::string& folder : folders) {
         struct stat st {};
-        if (stat(file.c_str(), &st) != 0) {
+        if (stat(folder.c_str(), &st) != 0) {
             if (!firstError) firstError = errno;
             continue;
         }
         if (!done.insert(st.st_dev).second) continue;
-        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || syncfs(fd) != 0) {
             if (!firstError) firstError = errno;
         }
@@ -163,7 +162,7 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     if (errno != EXDEV) return errno;
     // Different file systems: copy beside the target first, then rename there.
     std::string name;
-    int fd = CreateHiddenBeside(target, name);
+    int fd = CreateTemporaryBeside(target, name);
     if (fd < 0) return errno;
     int err = CopyFileContents(source, fd);
     if (close(fd) != 0 && !err) err = errno;

@@ -20,9 +20,11 @@ public:
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
 
-    // Creates a new hidden temporary file beside the path given (CreateHiddenBeside)
-    // and writes into it.
-    bool CreateTemporary(const std::string& beside);
+    // Creates a new temporary file beside the path given (CreateTemporaryBeside: its
+    // name carries the process id, so a later run can remove it when this one was
+    // killed) and writes into it. nameLimit: the folder's limit on the length of a
+    // name when the caller knows it, 0 to ask the folder.
+    bool CreateTemporary(const std::string& beside, std::size_t nameLimit = 0);
     const std::string& Path() const { return path_; }
     std::uint64_t Position() const { return position_; }
     bool Write(const void* data, std::size_t n);
@@ -50,11 +52,10 @@ private:
     int error_ = 0;
 };
 
-// Creates a new hidden file (mode 0600) beside path, named ".<path's name>.XXXXXX"
-// with XXXXXX made unique. A name too long to take the dot and the unique part is cut
-// short and marked with a hash of the whole name (fw::sys::StemBeside). Returns the
-// descriptor, with the file's path in name, or -1 with errno.
-int CreateHiddenBeside(const std::string& path, std::string& name);
+// Creates a new file (mode 0600) beside path, to be renamed over it when complete:
+// fw::sys::CreateTemporaryBeside, whose names RemoveDeadTemporariesBeside knows.
+// Returns the descriptor, with the file's path in name, or -1 with errno.
+int CreateTemporaryBeside(const std::string& path, std::string& name, std::size_t nameLimit = 0);
 
 // Writes all n bytes to a descriptor (retrying short writes); false on an error.
 bool WriteAll(int fd, const void* data, std::size_t n);

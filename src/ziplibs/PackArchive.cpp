@@ -82,6 +82,16 @@ std::string Utf8EntryName(std::string name) {
     return IsWellFormedUtf8(name) ? name : Cp1252ToUtf8(name);
 }
 
+// The directory entry of a folder (name ends in '/').
+Candidate FolderCandidate(const std::string& name, std::uint32_t dosTime, mode_t mode) {
+    Candidate d;
+    d.name = name;
+    d.isDirectory = true;
+    d.dosTime = dosTime;
+    d.externalAttributes = UnixAttributes(mode, true);
+    return d;
+}
+
 bool IsHidden(const std::string& fileName) { return !fileName.empty() && fileName[0] == '.'; }
 
 // The work of one add operation.
@@ -99,6 +109,7 @@ private:
     void ExpandSpec(const ZipFileSpecEntry& spec);
     void AddFound(const std::string& diskPath, const std::string& nameDir, const std::string& fileName,
                   const ZipFileSpecEntry& spec, const struct stat& st);
+    void AddFolder(const std::string& diskDir, const std::string& nameDir);
     void Walk(const std::string& diskDir, const std::string& nameDir, const std::string& pattern,
               bool recurse, const ZipFileSpecEntry& spec);
     void CollectMemoryBlock();
@@ -124,6 +135,9 @@ private:
     ArchiveDirectory old_;
     bool haveOld_ = false;
     std::vector<Candidate> candidates_;
+    // Folders the search went through, each as a directory entry: an empty one
+    // has no file whose name would bring it in.
+    std::vector<Candidate> folders_;
     ArchiveWriter out_;
     std::vector<WrittenEntry> written_;
     bool askNoMorePasswords_ = false;
@@ -154,7 +168,9 @@ bool Packer::OpenOldArchive(bool mustExist) {
     if (!oldSource_.Open(archive_))
         return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
     ArchiveError error;
-    if (!ReadArchiveDirectory(oldSource_, old_, error))
+    // Entries are copied into the new archive: one beyond the format's limits would be
+    // written wrong, and overlapping ones would each copy the shared data again.
+    if (!ReadArchiveDirectory(oldSource_, old_, error) || !EntriesCanBeCopied(oldSource_, old_, error))
         return Fail(error.errorClass, archive_ + ": " + error.text + "; the archive was left as it was");
     haveOld_ = true;
     return true;
@@ -194,8 +210,16 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
     candidates_.push_back(std::move(c));
 }
 
+void Packer::AddFolder(const std::string& diskDir, const std::string& nameDir) {
+    const std::string name = Utf8EntryName(EntryNameFrom(nameDir));
+    struct stat st {};
+    if (name.empty() || Excluded(name) || stat(diskDir.c_str(), &st) != 0) return;
+    folders_.push_back(FolderCandidate(name + "/", DosDateTimeFromTime(st.st_mtime), st.st_mode));
+}
+
 void Packer::Walk(const std::string& diskDir, const std::string& nameDir, const std::string& pattern,
                   bool recurse, const ZipFileSpecEntry& spec) {
+    if (recurse) AddFolder(diskDir, nameDir);
     std::error_code ec;
     std::vector<std::string> files, dirs;
     for (fs::directory_iterator it(diskDir.empty() ? "." : diskDir, ec), end; !ec && it != end;
@@ -235,6 +259,7 @@ void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
         if (S_ISREG(st.st_mode)) {
             AddFound(diskPath, DirectoryOf(nameDir) == "." ? "" : DirectoryOf(nameDir), fileName, spec, st);
         } else if (S_ISDIR(st.st_mode)) {
+            if (!recurse) AddFolder(diskPath, nameDir);  // the folder named, without its subfolders
             Walk(diskPath, nameDir, "*", recurse, spec);
         }
     } else if (ziptext::HasWildcard(fileName)) {
@@ -276,17 +301,14 @@ void Packer::AddDirectoryEntries() {
             if (ziptext::SameEntryName(c.name, name)) return true;
         return false;
     };
+    for (const Candidate& folder : folders_)
+        if (!known(folder.name)) dirs.push_back(folder);
     for (const Candidate& c : candidates_) {
         for (std::size_t slash = c.name.find('/'); slash != std::string::npos;
              slash = c.name.find('/', slash + 1)) {
             std::string dirName = c.name.substr(0, slash + 1);
             if (known(dirName)) continue;
-            Candidate d;
-            d.name = dirName;
-            d.isDirectory = true;
-            d.dosTime = c.dosTime;
-            d.externalAttributes = UnixAttributes(040755, true);
-            dirs.push_back(std::move(d));
+            dirs.push_back(FolderCandidate(dirName, c.dosTime, 040755));
         }
     }
     candidates_.insert(candidates_.begin(), dirs.begin(), dirs.end());
@@ -347,7 +369,9 @@ bool Packer::StoreBySuffix(const std::string& name) const {
 bool Packer::BeginTemporary() {
     std::string dir = ziptext::TextOrEmpty(p_.TempDir);
     if (dir.empty()) dir = DirectoryOf(archive_);
-    if (!out_.CreateTemporary(JoinPath(dir, FileNameOf(archive_) + ".tmp")))
+    const std::string beside = JoinPath(dir, FileNameOf(archive_) + ".tmp");
+    fw::sys::RemoveDeadTemporariesBeside(beside);
+    if (!out_.CreateTemporary(beside))
         return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
                                    std::strerror(out_.Error()), out_.Error());
     return haveOld_ ? CopyFront() : true;

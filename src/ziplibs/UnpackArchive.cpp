@@ -8,6 +8,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "ziplibs/ArchiveReader.h"
@@ -71,6 +74,16 @@ private:
     std::optional<TraditionalCipher> Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
                                             const std::string& shown);
     bool MakeDirectories(const std::string& relativeDir);
+    // Where a file entry goes, relative to the base folder; empty for a directory
+    // entry or an unsafe name.
+    std::string RelativeTarget(const std::string& shown) const;
+    // The folder's limit on the length of a name, asked once per folder.
+    std::size_t NameLimitOf(const std::string& folder);
+    // Removes what killed runs left beside the targets of the chosen entries.
+    void RemoveDeadTemporaries(const std::vector<std::size_t>& chosen);
+    // Permission bits of an extracted file: the stored ones of a regular file made on
+    // a Unix system, else those of a new file.
+    mode_t ModeOf(const ArchiveEntry& e) const;
     // Into the sink, or straight into memory of `limit` bytes when memory is given.
     CodecStatus Decode(const ArchiveEntry& e, const EntryExtent& extent, TraditionalCipher* cipher,
                        std::uint64_t limit, const SinkFunc& sink, DecodeResult& result,
@@ -90,10 +103,17 @@ private:
         std::uint32_t dosDateTime = 0;
     };
     std::vector<Extracted> extracted_;
+    std::unordered_map<std::string, std::size_t> waitingFor_;  // target -> its file in extracted_
     // The file waiting to replace target, or null.
     Extracted* Waiting(const std::string& target);
+    // A stamp's time; the conversion asks for the time zone each time, so each stamp
+    // is converted once.
+    std::time_t TimeOfStamp(std::uint32_t dosDateTime);
+    std::unordered_map<std::uint32_t, std::time_t> stampTimes_;
     mode_t defaultMode_ = 0644;  // of a new file, read once for the operation (ExtractFiles)
     std::vector<bool> overlapping_;  // entries sharing their data with another (ExtractFiles)
+    std::set<std::string> madeDirectories_;  // folders made or found under the base folder
+    std::map<std::string, std::size_t> nameLimits_;
     bool askNoMorePasswords_ = false;
     std::string lastGoodPassword_;
 };
@@ -103,9 +123,14 @@ Unpacker::~Unpacker() {
 }
 
 Unpacker::Extracted* Unpacker::Waiting(const std::string& target) {
-    for (Extracted& file : extracted_)
-        if (file.target == target) return &file;
-    return nullptr;
+    auto found = waitingFor_.find(target);
+    return found == waitingFor_.end() ? nullptr : &extracted_[found->second];
+}
+
+std::time_t Unpacker::TimeOfStamp(std::uint32_t dosDateTime) {
+    auto [at, added] = stampTimes_.try_emplace(dosDateTime, 0);
+    if (added) at->second = TimeFromDosDateTime(dosDateTime);
+    return at->second;
 }
 
 bool Unpacker::OpenArchive() {
@@ -156,21 +181,56 @@ std::optional<TraditionalCipher> Unpacker::Unlock(const ArchiveEntry& e, std::ui
 }
 
 bool Unpacker::MakeDirectories(const std::string& relativeDir) {
+    if (madeDirectories_.count(relativeDir) != 0) return true;
     std::string path = base_;
     std::size_t start = 0;
     while (start < relativeDir.size()) {
         std::size_t end = relativeDir.find('/', start);
         if (end == std::string::npos) end = relativeDir.size();
         path = JoinPath(path, relativeDir.substr(start, end - start));
+        if (madeDirectories_.count(relativeDir.substr(0, end)) != 0) {
+            start = end + 1;
+            continue;
+        }
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) return false;  // a file or a link where a directory belongs
         } else if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
             return false;
         }
+        madeDirectories_.insert(relativeDir.substr(0, end));
         start = end + 1;
     }
     return true;
+}
+
+std::string Unpacker::RelativeTarget(const std::string& shown) const {
+    if (shown.empty() || shown.back() == '/' || shown.back() == '\\') return {};
+    std::optional<std::string> safe = SafeRelativePath(shown);
+    if (!safe) return {};
+    return p_.DirNames ? *safe : FileNameOf(*safe);
+}
+
+std::size_t Unpacker::NameLimitOf(const std::string& folder) {
+    auto found = nameLimits_.try_emplace(folder, 0).first;
+    if (found->second == 0) found->second = fw::sys::NameLimit(folder);
+    return found->second;
+}
+
+void Unpacker::RemoveDeadTemporaries(const std::vector<std::size_t>& chosen) {
+    std::vector<std::string> targets;
+    for (std::size_t index : chosen)
+        if (std::string relative = RelativeTarget(ShownName(dir_.entries[index])); !relative.empty())
+            targets.push_back(JoinPath(base_, relative));
+    fw::sys::RemoveDeadTemporariesBeside(targets);
+}
+
+mode_t Unpacker::ModeOf(const ArchiveEntry& e) const {
+    const std::uint32_t stored = e.header.externalAttributes >> 16;
+    if (e.header.hostSystem != kHostUnix || stored == 0) return defaultMode_;
+    // A link, device or other special file comes out as a plain file with plain bits.
+    if ((stored & S_IFMT) != 0 && (stored & S_IFMT) != S_IFREG) return defaultMode_;
+    return stored & 0777;
 }
 
 CodecStatus Unpacker::Decode(const ArchiveEntry& e, const EntryExtent& extent, TraditionalCipher* cipher,
@@ -200,7 +260,9 @@ bool Unpacker::ExtractOne(std::size_t index) {
         return false;
     }
     if (overlapping_[index]) return Skip(shown, stGeneralExtractError, kErrArchive, "");
-    std::string relative = p_.DirNames ? *safe : FileNameOf(*safe);
+    if (e.beyondLimits)
+        return Skip(shown, stGeneralExtractError, kErrTooLarge, archive_ + ": " + BeyondLimitsText(shown));
+    std::string relative = RelativeTarget(shown);
     std::string target = JoinPath(base_, relative);
 
     if (!p_.Test) {
@@ -238,7 +300,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
         std::string parent = DirectoryOf(relative);
         if (relative.find('/') != std::string::npos && !MakeDirectories(parent))
             return Skip(shown, stGeneralExtractError, kErrWrite, "cannot create the directory of " + target);
-        if (!out.CreateTemporary(target))
+        if (!out.CreateTemporary(target, NameLimitOf(DirectoryOf(target))))
             return Skip(shown, stGeneralExtractError, kErrWrite,
                         "cannot create " + target + ": " + std::strerror(out.Error()));
     }
@@ -261,17 +323,15 @@ bool Unpacker::ExtractOne(std::size_t index) {
     }
     std::string temp = out.Path();
     if (!out.Close(false)) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
-    mode_t mode = defaultMode_;
-    if (e.header.hostSystem == kHostUnix && (e.header.externalAttributes >> 16) != 0)
-        mode = (e.header.externalAttributes >> 16) & 0777;
-    chmod(temp.c_str(), mode);
-    SetModificationTime(temp, TimeFromDosDateTime(e.header.dosDateTime));
+    chmod(temp.c_str(), ModeOf(e));
+    SetModificationTime(temp, TimeOfStamp(e.header.dosDateTime));
     out.Release();
     Extracted file{temp, target, relative, shown, e.header.dosDateTime};
     if (Extracted* earlier = Waiting(target)) {
         unlink(earlier->temp.c_str());  // replaced by this entry before it ever reached the target
         *earlier = std::move(file);
     } else {
+        waitingFor_.emplace(target, extracted_.size());
         extracted_.push_back(std::move(file));
     }
     return true;
@@ -289,6 +349,7 @@ int Unpacker::PutInPlace() {
         }
         failed = static_cast<int>(extracted_.size());
         extracted_.clear();
+        waitingFor_.clear();
         return failed;
     }
     for (const Extracted& file : extracted_) {
@@ -301,6 +362,7 @@ int Unpacker::PutInPlace() {
         }
     }
     extracted_.clear();
+    waitingFor_.clear();
     return failed;
 }
 
@@ -308,13 +370,16 @@ int Unpacker::ExtractFiles() {
     if (!OpenArchive()) return 0;
     base_ = ziptext::TextOrEmpty(p_.BaseDir);
     if (base_.empty()) base_ = ".";
+    struct stat baseInfo {};
+    if (!p_.Test && (stat(base_.c_str(), &baseInfo) != 0 || !S_ISDIR(baseInfo.st_mode)))
+        return Fail(kErrOpen, "the folder to extract into does not exist: " + base_), 0;
     defaultMode_ = DefaultFileMode();
     std::vector<std::size_t> chosen;
     std::uint64_t totalBytes = 0;
     for (std::size_t i = 0; i < dir_.entries.size(); ++i)
         if (Selected(ShownName(dir_.entries[i]))) {
             chosen.push_back(i);
-            totalBytes += dir_.entries[i].header.uncompressedSize;
+            if (!dir_.entries[i].beyondLimits) totalBytes += dir_.entries[i].header.uncompressedSize;
         }
     if (chosen.empty()) {
         ch_.Message(kErrNothing, "no entry of " + archive_ + " matches");
@@ -327,12 +392,12 @@ int Unpacker::ExtractFiles() {
         if (overlapping_[index]) {
             totalBytes -= dir_.entries[index].header.uncompressedSize;
             if (refused++ == 0)
-                ch_.Message(kErrArchive, archive_ + ": the data of " + ShownName(dir_.entries[index]) +
-                                             " overlap those of another entry (possible zip bomb)");
+                ch_.Message(kErrArchive, archive_ + ": " + OverlapText(ShownName(dir_.entries[index])));
         }
     if (refused > 1)
         ch_.Message(kErrArchive, archive_ + ": " + std::to_string(refused) +
                                      " entries overlap others and are not unpacked");
+    if (!p_.Test) RemoveDeadTemporaries(chosen);
     ch_.TotalFiles(chosen.size());
     ch_.TotalBytes(totalBytes);
     int count = 0;
@@ -351,11 +416,12 @@ int Unpacker::ExtractToBuffer() {
     if (p_.SpecCount < 1 || !p_.Specs || !p_.Specs[0].FileSpec || !p_.OutStream)
         return Fail(kErrParams, "no entry or output buffer given"), 0;
     std::string wanted = p_.Specs[0].FileSpec;
-    const ArchiveEntry* found = nullptr;
-    for (const ArchiveEntry& e : dir_.entries)
-        if (ziptext::SameEntryName(ShownName(e), wanted)) { found = &e; break; }
-    if (!found) return Fail(kErrNothing, "no entry " + wanted + " in " + archive_), 0;
-    const ArchiveEntry& e = *found;
+    std::size_t index = 0;
+    while (index < dir_.entries.size() && !ziptext::SameEntryName(ShownName(dir_.entries[index]), wanted)) ++index;
+    if (index == dir_.entries.size()) return Fail(kErrNothing, "no entry " + wanted + " in " + archive_), 0;
+    const ArchiveEntry& e = dir_.entries[index];
+    if (e.beyondLimits) return Fail(kErrTooLarge, archive_ + ": " + BeyondLimitsText(wanted)), 0;
+    if (OverlappingEntries(source_, dir_)[index]) return Fail(kErrArchive, archive_ + ": " + OverlapText(wanted)), 0;
     if (e.header.uncompressedSize > p_.OutStreamSize)
         return Fail(kErrParams, wanted + " is larger than the output buffer"), 0;
     if (e.header.method != kMethodStored && e.header.method != kMethodDeflated)

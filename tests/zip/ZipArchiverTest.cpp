@@ -217,28 +217,62 @@ TEST_F(ZipComponent, ArchivesWith64BitExtensionsAreRead) {
     }
 }
 
-// A 64-bit value beyond 4 GiB (which the directory's fields cannot hold) is refused
-// in plain words.
-TEST_F(ZipComponent, EntriesBeyondFourGibAreRefusedPlainly) {
-    ArchiveBuilder b;
-    b.Add("huge.bin", "x");
-    b.entries[0].header.uncompressedSize = 0xFFFFFFFF;
-    std::string bytes = b.Build();
-    // Give the central header a 64-bit block claiming 5 GiB.
-    std::string block(12, '\0');
-    Poke16(block, 0, zipfmt::kZip64ExtraId);
-    Poke16(block, 2, 8);
-    Poke32(block, 4, 0x40000000);
-    Poke32(block, 8, 1);
-    const std::size_t header = b.centralStart;
-    Poke16(bytes, header + 30, 12);
-    bytes.insert(header + zipfmt::kCentralHeaderSize + 8, block);
-    Poke32(bytes, b.endRecord + 12 + 12, static_cast<std::uint32_t>(b.endRecord - b.centralStart + 12));
-    WriteFile(scratch / "big.zip", bytes);
+// An archive with one entry beyond 4 GiB (as Python's zipfile writes one) is listed
+// whole, the large entry with the format's saturated sizes; the others are extracted,
+// and the large one is refused with its own reason as the operation's error, also
+// into memory (no buffer of its size is made).
+TEST_F(ZipComponent, AnEntryBeyondFourGibIsListedAndOnlyItIsRefused) {
+    WriteArchiveWithHugeEntry(scratch / "big.zip", {{"a.txt", "first"}, {"b.txt", "second"}}, "huge.bin",
+                              (std::uint64_t{1} << 32) + 16);
     zip->SetFileName("big.zip");
-    EXPECT_EQ(zip->ErrCode(), 10205) << AllMessages();
-    EXPECT_NE(zip->Message().Pos("64-bit"), 0);
-    EXPECT_EQ(zip->Count(), 0);
+    EXPECT_EQ(zip->ErrCode(), 0) << AllMessages();
+    EXPECT_TRUE(messages.empty()) << AllMessages();
+    ASSERT_EQ(zip->Count(), 3);
+    EXPECT_EQ(zip->DirEntry(2).FileName, "huge.bin");
+    EXPECT_EQ(zip->DirEntry(2).UncompressedSize, 0xFFFFFFFFu);
+
+    fs::create_directories(scratch / "out");
+    zip->SetExtrBaseDir((scratch / "out").c_str());
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 2) << AllMessages();
+    EXPECT_EQ(zip->ErrCode(), zipabi::kErrTooLarge) << AllMessages();
+    EXPECT_NE(zip->Message().Pos("huge.bin"), 0) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "out/a.txt"), "first");
+    EXPECT_EQ(ReadFile(scratch / "out/b.txt"), "second");
+    EXPECT_FALSE(Exists(scratch / "out/huge.bin"));
+
+    EXPECT_EQ(zip->ExtractFileToStream("huge.bin"), nullptr);
+    EXPECT_EQ(zip->ErrCode(), 10504) << AllMessages();
+    EXPECT_NE(zip->Message().Pos("huge.bin"), 0);
+    TZipStream* stream = zip->ExtractFileToStream("b.txt");
+    ASSERT_NE(stream, nullptr) << AllMessages();
+    EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), "second");
+}
+
+// An archive whose entries share their data: adding to it would copy the shared data
+// once per entry, and one entry into memory would unpack it; both are refused with
+// the reason, and the archive is left as it was.
+TEST_F(ZipComponent, EntriesSharingTheirDataAreNeitherCopiedNorExtractedIntoMemory) {
+    const std::string bomb = OverlappingArchive(50, TextData(1 << 16));
+    WriteFile(scratch / "bomb.zip", bomb);
+    WriteFile(scratch / "new.txt", "new");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"one entry into memory", [&] { EXPECT_EQ(zip->ExtractFileToStream("copy7.bin"), nullptr); }},
+        {"adding a file", [&] { AddFiles("bomb.zip", {"new.txt"}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zip->SetFileName("bomb.zip");
+        messages.clear();
+        c.run();
+        EXPECT_EQ(zip->SuccessCnt(), 0);
+        EXPECT_EQ(zip->ErrCode(), zipabi::kErrArchive) << AllMessages();
+        EXPECT_NE(zip->Message().Pos("overlap"), 0) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / "bomb.zip"), bomb);
+    }
 }
 
 TEST_F(ZipComponent, ReplaceUpdateFreshenAndDeleteKeepTheDirectoryCurrent) {
@@ -326,6 +360,21 @@ TEST_F(ZipComponent, PreconditionsReportTheirMessagesWithoutALibraryCall) {
         {"the component's own stream as input", [&] { EXPECT_EQ(zip->AddStreamToStream(zip->ZipStream()), nullptr); }, 10306},
         {"delete with nothing to delete", [&] { zip->Delete(); }, 10401},
         {"extract from a missing archive", [&] { zip->SetFileName("missing.zip"); zip->Extract(); }, 10102},
+        {"extract into a missing folder",
+         [&] {
+             WriteFile(scratch / "a.txt", "a");
+             AddFiles("x.zip", {"a.txt"});
+             fs::remove(scratch / "a.txt");
+             messages.clear();
+             progress = 0;
+             zip->SetExtrBaseDir((scratch / "missing").c_str());
+             zip->SetExtrOptions(ExtrOpts{ExtrOverWrite});
+             zip->Extract();
+             zip->SetExtrBaseDir("");
+             EXPECT_NE(zip->Message().Pos((scratch / "missing").c_str()), 0) << AllMessages();
+             EXPECT_FALSE(Exists(scratch / "a.txt"));  // not in the current folder instead
+         },
+         10503},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,8 +392,12 @@ TEST_F(ZipComponent, PreconditionsReportTheirMessagesWithoutALibraryCall) {
     WriteFile(scratch / "a.txt", "a");
     AddFiles("x.zip", {"a.txt"});
     progress = 0;
+    messages.clear();
     EXPECT_EQ(zip->ExtractFileToStream("b.txt"), nullptr);
     EXPECT_EQ(progress, 0);
+    // ... and says so.
+    EXPECT_EQ(zip->ErrCode(), 10183) << AllMessages();
+    EXPECT_NE(zip->Message().Pos("b.txt"), 0) << AllMessages();
 }
 
 TEST_F(ZipComponent, AStopFromAnEventEndsTheOperationAndIsReported) {

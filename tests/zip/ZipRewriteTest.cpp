@@ -86,8 +86,8 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
         int result;
         int message;
     } cases[] = {
-        {"wildcard in the source", {{"*.txt", "b.txt", 0}}, -7, 10307},
-        {"wildcard in the destination", {{"a.txt", "b?.txt", 0}}, -7, 10307},
+        {"wildcard in the source", {{"*.txt", "b.txt", 0}}, -7, 10189},
+        {"wildcard in the destination", {{"a.txt", "b?.txt", 0}}, -7, 10189},
         {"file renamed to a folder name", {{"a.txt", "folder\\", 0}}, -10, 0},
     };
     for (const Case& c : cases) {
@@ -99,6 +99,26 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
         }
         EXPECT_EQ(ReadFile(scratch / "f.zip"), original);
     }
+}
+
+// The listing shows a character that Windows-1252 has not as '?': renaming by that
+// name is refused with the reason, not as a wildcard.
+TEST_F(ZipRewrite, AListedNameOutsideWindows1252IsRefusedWithItsReason) {
+    ArchiveBuilder b;
+    b.Add("\xCE\xA9mega.txt", "omega");
+    b.entries[0].header.flags = zipfmt::kFlagUtf8;
+    const std::string original = b.Build();
+    WriteFile(scratch / "u.zip", original);
+    zip->SetFileName("u.zip");
+    ASSERT_EQ(zip->Count(), 1);
+    const AnsiString listed = zip->DirEntry(0).FileName;
+    ASSERT_EQ(listed, "?mega.txt");
+    messages.clear();
+    EXPECT_EQ(zip->Rename(std::vector<RenameEntry>{{listed, "omega.txt", 0}}, 0), -7);
+    EXPECT_EQ(zip->ErrCode(), 10188) << AllMessages();
+    EXPECT_NE(zip->Message().Pos("Windows-1252"), 0);
+    EXPECT_NE(zip->Message().Pos("?mega.txt"), 0);
+    EXPECT_EQ(ReadFile(scratch / "u.zip"), original);
 }
 
 TEST_F(ZipRewrite, ArchiveThatCannotBeWrittenAgainIsLeftWhole) {

@@ -3,6 +3,9 @@
 // are read, and damaged or hostile archives fail cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -115,6 +118,32 @@ TEST_F(ZipLibraries, DirectoryNamesAndRecursionFollowTheOptions) {
     fs::create_directories(out);
     ASSERT_EQ(Unpack(), 2);
     EXPECT_EQ(ReadFile(out + "/leaf.txt"), "leaf");
+}
+
+// A tree added with separate folder entries and recursion keeps its empty folders,
+// also one whose only content is another empty folder, and extraction brings them back.
+TEST_F(ZipLibraries, EmptyFoldersAreStoredAndExtracted) {
+    WriteFile(in + "/tree/top.txt", "top");
+    WriteFile(in + "/tree/sub/leaf.txt", "leaf");
+    fs::create_directories(in + "/tree/empty");
+    fs::create_directories(in + "/tree/sub/hollow/inner");
+    PackRequest r(archive, recorder);
+    r.p.JunkDirNames = 0;
+    r.p.NoDirEntries = 0;
+    ASSERT_EQ(r.Spec("tree", true, in).Run(), 2) << recorder.Messages();
+
+    std::string output;
+    ASSERT_EQ(PythonList(archive, &output), 0) << output;
+    for (const char* folder : {"tree/", "tree/empty/", "tree/sub/", "tree/sub/hollow/", "tree/sub/hollow/inner/"})
+        EXPECT_NE(output.find(std::string(folder) + " 0 "), std::string::npos) << folder << " in\n" << output;
+    EXPECT_EQ(UnzipTest(archive, &output), 0) << output;
+
+    UnpackRequest u(archive, out, recorder);
+    u.p.DirNames = 1;
+    ASSERT_EQ(u.Run(), 2) << recorder.Messages();
+    EXPECT_TRUE(fs::is_directory(out + "/tree/empty"));
+    EXPECT_TRUE(fs::is_directory(out + "/tree/sub/hollow/inner"));
+    EXPECT_EQ(ReadFile(out + "/tree/sub/leaf.txt"), "leaf");
 }
 
 TEST_F(ZipLibraries, ReadArchivesWrittenByOtherTools) {
@@ -325,6 +354,86 @@ TEST_F(ZipLibraries, StopDuringExtractKeepsWhatWasDone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
+// A run killed during an extraction leaves its temporaries beside the targets; they
+// carry the run's process id, and the next extraction into the folder removes them.
+// Temporaries of a living process stay.
+TEST_F(ZipLibraries, TemporariesOfAKilledExtractionAreRemovedByTheNext) {
+    for (int i = 0; i < 3; ++i) WriteFile(in + "/f" + std::to_string(i), TextData(1000, i));
+    ASSERT_EQ(Pack("f*"), 3);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed before anything is put in place: the first file waits in its temporary.
+        int newFiles = 0;
+        recorder.answer = [&](ZCallBackStruct& r) {
+            if (r.ActionCode == kActionNewFile && ++newFiles == 2) _exit(0);
+            return false;
+        };
+        Unpack();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> left;
+    for (auto& f : fs::directory_iterator(out)) left.push_back(f.path().filename().string());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("f0.~" + std::to_string(child) + "-", 0), 0u) << left[0];
+    const std::string living = out + "/f1.~1-0";  // process 1 lives as long as the system
+    WriteFile(living, "being written");
+
+    ASSERT_EQ(Unpack(), 3) << recorder.Messages();
+    std::vector<std::string> now;
+    for (auto& f : fs::directory_iterator(out)) now.push_back(f.path().filename().string());
+    std::sort(now.begin(), now.end());
+    EXPECT_EQ(now, (std::vector<std::string>{"f0", "f1", "f1.~1-0", "f2"}));
+}
+
+// Entries stored as links, or other special files, come out as plain files with the
+// bits of a new file, not with the link's 0777.
+TEST_F(ZipLibraries, SpecialEntriesComeOutAsPlainFilesWithPlainBits) {
+    ArchiveBuilder b;
+    b.Add("link", "target.txt");
+    b.entries.back().header.externalAttributes = 0120777u << 16;
+    b.Add("fifo", "");
+    b.entries.back().header.externalAttributes = 010777u << 16;
+    b.Add("script.sh", "#!/bin/sh");
+    b.entries.back().header.externalAttributes = 0100750u << 16;
+    WriteFile(archive, b.Build());
+    ASSERT_EQ(Unpack(), 3) << recorder.Messages();
+    const mode_t mask = umask(022);
+    umask(mask);
+    struct Case {
+        const char* name;
+        mode_t mode;
+    } cases[] = {{"link", 0666 & ~mask}, {"fifo", 0666 & ~mask}, {"script.sh", 0750}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct stat st {};
+        ASSERT_EQ(lstat((out + "/" + c.name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    EXPECT_EQ(ReadFile(out + "/link"), "target.txt");
+}
+
+// A base folder that does not exist is refused before anything is written, and
+// nothing lands in the current folder instead.
+TEST_F(ZipLibraries, AMissingBaseFolderIsRefusedAndNothingIsWrittenElsewhere) {
+    WriteFile(in + "/a.txt", "a");
+    ASSERT_EQ(Pack("a.txt"), 1);
+    const std::string missing = scratch / "missing";
+    recorder.reports.clear();
+    UnpackRequest r(archive, missing, recorder);
+    r.p.OverWrite = 1;
+    EXPECT_EQ(r.Run(), 0);
+    EXPECT_TRUE(recorder.HasMessageClass(kErrOpen)) << recorder.Messages();
+    EXPECT_NE(recorder.Messages().find(missing), std::string::npos) << recorder.Messages();
+    EXPECT_FALSE(Exists(missing));
+    EXPECT_FALSE(Exists("a.txt"));
+    EXPECT_TRUE(recorder.Of(kActionNewFile).empty());
+}
+
 TEST_F(ZipLibraries, ExistingFilesFollowOverwriteUpdateAndFreshen) {
     WriteFile(in + "/m.txt", "archived");
     SetMTime(in + "/m.txt", 1650000000);
@@ -428,39 +537,6 @@ TEST_F(ZipLibraries, DamagedArchivesFailWithAMessage) {
     }
 }
 
-// An archive whose directory lists entries over records that share bytes: the first
-// `copies` further names over the record of "record.bin", and "in.txt" over a local
-// record that stands inside the data of "outer.bin". "own.txt" stands alone.
-std::string OverlappingArchive(int copies, const std::string& record) {
-    ArchiveBuilder inner;
-    inner.Add("in.txt", "inner member");
-    const std::string nested = inner.Build().substr(0, inner.centralStart);
-    ArchiveBuilder b;
-    b.Add("record.bin", record);
-    b.Add("outer.bin", nested);
-    b.Add("own.txt", "own member");
-    std::string bytes = b.Build();
-    std::string central = bytes.substr(b.centralStart, b.endRecord - b.centralStart);
-    auto listed = [&](const std::string& name, const ArchiveBuilder::Entry& like, std::uint32_t at) {
-        zipfmt::CentralHeader h = like.header;
-        h.nameLength = static_cast<std::uint16_t>(name.size());
-        h.localHeaderOffset = at;
-        unsigned char raw[zipfmt::kCentralHeaderSize];
-        zipfmt::EncodeCentralHeader(h, raw);
-        central += std::string(reinterpret_cast<char*>(raw), sizeof raw) + name;
-    };
-    for (int i = 0; i < copies; ++i) listed("copy" + std::to_string(i) + ".bin", b.entries[0], 0);
-    const std::uint32_t outerData = b.entries[1].header.localHeaderOffset + zipfmt::kLocalHeaderSize + 9;
-    listed("in.txt", inner.entries[0], outerData);
-    zipfmt::EndRecord end;
-    end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(copies + 4);
-    end.centralSize = static_cast<std::uint32_t>(central.size());
-    end.centralOffset = static_cast<std::uint32_t>(b.centralStart);
-    unsigned char raw[zipfmt::kEndRecordSize];
-    zipfmt::EncodeEndRecord(end, raw);
-    return bytes.substr(0, b.centralStart) + central + std::string(reinterpret_cast<char*>(raw), sizeof raw);
-}
-
 TEST_F(ZipLibraries, EntriesWhoseDataOverlapAreRefusedWithAMessage) {
     WriteFile(archive, OverlappingArchive(200, TextData(1 << 20)));
     for (bool test : {false, true}) {
@@ -480,6 +556,99 @@ TEST_F(ZipLibraries, EntriesWhoseDataOverlapAreRefusedWithAMessage) {
         for (auto& f : fs::directory_iterator(out)) written.push_back(f.path().filename().string());
         EXPECT_EQ(written, test ? std::vector<std::string>{} : std::vector<std::string>{"own.txt"});
     }
+}
+
+// Adding to or deleting from such an archive would copy the shared data once per
+// entry, and one entry into memory would unpack it: both are refused the same way,
+// and the archive is left as it was.
+TEST_F(ZipLibraries, EntriesWhoseDataOverlapAreNeitherCopiedNorUnpackedIntoMemory) {
+    const std::string bomb = OverlappingArchive(200, TextData(1 << 20));
+    WriteFile(archive, bomb);
+    WriteFile(in + "/new.txt", "new");
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+    } cases[] = {
+        {"add", [&] { return Pack("new.txt"); }},
+        {"delete",
+         [&] {
+             PackRequest r(archive, recorder);
+             r.p.DeleteEntries = 1;
+             r.p.Grow = 0;
+             return r.Spec("own.txt").Run();
+         }},
+        {"one entry into memory",
+         [&] {
+             std::vector<unsigned char> buffer(1 << 20);
+             UnpackRequest u(archive, "", recorder);
+             u.p.UseOutStream = 1;
+             u.p.OutStream = buffer.data();
+             u.p.OutStreamSize = static_cast<std::uint32_t>(buffer.size());
+             return u.Spec("copy7.bin").Run();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.reports.clear();
+        EXPECT_EQ(c.run(), 0);
+        EXPECT_TRUE(recorder.HasMessageClass(kErrArchive)) << recorder.Messages();
+        EXPECT_NE(recorder.Messages().find("overlap"), std::string::npos) << recorder.Messages();
+        EXPECT_EQ(ReadFile(archive), bomb);
+    }
+}
+
+// An archive with one entry beyond 4 GiB (written as Python's zipfile writes one):
+// every entry is listed, the small ones are extracted and tested, and the large one
+// is refused with its own reason, also into memory; adding to the archive is refused
+// (its entries could not be copied as they are) and leaves it as it was.
+TEST_F(ZipLibraries, AnEntryBeyondFourGiBIsRefusedAndTheOthersAreExtracted) {
+    const std::uint64_t hugeSize = (std::uint64_t{1} << 32) + 16;
+    WriteArchiveWithHugeEntry(archive, {{"a.txt", "first"}, {"b.txt", "second"}}, "huge.bin", hugeSize);
+    std::string output;
+    ASSERT_EQ(RunCommand("python3 -c \"import sys, zipfile; print([(i.filename, i.file_size) for i in "
+                         "zipfile.ZipFile(sys.argv[1]).infolist()])\" " + Quote(archive), &output), 0)
+        << output;
+    EXPECT_NE(output.find("('huge.bin', " + std::to_string(hugeSize) + ")"), std::string::npos) << output;
+
+    auto dir = Directory(archive);
+    ASSERT_EQ(dir.size(), 3u);
+    EXPECT_TRUE(dir["huge.bin"].beyondLimits);
+    EXPECT_FALSE(dir["a.txt"].beyondLimits);
+
+    for (bool test : {false, true}) {
+        SCOPED_TRACE(test ? "testing" : "extracting");
+        recorder.reports.clear();
+        UnpackRequest r(archive, out, recorder);
+        r.p.OverWrite = 1;
+        r.p.Test = test ? 1 : 0;
+        EXPECT_EQ(r.Run(), 2) << recorder.Messages();
+        ASSERT_FALSE(recorder.Of(kActionMessage).empty());
+        EXPECT_EQ(recorder.Of(kActionMessage).back().arg1 & 0xFF, kErrTooLarge) << recorder.Messages();
+        EXPECT_NE(recorder.Messages().find("huge.bin"), std::string::npos) << recorder.Messages();
+        EXPECT_FALSE(Exists(out + "/huge.bin"));
+    }
+    EXPECT_EQ(ReadFile(out + "/a.txt"), "first");
+    EXPECT_EQ(ReadFile(out + "/b.txt"), "second");
+
+    recorder.reports.clear();
+    std::vector<unsigned char> buffer(16);
+    UnpackRequest u(archive, "", recorder);
+    u.p.UseOutStream = 1;
+    u.p.OutStream = buffer.data();
+    u.p.OutStreamSize = static_cast<std::uint32_t>(buffer.size());
+    EXPECT_EQ(u.Spec("huge.bin").Run(), 0);
+    EXPECT_TRUE(recorder.HasMessageClass(kErrTooLarge)) << recorder.Messages();
+
+    WriteFile(in + "/new.txt", "new");
+    struct stat before {};
+    stat(archive.c_str(), &before);
+    recorder.reports.clear();
+    EXPECT_EQ(Pack("new.txt"), 0);
+    EXPECT_TRUE(recorder.HasMessageClass(kErrTooLarge)) << recorder.Messages();
+    struct stat after {};
+    stat(archive.c_str(), &after);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(ZipLibraries, DeflatedDataThatDoNotMatchTheirSizesAreRejected) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "ziplibs/ZipFormat.h"
 
 namespace ziptest {
@@ -215,11 +217,139 @@ public:
     std::size_t endRecord = 0;     // position of the end record in the result
 };
 
+// CRC-32 of n zero bytes, without n bytes to read: the CRCs of 2^k zeros combined.
+inline std::uint32_t ZeroCrc(std::uint64_t n) {
+    const unsigned char zero = 0;
+    uLong power = crc32(0, &zero, 1), crc = 0;
+    for (std::uint64_t length = 1; n != 0; n >>= 1, length <<= 1) {
+        if (n & 1) crc = crc32_combine(crc, power, static_cast<z_off_t>(length));
+        power = crc32_combine(power, power, static_cast<z_off_t>(length));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+// Writes what Python's zipfile writes for a member beyond 4 GiB: the small stored
+// entries given, then a stored entry of hugeSize zero bytes whose sizes stand in the
+// 64-bit extra field (local and central), and a central directory beyond 4 GiB behind
+// a 64-bit end record. The zeros are a hole of a sparse file: nothing like 4 GiB is
+// written. unzip -t and Python's zipfile take it as a sound archive.
+inline void WriteArchiveWithHugeEntry(const std::string& path,
+                                      const std::vector<std::pair<std::string, std::string>>& small,
+                                      const std::string& hugeName, std::uint64_t hugeSize) {
+    using namespace zipfmt;
+    ArchiveBuilder builder;
+    for (const auto& [name, data] : small) builder.Add(name, data);
+    std::string front = builder.Build();
+    front.resize(builder.centralStart);  // the local records of the small entries
+    auto put64 = [](std::string& out, std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) out += static_cast<char>(v >> (8 * i));
+    };
+    auto put32 = [](std::string& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+    };
+    std::string extra("\x01\x00\x10\x00", 4);  // the 64-bit block: id 1, 16 bytes
+    put64(extra, hugeSize);
+    put64(extra, hugeSize);
+    ArchiveBuilder::Entry huge;
+    huge.name = hugeName;
+    huge.header.specVersion = huge.header.versionNeeded = 45;
+    huge.header.dosDateTime = (44u << 25) | (1u << 21) | (1u << 16);
+    huge.header.crc32 = ZeroCrc(hugeSize);
+    huge.header.compressedSize = huge.header.uncompressedSize = 0xFFFFFFFF;
+    huge.header.nameLength = static_cast<std::uint16_t>(hugeName.size());
+    huge.header.extraLength = static_cast<std::uint16_t>(extra.size());
+    huge.header.externalAttributes = 0100644u << 16;
+    huge.header.localHeaderOffset = static_cast<std::uint32_t>(front.size());
+    LocalHeader local;
+    local.versionNeeded = 45;
+    local.dosDateTime = huge.header.dosDateTime;
+    local.crc32 = huge.header.crc32;
+    local.compressedSize = local.uncompressedSize = 0xFFFFFFFF;
+    local.nameLength = huge.header.nameLength;
+    local.extraLength = huge.header.extraLength;
+    unsigned char raw[kCentralHeaderSize];
+    EncodeLocalHeader(local, raw);
+    front.append(reinterpret_cast<char*>(raw), kLocalHeaderSize);
+    front += hugeName + extra;
+    const std::uint64_t centralStart = front.size() + hugeSize;
+
+    std::string tail;
+    for (const ArchiveBuilder::Entry& e : builder.entries) {
+        EncodeCentralHeader(e.header, raw);
+        tail.append(reinterpret_cast<char*>(raw), sizeof raw);
+        tail += e.name;
+    }
+    EncodeCentralHeader(huge.header, raw);
+    tail.append(reinterpret_cast<char*>(raw), sizeof raw);
+    tail += hugeName + extra;
+    const std::uint64_t centralSize = tail.size(), zip64End = centralStart + tail.size();
+    const std::uint64_t count = builder.entries.size() + 1;
+    put32(tail, kZip64EndRecordSig);
+    put64(tail, kZip64EndRecordSize - 12);
+    tail += std::string("\x2d\x03\x2d\x00", 4);  // made by 4.5 on Unix, needs 4.5
+    put32(tail, 0);
+    put32(tail, 0);
+    put64(tail, count);
+    put64(tail, count);
+    put64(tail, centralSize);
+    put64(tail, centralStart);
+    put32(tail, kZip64LocatorSig);
+    put32(tail, 0);
+    put64(tail, zip64End);
+    put32(tail, 1);
+    EndRecord end;
+    end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(count);
+    end.centralSize = static_cast<std::uint32_t>(centralSize);
+    end.centralOffset = 0xFFFFFFFF;
+    EncodeEndRecord(end, raw);
+    tail.append(reinterpret_cast<char*>(raw), kEndRecordSize);
+
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::pwrite(fd, front.data(), front.size(), 0) == static_cast<ssize_t>(front.size()) &&
+                         ::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(centralStart)) ==
+                             static_cast<ssize_t>(tail.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) throw std::runtime_error("cannot write " + path);
+}
+
 inline void Poke16(std::string& bytes, std::size_t at, std::uint16_t v) {
     zipfmt::Put16(reinterpret_cast<unsigned char*>(&bytes[at]), v);
 }
 inline void Poke32(std::string& bytes, std::size_t at, std::uint32_t v) {
     zipfmt::Put32(reinterpret_cast<unsigned char*>(&bytes[at]), v);
+}
+
+// An archive whose directory lists entries over records that share bytes: the first
+// `copies` further names over the record of "record.bin", and "in.txt" over a local
+// record that stands inside the data of "outer.bin". "own.txt" stands alone.
+inline std::string OverlappingArchive(int copies, const std::string& record) {
+    ArchiveBuilder inner;
+    inner.Add("in.txt", "inner member");
+    const std::string nested = inner.Build().substr(0, inner.centralStart);
+    ArchiveBuilder b;
+    b.Add("record.bin", record);
+    b.Add("outer.bin", nested);
+    b.Add("own.txt", "own member");
+    std::string bytes = b.Build();
+    std::string central = bytes.substr(b.centralStart, b.endRecord - b.centralStart);
+    auto listed = [&](const std::string& name, const ArchiveBuilder::Entry& like, std::uint32_t at) {
+        zipfmt::CentralHeader h = like.header;
+        h.nameLength = static_cast<std::uint16_t>(name.size());
+        h.localHeaderOffset = at;
+        unsigned char raw[zipfmt::kCentralHeaderSize];
+        zipfmt::EncodeCentralHeader(h, raw);
+        central += std::string(reinterpret_cast<char*>(raw), sizeof raw) + name;
+    };
+    for (int i = 0; i < copies; ++i) listed("copy" + std::to_string(i) + ".bin", b.entries[0], 0);
+    const std::uint32_t outerData = b.entries[1].header.localHeaderOffset + zipfmt::kLocalHeaderSize + 9;
+    listed("in.txt", inner.entries[0], outerData);
+    zipfmt::EndRecord end;
+    end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(copies + 4);
+    end.centralSize = static_cast<std::uint32_t>(central.size());
+    end.centralOffset = static_cast<std::uint32_t>(b.centralStart);
+    unsigned char raw[zipfmt::kEndRecordSize];
+    zipfmt::EncodeEndRecord(end, raw);
+    return bytes.substr(0, b.centralStart) + central + std::string(reinterpret_cast<char*>(raw), sizeof raw);
 }
 
 }  // namespace ziptest

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace fw::sys {
 
@@ -225,12 +227,6 @@ int CopyBytes(int from, int to, const std::function<void(std::int64_t bytes)>& c
 
 namespace {
 
-// The folder's limit on the length of a name, in bytes.
-std::size_t NameLimit(const std::string& folder) {
-    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
-}
-
 // A 64-bit FNV-1a hash: the same for one name in every process and build.
 std::uint64_t NameHash(const std::string& name) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -243,9 +239,14 @@ constexpr std::size_t kTemporaryRoom = 2 + 10 + 1 + 10;
 
 }  // namespace
 
-std::string StemBeside(const std::string& path, std::size_t room) {
+std::size_t NameLimit(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+std::string StemBeside(const std::string& path, std::size_t room, std::size_t nameLimit) {
     const std::string folder = DirectoryOf(path), name = FileNameOf(path);
-    const std::size_t limit = NameLimit(folder);
+    const std::size_t limit = nameLimit != 0 ? nameLimit : NameLimit(folder);
     if (name.size() + room <= limit) return path;
     char mark[18];
     std::snprintf(mark, sizeof mark, "~%016llx", static_cast<unsigned long long>(NameHash(name)));
@@ -261,9 +262,9 @@ std::string NameBeside(const std::string& path, const std::string& suffix) {
     return StemBeside(path, suffix.size()) + suffix;
 }
 
-int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode) {
+int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode, std::size_t nameLimit) {
     static std::atomic<unsigned> counter{0};
-    const std::string stem = StemBeside(path, kTemporaryRoom);
+    const std::string stem = StemBeside(path, kTemporaryRoom, nameLimit);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -275,17 +276,17 @@ int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned m
 
 namespace {
 
-// The process that made name as a temporary file beside path, 0 when name is no
-// such file.
-long TemporaryBesideOwner(const std::string& path, const std::string& name) {
-    const std::string prefix = FileNameOf(StemBeside(path, kTemporaryRoom)) + ".~";
-    const std::string own = FileNameOf(name);
-    if (own.compare(0, prefix.size(), prefix) != 0) return 0;
-    const std::string rest = own.substr(prefix.size());
+// The process that made name as a temporary file (of CreateTemporaryBeside), with
+// the stem of the file it stands for in stem; 0 when name is no such file.
+long TemporaryOwner(const std::string& name, std::string& stem) {
+    const auto mark = name.rfind(".~");
+    if (mark == std::string::npos) return 0;
+    const std::string rest = name.substr(mark + 2);
     const auto dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
         rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
         return 0;
+    stem = name.substr(0, mark);
     return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
 }
 
@@ -302,13 +303,26 @@ int KeepOwnerAndMode(const std::string& path, int fd) {
     return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-void RemoveDeadTemporariesBeside(const std::string& path) {
-    const std::string folder = DirectoryOf(path);
-    std::vector<std::string> names;
-    if (!ListDirectory(folder, names)) return;
-    for (const std::string& name : names) {
-        const long pid = TemporaryBesideOwner(path, name);
-        if (pid != ::getpid() && ProcessIsGone(pid)) ::unlink(JoinPath(folder, name).c_str());
+void RemoveDeadTemporariesBeside(const std::string& path) { RemoveDeadTemporariesBeside(std::vector<std::string>{path}); }
+
+void RemoveDeadTemporariesBeside(const std::vector<std::string>& paths) {
+    std::map<std::string, std::set<std::string>> stemsByFolder;
+    std::map<std::string, std::size_t> limits;
+    for (const std::string& path : paths) {
+        const std::string folder = DirectoryOf(path);
+        auto limit = limits.try_emplace(folder, 0).first;
+        if (limit->second == 0) limit->second = NameLimit(folder);
+        stemsByFolder[folder].insert(FileNameOf(StemBeside(path, kTemporaryRoom, limit->second)));
+    }
+    for (const auto& [folder, stems] : stemsByFolder) {
+        std::vector<std::string> names;
+        if (!ListDirectory(folder, names)) continue;
+        for (const std::string& name : names) {
+            std::string stem;
+            const long pid = TemporaryOwner(name, stem);
+            if (pid != ::getpid() && stems.count(stem) != 0 && ProcessIsGone(pid))
+                ::unlink(JoinPath(folder, name).c_str());
+        }
     }
 }
 

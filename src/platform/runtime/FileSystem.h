@@ -74,14 +74,18 @@ int CopyModificationTime(int sourceHandle, int targetHandle);
 // limit on the length of a name, path's name is cut short (at a character's start)
 // and marked with a hash of the whole name: every process finds the same name for
 // one file, and two files cut alike still get names of their own.
-std::string StemBeside(const std::string& path, std::size_t room);
+// nameLimit: the folder's limit when the caller knows it (NameLimit), 0 to ask the folder.
+std::string StemBeside(const std::string& path, std::size_t room, std::size_t nameLimit = 0);
+// The folder's limit on the length of a name, in bytes (the file system is asked).
+std::size_t NameLimit(const std::string& folder);
 // StemBeside(path, suffix's length) + suffix: a lock or other file beside path.
 std::string NameBeside(const std::string& path, const std::string& suffix);
 
 // Creates a new, empty file beside path, named "<stem>.~<process id>-<n>", to be
 // filled and renamed over path, with the permission bits of mode less the umask;
-// its descriptor (and name), or -1 with errno.
-int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode = 0666);
+// its descriptor (and name), or -1 with errno. nameLimit as for StemBeside.
+int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned mode = 0666,
+                          std::size_t nameLimit = 0);
 // Gives the new file fd, which is to replace the file path, that file's owner, group
 // and permission bits, where the system allows it: a file that the super-user, or
 // another user with the right to write its folder, saves or copies over stays its
@@ -92,6 +96,8 @@ int KeepOwnerAndMode(const std::string& path, int fd);
 // Removes the temporary files beside path that processes which have ended (killed
 // during a save or copy) left; those of living processes stay, they may be writing.
 void RemoveDeadTemporariesBeside(const std::string& path);
+// The same for many files: each folder is read, and asked its limits, once.
+void RemoveDeadTemporariesBeside(const std::vector<std::string>& paths);
 
 // Copies a plain file's bytes and permission bits onto target (made or replaced)
 // and gives it the source's modification time; 0 or an errno value. A replaced
