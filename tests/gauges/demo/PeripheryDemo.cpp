@@ -210,7 +210,7 @@ private:
         copy_->SetSourceFile(source);
         copy_->SetDestFile(ExpandFileName("Ziel k\xF6pie.bin"));
         const char* outcome[] = {"nothing", "copied", "skipped", "cancelled"};
-        Log(AnsiString("Copy ") + outcome[copy_->Execute()]);
+        Log(AnsiString("Copy ") + outcome[static_cast<int>(copy_->Execute())]);
     }
 
     void ScanFolder() {
