@@ -324,7 +324,9 @@ TEST_F(SerialPortPty, AnOpenPortHoldsTheDeviceExclusively) {
     port.Open();
     EXPECT_TRUE(InExclusiveMode(pty.Path()));
     EXPECT_EQ(OpenAsAnotherProgram(pty.Path()), 1) << "while the port holds it";
-    if (systemLocks) EXPECT_EQ(std::stoi(FileText(lockFile)), getpid());
+    if (systemLocks) {
+        EXPECT_EQ(std::stoi(FileText(lockFile)), getpid());
+    }
     port.Close();
     EXPECT_FALSE(InExclusiveMode(pty.Path()));
     EXPECT_EQ(OpenAsAnotherProgram(pty.Path()), 0) << "after";
