@@ -173,6 +173,7 @@ void TCustomSerialPort::CreateHandle() {
     ApplyPriorityClass();
     try {
         device_ = OpenDevice(fw::ToSystemText(deviceName_));
+        if (device_ == nullptr && GetLastError() == ERROR_INVALID_FUNCTION) RaiseNoSerialDevice();
         if (device_ == nullptr) Check(false);
         session_ = std::make_shared<std::atomic<bool>>(true);
         dispatching_.store(std::thread::id());
@@ -197,6 +198,13 @@ void TCustomSerialPort::CreateHandle() {
         FreeHandle();
         throw;
     }
+}
+
+void TCustomSerialPort::RaiseNoSerialDevice() {
+    SetLastError(ERROR_SUCCESS);
+    AnsiString path;
+    if (!fw::FromSystemText(kernel::SerialLine::DevicePath(fw::ToSystemText(deviceName_)), path)) path = deviceName_;
+    RaiseError(ERROR_INVALID_FUNCTION, "\"" + path + "\" is not a serial device");
 }
 
 // The reader ends first, so no handler runs while the queues are purged and the

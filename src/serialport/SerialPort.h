@@ -10,6 +10,17 @@
 //     port->SetOnRxChar([&](TObject*) { text += port->ReadString(); });
 //     port->SetActive(true);
 //
+// Opening takes the device exclusively (kernel/SerialLine.h says how, and what a
+// privileged program can still do); a path that is no terminal device is refused with
+// an error naming it. Received bytes are taken into the input queue as they arrive,
+// whether or not the program reads them.
+//
+// Software flow control (FlowControl()->SetXOnXOff) works in the data: with output
+// flow control every received XOn/XOff character is a command and never reaches the
+// program (binary data holding bytes 0x11 and 0x13 loses them), and with input flow
+// control the port's own XOn/XOff characters reach the far end among the data the
+// program writes. Binary data needs hardware flow control or none (SerialSettings.h).
+//
 // Closing (Close, Active false, destruction) ends the reader and waits for it; a
 // handler already running finishes first, and one that closes the port itself is
 // allowed: the reader then ends on its own without touching the port again. Closing
@@ -156,6 +167,9 @@ protected:
     void SetComEventMask();
 
 private:
+    // Raises the error of a device name that names no terminal device (a folder, a
+    // plain file), naming its path.
+    [[noreturn]] void RaiseNoSerialDevice();
     friend class TComThread;
     struct Transfer {
         void* buffer = nullptr;  // a read's

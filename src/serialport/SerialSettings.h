@@ -81,6 +81,18 @@ private:
     std::function<void()> changed_;
 };
 
+// Flow control of the line. Software flow control (XOnXOff) works in the data itself:
+// - output (xcOutput, xcInputOutput): every received XOn and XOff character (17 and 19
+//   unless TCharacters says otherwise) is taken as a command and never reaches the
+//   program, so binary data that may hold those bytes is lost in part; such data needs
+//   hardware flow control or none.
+// - input (xcInput, xcInputOutput): the port sends its own XOff and XOn characters to
+//   the far end among the bytes the program writes; a far end that does not take
+//   them as commands finds them in its data.
+// XOnLimit and XOffLimit concern the port's input queue (TBufferSizes::Input): XOff
+// goes out once the queue holds more than its size less XOffLimit, XOn once it has
+// drained to XOnLimit. The queue never holds more than its size, so an XOffLimit of 0
+// never stops the far end from the queue; the device's own buffer then does.
 class TFlowControl : public TSerialSettings {
 public:
     using TSerialSettings::TSerialSettings;

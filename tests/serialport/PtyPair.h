@@ -32,13 +32,11 @@ public:
     bool Ok() const { return master_ >= 0 && !path_.empty(); }
     const std::string& Path() const { return path_; }
     int Master() const { return master_; }
-    // The line settings the terminal side holds now (as the port's device has them).
+    // The line settings the terminal side holds now (as the port's device has them;
+    // the master side answers for its terminal, which the port holds exclusively).
     termios TerminalSettings() const {
         termios tio{};
-        int fd = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        EXPECT_GE(fd, 0);
-        EXPECT_EQ(tcgetattr(fd, &tio), 0);
-        close(fd);
+        EXPECT_EQ(tcgetattr(master_, &tio), 0);
         return tio;
     }
 
@@ -100,6 +98,7 @@ protected:
 
 private:
     InjectedLine(int fd, InjectedLineState* state) : SerialLine(fd), state_(state) {}
+    ~InjectedLine() override { Close(); }
     InjectedLineState* state_;
 };
 

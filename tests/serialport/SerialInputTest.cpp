@@ -141,7 +141,8 @@ TEST_F(SerialInput, ALineErrorStopsTransfersUntilItIsTaken) {
 }
 
 // With DSR sensitivity the bytes that come while DSR is low are dropped (a
-// pseudo-terminal has no DSR: the test sets it); without it DSR does not matter.
+// pseudo-terminal has no DSR: the test sets it); without it DSR does not matter. Each
+// byte is judged on its arrival, not when the program first reads or counts it.
 TEST_F(SerialInput, BytesThatComeWhileDSRIsLowAreDropped) {
     InjectedLineState line;
     InjectedPort port(pty.Path(), &line);
@@ -160,6 +161,16 @@ TEST_F(SerialInput, BytesThatComeWhileDSRIsLowAreDropped) {
     pty.Send("ef");
     EXPECT_EQ(ReadWhenThere(port, 2), AnsiString("ef"));
 
+    // Neither read nor counted before DSR changed.
+    pty.Send("ij");
+    usleep(150000);
+    line.modem = 0;
+    EXPECT_EQ(port.ReadString(), AnsiString("ij")) << "came while DSR was high";
+    pty.Send("kl");
+    usleep(150000);
+    line.modem = kernel::kMsDsr;
+    EXPECT_EQ(port.ReadString(), AnsiString("")) << "came while DSR was low";
+
     port.SetOptions(TOptions{});
     line.modem = 0;
     pty.Send("gh");
@@ -169,6 +180,7 @@ TEST_F(SerialInput, BytesThatComeWhileDSRIsLowAreDropped) {
 // With software input flow control the queue stops the far end (XOFF) once it holds
 // more than its size less the XOFF limit, and lets it go on (XON) once reads have
 // drained it to the XON limit, each character once; without, the far end hears nothing.
+// XOFF goes out as the bytes arrive, whether or not the program reads or counts.
 TEST_F(SerialInput, TheQueueStopsAndRestartsTheFarEndAtItsLimits) {
     using namespace std::chrono_literals;
     struct Case {
@@ -195,9 +207,9 @@ TEST_F(SerialInput, TheQueueStopsAndRestartsTheFarEndAtItsLimits) {
         pty.Send(std::string(c.allowed, 'a'));
         PumpUntil([&] { return port.InputCount() >= c.allowed; });
         EXPECT_EQ(pty.Receive(1, 50ms), "") << "as many bytes as allowed";
-        pty.Send("b");
-        PumpUntil([&] { return port.InputCount() > c.allowed; });
+        pty.Send("b");  // the far end hears of it while the program does not look
         EXPECT_EQ(pty.Receive(1, flow ? 1000ms : 50ms), flow ? "\x13" : "");
+        PumpUntil([&] { return port.InputCount() > c.allowed; });
 
         std::vector<char> bytes(c.allowed - c.xonLimit + 1);
         port.Read(bytes.data(), static_cast<int>(bytes.size()) - 1, true);
@@ -232,6 +244,41 @@ TEST_F(SerialInput, ACountPromisesOnlyWhatAReadDelivers) {
         }
     }
     EXPECT_EQ(received, sent);
+}
+
+// The queue never holds more than its size, however the bytes come; with XON/XOFF
+// limits of 0 it never stops the far end, and the bytes it had no room for wait at the
+// terminal, in order.
+TEST_F(SerialInput, TheQueueHoldsItsSizeHoweverTheBytesCome) {
+    using namespace std::chrono_literals;
+    constexpr int kSize = 16;
+    std::string sent;
+    for (int i = 0; i < 40; ++i) sent += char('A' + i);
+    for (const bool oneAtATime : {true, false}) {
+        SCOPED_TRACE(oneAtATime ? "one byte at a time" : "in one burst");
+        TSerialPort port(nullptr);
+        port.SetDeviceName(pty.Path().c_str());
+        port.BufferSizes()->SetInput(kSize);
+        port.FlowControl()->SetXOnXOff(xcInput);
+        port.SetActive(true);
+        if (oneAtATime) {
+            for (char c : sent) {
+                pty.Send(std::string(1, c));
+                usleep(2000);
+            }
+        } else {
+            pty.Send(sent);
+        }
+        PumpUntil([&] { return port.InputCount() >= kSize; });
+        usleep(100000);
+        EXPECT_EQ(port.InputCount(), kSize);
+        EXPECT_EQ(pty.Receive(1, 50ms), "") << "no XOFF";
+        std::string received;
+        for (int round = 0; round < 200 && received.size() < sent.size(); ++round, usleep(5000))
+            received += port.ReadString().c_str();
+        EXPECT_EQ(received, sent);
+        EXPECT_EQ(pty.Receive(1, 50ms), "") << "no XON either";
+    }
 }
 
 }  // namespace

@@ -3,13 +3,29 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "PtyPair.h"
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/SerialLock.h"
 #include "serialport/SerialPort.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class SerialPortPty : public ::testing::Test {
 protected:
@@ -254,6 +270,86 @@ TEST_F(SerialPortPty, MissingOrBusyDevicesLeaveThePortClosed) {
     }
     EXPECT_FALSE(second.Active());
     unsetenv("DYNO_COM9");
+}
+
+// Names that are no terminal device say so, naming the path.
+TEST_F(SerialPortPty, APathThatIsNoTerminalIsNamedInTheError) {
+    for (const char* path : {"/tmp", "/dev/null"}) {
+        SCOPED_TRACE(path);
+        port.SetDeviceName(path);
+        try {
+            port.Open();
+            FAIL();
+        } catch (const EComError& e) {
+            EXPECT_EQ(e.Message, AnsiString("\"") + path + "\" is not a serial device");
+        }
+        EXPECT_FALSE(port.Active());
+    }
+}
+
+// How another program's open of the device ends, run as an ordinary user that does
+// not lock the device: 0 opened, 1 refused as busy, 2 otherwise.
+int OpenAsAnotherProgram(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        _exit(fd >= 0 ? 0 : errno == EBUSY ? 1 : 2);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+bool InExclusiveMode(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);  // privileged: allowed
+    int exclusive = 0;
+    EXPECT_EQ(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    close(fd);
+    return exclusive != 0;
+}
+
+// While the port holds the device, the terminal is in exclusive mode (an ordinary
+// program's open is refused) and the system's lock file names this process; closed, the
+// device is free again.
+TEST_F(SerialPortPty, AnOpenPortHoldsTheDeviceExclusively) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to look at a held terminal and to become an ordinary user";
+    ASSERT_EQ(chmod(pty.Path().c_str(), 0666), 0);
+    const auto folders = kernel::SerialLockFile::SystemFolders();
+    const fs::path lockFile = fs::path(folders.front()) / kernel::SerialLockFile::FileName(pty.Path());
+    const bool systemLocks = fs::is_directory(folders.front());
+
+    EXPECT_EQ(OpenAsAnotherProgram(pty.Path()), 0) << "before";
+    port.SetDeviceName(pty.Path().c_str());
+    port.Open();
+    EXPECT_TRUE(InExclusiveMode(pty.Path()));
+    EXPECT_EQ(OpenAsAnotherProgram(pty.Path()), 1) << "while the port holds it";
+    if (systemLocks) {
+        EXPECT_EQ(std::stoi(FileText(lockFile)), getpid());
+    }
+    port.Close();
+    EXPECT_FALSE(InExclusiveMode(pty.Path()));
+    EXPECT_EQ(OpenAsAnotherProgram(pty.Path()), 0) << "after";
+    EXPECT_FALSE(fs::exists(lockFile));
+}
+
+// A device whose lock file a running program holds is refused.
+TEST_F(SerialPortPty, ADeviceLockedByAnotherProgramIsRefused) {
+    const auto folders = kernel::SerialLockFile::SystemFolders();
+    if (!fs::is_directory(folders.front())) GTEST_SKIP() << "the system keeps no lock files";
+    const fs::path lockFile = fs::path(folders.front()) / kernel::SerialLockFile::FileName(pty.Path());
+    std::ofstream(lockFile) << "     " << getppid() << "\n";
+    port.SetDeviceName(pty.Path().c_str());
+    try {
+        port.Open();
+        FAIL();
+    } catch (const EComError& e) {
+        EXPECT_EQ(e.ErrorCode, int(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_FALSE(port.Active());
+    fs::remove(lockFile);
+    port.Open();
+    EXPECT_TRUE(port.Active());
 }
 
 TEST_F(SerialPortPty, AnActivePortStreamedInOpensAfterLoading) {

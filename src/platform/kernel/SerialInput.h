@@ -29,6 +29,9 @@ public:
     // Passes bytes as the terminal delivered them through the rules, appending what the
     // program will read to `queue`. A mark split across two calls is kept for the next.
     Seen Take(const unsigned char* raw, std::size_t count, const ReceiveRules& rules, std::deque<unsigned char>& queue);
+    // Whether the next byte may deliver one byte more than it is: a 0xFF taken without
+    // its follower turns into two bytes when the follower is plain data.
+    bool MayAddOneMore() const { return state_ == State::Marked; }
     // Forgets a mark begun (the input was purged).
     void Reset() { state_ = State::Plain; }
 

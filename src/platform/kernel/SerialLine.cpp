@@ -111,7 +111,10 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
     std::string path = DevicePath(portName);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        Fail();
+        // A terminal in another's exclusive mode refuses the open; a folder is no device.
+        if (errno == EBUSY) FailWith(ERROR_ACCESS_DENIED);
+        else if (errno == EISDIR) FailWith(ERROR_INVALID_FUNCTION);
+        else Fail();
         return nullptr;
     }
     termios tio{};
@@ -126,6 +129,18 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
         FailWith(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    SerialLockFile lockFile;
+    if (!lockFile.Take(path, SerialLockFile::SystemFolders())) {
+        ::close(fd);
+        FailWith(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        int e = errno;
+        ::close(fd);
+        Fail(e);
+        return nullptr;
+    }
     ::cfmakeraw(&tio);
     tio.c_iflag |= PARMRK;  // errors and breaks marked in the input, for the input queue
     tio.c_cflag |= CLOCAL | CREAD;
@@ -133,11 +148,13 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
     tio.c_cc[VTIME] = 0;
     if (::tcsetattr(fd, TCSANOW, &tio) != 0) {
         int e = errno;
+        ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         Fail(e);
         return nullptr;
     }
     std::unique_ptr<SerialLine> line(make(fd));
+    line->lockFile_ = std::move(lockFile);
     if (line->wakeFd_ < 0) {
         Fail();
         return nullptr;
@@ -145,6 +162,7 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
     SerialCounters counters;
     line->haveCounters_ = line->ReadCounters(counters);
     line->counters_ = counters;
+    if (!line->StartReceiver()) return nullptr;
     return line;
 }
 
@@ -153,18 +171,25 @@ SerialLine::SerialLine(int fd)
       wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       arrivedFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       noticeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      receiverWakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       senderWakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    if ((arrivedFd_ < 0 || noticeFd_ < 0 || senderWakeFd_ < 0) && wakeFd_ >= 0) {
+    if ((arrivedFd_ < 0 || noticeFd_ < 0 || receiverWakeFd_ < 0 || senderWakeFd_ < 0) && wakeFd_ >= 0) {
         ::close(wakeFd_);
         wakeFd_ = -1;  // the line cannot be used: Open reports it
     }
 }
 
 SerialLine::~SerialLine() {
-    StopSender();
-    for (int eventFd : {wakeFd_, arrivedFd_, noticeFd_, senderWakeFd_})
+    Close();
+    for (int eventFd : {wakeFd_, arrivedFd_, noticeFd_, receiverWakeFd_, senderWakeFd_})
         if (eventFd >= 0) ::close(eventFd);
+    ::ioctl(fd_, TIOCNXCL);  // the terminal outlives the open (a pseudo-terminal does)
     ::close(fd_);
+}
+
+void SerialLine::Close() {
+    StopReceiver();
+    StopSender();
 }
 
 int64_t SerialLine::MonotonicMs() {
@@ -285,17 +310,18 @@ SerialTimeouts SerialLine::Timeouts() const {
 bool SerialLine::SetQueueSizes(DWORD input, DWORD output) {
     if (input == 0 || output == 0) return FailWith(ERROR_INVALID_PARAMETER);
     inputSize_.store(input);
+    WakeReceiver();
     return true;
 }
 
 bool SerialLine::QueueCounts(DWORD& input, DWORD& output) {
     int out = 0;
     {
-        // What the terminal holds is counted once it passed the line's rules (a doubled
-        // 0xFF is one byte, a discarded null none): bytes the queue has no room for yet
-        // are not promised to a read.
+        // Only what the receiver took into the queue counts: bytes at the terminal have
+        // not passed the line's rules yet (a doubled 0xFF is one byte, a discarded null
+        // none), so they are not promised to a read.
         std::lock_guard queue(inputMutex_);
-        if (!PullInput() || ::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
+        if (::ioctl(fd_, TIOCOUTQ, &out) != 0) return Fail();
         input = static_cast<DWORD>(input_.size());
     }
     std::lock_guard lock(outputMutex_);
@@ -345,10 +371,6 @@ void SerialLine::CollectErrors(DWORD& events) {
 }
 
 bool SerialLine::TakeLineErrors(DWORD& errors) {
-    {
-        std::lock_guard queue(inputMutex_);
-        PullInput();  // errors marked in bytes not yet read count too
-    }
     std::lock_guard lock(mutex_);
     DWORD ignored = 0;
     CollectErrors(ignored);
@@ -373,6 +395,7 @@ bool SerialLine::PurgeInput() {
     filter_.Reset();
     const bool flushed = ::tcflush(fd_, TCIFLUSH) == 0 || Fail();
     UpdateInputFlow();
+    WakeReceiver();
     return flushed;
 }
 
@@ -423,13 +446,19 @@ ReceiveRules SerialLine::Rules() const {
     return rules;
 }
 
+std::size_t SerialLine::RawRoom() const {
+    const std::size_t room = QueueRoom();
+    const std::size_t free = input_.size() < room ? room - input_.size() : 0;
+    const std::size_t pending = filter_.MayAddOneMore() ? 1 : 0;
+    return free > pending ? free - pending : 0;
+}
+
 bool SerialLine::PullInput() {
     const ReceiveRules rules = Rules();
-    const std::size_t room = QueueRoom();
     bool ok = true;
-    while (input_.size() < room) {
+    while (RawRoom() > 0) {
         unsigned char raw[4096];
-        const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, room - input_.size() + 2));
+        const ssize_t n = ::read(fd_, raw, std::min(sizeof raw, RawRoom()));
         if (n <= 0) {
             ok = n == 0 || errno == EAGAIN || Fail();
             break;
@@ -497,15 +526,14 @@ bool SerialLine::AbortedByError() {
 bool SerialLine::ReadNow(void* buffer, DWORD count, DWORD& done) {
     done = 0;
     std::lock_guard queue(inputMutex_);
-    const bool pulled = PullInput();
-    if (arrivedEvents_ != 0) Signal(noticeFd_);  // the reader reports them
     if (AbortedByError()) return FailWith(ERROR_OPERATION_ABORTED);
     const DWORD take = static_cast<DWORD>(std::min<std::size_t>(count, input_.size()));
     std::copy_n(input_.begin(), take, static_cast<unsigned char*>(buffer));
     input_.erase(input_.begin(), input_.begin() + take);
     done = take;
     UpdateInputFlow();
-    return pulled || take > 0;
+    if (take > 0) WakeReceiver();  // bytes waiting at the terminal have room now
+    return true;
 }
 
 bool SerialLine::ReadRest(void* buffer, DWORD count, DWORD& done, int64_t startMs) {
@@ -544,7 +572,8 @@ bool SerialLine::WaitInput(int64_t deadline) {
             std::lock_guard queue(inputMutex_);
             if (!input_.empty()) return true;
         }
-        pollfd p[2] = {{fd_, POLLIN, 0}, {arrivedFd_, POLLIN, 0}};
+        // The device is watched only for a hang-up or a failure: the receiver takes its bytes.
+        pollfd p[2] = {{fd_, 0, 0}, {arrivedFd_, POLLIN, 0}};
         const int r = ::poll(p, 2, PollMs(deadline));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return Fail();
@@ -565,16 +594,11 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
     for (;;) {
         DWORD events = 0;
         DWORD input = 0;
-        bool queueFull = false;
         {
             std::lock_guard queue(inputMutex_);
-            const std::size_t before = input_.size();
-            PullInput();
             events = arrivedEvents_;
             arrivedEvents_ = 0;
             input = static_cast<DWORD>(input_.size());
-            queueFull = input_.size() >= QueueRoom();
-            if (input_.size() > before) Signal(arrivedFd_);  // a read waiting for them takes them now
         }
         DWORD size = inputSize_.load();
         bool full = size != 0 && uint64_t(input) * 10 >= uint64_t(size) * 8;
@@ -608,21 +632,63 @@ DWORD SerialLine::WaitEvent(DWORD mask) {
         }
         events &= mask;
         if (events != 0) return events;
-        // New bytes wake the wait at once; bytes left unread, modem lines, errors and
-        // the output queue are looked at again every few milliseconds.
-        pollfd p[3] = {{wakeFd_, POLLIN, 0}, {fd_, short(queueFull ? 0 : POLLIN), 0}, {noticeFd_, POLLIN, 0}};
-        int timeout = (queueFull || (mask & kPolled)) ? 10 : -1;
-        int r = ::poll(p, 3, timeout);
-        if (r > 0 && (p[2].revents & POLLIN)) Drain(noticeFd_);
+        // Bytes the receiver took wake the wait at once; modem lines, errors and the
+        // output queue are looked at again every few milliseconds.
+        pollfd p[2] = {{wakeFd_, POLLIN, 0}, {noticeFd_, POLLIN, 0}};
+        int timeout = (mask & kPolled) ? 10 : -1;
+        int r = ::poll(p, 2, timeout);
+        if (r > 0 && (p[1].revents & POLLIN)) Drain(noticeFd_);
         if (r > 0 && (p[0].revents & POLLIN)) {
             Drain(wakeFd_);
             return 0;
         }
-        if (r > 0 && (p[1].revents & (POLLHUP | POLLERR))) {
-            pollfd w{wakeFd_, POLLIN, 0};
+    }
+}
+
+// ---------------------------------------------------------------- the receiver
+
+bool SerialLine::StartReceiver() {
+    try {
+        receiver_ = std::thread([this] { ReceiveLoop(); });
+    } catch (const std::system_error&) {
+        return FailWith(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return true;
+}
+
+void SerialLine::WakeReceiver() { Signal(receiverWakeFd_); }
+
+void SerialLine::ReceiveLoop() {
+    for (;;) {
+        bool full = false;
+        {
+            std::lock_guard queue(inputMutex_);
+            if (receiverClosing_) return;
+            const std::size_t before = input_.size();
+            PullInput();
+            if (input_.size() > before) Signal(arrivedFd_);  // a read waiting for them takes them now
+            if (arrivedEvents_ != 0) Signal(noticeFd_);     // the reader reports them
+            full = RawRoom() == 0;
+        }
+        // A full queue leaves the bytes at the terminal until a read makes room.
+        pollfd p[2] = {{receiverWakeFd_, POLLIN, 0}, {fd_, short(full ? 0 : POLLIN), 0}};
+        const int r = ::poll(p, 2, -1);
+        if (r > 0 && (p[0].revents & POLLIN)) Drain(receiverWakeFd_);
+        if (r > 0 && (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p[0].revents & POLLIN)) {
+            // The far end is gone: the device stays readable without data.
+            pollfd w{receiverWakeFd_, POLLIN, 0};
             ::poll(&w, 1, 10);
         }
     }
+}
+
+void SerialLine::StopReceiver() {
+    {
+        std::lock_guard queue(inputMutex_);
+        receiverClosing_ = true;
+    }
+    if (receiverWakeFd_ >= 0) WakeReceiver();
+    if (receiver_.joinable()) receiver_.join();
 }
 
 // ---------------------------------------------------------------- the sender

@@ -10,16 +10,24 @@
 //
 // Received bytes pass through the line's own input queue (SerialInput.h), which does
 // what the terminal cannot: the error character, discarding null bytes and noticing
-// the event character. With "DSR sensitivity" bytes that come while the DSR input is
-// low, as ModemStatus reports it (a device without modem lines reports it low), are
-// dropped. With software input flow control the queue sends the XOFF character once it
-// holds more than the input size less the XOFF limit, and the XON character once it
-// has drained to the XON limit. The queue takes the terminal's bytes while the reader
-// waits for line events and whenever the program reads or counts them; what it has no
-// room for waits at the terminal, whose own XON/XOFF (with software input flow control)
-// then keeps the sender from overrunning it. With "abort on error" every transfer
-// fails with ERROR_OPERATION_ABORTED while a line error waits to be taken
-// (TakeLineErrors).
+// the event character. The line's receiver thread moves the terminal's bytes into the
+// queue as they arrive, so the rules below act on each byte's arrival, whether or not
+// the program reads, counts or waits for line events. With "DSR sensitivity" bytes
+// that arrive while the DSR input is low, as ModemStatus reports it (a device without
+// modem lines reports it low), are dropped. With software input flow control the
+// queue sends the XOFF character once it holds more than the input size less the XOFF
+// limit, and the XON character once it has drained to the XON limit. The queue never
+// holds more than the input size: what it has no room for waits at the terminal,
+// whose own XON/XOFF (with software input flow control) then keeps the sender from
+// overrunning it. With "abort on error" every transfer fails with
+// ERROR_OPERATION_ABORTED while a line error waits to be taken (TakeLineErrors).
+//
+// The device is held exclusively: besides the open file's lock, the terminal is put in
+// exclusive mode (a further open of it is refused, except to a privileged program),
+// and where the system keeps lock files for serial devices (SerialLock.h) the line
+// takes the device's one and refuses a device whose lock a running process holds. A
+// program that neither locks nor honours the lock files and opens the device before
+// this line does, or a privileged program, cannot be kept away.
 //
 // Writes go on in the background as a device driver sends: the line's sender thread
 // moves a write's bytes to the terminal until all went, its time-outs ended it, or the
@@ -38,6 +46,7 @@
 #include <vector>
 
 #include "platform/kernel/SerialInput.h"
+#include "platform/kernel/SerialLock.h"
 #include "platform/kernel/WinTypes.h"
 
 struct termios;
@@ -82,13 +91,19 @@ bool FillTermios(const SerialControlBlock& block, termios& tio);
 
 class SerialLine {
 public:
-    // Opens the device the port name names (see above) for reading and writing, not
-    // shared; null after SetLastError when it cannot.
+    // Opens the device the port name names (see above) for reading and writing, held
+    // exclusively; null after SetLastError when it cannot: ERROR_ACCESS_DENIED when
+    // another holds it, ERROR_INVALID_FUNCTION when the path is no terminal device.
     static std::unique_ptr<SerialLine> Open(const std::string& portName);
     // The device path a port name stands for (system text).
     static std::string DevicePath(const std::string& portName);
 
+    // A class derived from this one calls Close in its destructor: the line's threads
+    // call its overrides.
     virtual ~SerialLine();
+    // Stops the line's threads (the receiver and the sender); the line then takes no
+    // more bytes and sends none. Called again, it does nothing.
+    void Close();
 
     bool GetState(SerialControlBlock& block);
     bool SetState(const SerialControlBlock& block);
@@ -146,12 +161,22 @@ private:
     bool ApplyLineState(const SerialControlBlock& block);
     bool ApplyModemControls(const SerialControlBlock& block);
     void CollectErrors(DWORD& events);
-    // Waits until received bytes can be taken: in the queue, or at the terminal.
+    // Waits until received bytes are in the queue, or the device hung up or failed.
     bool WaitInput(int64_t deadline);
     ReceiveRules Rules() const;
     // Moves what the terminal holds into the queue, up to the input size (inputMutex_
     // held); false on a device error.
     bool PullInput();
+    // Raw bytes the queue can take now without growing beyond the input size: a
+    // mark begun may still turn into two bytes (inputMutex_ held).
+    std::size_t RawRoom() const;
+    // Takes received bytes into the queue as they arrive, until the line closes.
+    void ReceiveLoop();
+    // Has the receiver look at the terminal again (the queue has room, or its rules
+    // changed).
+    void WakeReceiver();
+    bool StartReceiver();
+    void StopReceiver();
     // With DSR sensitivity: whether received bytes are to be dropped now.
     bool DropsInput();
     // Sends XOFF or XON as the queue's fill asks (inputMutex_ held).
@@ -190,7 +215,11 @@ private:
     ReceivedByteFilter filter_;
     DWORD arrivedEvents_ = 0;
     int arrivedFd_;  // signalled when the reader moved bytes into the queue
-    int noticeFd_;   // signalled when the program's read brought events for the reader
+    int noticeFd_;   // signalled when new events wait for the reader
+    int receiverWakeFd_;
+    bool receiverClosing_ = false;  // inputMutex_
+    std::thread receiver_;
+    SerialLockFile lockFile_;
     DWORD lastModem_ = 0;
     bool haveModem_ = false;
     bool wasFull_ = false;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "FileSizeLimit.h"
+#include "support/EndedProcess.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/Strings.h"
@@ -254,15 +255,6 @@ TEST_F(StreamsTest, LoadingAMissingFileKeepsTheLines) {
 }
 
 namespace {
-
-// The id of a process that has ended (and been waited for).
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
 
 }  // namespace
 
