@@ -356,6 +356,9 @@ public:
     TCrossHairMoveEvent OnCrossHairMove;
     TTextLabelMoveEvent OnTextLabelMove;
 
+    // While loading, the axes take their values unchecked; Loaded settles them.
+    void BeginLoading() override;
+
 protected:
     void Loaded() override;
     // The chart asks for the arrow keys and Tab (WM_GETDLGCODE), so they go to its key
