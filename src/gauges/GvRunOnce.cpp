@@ -34,6 +34,7 @@ const bool kRunOncePublished = [] {
         .Boolean("Terminate", &R::Terminate, &R::SetTerminate, true)
         .String("MessageText", &R::MessageText, &R::SetMessageText)
         .Boolean("ShowMessage", &R::ShowMessage, &R::SetShowMessage, false)
+        .InOrder({"RestorePrevInst", "Terminate", "MessageText", "ShowMessage"})
         .Creatable();
     return true;
 }();

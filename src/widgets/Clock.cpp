@@ -52,6 +52,11 @@ const bool kClockPublished = [] {
         .Boolean("ShowSeconds", &C::ShowSeconds, &C::SetShowSeconds, true)
         .Boolean("TwelveHour", &C::TwelveHour, &C::SetTwelveHour, false)
         .Boolean("LeadingZero", &C::LeadingZero, &C::SetLeadingZero, true)
+        .InOrder({"AlarmEnabled", "AlarmHour", "AlarmMinute", "AlarmSecond", "AutoSize", "BevelInner", "BevelOuter",
+                  "DotsColor", "ShowMode", "ShowSeconds", "TwelveHour", "LeadingZero", "Align", "BevelWidth",
+                  "BorderWidth", "BorderStyle", "Anchors", "Constraints", "UseDockManager", "DockSite", "DragKind",
+                  "FullRepaint", "Color", "Ctl3D", "Cursor", "DragMode", "DragCursor", "Enabled", "Font",
+                  "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

@@ -17,15 +17,36 @@
 #include "charts/SmithChart.h"
 #include "charts/XYChart.h"
 #include "gauges/GvAngularMeter.h"
+#include "gauges/GvAniButton.h"
+#include "gauges/GvDemoButton.h"
+#include "gauges/GvDirScan.h"
 #include "gauges/GvEdits.h"
+#include "gauges/GvHyperButton.h"
+#include "gauges/GvKeyStatus.h"
 #include "gauges/GvLevelBar.h"
 #include "gauges/GvPowerButton.h"
+#include "gauges/GvRunOnce.h"
+#include "gauges/GvShadowButton.h"
+#include "gauges/GvShapeBtn.h"
 #include "gauges/GvSpinner.h"
+#include "gauges/GvTimer.h"
+#include "gauges/GvTrayIcon.h"
 #include "serialport/SerialPort.h"
+#include "utilities/FormStorage.h"
+#include "utilities/Placement.h"
+#include "utilities/UxTimer.h"
+#include "utilities/WindowHook.h"
+#include "widgets/AnimatedImage.h"
+#include "widgets/Calculator.h"
 #include "widgets/CheckListBox.h"
+#include "widgets/Clock.h"
 #include "widgets/ComboEdit.h"
 #include "widgets/DateEdit.h"
+#include "widgets/GifAnimator.h"
+#include "widgets/GradientCaption.h"
+#include "widgets/SecretPanel.h"
 #include "widgets/ShadowLabel.h"
+#include "widgets/SpeedButton.h"
 #include "widgets/SpinButton.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TextListBox.h"
@@ -163,6 +184,85 @@ const std::vector<PublishedOrder>& Table() {
          {"About", "Active", "BaudRate", "BufferSizes", "Characters", "DataBits", "DeviceName", "FlowControl",
           "LineErrors", "ModemStatus", "Options", "Parity", "PriorityClass", "StopBits", "SynchronizeEvents",
           "Timeouts"}},
+        {"TGvTimer", Maker<TGvTimer>(),
+         {"Enabled", "Interval", "SyncEvent", "TimerType", "Priority"}},
+        {"TGvThread", Maker<TGvThread>(),
+         {"Enabled", "Priority", "SyncEvent"}},
+        {"TGvTrayIcon", Maker<TGvTrayIcon>(),
+         {"Icon", "Visible", "Enabled", "Hint", "ShowHint", "PopupMenu", "HideTaskBtn", "LeftBtnPopup"}},
+        {"TGvAniButton", Maker<TGvAniButton>(),
+         {"Threaded", "BitmapIndex", "MaskIndex", "BitmapList", "ImageCount", "Interval", "SwitchStyle", "Down",
+          "Transparent", "Anchors", "AutoSize", "Constraints", "Color", "DragCursor", "DragKind", "DragMode",
+          "Enabled", "Hint", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}},
+        {"TGvBitmapList", Maker<TGvBitmapList>(),
+         {"Bitmaps"}},
+        {"TGvHyperButton", Maker<TGvHyperButton>(),
+         {"Glyph", "BorderColor", "BorderHighlight", "BorderShadow", "ColorEnter", "ColorLeave", "Anchors",
+          "Constraints", "Caption", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentFont",
+          "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}},
+        {"TGvShadowButton", Maker<TGvShadowButton>(),
+         {"Brush", "Pen", "Depth", "DepthAdjust", "ShadowColor", "ShadowOutline", "Style", "Direction", "TextAlign",
+          "DisabledTextColor", "Transparent", "Anchors", "BiDiMode", "Constraints", "Caption", "Color", "DragCursor",
+          "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint",
+          "PopupMenu", "ShowHint", "Visible"}},
+        {"TGvDemoButton", Maker<TGvDemoButton>(),
+         {"FontEnter", "FontLeave", "Bitmap", "OutlineColor", "ShadowColor", "HighlightColor", "BevelWidth",
+          "OutlineWidth", "TextAlignment", "DisabledTextColor", "FocusColor", "Font3D", "Flat", "Anchors", "BiDiMode",
+          "Constraints", "Caption", "Color", "DragCursor", "DragKind", "DragMode", "Enabled", "ParentBiDiMode",
+          "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible"}},
+        {"TGvShapeBtn", Maker<TGvShapeBtn>(),
+         {"Bitmap", "Transparent", "Anchors", "Constraints", "Caption", "Color", "DragCursor", "DragKind", "DragMode",
+          "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}},
+        {"TGvDirScan", Maker<TGvDirScan>(),
+         {"Mask", "Path", "Recursive", "Attributes"}},
+        {"TGvRunOnce", Maker<TGvRunOnce>(),
+         {"RestorePrevInst", "Terminate", "MessageText", "ShowMessage"}},
+        {"TGvKeyStatus", Maker<TGvKeyStatus>(),
+         {"Keys", "MonitorEvents"}},
+        {"TGvStringList", Maker<TGvStringList>(),
+         {"Strings", "Sorted"}},
+        {"TUxSpeedButton", Maker<TUxSpeedButton>(),
+         {"Action", "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode", "Alignment", "AllowAllUp", "AllowTimer",
+          "GroupIndex", "Down", "DropDownMenu", "MenuPosition", "Caption", "DragCursor", "Enabled", "Font", "Flat",
+          "Glyph", "GrayedInactive", "InitPause", "Layout", "Margin", "MarkDropDown", "ModalResult", "NumGlyphs",
+          "ParentFont", "ParentShowHint", "RepeatInterval", "ShowHint", "Spacing", "Style", "Transparent", "WordWrap",
+          "Visible", "DragKind", "DragMode"}},
+        {"TSecretPanel", Maker<TSecretPanel>(),
+         {"AsyncDrawing", "Active", "Alignment", "Cycled", "Glyph", "GlyphLayout", "Interval", "Lines",
+          "ScrollDirection", "TextStyle", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode", "Align",
+          "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle", "DragCursor", "DragMode", "Color",
+          "Ctl3D", "Font", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
+          "TabOrder", "TabStop", "Visible"}},
+        {"TAnimatedImage", Maker<TAnimatedImage>(),
+         {"Align", "Anchors", "Constraints", "DragKind", "AutoSize", "AsyncDrawing", "Active", "Center",
+          "Orientation", "Glyph", "GlyphNum", "Interval", "NumGlyphs", "InactiveGlyph", "TransparentColor", "Opaque",
+          "Color", "Cursor", "DragCursor", "DragMode", "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint",
+          "Stretch", "Visible"}},
+        {"TUxTimer", Maker<TUxTimer>(),
+         {"Enabled", "Interval", "SyncEvent", "Threaded", "ThreadPriority"}},
+        {"TUxClock", Maker<TUxClock>(),
+         {"AlarmEnabled", "AlarmHour", "AlarmMinute", "AlarmSecond", "AutoSize", "BevelInner", "BevelOuter",
+          "DotsColor", "ShowMode", "ShowSeconds", "TwelveHour", "LeadingZero", "Align", "BevelWidth", "BorderWidth",
+          "BorderStyle", "Anchors", "Constraints", "UseDockManager", "DockSite", "DragKind", "FullRepaint", "Color",
+          "Ctl3D", "Cursor", "DragMode", "DragCursor", "Enabled", "Font", "ParentColor", "ParentCtl3D", "ParentFont",
+          "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}},
+        {"TUxWindowHook", Maker<TUxWindowHook>(),
+         {"Active", "WinControl"}},
+        {"TUxGradientCaption", Maker<TUxGradientCaption>(),
+         {"Active", "Captions", "DefaultFont", "FormCaption", "FontInactiveColor", "Font", "GradientActive",
+          "GradientInactive", "GradientSteps", "HideDirection", "PopupMenu", "StartColor"}},
+        {"TUxGIFAnimator", Maker<TUxGIFAnimator>(),
+         {"AsyncDrawing", "Animate", "AutoSize", "Center", "FrameIndex", "Image", "Loop", "Stretch", "Transparent",
+          "Anchors", "Constraints", "DragKind", "Align", "Cursor", "DragCursor", "DragMode", "Enabled",
+          "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}},
+        {"TUxCalculator", Maker<TUxCalculator>(),
+         {"BeepOnError", "Ctl3D", "HelpContext", "Precision", "Title", "Value"}},
+        {"TFormPlacement", Maker<TFormPlacement>(),
+         {"Active", "IniFileName", "IniSection", "MinMaxInfo", "Options", "PreventResize", "RegistryRoot",
+          "UseRegistry", "Version"}},
+        {"TFormStorage", Maker<TFormStorage>(),
+         {"Active", "IniFileName", "IniSection", "MinMaxInfo", "Options", "PreventResize", "RegistryRoot",
+          "UseRegistry", "Version", "StoredProps", "StoredValues"}},
     };
     return table;
 }
