@@ -183,6 +183,13 @@ void TCustomSerialPort::SetActive(bool value) {
         Close();
 }
 
+// Restored while it runs (a form storage), the port stays as open as it was unless
+// Active itself is set.
+void TCustomSerialPort::BeginLoading() {
+    streamedActive_ = Active();
+    TComponent::BeginLoading();
+}
+
 void TCustomSerialPort::Loaded() {
     TComponent::Loaded();
     SetActive(streamedActive_);

@@ -3,6 +3,7 @@
 // as nested properties, restored onto a port of a new window.
 #include <gtest/gtest.h>
 
+#include "PtyPair.h"
 #include "serialport/SerialPort.h"
 #include "support/StoredPropsRoundTrip.h"
 
@@ -63,6 +64,29 @@ TEST_F(StoredSerialProps, ComeBackOntoAFreshPort) {
     EXPECT_EQ(after->BufferSizes()->Output(), 1024);
     EXPECT_EQ(after->Timeouts()->ReadConstant(), 250);
     EXPECT_EQ(after->Timeouts()->WriteMultiplier(), 3);
+}
+
+// Settings restored onto a port that is open (opened in code, not through Active)
+// leave it open with the restored settings in force.
+TEST_F(StoredSerialProps, AnOpenPortStaysOpenWhenItsSettingsAreRestored) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    TSerialPort* before = nullptr;
+    auto first = MakeForm([&](TForm* form) { before = PutOn<TSerialPort>(form, "Port"); });
+    before->SetBaudRate(br19200);
+    Save(first.get(), {"Port.BaudRate"});
+
+    TSerialPort* port = nullptr;
+    auto second = MakeForm([&](TForm* form) { port = PutOn<TSerialPort>(form, "Port"); });
+    port->SetDeviceName(pty.Path().c_str());
+    port->Open();
+    ASSERT_TRUE(port->Active());
+    Restore(second.get(), {"Port.BaudRate"});
+    EXPECT_TRUE(port->Active());
+    EXPECT_EQ(port->BaudRate(), br19200);
+    termios tio = pty.TerminalSettings();
+    EXPECT_EQ(cfgetospeed(&tio), speed_t(B19200));
+    port->Close();
 }
 
 // A closed port has no line errors or modem lines to report, and reading them as
