@@ -134,11 +134,13 @@ TCustomXYChart::~TCustomXYChart() {
 
 void TCustomXYChart::BeginLoading() {
     TCustomControl::BeginLoading();
+    restoring_ = true;
     for (int l = 0; l < 2; ++l) xProps_[l]->SetLoading(true), yProps_[l]->SetLoading(true);
 }
 
 void TCustomXYChart::Loaded() {
     TCustomControl::Loaded();
+    restoring_ = false;
     for (int l = 0; l < 2; ++l) {
         xProps_[l]->Settle();
         yProps_[l]->Settle();

@@ -356,7 +356,9 @@ public:
     TCrossHairMoveEvent OnCrossHairMove;
     TTextLabelMoveEvent OnTextLabelMove;
 
-    // While loading, the axes take their values unchecked; Loaded settles them.
+    // Loading a live chart (its stored settings restored): the axes take their values
+    // unchecked until Loaded settles them, and StandardLayout is only recorded (the
+    // margins, caption and axis settings it would set come back themselves).
     void BeginLoading() override;
 
 protected:
@@ -442,6 +444,7 @@ private:
     TCaptAnchorHoriz captionAnchorH_ = cahChartRight;
     TCaptAnchorVert captionAnchorV_ = cavChartTop;
     TrcLayout layout_ = rcl_X1Bottom_Y1Left;
+    bool restoring_ = false;  // loading begun on the live chart (BeginLoading)
     std::unique_ptr<TBakGndImg> backGround_;
     std::unique_ptr<TJointLayers> joint_;
     std::unique_ptr<TBitmap> dataBmp_, chartBmp_, imageBmp_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,17 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    // The lines of file a that file b does not hold, one a line ("" when the same).
+    std::string Differing(const char* a, const char* b) const {
+        std::istringstream left(FileText(a)), right(FileText(b));
+        std::string line, text;
+        std::vector<std::string> others;
+        while (std::getline(right, line)) others.push_back(line);
+        for (std::size_t i = 0; std::getline(left, line); ++i)
+            if (i >= others.size() || others[i] != line) text += line + "\n";
+        return text;
+    }
+
     // "Name.Property" for every published property of the component, in list order.
     static std::vector<std::string> WholeList(TComponent* c) {
         std::vector<std::string> lines;
@@ -88,14 +100,15 @@ protected:
         auto first = MakeForm(build);
         set(first.get());
         const std::vector<std::string> lines = WholeList(first->FindComponent(name));
-        Save(first.get(), lines, "first.ini");
+        const std::string saved = std::string(name) + ".ini", again = std::string(name) + "-again.ini";
+        Save(first.get(), lines, saved.c_str());
         for (const bool reversed : {false, true}) {
             auto fresh = MakeForm(build);
             std::vector<std::string> order = lines;
             if (reversed) std::reverse(order.begin(), order.end());
-            Restore(fresh.get(), order, "first.ini");
-            Save(fresh.get(), lines, "again.ini");
-            EXPECT_EQ(FileText("again.ini"), FileText("first.ini")) << name << (reversed ? " reversed" : " forward");
+            Restore(fresh.get(), order, saved.c_str());
+            Save(fresh.get(), lines, again.c_str());
+            EXPECT_EQ(Differing(again.c_str(), saved.c_str()), "") << name << (reversed ? " reversed" : " forward");
         }
     }
 

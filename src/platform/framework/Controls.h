@@ -400,6 +400,9 @@ private:
     AnsiString hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    struct {
+        bool color = false, showHint = false;
+    } parentGiven_;  // ParentColor, ParentShowHint set while loading
     TAlign align_ = alNone;
     bool autoSize_ = false;
     TCursor cursor_ = crDefault;

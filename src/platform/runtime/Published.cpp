@@ -229,9 +229,11 @@ void fw::detail::StateOrder(TClassInfo& info, std::vector<AnsiString> names) {
     std::lock_guard<std::mutex> guard(r.lock);
     r.lists.clear();
     info.StatesOrder = true;
+    std::vector<AnsiString> order;
     for (const AnsiString& own : info.Order)
-        if (!HasName(names, own)) names.push_back(own);
-    info.Order = std::move(names);
+        if (!HasName(names, own)) order.push_back(own);
+    order.insert(order.end(), names.begin(), names.end());
+    info.Order = std::move(order);
 }
 
 void fw::detail::AddInherited(TClassInfo& info, const AnsiString& name) {

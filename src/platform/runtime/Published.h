@@ -18,7 +18,7 @@
 // base's properties it does not name, base first, then every name it published or
 // named, in the order of the builder's steps. InOrder({...}), after the properties
 // are published, names the whole order at once, own and inherited names alike (an
-// own property it leaves out follows them). An inherited name is looked up when
+// own property it leaves out comes before them, after the base's). An inherited name is looked up when
 // the list is first asked for (once per class), so it may be published later than
 // the class that names it; a name no base publishes is left out. Names match
 // without regard to case.

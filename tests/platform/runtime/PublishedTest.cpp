@@ -169,7 +169,9 @@ public:
 
 const auto kLateBasePublished =
     fw::Publish<TLateBase, TComponent>("TLateBase").Integer("Level", &TLateBase::Level, &TLateBase::SetLevel);
-const auto kLateNamerPublished = fw::Publish<TLateNamer, TLateBase>("TLateNamer").InOrder({"Late", "Level"});
+const auto kLateNamerPublished = fw::Publish<TLateNamer, TLateBase>("TLateNamer")
+    .Integer("Extra", &TLateBase::Level, &TLateBase::SetLevel)
+    .InOrder({"Late", "Level"});
 
 const auto kColumnPublished = fw::Publish<TColumn, TCollectionItem>("TColumn")
     .String("Title", &TColumn::Title, &TColumn::SetTitle)
@@ -333,10 +335,11 @@ TEST(PublishedProperties, AClassThatStatesItsOrderListsInheritedNamesInIt) {
     EXPECT_EQ(*GetPropInfo(&gauge, "Count")->Default, 10);  // the nearest base's
 
     TLateNamer namer(nullptr);
-    EXPECT_EQ(Names(GetPropList(&namer)), (std::vector<std::string>{"Name", "Tag", "Level"}));
+    // Its own property that it leaves out comes before the names it gives.
+    EXPECT_EQ(Names(GetPropList(&namer)), (std::vector<std::string>{"Name", "Tag", "Extra", "Level"}));
     EXPECT_EQ(GetPropInfo(&namer, "Late"), nullptr);
     fw::Publish<TLateBase, TComponent>("TLateBase").Integer("Late", &TLateBase::Level, &TLateBase::SetLevel);
-    EXPECT_EQ(Names(GetPropList(&namer)), (std::vector<std::string>{"Name", "Tag", "Late", "Level"}));
+    EXPECT_EQ(Names(GetPropList(&namer)), (std::vector<std::string>{"Name", "Tag", "Extra", "Late", "Level"}));
     EXPECT_NE(GetPropInfo(&namer, "late"), nullptr);
     TLateBase base(nullptr);
     EXPECT_EQ(Names(GetPropList(&base)), (std::vector<std::string>{"Name", "Tag", "Level", "Late"}));
