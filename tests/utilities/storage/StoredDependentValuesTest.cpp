@@ -181,6 +181,21 @@ TEST_F(StoredDependentValues, ComeBackInEitherOrderOfTheLines) {
     }
 }
 
+// A line naming a property the component does not publish is passed over, on saving
+// and on restoring, and the lines beside it work as before.
+TEST_F(StoredDependentValues, ALineNamingNoPublishedPropertyIsPassedOver) {
+    const std::vector<std::string> lines = {"Meter.MinValue", "Meter.NoSuchSetting", "Meter.Position"};
+    auto first = MakeForm([](TForm* f) { PutOn<TGvAngularMeter>(f, "Meter"); });
+    Named<TGvAngularMeter>(first.get(), "Meter")->SetMinValue(40);
+    Named<TGvAngularMeter>(first.get(), "Meter")->SetPosition(60);
+    Save(first.get(), lines);
+    EXPECT_EQ(Stored("Meter_NoSuchSetting"), "");
+    auto fresh = MakeForm([](TForm* f) { PutOn<TGvAngularMeter>(f, "Meter"); });
+    Restore(fresh.get(), lines);
+    EXPECT_EQ(Named<TGvAngularMeter>(fresh.get(), "Meter")->MinValue(), 40);
+    EXPECT_EQ(Named<TGvAngularMeter>(fresh.get(), "Meter")->Position(), 60);
+}
+
 // A chart, a gauge and an editor restored from their whole published lists, in
 // list order and reversed: every value comes back.
 TEST_F(StoredDependentValues, WholePublishedListsComeBackInEitherOrder) {
