@@ -143,17 +143,19 @@ const std::vector<DependentCase>& Cases() {
              EXPECT_EQ(m->MaxValue(), 250);
              EXPECT_EQ(m->Position(), 200);
          }},
-        {"number edit: Value before its decimals and range",
+        {"number edit: a range above the fresh one, and a value with its decimals",
          [](TForm* f) { PutOn<TGvNumEdit>(f, "Number"); },
          [](TForm* f) {
              auto* n = Named<TGvNumEdit>(f, "Number");
              n->SetMaxValue(20000);
+             n->SetMinValue(10000);
              n->SetDecimals(3);
              n->SetValue(12345.678);
          },
-         {"Number.Value", "Number.Decimals", "Number.MaxValue"},
+         {"Number.MinValue", "Number.Value", "Number.Decimals", "Number.MaxValue"},
          [](TForm* f) {
              auto* n = Named<TGvNumEdit>(f, "Number");
+             EXPECT_EQ(n->MinValue(), 10000);
              EXPECT_EQ(n->MaxValue(), 20000);
              EXPECT_EQ(n->Text(), "12345.678");
          }},
