@@ -12,6 +12,7 @@
 #include "widgets/Clock.h"
 #include "widgets/ComboEdit.h"
 #include "widgets/DateEdit.h"
+#include "widgets/FileEdit.h"
 #include "widgets/GifAnimator.h"
 #include "widgets/GradientCaption.h"
 #include "widgets/SecretPanel.h"
@@ -108,6 +109,20 @@ const std::vector<PublishedOrderRow>& Table() {
         {"TFormStorage", Maker<TFormStorage>(),
          {"Active", "IniFileName", "IniSection", "MinMaxInfo", "Options", "PreventResize", "RegistryRoot",
           "UseRegistry", "Version", "StoredProps", "StoredValues"}},
+        {"TFilenameEdit", Maker<TFilenameEdit>(),
+         {"DialogKind", "DefaultExt", "FileEditStyle", "Filter", "FilterIndex", "InitialDir", "HistoryList",
+          "DialogOptions", "DialogTitle", "AcceptFiles", "AutoSelect", "ButtonHint", "BorderStyle", "CharCase",
+          "ClickKey", "Color", "Ctl3D", "DirectInput", "DragCursor", "DragMode", "EditMask", "Enabled", "Font",
+          "GlyphKind", "Glyph", "ButtonWidth", "HideSelection", "Anchors", "BiDiMode", "Constraints", "DragKind",
+          "ParentBiDiMode", "ImeMode", "ImeName", "NumGlyphs", "ParentColor", "ParentCtl3D", "ParentFont",
+          "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text", "Visible"}},
+        {"TDirectoryEdit", Maker<TDirectoryEdit>(),
+         {"DialogOptions", "InitialDir", "DialogText", "DialogKind", "MultipleDirs", "AcceptFiles", "AutoSelect",
+          "ButtonHint", "BorderStyle", "CharCase", "ClickKey", "Color", "Ctl3D", "DirectInput", "DragCursor",
+          "DragMode", "EditMask", "Enabled", "Font", "GlyphKind", "Glyph", "ButtonWidth", "HideSelection", "Anchors",
+          "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode", "ImeMode", "ImeName", "NumGlyphs", "ParentColor",
+          "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop",
+          "Text", "Visible"}},
     };
     return table;
 }
