@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/framework/ColorDialog.h"
 #include "platform/graphics/Canvas.h"
@@ -31,6 +32,8 @@ const bool kColSelPublished = [] {
         .Boolean("Enabled", &TColSel::Enabled, &TColSel::SetEnabled, true)
         .Integer("NumColors", &TColSel::NumColors, &TColSel::SetNumColors, 20)
         .Integer("SelColor", &TColSel::GetSelColor, &TColSel::SetSelColor)
+        .InOrder({"ColorBarWidth", "Enabled", "NumColors", "SelColor", "Color", "DropDownCount", "Font",
+                  "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
 }();
@@ -48,6 +51,12 @@ TColSel::TColSel(TComponent* AOwner) : TCustomComboBox(AOwner) {
 void TColSel::Loaded() {
     TCustomComboBox::Loaded();
     LoadColorsIntoComboList();
+    if (const std::optional<TColor> c = std::exchange(loadingSelColor_, std::nullopt)) SetSelColor(*c);
+}
+
+TColor TColSel::GetSelColor() const {
+    if (IsLoading() && loadingSelColor_) return *loadingSelColor_;
+    return colors_[selIndex_ - 1];
 }
 
 void TColSel::LoadColorsIntoComboList() {
@@ -80,7 +89,10 @@ void TColSel::SetNumColors(int n) {
 
 AnsiString TColSel::GetSelColorID() const { return ItemIndex() >= 0 ? names_[selIndex_ - 1] : AnsiString(); }
 
+// While loading, the colour is also kept as given: NumColors, which may come after it,
+// starts the selection anew, and Loaded selects it again.
 void TColSel::SetSelColor(TColor c) {
+    if (IsLoading()) loadingSelColor_ = c;
     const TColor rgb = ColorToRGB(c);
     for (int e = 1; e <= numColors_; ++e) {
         if (ColorToRGB(colors_[e - 1]) != rgb) continue;

@@ -6,6 +6,7 @@
 // editable shows a small marker on its bar, and opening the list with the mouse on
 // the bar of such a line lets the user pick its colour in the colour dialog.
 #include <array>
+#include <optional>
 
 #include "platform/framework/ComboBox.h"
 #include "platform/graphics/Colors.h"
@@ -25,7 +26,7 @@ public:
     int NumColors() const { return numColors_; }
     void SetNumColors(int n);  // 1..47, others ignored
     int SelIndex() const { return selIndex_; }
-    TColor GetSelColor() const { return colors_[selIndex_ - 1]; }
+    TColor GetSelColor() const;
     AnsiString GetSelColorID() const;
     void SetSelColor(TColor c);
 
@@ -63,6 +64,7 @@ private:
     std::array<bool, kEntries> allowEdit_{};
     int numColors_ = 20;
     int selIndex_ = 1;
+    std::optional<TColor> loadingSelColor_;  // the selection given while loading
     int barWidth_ = 30;
     bool enabled_ = true;
     bool overBar_ = false;

@@ -134,6 +134,11 @@ const bool kNumLabPublished = [] {
         .String("StateText", &N::StateText, &N::SetStateText)
         .Boolean("Transparent", &N::Transparent, &N::SetTransparent, false)
         .Float("Value", ftDouble, &N::Value, &N::SetLabValue)
+        .InOrder({"Align", "Anchors", "Font", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible",
+                  "Alignment", "ColorLabBakG", "ColorLabText", "ColorOutBakG", "ColorOutText", "ColorScheme", "Comma",
+                  "DisplayType", "DTFormat", "Empty", "ForcePlusSign", "FrameStyle", "LabelWidth", "LeftSpace",
+                  "LeftText", "LeftTextAlignment", "OverflowIndicator", "Precision", "RightText",
+                  "RightTextAlignment", "StateText", "Transparent", "Value"})
         .Creatable();
     return true;
 }();

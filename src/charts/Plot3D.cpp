@@ -86,6 +86,15 @@ const bool kPlot3DPublished = [] {
         .Boolean("VisibleXCoords", &P::VisibleXCoords, &P::SetVisibleXCoords, true)
         .Boolean("VisibleYCoords", &P::VisibleYCoords, &P::SetVisibleYCoords, true)
         .Boolean("VisibleZCoords", &P::VisibleZCoords, &P::SetVisibleZCoords, true)
+        .InOrder({"Align", "Visible", "ShowHint", "PopupMenu", "ParentShowHint", "BoundBoxStyle", "CentX", "CentY",
+                  "ColorFrame", "ColorBakGnd", "ColorCodeAvg", "ColorCubeFrame", "ColorCubeHidLin",
+                  "ColorCubeFaceLow", "ColorCubeFaceHigh", "ColorXCoords", "ColorYCoords", "ColorZCoords",
+                  "ColorMesh", "ColorHigh", "ColorMid", "ColorLow", "ColorScaleHigh", "ColorScaleLow",
+                  "ColorCodingMode", "ColorScheme", "DecPlaceX", "DecPlaceY", "DecPlaceZ", "FrameStyle",
+                  "MeshVisible", "MeshKind", "Magnification", "MouseAction", "MinTickX", "MinTickY", "MinTickZ",
+                  "RangeXLow", "RangeYLow", "RangeZLow", "RangeXHigh", "RangeYHigh", "RangeZHigh", "ScaleFactX",
+                  "ScaleFactY", "ScaleFactZ", "ViewAngleX", "ViewAngleZ", "VisibleXCoords", "VisibleYCoords",
+                  "VisibleZCoords"})
         .Creatable();
     return true;
 }();
@@ -137,13 +146,13 @@ void TPlot3D::SetColorCodeAvg(bool value) {
 }
 
 void TPlot3D::SetColorScaleHigh(double value) {
-    if (!std::isfinite(value) || value <= colorScaleLow_) return;
+    if (!std::isfinite(value) || (value <= colorScaleLow_ && !IsLoading())) return;
     colorScaleHigh_ = value;
     Paint();
 }
 
 void TPlot3D::SetColorScaleLow(double value) {
-    if (!std::isfinite(value) || value >= colorScaleHigh_) return;
+    if (!std::isfinite(value) || (value >= colorScaleHigh_ && !IsLoading())) return;
     colorScaleLow_ = value;
     Paint();
 }
@@ -201,7 +210,7 @@ void TPlot3D::SetNTicks(int axis, int value) {
 void TPlot3D::SetRangeLow(int axis, double v) {
     if (!std::isfinite(v)) return;
     const auto a = static_cast<std::size_t>(axis);
-    if (v == rangeHigh_[a]) v -= 1.0;
+    if (v == rangeHigh_[a] && !IsLoading()) v -= 1.0;
     rangeLow_[a] = v;
     AdjustScaling();
     Paint();
@@ -210,8 +219,20 @@ void TPlot3D::SetRangeLow(int axis, double v) {
 void TPlot3D::SetRangeHigh(int axis, double v) {
     if (!std::isfinite(v)) return;
     const auto a = static_cast<std::size_t>(axis);
-    if (v == rangeLow_[a]) v += 1.0;
+    if (v == rangeLow_[a] && !IsLoading()) v += 1.0;
     rangeHigh_[a] = v;
+    AdjustScaling();
+    Paint();
+}
+
+// While loading, the ranges and the colour scale are taken as given, whatever their
+// order; here a pair that came out empty or turned over is put right as its setters
+// would.
+void TPlot3D::Loaded() {
+    TCustomControl::Loaded();
+    for (std::size_t a = 0; a < 3; ++a)
+        if (rangeHigh_[a] == rangeLow_[a]) rangeHigh_[a] += 1.0;
+    if (colorScaleHigh_ <= colorScaleLow_) colorScaleHigh_ = colorScaleLow_ + 1.0;
     AdjustScaling();
     Paint();
 }

@@ -189,6 +189,7 @@ public:
     TMouseMoveOverPlotEvent OnMouseMoveOverPlot;
 
 protected:
+    void Loaded() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
 

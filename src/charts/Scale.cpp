@@ -53,6 +53,11 @@ const bool kScalePublished = [] {
               &S::SetScaleType)
         .Boolean("Transparent", &S::Transparent, &S::SetTransparent)
         .String("UserTickText", &S::UserTickText, &S::SetUserTickText)
+        .InOrder({"Align", "Anchors", "Caption", "CaptionPosX", "CaptionPosY", "CaptionAlignment", "CaptionAnchor",
+                  "ColorBackGnd", "ColorScale", "ColorScheme", "DateFormat", "DecPlaces", "Font", "FrameStyle",
+                  "LabelType", "Logarithmic", "MarginTop", "MarginBottom", "MarginLeft", "MarginRight", "MinTicks",
+                  "NumTicks", "ParentFont", "ParentShowHint", "PopupMenu", "RangeLow", "RangeHigh", "ShortTicks",
+                  "ShowBaseLine", "ShowHint", "ScaleInscript", "ScaleType", "Transparent", "UserTickText", "Visible"})
         .Creatable();
     return true;
 }();
@@ -112,11 +117,14 @@ void TScale::SetDecPlaces(int value) {
 }
 
 void TScale::SetLogarithmic(bool value) {
-    if (value && !notYetLoaded_ && !(rangeLow_ > 1e-100 && rangeHigh_ > 1e-100 && labelType_ != ftDateTime))
-        value = false;
+    if (value && !notYetLoaded_ && !IsLoading() && !TakesLogarithmic()) value = false;
     logarithmic_ = value;
     AdjustScalePars();
     TriggerPaint();
+}
+
+bool TScale::TakesLogarithmic() const {
+    return rangeLow_ > 1e-100 && rangeHigh_ > 1e-100 && labelType_ != ftDateTime;
 }
 
 void TScale::SetLabelType(TFigType value) {
@@ -244,6 +252,8 @@ double TScale::GetTickPos(int index) const {
 
 void TScale::Loaded() {
     TGraphicControl::Loaded();
+    // Read unchecked while loading: a range it cannot take makes the scale linear.
+    if (logarithmic_ && !TakesLogarithmic()) logarithmic_ = false;
     AdjustScalePars();
     notYetLoaded_ = false;
     TriggerPaint();

@@ -137,6 +137,7 @@ protected:
     void Paint() override;
 
 private:
+    bool TakesLogarithmic() const;
     void AdjustScalePars();
     void TriggerPaint();
     void DrawTicks(TCanvas* canvas, bool horizontal, int base);

@@ -117,7 +117,9 @@ void TScaleProps::SetRangeLow(double value) {
         Changed();
         return;
     }
-    if (std::fabs(rangeHigh_ - value) < minRange_) {
+    if (loading_) {
+        rangeLow_ = value;
+    } else if (std::fabs(rangeHigh_ - value) < minRange_) {
         rangeLow_ = value;
         rangeHigh_ = rangeLow_ + minRange_;
     } else if (!(logarithmic_ && value < kLogAxisMinimum)) {
@@ -131,7 +133,9 @@ void TScaleProps::SetRangeHigh(double value) {
         Changed();
         return;
     }
-    if (std::fabs(rangeLow_ - value) < minRange_) {
+    if (loading_) {
+        rangeHigh_ = value;
+    } else if (std::fabs(rangeLow_ - value) < minRange_) {
         rangeHigh_ = value;
         rangeLow_ = rangeHigh_ - minRange_;
     } else if (!(logarithmic_ && value < kLogAxisMinimum)) {
@@ -148,12 +152,26 @@ void TScaleProps::StoreRange(double low, double high) {
 void TScaleProps::SetMinRngDiff(double value) {
     if (!(value > kLogAxisMinimum) || !std::isfinite(value)) return;
     minRange_ = value;
-    if (std::fabs(rangeHigh_ - rangeLow_) < minRange_) {
-        const double m = (rangeHigh_ + rangeLow_) / 2;
-        rangeLow_ = m - minRange_ / 2;
-        rangeHigh_ = m + minRange_ / 2;
-        Changed();
+    if (!loading_ && WidenToMinRange()) Changed();
+}
+
+bool TScaleProps::WidenToMinRange() {
+    if (!(std::fabs(rangeHigh_ - rangeLow_) < minRange_)) return false;
+    const double m = (rangeHigh_ + rangeLow_) / 2;
+    rangeLow_ = m - minRange_ / 2;
+    rangeHigh_ = m + minRange_ / 2;
+    return true;
+}
+
+void TScaleProps::Settle() {
+    loading_ = false;
+    bool changed = WidenToMinRange();
+    // A logarithmic axis on a range it cannot take turns linear.
+    if (logarithmic_ && !(rangeLow_ >= kLogAxisMinimum && rangeHigh_ >= kLogAxisMinimum && labelType_ != ftDateTime)) {
+        logarithmic_ = false;
+        changed = true;
     }
+    if (changed) Changed();
 }
 
 void TScaleProps::Assign(TPersistent* Source) {

@@ -7,7 +7,8 @@
 // Range rules: a new end closer to the other end than MinRange moves the other end
 // away to MinRange; an end that is not a finite number is ignored, and so are ends
 // below 1e-100 on a logarithmic axis; Logarithmic is taken
-// only for a positive range (except while the chart is loading from its form).
+// only for a positive range. While the chart is loading (Loading) every finite value
+// is taken as given, and Settle applies the rules to the whole at the end.
 #include <memory>
 
 #include "platform/framework/ControlTypes.h"
@@ -69,6 +70,9 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool value);
 
+    // Ends the loading: the range widened to MinRange, Logarithmic dropped on a range
+    // it cannot take.
+    void Settle();
     // Writes both ends without the MinRange rule (the chart's forced ranges).
     void StoreRange(double low, double high);
 
@@ -79,6 +83,9 @@ public:
 protected:
     void Changed();
     void SetScaleType(TScaleType value);
+
+private:
+    bool WidenToMinRange();
 
 private:
     AnsiString caption_;

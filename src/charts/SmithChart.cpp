@@ -65,7 +65,15 @@ const bool kSmithChartPublished = [] {
     zel::PublishChartMouse(p);
     zel::PublishChartShadow(p);
     zel::PublishChartText(p);
+    p.Boolean("TransparentItems", &C::TransparentItems, &C::SetTransparentItems, false);
     p.Creatable();
+    p.InOrder({"Font", "Align", "Visible", "ShowHint", "PopupMenu", "Anchors", "Constraints", "MarginLeft",
+               "MarginRight", "MarginTop", "MarginBottom", "AllocSize", "AutoRedraw", "ClassDefault", "GridColorLight",
+               "GridColorDark", "DataColor", "PenStyle", "FillColor", "ChartColor", "ChartFrameColor", "WindColor",
+               "DiagramColor", "LineWidth", "CrossHair", "Caption", "CaptionPosX", "CaptionPosY", "CaptionAlignment",
+               "CaptionAnchorHoriz", "CaptionAnchorVert", "RangeXLow", "RangeXHigh", "RangeYLow", "RangeYHigh",
+               "MouseAction", "MouseCursorFixed", "ShadowWidth", "ShadowStyle", "ShadowColor", "ShadowBakColor",
+               "TextFontStyle", "TextBkStyle", "TextBkColor", "TextAlignment", "TransparentItems"});
     return true;
 }();
 

@@ -63,6 +63,11 @@ public:
     // A view centred on (0, 0) with the current spans.
     void CenterChart();
 
+    // Rectangles, ellipses and arrows placed from now on are drawn as outlines (the
+    // diagram shows through), as the chart's FillTransparent does.
+    bool TransparentItems() const { return FillTransparent; }
+    void SetTransparentItems(bool value) { FillTransparent = value; }
+
     TColor DiagramColor() const { return diagramColor_; }
     void SetDiagramColor(TColor c);
     TColor GridColorDark() const { return gridDark_; }

@@ -132,19 +132,22 @@ TCustomXYChart::~TCustomXYChart() {
     joint_->OnChange = nullptr;
 }
 
+void TCustomXYChart::BeginLoading() {
+    TCustomControl::BeginLoading();
+    restoring_ = true;
+    for (int l = 0; l < 2; ++l) xProps_[l]->SetLoading(true), yProps_[l]->SetLoading(true);
+}
+
 void TCustomXYChart::Loaded() {
     TCustomControl::Loaded();
+    restoring_ = false;
+    for (int l = 0; l < 2; ++l) {
+        xProps_[l]->Settle();
+        yProps_[l]->Settle();
+    }
     for (int l = 0; l < 2; ++l) {
         SetScaleProps(xScale_[l], xProps_[l].get());
         SetScaleProps(yScale_[l], yProps_[l].get());
-    }
-    for (int l = 0; l < 2; ++l) {
-        xProps_[l]->SetLoading(false), yProps_[l]->SetLoading(false);
-        // A logarithmic axis read from a form on a range it cannot take turns linear.
-        for (TScaleProps* p : {static_cast<TScaleProps*>(xProps_[l].get()), static_cast<TScaleProps*>(yProps_[l].get())}) {
-            if (p->Logarithmic() && !(p->RangeLow() >= kLogAxisMinimum && p->RangeHigh() >= kLogAxisMinimum))
-                p->SetLogAx(false);
-        }
     }
     AdjustScaling();
     Paint();
@@ -699,6 +702,15 @@ const bool kXYChartPublished = [] {
     p.Object("UseDataOf", MakeClassTypeInfo("TXYChart"), &C::UseDataOf, &C::SetUseDataOf);
     zel::PublishChartText(p);
     p.Creatable();
+    p.InOrder({"Font", "Align", "Visible", "ShowHint", "PopupMenu", "Anchors", "Constraints", "DragKind", "DragCursor",
+               "DragMode", "AllocSize", "AutoRedraw", "MarginLeft", "MarginRight", "MarginTop", "MarginBottom", "LRim",
+               "RRim", "TRim", "BRim", "BackGroundImg", "ClassDefault", "GridStyle", "GridDx", "GridDy", "Isometric",
+               "DataColor", "PenStyle", "ChartFrameColor", "FillColor", "ChartColor", "WindColor", "GridColor",
+               "JointLayers", "LineWidth", "Caption", "CaptionPosX", "CaptionPosY", "CaptionAlignment",
+               "CaptionAnchorHoriz", "CaptionAnchorVert", "CrossHair1", "CrossHair2", "CrossHair3", "CrossHair4",
+               "MouseAction", "MouseCursorFixed", "Scale1X", "Scale1Y", "Scale2X", "Scale2Y", "StandardLayout",
+               "ShadowWidth", "ShadowStyle", "ShadowColor", "ShadowBakColor", "UseDataOf", "TextFontStyle",
+               "TextBkStyle", "TextBkColor", "TextAlignment"});
     return true;
 }();
 

@@ -356,6 +356,11 @@ public:
     TCrossHairMoveEvent OnCrossHairMove;
     TTextLabelMoveEvent OnTextLabelMove;
 
+    // Loading a live chart (its stored settings restored): the axes take their values
+    // unchecked until Loaded settles them, and StandardLayout is only recorded (the
+    // margins, caption and axis settings it would set come back themselves).
+    void BeginLoading() override;
+
 protected:
     void Loaded() override;
     // The chart asks for the arrow keys and Tab (WM_GETDLGCODE), so they go to its key
@@ -439,6 +444,7 @@ private:
     TCaptAnchorHoriz captionAnchorH_ = cahChartRight;
     TCaptAnchorVert captionAnchorV_ = cavChartTop;
     TrcLayout layout_ = rcl_X1Bottom_Y1Left;
+    bool restoring_ = false;  // loading begun on the live chart (BeginLoading)
     std::unique_ptr<TBakGndImg> backGround_;
     std::unique_ptr<TJointLayers> joint_;
     std::unique_ptr<TBitmap> dataBmp_, chartBmp_, imageBmp_;

@@ -447,6 +447,8 @@ void TCustomXYChart::SetStdLayout(TrcLayout layout) {
     if (layout > rcl_X2Both_Y2Both) return;
     const Preset& p = presets[layout];
     layout_ = layout;
+    // Restored onto a live chart, the layout's values come back themselves.
+    if (restoring_) return;
     const bool saved = suppressPaint_;
     suppressPaint_ = true;
     bRim_ = p.b, tRim_ = p.t, lRim_ = p.l, rRim_ = p.r;

@@ -1,5 +1,6 @@
 #include "gauges/GvAngularMeter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -54,6 +55,12 @@ const bool kAngularMeterPublished = [] {
         .Object("LabelsFont", FontClassInfo(), &M::LabelsFont, &M::SetLabelsFont)
         .Boolean("Transparent", &M::Transparent, &M::SetTransparent, false)
         .String("Caption", &M::Caption, &M::SetCaption)
+        .InOrder({"MaxValue", "MinValue", "Position", "Decimals", "Angle", "AngleOffset", "Radius", "Spacing",
+                  "Ticks", "TicksMin", "TicksMax", "TicksEnlarge", "TicksColor", "ColorZone1", "ColorZone2",
+                  "ColorZone3", "Percent1", "Percent2", "Labels", "LabelsOffset", "NeedleLength", "NeedleBaseWidth",
+                  "NeedleColor", "CenterDotColor", "CenterDotWidth", "LabelsFont", "Transparent", "Anchors",
+                  "Constraints", "Caption", "Color", "DragCursor", "DragKind", "DragMode", "Font", "Hint",
+                  "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();
@@ -81,7 +88,7 @@ void TGvAngularMeter::SetMinValue(double Value) {
     if (Value == minValue_) return;
     if (std::isnan(Value) || (Value > maxValue_ && !Loading())) throw EGvException(kOutOfRange);
     minValue_ = Value;
-    if (position_ < minValue_) position_ = minValue_;
+    if (position_ < minValue_ && !Loading()) position_ = minValue_;
     DrawMeterImage();
 }
 
@@ -89,11 +96,15 @@ void TGvAngularMeter::SetMaxValue(double Value) {
     if (Value == maxValue_) return;
     if (std::isnan(Value) || (Value < minValue_ && !Loading())) throw EGvException(kOutOfRange);
     maxValue_ = Value;
-    if (position_ > maxValue_) position_ = maxValue_;
+    if (position_ > maxValue_ && !Loading()) position_ = maxValue_;
     DrawMeterImage();
 }
 
 void TGvAngularMeter::SetPosition(double Value) {
+    if (Loading() && !std::isnan(Value)) {
+        position_ = Value;  // held within the range by Loaded
+        return;
+    }
     if (std::isnan(Value) || !gv::detail::StoreChanged(position_, gv::detail::HeldInRange(Value, minValue_, maxValue_)))
         return;
     UpdateControlCanvas();
@@ -349,6 +360,7 @@ void TGvAngularMeter::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TGvAngularMeter::Loaded() {
     TGvGraphicImageControl::Loaded();
+    position_ = gv::detail::HeldInRange(position_, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
     DrawMeterImage();
 }
 

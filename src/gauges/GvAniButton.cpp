@@ -11,6 +11,7 @@ namespace {
 const bool kAniButtonPublished = [] {
     fw::Publish<TGvBitmapList, TComponent>("TGvBitmapList")
         .Object("Bitmaps", MakeClassTypeInfo("TGvBitmaps"), &TGvBitmapList::Bitmaps, &TGvBitmapList::SetBitmaps)
+        .InOrder({"Bitmaps"})
         .Creatable();
     using B = TGvAniButton;
     fw::Publish<B, TControl>("TGvAniButton")
@@ -24,6 +25,9 @@ const bool kAniButtonPublished = [] {
         .Boolean("Down", &B::Down, &B::SetDown, false)
         .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
         .Boolean("AutoSize", &B::AutoSize, &B::SetAutoSize, false)
+        .InOrder({"Threaded", "BitmapIndex", "MaskIndex", "BitmapList", "ImageCount", "Interval", "SwitchStyle",
+                  "Down", "Transparent", "Anchors", "AutoSize", "Constraints", "Color", "DragCursor", "DragKind",
+                  "DragMode", "Enabled", "Hint", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

@@ -34,6 +34,11 @@ const bool kDemoButtonPublished = [] {
         .Object("Font3D", MakeClassTypeInfo("TGvFont3D"), &B::Font3D, &B::SetFont3D)
         .Boolean("Flat", &B::Flat, &B::SetFlat, false)
         .String("Caption", &B::Caption, &B::SetCaption)
+        .InOrder({"FontEnter", "FontLeave", "Bitmap", "OutlineColor", "ShadowColor", "HighlightColor", "BevelWidth",
+                  "OutlineWidth", "TextAlignment", "DisabledTextColor", "FocusColor", "Font3D", "Flat", "Anchors",
+                  "BiDiMode", "Constraints", "Caption", "Color", "DragCursor", "DragKind", "DragMode", "Enabled",
+                  "ParentBiDiMode", "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop",
+                  "Visible"})
         .Creatable();
     return true;
 }();

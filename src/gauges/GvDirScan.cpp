@@ -47,6 +47,7 @@ const bool kDirScanPublished = [] {
         .Boolean("Recursive", &D::Recursive, &D::SetRecursive, true)
         .Enum("Attributes", MakeSetTypeInfo("TFileAttributes", attribute), &D::Attributes, &D::SetAttributes,
               TFileAttributes{fatArchive, fatReadonly}.Bits())
+        .InOrder({"Mask", "Path", "Recursive", "Attributes"})
         .Creatable();
     return true;
 }();

@@ -47,6 +47,11 @@ const bool kEditsPublished = [] {
     fw::Publish<TGvStrEdit, TCustomEdit>("TGvStrEdit")
         .String("ValidKeys", &TGvStrEdit::ValidKeys, &TGvStrEdit::SetValidKeys)
         .Enum("Alignment", AlignmentTypeInfo(), &TGvStrEdit::Alignment, &TGvStrEdit::SetAlignment)
+        .InOrder({"ValidKeys", "Alignment", "Align", "Anchors", "AutoSelect", "AutoSize", "BiDiMode", "BorderStyle",
+                  "CharCase", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled", "Font",
+                  "HideSelection", "ImeMode", "ImeName", "MaxLength", "OEMConvert", "ParentBiDiMode", "ParentColor",
+                  "ParentCtl3D", "ParentFont", "ParentShowHint", "PasswordChar", "PopupMenu", "ReadOnly", "ShowHint",
+                  "TabOrder", "TabStop", "Text", "Visible"})
         .Creatable();
     fw::Publish<TGvNumEdit, TCustomEdit>("TGvNumEdit")
         .Float("MaxValue", ftDouble, &TGvNumEdit::MaxValue, &TGvNumEdit::SetMaxValue)
@@ -55,6 +60,11 @@ const bool kEditsPublished = [] {
         .Float("Value", ftDouble, &TGvNumEdit::Value, &TGvNumEdit::SetValue)
         .Boolean("RestoreOnEsc", &TGvNumEdit::RestoreOnEsc, &TGvNumEdit::SetRestoreOnEsc, false)
         .Enum("Alignment", AlignmentTypeInfo(), &TGvNumEdit::Alignment, &TGvNumEdit::SetAlignment)
+        .InOrder({"MaxValue", "MinValue", "Decimals", "Value", "RestoreOnEsc", "Alignment", "Align", "Anchors",
+                  "AutoSelect", "AutoSize", "BiDiMode", "BorderStyle", "Constraints", "Ctl3D", "DragCursor",
+                  "DragKind", "DragMode", "Enabled", "Font", "HideSelection", "ImeMode", "ImeName", "MaxLength",
+                  "OEMConvert", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+                  "PasswordChar", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
 }();
@@ -64,13 +74,13 @@ const bool kEditsPublished = [] {
 TGvNumEdit::TGvNumEdit(TComponent* AOwner) : TGvCustomEdit(AOwner) {}
 
 void TGvNumEdit::SetMaxValue(double value) {
-    if (value == maxValue_ || !(value > minValue_)) return;
+    if (value == maxValue_ || (!(value > minValue_) && !IsLoading())) return;
     maxValue_ = value;
     Validate();
 }
 
 void TGvNumEdit::SetMinValue(double value) {
-    if (value == minValue_ || !(value < maxValue_)) return;
+    if (value == minValue_ || (!(value < maxValue_) && !IsLoading())) return;
     minValue_ = value;
     Validate();
 }
@@ -91,7 +101,15 @@ void TGvNumEdit::SetValue(double value) {
     Validate();
 }
 
+// While loading, the range, the decimals and the value are taken as given, whatever
+// their order; Loaded checks the whole.
+void TGvNumEdit::Loaded() {
+    TGvCustomEdit::Loaded();
+    Validate();
+}
+
 void TGvNumEdit::Validate() {
+    if (IsLoading()) return;
     const AnsiString text = Text();
     if (Trim(text).IsEmpty()) return;
     double v = 0.0;

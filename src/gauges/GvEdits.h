@@ -43,10 +43,10 @@ public:
     explicit TGvNumEdit(TComponent* AOwner);
 
     double MaxValue() const { return maxValue_; }
-    // Ignored unless above MinValue.
+    // Ignored unless above MinValue (taken as given while loading).
     void SetMaxValue(double value);
     double MinValue() const { return minValue_; }
-    // Ignored unless below MaxValue.
+    // Ignored unless below MaxValue (taken as given while loading).
     void SetMinValue(double value);
     int Decimals() const { return decimals_; }
     void SetDecimals(int value);
@@ -63,6 +63,7 @@ public:
     TaErrorEvent OnError;
 
 protected:
+    void Loaded() override;
     void KeyPress(char& Key) override;
     void DoEnter() override;
     void DoExit() override;

@@ -23,6 +23,10 @@ const bool kHyperButtonPublished = [] {
         .Boolean("DisabledAnimate", &B::DisabledAnimate, &B::SetDisabledAnimate, true)
         .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
         .String("Caption", &B::Caption, &B::SetCaption)
+        .InOrder({"Glyph", "BorderColor", "BorderHighlight", "BorderShadow", "ColorEnter", "ColorLeave", "Layout",
+                  "Margin", "Spacing", "DisabledText", "DisabledAnimate", "Transparent", "Anchors", "Constraints",
+                  "Caption", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentFont", "ParentShowHint",
+                  "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

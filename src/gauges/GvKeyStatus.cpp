@@ -21,11 +21,13 @@ const bool kKeyStatusPublished = [] {
     fw::Publish<K, TComponent>("TGvKeyStatus")
         .Enum("Keys", MakeSetTypeInfo("TGvKeyStateTypes", key), &K::Keys, &K::SetKeys, 0)
         .Boolean("MonitorEvents", &K::MonitorEvents, &K::SetMonitorEvents, false)
+        .InOrder({"Keys", "MonitorEvents"})
         .Creatable();
     using L = TGvStringList;
     fw::Publish<L, TComponent>("TGvStringList")
         .Object("Strings", StringsClassInfo(), &L::Strings, &L::SetStrings)
         .Boolean("Sorted", &L::Sorted, &L::SetSorted, false)
+        .InOrder({"Strings", "Sorted"})
         .Creatable();
     return true;
 }();

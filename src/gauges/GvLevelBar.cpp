@@ -30,6 +30,10 @@ const bool kLevelBarPublished = [] {
         .Enum("Style", MakeEnumTypeInfo("TGvProgressStyle", {"psBottomLeft", "psTopRight"}), &L::Style, &L::SetStyle,
               psBottomLeft)
         .Integer("Step", &L::Step, &L::SetStep, 10)
+        .InOrder({"MaxValue", "MinValue", "Position", "Percent1", "Percent2", "Palette1", "Palette2", "Palette3",
+                  "Bevel", "Orientation", "Spacing", "TickHeight", "Style", "Step", "Anchors", "Constraints", "Color",
+                  "DragCursor", "DragKind", "DragMode", "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint",
+                  "Visible"})
         .Creatable();
     return true;
 }();
@@ -68,21 +72,27 @@ TGvLevelBar::~TGvLevelBar() {
 // --- Value ---
 
 void TGvLevelBar::SetPosition(int Value) {
+    if (Loading()) {
+        position_ = Value;  // held within the range by Loaded
+        return;
+    }
     if (!gv::detail::StoreChanged(position_, gv::detail::HeldInRange(Value, minValue_, maxValue_))) return;
     UpdateControlCanvas();
     Changed();
 }
 
 void TGvLevelBar::SetMinValue(int Value) {
-    if (Value == minValue_ || Value >= maxValue_) return;
+    if (Value == minValue_ || (Value >= maxValue_ && !Loading())) return;
     minValue_ = Value;
+    if (Loading()) return;
     if (position_ < minValue_) SetPosition(minValue_);
     else UpdateControlCanvas();
 }
 
 void TGvLevelBar::SetMaxValue(int Value) {
-    if (Value == maxValue_ || Value <= minValue_) return;
+    if (Value == maxValue_ || (Value <= minValue_ && !Loading())) return;
     maxValue_ = Value;
+    if (Loading()) return;
     if (position_ > maxValue_) SetPosition(maxValue_);
     else UpdateControlCanvas();
 }
@@ -182,6 +192,9 @@ void TGvLevelBar::BevelChanged() {
 
 void TGvLevelBar::Loaded() {
     TGvGraphicImageControl::Loaded();
+    // The range and the position were taken as given; a range turned over is undone.
+    if (maxValue_ <= minValue_) maxValue_ = minValue_ + 1;
+    position_ = gv::detail::HeldInRange(position_, minValue_, maxValue_);
     CalcPaintParams();
     UpdateControlCanvas();
 }

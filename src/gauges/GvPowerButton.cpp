@@ -25,6 +25,11 @@ const bool kPowerButtonPublished = [] {
         .Integer("ShadowColor", &B::ShadowColor, &B::SetShadowColor)
         .Integer("BevelWidth", &B::BevelWidth, &B::SetBevelWidth, 2)
         .String("Caption", &B::Caption, &B::SetCaption)
+        .InOrder({"Active", "LedWidth", "LedHeight", "Layout", "Margin", "Spacing", "Palette", "FocusColor",
+                  "OutlineColor", "OutlineWidth", "HighlightColor", "ShadowColor", "BevelWidth", "Anchors",
+                  "Constraints", "Caption", "Color", "DragCursor", "DragKind", "DragMode", "Font", "Enabled",
+                  "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop",
+                  "Visible"})
         .Creatable();
     return true;
 }();

@@ -34,6 +34,7 @@ const bool kRunOncePublished = [] {
         .Boolean("Terminate", &R::Terminate, &R::SetTerminate, true)
         .String("MessageText", &R::MessageText, &R::SetMessageText)
         .Boolean("ShowMessage", &R::ShowMessage, &R::SetShowMessage, false)
+        .InOrder({"RestorePrevInst", "Terminate", "MessageText", "ShowMessage"})
         .Creatable();
     return true;
 }();
@@ -62,7 +63,8 @@ bool TGvRunOnce::FirstInstance() const { return lock_ && lock_->isLocked(); }
 
 void TGvRunOnce::Loaded() {
     TGvComponent::Loaded();
-    if (ComponentState().Contains(csDesigning)) return;
+    // The check runs once: settings restored later (a form storage) load it again.
+    if (active_ || ComponentState().Contains(csDesigning)) return;
     lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockFileName(Application->Title())));
     lock_->setStaleLockTime(0);  // a lock is stale only when its owner no longer runs
     if (!lock_->tryLock(0)) {

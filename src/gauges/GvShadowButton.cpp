@@ -35,6 +35,10 @@ const bool kShadowButtonPublished = [] {
         .Integer("DisabledTextColor", &B::DisabledTextColor, &B::SetDisabledTextColor)
         .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
         .String("Caption", &B::Caption, &B::SetCaption)
+        .InOrder({"Brush", "Pen", "Depth", "DepthAdjust", "ShadowColor", "ShadowOutline", "Style", "Direction",
+                  "TextAlign", "DisabledTextColor", "Transparent", "Anchors", "BiDiMode", "Constraints", "Caption",
+                  "Color", "DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode", "ParentColor",
+                  "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

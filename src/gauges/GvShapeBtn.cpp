@@ -76,6 +76,9 @@ const bool kShapeBtnPublished = [] {
         .Object("Bitmap", BitmapClassInfo(), &B::Bitmap, &B::SetBitmap)
         .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
         .String("Caption", &B::Caption, &B::SetCaption)
+        .InOrder({"Bitmap", "Transparent", "Anchors", "Constraints", "Caption", "Color", "DragCursor", "DragKind",
+                  "DragMode", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+                  "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

@@ -165,6 +165,9 @@ const bool kSpinnerPublished = [] {
         .Enum("Orientation", GvOrientationTypeInfo(),
               &TGvSpinner::Orientation, &TGvSpinner::SetOrientation, voVertical)
         .Object("Palette", MakeClassTypeInfo("TGvPalette"), &TGvSpinner::Palette, &TGvSpinner::SetPalette)
+        .InOrder({"FocusControl", "Orientation", "Palette", "Align", "Anchors", "Constraints", "Color", "DragCursor",
+                  "DragKind", "DragMode", "Enabled", "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint",
+                  "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
 }();

@@ -87,12 +87,14 @@ const bool kTimersPublished = [] {
         .Enum("TimerType", MakeEnumTypeInfo("TGvTimerType", {"ttThread", "ttSystem"}), &T::TimerType,
               &T::SetTimerType, ttThread)
         .Enum("Priority", ThreadPriorityTypeInfo(), &T::Priority, &T::SetPriority, tpNormal)
+        .InOrder({"Enabled", "Interval", "SyncEvent", "TimerType", "Priority"})
         .Creatable();
     using R = TGvThread;
     fw::Publish<R, TComponent>("TGvThread")
         .Boolean("Enabled", &R::Enabled, &R::SetEnabled, true)
         .Enum("Priority", ThreadPriorityTypeInfo(), &R::Priority, &R::SetPriority, tpNormal)
         .Boolean("SyncEvent", &R::SyncEvent, &R::SetSyncEvent, true)
+        .InOrder({"Enabled", "Priority", "SyncEvent"})
         .Creatable();
     return true;
 }();

@@ -221,6 +221,7 @@ const bool kTrayIconPublished = [] {
         .Object("PopupMenu", MakeClassTypeInfo("TPopupMenu"), &T::PopupMenu, &T::SetPopupMenu)
         .Boolean("HideTaskBtn", &T::HideTaskBtn, &T::SetHideTaskBtn, false)
         .Boolean("LeftBtnPopup", &T::LeftBtnPopup, &T::SetLeftBtnPopup, false)
+        .InOrder({"Icon", "Visible", "Enabled", "Hint", "ShowHint", "PopupMenu", "HideTaskBtn", "LeftBtnPopup"})
         .Creatable();
     return true;
 }();

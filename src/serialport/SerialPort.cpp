@@ -12,6 +12,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Threads.h"
 #include "platform/kernel/Errors.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/SystemText.h"
 #include "serialport/SerialConfigDialog.h"
 
@@ -77,6 +78,82 @@ private:
     std::atomic<bool> freesItself_{false};
 };
 
+namespace {
+
+const TTypeInfo* BaudRateTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo(
+        "TBaudRate", {"brDefault", "br50",    "br75",    "br110",   "br150",   "br300",    "br600",
+                      "br1200",    "br1800",  "br2000",  "br2400",  "br3600",  "br4800",   "br7200",
+                      "br9600",    "br10400", "br14400", "br15625", "br19200", "br28800",  "br38400",
+                      "br56000",   "br57600", "br115200", "br128000", "br256000"});
+    return info;
+}
+
+const TTypeInfo* OptionsTypeInfo() {
+    static const TTypeInfo* info = MakeSetTypeInfo(
+        "TOptions", MakeEnumTypeInfo("TOption", {"opCheckParity", "opOutputCTSFlow", "opOutputDSRFlow",
+                                                 "opDSRSensitivity", "opTXContinueOnXOff", "opUseErrorChar",
+                                                 "opDiscardNullBytes", "opAbortOnError"}));
+    return info;
+}
+
+const TTypeInfo* LineErrorsTypeInfo() {
+    static const TTypeInfo* info = MakeSetTypeInfo(
+        "TLineErrors", MakeEnumTypeInfo("TLineError", {"leBreak", "leDeviceNotSelected", "leFrame", "leIO", "leMode",
+                                                       "leOutOfPaper", "leOverrun", "leDeviceTimeOut", "leRxOverflow",
+                                                       "leParity", "leTxFull"}));
+    return info;
+}
+
+const TTypeInfo* ModemStatusTypeInfo() {
+    static const TTypeInfo* info =
+        MakeSetTypeInfo("TModemStatus", MakeEnumTypeInfo("TModemStatusValue", {"msCTS", "msDSR", "msRing", "msRLSD"}));
+    return info;
+}
+
+// A closed port reports no line errors and no modem lines to a reader of its
+// properties (a form storage), where a call raises.
+TLineErrors PublishedLineErrors(TCustomSerialPort& port) {
+    return port.Active() ? port.GetLineErrors() : TLineErrors{};
+}
+TModemStatus PublishedModemStatus(TCustomSerialPort& port) {
+    return port.Active() ? port.GetModemStatus() : TModemStatus{};
+}
+
+const bool kSerialPortPublished = [] {
+    using P = TSerialPort;
+    fw::Publish<TCustomSerialPort, TComponent>("TCustomSerialPort");
+    fw::Publish<P, TCustomSerialPort>("TSerialPort")
+        .String("About", &P::About, &P::SetAbout)
+        .Boolean("Active", &P::Active, &P::SetActive, false)
+        .Enum("BaudRate", BaudRateTypeInfo(), &P::BaudRate, &P::SetBaudRate, brDefault)
+        .Object("BufferSizes", MakeClassTypeInfo("TBufferSizes"), &P::BufferSizes, &P::SetBufferSizes)
+        .Object("Characters", MakeClassTypeInfo("TCharacters"), &P::Characters, &P::SetCharacters)
+        .Enum("DataBits", MakeEnumTypeInfo("TDataBits", {"dbDefault", "db4", "db5", "db6", "db7", "db8"}),
+              &P::DataBits, &P::SetDataBits, dbDefault)
+        .String("DeviceName", &P::DeviceName, &P::SetDeviceName)
+        .Object("FlowControl", MakeClassTypeInfo("TFlowControl"), &P::FlowControl, &P::SetFlowControl)
+        .Enum("LineErrors", LineErrorsTypeInfo(), &PublishedLineErrors)
+        .Enum("ModemStatus", ModemStatusTypeInfo(), &PublishedModemStatus)
+        .Enum("Options", OptionsTypeInfo(), &P::Options, &P::SetOptions, 0)
+        .Enum("Parity", MakeEnumTypeInfo("TParity", {"paDefault", "paNone", "paOdd", "paEven", "paMark", "paSpace"}),
+              &P::Parity, &P::SetParity, paDefault)
+        .Enum("PriorityClass",
+              MakeEnumTypeInfo("TPriorityClass", {"pcDefault", "pcIdle", "pcNormal", "pcHigh", "pcRealTime"}),
+              &P::PriorityClass, &P::SetPriorityClass, pcDefault)
+        .Enum("StopBits", MakeEnumTypeInfo("TStopBits", {"sbDefault", "sb1", "sb1_5", "sb2"}), &P::StopBits,
+              &P::SetStopBits, sbDefault)
+        .Boolean("SynchronizeEvents", &P::SynchronizeEvents, &P::SetSynchronizeEvents, true)
+        .Object("Timeouts", MakeClassTypeInfo("TTimeouts"), &P::Timeouts, &P::SetTimeouts)
+        .InOrder({"About", "Active", "BaudRate", "BufferSizes", "Characters", "DataBits", "DeviceName", "FlowControl",
+                  "LineErrors", "ModemStatus", "Options", "Parity", "PriorityClass", "StopBits", "SynchronizeEvents",
+                  "Timeouts"})
+        .Creatable();
+    return true;
+}();
+
+}  // namespace
+
 TCustomSerialPort::TCustomSerialPort(TComponent* AOwner)
     : TComponent(AOwner),
       flow_([this] { SetComDCB(); }),
@@ -104,6 +181,13 @@ void TCustomSerialPort::SetActive(bool value) {
         Open();
     else
         Close();
+}
+
+// Restored while it runs (a form storage), the port stays as open as it was unless
+// Active itself is set.
+void TCustomSerialPort::BeginLoading() {
+    streamedActive_ = Active();
+    TComponent::BeginLoading();
 }
 
 void TCustomSerialPort::Loaded() {

@@ -151,6 +151,8 @@ public:
     DYNO_SERIAL_EVENT(TxEmpty, 12)
 #undef DYNO_SERIAL_EVENT
 
+    void BeginLoading() override;
+
 protected:
     void Loaded() override;
     // The open procedure.

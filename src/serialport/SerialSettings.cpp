@@ -1,5 +1,7 @@
 #include "serialport/SerialSettings.h"
 
+#include "platform/runtime/Published.h"
+
 const char* const SComClosedPort = "Can't perform this operation on a closed port";
 const char* const SComOpenPort = "Can't perform this operation on an open port";
 const char* const SComNoThread = "Can't create thread";
@@ -126,3 +128,51 @@ kernel::SerialTimeouts TTimeouts::ToDevice() const {
     return {DWORD(readInterval_), DWORD(readMultiplier_), DWORD(readConstant_), DWORD(writeMultiplier_),
             DWORD(writeConstant_)};
 }
+
+namespace {
+
+const TTypeInfo* DTRControlTypeInfo() {
+    static const TTypeInfo* info =
+        MakeEnumTypeInfo("TDTRControl", {"dcDefault", "dcDisable", "dcEnable", "dcHandshake"});
+    return info;
+}
+
+const TTypeInfo* RTSControlTypeInfo() {
+    static const TTypeInfo* info =
+        MakeEnumTypeInfo("TRTSControl", {"rcDefault", "rcDisable", "rcEnable", "rcHandshake", "rcToggle"});
+    return info;
+}
+
+const TTypeInfo* XOnXOffControlTypeInfo() {
+    static const TTypeInfo* info =
+        MakeEnumTypeInfo("TXOnXOffControl", {"xcDefault", "xcDisable", "xcInput", "xcOutput", "xcInputOutput"});
+    return info;
+}
+
+const bool kSerialSettingsPublished = [] {
+    fw::Publish<TSerialSettings, TPersistent>("TSerialSettings");
+    fw::Publish<TFlowControl, TSerialSettings>("TFlowControl")
+        .Enum("DTR", DTRControlTypeInfo(), &TFlowControl::DTR, &TFlowControl::SetDTR, dcDefault)
+        .Enum("RTS", RTSControlTypeInfo(), &TFlowControl::RTS, &TFlowControl::SetRTS, rcDefault)
+        .Enum("XOnXOff", XOnXOffControlTypeInfo(), &TFlowControl::XOnXOff, &TFlowControl::SetXOnXOff, xcDefault)
+        .Integer("XOnLimit", &TFlowControl::XOnLimit, &TFlowControl::SetXOnLimit, 0)
+        .Integer("XOffLimit", &TFlowControl::XOffLimit, &TFlowControl::SetXOffLimit, 0);
+    fw::Publish<TCharacters, TSerialSettings>("TCharacters")
+        .Char("XOn", &TCharacters::XOn, &TCharacters::SetXOn)
+        .Char("XOff", &TCharacters::XOff, &TCharacters::SetXOff)
+        .Char("Error", &TCharacters::Error, &TCharacters::SetError)
+        .Char("Eof", &TCharacters::Eof, &TCharacters::SetEof)
+        .Char("Event", &TCharacters::Event, &TCharacters::SetEvent);
+    fw::Publish<TBufferSizes, TSerialSettings>("TBufferSizes")
+        .Integer("Input", &TBufferSizes::Input, &TBufferSizes::SetInput, 4096)
+        .Integer("Output", &TBufferSizes::Output, &TBufferSizes::SetOutput, 2048);
+    fw::Publish<TTimeouts, TSerialSettings>("TTimeouts")
+        .Integer("ReadInterval", &TTimeouts::ReadInterval, &TTimeouts::SetReadInterval, 0)
+        .Integer("ReadMultiplier", &TTimeouts::ReadMultiplier, &TTimeouts::SetReadMultiplier, 0)
+        .Integer("ReadConstant", &TTimeouts::ReadConstant, &TTimeouts::SetReadConstant, 0)
+        .Integer("WriteMultiplier", &TTimeouts::WriteMultiplier, &TTimeouts::SetWriteMultiplier, 0)
+        .Integer("WriteConstant", &TTimeouts::WriteConstant, &TTimeouts::SetWriteConstant, 0);
+    return true;
+}();
+
+}  // namespace

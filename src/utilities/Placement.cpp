@@ -101,6 +101,8 @@ const bool kPlacementPublished = [] {
               &P::RegistryRoot, &P::SetRegistryRoot, prCurrentUser)
         .Boolean("UseRegistry", &P::UseRegistry, &P::SetUseRegistry, false)
         .Integer("Version", &P::Version, &P::SetVersion, 0)
+        .InOrder({"Active", "IniFileName", "IniSection", "MinMaxInfo", "Options", "PreventResize", "RegistryRoot",
+                  "UseRegistry", "Version"})
         .Creatable();
     return true;
 }();

@@ -1,5 +1,6 @@
 #include "utilities/PropsStorage.h"
 
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -428,6 +429,33 @@ void TPropsStorage::ForEachObjectProp(TComponent* root, TStrings* list, bool sto
 
 void TPropsStorage::StoreObjectsProps(TComponent* AObject, TStrings* List) { ForEachObjectProp(AObject, List, true); }
 
+// Every component of the list is in its loading state while its properties are set
+// (whatever the order of the lines) and gets its Loaded call after, when values that
+// depend on each other are settled. One that was loading already is left to whoever
+// began it.
 void TPropsStorage::LoadObjectsProps(TComponent* AObject, TStrings* List) {
-    ReadAsOne([&] { ForEachObjectProp(AObject, List, false); });
+    if (AObject == nullptr || List == nullptr) return;
+    UpdateStoredList(AObject, List, false);
+    std::vector<TComponent*> begun;
+    for (int i = 0; i < List->Count(); ++i) {
+        auto* c = dynamic_cast<TComponent*>(List->Objects(i));
+        if (c == nullptr || c->IsLoading()) continue;
+        c->BeginLoading();
+        begun.push_back(c);
+    }
+    std::exception_ptr failure;
+    try {
+        // One version of the file for the whole list, while another program may save it.
+        ReadAsOne([&] { ForEachObjectProp(AObject, List, false); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (TComponent* c : begun) {
+        try {
+            c->FinishLoading();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }

@@ -107,6 +107,7 @@ const bool kUxTimerPublished = [] {
               MakeEnumTypeInfo("TThreadPriority", {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher",
                                                    "tpHighest", "tpTimeCritical"}),
               &T::ThreadPriority, &T::SetThreadPriority, tpNormal)
+        .InOrder({"Enabled", "Interval", "SyncEvent", "Threaded", "ThreadPriority"})
         .Creatable();
     return true;
 }();

@@ -102,6 +102,7 @@ const bool kWindowHookPublished = [] {
     fw::Publish<H, TComponent>("TUxWindowHook")
         .Boolean("Active", &H::Active, &H::SetActive, true)
         .Object("WinControl", MakeClassTypeInfo("TWinControl"), &H::WinControl, &H::SetWinControl)
+        .InOrder({"Active", "WinControl"})
         .Creatable();
     return true;
 }();

@@ -47,6 +47,10 @@ const bool kAnimatedImagePublished = [] {
         .Integer("TransparentColor", &A::TransparentColor, &A::SetTransparentColor)
         .Boolean("Opaque", &A::Opaque, &A::SetOpaque, false)
         .Boolean("Stretch", &A::Stretch, &A::SetStretch, true)
+        .InOrder({"Align", "Anchors", "Constraints", "DragKind", "AutoSize", "AsyncDrawing", "Active", "Center",
+                  "Orientation", "Glyph", "GlyphNum", "Interval", "NumGlyphs", "InactiveGlyph", "TransparentColor",
+                  "Opaque", "Color", "Cursor", "DragCursor", "DragMode", "ParentColor", "ParentShowHint", "PopupMenu",
+                  "ShowHint", "Stretch", "Visible"})
         .Creatable();
     return true;
 }();

@@ -354,6 +354,7 @@ const bool kCalculatorPublished = [] {
         .Integer("Precision", &C::Precision, &C::SetPrecision, 15)
         .String("Title", &C::Title, &C::SetTitle)
         .Float("Value", ftDouble, &C::Value, &C::SetValue)
+        .InOrder({"BeepOnError", "Ctl3D", "HelpContext", "Precision", "Title", "Value"})
         .Creatable();
     return true;
 }();

@@ -64,6 +64,12 @@ const bool kCheckListBoxPublished = [] {
         .Enum("Style", MakeEnumTypeInfo("TListBoxStyle", {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable"}),
               &C::Style, &C::SetStyle, lbStandard)
         .Integer("TabWidth", &C::TabWidth, &C::SetTabWidth, 0)
+        .InOrder({"AllowGrayed", "CheckKind", "CheckedIndex", "IniStorage", "Align", "AutoScroll", "BorderStyle",
+                  "Color", "Columns", "Ctl3D", "DragCursor", "DragMode", "Enabled", "ExtendedSelect", "Font",
+                  "GraySelection", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode", "ImeMode",
+                  "ImeName", "IntegralHeight", "ItemHeight", "Items", "MultiSelect", "ParentColor", "ParentCtl3D",
+                  "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Sorted", "Style", "TabOrder", "TabWidth",
+                  "Visible"})
         .Creatable();
     return true;
 }();

@@ -52,6 +52,14 @@ const bool kClockPublished = [] {
         .Boolean("ShowSeconds", &C::ShowSeconds, &C::SetShowSeconds, true)
         .Boolean("TwelveHour", &C::TwelveHour, &C::SetTwelveHour, false)
         .Boolean("LeadingZero", &C::LeadingZero, &C::SetLeadingZero, true)
+        .Integer("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1)
+        .Integer("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0)
+        .Enum("BorderStyle", BorderStyleTypeInfo(), &C::BorderStyle, &C::SetBorderStyle, bsNone)
+        .InOrder({"AlarmEnabled", "AlarmHour", "AlarmMinute", "AlarmSecond", "AutoSize", "BevelInner", "BevelOuter",
+                  "DotsColor", "ShowMode", "ShowSeconds", "TwelveHour", "LeadingZero", "Align", "BevelWidth",
+                  "BorderWidth", "BorderStyle", "Anchors", "Constraints", "UseDockManager", "DockSite", "DragKind",
+                  "FullRepaint", "Color", "Ctl3D", "Cursor", "DragMode", "DragCursor", "Enabled", "Font",
+                  "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

@@ -309,6 +309,12 @@ const bool kComboEditPublished = [] {
     fw::Publish<TComboEdit, TCustomComboEdit>("TComboEdit")
         .Enum("Alignment", AlignmentTypeInfo(), &TComboEdit::Alignment, &TComboEdit::SetAlignment)
         .String("EditMask", &TComboEdit::EditMask, &TComboEdit::SetEditMask)
+        .InOrder({"Alignment", "AutoSelect", "BorderStyle", "ButtonHint", "CharCase", "ClickKey", "Color", "Ctl3D",
+                  "DirectInput", "DragCursor", "DragMode", "EditMask", "Enabled", "Font", "GlyphKind", "Glyph",
+                  "ButtonWidth", "HideSelection", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode",
+                  "ImeMode", "ImeName", "MaxLength", "NumGlyphs", "OEMConvert", "ParentColor", "ParentCtl3D",
+                  "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text",
+                  "Visible"})
         .Creatable();
     return true;
 }();

@@ -323,6 +323,13 @@ const bool kDateEditPublished = [] {
         .Enum("YearDigits", MakeEnumTypeInfo("TYearDigits", {"dyDefault", "dyFour", "dyTwo"}), &TDateEdit::YearDigits,
               &TDateEdit::SetYearDigits, dyDefault)
         .Float("Date", ftDouble, &TDateEdit::GetDate, &TDateEdit::SetDate)
+        .InOrder({"AutoSelect", "BlanksChar", "BorderStyle", "ButtonHint", "CalendarHints", "CheckOnExit", "ClickKey",
+                  "Color", "Ctl3D", "DefaultToday", "DialogTitle", "DirectInput", "DragCursor", "DragMode", "Enabled",
+                  "Font", "GlyphKind", "Glyph", "ButtonWidth", "HideSelection", "Anchors", "BiDiMode", "Constraints",
+                  "DragKind", "ParentBiDiMode", "ImeMode", "ImeName", "MaxLength", "NumGlyphs", "ParentColor",
+                  "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupAlign", "PopupColor", "PopupMenu", "ReadOnly",
+                  "ShowHint", "CalendarStyle", "StartOfWeek", "Weekends", "WeekendColor", "YearDigits", "TabOrder",
+                  "TabStop", "Text", "Visible"})
         .Creatable();
     return true;
 }();

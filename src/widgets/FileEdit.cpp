@@ -98,8 +98,9 @@ const TTypeInfo* OpenOptionsTypeInfo() {
     return info;
 }
 
-// Both edits publish AcceptFiles and EditMask besides their own properties, in
-// declaration order; the file name is the text (stored by it, read and written here).
+// Both edits publish AcceptFiles and EditMask besides their own properties, and list
+// them with the inherited ones in the edits' order; the file name is the text (stored
+// by it, read and written here).
 const bool kFileEditsPublished = [] {
     fw::Publish<TFilenameEdit, TCustomComboEdit>("TFilenameEdit")
         .Enum("DialogKind", MakeEnumTypeInfo("TFileDialogKind", {"dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture"}),
@@ -116,6 +117,13 @@ const bool kFileEditsPublished = [] {
         .String("DialogTitle", &TFilenameEdit::DialogTitle, &TFilenameEdit::SetDialogTitle)
         .Boolean("AcceptFiles", &TFilenameEdit::AcceptFiles, &TFilenameEdit::SetAcceptFiles, false)
         .String("EditMask", &TFilenameEdit::EditMask, &TFilenameEdit::SetEditMask)
+        .InOrder({"DialogKind", "DefaultExt", "FileEditStyle", "Filter", "FilterIndex", "InitialDir", "HistoryList",
+                  "DialogOptions", "DialogTitle", "AcceptFiles", "AutoSelect", "ButtonHint", "BorderStyle",
+                  "CharCase", "ClickKey", "Color", "Ctl3D", "DirectInput", "DragCursor", "DragMode", "EditMask",
+                  "Enabled", "Font", "GlyphKind", "Glyph", "ButtonWidth", "HideSelection", "Anchors", "BiDiMode",
+                  "Constraints", "DragKind", "ParentBiDiMode", "ImeMode", "ImeName", "NumGlyphs", "ParentColor",
+                  "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder",
+                  "TabStop", "Text", "Visible"})
         .Creatable();
     fw::Publish<TDirectoryEdit, TCustomComboEdit>("TDirectoryEdit")
         .Enum("DialogOptions",
@@ -129,6 +137,12 @@ const bool kFileEditsPublished = [] {
         .Boolean("MultipleDirs", &TDirectoryEdit::MultipleDirs, &TDirectoryEdit::SetMultipleDirs, false)
         .Boolean("AcceptFiles", &TDirectoryEdit::AcceptFiles, &TDirectoryEdit::SetAcceptFiles, false)
         .String("EditMask", &TDirectoryEdit::EditMask, &TDirectoryEdit::SetEditMask)
+        .InOrder({"DialogOptions", "InitialDir", "DialogText", "DialogKind", "MultipleDirs", "AcceptFiles",
+                  "AutoSelect", "ButtonHint", "BorderStyle", "CharCase", "ClickKey", "Color", "Ctl3D", "DirectInput",
+                  "DragCursor", "DragMode", "EditMask", "Enabled", "Font", "GlyphKind", "Glyph", "ButtonWidth",
+                  "HideSelection", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode", "ImeMode",
+                  "ImeName", "NumGlyphs", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
+                  "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text", "Visible"})
         .Creatable();
     return true;
 }();

@@ -24,6 +24,9 @@ const bool kGifAnimatorPublished = [] {
         .Boolean("Loop", &G::Loop, &G::SetLoop, true)
         .Boolean("Stretch", &G::Stretch, &G::SetStretch, false)
         .Boolean("Transparent", &G::Transparent, &G::SetTransparent, true)
+        .InOrder({"AsyncDrawing", "Animate", "AutoSize", "Center", "FrameIndex", "Image", "Loop", "Stretch",
+                  "Transparent", "Anchors", "Constraints", "DragKind", "Align", "Cursor", "DragCursor", "DragMode",
+                  "Enabled", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
 }();

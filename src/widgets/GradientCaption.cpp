@@ -51,6 +51,8 @@ const bool kGradientCaptionPublished = [] {
               &G::HideDirection, &G::SetHideDirection, hdLeftToRight)
         .Object("PopupMenu", MakeClassTypeInfo("TComponent"), &G::PopupMenu, &G::SetPopupMenu)
         .Integer("StartColor", &G::StartColor, &G::SetStartColor)
+        .InOrder({"Active", "Captions", "DefaultFont", "FormCaption", "FontInactiveColor", "Font", "GradientActive",
+                  "GradientInactive", "GradientSteps", "HideDirection", "PopupMenu", "StartColor"})
         .Creatable();
     return true;
 }();

@@ -41,6 +41,11 @@ const bool kSecretPanelPublished = [] {
         .Integer("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 1)
         .Integer("BorderWidth", &P::BorderWidth, &P::SetBorderWidth, 0)
         .Enum("BorderStyle", BorderStyleTypeInfo(), &P::BorderStyle, &P::SetBorderStyle, bsNone)
+        .InOrder({"AsyncDrawing", "Active", "Alignment", "Cycled", "Glyph", "GlyphLayout", "Interval", "Lines",
+                  "ScrollDirection", "TextStyle", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode",
+                  "Align", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle", "DragCursor",
+                  "DragMode", "Color", "Ctl3D", "Font", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+                  "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
 }();

@@ -39,6 +39,10 @@ const bool kShadowLabelPublished = [] {
         .Boolean("ShowFocus", &L::ShowFocus, &L::SetShowFocus, false)
         .Boolean("Transparent", &L::Transparent, &L::SetTransparent, false)
         .Boolean("WordWrap", &L::WordWrap, &L::SetWordWrap, false)
+        .InOrder({"Align", "Alignment", "AutoSize", "Caption", "Color", "DragCursor", "DragMode", "Enabled",
+                  "FocusControl", "Font", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode",
+                  "Layout", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShadowColor", "ShadowSize",
+                  "ShadowPos", "ShowAccelChar", "ShowFocus", "ShowHint", "Transparent", "Visible", "WordWrap"})
         .Creatable();
     return true;
 }();

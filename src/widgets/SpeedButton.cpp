@@ -93,6 +93,11 @@ const bool kSpeedButtonPublished = [] {
               bsAutoDetect)
         .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
         .Boolean("WordWrap", &B::WordWrap, &B::SetWordWrap, false)
+        .InOrder({"Action", "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode", "Alignment", "AllowAllUp",
+                  "AllowTimer", "GroupIndex", "Down", "DropDownMenu", "MenuPosition", "Caption", "DragCursor",
+                  "Enabled", "Font", "Flat", "Glyph", "GrayedInactive", "InitPause", "Layout", "Margin",
+                  "MarkDropDown", "ModalResult", "NumGlyphs", "ParentFont", "ParentShowHint", "RepeatInterval",
+                  "ShowHint", "Spacing", "Style", "Transparent", "WordWrap", "Visible", "DragKind", "DragMode"})
         .Creatable();
     return true;
 }();

@@ -37,6 +37,8 @@ const bool kSpinButtonPublished = [] {
         .Object("DownGlyph", BitmapClassInfo(), &B::DownGlyph, &B::SetDownGlyph)
         .Object("UpGlyph", BitmapClassInfo(), &B::UpGlyph, &B::SetUpGlyph)
         .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &B::FocusControl, &B::SetFocusControl)
+        .InOrder({"DownGlyph", "UpGlyph", "FocusControl", "DragCursor", "DragMode", "Enabled", "Visible", "ShowHint",
+                  "ParentShowHint", "Anchors", "Constraints", "DragKind"})
         .Creatable();
     return true;
 }();

@@ -1,5 +1,7 @@
 #include "widgets/SpinEdit.h"
 
+#include <utility>
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,6 +88,11 @@ const bool kSpinEditPublished = [] {
         .Enum("ValueType", MakeEnumTypeInfo("TValueType", {"vtInt", "vtFloat", "vtHex"}), &TUxSpinEdit::ValueType,
               &TUxSpinEdit::SetValueType)
         .Float("Value", ftExtended, &TUxSpinEdit::Value, &TUxSpinEdit::SetValue)
+        .InOrder({"Alignment", "ArrowKeys", "ButtonKind", "Decimal", "EditorEnabled", "Increment", "MaxValue",
+                  "MinValue", "ValueType", "Value", "AutoSelect", "AutoSize", "BorderStyle", "Color", "Ctl3D",
+                  "DragCursor", "DragMode", "Enabled", "Font", "Anchors", "BiDiMode", "Constraints", "DragKind",
+                  "ParentBiDiMode", "ImeMode", "ImeName", "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont",
+                  "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
 }();
@@ -146,9 +153,23 @@ void TUxSpinEdit::SetValueType(TValueType value) {
 
 // --- Value ---
 
-long double TUxSpinEdit::GetValue() const { return ux::ParseSpinValue(rules_, Text()); }
+long double TUxSpinEdit::GetValue() const {
+    if (IsLoading() && loadingValue_ && Text() == loadingText_) return *loadingValue_;
+    return ux::ParseSpinValue(rules_, Text());
+}
 
-void TUxSpinEdit::SetValue(long double NewValue) { SetText(ux::FormatSpinValue(rules_, NewValue)); }
+// While loading, the value is kept as given as well, so that the value type, the
+// decimals and the limits that come after it do not cut it; Loaded writes it again.
+void TUxSpinEdit::SetValue(long double NewValue) {
+    SetText(ux::FormatSpinValue(rules_, NewValue));
+    if (IsLoading()) loadingValue_ = NewValue, loadingText_ = Text();
+}
+
+void TUxSpinEdit::Loaded() {
+    TCustomEdit::Loaded();
+    const std::optional<long double> value = std::exchange(loadingValue_, std::nullopt);
+    if (value && Text() == loadingText_) SetValue(*value);  // else the text was set after it
+}
 
 std::int32_t TUxSpinEdit::AsInteger() const { return TruncToInt(static_cast<double>(GetValue())); }
 

@@ -14,8 +14,10 @@
 // - Return and Escape reach the form as dialog keys (default and cancel button);
 //   Return inserts nothing.
 //
-// Stored forms set MinValue, MaxValue, Decimal and ValueType before Value.
+// Stored forms set MinValue, MaxValue, Decimal and ValueType before Value; a Value
+// set while loading comes back exactly whatever the order, as Loaded writes it again.
 #include <memory>
+#include <optional>
 
 #include "platform/framework/Edit.h"
 #include "widgets/SpinValue.h"
@@ -77,6 +79,7 @@ public:
     virtual void DownClick(TObject* Sender);
 
 protected:
+    void Loaded() override;
     virtual bool IsValidChar(char Key) const;
     void Change() override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
@@ -100,6 +103,8 @@ private:
     bool MayPasteOrCut() const;
 
     ux::SpinNumberRules rules_;
+    std::optional<long double> loadingValue_;  // the value given while loading
+    AnsiString loadingText_;                   // and the text it was written as
     long double increment_ = 1.0L;
     bool editorEnabled_ = true;
     bool arrowKeys_ = true;

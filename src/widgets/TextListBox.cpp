@@ -26,6 +26,11 @@ const bool kTextListBoxPublished = [] {
         .Boolean("MultiSelect", &L::MultiSelect, &L::SetMultiSelect, false)
         .Boolean("Sorted", &L::Sorted, &L::SetSorted, false)
         .Integer("TabWidth", &L::TabWidth, &L::SetTabWidth, 0)
+        .InOrder({"Align", "BorderStyle", "Color", "Ctl3D", "DragCursor", "DragMode", "Enabled", "ExtendedSelect",
+                  "Font", "IntegralHeight", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode",
+                  "ImeMode", "ImeName", "ItemHeight", "Items", "MultiSelect", "ParentColor", "ParentCtl3D",
+                  "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Sorted", "TabOrder", "TabStop",
+                  "TabWidth", "Visible"})
         .Creatable();
     return true;
 }();

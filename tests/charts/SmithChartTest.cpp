@@ -1,14 +1,17 @@
 // The Smith chart: impedance and reflection conversions, the diagram's lines where
-// they belong, labels by the diagram's size, and re-centring.
+// they belong, labels by the diagram's size, figures drawn as outlines, and
+// re-centring.
 #include <cmath>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Published.h"
 #include "charts/SmithChart.h"
 
 namespace {
@@ -153,6 +156,26 @@ TEST_F(SmithOnForm, GridLinesRunWhereTheyBelongAndLeaveTheirGaps) {
     }
     chart->SetDiagramColor(0x00E0FFE0);
     EXPECT_TRUE(Near(-0.45, 0.45, 0x00E0FFE0));
+}
+
+// A filled figure covers the diagram; with TransparentItems only its outline is
+// drawn and the diagram shows inside it.
+TEST_F(SmithOnForm, TransparentItemsDrawFiguresAsOutlinesOverTheDiagram) {
+    Size(600);
+    const TColor fill = 0x000080FF, disc = chart->DiagramColor();
+    chart->SetFillCol(fill);
+    chart->Rectangle(-0.6, 0.3, -0.3, 0.6);
+    chart->SetTransparentItems(true);
+    chart->Ellipse(-0.45, -0.45, 0.15, 0.15);
+    chart->Rectangle(0.3, 0.3, 0.6, 0.6);
+    chart->ShowGraf();
+    EXPECT_TRUE(Near(-0.45, 0.45, fill));
+    for (const auto& [x, y] : {std::pair{-0.45, -0.45}, std::pair{0.45, 0.45}}) {
+        EXPECT_FALSE(Near(x, y, fill)) << x << "," << y;
+        EXPECT_TRUE(Near(x, y, disc)) << x << "," << y;
+    }
+    EXPECT_TRUE(chart->TransparentItems());
+    EXPECT_TRUE(GetOrdProp(chart, GetPropInfo(chart, "TransparentItems")) != 0);
 }
 
 TEST_F(SmithOnForm, CenterChartCentresTheViewAndKeepsTheSpans) {

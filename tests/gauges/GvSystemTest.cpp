@@ -384,6 +384,18 @@ TEST_F(RunOnce, TheFirstCopyRunsAndASecondOneIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(third->FirstInstance()) << "the lock went with the first copy";
 }
 
+// Settings restored later (a form storage loads the component again) do not run the
+// check a second time: the first copy keeps its lock and is not told it exists.
+TEST_F(RunOnce, LoadingItAgainKeepsTheFirstCopysLock) {
+    int exists = 0;
+    auto once = Start([&](TGvRunOnce& o) { o.OnExists = [&](TObject*) { ++exists; }; });
+    ASSERT_TRUE(once->FirstInstance());
+    once->BeginLoading();
+    once->FinishLoading();
+    EXPECT_TRUE(once->FirstInstance());
+    EXPECT_EQ(exists, 0);
+}
+
 TEST_F(RunOnce, ALockLeftByACopyThatDiedIsTakenOver) {
     const QString lockName = QString::fromStdString(TGvRunOnce::LockFileName(Application->Title()));
     const pid_t child = ::fork();

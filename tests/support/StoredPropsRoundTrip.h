@@ -6,7 +6,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,18 +59,65 @@ protected:
         form->EndLoading();
         return form;
     }
-    // Saves the properties of the form's components through a form storage.
-    void Save(TForm* form, const std::vector<std::string>& props) { Storage(form, props)->SaveFormPlacement(); }
+    // Saves the properties of the form's components through a form storage (into
+    // the ini file of that name in the scratch folder).
+    void Save(TForm* form, const std::vector<std::string>& props, const char* file = kIni) {
+        Storage(form, props, file)->SaveFormPlacement();
+    }
     // Restores them into the form's components.
-    void Restore(TForm* form, const std::vector<std::string>& props) { Storage(form, props)->RestoreFormPlacement(); }
+    void Restore(TForm* form, const std::vector<std::string>& props, const char* file = kIni) {
+        Storage(form, props, file)->RestoreFormPlacement();
+    }
     // A key of the form's section as the ini file holds it ("" when missing).
-    AnsiString Stored(const AnsiString& key) { return TIniFile(IniName()).ReadString("TForm", key, ""); }
+    AnsiString Stored(const AnsiString& key) { return TIniFile(IniName(kIni)).ReadString("TForm", key, ""); }
+    // The whole text of an ini file of the scratch folder.
+    std::string FileText(const char* file) const {
+        std::ifstream in(folder_ / file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The lines of file a that file b does not hold, one a line ("" when the same).
+    std::string Differing(const char* a, const char* b) const {
+        std::istringstream left(FileText(a)), right(FileText(b));
+        std::string line, text;
+        std::vector<std::string> others;
+        while (std::getline(right, line)) others.push_back(line);
+        for (std::size_t i = 0; std::getline(left, line); ++i)
+            if (i >= others.size() || others[i] != line) text += line + "\n";
+        return text;
+    }
+
+    // "Name.Property" for every published property of the component, in list order.
+    static std::vector<std::string> WholeList(TComponent* c) {
+        std::vector<std::string> lines;
+        for (const TPropInfo* p : GetPropList(c)) lines.push_back((c->Name() + "." + p->Name).str());
+        return lines;
+    }
+    // Every published property of the component named name comes back onto a fresh
+    // one, the lines restored in their order and reversed: what the fresh form then
+    // saves is what the first one saved.
+    void ExpectWholeListComesBack(const Build& build, const Build& set, const char* name) {
+        auto first = MakeForm(build);
+        set(first.get());
+        const std::vector<std::string> lines = WholeList(first->FindComponent(name));
+        const std::string saved = std::string(name) + ".ini", again = std::string(name) + "-again.ini";
+        Save(first.get(), lines, saved.c_str());
+        for (const bool reversed : {false, true}) {
+            auto fresh = MakeForm(build);
+            std::vector<std::string> order = lines;
+            if (reversed) std::reverse(order.begin(), order.end());
+            Restore(fresh.get(), order, saved.c_str());
+            Save(fresh.get(), lines, again.c_str());
+            EXPECT_EQ(Differing(again.c_str(), saved.c_str()), "") << name << (reversed ? " reversed" : " forward");
+        }
+    }
 
 private:
-    AnsiString IniName() const { return fw::ProgramTextOrEmpty((folder_ / "stored.ini").string()); }
-    TFormStorage* Storage(TForm* form, const std::vector<std::string>& props) {
+    static constexpr const char* kIni = "stored.ini";
+    AnsiString IniName(const char* file) const { return fw::ProgramTextOrEmpty((folder_ / file).string()); }
+    TFormStorage* Storage(TForm* form, const std::vector<std::string>& props, const char* file) {
         auto* storage = new TFormStorage(form);
-        storage->SetIniFileName(IniName());
+        storage->SetIniFileName(IniName(file));
         storage->SetActive(false);  // saves and restores on demand only
         for (const std::string& line : props) storage->StoredProps()->Add(line.c_str());
         UpdateStoredList(form, storage->StoredProps(), true);

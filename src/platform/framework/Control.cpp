@@ -147,17 +147,21 @@ void TControl::CMEnabledChanged() { Invalidate(); }
 
 // --- Appearance ---
 
+// Color gives the control a colour of its own (ParentColor false), except while loading
+// after ParentColor itself was given (as ShowHint below).
 void TControl::SetColor(TColor value) {
+    const bool own = !(IsLoading() && parentGiven_.color);
     if (color_ == value) {
-        parentColor_ = false;
+        if (own) parentColor_ = false;
         return;
     }
     color_ = value;
-    parentColor_ = false;
+    if (own) parentColor_ = false;
     Perform(CM_COLORCHANGED);
 }
 
 void TControl::SetParentColor(bool value) {
+    if (IsLoading()) parentGiven_.color = true;
     if (parentColor_ == value) return;
     parentColor_ = value;
     if (value && parent_) Perform(CM_PARENTCOLORCHANGED);
@@ -251,14 +255,18 @@ void TControl::SetHint(const AnsiString& value) {
     Perform(CM_SHOWHINTCHANGED);
 }
 
+// ShowHint gives the control a setting of its own (ParentShowHint false), except while
+// loading after ParentShowHint itself was given: stored values come back whatever
+// their order.
 void TControl::SetShowHint(bool value) {
-    parentShowHint_ = false;
+    if (!(IsLoading() && parentGiven_.showHint)) parentShowHint_ = false;
     if (showHint_ == value) return;
     showHint_ = value;
     Perform(CM_SHOWHINTCHANGED);
 }
 
 void TControl::SetParentShowHint(bool value) {
+    if (IsLoading()) parentGiven_.showHint = true;
     if (parentShowHint_ == value) return;
     parentShowHint_ = value;
     if (value && parent_) showHint_ = parent_->ShowHint();
@@ -288,6 +296,7 @@ void TControl::CMSysColorChange() { Invalidate(); }
 
 void TControl::Loaded() {
     TComponent::Loaded();
+    parentGiven_ = {};
     if (parent_) {
         if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
         if (parentFont_) Perform(CM_PARENTFONTCHANGED);

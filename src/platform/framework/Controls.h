@@ -491,6 +491,9 @@ private:
     AnsiString hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    struct {
+        bool color = false, showHint = false;
+    } parentGiven_;  // ParentColor, ParentShowHint set while loading
     TAlign align_ = alNone;
     TAnchors anchors_ = {akLeft, akTop};
     // The place the anchors keep and the parent's client size it was taken in.

@@ -107,6 +107,10 @@ void TComponent::BeginLoading() { state_ << csLoading; }
 
 void TComponent::EndLoading() { LoadedTree(); }
 
+void TComponent::FinishLoading() {
+    if (IsLoading()) Loaded();
+}
+
 void TComponent::LoadedTree() {
     // Copy: a Loaded() handler may create further components.
     const std::vector<TComponent*> owned = components_;

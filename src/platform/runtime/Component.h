@@ -81,9 +81,14 @@ public:
     bool IsLoading() const { return state_.Contains(csLoading); }
     bool IsDestroying() const { return state_.Contains(csDestroying); }
 
-    // Loading bracket of a window built in code (see above).
-    void BeginLoading();
+    // Loading bracket of a window built in code (see above). A component whose
+    // setters check each other's values while not loading may extend BeginLoading.
+    virtual void BeginLoading();
     void EndLoading();
+    // Ends the loading of this component alone (its owned ones untouched): Loaded()
+    // when it is still loading. For one that is restored on its own, such as by a
+    // form storage.
+    void FinishLoading();
 
     // Asks to be told (Notification with opRemove) when AComponent is destroyed.
     void FreeNotification(TComponent* AComponent);

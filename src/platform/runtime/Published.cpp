@@ -1,5 +1,6 @@
 #include "platform/runtime/Published.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -22,6 +23,9 @@ struct Register {
     std::deque<TTypeInfo> types;
     std::map<std::type_index, std::unique_ptr<TClassInfo>> classes;
     std::map<std::type_index, const TClassInfo*> nearest;  // cache of GetClassInfo
+    // Each class's whole list (all kinds), built on first use; cleared when a class
+    // or property is added.
+    std::map<const TClassInfo*, std::vector<const TPropInfo*>> lists;
 };
 
 Register& TheRegister() {
@@ -155,18 +159,89 @@ TClassInfo& fw::detail::RegisterClassInfo(const AnsiString& name, std::type_inde
     Register& r = TheRegister();
     std::lock_guard<std::mutex> guard(r.lock);
     auto& slot = r.classes[type];
-    if (!slot) slot = std::make_unique<TClassInfo>(TClassInfo{name, type, base, std::move(isInstance), {}, {}});
+    if (!slot) slot = std::make_unique<TClassInfo>(TClassInfo{name, type, base, std::move(isInstance), {}, {}, {}, false});
     r.nearest.clear();
+    r.lists.clear();
     return *slot;
 }
 
+namespace {
+
+bool HasName(const std::vector<AnsiString>& names, const AnsiString& name) {
+    return std::any_of(names.begin(), names.end(), [&](const AnsiString& n) { return SameText(n, name); });
+}
+
+const TPropInfo* ByName(const std::vector<const TPropInfo*>& list, const AnsiString& name) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const TPropInfo* p) { return SameText(p->Name, name); });
+    return it == list.end() ? nullptr : *it;
+}
+
+const TPropInfo* OwnProp(const TClassInfo* info, const AnsiString& name) {
+    for (const TPropInfo& prop : info->Props)
+        if (SameText(prop.Name, name)) return &prop;
+    return nullptr;
+}
+
+// The whole list of a class (the register's lock held).
+const std::vector<const TPropInfo*>& ListOf(Register& r, const TClassInfo* info) {
+    if (auto it = r.lists.find(info); it != r.lists.end()) return it->second;
+    std::vector<const TPropInfo*> list;
+    const TClassInfo* base = info->Base ? ClassOfType(*info->Base) : nullptr;
+    if (base != nullptr) list = ListOf(r, base);
+    if (info->StatesOrder) {
+        const std::vector<const TPropInfo*> inherited = std::move(list);
+        list.clear();
+        for (const TPropInfo* p : inherited)
+            if (!HasName(info->Order, p->Name)) list.push_back(p);
+        for (const AnsiString& name : info->Order) {
+            const TPropInfo* p = OwnProp(info, name);
+            if (p == nullptr) p = ByName(inherited, name);
+            if (p != nullptr) list.push_back(p);
+        }
+    } else {
+        for (const TPropInfo& prop : info->Props) {
+            auto same = std::find_if(list.begin(), list.end(),
+                                     [&](const TPropInfo* p) { return SameText(p->Name, prop.Name); });
+            if (same != list.end()) *same = &prop;
+            else list.push_back(&prop);
+        }
+    }
+    return r.lists[info] = std::move(list);
+}
+
+}  // namespace
+
 void fw::detail::AddProp(TClassInfo& info, TPropInfo prop) {
+    Register& r = TheRegister();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.lists.clear();
+    if (!HasName(info.Order, prop.Name)) info.Order.push_back(prop.Name);
     for (TPropInfo& own : info.Props)
         if (SameText(own.Name, prop.Name)) {
             own = std::move(prop);
             return;
         }
     info.Props.push_back(std::move(prop));
+}
+
+void fw::detail::StateOrder(TClassInfo& info, std::vector<AnsiString> names) {
+    Register& r = TheRegister();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.lists.clear();
+    info.StatesOrder = true;
+    std::vector<AnsiString> order;
+    for (const AnsiString& own : info.Order)
+        if (!HasName(names, own)) order.push_back(own);
+    order.insert(order.end(), names.begin(), names.end());
+    info.Order = std::move(order);
+}
+
+void fw::detail::AddInherited(TClassInfo& info, const AnsiString& name) {
+    Register& r = TheRegister();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.lists.clear();
+    info.StatesOrder = true;
+    if (!HasName(info.Order, name)) info.Order.push_back(name);
 }
 
 const TClassInfo* GetClassInfo(const TObject* Instance) {
@@ -190,26 +265,24 @@ const TClassInfo* GetClassInfo(const TObject* Instance) {
 }
 
 std::vector<const TPropInfo*> GetPropList(const TObject* Instance, TTypeKinds Kinds) {
-    std::vector<const TClassInfo*> chain;
-    for (const TClassInfo* info = GetClassInfo(Instance); info != nullptr;
-         info = info->Base ? ClassOfType(*info->Base) : nullptr)
-        chain.insert(chain.begin(), info);
+    const TClassInfo* info = GetClassInfo(Instance);
+    if (info == nullptr) return {};
+    Register& r = TheRegister();
     std::vector<const TPropInfo*> list;
-    for (const TClassInfo* info : chain)
-        for (const TPropInfo& prop : info->Props) {
-            auto same = std::find_if(list.begin(), list.end(),
-                                     [&](const TPropInfo* p) { return SameText(p->Name, prop.Name); });
-            if (same != list.end()) *same = &prop;
-            else list.push_back(&prop);
-        }
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        list = ListOf(r, info);
+    }
     std::erase_if(list, [&](const TPropInfo* p) { return !Kinds.Contains(p->PropType->Kind); });
     return list;
 }
 
 const TPropInfo* GetPropInfo(const TObject* Instance, const AnsiString& PropName) {
-    for (const TPropInfo* prop : GetPropList(Instance, TTypeKinds::FromBits(~std::uint64_t{0})))
-        if (SameText(prop->Name, PropName)) return prop;
-    return nullptr;
+    const TClassInfo* info = GetClassInfo(Instance);
+    if (info == nullptr) return nullptr;
+    Register& r = TheRegister();
+    std::lock_guard<std::mutex> guard(r.lock);
+    return ByName(ListOf(r, info), PropName);
 }
 
 bool IsPublishedProp(const TObject* Instance, const AnsiString& PropName) {

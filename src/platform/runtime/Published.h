@@ -13,13 +13,22 @@
 //
 // An object's list (GetPropList) holds the properties of its nearest published
 // class and of that class's bases, base first; a class that publishes a base's
-// property again replaces it in place. Names match without regard to case.
+// property again replaces it in place. A class that names an inherited property
+// (Inherited("Font")) states its own full order instead: its list holds the
+// base's properties it does not name, base first, then every name it published or
+// named, in the order of the builder's steps. InOrder({...}), after the properties
+// are published, names the whole order at once, own and inherited names alike (an
+// own property it leaves out comes before them, after the base's). An inherited name is looked up when
+// the list is first asked for (once per class), so it may be published later than
+// the class that names it; a name no base publishes is left out. Names match
+// without regard to case.
 // Ordinal kinds (integer, character, enumeration, set, Boolean) pass as 64-bit
 // ordinals: an enumeration as its value, a set as the bit mask of its elements.
 // A property without a setter is read-only: setting it raises EPropertyError (its
 // object may still be changed in place, e.g. a TStrings by Assign).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <typeindex>
@@ -104,6 +113,8 @@ struct TClassInfo {
     std::function<bool(const TObject*)> IsInstance;
     std::function<TComponent*(TComponent* Owner)> Create;  // empty unless creatable
     std::vector<TPropInfo> Props;                           // its own, in order
+    std::vector<AnsiString> Order;                          // own and inherited names, in order
+    bool StatesOrder = false;                               // some name in Order is inherited
 };
 
 // ---- looking properties up -------------------------------------------------------
@@ -162,6 +173,8 @@ namespace fw::detail {
 TClassInfo& RegisterClassInfo(const AnsiString& name, std::type_index type, std::optional<std::type_index> base,
                               std::function<bool(const TObject*)> isInstance);
 void AddProp(TClassInfo& info, TPropInfo prop);
+void AddInherited(TClassInfo& info, const AnsiString& name);
+void StateOrder(TClassInfo& info, std::vector<AnsiString> names);
 }  // namespace fw::detail
 
 namespace fw {
@@ -234,6 +247,16 @@ public:
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetObject = [set](TObject* o, TObject* v) { std::invoke(set, *Cast(o), dynamic_cast<P*>(v)); };
         return Add(std::move(p));
+    }
+    // Places a property of a base class at this point of the class's list (see above).
+    Publisher& Inherited(const char* name) {
+        fw::detail::AddInherited(*info_, name);
+        return *this;
+    }
+    // States the class's whole order (see above).
+    Publisher& InOrder(std::initializer_list<const char*> names) {
+        fw::detail::StateOrder(*info_, std::vector<AnsiString>(names.begin(), names.end()));
+        return *this;
     }
     // Makes the class creatable by name (GetClass(...)->Create(owner)).
     Publisher& Creatable() {

@@ -135,6 +135,44 @@ const auto kBigGaugePublished = fw::Publish<TBigGauge, TGauge>("TBigGauge")
     .Integer("Count", &TGauge::Count, &TGauge::SetCount, 10)
     .Integer("Size", &TBigGauge::Size, &TBigGauge::SetSize, 3);
 
+// A gauge that states its whole order, naming inherited properties among its own.
+class TOrderedGauge : public TBigGauge {
+public:
+    using TBigGauge::TBigGauge;
+    int Depth() const { return depth_; }
+    void SetDepth(int v) { depth_ = v; }
+
+private:
+    int depth_ = 0;
+};
+
+const auto kOrderedGaugePublished = fw::Publish<TOrderedGauge, TBigGauge>("TOrderedGauge")
+    .Inherited("Caption")
+    .Integer("Depth", &TOrderedGauge::Depth, &TOrderedGauge::SetDepth)
+    .InOrder({"Size", "Caption", "Depth", "Tag", "Count"});
+
+// A class that names a property its base publishes only later (as the framework's
+// shared control properties may be).
+class TLateBase : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Level() const { return level_; }
+    void SetLevel(int v) { level_ = v; }
+
+private:
+    int level_ = 0;
+};
+class TLateNamer : public TLateBase {
+public:
+    using TLateBase::TLateBase;
+};
+
+const auto kLateBasePublished =
+    fw::Publish<TLateBase, TComponent>("TLateBase").Integer("Level", &TLateBase::Level, &TLateBase::SetLevel);
+const auto kLateNamerPublished = fw::Publish<TLateNamer, TLateBase>("TLateNamer")
+    .Integer("Extra", &TLateBase::Level, &TLateBase::SetLevel)
+    .InOrder({"Late", "Level"});
+
 const auto kColumnPublished = fw::Publish<TColumn, TCollectionItem>("TColumn")
     .String("Title", &TColumn::Title, &TColumn::SetTitle)
     .Integer("Width", &TColumn::Width, &TColumn::SetWidth, 64);
@@ -284,6 +322,27 @@ TEST(PublishedProperties, ListsInDeclarationOrderBaseFirst) {
     EXPECT_TRUE(GetPropList(&plain).empty());
     EXPECT_EQ(GetPropInfo(&gauge, "Nothing"), nullptr);
     EXPECT_EQ(PropType(&gauge, "MARKS"), tkSet);
+}
+
+// A class that states its order lists the base's properties it does not name first,
+// then its names in its order; an inherited name is resolved when the list is asked
+// for, so a property its base publishes later takes its place then.
+TEST(PublishedProperties, AClassThatStatesItsOrderListsInheritedNamesInIt) {
+    TOrderedGauge gauge(nullptr);
+    EXPECT_EQ(Names(GetPropList(&gauge)),
+              (std::vector<std::string>{"Name", "Letter", "Shade", "Marks", "Active", "Gain", "Span", "Extra", "Total",
+                                        "Lines", "Columns", "Partner", "Size", "Caption", "Depth", "Tag", "Count"}));
+    EXPECT_EQ(*GetPropInfo(&gauge, "Count")->Default, 10);  // the nearest base's
+
+    TLateNamer namer(nullptr);
+    // Its own property that it leaves out comes before the names it gives.
+    EXPECT_EQ(Names(GetPropList(&namer)), (std::vector<std::string>{"Name", "Tag", "Extra", "Level"}));
+    EXPECT_EQ(GetPropInfo(&namer, "Late"), nullptr);
+    fw::Publish<TLateBase, TComponent>("TLateBase").Integer("Late", &TLateBase::Level, &TLateBase::SetLevel);
+    EXPECT_EQ(Names(GetPropList(&namer)), (std::vector<std::string>{"Name", "Tag", "Extra", "Late", "Level"}));
+    EXPECT_NE(GetPropInfo(&namer, "late"), nullptr);
+    TLateBase base(nullptr);
+    EXPECT_EQ(Names(GetPropList(&base)), (std::vector<std::string>{"Name", "Tag", "Level", "Late"}));
 }
 
 TEST(PublishedProperties, ValuesByNameAndKindByTable) {

@@ -1,0 +1,50 @@
+// The published list of a component against the list its designer sees: every name
+// there, in that order, at the end of the list (whatever the class does not name,
+// its bases' other properties, comes before them). A table: class, expected names.
+// Events are not in the lists.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Published.h"
+
+struct PublishedOrderRow {
+    const char* className;
+    std::function<TComponent*()> make;
+    std::vector<std::string> names;
+};
+
+template <class T>
+std::function<TComponent*()> Maker() {
+    return [] { return new T(nullptr); };
+}
+
+inline std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+inline void ExpectPublishedInOrder(const std::vector<PublishedOrderRow>& table) {
+    for (const PublishedOrderRow& row : table) {
+        SCOPED_TRACE(row.className);
+        std::unique_ptr<TComponent> c(row.make());
+        ASSERT_NE(GetClassInfo(c.get()), nullptr);
+        EXPECT_EQ(GetClassInfo(c.get())->Name, row.className);
+        std::vector<std::string> listed;
+        for (const TPropInfo* p : GetPropList(c.get())) listed.push_back(p->Name.str());
+        std::vector<std::string> missing, present;
+        for (const std::string& n : row.names)
+            (std::find(listed.begin(), listed.end(), n) == listed.end() ? missing : present).push_back(n);
+        EXPECT_TRUE(missing.empty()) << "not published: " << JoinedNames(missing);
+        const std::size_t tail = std::min(present.size(), listed.size());
+        const std::vector<std::string> end(listed.end() - static_cast<std::ptrdiff_t>(tail), listed.end());
+        EXPECT_EQ(JoinedNames(end), JoinedNames(present));
+    }
+}

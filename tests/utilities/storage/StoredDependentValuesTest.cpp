@@ -1,0 +1,252 @@
+// Stored values that depend on each other come back onto fresh components whatever
+// the order of the stored lines: the form storage restores each component as a form
+// is loaded (its setters take what they are given and Loaded settles the whole), so
+// a logarithmic axis does not meet the fresh linear range first, a spin edit's value
+// is not cut to the fresh integer type, a colour selection is not undone by the
+// number of colours, and a range is not refused or moved by the fresh one.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "charts/ColSel.h"
+#include "charts/Plot3D.h"
+#include "charts/Scale.h"
+#include "charts/XYChart.h"
+#include "gauges/GvAngularMeter.h"
+#include "gauges/GvEdits.h"
+#include "gauges/GvLevelBar.h"
+#include "support/StoredPropsRoundTrip.h"
+#include "widgets/SpinEdit.h"
+
+namespace {
+
+struct DependentCase {
+    const char* what;
+    StoredPropsRoundTrip::Build place;  // puts the component on the form
+    StoredPropsRoundTrip::Build set;    // gives it the values to keep
+    std::vector<std::string> lines;     // the stored lines, in the order that failed
+    StoredPropsRoundTrip::Build check;  // on the restored form
+};
+
+template <class T>
+T* Named(TForm* form, const char* name) {
+    return dynamic_cast<T*>(form->FindComponent(name));
+}
+
+const std::vector<DependentCase>& Cases() {
+    static const std::vector<DependentCase> cases = {
+        {"chart axis: logarithmic on a range of 1000 to 7500.5",
+         [](TForm* f) { PutOn<TXYChart>(f, "Chart"); },
+         [](TForm* f) {
+             TScalePropsHoriz* x = Named<TXYChart>(f, "Chart")->GetScalePropsX1();
+             x->SetRangeHigh(7500.5);
+             x->SetRangeLow(1000);
+             x->SetLogAx(true);
+         },
+         {"Chart.Scale1X"},
+         [](TForm* f) {
+             const TScalePropsHoriz* x = Named<TXYChart>(f, "Chart")->GetScalePropsX1();
+             EXPECT_TRUE(x->Logarithmic());
+             EXPECT_EQ(x->RangeLow(), 1000);
+             EXPECT_EQ(x->RangeHigh(), 7500.5);
+         }},
+        {"scale: logarithmic before its range",
+         [](TForm* f) { PutOn<TScale>(f, "Axis"); },
+         [](TForm* f) {
+             auto* s = Named<TScale>(f, "Axis");
+             s->SetRange(1000, 7500.5);
+             s->SetLogarithmic(true);
+         },
+         {"Axis.Logarithmic", "Axis.RangeLow", "Axis.RangeHigh"},
+         [](TForm* f) {
+             auto* s = Named<TScale>(f, "Axis");
+             EXPECT_TRUE(s->Logarithmic());
+             EXPECT_EQ(s->RangeLow(), 1000);
+             EXPECT_EQ(s->RangeHigh(), 7500.5);
+         }},
+        {"spin edit: Value before ValueType and Decimal",
+         [](TForm* f) { PutOn<TUxSpinEdit>(f, "Spin"); },
+         [](TForm* f) {
+             auto* s = Named<TUxSpinEdit>(f, "Spin");
+             s->SetValueType(vtFloat);
+             s->SetDecimal(3);
+             s->SetMaxValue(200);
+             s->SetValue(123.456L);
+         },
+         {"Spin.Value", "Spin.ValueType", "Spin.Decimal", "Spin.MaxValue"},
+         [](TForm* f) {
+             auto* s = Named<TUxSpinEdit>(f, "Spin");
+             EXPECT_EQ(s->Text(), "123.456");
+             EXPECT_NEAR(static_cast<double>(s->Value()), 123.456, 1e-9);
+         }},
+        {"colour selector: SelColor before NumColors",
+         [](TForm* f) { PutOn<TColSel>(f, "Colours"); },
+         [](TForm* f) {
+             auto* c = Named<TColSel>(f, "Colours");
+             c->SetNumColors(30);
+             c->SetSelColor(0xA4A0A0);  // the twentieth colour
+         },
+         {"Colours.SelColor", "Colours.NumColors"},
+         [](TForm* f) {
+             auto* c = Named<TColSel>(f, "Colours");
+             EXPECT_EQ(c->NumColors(), 30);
+             EXPECT_EQ(c->GetSelColor(), 0xA4A0A0);
+             EXPECT_EQ(c->SelIndex(), 20);
+         }},
+        {"surface plot: a range and colour scale that meet the fresh ones",
+         [](TForm* f) { PutOn<TPlot3D>(f, "Plot"); },
+         [](TForm* f) {
+             auto* p = Named<TPlot3D>(f, "Plot");
+             p->SetRangeHighX(2);
+             p->SetRangeLowX(1);
+             p->SetColorScaleHigh(420);
+             p->SetColorScaleLow(200);
+         },
+         {"Plot.RangeXLow", "Plot.RangeXHigh", "Plot.ColorScaleLow", "Plot.ColorScaleHigh"},
+         [](TForm* f) {
+             auto* p = Named<TPlot3D>(f, "Plot");
+             EXPECT_EQ(p->RangeXLow(), 1);
+             EXPECT_EQ(p->RangeXHigh(), 2);
+             EXPECT_EQ(p->ColorScaleLow(), 200);
+             EXPECT_EQ(p->ColorScaleHigh(), 420);
+         }},
+        {"level bar: a position and range beyond the fresh range",
+         [](TForm* f) { PutOn<TGvLevelBar>(f, "Bar"); },
+         [](TForm* f) {
+             auto* b = Named<TGvLevelBar>(f, "Bar");
+             b->SetMaxValue(500);
+             b->SetMinValue(200);
+             b->SetPosition(450);
+         },
+         {"Bar.Position", "Bar.MinValue", "Bar.MaxValue"},
+         [](TForm* f) {
+             auto* b = Named<TGvLevelBar>(f, "Bar");
+             EXPECT_EQ(b->MinValue(), 200);
+             EXPECT_EQ(b->MaxValue(), 500);
+             EXPECT_EQ(b->Position(), 450);
+         }},
+        {"dial meter: a position and range beyond the fresh range",
+         [](TForm* f) { PutOn<TGvAngularMeter>(f, "Meter"); },
+         [](TForm* f) {
+             auto* m = Named<TGvAngularMeter>(f, "Meter");
+             m->SetMaxValue(250);
+             m->SetMinValue(150);
+             m->SetPosition(200);
+         },
+         {"Meter.Position", "Meter.MinValue", "Meter.MaxValue"},
+         [](TForm* f) {
+             auto* m = Named<TGvAngularMeter>(f, "Meter");
+             EXPECT_EQ(m->MinValue(), 150);
+             EXPECT_EQ(m->MaxValue(), 250);
+             EXPECT_EQ(m->Position(), 200);
+         }},
+        {"number edit: a range above the fresh one, and a value with its decimals",
+         [](TForm* f) { PutOn<TGvNumEdit>(f, "Number"); },
+         [](TForm* f) {
+             auto* n = Named<TGvNumEdit>(f, "Number");
+             n->SetMaxValue(20000);
+             n->SetMinValue(10000);
+             n->SetDecimals(3);
+             n->SetValue(12345.678);
+         },
+         {"Number.MinValue", "Number.Value", "Number.Decimals", "Number.MaxValue"},
+         [](TForm* f) {
+             auto* n = Named<TGvNumEdit>(f, "Number");
+             EXPECT_EQ(n->MinValue(), 10000);
+             EXPECT_EQ(n->MaxValue(), 20000);
+             EXPECT_EQ(n->Text(), "12345.678");
+         }},
+    };
+    return cases;
+}
+
+class StoredDependentValues : public StoredPropsRoundTrip {};
+
+TEST_F(StoredDependentValues, ComeBackInEitherOrderOfTheLines) {
+    for (const DependentCase& c : Cases()) {
+        auto first = MakeForm(c.place);
+        c.set(first.get());
+        Save(first.get(), c.lines);
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reversed ? ", lines reversed" : ""));
+            std::vector<std::string> lines = c.lines;
+            if (reversed) std::reverse(lines.begin(), lines.end());
+            auto fresh = MakeForm(c.place);
+            Restore(fresh.get(), lines);
+            c.check(fresh.get());
+            for (int i = 0; i < fresh->ComponentCount(); ++i)
+                EXPECT_FALSE(fresh->Components(i)->IsLoading()) << fresh->Components(i)->Name().str();
+        }
+    }
+}
+
+// A line naming a property the component does not publish is passed over, on saving
+// and on restoring, and the lines beside it work as before.
+TEST_F(StoredDependentValues, ALineNamingNoPublishedPropertyIsPassedOver) {
+    const std::vector<std::string> lines = {"Meter.MinValue", "Meter.NoSuchSetting", "Meter.Position"};
+    auto first = MakeForm([](TForm* f) { PutOn<TGvAngularMeter>(f, "Meter"); });
+    Named<TGvAngularMeter>(first.get(), "Meter")->SetMinValue(40);
+    Named<TGvAngularMeter>(first.get(), "Meter")->SetPosition(60);
+    Save(first.get(), lines);
+    EXPECT_EQ(Stored("Meter_NoSuchSetting"), "");
+    auto fresh = MakeForm([](TForm* f) { PutOn<TGvAngularMeter>(f, "Meter"); });
+    Restore(fresh.get(), lines);
+    EXPECT_EQ(Named<TGvAngularMeter>(fresh.get(), "Meter")->MinValue(), 40);
+    EXPECT_EQ(Named<TGvAngularMeter>(fresh.get(), "Meter")->Position(), 60);
+}
+
+// A chart, a gauge and an editor restored from their whole published lists, in
+// list order and reversed: every value comes back.
+TEST_F(StoredDependentValues, WholePublishedListsComeBackInEitherOrder) {
+    ExpectWholeListComesBack([](TForm* f) { PutOn<TXYChart>(f, "Chart"); },
+                             [](TForm* f) {
+                                 auto* c = Named<TXYChart>(f, "Chart");
+                                 c->SetLRim(64);
+                                 c->SetGridStyle(gsDotLines);
+                                 c->SetChartCaption("Power");
+                                 c->SetShadowColor(0x00404040);
+                                 c->GetScalePropsY1()->SetRangeHigh(7500.5);
+                                 c->GetScalePropsY1()->SetRangeLow(1000);
+                                 c->GetScalePropsY1()->SetLogAx(true);
+                                 c->GetScalePropsX2()->SetMinRngDiff(0.5);
+                                 c->CrossHairSetPos(2, 3.5, -1.25);
+                             },
+                             "Chart");
+    ExpectWholeListComesBack([](TForm* f) { PutOn<TGvAngularMeter>(f, "Meter"); },
+                             [](TForm* f) {
+                                 auto* m = Named<TGvAngularMeter>(f, "Meter");
+                                 m->SetMaxValue(250);
+                                 m->SetMinValue(150);
+                                 m->SetPosition(200);
+                                 m->SetDecimals(1);
+                                 m->SetAngle(120);
+                                 m->SetPercent1(30);
+                                 m->SetCaption("rpm");
+                             },
+                             "Meter");
+    ExpectWholeListComesBack([](TForm* f) { PutOn<TUxSpinEdit>(f, "Spin"); },
+                             [](TForm* f) {
+                                 auto* s = Named<TUxSpinEdit>(f, "Spin");
+                                 s->SetValueType(vtFloat);
+                                 s->SetDecimal(3);
+                                 s->SetMinValue(-5);
+                                 s->SetMaxValue(500);
+                                 s->SetIncrement(0.25L);
+                                 s->SetValue(123.456L);
+                                 s->SetArrowKeys(false);
+                             },
+                             "Spin");
+    ExpectWholeListComesBack([](TForm* f) { PutOn<TColSel>(f, "Colours"); },
+                             [](TForm* f) {
+                                 auto* c = Named<TColSel>(f, "Colours");
+                                 c->SetNumColors(30);
+                                 c->SetSelColor(0xA4A0A0);
+                                 c->SetColorBarWidth(24);
+                             },
+                             "Colours");
+}
+
+}  // namespace
