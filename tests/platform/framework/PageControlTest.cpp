@@ -1,6 +1,7 @@
 // The page control: pages in order, switching pages in code and by tabs, refusing a
 // change, hidden tabs, OnShow/OnHide/OnEnter of the pages, and pages built while
 // the window loads.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include <QTest>
 
 #include "ControlTestSupport.h"
+#include "ScreenGrab.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/Shape.h"
+#include "platform/framework/SurfaceWidget.h"
 #include "platform/graphics/Canvas.h"
 
 namespace {
@@ -141,6 +144,51 @@ TEST_F(PageControlTest, DeletingTheActivePageShowsTheNext) {
 TEST_F(PageControlTest, PagesResizeWithTheControl) {
     pages->SetBounds(0, 0, 500, 400);
     for (TTabSheet* sheet : sheets) EXPECT_EQ(sheet->BoundsRect(), Rect(4, 24, 496, 396));
+}
+
+// True when the part's pixels lie in the owner's picture (not in an image of its own).
+bool KeptInPictureOf(TWinControl* owner, TWinControl* part) {
+    const QImage& outer = static_cast<fw::detail::SurfaceWidget*>(owner->Widget())->Surface();
+    const QImage& inner = static_cast<fw::detail::SurfaceWidget*>(part->Widget())->Surface();
+    const auto begin = reinterpret_cast<std::uintptr_t>(outer.constBits());
+    const auto at = reinterpret_cast<std::uintptr_t>(inner.constBits());
+    return at >= begin && at < begin + static_cast<std::uintptr_t>(outer.sizeInBytes());
+}
+
+// The shown page keeps its pixels in the part of the control's picture it covers, so
+// the window's picture is not held twice; each page keeps what was drawn on it across
+// the switches, and the screen shows the shown page within the control's frame, also
+// after the window was hidden and shown again.
+TEST_F(PageControlTest, TheShownPageKeepsItsPixelsInTheControlsPictureAndEachPageItsDrawing) {
+    std::vector<TPaintBox*> boxes;
+    for (TTabSheet* sheet : sheets) boxes.push_back(Place<TPaintBox>(10, 10, 60, 40, sheet));
+    ShowForm();
+    const TColor colours[] = {clRed, clLime, clBlue};
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        pages->SetActivePage(sheets[i]);
+        boxes[i]->Canvas()->Brush()->SetColor(colours[i]);
+        boxes[i]->Canvas()->FillRect(Rect(0, 0, 60, 40));
+        EXPECT_TRUE(KeptInPictureOf(pages, sheets[i])) << i;
+        for (std::size_t other = 0; other < i; ++other) EXPECT_FALSE(KeptInPictureOf(pages, sheets[other])) << i;
+    }
+    auto expectShown = [&](std::size_t i, bool drawn) {
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        FlushScreen();
+        const QImage shot = GrabScreen(pages);
+        EXPECT_EQ(shot.pixel(4 + 40, 24 + 30), Rgb(drawn ? colours[i] : clBtnFace)) << i;
+        EXPECT_EQ(shot.pixel(4 + 150, 24 + 100), Rgb(clBtnFace)) << i;
+        EXPECT_EQ(shot.pixel(0, 100), Rgb(clBtnHighlight)) << i;
+        EXPECT_EQ(shot.pixel(pages->Width() - 1, 100), Rgb(cl3DDkShadow)) << i;
+    };
+    for (const std::size_t i : {0u, 2u, 1u, 0u}) {
+        pages->SetActivePage(sheets[i]);
+        expectShown(i, true);
+    }
+    form->Hide();
+    ShowForm();
+    QTest::qWait(100);
+    EXPECT_TRUE(KeptInPictureOf(pages, sheets[0]));
+    expectShown(0, false);  // a hidden window gave its pixels back and painted all again
 }
 
 class PageControlLoading : public ShownForm {};
