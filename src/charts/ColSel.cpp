@@ -25,7 +25,7 @@ TColor TableColor(int i) { return static_cast<TColor>(kTable[i]); }
 namespace {
 
 // Its own Enabled replaces the control's.
-const bool kColSelPublished = [] {
+const bool kColSelPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TColSel, TWinControl>("TColSel")
         .Integer("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth, 30)
         .Boolean("Enabled", &TColSel::Enabled, &TColSel::SetEnabled, true)
@@ -33,7 +33,7 @@ const bool kColSelPublished = [] {
         .Integer("SelColor", &TColSel::GetSelColor, &TColSel::SetSelColor)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

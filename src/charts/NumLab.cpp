@@ -105,7 +105,7 @@ bool FormatNumLab(double value, const NumLabFormat& f, AnsiString& text) {
 
 namespace {
 
-const bool kNumLabPublished = [] {
+const bool kNumLabPublished = fw::PublishOnFirstUse([] {
     using N = TNumLab;
     fw::Publish<N, TControl>("TNumLab")
         .Enum("Alignment", AlignmentTypeInfo(), &N::Alignment, &N::SetAlignment, taCenter)
@@ -136,7 +136,7 @@ const bool kNumLabPublished = [] {
         .Float("Value", ftDouble, &N::Value, &N::SetLabValue)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -34,7 +34,7 @@ namespace {
 
 // In declaration order (the ranges' ends are set one by one, each checked against
 // the other end as it stands).
-const bool kPlot3DPublished = [] {
+const bool kPlot3DPublished = fw::PublishOnFirstUse([] {
     using P = TPlot3D;
     fw::Publish<P, TWinControl>("TPlot3D")
         .Enum("BoundBoxStyle", zel::BoundingBoxTypeInfo(), &P::BoundBoxStyle, &P::SetBoundBoxStyle, bbFaces)
@@ -88,7 +88,7 @@ const bool kPlot3DPublished = [] {
         .Boolean("VisibleZCoords", &P::VisibleZCoords, &P::SetVisibleZCoords, true)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

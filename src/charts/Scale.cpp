@@ -22,7 +22,7 @@ namespace {
 
 // In the order of the published list (NumTicks is read only); its own Caption
 // replaces the control's.
-const bool kScalePublished = [] {
+const bool kScalePublished = fw::PublishOnFirstUse([] {
     using S = TScale;
     fw::Publish<S, TControl>("TScale")
         .String("Caption", &S::Caption, &S::SetCaption)
@@ -55,7 +55,7 @@ const bool kScalePublished = [] {
         .String("UserTickText", &S::UserTickText, &S::SetUserTickText)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

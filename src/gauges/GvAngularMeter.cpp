@@ -23,7 +23,7 @@ const char* const kOutOfRange = "Value out of range.";
 namespace {
 
 // In declaration order: a stored form sets the range before the position.
-const bool kAngularMeterPublished = [] {
+const bool kAngularMeterPublished = fw::PublishOnFirstUse([] {
     using M = TGvAngularMeter;
     fw::Publish<M, TControl>("TGvAngularMeter")
         .Float("MaxValue", ftDouble, &M::MaxValue, &M::SetMaxValue)
@@ -56,7 +56,7 @@ const bool kAngularMeterPublished = [] {
         .String("Caption", &M::Caption, &M::SetCaption)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 namespace {
 
 // In declaration order: the strip's frame count comes before the button is put down.
-const bool kAniButtonPublished = [] {
+const bool kAniButtonPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvBitmapList, TComponent>("TGvBitmapList")
         .Object("Bitmaps", MakeClassTypeInfo("TGvBitmaps"), &TGvBitmapList::Bitmaps, &TGvBitmapList::SetBitmaps)
         .Creatable();
@@ -26,7 +26,7 @@ const bool kAniButtonPublished = [] {
         .Boolean("AutoSize", &B::AutoSize, &B::SetAutoSize, false)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -37,7 +37,7 @@ struct ScanEnded {};
 
 namespace {
 
-const bool kDirScanPublished = [] {
+const bool kDirScanPublished = fw::PublishOnFirstUse([] {
     using D = TGvDirScan;
     const TTypeInfo* attribute =
         MakeEnumTypeInfo("TFileAttribute", {"fatArchive", "fatReadonly", "fatHidden", "fatSystem", "fatDirectory"});
@@ -49,7 +49,7 @@ const bool kDirScanPublished = [] {
               TFileAttributes{fatArchive, fatReadonly}.Bits())
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

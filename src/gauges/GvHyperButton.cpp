@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool kHyperButtonPublished = [] {
+const bool kHyperButtonPublished = fw::PublishOnFirstUse([] {
     using B = TGvHyperButton;
     fw::Publish<B, TControl>("TGvHyperButton")
         .Object("Glyph", BitmapClassInfo(), &B::Glyph, &B::SetGlyph)
@@ -25,7 +25,7 @@ const bool kHyperButtonPublished = [] {
         .String("Caption", &B::Caption, &B::SetCaption)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -15,7 +15,7 @@ constexpr TGvKeyStateType kStates[] = {ksNUM, ksCAPS, ksSCROLL};
 
 namespace {
 
-const bool kKeyStatusPublished = [] {
+const bool kKeyStatusPublished = fw::PublishOnFirstUse([] {
     using K = TGvKeyStatus;
     const TTypeInfo* key = MakeEnumTypeInfo("TGvKeyStateType", {"ksNUM", "ksCAPS", "ksSCROLL"});
     fw::Publish<K, TComponent>("TGvKeyStatus")
@@ -28,7 +28,7 @@ const bool kKeyStatusPublished = [] {
         .Boolean("Sorted", &L::Sorted, &L::SetSorted, false)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kPowerButtonPublished = [] {
+const bool kPowerButtonPublished = fw::PublishOnFirstUse([] {
     using B = TGvPowerButton;
     fw::Publish<B, TWinControl>("TGvPowerButton")
         .Boolean("Active", &B::Active, &B::SetActive, false)
@@ -27,7 +27,7 @@ const bool kPowerButtonPublished = [] {
         .String("Caption", &B::Caption, &B::SetCaption)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

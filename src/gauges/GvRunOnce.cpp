@@ -27,7 +27,7 @@ std::string LockFolder() {
 
 namespace {
 
-const bool kRunOncePublished = [] {
+const bool kRunOncePublished = fw::PublishOnFirstUse([] {
     using R = TGvRunOnce;
     fw::Publish<R, TComponent>("TGvRunOnce")
         .Boolean("RestorePrevInst", &R::RestorePrevInst, &R::SetRestorePrevInst, true)
@@ -36,7 +36,7 @@ const bool kRunOncePublished = [] {
         .Boolean("ShowMessage", &R::ShowMessage, &R::SetShowMessage, false)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

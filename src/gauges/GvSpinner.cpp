@@ -158,7 +158,7 @@ void TGvTimerSpinButton::PaintOver() {
 
 namespace {
 
-const bool kSpinnerPublished = [] {
+const bool kSpinnerPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvSpinner, TWinControl>("TGvSpinner")
         .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &TGvSpinner::FocusControl,
                 &TGvSpinner::SetFocusControl)
@@ -167,7 +167,7 @@ const bool kSpinnerPublished = [] {
         .Object("Palette", MakeClassTypeInfo("TGvPalette"), &TGvSpinner::Palette, &TGvSpinner::SetPalette)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

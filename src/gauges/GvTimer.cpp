@@ -78,7 +78,7 @@ private:
 
 namespace {
 
-const bool kTimersPublished = [] {
+const bool kTimersPublished = fw::PublishOnFirstUse([] {
     using T = TGvTimer;
     fw::Publish<T, TComponent>("TGvTimer")
         .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
@@ -95,7 +95,7 @@ const bool kTimersPublished = [] {
         .Boolean("SyncEvent", &R::SyncEvent, &R::SetSyncEvent, true)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -210,7 +210,7 @@ private:
 
 namespace {
 
-const bool kTrayIconPublished = [] {
+const bool kTrayIconPublished = fw::PublishOnFirstUse([] {
     using T = TGvTrayIcon;
     fw::Publish<T, TComponent>("TGvTrayIcon")
         .Object("Icon", MakeClassTypeInfo("TIcon"), &T::Icon, &T::SetIcon)
@@ -223,7 +223,7 @@ const bool kTrayIconPublished = [] {
         .Boolean("LeftBtnPopup", &T::LeftBtnPopup, &T::SetLeftBtnPopup, false)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

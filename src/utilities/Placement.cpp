@@ -73,7 +73,7 @@ void TIniLink::LoadFromIni() {
 namespace {
 
 // In stream order.
-const bool kPlacementPublished = [] {
+const bool kPlacementPublished = fw::PublishOnFirstUse([] {
     using M = TWinMinMaxInfo;
     fw::Publish<M, TPersistent>("TWinMinMaxInfo")
         .Integer("MaxPosLeft", &M::MaxPosLeft, &M::SetMaxPosLeft, 0)
@@ -103,7 +103,7 @@ const bool kPlacementPublished = [] {
         .Integer("Version", &P::Version, &P::SetVersion, 0)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -96,7 +96,7 @@ private:
 
 namespace {
 
-const bool kUxTimerPublished = [] {
+const bool kUxTimerPublished = fw::PublishOnFirstUse([] {
     using T = TUxTimer;
     fw::Publish<T, TComponent>("TUxTimer")
         .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
@@ -109,7 +109,7 @@ const bool kUxTimerPublished = [] {
               &T::ThreadPriority, &T::SetThreadPriority, tpNormal)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -97,14 +97,14 @@ void DropChainIfEmpty(TWinControl* control) {
 namespace {
 
 // The hooked control is a reference to another control.
-const bool kWindowHookPublished = [] {
+const bool kWindowHookPublished = fw::PublishOnFirstUse([] {
     using H = TUxWindowHook;
     fw::Publish<H, TComponent>("TUxWindowHook")
         .Boolean("Active", &H::Active, &H::SetActive, true)
         .Object("WinControl", MakeClassTypeInfo("TWinControl"), &H::WinControl, &H::SetWinControl)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -340,7 +340,7 @@ TUxCalculatorForm* CreateCalculatorForm(TComponent* AOwner, int AHelpContext) {
 
 namespace {
 
-const bool kCalculatorPublished = [] {
+const bool kCalculatorPublished = fw::PublishOnFirstUse([] {
     using C = TUxCalculator;
     fw::Publish<C, TComponent>("TUxCalculator")
         .Boolean("BeepOnError", &C::BeepOnError, &C::SetBeepOnError, true)
@@ -351,7 +351,7 @@ const bool kCalculatorPublished = [] {
         .Float("Value", ftDouble, &C::Value, &C::SetValue)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

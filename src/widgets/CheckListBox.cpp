@@ -43,7 +43,7 @@ TBitmap& CheckBitmap() {
 
 // In the order of the published list: the check settings first, then the list box's.
 // A stored form sets the items before a checked index that refers to them.
-const bool kCheckListBoxPublished = [] {
+const bool kCheckListBoxPublished = fw::PublishOnFirstUse([] {
     using C = TUxCheckListBox;
     fw::Publish<C, TUxCustomListBox>("TUxCheckListBox")
         .Boolean("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false)
@@ -66,7 +66,7 @@ const bool kCheckListBoxPublished = [] {
         .Integer("TabWidth", &C::TabWidth, &C::SetTabWidth, 0)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -304,7 +304,7 @@ namespace {
 
 // In declaration order. The date itself is published too, so that a form storage
 // can keep it as a date (Text keeps it in the date format of the day).
-const bool kDateEditPublished = [] {
+const bool kDateEditPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TDateEdit, TCustomComboEdit>("TDateEdit")
         .Char("BlanksChar", &TDateEdit::BlanksChar, &TDateEdit::SetBlanksChar)
         .Object("CalendarHints", StringsClassInfo(), &TDateEdit::CalendarHints, &TDateEdit::SetCalendarHints)
@@ -325,7 +325,7 @@ const bool kDateEditPublished = [] {
         .Float("Date", ftDouble, &TDateEdit::GetDate, &TDateEdit::SetDate)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

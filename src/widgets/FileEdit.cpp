@@ -100,7 +100,7 @@ const TTypeInfo* OpenOptionsTypeInfo() {
 
 // Both edits publish AcceptFiles and EditMask besides their own properties, in
 // declaration order; the file name is the text (stored by it, read and written here).
-const bool kFileEditsPublished = [] {
+const bool kFileEditsPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TFilenameEdit, TCustomComboEdit>("TFilenameEdit")
         .Enum("DialogKind", MakeEnumTypeInfo("TFileDialogKind", {"dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture"}),
               &TFilenameEdit::DialogKind, &TFilenameEdit::SetDialogKind, dkOpen)
@@ -131,7 +131,7 @@ const bool kFileEditsPublished = [] {
         .String("EditMask", &TDirectoryEdit::EditMask, &TDirectoryEdit::SetEditMask)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace {
 
 // The animator's own properties in declaration order; the picture is assigned into
 // the animator's own image.
-const bool kGifAnimatorPublished = [] {
+const bool kGifAnimatorPublished = fw::PublishOnFirstUse([] {
     using G = TUxGIFAnimator;
     fw::Publish<G, TControl>("TUxGIFAnimator")
         .Boolean("AsyncDrawing", &G::AsyncDrawing, &G::SetAsyncDrawing, false)
@@ -25,7 +25,7 @@ const bool kGifAnimatorPublished = [] {
         .Boolean("Transparent", &G::Transparent, &G::SetTransparent, true)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -64,7 +64,7 @@ namespace {
 
 // In the order of the published list. The action and the drop-down menu are kept as
 // references to other components.
-const bool kSpeedButtonPublished = [] {
+const bool kSpeedButtonPublished = fw::PublishOnFirstUse([] {
     using B = TUxSpeedButton;
     fw::Publish<B, TControl>("TUxSpeedButton")
         .Object("Action", MakeClassTypeInfo("TComponent"), &B::Action, &B::SetAction)
@@ -95,7 +95,7 @@ const bool kSpeedButtonPublished = [] {
         .Boolean("WordWrap", &B::WordWrap, &B::SetWordWrap, false)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -31,7 +31,7 @@ void DrawBuiltInArrow(TBitmap* glyph, bool up) {
 }
 
 // The two arrows and the control a press focuses (a reference to another control).
-const bool kSpinButtonPublished = [] {
+const bool kSpinButtonPublished = fw::PublishOnFirstUse([] {
     using B = TUxSpinButton;
     fw::Publish<B, TControl>("TUxSpinButton")
         .Object("DownGlyph", BitmapClassInfo(), &B::DownGlyph, &B::SetDownGlyph)
@@ -39,7 +39,7 @@ const bool kSpinButtonPublished = [] {
         .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &B::FocusControl, &B::SetFocusControl)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

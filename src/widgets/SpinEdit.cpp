@@ -72,7 +72,7 @@ namespace {
 
 // In declaration order: a stored form sets the limits, the decimals and the value
 // type before Value.
-const bool kSpinEditPublished = [] {
+const bool kSpinEditPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TUxSpinEdit, TCustomEdit>("TUxSpinEdit")
         .Enum("Alignment", AlignmentTypeInfo(), &TUxSpinEdit::Alignment, &TUxSpinEdit::SetAlignment)
         .Boolean("ArrowKeys", &TUxSpinEdit::ArrowKeys, &TUxSpinEdit::SetArrowKeys)
@@ -88,7 +88,7 @@ const bool kSpinEditPublished = [] {
         .Float("Value", ftExtended, &TUxSpinEdit::Value, &TUxSpinEdit::SetValue)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 
