@@ -171,19 +171,22 @@ void TPageControl::TabClicked(int tab) {
     });
 }
 
-// A control being loaded brings its tab row up to date once, when loading ends
-// (Loaded), rather than once for every page and caption it receives.
+// The tab row follows the shown pages' captions with as few changes as it takes (a
+// page added at the end adds one tab, a changed caption renames one): each change
+// lays the row out again, and a window builds its pages one by one.
 void TPageControl::UpdateTabs() {
-    if (IsLoading()) return;
     Updating updating(updatingTabs_);
     QStringList captions;
     for (TTabSheet* page : pages_)
         if (page->tabVisible_) captions.push_back(QText(page->Caption()));
-    bool same = tabBar_->count() == captions.size();
-    for (int i = 0; same && i < captions.size(); ++i) same = tabBar_->tabText(i) == captions[i];
-    if (!same) {  // a row that already shows these tabs is not laid out again
-        while (tabBar_->count() > 0) tabBar_->removeTab(tabBar_->count() - 1);
-        for (const QString& caption : captions) tabBar_->addTab(caption);
+    if (tabBar_->count() == captions.size()) {
+        for (int i = 0; i < captions.size(); ++i)
+            if (tabBar_->tabText(i) != captions[i]) tabBar_->setTabText(i, captions[i]);
+    } else {
+        int kept = 0;
+        while (kept < tabBar_->count() && kept < captions.size() && tabBar_->tabText(kept) == captions[kept]) ++kept;
+        while (tabBar_->count() > kept) tabBar_->removeTab(tabBar_->count() - 1);
+        for (int i = kept; i < captions.size(); ++i) tabBar_->addTab(captions[i]);
     }
     tabBar_->setCurrentIndex(TabIndex());
 }

@@ -206,6 +206,8 @@ TEST_F(PageControlLoading, PagesBuiltWhileLoadingShowTheStoredActivePage) {
         made.push_back(sheet);
     }
     control->SetActivePage(made[1]);
+    // The place of the tabs is known while loading (a window places a bar beside them).
+    EXPECT_GT(control->TabsRect().Width(), 3 * 30);
     form->EndLoading();
     ShowForm();
     EXPECT_EQ(control->ActivePage(), made[1]);
