@@ -156,39 +156,38 @@ bool KeptInPictureOf(TWinControl* owner, TWinControl* part) {
 }
 
 // The shown page keeps its pixels in the part of the control's picture it covers, so
-// the window's picture is not held twice; each page keeps what was drawn on it across
-// the switches, and the screen shows the shown page within the control's frame, also
-// after the window was hidden and shown again.
-TEST_F(PageControlTest, TheShownPageKeepsItsPixelsInTheControlsPictureAndEachPageItsDrawing) {
+// the window's picture is not held twice. What is drawn there reaches the screen; a page
+// shown after another shows its own picture, nothing of what was drawn on the other in
+// the same part, within the control's frame, also after the window was hidden.
+TEST_F(PageControlTest, TheShownPageKeepsItsPixelsInTheControlsPictureAndShowsOnlyItsOwn) {
     std::vector<TPaintBox*> boxes;
     for (TTabSheet* sheet : sheets) boxes.push_back(Place<TPaintBox>(10, 10, 60, 40, sheet));
     ShowForm();
-    const TColor colours[] = {clRed, clLime, clBlue};
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        pages->SetActivePage(sheets[i]);
-        boxes[i]->Canvas()->Brush()->SetColor(colours[i]);
-        boxes[i]->Canvas()->FillRect(Rect(0, 0, 60, 40));
-        EXPECT_TRUE(KeptInPictureOf(pages, sheets[i])) << i;
-        for (std::size_t other = 0; other < i; ++other) EXPECT_FALSE(KeptInPictureOf(pages, sheets[other])) << i;
-    }
-    auto expectShown = [&](std::size_t i, bool drawn) {
+    auto expectShown = [&](TColor box, const std::string& when) {
         for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
         FlushScreen();
         const QImage shot = GrabScreen(pages);
-        EXPECT_EQ(shot.pixel(4 + 40, 24 + 30), Rgb(drawn ? colours[i] : clBtnFace)) << i;
-        EXPECT_EQ(shot.pixel(4 + 150, 24 + 100), Rgb(clBtnFace)) << i;
-        EXPECT_EQ(shot.pixel(0, 100), Rgb(clBtnHighlight)) << i;
-        EXPECT_EQ(shot.pixel(pages->Width() - 1, 100), Rgb(cl3DDkShadow)) << i;
+        EXPECT_EQ(shot.pixel(4 + 40, 24 + 30), Rgb(box)) << when;
+        EXPECT_EQ(shot.pixel(4 + 150, 24 + 100), Rgb(clBtnFace)) << when;
+        EXPECT_EQ(shot.pixel(0, 100), Rgb(clBtnHighlight)) << when;
+        EXPECT_EQ(shot.pixel(pages->Width() - 1, 100), Rgb(cl3DDkShadow)) << when;
     };
-    for (const std::size_t i : {0u, 2u, 1u, 0u}) {
+    const TColor colours[] = {clRed, clLime, clBlue};
+    for (std::size_t i : {0u, 1u, 2u, 0u}) {
         pages->SetActivePage(sheets[i]);
-        expectShown(i, true);
+        expectShown(clBtnFace, "page " + std::to_string(i) + " shown");
+        EXPECT_TRUE(KeptInPictureOf(pages, sheets[i])) << i;
+        for (std::size_t other = 0; other < sheets.size(); ++other)
+            if (other != i) EXPECT_FALSE(KeptInPictureOf(pages, sheets[other])) << i;
+        boxes[i]->Canvas()->Brush()->SetColor(colours[i]);
+        boxes[i]->Canvas()->FillRect(Rect(0, 0, 60, 40));
+        expectShown(colours[i], "drawn on page " + std::to_string(i));
     }
     form->Hide();
     ShowForm();
     QTest::qWait(100);
     EXPECT_TRUE(KeptInPictureOf(pages, sheets[0]));
-    expectShown(0, false);  // a hidden window gave its pixels back and painted all again
+    expectShown(clBtnFace, "shown again");
 }
 
 class PageControlLoading : public ShownForm {};
