@@ -177,8 +177,11 @@ TEST_F(PageControlTest, TheShownPageKeepsItsPixelsInTheControlsPictureAndShowsOn
         pages->SetActivePage(sheets[i]);
         expectShown(clBtnFace, "page " + std::to_string(i) + " shown");
         EXPECT_TRUE(KeptInPictureOf(pages, sheets[i])) << i;
-        for (std::size_t other = 0; other < sheets.size(); ++other)
-            if (other != i) EXPECT_FALSE(KeptInPictureOf(pages, sheets[other])) << i;
+        for (std::size_t other = 0; other < sheets.size(); ++other) {
+            if (other != i) {
+                EXPECT_FALSE(KeptInPictureOf(pages, sheets[other])) << i;
+            }
+        }
         boxes[i]->Canvas()->Brush()->SetColor(colours[i]);
         boxes[i]->Canvas()->FillRect(Rect(0, 0, 60, 40));
         expectShown(colours[i], "drawn on page " + std::to_string(i));
