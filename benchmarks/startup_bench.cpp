@@ -23,6 +23,7 @@ namespace {
 struct ProbeRun {
     double startSeconds = 0;
     double residentMiB = 0;
+    double proportionalMiB = 0;  // shared pages counted by the share of each process
     std::vector<double> showSeconds;      // to each window's first paint
     std::vector<double> onScreenSeconds;  // until its picture is on the screen
 };
@@ -39,11 +40,13 @@ QString WorkingFolder() {
     return folder.path();
 }
 
-double ResidentMiB(qint64 pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
+// A size in KiB the system's file of the process gives after key, in MiB (0 when
+// the file or the key is missing).
+double MiBOf(qint64 pid, const char* file, const std::string& key) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
             double kib = 0;
             status >> kib;
             return kib / 1024.0;
@@ -52,6 +55,9 @@ double ResidentMiB(qint64 pid) {
     }
     return 0;
 }
+
+double ResidentMiB(qint64 pid) { return MiBOf(pid, "status", "VmRSS:"); }
+double ProportionalMiB(qint64 pid) { return MiBOf(pid, "smaps_rollup", "Pss:"); }
 
 QString ReadLine(QProcess& process) {
     while (!process.canReadLine())
@@ -80,6 +86,7 @@ ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& 
     }
     run.startSeconds = static_cast<double>(started.nsecsElapsed()) * 1e-9;
     run.residentMiB = ResidentMiB(process.processId());
+    run.proportionalMiB = ProportionalMiB(process.processId());
     process.write("go\n");
     for (QString line = ReadLine(process); line.startsWith("show "); line = ReadLine(process)) {
         const QStringList times = line.mid(5).split(' ');
@@ -88,6 +95,13 @@ ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& 
     }
     if (!process.waitForFinished(10000)) process.kill();
     return run;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void StartUpToFirstPaint(benchmark::State& state, const char* probe) {
@@ -109,10 +123,8 @@ void StartUpAgainstReference(benchmark::State& state, const char* probe, const c
         referenceSeconds += other;
     }
     if (ratios.empty()) return;
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t n = ratios.size();
-    state.counters["reference_ms"] = referenceSeconds / static_cast<double>(n) * 1e3;
-    state.counters["ratio"] = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    state.counters["reference_ms"] = referenceSeconds / static_cast<double>(ratios.size()) * 1e3;
+    state.counters["ratio"] = Median(ratios);
 }
 
 void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
@@ -123,6 +135,30 @@ void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
         mib = std::max(mib, run.residentMiB);
     }
     state.counters["resident_MiB"] = mib;
+}
+
+// The memory the program holds once its main window is painted against the
+// reference's, started by turns. Iteration time: the program's start-up; counters: the
+// program's and the reference's resident sizes (medians) and the medians of the ratios
+// of each turn, resident and proportional (shared pages counted by share).
+void MemoryAgainstReference(benchmark::State& state, const char* probe, const char* reference) {
+    std::vector<double> program, other, ratios, proportionalRatios;
+    for (auto _ : state) {
+        const ProbeRun run = RunProbe(probe, state);
+        const ProbeRun base = RunProbe(reference, state);
+        state.SetIterationTime(run.startSeconds);
+        if (run.residentMiB <= 0 || base.residentMiB <= 0) continue;
+        program.push_back(run.residentMiB);
+        other.push_back(base.residentMiB);
+        ratios.push_back(run.residentMiB / base.residentMiB);
+        if (run.proportionalMiB > 0 && base.proportionalMiB > 0)
+            proportionalRatios.push_back(run.proportionalMiB / base.proportionalMiB);
+    }
+    if (ratios.empty()) return;
+    state.counters["resident_MiB"] = Median(program);
+    state.counters["reference_MiB"] = Median(other);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["proportional_ratio"] = Median(proportionalRatios);
 }
 
 double Mean(const std::vector<double>& values) {
@@ -162,6 +198,10 @@ BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_qt_reference, D
 BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAgainstReference, program_by_turns_with_qt_reference, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstShow, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstShow, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstShow, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

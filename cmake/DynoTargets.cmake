@@ -35,6 +35,22 @@ if(DYNO_LLD)
   endif()
 endif()
 
+# dyno_program(<target>): the programs an operator starts (and the start-up probe,
+# which starts as the program does) are loaded faster with their relative relocations
+# packed: the loader reads a small bitmap instead of a large table. The LLVM linker of
+# Debian 12 cannot pack them in the form the C library accepts, so those programs are
+# linked by the system's linker where it can. Sanitized builds keep the default.
+if(NOT DYNO_SANITIZE)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=bfd;LINKER:-z,pack-relative-relocs" DYNO_HAVE_PACKED_RELOCATIONS)
+endif()
+
+function(dyno_program target)
+  if(DYNO_HAVE_PACKED_RELOCATIONS)
+    target_link_options(${target} PRIVATE -fuse-ld=bfd LINKER:-z,pack-relative-relocs)
+  endif()
+endfunction()
+
 # Precompiled headers: the Qt and GoogleTest headers take most of the compile time of
 # a window or test source, so they are compiled once per build and reused. Only
 # headers of the system go in, never the project's own, which change all the time.

@@ -26,7 +26,7 @@ TColor TableColor(int i) { return static_cast<TColor>(kTable[i]); }
 namespace {
 
 // Its own Enabled replaces the control's.
-const bool kColSelPublished = [] {
+const bool kColSelPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TColSel, TWinControl>("TColSel")
         .Integer("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth, 30)
         .Boolean("Enabled", &TColSel::Enabled, &TColSel::SetEnabled, true)
@@ -36,7 +36,7 @@ const bool kColSelPublished = [] {
                   "ParentColor", "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool kCrossHairPublished = [] {
+const bool kCrossHairPublished = fw::PublishOnFirstUse([] {
     using H = TCrossHair;
     fw::Publish<H, TPersistent>("TCrossHair")
         .Float("PosX", ftDouble, &H::PosX, &H::SetCrossHPosX)
@@ -19,7 +19,7 @@ const bool kCrossHairPublished = [] {
         .Integer("LineWid", &H::LineWid, &H::SetCrossHLineWid)
         .Integer("Layer", &H::Layer, &H::SetCrossHLayer);
     return true;
-}();
+});
 
 }  // namespace
 

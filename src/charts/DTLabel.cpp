@@ -4,7 +4,7 @@
 
 namespace {
 
-const bool kDTLabelPublished = [] {
+const bool kDTLabelPublished = fw::PublishOnFirstUse([] {
     using L = TDTLabel;
     fw::Publish<L, TPersistent>("TDTLabel")
         .Enum("TimeFormat", MakeEnumTypeInfo("TTimeFormat", {"tfHHMMSS", "tfHHhMM", "tfAMPM"}), &L::TimeFormat,
@@ -19,7 +19,7 @@ const bool kDTLabelPublished = [] {
         .Enum("DateForTime", MakeEnumTypeInfo("TDateForTime", {"dtNone", "dtOnePerChart", "dtOnePerDay", "dtAllTicks"}),
               &L::DateForTime, &L::SetDateForTime);
     return true;
-}();
+});
 
 }  // namespace
 

@@ -105,7 +105,7 @@ bool FormatNumLab(double value, const NumLabFormat& f, AnsiString& text) {
 
 namespace {
 
-const bool kNumLabPublished = [] {
+const bool kNumLabPublished = fw::PublishOnFirstUse([] {
     using N = TNumLab;
     fw::Publish<N, TControl>("TNumLab")
         .Enum("Alignment", AlignmentTypeInfo(), &N::Alignment, &N::SetAlignment, taCenter)
@@ -141,7 +141,7 @@ const bool kNumLabPublished = [] {
                   "RightTextAlignment", "StateText", "Transparent", "Value"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

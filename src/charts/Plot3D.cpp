@@ -34,7 +34,7 @@ namespace {
 
 // In declaration order (the ranges' ends are set one by one, each checked against
 // the other end as it stands).
-const bool kPlot3DPublished = [] {
+const bool kPlot3DPublished = fw::PublishOnFirstUse([] {
     using P = TPlot3D;
     fw::Publish<P, TWinControl>("TPlot3D")
         .Enum("BoundBoxStyle", zel::BoundingBoxTypeInfo(), &P::BoundBoxStyle, &P::SetBoundBoxStyle, bbFaces)
@@ -97,7 +97,7 @@ const bool kPlot3DPublished = [] {
                   "VisibleZCoords"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

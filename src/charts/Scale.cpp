@@ -22,7 +22,7 @@ namespace {
 
 // In the order of the published list (NumTicks is read only); its own Caption
 // replaces the control's.
-const bool kScalePublished = [] {
+const bool kScalePublished = fw::PublishOnFirstUse([] {
     using S = TScale;
     fw::Publish<S, TControl>("TScale")
         .String("Caption", &S::Caption, &S::SetCaption)
@@ -60,7 +60,7 @@ const bool kScalePublished = [] {
                   "ShowBaseLine", "ShowHint", "ScaleInscript", "ScaleType", "Transparent", "UserTickText", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

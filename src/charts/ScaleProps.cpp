@@ -12,7 +12,7 @@ namespace {
 
 // An axis's settings in the order of their published list; the date format and the
 // font are changed in place. Each of the two kinds adds where its axis lies.
-const bool kScalePropsPublished = [] {
+const bool kScalePropsPublished = fw::PublishOnFirstUse([] {
     using S = TScaleProps;
     fw::Publish<S, TPersistent>("TScaleProps")
         .String("Caption", &S::Caption, &S::SetCaption)
@@ -42,10 +42,10 @@ const bool kScalePropsPublished = [] {
         .Enum("ScaleLocation", MakeEnumTypeInfo("TScaleLocVert", {"slLeft", "slRight"}),
               &TScalePropsVert::ScaleLocation, &TScalePropsVert::SetScaleLocation, slLeft);
     return true;
-}();
+});
 
 // Which layer controls each layer's x and y range.
-const bool kJointLayersPublished = [] {
+const bool kJointLayersPublished = fw::PublishOnFirstUse([] {
     using J = TJointLayers;
     auto p = fw::Publish<J, TPersistent>("TJointLayers");
     for (int layer = 1; layer <= 2; ++layer) {
@@ -57,7 +57,7 @@ const bool kJointLayersPublished = [] {
                      [layer](J& j, int v) { j.SetControlledLayerY(layer, v); }, layer);
     }
     return true;
-}();
+});
 
 }  // namespace
 

@@ -39,7 +39,7 @@ namespace {
 // The Smith chart's published settings, in the order of its published list: layer 1
 // only, its cross-hair changed in place, the upper end of y read only (the view
 // stays isometric).
-const bool kSmithChartPublished = [] {
+const bool kSmithChartPublished = fw::PublishOnFirstUse([] {
     using C = TSmithChart;
     auto p = fw::Publish<C, TWinControl>("TSmithChart");
     zel::PublishChartMargins(p);
@@ -75,7 +75,7 @@ const bool kSmithChartPublished = [] {
                "MouseAction", "MouseCursorFixed", "ShadowWidth", "ShadowStyle", "ShadowColor", "ShadowBakColor",
                "TextFontStyle", "TextBkStyle", "TextBkColor", "TextAlignment", "TransparentItems"});
     return true;
-}();
+});
 
 struct GridValue {
     double value;

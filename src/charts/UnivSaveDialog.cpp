@@ -13,13 +13,13 @@
 
 namespace {
 
-const bool kUnivSaveDialogPublished = [] {
+const bool kUnivSaveDialogPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TUnivSaveDialog, TComponent>("TUnivSaveDialog")
         .String("Parameters", &TUnivSaveDialog::Parameters, &TUnivSaveDialog::SetParameters)
         .Boolean("UseStandardDialog", &TUnivSaveDialog::UseStandardDialog, &TUnivSaveDialog::SetUseStandardDialog, true)
         .Creatable();
     return true;
-}();
+});
 
 constexpr int kYes = 6;
 constexpr int kNo = 7;

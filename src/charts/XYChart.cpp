@@ -586,7 +586,7 @@ const TTypeInfo* TextBkgTypeInfo() {
 namespace {
 
 // The picture or area band behind the chart area; the area's four edges one by one.
-const bool kBakGndImgPublished = [] {
+const bool kBakGndImgPublished = fw::PublishOnFirstUse([] {
     using B = TBakGndImg;
     fw::Publish<B, TPersistent>("TBakGndImg")
         .String("Name", &B::Name, &B::SetName)
@@ -608,10 +608,10 @@ const bool kBakGndImgPublished = [] {
         .Float("AreaBottom", ftDouble, &B::AreaBottom,
                [](B& b, double v) { b.SetArea(b.AreaLeft(), b.AreaRight(), b.AreaTop(), v); });
     return true;
-}();
+});
 
 // A free text label's settings, under the names the chart's label publishes.
-const bool kTextLabelPublished = [] {
+const bool kTextLabelPublished = fw::PublishOnFirstUse([] {
     using L = TTextLabel;
     fw::Publish<L, TPersistent>("TTextLabel")
         .Float("PosX", ftDouble, &L::PosX, &L::SetTxtLblPosX)
@@ -634,7 +634,7 @@ const bool kTextLabelPublished = [] {
               &L::Mode, &L::SetTxtLblMode, tlsimple)
         .Boolean("Visible", &L::Visible, &L::SetTxtLblVisible, true);
     return true;
-}();
+});
 
 // The chart's cross-hair n or axis settings of one layer, read and assigned into.
 auto CrossHairOf(int n) {
@@ -653,7 +653,7 @@ auto AxisOf(int layer, bool x) {
 
 // The chart's published settings, in the order of its published list; the nested
 // settings objects (background, layer coupling, cross-hairs, axes) are changed in place.
-const bool kXYChartPublished = [] {
+const bool kXYChartPublished = fw::PublishOnFirstUse([] {
     using C = TXYChart;
     auto p = fw::Publish<C, TWinControl>("TXYChart");
     p.Integer("AllocSize", &C::AllocSize, &C::SetAllocSize)
@@ -712,7 +712,7 @@ const bool kXYChartPublished = [] {
                "ShadowWidth", "ShadowStyle", "ShadowColor", "ShadowBakColor", "UseDataOf", "TextFontStyle",
                "TextBkStyle", "TextBkColor", "TextAlignment"});
     return true;
-}();
+});
 
 }  // namespace
 

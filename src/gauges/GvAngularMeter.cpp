@@ -24,7 +24,7 @@ const char* const kOutOfRange = "Value out of range.";
 namespace {
 
 // In declaration order: a stored form sets the range before the position.
-const bool kAngularMeterPublished = [] {
+const bool kAngularMeterPublished = fw::PublishOnFirstUse([] {
     using M = TGvAngularMeter;
     fw::Publish<M, TControl>("TGvAngularMeter")
         .Float("MaxValue", ftDouble, &M::MaxValue, &M::SetMaxValue)
@@ -63,7 +63,7 @@ const bool kAngularMeterPublished = [] {
                   "ParentColor", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 namespace {
 
 // In declaration order: the strip's frame count comes before the button is put down.
-const bool kAniButtonPublished = [] {
+const bool kAniButtonPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvBitmapList, TComponent>("TGvBitmapList")
         .Object("Bitmaps", MakeClassTypeInfo("TGvBitmaps"), &TGvBitmapList::Bitmaps, &TGvBitmapList::SetBitmaps)
         .InOrder({"Bitmaps"})
@@ -30,7 +30,7 @@ const bool kAniButtonPublished = [] {
                   "DragMode", "Enabled", "Hint", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool kBevelPublished = [] {
+const bool kBevelPublished = fw::PublishOnFirstUse([] {
     const TTypeInfo* style = MakeEnumTypeInfo("TGvBevelStyle", {"bsNone", "bsLowered", "bsRaised"});
     const TTypeInfo* outline = MakeEnumTypeInfo("TGvBevelOutlineStyle", {"osOuter", "osInner", "osNone"});
     using B = TGvBevel;
@@ -30,7 +30,7 @@ const bool kBevelPublished = [] {
         .Integer("OuterColor", &B::OuterColor, &B::SetOuterColor)
         .Boolean("Visible", &B::Visible, &B::SetVisible, true);
     return true;
-}();
+});
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace {
 struct CopyCancelled {};
 
 // Beside the class's own out-of-line code (the constructor), so that every program that makes one has its list.
-const bool kCopyFilePublished = [] {
+const bool kCopyFilePublished = fw::PublishOnFirstUse([] {
     using C = TGvCopyFile;
     fw::Publish<C, TComponent>("TGvCopyFile")
         .String("DestFile", &C::DestFile, &C::SetDestFile)
@@ -23,7 +23,7 @@ const bool kCopyFilePublished = [] {
         .Boolean("CopyDateTime", &C::CopyDateTime, &C::SetCopyDateTime, true)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -17,7 +17,7 @@ void SetArialBold(TFont* font, TColor color) {
 
 namespace {
 
-const bool kDemoButtonPublished = [] {
+const bool kDemoButtonPublished = fw::PublishOnFirstUse([] {
     using B = TGvDemoButton;
     fw::Publish<B, TWinControl>("TGvDemoButton")
         .Object("FontEnter", FontClassInfo(), &B::FontEnter, &B::SetFontEnter)
@@ -41,7 +41,7 @@ const bool kDemoButtonPublished = [] {
                   "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

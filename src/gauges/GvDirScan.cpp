@@ -37,7 +37,7 @@ struct ScanEnded {};
 
 namespace {
 
-const bool kDirScanPublished = [] {
+const bool kDirScanPublished = fw::PublishOnFirstUse([] {
     using D = TGvDirScan;
     const TTypeInfo* attribute =
         MakeEnumTypeInfo("TFileAttribute", {"fatArchive", "fatReadonly", "fatHidden", "fatSystem", "fatDirectory"});
@@ -50,7 +50,7 @@ const bool kDirScanPublished = [] {
         .InOrder({"Mask", "Path", "Recursive", "Attributes"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

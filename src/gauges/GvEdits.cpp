@@ -43,7 +43,7 @@ void TGvStrEdit::KeyPress(char& Key) {
 namespace {
 
 // In declaration order: a stored form sets the range and the decimals before Value.
-const bool kEditsPublished = [] {
+const bool kEditsPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvStrEdit, TCustomEdit>("TGvStrEdit")
         .String("ValidKeys", &TGvStrEdit::ValidKeys, &TGvStrEdit::SetValidKeys)
         .Enum("Alignment", AlignmentTypeInfo(), &TGvStrEdit::Alignment, &TGvStrEdit::SetAlignment)
@@ -67,7 +67,7 @@ const bool kEditsPublished = [] {
                   "PasswordChar", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const bool kFont3DPublished = [] {
+const bool kFont3DPublished = fw::PublishOnFirstUse([] {
     using F = TGvFont3D;
     fw::Publish<F, TPersistent>("TGvFont3D")
         .Enum("Style", MakeEnumTypeInfo("TGvFont3DStyle", {"f3dNone", "f3dRaised", "f3dSunken", "f3dShadow"}),
@@ -14,7 +14,7 @@ const bool kFont3DPublished = [] {
         .Integer("HighlightDepth", &F::HighlightDepth, &F::SetHighlightDepth, 1)
         .Integer("ShadowDepth", &F::ShadowDepth, &F::SetShadowDepth, 1);
     return true;
-}();
+});
 
 }  // namespace
 

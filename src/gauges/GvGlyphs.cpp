@@ -6,12 +6,12 @@
 
 namespace {
 
-const bool kGlyphsPublished = [] {
+const bool kGlyphsPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvGlyphs, TPersistent>("TGvGlyphs")
         .Object("Bitmap", BitmapClassInfo(), &TGvGlyphs::Bitmap, &TGvGlyphs::SetBitmap)
         .Integer("NumGlyphs", &TGvGlyphs::NumGlyphs, &TGvGlyphs::SetNumGlyphs, 2);
     return true;
-}();
+});
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const bool kHyperButtonPublished = [] {
+const bool kHyperButtonPublished = fw::PublishOnFirstUse([] {
     using B = TGvHyperButton;
     fw::Publish<B, TControl>("TGvHyperButton")
         .Object("Glyph", BitmapClassInfo(), &B::Glyph, &B::SetGlyph)
@@ -29,7 +29,7 @@ const bool kHyperButtonPublished = [] {
                   "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

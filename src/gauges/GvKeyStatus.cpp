@@ -15,7 +15,7 @@ constexpr TGvKeyStateType kStates[] = {ksNUM, ksCAPS, ksSCROLL};
 
 namespace {
 
-const bool kKeyStatusPublished = [] {
+const bool kKeyStatusPublished = fw::PublishOnFirstUse([] {
     using K = TGvKeyStatus;
     const TTypeInfo* key = MakeEnumTypeInfo("TGvKeyStateType", {"ksNUM", "ksCAPS", "ksSCROLL"});
     fw::Publish<K, TComponent>("TGvKeyStatus")
@@ -30,7 +30,7 @@ const bool kKeyStatusPublished = [] {
         .InOrder({"Strings", "Sorted"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

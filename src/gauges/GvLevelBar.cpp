@@ -11,7 +11,7 @@
 namespace {
 
 // In declaration order: a stored form sets the range before the position.
-const bool kLevelBarPublished = [] {
+const bool kLevelBarPublished = fw::PublishOnFirstUse([] {
     using L = TGvLevelBar;
     fw::Publish<L, TControl>("TGvLevelBar")
         .Integer("MaxValue", &L::MaxValue, &L::SetMaxValue, 100)
@@ -36,7 +36,7 @@ const bool kLevelBarPublished = [] {
                   "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 int Saturated(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 

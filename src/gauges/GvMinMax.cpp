@@ -7,13 +7,13 @@
 namespace {
 
 // In declaration order: a stored range is set before the position within it.
-const bool kMinMaxPublished = [] {
+const bool kMinMaxPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvMinMax, TPersistent>("TGvMinMax")
         .Integer("MinValue", &TGvMinMax::MinValue, &TGvMinMax::SetMinValue, 0)
         .Integer("MaxValue", &TGvMinMax::MaxValue, &TGvMinMax::SetMaxValue, 100)
         .Integer("Position", &TGvMinMax::Position, &TGvMinMax::SetPosition, 0);
     return true;
-}();
+});
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-const bool kPalettesPublished = [] {
+const bool kPalettesPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvPalette, TPersistent>("TGvPalette")
         .Integer("Low", &TGvPalette::Low, &TGvPalette::SetLow)
         .Integer("High", &TGvPalette::High, &TGvPalette::SetHigh);
@@ -15,7 +15,7 @@ const bool kPalettesPublished = [] {
         .Integer("Low2", &TGvPaletteEx::Low2, &TGvPaletteEx::SetLow2)
         .Integer("High2", &TGvPaletteEx::High2, &TGvPaletteEx::SetHigh2);
     return true;
-}();
+});
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool kPowerButtonPublished = [] {
+const bool kPowerButtonPublished = fw::PublishOnFirstUse([] {
     using B = TGvPowerButton;
     fw::Publish<B, TWinControl>("TGvPowerButton")
         .Boolean("Active", &B::Active, &B::SetActive, false)
@@ -32,7 +32,7 @@ const bool kPowerButtonPublished = [] {
                   "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

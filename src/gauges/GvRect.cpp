@@ -5,14 +5,14 @@
 namespace {
 
 // Beside the class's own out-of-line code (Assign), so that every program that makes one has its list.
-const bool kRectPublished = [] {
+const bool kRectPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvRect, TPersistent>("TGvRect")
         .Integer("Left", &TGvRect::Left, &TGvRect::SetLeft, 0)
         .Integer("Top", &TGvRect::Top, &TGvRect::SetTop, 0)
         .Integer("Width", &TGvRect::Width, &TGvRect::SetWidth, 0)
         .Integer("Height", &TGvRect::Height, &TGvRect::SetHeight, 0);
     return true;
-}();
+});
 
 }  // namespace
 

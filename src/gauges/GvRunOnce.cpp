@@ -27,7 +27,7 @@ std::string LockFolder() {
 
 namespace {
 
-const bool kRunOncePublished = [] {
+const bool kRunOncePublished = fw::PublishOnFirstUse([] {
     using R = TGvRunOnce;
     fw::Publish<R, TComponent>("TGvRunOnce")
         .Boolean("RestorePrevInst", &R::RestorePrevInst, &R::SetRestorePrevInst, true)
@@ -37,7 +37,7 @@ const bool kRunOncePublished = [] {
         .InOrder({"RestorePrevInst", "Terminate", "MessageText", "ShowMessage"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

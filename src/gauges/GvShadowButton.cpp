@@ -15,7 +15,7 @@ constexpr Toward kToward[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
 namespace {
 
-const bool kShadowButtonPublished = [] {
+const bool kShadowButtonPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvShadowBrush, TGraphicsObject>("TGvShadowBrush").Integer("Color", &TBrush::Color, &TBrush::SetColor);
     fw::Publish<TGvShadowPen, TGraphicsObject>("TGvShadowPen").Integer("Color", &TPen::Color, &TPen::SetColor);
     using B = TGvShadowButton;
@@ -41,7 +41,7 @@ const bool kShadowButtonPublished = [] {
                   "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -70,7 +70,7 @@ std::uint32_t KeyOf(const TBitmap& shape) {
 
 namespace {
 
-const bool kShapeBtnPublished = [] {
+const bool kShapeBtnPublished = fw::PublishOnFirstUse([] {
     using B = TGvShapeBtn;
     fw::Publish<B, TControl>("TGvShapeBtn")
         .Object("Bitmap", BitmapClassInfo(), &B::Bitmap, &B::SetBitmap)
@@ -81,7 +81,7 @@ const bool kShapeBtnPublished = [] {
                   "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -158,7 +158,7 @@ void TGvTimerSpinButton::PaintOver() {
 
 namespace {
 
-const bool kSpinnerPublished = [] {
+const bool kSpinnerPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGvSpinner, TWinControl>("TGvSpinner")
         .Object("FocusControl", MakeClassTypeInfo("TWinControl"), &TGvSpinner::FocusControl,
                 &TGvSpinner::SetFocusControl)
@@ -170,7 +170,7 @@ const bool kSpinnerPublished = [] {
                   "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

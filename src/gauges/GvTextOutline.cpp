@@ -5,14 +5,14 @@
 namespace {
 
 // Beside the class's own out-of-line code (Assign), so that every program that makes one has its list.
-const bool kTextOutlinePublished = [] {
+const bool kTextOutlinePublished = fw::PublishOnFirstUse([] {
     using O = TGvTextOutline;
     fw::Publish<O, TPersistent>("TGvTextOutline")
         .Integer("Color", &O::Color, &O::SetColor)
         .Boolean("Visible", &O::Visible, &O::SetVisible, true)
         .Integer("Width", &O::Width, &O::SetWidth, 1);
     return true;
-}();
+});
 
 }  // namespace
 

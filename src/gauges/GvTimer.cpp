@@ -78,7 +78,7 @@ private:
 
 namespace {
 
-const bool kTimersPublished = [] {
+const bool kTimersPublished = fw::PublishOnFirstUse([] {
     using T = TGvTimer;
     fw::Publish<T, TComponent>("TGvTimer")
         .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
@@ -97,7 +97,7 @@ const bool kTimersPublished = [] {
         .InOrder({"Enabled", "Priority", "SyncEvent"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -210,7 +210,7 @@ private:
 
 namespace {
 
-const bool kTrayIconPublished = [] {
+const bool kTrayIconPublished = fw::PublishOnFirstUse([] {
     using T = TGvTrayIcon;
     fw::Publish<T, TComponent>("TGvTrayIcon")
         .Object("Icon", MakeClassTypeInfo("TIcon"), &T::Icon, &T::SetIcon)
@@ -224,7 +224,7 @@ const bool kTrayIconPublished = [] {
         .InOrder({"Icon", "Visible", "Enabled", "Hint", "ShowHint", "PopupMenu", "HideTaskBtn", "LeftBtnPopup"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -41,7 +41,7 @@ std::vector<std::uint32_t> StandardTable(TPixelFormat format) {
     return standard.Palette();
 }
 
-const bool kGradientPublished = [] {
+const bool kGradientPublished = fw::PublishOnFirstUse([] {
     using G = TUxGradient;
     fw::Publish<G, TPersistent>("TUxGradient")
         .Enum("Direction",
@@ -52,7 +52,7 @@ const bool kGradientPublished = [] {
         .Integer("StepCount", &G::StepCount, &G::SetStepCount, 64)
         .Boolean("Visible", &G::Visible, &G::SetVisible, false);
     return true;
-}();
+});
 
 }  // namespace
 

@@ -33,7 +33,7 @@ std::string ResolveHexEscapes(const std::string& s, bool lower) {
     return out;
 }
 
-const bool kGrepPublished = [] {
+const bool kGrepPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TGrep, TComponent>("TGrep")
         .Boolean("IgnoreCase", &TGrep::IgnoreCase, &TGrep::SetIgnoreCase, false)
         .String("RegExp", &TGrep::RegExp, &TGrep::SetRegExp)
@@ -41,7 +41,7 @@ const bool kGrepPublished = [] {
         .Boolean("StopOnError", &TGrep::StopOnError, &TGrep::SetStopOnError, true)
         .Creatable();
     return true;
-}();
+});
 
 enum class State { Start, Literal, SetOpen, InSet, AfterSet, Group, AfterGroup, End };
 

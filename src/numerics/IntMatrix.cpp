@@ -15,14 +15,14 @@ namespace {
 
 constexpr int kEmptyLow = 2147483647;
 
-const bool kIntMatrixPublished = [] {
+const bool kIntMatrixPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TIntMatrix, TComponent>("TIntMatrix")
         .String("DataID", &TIntMatrix::DataID, &TIntMatrix::SetDataID)
         .Integer("NrOfColumns", &TIntMatrix::NrOfColumns, &TIntMatrix::SetNCols)
         .Integer("NrOfRows", &TIntMatrix::NrOfRows, &TIntMatrix::SetNRows)
         .Creatable();
     return true;
-}();
+});
 
 bool KeyLess(const TSpMatElemInt& e, std::pair<int, int> key) {
     return e.col < key.first || (e.col == key.first && e.row < key.second);

@@ -9,12 +9,12 @@
 #include "numerics/VectorFile.h"
 
 namespace {
-const bool kIntVectorPublished = [] {
+const bool kIntVectorPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TIntVector, TComponent>("TIntVector")
         .Integer("NrOfElem", &TIntVector::NrOfElem, &TIntVector::SetIntVecSize)
         .Creatable();
     return true;
-}();
+});
 }  // namespace
 
 TIntVector::TIntVector(TComponent* AOwner) : TZelVectorBase<std::int32_t>(AOwner) {

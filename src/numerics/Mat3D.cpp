@@ -8,7 +8,7 @@
 #include "numerics/MatrixGrid.h"
 
 namespace {
-const bool kMat3DPublished = [] {
+const bool kMat3DPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TMat3D, TComponent>("TMat3D")
         .String("DataID", &TMat3D::DataID, &TMat3D::SetDataID)
         .Integer("NrOfColumns", &TMat3D::NrOfColumns, &TMat3D::SetNCols)
@@ -16,7 +16,7 @@ const bool kMat3DPublished = [] {
         .Integer("NrOfLayers", &TMat3D::NrOfLayers, &TMat3D::SetNLayers)
         .Creatable();
     return true;
-}();
+});
 }  // namespace
 
 TMat3D::TMat3D(TComponent* AOwner) : TComponent(AOwner), cols_(1), rows_(1), layers_(1), data_(1, 0.0) {

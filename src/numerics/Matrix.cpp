@@ -8,14 +8,14 @@
 #include "numerics/Vector.h"
 
 namespace {
-const bool kMatrixPublished = [] {
+const bool kMatrixPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TMatrix, TComponent>("TMatrix")
         .Integer("NrOfColumns", &TMatrix::NrOfColumns, &TMatrix::SetNCols)
         .Integer("NrOfRows", &TMatrix::NrOfRows, &TMatrix::SetNRows)
         .String("DataID", &TMatrix::DataID, &TMatrix::SetDataID)
         .Creatable();
     return true;
-}();
+});
 }  // namespace
 
 TMatrix::TMatrix(TComponent* AOwner) : TComponent(AOwner) {

@@ -9,12 +9,12 @@
 #include "numerics/VectorFile.h"
 
 namespace {
-const bool kVectorPublished = [] {
+const bool kVectorPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TVector, TComponent>("TVector")
         .Integer("NrOfElem", &TVector::NrOfElem, &TVector::SetVecSize)
         .Creatable();
     return true;
-}();
+});
 }  // namespace
 
 TVector::TVector(TComponent* AOwner) : TZelVectorBase<double>(AOwner) {

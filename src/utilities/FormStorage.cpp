@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool kFormStoragePublished = [] {
+const bool kFormStoragePublished = fw::PublishOnFirstUse([] {
     fw::Publish<TStoredValue, TCollectionItem>("TStoredValue")
         .String("Name", &TStoredValue::Name, &TStoredValue::SetName)
         .VariantValue("Value", &TStoredValue::Value, &TStoredValue::SetValue)
@@ -22,7 +22,7 @@ const bool kFormStoragePublished = [] {
                 &TFormStorage::SetStoredValues)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

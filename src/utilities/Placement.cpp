@@ -73,7 +73,7 @@ void TIniLink::LoadFromIni() {
 namespace {
 
 // In stream order.
-const bool kPlacementPublished = [] {
+const bool kPlacementPublished = fw::PublishOnFirstUse([] {
     using M = TWinMinMaxInfo;
     fw::Publish<M, TPersistent>("TWinMinMaxInfo")
         .Integer("MaxPosLeft", &M::MaxPosLeft, &M::SetMaxPosLeft, 0)
@@ -105,7 +105,7 @@ const bool kPlacementPublished = [] {
                   "UseRegistry", "Version"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -96,7 +96,7 @@ private:
 
 namespace {
 
-const bool kUxTimerPublished = [] {
+const bool kUxTimerPublished = fw::PublishOnFirstUse([] {
     using T = TUxTimer;
     fw::Publish<T, TComponent>("TUxTimer")
         .Boolean("Enabled", &T::Enabled, &T::SetEnabled, true)
@@ -110,7 +110,7 @@ const bool kUxTimerPublished = [] {
         .InOrder({"Enabled", "Interval", "SyncEvent", "Threaded", "ThreadPriority"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -97,7 +97,7 @@ void DropChainIfEmpty(TWinControl* control) {
 namespace {
 
 // The hooked control is a reference to another control.
-const bool kWindowHookPublished = [] {
+const bool kWindowHookPublished = fw::PublishOnFirstUse([] {
     using H = TUxWindowHook;
     fw::Publish<H, TComponent>("TUxWindowHook")
         .Boolean("Active", &H::Active, &H::SetActive, true)
@@ -105,7 +105,7 @@ const bool kWindowHookPublished = [] {
         .InOrder({"Active", "WinControl"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -30,7 +30,7 @@ void DrawHoldingCanvasLock(TBitmap* bitmap, TCanvas* canvas, const TRect& rect) 
 
 // In the order of the published list (the framework's colour, cursor and visibility
 // come from the control).
-const bool kAnimatedImagePublished = [] {
+const bool kAnimatedImagePublished = fw::PublishOnFirstUse([] {
     using A = TAnimatedImage;
     fw::Publish<A, TControl>("TAnimatedImage")
         .Boolean("AutoSize", &A::AutoSize, &A::SetAutoSize, true)
@@ -53,7 +53,7 @@ const bool kAnimatedImagePublished = [] {
                   "ShowHint", "Stretch", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

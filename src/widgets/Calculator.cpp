@@ -345,7 +345,7 @@ TUxCalculatorForm* CreateCalculatorForm(TComponent* AOwner, int AHelpContext) {
 
 namespace {
 
-const bool kCalculatorPublished = [] {
+const bool kCalculatorPublished = fw::PublishOnFirstUse([] {
     using C = TUxCalculator;
     fw::Publish<C, TComponent>("TUxCalculator")
         .Boolean("BeepOnError", &C::BeepOnError, &C::SetBeepOnError, true)
@@ -357,7 +357,7 @@ const bool kCalculatorPublished = [] {
         .InOrder({"BeepOnError", "Ctl3D", "HelpContext", "Precision", "Title", "Value"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -29,7 +29,7 @@ DateParts PartsOf(TDateTime date) {
 namespace {
 
 // In declaration order: a stored date clears UseCurrentDate, which follows it.
-const bool kCalendarPublished = [] {
+const bool kCalendarPublished = fw::PublishOnFirstUse([] {
     using C = TUxCalendar;
     fw::Publish<C, TWinControl>("TUxCalendar")
         .Float("CalendarDate", ftDouble, &C::CalendarDate, &C::SetCalendarDate)
@@ -43,7 +43,7 @@ const bool kCalendarPublished = [] {
         .Integer("Year", &C::Year, &C::SetYear)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -43,7 +43,7 @@ TBitmap& CheckBitmap() {
 
 // In the order of the published list: the check settings first, then the list box's.
 // A stored form sets the items before a checked index that refers to them.
-const bool kCheckListBoxPublished = [] {
+const bool kCheckListBoxPublished = fw::PublishOnFirstUse([] {
     using C = TUxCheckListBox;
     fw::Publish<C, TUxCustomListBox>("TUxCheckListBox")
         .Boolean("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed, false)
@@ -72,7 +72,7 @@ const bool kCheckListBoxPublished = [] {
                   "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

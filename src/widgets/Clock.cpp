@@ -33,7 +33,7 @@ auto AlarmElement(int index) {
                           [index](TUxClock& c, int v) { c.SetAlarmElement(index, v); });
 }
 
-const bool kClockPublished = [] {
+const bool kClockPublished = fw::PublishOnFirstUse([] {
     using C = TUxClock;
     const auto [hour, setHour] = AlarmElement(1);
     const auto [minute, setMinute] = AlarmElement(2);
@@ -62,7 +62,7 @@ const bool kClockPublished = [] {
                   "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

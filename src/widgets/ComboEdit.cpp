@@ -295,7 +295,7 @@ const TTypeInfo* GlyphKindTypeInfo() {
 
 // What every published combo edit (the plain one, the file, directory and date
 // edits) publishes; its own ReadOnly replaces the edit's.
-const bool kComboEditPublished = [] {
+const bool kComboEditPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TCustomComboEdit, TCustomEdit>("TCustomComboEdit")
         .String("ButtonHint", [](TCustomComboEdit& e) { return e.Button()->Hint(); },
                 [](TCustomComboEdit& e, const AnsiString& hint) { e.Button()->SetHint(hint); })
@@ -317,7 +317,7 @@ const bool kComboEditPublished = [] {
                   "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -304,7 +304,7 @@ namespace {
 
 // In declaration order. The date itself is published too, so that a form storage
 // can keep it as a date (Text keeps it in the date format of the day).
-const bool kDateEditPublished = [] {
+const bool kDateEditPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TDateEdit, TCustomComboEdit>("TDateEdit")
         .Char("BlanksChar", &TDateEdit::BlanksChar, &TDateEdit::SetBlanksChar)
         .Object("CalendarHints", StringsClassInfo(), &TDateEdit::CalendarHints, &TDateEdit::SetCalendarHints)
@@ -332,7 +332,7 @@ const bool kDateEditPublished = [] {
                   "TabStop", "Text", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

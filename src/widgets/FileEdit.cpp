@@ -101,7 +101,7 @@ const TTypeInfo* OpenOptionsTypeInfo() {
 // Both edits publish AcceptFiles and EditMask besides their own properties, and list
 // them with the inherited ones in the edits' order; the file name is the text (stored
 // by it, read and written here).
-const bool kFileEditsPublished = [] {
+const bool kFileEditsPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TFilenameEdit, TCustomComboEdit>("TFilenameEdit")
         .Enum("DialogKind", MakeEnumTypeInfo("TFileDialogKind", {"dkOpen", "dkSave", "dkOpenPicture", "dkSavePicture"}),
               &TFilenameEdit::DialogKind, &TFilenameEdit::SetDialogKind, dkOpen)
@@ -145,7 +145,7 @@ const bool kFileEditsPublished = [] {
                   "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

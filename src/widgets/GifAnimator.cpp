@@ -12,7 +12,7 @@ namespace {
 
 // The animator's own properties in declaration order; the picture is assigned into
 // the animator's own image.
-const bool kGifAnimatorPublished = [] {
+const bool kGifAnimatorPublished = fw::PublishOnFirstUse([] {
     using G = TUxGIFAnimator;
     fw::Publish<G, TControl>("TUxGIFAnimator")
         .Boolean("AsyncDrawing", &G::AsyncDrawing, &G::SetAsyncDrawing, false)
@@ -29,7 +29,7 @@ const bool kGifAnimatorPublished = [] {
                   "Enabled", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

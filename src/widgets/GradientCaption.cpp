@@ -26,7 +26,7 @@ const char* const kEllipsis = "...";
 // after ParentFont has let it go, the caption's after DefaultFont has), the parts
 // are copied into the caption's own list, and the menu is kept as a reference to
 // another component.
-const bool kGradientCaptionPublished = [] {
+const bool kGradientCaptionPublished = fw::PublishOnFirstUse([] {
     using P = TUxCaption;
     fw::Publish<P, TCollectionItem>("TUxCaption")
         .String("Caption", &P::Caption, &P::SetCaption)
@@ -55,7 +55,7 @@ const bool kGradientCaptionPublished = [] {
                   "GradientInactive", "GradientSteps", "HideDirection", "PopupMenu", "StartColor"})
         .Creatable();
     return true;
-}();
+});
 }  // namespace
 
 // The band the caption draws; a right click on it opens the caption's menu.

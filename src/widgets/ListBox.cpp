@@ -17,10 +17,10 @@ namespace {
 
 // The list box base publishes nothing beyond the windowed control's (its tab stop);
 // its descendants publish the rest.
-const bool kCustomListBoxPublished = [] {
+const bool kCustomListBoxPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TUxCustomListBox, TWinControl>("TUxCustomListBox");
     return true;
-}();
+});
 constexpr const char* kInsertLineError = "Unable to insert a line";
 }
 

@@ -20,7 +20,7 @@ constexpr int kMaxDrawnChars = 255;
 bool Blank(const AnsiString& line) { return Trim(line).IsEmpty(); }
 
 // In the order of the published list: the scrolling first, then the panel's frame.
-const bool kSecretPanelPublished = [] {
+const bool kSecretPanelPublished = fw::PublishOnFirstUse([] {
     using P = TSecretPanel;
     fw::Publish<P, TWinControl>("TSecretPanel")
         .Boolean("AsyncDrawing", &P::AsyncDrawing, &P::SetAsyncDrawing, true)
@@ -48,7 +48,7 @@ const bool kSecretPanelPublished = [] {
                   "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

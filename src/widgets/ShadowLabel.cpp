@@ -21,7 +21,7 @@ TRect Union(const TRect& a, const TRect& b) {
 
 // The label's own properties in the order of its published list; the framework's
 // come from the control.
-const bool kShadowLabelPublished = [] {
+const bool kShadowLabelPublished = fw::PublishOnFirstUse([] {
     using L = TUxLabel;
     fw::Publish<L, TControl>("TUxLabel")
         .Enum("Alignment", AlignmentTypeInfo(), &L::Alignment, &L::SetAlignment, taLeftJustify)
@@ -45,7 +45,7 @@ const bool kShadowLabelPublished = [] {
                   "ShadowPos", "ShowAccelChar", "ShowFocus", "ShowHint", "Transparent", "Visible", "WordWrap"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

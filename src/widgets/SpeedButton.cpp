@@ -64,7 +64,7 @@ namespace {
 
 // In the order of the published list. The action and the drop-down menu are kept as
 // references to other components.
-const bool kSpeedButtonPublished = [] {
+const bool kSpeedButtonPublished = fw::PublishOnFirstUse([] {
     using B = TUxSpeedButton;
     fw::Publish<B, TControl>("TUxSpeedButton")
         .Object("Action", MakeClassTypeInfo("TComponent"), &B::Action, &B::SetAction)
@@ -100,7 +100,7 @@ const bool kSpeedButtonPublished = [] {
                   "ShowHint", "Spacing", "Style", "Transparent", "WordWrap", "Visible", "DragKind", "DragMode"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

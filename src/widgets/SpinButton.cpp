@@ -31,7 +31,7 @@ void DrawBuiltInArrow(TBitmap* glyph, bool up) {
 }
 
 // The two arrows and the control a press focuses (a reference to another control).
-const bool kSpinButtonPublished = [] {
+const bool kSpinButtonPublished = fw::PublishOnFirstUse([] {
     using B = TUxSpinButton;
     fw::Publish<B, TControl>("TUxSpinButton")
         .Object("DownGlyph", BitmapClassInfo(), &B::DownGlyph, &B::SetDownGlyph)
@@ -41,7 +41,7 @@ const bool kSpinButtonPublished = [] {
                   "ParentShowHint", "Anchors", "Constraints", "DragKind"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -74,7 +74,7 @@ namespace {
 
 // In declaration order: a stored form sets the limits, the decimals and the value
 // type before Value.
-const bool kSpinEditPublished = [] {
+const bool kSpinEditPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TUxSpinEdit, TCustomEdit>("TUxSpinEdit")
         .Enum("Alignment", AlignmentTypeInfo(), &TUxSpinEdit::Alignment, &TUxSpinEdit::SetAlignment)
         .Boolean("ArrowKeys", &TUxSpinEdit::ArrowKeys, &TUxSpinEdit::SetArrowKeys)
@@ -95,7 +95,7 @@ const bool kSpinEditPublished = [] {
                   "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace {
 
 // The framework list box's properties that the text list box publishes, in the order
 // of its published list.
-const bool kTextListBoxPublished = [] {
+const bool kTextListBoxPublished = fw::PublishOnFirstUse([] {
     using L = TTextListBox;
     fw::Publish<L, TWinControl>("TTextListBox")
         .Enum("BorderStyle", BorderStyleTypeInfo(), &L::BorderStyle, &L::SetBorderStyle, bsSingle)
@@ -33,7 +33,7 @@ const bool kTextListBoxPublished = [] {
                   "TabWidth", "Visible"})
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

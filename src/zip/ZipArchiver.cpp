@@ -60,7 +60,7 @@ const TTypeInfo* SetOf(const char* setName, const char* elementName, std::vector
 }
 
 // In declaration order; the events are not stored.
-const bool kZipArchiverPublished = [] {
+const bool kZipArchiverPublished = fw::PublishOnFirstUse([] {
     using Z = TZipArchiver;
     fw::Publish<Z, TComponent>("TZipArchiver")
         .Boolean("Verbose", &Z::Verbose, &Z::SetVerbose, false)
@@ -118,7 +118,7 @@ const bool kZipArchiverPublished = [] {
         .Object("SFXIcon", MakeClassTypeInfo("TIcon"), &Z::SFXIcon, &Z::SetSFXIcon)
         .Creatable();
     return true;
-}();
+});
 
 }  // namespace
 

@@ -265,10 +265,10 @@ bool TMenu::IsShortCut(WORD Key, TShiftState Shift) {
 namespace {
 
 // Known by name, so that a stored reference to a popup menu finds its class.
-const bool kPopupMenuPublished = [] {
+const bool kPopupMenuPublished = fw::PublishOnFirstUse([] {
     fw::Publish<TPopupMenu, TComponent>("TPopupMenu");
     return true;
-}();
+});
 
 }  // namespace
 

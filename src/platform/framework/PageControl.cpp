@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QStringList>
 #include <QTabBar>
 
 #include "platform/framework/NestingCount.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/SurfaceWidget.h"
 #include "platform/graphics/Canvas.h"
 
 using namespace fw::detail;
@@ -169,17 +171,33 @@ void TPageControl::TabClicked(int tab) {
     });
 }
 
+// The tab row follows the shown pages' captions with as few changes as it takes (a
+// page added at the end adds one tab, a changed caption renames one): each change
+// lays the row out again, and a window builds its pages one by one.
 void TPageControl::UpdateTabs() {
     Updating updating(updatingTabs_);
-    while (tabBar_->count() > 0) tabBar_->removeTab(tabBar_->count() - 1);
+    QStringList captions;
     for (TTabSheet* page : pages_)
-        if (page->tabVisible_) tabBar_->addTab(QText(page->Caption()));
+        if (page->tabVisible_) captions.push_back(QText(page->Caption()));
+    if (tabBar_->count() == captions.size()) {
+        for (int i = 0; i < captions.size(); ++i)
+            if (tabBar_->tabText(i) != captions[i]) tabBar_->setTabText(i, captions[i]);
+    } else {
+        int kept = 0;
+        while (kept < tabBar_->count() && kept < captions.size() && tabBar_->tabText(kept) == captions[kept]) ++kept;
+        while (tabBar_->count() > kept) tabBar_->removeTab(tabBar_->count() - 1);
+        for (int i = kept; i < captions.size(); ++i) tabBar_->addTab(captions[i]);
+    }
     tabBar_->setCurrentIndex(TabIndex());
 }
 
+// A page is shown only over the display area, whose pixels in this control's surface
+// are never seen and which this control never paints: the shown page keeps its pixels
+// there.
 void TPageControl::InsertPage(TTabSheet* page) {
     pages_.push_back(page);
     page->pageControl_ = this;
+    static_cast<SurfaceWidget*>(page->Widget())->SetBorrowsFromParent(true);
     page->SetVisible(false);
     const TRect r = DisplayRect();
     page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
@@ -193,6 +211,7 @@ void TPageControl::RemovePage(TTabSheet* page) {
     TTabSheet* next = active_ == page && !destroying_ ? FindNextPage(page, true, true) : nullptr;
     pages_.erase(it);
     page->pageControl_ = nullptr;
+    static_cast<SurfaceWidget*>(page->Widget())->SetBorrowsFromParent(false);
     if (active_ == page) {
         active_ = nullptr;
         if (next == page) next = nullptr;

@@ -183,5 +183,5 @@ bool PublishControls() {
 
 namespace fw::detail {
 extern const bool kControlsPublished;
-const bool kControlsPublished = PublishControls();
+const bool kControlsPublished = fw::PublishOnFirstUse(PublishControls);
 }  // namespace fw::detail

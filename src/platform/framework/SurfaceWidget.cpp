@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -73,33 +75,136 @@ SurfaceWidget::SurfaceWidget(TWinControl* control)
 }
 
 SurfaceWidget::~SurfaceWidget() {
+    // Borrowers outliving their lender (not the usual order) keep their pixels.
+    for (SurfaceWidget* borrower : borrowers_) {
+        if (borrower->viewing_) borrower->image_ = borrower->image_.copy();
+        borrower->viewing_ = false;
+        borrower->lender_ = nullptr;
+    }
+    if (lender_) std::erase(lender_->borrowers_, this);
     State().live.erase(this);
     Flusher::Forget(this);
 }
 
 bool SurfaceWidget::Fits(QSize size) const {
-    return image_.width() == std::max(1, size.width()) && image_.height() == std::max(1, size.height());
+    const bool sized = image_.width() == std::max(1, size.width()) && image_.height() == std::max(1, size.height());
+    return sized && (!viewing_ || viewAt_ == pos());
 }
 
 bool SurfaceWidget::MatchSize(QSize size, unsigned fill) {
     if (Fits(size)) return false;
-    QImage next = NewRgb32Image(std::max(1, size.width()), std::max(1, size.height()));
+    const QSize wanted(std::max(1, size.width()), std::max(1, size.height()));
+    if (lender_ != nullptr) ControlAccess::ReadySurface(lender_->control_);  // shown after its children
+    QImage next = LenderPart(wanted);
+    const bool view = !next.isNull();
+    if (!view) next = NewRgb32Image(wanted.width(), wanted.height());
+    // The old pixels stay alive until the borrowers have moved theirs; a part of the
+    // lender's image may overlap the old part, whose pixels are copied first.
+    QImage previous = viewing_ && view && isVisible() ? image_.copy() : image_;
     next.fill(fill);
     if (isVisible()) {  // shown until the control has repainted it
         QPainter p(&next);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, image_);
+        p.drawImage(0, 0, previous);
     }
     image_ = std::move(next);
+    viewing_ = view;
+    viewAt_ = pos();
     ++generation_;
+    MoveBorrowers();
     return true;
 }
 
 bool SurfaceWidget::Release() {
-    if (image_.width() == 1 && image_.height() == 1) return false;
+    for (SurfaceWidget* borrower : borrowers_)
+        if (borrower->viewing_) {  // hidden with the lender: nothing of it is kept either
+            borrower->Release();
+            ControlAccess::RepointCanvases(borrower->control_);
+        }
+    if (image_.width() == 1 && image_.height() == 1 && !viewing_) return false;
     image_ = QImage(1, 1, QImage::Format_RGB32);
     image_.fill(Qt::white);
+    viewing_ = false;
     ++generation_;
+    return true;
+}
+
+// --- Pixels kept in the parent's image ---
+
+void SurfaceWidget::SetBorrowsFromParent(bool value) {
+    if (borrowsFromParent_ == value) return;
+    borrowsFromParent_ = value;
+    if (!value) GiveBack();
+    else if (isVisible()) Borrow();
+}
+
+QRegion SurfaceWidget::Lent() const {
+    QRegion lent;
+    for (const SurfaceWidget* borrower : borrowers_)
+        if (borrower->viewing_) lent += QRect(borrower->viewAt_, borrower->image_.size());
+    return lent;
+}
+
+QImage SurfaceWidget::LenderPart(QSize size) const {
+    if (lender_ == nullptr) return {};
+    QImage& host = lender_->image_;
+    const QRect area(pos(), size);
+    if (host.format() != QImage::Format_RGB32 || !host.rect().contains(area)) return {};
+    const qsizetype line = host.bytesPerLine();
+    uchar* start = host.bits() + area.y() * line + qsizetype{area.x()} * 4;
+    return QImage(start, size.width(), size.height(), line, QImage::Format_RGB32);
+}
+
+void SurfaceWidget::Rebind(QImage part) {
+    const bool view = !part.isNull();
+    QImage next = view ? std::move(part) : NewRgb32Image(image_.width(), image_.height());
+    if (next.isNull()) return;
+    {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, image_);
+    }
+    const QImage previous = std::exchange(image_, std::move(next));  // alive while borrowers move
+    viewing_ = view;
+    viewAt_ = pos();
+    MoveBorrowers();
+}
+
+void SurfaceWidget::MoveBorrowers() {
+    for (SurfaceWidget* borrower : borrowers_) {
+        QImage part = borrower->LenderPart(borrower->image_.size());
+        const bool unfitted = borrower->image_.width() == 1 && borrower->image_.height() == 1 && !borrower->viewing_;
+        if (!part.isNull() && !unfitted) borrower->Rebind(std::move(part));
+        else if (borrower->viewing_) borrower->Rebind(QImage());
+    }
+}
+
+void SurfaceWidget::Borrow() {
+    auto* parent = dynamic_cast<SurfaceWidget*>(parentWidget());
+    if (!borrowsFromParent_ || parent == nullptr || lender_ == parent) return;
+    if (!GiveBack()) return;
+    // Another shown borrower of the same part (the page shown before) takes its pixels
+    // home first.
+    const QRect mine(pos(), image_.size());
+    for (SurfaceWidget* other : std::vector<SurfaceWidget*>(parent->borrowers_))
+        if (other->viewing_ && QRect(other->viewAt_, other->image_.size()).intersects(mine) && !other->GiveBack())
+            return;
+    CanvasLocks locks(control_);
+    if (!locks.Held()) return;
+    lender_ = parent;
+    parent->borrowers_.push_back(this);
+    QImage part = LenderPart(image_.size());
+    if (!part.isNull() && !(image_.width() == 1 && image_.height() == 1)) Rebind(std::move(part));
+}
+
+bool SurfaceWidget::GiveBack() {
+    if (lender_ == nullptr) return true;
+    CanvasLocks locks(control_);
+    if (!locks.Held()) return false;
+    if (viewing_) Rebind(QImage());
+    std::erase(lender_->borrowers_, this);
+    lender_ = nullptr;
+    viewing_ = false;
     return true;
 }
 
@@ -148,10 +253,16 @@ bool SurfaceWidget::event(QEvent* event) {
 }
 
 void SurfaceWidget::showEvent(QShowEvent* event) {
+    Borrow();
     sinceShow_ = true;
     paintedSinceShow_ = QRegion();
     QWidget::showEvent(event);
     ControlAccess::SurfaceResized(control_);
+}
+
+void SurfaceWidget::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) GiveBack();
+    QWidget::hideEvent(event);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

@@ -35,6 +35,19 @@ public:
     // Counts the times the image was replaced (canvases on it must follow).
     unsigned Generation() const { return generation_; }
 
+    // A surface that lies over its parent's keeps its pixels, while it is shown, in the
+    // part of the parent's image it covers, whose pixels are never seen, instead of in
+    // an image of its own (a page over its page control: the window's picture is held
+    // once). The parent leaves that part alone (Lent). When hidden, or when another
+    // borrower takes the same part, the surface copies its pixels into an image of its
+    // own again; where the parent's image cannot hold it, it keeps its own.
+    void SetBorrowsFromParent(bool value);
+    bool BorrowsFromParent() const { return borrowsFromParent_; }
+    // The parts of this image that shown children keep their pixels in.
+    QRegion Lent() const;
+    // The surfaces keeping their pixels in this image.
+    const std::vector<SurfaceWidget*>& Borrowers() const { return borrowers_; }
+
     // The graphic control the mouse went down on (kept until the buttons are released)
     // and the one under the mouse.
     TControl* captured = nullptr;
@@ -62,8 +75,23 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The part of the lender's image under this widget, null when the lender's image
+    // cannot hold it.
+    QImage LenderPart(QSize size) const;
+    bool Viewing() const { return lender_ != nullptr && viewing_; }
+    // Starts keeping the pixels in the parent's image (shown), or in an own image again.
+    void Borrow();
+    bool GiveBack();  // false when a worker thread draws here now
+    // The lender's image is about to be replaced: every borrower moves its pixels into
+    // the new one (or into an image of its own) while the old one still lives.
+    void MoveBorrowers();
+    // Takes part (a view of the lender's image) or an own image of the same size,
+    // keeping what the present image shows.
+    void Rebind(QImage part);
+
     // True when a paint of painted copied all of area that can be seen.
     bool Covers(const QRegion& painted, const QRegion& area) const;
 
@@ -75,6 +103,11 @@ private:
     // From a show until Qt's request to repaint after it: what was copied meanwhile.
     bool sinceShow_ = false;
     QRegion paintedSinceShow_;
+    bool borrowsFromParent_ = false;
+    SurfaceWidget* lender_ = nullptr;   // while shown and borrowing
+    bool viewing_ = false;              // image_ is a part of the lender's image
+    QPoint viewAt_;                     // where, in the lender's image
+    std::vector<SurfaceWidget*> borrowers_;
 
 public:
     bool listedDirty = false;

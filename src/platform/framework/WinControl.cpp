@@ -434,9 +434,10 @@ void TWinControl::PaintSurface(const TRect& area) {
     if (a.IsEmpty()) return;
     {
         RepaintScope scope;
-        if (!ControlStyle().Contains(csOpaque) && !erased) {
+        if (!ControlStyle().Contains(csOpaque) && !erased) {  // not where children keep their pixels
             QPainter p(&surface_->Surface());
-            p.fillRect(QRectOf(a), QColor::fromRgb(PixelOfColor(Color())));
+            for (const QRect& r : QRegion(QRectOf(a)) - surface_->Lent())
+                p.fillRect(r, QColor::fromRgb(PixelOfColor(Color())));
         }
         TCanvas* canvas = SurfaceCanvas();
         const int saved = canvas->SaveState();
@@ -553,6 +554,11 @@ std::vector<TCanvas*> ControlAccess::SurfaceCanvases(TWinControl* c) {
     for (TControl* child : c->graphicChildren_)
         if (auto* graphic = dynamic_cast<TGraphicControl*>(child); graphic && graphic->canvas_)
             canvases.push_back(graphic->canvas_.get());
+    if (c->surface_)  // children keeping their pixels in this image move when it is replaced
+        for (SurfaceWidget* borrower : c->surface_->Borrowers()) {
+            const std::vector<TCanvas*> theirs = SurfaceCanvases(borrower->Control());
+            canvases.insert(canvases.end(), theirs.begin(), theirs.end());
+        }
     return canvases;
 }
 

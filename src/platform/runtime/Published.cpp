@@ -1,6 +1,7 @@
 #include "platform/runtime/Published.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -31,6 +32,39 @@ struct Register {
 Register& TheRegister() {
     static Register r;
     return r;
+}
+
+// The publishing the libraries leave until the register is first asked: run one at a
+// time, so that a publisher asking for another class finds it too.
+struct PendingPublishers {
+    std::mutex lock;
+    std::recursive_mutex running;  // held while they run; a publisher may ask again
+    std::deque<bool (*)()> list;
+    std::atomic<bool> any{false};
+};
+
+PendingPublishers& Pending() {
+    static PendingPublishers pending;
+    return pending;
+}
+
+void PublishPending() {
+    PendingPublishers& pending = Pending();
+    if (!pending.any.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::recursive_mutex> running(pending.running);
+    for (;;) {
+        bool (*publish)() = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(pending.lock);
+            if (pending.list.empty()) {
+                pending.any.store(false, std::memory_order_release);
+                return;
+            }
+            publish = pending.list.front();
+            pending.list.pop_front();
+        }
+        publish();
+    }
 }
 
 const TTypeInfo* Keep(TTypeInfo info) {
@@ -244,8 +278,17 @@ void fw::detail::AddInherited(TClassInfo& info, const AnsiString& name) {
     if (!HasName(info.Order, name)) info.Order.push_back(name);
 }
 
+bool fw::PublishOnFirstUse(bool (*publish)()) {
+    PendingPublishers& pending = Pending();
+    std::lock_guard<std::mutex> guard(pending.lock);
+    pending.list.push_back(publish);
+    pending.any.store(true, std::memory_order_release);
+    return true;
+}
+
 const TClassInfo* GetClassInfo(const TObject* Instance) {
     if (Instance == nullptr) return nullptr;
+    PublishPending();
     Register& r = TheRegister();
     std::lock_guard<std::mutex> guard(r.lock);
     const std::type_index type(typeid(*Instance));
@@ -299,6 +342,7 @@ bool IsStoredProp(TObject* Instance, const TPropInfo* PropInfo) {
 }
 
 const TClassInfo* GetClass(const AnsiString& ClassName) {
+    PublishPending();
     Register& r = TheRegister();
     std::lock_guard<std::mutex> guard(r.lock);
     for (const auto& [_, info] : r.classes)
@@ -477,7 +521,7 @@ void SetPropValue(TObject* Instance, const AnsiString& PropName, const Variant& 
 
 namespace {
 
-const bool kRuntimePublished = [] {
+const bool kRuntimePublished = fw::PublishOnFirstUse([] {
     fw::Publish<TPersistent>("TPersistent");
     fw::Publish<TComponent, TPersistent>("TComponent")
         .String("Name", &TComponent::Name, &TComponent::SetName)
@@ -487,6 +531,6 @@ const bool kRuntimePublished = [] {
     fw::Publish<TCollection, TPersistent>("TCollection");
     fw::Publish<TCollectionItem, TPersistent>("TCollectionItem");
     return true;
-}();
+});
 
 }  // namespace

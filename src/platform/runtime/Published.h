@@ -179,6 +179,13 @@ void StateOrder(TClassInfo& info, std::vector<AnsiString> names);
 
 namespace fw {
 
+// Leaves a library's publishing (a function that publishes its classes and returns
+// true) until the register of published classes is first asked for a class or an
+// object's class, so that the program does not spend its start on it; returns true.
+// The usual place is a constant at namespace scope:
+//     const bool kPublished = fw::PublishOnFirstUse([] { fw::Publish<...>(...)...; return true; });
+bool PublishOnFirstUse(bool (*publish)());
+
 // Builds the published list of class T (base Base, TObject for none); see above.
 template <class T>
 class Publisher {

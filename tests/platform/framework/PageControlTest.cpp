@@ -1,6 +1,7 @@
 // The page control: pages in order, switching pages in code and by tabs, refusing a
 // change, hidden tabs, OnShow/OnHide/OnEnter of the pages, and pages built while
 // the window loads.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include <QTest>
 
 #include "ControlTestSupport.h"
+#include "ScreenGrab.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/Shape.h"
+#include "platform/framework/SurfaceWidget.h"
 #include "platform/graphics/Canvas.h"
 
 namespace {
@@ -143,6 +146,53 @@ TEST_F(PageControlTest, PagesResizeWithTheControl) {
     for (TTabSheet* sheet : sheets) EXPECT_EQ(sheet->BoundsRect(), Rect(4, 24, 496, 396));
 }
 
+// True when the part's pixels lie in the owner's picture (not in an image of its own).
+bool KeptInPictureOf(TWinControl* owner, TWinControl* part) {
+    const QImage& outer = static_cast<fw::detail::SurfaceWidget*>(owner->Widget())->Surface();
+    const QImage& inner = static_cast<fw::detail::SurfaceWidget*>(part->Widget())->Surface();
+    const auto begin = reinterpret_cast<std::uintptr_t>(outer.constBits());
+    const auto at = reinterpret_cast<std::uintptr_t>(inner.constBits());
+    return at >= begin && at < begin + static_cast<std::uintptr_t>(outer.sizeInBytes());
+}
+
+// The shown page keeps its pixels in the part of the control's picture it covers, so
+// the window's picture is not held twice. What is drawn there reaches the screen; a page
+// shown after another shows its own picture, nothing of what was drawn on the other in
+// the same part, within the control's frame, also after the window was hidden.
+TEST_F(PageControlTest, TheShownPageKeepsItsPixelsInTheControlsPictureAndShowsOnlyItsOwn) {
+    std::vector<TPaintBox*> boxes;
+    for (TTabSheet* sheet : sheets) boxes.push_back(Place<TPaintBox>(10, 10, 60, 40, sheet));
+    ShowForm();
+    auto expectShown = [&](TColor box, const std::string& when) {
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        FlushScreen();
+        const QImage shot = GrabScreen(pages);
+        EXPECT_EQ(shot.pixel(4 + 40, 24 + 30), Rgb(box)) << when;
+        EXPECT_EQ(shot.pixel(4 + 150, 24 + 100), Rgb(clBtnFace)) << when;
+        EXPECT_EQ(shot.pixel(0, 100), Rgb(clBtnHighlight)) << when;
+        EXPECT_EQ(shot.pixel(pages->Width() - 1, 100), Rgb(cl3DDkShadow)) << when;
+    };
+    const TColor colours[] = {clRed, clLime, clBlue};
+    for (std::size_t i : {0u, 1u, 2u, 0u}) {
+        pages->SetActivePage(sheets[i]);
+        expectShown(clBtnFace, "page " + std::to_string(i) + " shown");
+        EXPECT_TRUE(KeptInPictureOf(pages, sheets[i])) << i;
+        for (std::size_t other = 0; other < sheets.size(); ++other) {
+            if (other != i) {
+                EXPECT_FALSE(KeptInPictureOf(pages, sheets[other])) << i;
+            }
+        }
+        boxes[i]->Canvas()->Brush()->SetColor(colours[i]);
+        boxes[i]->Canvas()->FillRect(Rect(0, 0, 60, 40));
+        expectShown(colours[i], "drawn on page " + std::to_string(i));
+    }
+    form->Hide();
+    ShowForm();
+    QTest::qWait(100);
+    EXPECT_TRUE(KeptInPictureOf(pages, sheets[0]));
+    expectShown(clBtnFace, "shown again");
+}
+
 class PageControlLoading : public ShownForm {};
 
 TEST_F(PageControlLoading, PagesBuiltWhileLoadingShowTheStoredActivePage) {
@@ -158,6 +208,8 @@ TEST_F(PageControlLoading, PagesBuiltWhileLoadingShowTheStoredActivePage) {
         made.push_back(sheet);
     }
     control->SetActivePage(made[1]);
+    // The place of the tabs is known while loading (a window places a bar beside them).
+    EXPECT_GT(control->TabsRect().Width(), 3 * 30);
     form->EndLoading();
     ShowForm();
     EXPECT_EQ(control->ActivePage(), made[1]);

@@ -177,6 +177,36 @@ const auto kColumnPublished = fw::Publish<TColumn, TCollectionItem>("TColumn")
     .String("Title", &TColumn::Title, &TColumn::SetTitle)
     .Integer("Width", &TColumn::Width, &TColumn::SetWidth, 64);
 
+// A dial and its face, published on first use; the dial's publisher asks for the face,
+// whose publishing was left for later too.
+class TDial : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Reach() const { return reach_; }
+    void SetReach(int v) { reach_ = v; }
+
+private:
+    int reach_ = 270;
+};
+
+class TDialFace : public TDial {
+public:
+    using TDial::TDial;
+};
+
+bool faceFoundWhileDialPublished = false;
+
+const bool kDialPublished = fw::PublishOnFirstUse([] {
+    fw::Publish<TDial, TComponent>("TDial").Integer("Reach", &TDial::Reach, &TDial::SetReach, 270).Creatable();
+    faceFoundWhileDialPublished = GetClass("TDialFace") != nullptr;
+    return true;
+});
+
+const bool kDialFacePublished = fw::PublishOnFirstUse([] {
+    fw::Publish<TDialFace, TDial>("TDialFace").Creatable();
+    return true;
+});
+
 std::vector<std::string> Names(const std::vector<const TPropInfo*>& list) {
     std::vector<std::string> names;
     for (const TPropInfo* p : list) names.push_back(p->Name.str());
@@ -343,6 +373,17 @@ TEST(PublishedProperties, AClassThatStatesItsOrderListsInheritedNamesInIt) {
     EXPECT_NE(GetPropInfo(&namer, "late"), nullptr);
     TLateBase base(nullptr);
     EXPECT_EQ(Names(GetPropList(&base)), (std::vector<std::string>{"Name", "Tag", "Level", "Late"}));
+}
+
+TEST(PublishedProperties, ClassesPublishedOnFirstUseAreThereWhenFirstAskedFor) {
+    TComponent owner(nullptr);
+    auto* face = new TDialFace(&owner);
+    EXPECT_EQ(Names(GetPropList(face)), (std::vector<std::string>{"Name", "Tag", "Reach"}));
+    EXPECT_TRUE(faceFoundWhileDialPublished);
+    const TClassInfo* dial = FindClass("tdial");
+    EXPECT_TRUE(InheritsFrom(GetClass("TDialFace"), dial));
+    TComponent* made = dial->Create(&owner);
+    EXPECT_EQ(GetOrdProp(made, GetPropInfo(made, "Reach")), 270);
 }
 
 TEST(PublishedProperties, ValuesByNameAndKindByTable) {
