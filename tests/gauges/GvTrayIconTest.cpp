@@ -255,9 +255,9 @@ TEST(DockedTrayIcon, OnTheXServerAnIconShownBeforeTheTrayDocksWhenItStarts) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         desktop.Pump();
     }
-    EXPECT_EQ(desktop.Docked(), 1);
+    ASSERT_EQ(desktop.Docked(), 1);
     EXPECT_TRUE(tray.Added());
-    if (desktop.Docked() == 1) EXPECT_EQ(desktop.LeastSize(0), QSize(22, 22));
+    EXPECT_EQ(desktop.LeastSize(0), QSize(22, 22));
     tray.SetVisible(false);
 }
 
