@@ -96,14 +96,15 @@ class SystemTrayHost : public gv::TrayHost {
 public:
     explicit SystemTrayHost(HWND window) : window_(window) {}
 
-    bool Available() const override { return fw::XEmbedTrayPresent() || QSystemTrayIcon::isSystemTrayAvailable(); }
+    // On X a tray that starts later takes the icon in then.
+    bool Available() const override { return fw::XEmbedTrayMayStart() || QSystemTrayIcon::isSystemTrayAvailable(); }
 
     void Add(const TIcon& icon, const AnsiString& tip) override {
-        if (fw::XEmbedTrayPresent()) {
+        if (fw::XEmbedTrayPresent() || (fw::XEmbedTrayMayStart() && !QSystemTrayIcon::isSystemTrayAvailable())) {
             docked_ = std::make_unique<DockedIcon>(window_);
-            if (fw::DockInXEmbedTray(docked_.get())) {
+            DockedIcon* docked = docked_.get();
+            if (fw::DockInXEmbedTray(docked, [docked] { docked->show(); })) {
                 Modify(icon, tip);
-                docked_->show();
                 return;
             }
             docked_.reset();

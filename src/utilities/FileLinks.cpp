@@ -45,17 +45,32 @@ std::optional<std::string> UserDirectory(const std::string& key) {
     return std::nullopt;
 }
 
+// A folder of the desktop's user folders, else its default under the home folder.
+std::string UserFolder(const char* key, const char* fallback) {
+    return UserDirectory(key).value_or(fw::sys::JoinPath(Home(), fallback));
+}
+
 // The desktop's folder for a shell folder number; none when it has no place here.
 std::optional<std::string> LinkFolder(int folder) {
     switch (folder) {
     case 0x00:  // the desktop
     case 0x10:  // the desktop's folder
-        return UserDirectory("XDG_DESKTOP_DIR").value_or(fw::sys::JoinPath(Home(), "Desktop"));
+        return UserFolder("XDG_DESKTOP_DIR", "Desktop");
     case 0x02:  // the programs menu
     case 0x0B:  // the start menu
         return fw::sys::JoinPath(BaseFolder("XDG_DATA_HOME", ".local/share"), "applications");
     case 0x05:  // the documents
+    case 0x0C:  // the documents as the desktop shows them
         return UserDirectory("XDG_DOCUMENTS_DIR").value_or(Home());
+    case 0x07:  // the startup folder: what the desktop starts at login
+        return fw::sys::JoinPath(BaseFolder("XDG_CONFIG_HOME", ".config"), "autostart");
+    case 0x0D: return UserFolder("XDG_MUSIC_DIR", "Music");
+    case 0x0E: return UserFolder("XDG_VIDEOS_DIR", "Videos");
+    case 0x14:  // the fonts
+        return fw::sys::JoinPath(BaseFolder("XDG_DATA_HOME", ".local/share"), "fonts");
+    case 0x15: return UserFolder("XDG_TEMPLATES_DIR", "Templates");
+    case 0x27: return UserFolder("XDG_PICTURES_DIR", "Pictures");
+    case 0x28: return Home();  // the user's profile
     default:
         return std::nullopt;
     }

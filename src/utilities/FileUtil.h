@@ -113,8 +113,14 @@ int FileUnlock(int Handle, std::int64_t Offset, std::int64_t LockSize);
 // shows under the display name and opens the file with (FileLinks.cpp). The shell
 // folders with a place on a Linux desktop: the desktop (0 and 0x10: the user's
 // XDG_DESKTOP_DIR, else ~/Desktop), the programs menu and the start menu (2 and 0x0B:
-// $XDG_DATA_HOME/applications, else ~/.local/share/applications) and the documents
-// (5: XDG_DOCUMENTS_DIR, else the home folder). CreateFileLink replaces a link of the
+// $XDG_DATA_HOME/applications, else ~/.local/share/applications), the documents (5 and
+// 0x0C: XDG_DOCUMENTS_DIR, else the home folder), the startup folder (7:
+// $XDG_CONFIG_HOME/autostart, else ~/.config/autostart), music (0x0D: XDG_MUSIC_DIR,
+// else ~/Music), videos (0x0E: XDG_VIDEOS_DIR, else ~/Videos), the fonts (0x14:
+// $XDG_DATA_HOME/fonts, else ~/.local/share/fonts), templates (0x15:
+// XDG_TEMPLATES_DIR, else ~/Templates), pictures (0x27: XDG_PICTURES_DIR, else
+// ~/Pictures) and the profile (0x28: the home folder); the user folders as the user's
+// user-dirs.dirs names them. CreateFileLink replaces a link of the
 // same name only once the new one is complete; a display name that is no file name, a
 // folder with no place here or a failed write raise EOSError naming the shortcut.
 // DeleteFileLink deletes the link and reports nothing.

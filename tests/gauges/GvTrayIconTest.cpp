@@ -207,6 +207,7 @@ TEST(DockedTrayIcon, OnTheXServerPressesReleasesAndMovesArriveAsTheUserMakesThem
     tray.SetVisible(true);
     ASSERT_TRUE(tray.Added());
     ASSERT_TRUE(waitFor([&] { return desktop.Docked() == 1; }, 3000)) << "the icon asks the tray to dock it";
+    EXPECT_EQ(desktop.LeastSize(0), QSize(22, 22)) << "the icon's size hints keep it whole";
     QCoreApplication::processEvents();
     const QPoint centre = desktop.IconCentre(0);
     auto xdotool = [&](const QStringList& arguments) {
@@ -237,6 +238,27 @@ TEST(DockedTrayIcon, OnTheXServerPressesReleasesAndMovesArriveAsTheUserMakesThem
 
     tray.SetVisible(false);
     EXPECT_FALSE(tray.Added());
+}
+
+// An icon shown while the desktop has no tray yet docks in the tray that starts later.
+TEST(DockedTrayIcon, OnTheXServerAnIconShownBeforeTheTrayDocksWhenItStarts) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    TGvTrayIcon tray(nullptr);
+    tray.SetIcon(SomeIcon().get());
+    tray.SetVisible(true);
+    QCoreApplication::processEvents();
+    gvtest::StandInTray desktop(QPoint(900, 650));
+    ASSERT_TRUE(desktop.Serving());
+    QElapsedTimer waited;
+    waited.start();
+    while (desktop.Docked() == 0 && waited.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        desktop.Pump();
+    }
+    ASSERT_EQ(desktop.Docked(), 1);
+    EXPECT_TRUE(tray.Added());
+    EXPECT_EQ(desktop.LeastSize(0), QSize(22, 22));
+    tray.SetVisible(false);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -57,6 +58,10 @@ void gvtest::StandInTray::Pump() {
             event.xclient.data.l[1] != kRequestDock)
             continue;
         const auto icon = static_cast<Window>(event.xclient.data.l[2]);
+        XSizeHints hints{};
+        long supplied = 0;
+        const bool hinted = XGetWMNormalHints(display, icon, &hints, &supplied) && (hints.flags & PMinSize);
+        leastSizes_.push_back(hinted ? QSize(hints.min_width, hints.min_height) : QSize(0, 0));
         XReparentWindow(display, icon, window_, Docked() * kIconSide, 0);
         XResizeWindow(display, icon, kIconSide, kIconSide);
         XMapRaised(display, icon);

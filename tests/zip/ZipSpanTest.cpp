@@ -487,7 +487,9 @@ TEST_F(ZipSpan, MediumIsFormattedAndLabelledThroughTheDiskService) {
         int result, message;
         std::string log, said;
     } cases[] = {
+        // The medium has no label link yet: its label is asked of the service.
         {"formatted", true, true, 0, 0,
+         "ResolveDevice /dev/sdz1\nGet /dev/sdz1 IdLabel\nResolveDevice /dev/sdz1\nGet /dev/sdz1 IdLabel\n"
          "ResolveDevice /dev/sdz1\nUnmount /dev/sdz1\nFormat /dev/sdz1 vfat PKBACK# 001\nMount /dev/sdz1\n"
          "ResolveDevice /dev/sdz1\nSetLabel /dev/sdz1 PKBACK# 001\n", ""},
         {"erased", true, false, 0, 0,

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
 #include <QScopedValueRollback>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,9 +71,9 @@ private:
 
 namespace {
 
-// Follows a child's frame: its moves and the size the frame gives the form become the
-// form's bounds (the frame's place, the size inside it), the frame's state the form's
-// window state.
+// Follows a child's frame: its moves and sizes and the size the frame gives the form
+// become the form's bounds (the frame's place, the size inside it), the frame's state
+// the form's window state.
 class FrameWatch : public QObject {
 public:
     FrameWatch(TCustomForm* form, QMdiSubWindow* frame) : form_(form), frame_(frame) {
@@ -89,10 +90,14 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override {
         if (quiet) return false;
-        const bool frameMoved = object == frame_ && event->type() == QEvent::Move;
+        const bool frameChanged =
+            object == frame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
         const bool resized = object == form_->Widget() && event->type() == QEvent::Resize;
-        if ((frameMoved || resized) && frame_->isVisible() && !frame_->isMinimized()) {
-            const QSize size = resized ? form_->Widget()->size() : QSize(form_->Width(), form_->Height());
+        if ((frameChanged || resized) && frame_->isVisible() && !frame_->isMinimized()) {
+            // A frame moved and sized at once (an edge dragged, the client tiling) hears
+            // of the move first: the size is the one inside the frame as it is now, not
+            // the form's old one, which would be put back on the frame.
+            const QSize size = resized ? form_->Widget()->size() : frame_->contentsRect().size();
             Guarded(form_, [&] { ControlAccess::WidgetGeometryChanged(form_, QRect(frame_->pos(), size)); });
         }
         switch (event->type()) {
@@ -213,8 +218,8 @@ void TCustomForm::PlaceWidget() {
         return;
     }
     if (frame->isMinimized() || frame->isMaximized()) return;
-    frame->move(Left(), Top());
-    frame->resize(fw::detail::FrameSizeFor(frame, Width(), Height()));
+    // In one step: the frame's move is heard with the new size inside it.
+    frame->setGeometry(QRect(QPoint(Left(), Top()), fw::detail::FrameSizeFor(frame, Width(), Height())));
 }
 
 int TCustomForm::MDIChildCount() const {

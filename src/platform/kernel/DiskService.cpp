@@ -18,6 +18,7 @@ constexpr const char* kManagerPath = "/org/freedesktop/UDisks2/Manager";
 constexpr const char* kManager = "org.freedesktop.UDisks2.Manager";
 constexpr const char* kBlock = "org.freedesktop.UDisks2.Block";
 constexpr const char* kFilesystem = "org.freedesktop.UDisks2.Filesystem";
+constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr const char* kSystemBusSocket = "unix:path=/run/dbus/system_bus_socket";
 // Formatting writes a whole file system: the service may take a while.
 constexpr int kFormatTimeoutMs = 5 * 60 * 1000;
@@ -94,6 +95,20 @@ QString DeviceObject(Bus& bus, const std::string& device, std::string& why) {
 }
 
 }  // namespace
+
+std::optional<std::string> MediumLabel(const std::string& device) {
+    Bus bus;
+    std::string why;
+    const QString object = DeviceObject(bus, device, why);
+    if (object.isEmpty()) return std::nullopt;
+    QDBusMessage reply;
+    if (!bus.Call(object, kProperties, "Get", {QString::fromLatin1(kBlock), QStringLiteral("IdLabel")}, reply, why) ||
+        reply.arguments().isEmpty())
+        return std::nullopt;
+    const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return Bytes(value.toString());
+}
 
 std::string SetMediumLabel(const std::string& device, const std::string& label) {
     Bus bus;

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's disk service (udisks2 on the system's D-Bus) for the removable media
-// the drive calls work on: setting a medium's label, and formatting a medium. Only
+// the drive calls work on: reading and setting a medium's label, and formatting a medium. Only
 // that service may change a medium that the user, not root, has mounted; where it
 // does not run, each call says so and changes nothing.
 //
@@ -9,9 +9,15 @@
 // the service resolves to its object. Each call returns an empty text on success, or
 // what failed in the user's words: that the message bus or the disk service is not
 // there, or the service's own refusal.
+#include <optional>
 #include <string>
 
 namespace kernel {
+
+// The label of the file system on device as the service knows it (udisks2's
+// Block.IdLabel; "" for none), or nothing where the bus, the service or the device is
+// missing.
+std::optional<std::string> MediumLabel(const std::string& device);
 
 // Sets the label of the file system on device in place (udisks2's Filesystem.SetLabel).
 std::string SetMediumLabel(const std::string& device, const std::string& label);

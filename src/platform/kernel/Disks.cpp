@@ -74,10 +74,9 @@ std::string Canonical(const std::string& path) {
     return p;
 }
 
-bool IsRemovableFolder(const std::string& path) {
+bool IsNamedRemovable(const std::string& folder) {
     const char* list = std::getenv("DYNO_REMOVABLE_DISKS");
     if (!list || !*list) return false;
-    const std::string folder = Canonical(path);
     std::string all = list;
     for (std::size_t start = 0; start <= all.size();) {
         std::size_t end = all.find(':', start);
@@ -86,6 +85,14 @@ bool IsRemovableFolder(const std::string& path) {
         start = end + 1;
     }
     return false;
+}
+
+// A folder named as one, or the mount point of a medium the system marks removable.
+bool IsRemovableFolder(const std::string& path) {
+    const std::string folder = Canonical(path);
+    if (IsNamedRemovable(folder)) return true;
+    const std::optional<kernel::MountedMedium> medium = kernel::MediumAt(folder);
+    return medium && kernel::IsRemovableDevice(medium->device);
 }
 
 std::string LabelOf(const std::string& folder) {

@@ -3,15 +3,16 @@
 // and total space, volume information. Paths are the program's (Windows-1252) names.
 //
 // On this system there are no drive letters: a folder stands for a drive. Every folder
-// that exists is a fixed drive (DRIVE_FIXED), except the folders named in the
-// environment variable DYNO_REMOVABLE_DISKS (paths separated by ':'), which are
-// removable drives (DRIVE_REMOVABLE) holding one disk at a time. The root file system
+// that exists is a fixed drive (DRIVE_FIXED), except the mount points of media the
+// system marks removable and the folders named in the environment variable
+// DYNO_REMOVABLE_DISKS (paths separated by ':'), which are removable drives
+// (DRIVE_REMOVABLE) holding one disk at a time. The root file system
 // stands for C: in GetLogicalDrives, and space comes from the file system that holds
 // the path.
 //
 // A removable folder is one of two kinds (RemovableMedia.h):
 // - the mount point of a removable medium ("/media/usb"): the disk is the medium
-//   mounted there, its label the medium's own as the system lists it, set in place and
+//   mounted there, its label the medium's own where the system keeps it, set in place and
 //   the medium formatted through the desktop's disk service (DiskService.h); where
 //   that service is missing both are refused, and say so (LastVolumeProblem). While
 //   no medium is mounted at a folder that the system's table of file systems names as
@@ -38,7 +39,8 @@ constexpr UINT SEM_FAILCRITICALERRORS = 0x0001;
 constexpr UINT SEM_NOGPFAULTERRORBOX = 0x0002;
 
 
-// DRIVE_REMOVABLE for a folder named in DYNO_REMOVABLE_DISKS, DRIVE_FIXED for any other
+// DRIVE_REMOVABLE for the mount point of a removable medium or a folder named in
+// DYNO_REMOVABLE_DISKS, DRIVE_FIXED for any other
 // folder that exists (or the current folder for a null or empty root),
 // DRIVE_NO_ROOT_DIR otherwise.
 UINT GetDriveTypeA(LPCSTR rootPathName);

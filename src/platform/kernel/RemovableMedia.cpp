@@ -7,6 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/kernel/DiskService.h"
+#include "platform/kernel/FileSystemLabel.h"
+
 namespace kernel {
 
 namespace {
@@ -85,6 +88,20 @@ std::optional<MountedMedium> MediumAt(const std::string& folder) {
     return found;
 }
 
+bool IsRemovableDevice(const std::string& device) {
+    namespace fs = std::filesystem;
+    const std::string name = fs::path(SamePath(device)).filename().string();
+    if (name.empty() || name == "." || name == "..") return false;
+    fs::path entry = fs::path(Tables().blockDevices) / name;
+    std::error_code error;
+    // A partition's folder lies in its disk's.
+    if (fs::exists(entry / "partition", error)) entry = fs::canonical(entry, error).parent_path();
+    if (error) return false;
+    std::ifstream in(entry / "removable");
+    char mark = '0';
+    return in.get(mark) && mark == '1';
+}
+
 bool IsListedMountPoint(const std::string& folder) {
     std::ifstream in(Tables().fileSystems);
     std::string line;
@@ -97,7 +114,9 @@ bool IsListedMountPoint(const std::string& folder) {
     return false;
 }
 
-std::string LabelOfDevice(const std::string& device) {
+namespace {
+
+std::optional<std::string> LabelLinkTo(const std::string& device) {
     namespace fs = std::filesystem;
     const fs::path links = Tables().labelLinks;
     const std::string wanted = SamePath(device);
@@ -111,7 +130,17 @@ std::string LabelOfDevice(const std::string& device) {
         if (target.is_relative()) target = links / target;
         if (SamePath(target.string()) == wanted) return UnescapeHex(it->path().filename().string());
     }
-    return {};
+    return std::nullopt;
+}
+
+}  // namespace
+
+// udev lists only the labelled media, and runs not everywhere: a device without a link
+// is asked of the disk service, else read from the device itself.
+std::string LabelOfDevice(const std::string& device) {
+    if (auto label = LabelLinkTo(device)) return *label;
+    if (auto label = MediumLabel(device)) return *label;
+    return ReadFileSystemLabel(device).value_or(std::string());
 }
 
 }  // namespace kernel

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
@@ -139,6 +144,49 @@ TEST_F(MdiFormTest, CascadeStepsTheChildrenAndTileLaysThemSideBySide) {
         EXPECT_TRUE(client.contains(frames[i])) << i;
         for (std::size_t j = i + 1; j < frames.size(); ++j) EXPECT_FALSE(frames[i].intersects(frames[j])) << i << j;
     }
+    // The grid fills the client (but for the pixels a division leaves over), and each
+    // child has the size inside its frame.
+    long covered = 0;
+    for (const QRect& frame : frames) covered += static_cast<long>(frame.width()) * frame.height();
+    const long slack = 2L * (client.width() + client.height());
+    EXPECT_GE(covered, static_cast<long>(client.width()) * client.height() - slack);
+    for (QMdiSubWindow* frame : Area()->subWindowList()) {
+        const TCustomForm* child = children[0].get();
+        for (const auto& c : children)
+            if (c->Widget()->parentWidget() == frame) child = c.get();
+        EXPECT_EQ(QSize(child->Width(), child->Height()), frame->contentsRect().size()) << child->Caption().str();
+    }
+}
+
+// On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge
+// as a user does; the child grows to the left, its right edge stays.
+TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    TForm* child = Child("child", 200, 100, 250, 150);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->Widget()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (!frame->isVisible() && waited.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(300);
+    const int right = child->Left() + child->Width();
+    const QPoint edge = frame->mapToGlobal(QPoint(1, frame->height() / 2));
+    QProcess user;
+    user.start("xdotool", {"mousemove", QString::number(edge.x()), QString::number(edge.y()), "sleep", "0.3",
+                           "mousedown", "1", "sleep", "0.2", "mousemove", QString::number(edge.x() - 30),
+                           QString::number(edge.y()), "sleep", "0.2", "mousemove", QString::number(edge.x() - 60),
+                           QString::number(edge.y()), "sleep", "0.3", "mouseup", "1"});
+    waited.restart();
+    while (user.state() != QProcess::NotRunning && waited.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    user.waitForFinished(2000);
+    QTest::qWait(300);
+    EXPECT_EQ(child->Left(), 140);
+    EXPECT_EQ(child->Width(), 310);
+    EXPECT_EQ(child->Left() + child->Width(), right) << "the right edge stays";
+    EXPECT_EQ(child->Widget()->width(), 310);
+    EXPECT_EQ(frame->geometry().left(), 140);
 }
 
 TEST_F(MdiFormTest, AChildWithoutAnMdiFormRaisesAndStaysHidden) {

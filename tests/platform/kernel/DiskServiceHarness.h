@@ -103,10 +103,13 @@ public:
     const std::string& Address() const { return address_; }
 
     // Starts the stand-in service; the mount folder is what it answers to Mount, and
-    // refused the method it refuses ("" for none). True once it serves.
-    bool StartService(const std::string& labelLinks, const std::string& mountFolder, const std::string& refused = "") {
+    // refused the method it refuses ("" for none), label a device's label to begin with
+    // ("/dev/sdz1=LABEL", "" for none). True once it serves.
+    bool StartService(const std::string& labelLinks, const std::string& mountFolder, const std::string& refused = "",
+                      const std::string& label = "") {
         std::vector<std::string> argv{HelperBeside("disk_service_standin"), address_, Log(), labelLinks, mountFolder};
         if (!refused.empty()) argv.insert(argv.end(), {"refuse", refused});
+        if (!label.empty()) argv.insert(argv.end(), {"label", label});
         const std::string out = folder_ + "/standin.out";
         service_ = std::make_unique<Child>();
         return service_->Start(argv, out) && WaitFor([&] { return Slurp(out).find("ready") != std::string::npos; });

@@ -27,12 +27,30 @@ protected:
         char pattern[] = "/tmp/dyno-media-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = fs::canonical(pattern).string();
-        for (const char* folder : {"my stick", "empty", "plain", "links"}) fs::create_directories(root_ + "/" + folder);
+        for (const char* folder : {"my stick", "empty", "plain", "links", "card", "data"})
+            fs::create_directories(root_ + "/" + folder);
         stick_ = root_ + "/my stick";
         std::ofstream(root_ + "/mountinfo")
             << "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
             << "90 22 0:50 / " << root_ << "/my\\040stick rw - tmpfs tmpfs rw\n"  // covered by the medium
-            << "91 22 8:33 / " << root_ << "/my\\040stick rw,nosuid shared:60 - vfat /dev/sdz1 rw,uid=1000\n";
+            << "91 22 8:33 / " << root_ << "/my\\040stick rw,nosuid shared:60 - vfat /dev/sdz1 rw,uid=1000\n"
+            << "92 22 179:0 / " << root_ << "/card rw - vfat /dev/mmcblk9 rw\n"
+            << "93 22 8:2 / " << root_ << "/data rw - ext4 /dev/sdw2 rw\n";
+        // The system's block devices: the disk sdz (removable) with its partition sdz1,
+        // the card mmcblk9 (removable, no partitions), the disk sdw (fixed) with sdw2.
+        const std::string block = root_ + "/block";
+        for (const char* folder : {"devices/sdz/sdz1", "devices/mmcblk9", "devices/sdw/sdw2"})
+            fs::create_directories(root_ + "/" + folder);
+        std::ofstream(root_ + "/devices/sdz/removable") << "1\n";
+        std::ofstream(root_ + "/devices/sdz/sdz1/partition") << "1\n";
+        std::ofstream(root_ + "/devices/sdz/sdz1/removable") << "0\n";
+        std::ofstream(root_ + "/devices/mmcblk9/removable") << "1\n";
+        std::ofstream(root_ + "/devices/sdw/removable") << "0\n";
+        std::ofstream(root_ + "/devices/sdw/sdw2/partition") << "2\n";
+        fs::create_directories(block);
+        for (const char* device : {"sdz", "sdz/sdz1", "mmcblk9", "sdw", "sdw/sdw2"})
+            fs::create_directory_symlink("../devices/" + std::string(device),
+                                         block + "/" + fs::path(device).filename().string());
         std::ofstream(root_ + "/fstab") << "# the drive\n/dev/sdy1 " << root_ << "/empty vfat noauto,user 0 0\n";
         fs::create_symlink("/dev/sdz1", root_ + "/links/PKBACK#\\x20003");
         fs::create_symlink("../../sdy1", root_ + "/links/OTHER");
@@ -41,6 +59,7 @@ protected:
         tables.mountInfo = root_ + "/mountinfo";
         tables.fileSystems = root_ + "/fstab";
         tables.labelLinks = root_ + "/links";
+        tables.blockDevices = block;
         oldTables_ = kernel::SetMediaTables(tables);
         setenv("DYNO_REMOVABLE_DISKS", (stick_ + ":" + root_ + "/empty:" + root_ + "/plain").c_str(), 1);
     }
@@ -124,6 +143,40 @@ TEST_F(RemovableMedia, WithoutTheDiskServiceLabelAndFormatAreRefusedSayingWhatIs
         EXPECT_NE(LastVolumeProblem().find(c.said), std::string::npos) << LastVolumeProblem();
         EXPECT_FALSE(fs::exists(stick_ + "/.volume-label")) << "a medium's label is never a file";
     }
+}
+
+// The mount point of a medium the system marks removable (the disk of a partition holds
+// the mark) is a drive for one disk at a time, named in DYNO_REMOVABLE_DISKS or not.
+TEST_F(RemovableMedia, TheMountPointOfAMediumTheSystemMarksRemovableIsARemovableDrive) {
+    unsetenv("DYNO_REMOVABLE_DISKS");
+    const struct Case {
+        const char* what;
+        std::string folder;
+        UINT type;
+    } cases[] = {
+        {"a partition of a removable disk", stick_, DRIVE_REMOVABLE},
+        {"a removable disk without partitions", root_ + "/card", DRIVE_REMOVABLE},
+        {"a partition of a fixed disk", root_ + "/data", DRIVE_FIXED},
+        {"a folder that is no mount point", root_ + "/plain", DRIVE_FIXED},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetDriveTypeA(c.folder.c_str()), c.type) << c.what;
+    EXPECT_EQ(Label(stick_), "PKBACK# 003") << "its label is the medium's";
+    setenv("DYNO_REMOVABLE_DISKS", (root_ + "/plain").c_str(), 1);
+    EXPECT_EQ(GetDriveTypeA((root_ + "/plain").c_str()), DRIVE_REMOVABLE) << "a named folder still is one";
+}
+
+// Without udev's links (no udev) the label is the one the disk service knows.
+TEST_F(RemovableMedia, WithoutLabelLinksTheLabelIsTheDiskServicesOwn) {
+    kernel::MediaTables tables = kernel::SetMediaTables(oldTables_);
+    tables.labelLinks = root_ + "/no-links";
+    kernel::SetMediaTables(tables);
+    disktest::PrivateSystemBus bus(root_);
+    ASSERT_TRUE(bus.Started()) << disktest::Slurp(root_ + "/bus.out");
+    ASSERT_TRUE(bus.StartService(root_ + "/no-links", stick_, "", "/dev/sdz1=OLDLABEL"))
+        << disktest::Slurp(root_ + "/standin.out");
+    EXPECT_EQ(Label(stick_), "OLDLABEL");
+    ASSERT_TRUE(SetVolumeLabelA(stick_.c_str(), "NEWLABEL")) << LastVolumeProblem();
+    EXPECT_EQ(Label(stick_), "NEWLABEL");
 }
 
 }  // namespace

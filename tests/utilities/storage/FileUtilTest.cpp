@@ -327,6 +327,14 @@ TEST_F(FileLinkTest, ShortcutsAreLinkFilesInTheDesktopsFolders) {
         {"programs menu", 0x02, "", false, "home/.local/share/applications"},
         {"start menu under XDG_DATA_HOME", 0x0B, "", true, "data/applications"},
         {"documents without a user-dirs entry", 0x05, "", false, "home"},
+        {"startup folder: what the desktop starts at login", 0x07, "", false, "config/autostart"},
+        {"templates", 0x15, "", false, "home/Templates"},
+        {"templates named by user-dirs", 0x15, "XDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\n", false, "home/Vorlagen"},
+        {"music", 0x0D, "XDG_MUSIC_DIR=\"$HOME/Musik\"\n", false, "home/Musik"},
+        {"videos", 0x0E, "", false, "home/Videos"},
+        {"pictures", 0x27, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "home/Bilder"},
+        {"fonts", 0x14, "", false, "home/.local/share/fonts"},
+        {"fonts under XDG_DATA_HOME", 0x14, "", true, "data/fonts"},
     };
     Write("run 1.z8p", "test file");
     for (const Case& c : cases) {

@@ -1,12 +1,15 @@
 // A stand-in for the desktop's disk service (udisks2) on a private bus, for the tests
 // of the drive calls: it answers the calls they make, writes each to a log, and keeps
-// the labels it sets or formats as the system lists them (links named by label).
+// the labels it sets or formats as the system lists them (links named by label) and as
+// its own (Block's property IdLabel).
 //
-//   disk_service_standin <bus address> <log file> <label links folder> <mount folder> [refuse <method>]
+//   disk_service_standin <bus address> <log file> <label links folder> <mount folder>
+//                        [refuse <method>] [label <device>=<label>]...
 //
 // Devices are "/dev/<name>", objects /org/freedesktop/UDisks2/block_devices/<name>; Mount
 // answers with the mount folder given. A method named after "refuse" fails as the
-// service fails when the user may not do it. Prints "ready" when it serves.
+// service fails when the user may not do it; "label" gives a device's label to begin
+// with. Prints "ready" when it serves.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -15,10 +18,12 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusVariant>
 #include <QtDBus/QDBusVirtualObject>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -42,9 +47,9 @@ QVariantMap MapOf(const QVariant& argument) {
 
 class DiskService : public QDBusVirtualObject {
 public:
-    DiskService(QString log, QString links, QString mountFolder, QString refused)
+    DiskService(QString log, QString links, QString mountFolder, QString refused, std::map<QString, QString> labels)
         : log_(std::move(log)), links_(std::move(links)), mountFolder_(std::move(mountFolder)),
-          refused_(std::move(refused)) {}
+          refused_(std::move(refused)), labels_(std::move(labels)) {}
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -73,6 +78,9 @@ public:
             const QString label = MapOf(args.value(1)).value(QStringLiteral("label")).toString();
             Log(method + QLatin1Char(' ') + device + QLatin1Char(' ') + args.value(0).toString() + QLatin1Char(' ') + label);
             Relabel(device, label);
+        } else if (method == QLatin1String("Get") && args.value(1).toString() == QLatin1String("IdLabel")) {
+            Log(method + QLatin1Char(' ') + device + QStringLiteral(" IdLabel"));
+            reply << QVariant::fromValue(QDBusVariant(labels_[device]));
         } else if (method == QLatin1String("Unmount")) {
             Log(method + QLatin1Char(' ') + device);
         } else if (method == QLatin1String("Mount")) {
@@ -92,6 +100,7 @@ private:
         QTextStream(&file) << line << '\n';
     }
     void Relabel(const QString& device, const QString& label) {
+        labels_[device] = label;
         namespace fs = std::filesystem;
         std::error_code error;
         for (fs::directory_iterator it(links_.toStdString(), error), end; !error && it != end; it.increment(error))
@@ -101,19 +110,30 @@ private:
     }
 
     QString log_, links_, mountFolder_, refused_;
+    std::map<QString, QString> labels_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 5 && !(argc == 7 && QLatin1String(argv[5]) == QLatin1String("refuse"))) {
-        std::fprintf(stderr, "usage: %s <bus> <log> <label links> <mount folder> [refuse <method>]\n", argv[0]);
+    QString refused;
+    std::map<QString, QString> labels;
+    bool understood = argc >= 5 && argc % 2 == 1;
+    for (int i = 5; understood && i + 1 < argc; i += 2) {
+        const QString option = QString::fromLocal8Bit(argv[i]), value = QString::fromLocal8Bit(argv[i + 1]);
+        if (option == QLatin1String("refuse")) refused = value;
+        else if (option == QLatin1String("label") && value.contains(QLatin1Char('=')))
+            labels[value.section(QLatin1Char('='), 0, 0)] = value.section(QLatin1Char('='), 1);
+        else understood = false;
+    }
+    if (!understood) {
+        std::fprintf(stderr, "usage: %s <bus> <log> <label links> <mount folder> [refuse <method>] [label <device>=<label>]...\n", argv[0]);
         return 2;
     }
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[1]), QStringLiteral("standin"));
     DiskService service(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                        QString::fromLocal8Bit(argv[4]), argc == 7 ? QString::fromLocal8Bit(argv[6]) : QString());
+                        QString::fromLocal8Bit(argv[4]), refused, std::move(labels));
     if (!bus.isConnected() ||
         !bus.registerVirtualObject(QStringLiteral("/org/freedesktop/UDisks2"), &service, QDBusConnection::SubPath) ||
         !bus.registerService(QStringLiteral("org.freedesktop.UDisks2"))) {
