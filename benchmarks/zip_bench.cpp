@@ -3,7 +3,7 @@
 // packed into a new archive, and extracted again over an existing scratch file. And a
 // self-extracting archive turned back into an archive when its program is large and
 // its resource tree points many entries at one directory. And 2,000 small files
-// extracted over themselves, by the component and, on the same archive, by unzip.
+// extracted into an empty folder, by the component and, on the same archive, by unzip.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -131,9 +131,9 @@ void BM_ZipConvertZipLargeProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipConvertZipLargeProgram)->Unit(benchmark::kMillisecond);
 
-// An archive of 2,000 text files of 100 to 2,100 bytes, extracted over the files of
-// the last round (each replaced by a rename); the archive lies in the scratch folder,
-// the files in its folder "out".
+// An archive of 2,000 text files of 100 to 2,100 bytes, extracted into an empty folder:
+// each round starts from an empty "out" (emptied with the timing paused); the archive
+// lies in the scratch folder.
 struct ManyFiles {
     static constexpr int kFiles = 2000;
     BenchFolder f;
@@ -148,6 +148,12 @@ struct ManyFiles {
         f.zip.SetRootDir("");
         std::filesystem::create_directories(f.scratch / "out");
     }
+    void EmptyOutput(benchmark::State& state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(f.scratch / "out");
+        std::filesystem::create_directories(f.scratch / "out");
+        state.ResumeTiming();
+    }
 };
 
 void BM_ZipExtractManySmallFiles(benchmark::State& state) {
@@ -155,6 +161,7 @@ void BM_ZipExtractManySmallFiles(benchmark::State& state) {
     m.f.zip.SetExtrBaseDir((m.f.scratch / "out").c_str());
     m.f.zip.SetExtrOptions(ExtrOpts{ExtrOverWrite});
     for (auto _ : state) {
+        m.EmptyOutput(state);
         m.f.zip.SetFileName("many.zip");
         m.f.zip.Extract();
         if (m.f.zip.SuccessCnt() != ManyFiles::kFiles) state.SkipWithError("not every file was extracted");
@@ -168,8 +175,10 @@ void BM_UnzipToolExtractManySmallFiles(benchmark::State& state) {
     ManyFiles m;
     const std::string command = "unzip -o -qq " + ziptest::Quote(m.f.scratch / "many.zip") + " -d " +
                                 ziptest::Quote(m.f.scratch / "out");
-    for (auto _ : state)
+    for (auto _ : state) {
+        m.EmptyOutput(state);
         if (ziptest::RunCommand(command) != 0) state.SkipWithError("unzip failed");
+    }
     state.counters["files"] = ManyFiles::kFiles;
 }
 BENCHMARK(BM_UnzipToolExtractManySmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();

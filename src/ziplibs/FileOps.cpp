@@ -175,6 +175,43 @@ int ReplaceFile(const std::string& source, const std::string& target) {
     return 0;
 }
 
+namespace {
+
+// Renames source to target unless target exists: 0, EEXIST, or another errno (EINVAL
+// where the file system cannot do it).
+int RenameToFreeName(const std::string& source, const std::string& target) {
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno;
+}
+
+bool CanRetryWithReplace(int err) { return err == EEXIST || err == EINVAL || err == ENOSYS; }
+
+}  // namespace
+
+std::vector<Placement> PutFilesInPlace(const std::vector<WaitingFile>& files, const SyncFunc& sync) {
+    std::vector<Placement> placed(files.size());
+    std::vector<std::size_t> replacing;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].replaces) {
+            replacing.push_back(i);
+        } else if (int err = RenameToFreeName(files[i].temp, files[i].target); err != 0) {
+            if (CanRetryWithReplace(err)) replacing.push_back(i);
+            else placed[i].error = err;
+        }
+    }
+    if (!replacing.empty()) {
+        std::vector<std::string> temps;
+        for (std::size_t i : replacing) temps.push_back(files[i].temp);
+        int syncError = sync(temps);
+        for (std::size_t i : replacing)
+            placed[i] = syncError != 0 ? Placement{syncError, true}
+                                       : Placement{ReplaceFile(files[i].temp, files[i].target), false};
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (placed[i].error != 0) unlink(files[i].temp.c_str());
+    return placed;
+}
+
 unsigned DefaultFileMode() {
     // The umask can only be read by setting it; /proc shows it without a change.
     if (FILE* f = std::fopen("/proc/self/status", "r")) {

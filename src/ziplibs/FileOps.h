@@ -4,6 +4,7 @@
 // removing files (to the trash when undo is wanted) and time stamps.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,30 @@ using fw::sys::SetModificationTime;
 // Writes what the file systems holding the given files have cached to their disks, one
 // sync per file system however many files lie on it. Returns 0 or the first errno.
 int SyncFileSystems(const std::vector<std::string>& files);
+
+// A complete file waiting in a temporary beside its target. replaces: the target
+// existed when the file was made.
+struct WaitingFile {
+    std::string temp, target;
+    bool replaces = false;
+};
+// How one waiting file fared: error 0 when it is in place; unwritten when it was held
+// back because the sync failed.
+struct Placement {
+    int error = 0;
+    bool unwritten = false;
+};
+using SyncFunc = std::function<int(const std::vector<std::string>&)>;
+
+// Puts waiting files in place by renames, one Placement per file; a file that is not
+// put in place is removed. A file whose target was free takes the name only while it
+// is still free: no old file is at stake, so it needs no sync. The others replace
+// whole files and wait for one sync of their file systems first, so that after a crash
+// no rename has put data not yet on the disk over a complete old file; when the sync
+// fails none of them replaces its target. A target that appeared meanwhile makes its
+// file one of these, as does a file system that cannot rename without replacing.
+std::vector<Placement> PutFilesInPlace(const std::vector<WaitingFile>& files,
+                                       const SyncFunc& sync = SyncFileSystems);
 
 // Moves source over target in one step. When they are on different file systems the
 // source is first copied beside the target. Returns 0 or an errno.

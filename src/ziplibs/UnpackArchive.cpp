@@ -66,9 +66,9 @@ private:
     std::string ShownName(const ArchiveEntry& e) const;
     bool Selected(const std::string& shown) const;
     bool ExtractOne(std::size_t index);
-    // Extracted files wait complete in temporaries beside their targets; one sync of
-    // their file systems, then each replaces its target by a rename. Returns how many
-    // of them could not be put in place.
+    // Extracted files wait complete in temporaries beside their targets, then each
+    // takes its target's name by a rename (PutFilesInPlace: those replacing existing
+    // files after one sync). Returns how many of them could not be put in place.
     int PutInPlace();
     bool Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why);
     std::optional<TraditionalCipher> Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
@@ -101,6 +101,7 @@ private:
     struct Extracted {
         std::string temp, target, relative, shown;
         std::uint32_t dosDateTime = 0;
+        bool replaces = false;  // the target existed before this run
     };
     std::vector<Extracted> extracted_;
     std::unordered_map<std::string, std::size_t> waitingFor_;  // target -> its file in extracted_
@@ -265,11 +266,13 @@ bool Unpacker::ExtractOne(std::size_t index) {
     std::string relative = RelativeTarget(shown);
     std::string target = JoinPath(base_, relative);
 
+    bool foundOnDisk = false;  // an existing file the extracted one will replace
     if (!p_.Test) {
         // A file of this run that waits for the target stands for it already.
         const Extracted* waiting = Waiting(target);
         struct stat st {};
-        bool exists = waiting || lstat(target.c_str(), &st) == 0;
+        foundOnDisk = !waiting && lstat(target.c_str(), &st) == 0;
+        bool exists = waiting || foundOnDisk;
         if (exists && !waiting && S_ISDIR(st.st_mode))
             return Skip(shown, stGeneralExtractError, kErrWrite, target + " is a directory");
         std::uint32_t existingTime = waiting ? waiting->dosDateTime : DosDateTimeFromTime(st.st_mtime);
@@ -326,8 +329,9 @@ bool Unpacker::ExtractOne(std::size_t index) {
     chmod(temp.c_str(), ModeOf(e));
     SetModificationTime(temp, TimeOfStamp(e.header.dosDateTime));
     out.Release();
-    Extracted file{temp, target, relative, shown, e.header.dosDateTime};
+    Extracted file{temp, target, relative, shown, e.header.dosDateTime, foundOnDisk};
     if (Extracted* earlier = Waiting(target)) {
+        file.replaces = earlier->replaces;
         unlink(earlier->temp.c_str());  // replaced by this entry before it ever reached the target
         *earlier = std::move(file);
     } else {
@@ -338,24 +342,17 @@ bool Unpacker::ExtractOne(std::size_t index) {
 }
 
 int Unpacker::PutInPlace() {
-    std::vector<std::string> temps;
-    for (const Extracted& file : extracted_) temps.push_back(file.temp);
+    std::vector<WaitingFile> waiting;
+    waiting.reserve(extracted_.size());
+    for (const Extracted& file : extracted_) waiting.push_back({file.temp, file.target, file.replaces});
+    std::vector<Placement> placed = PutFilesInPlace(waiting);
     int failed = 0;
-    if (int err = SyncFileSystems(temps); err != 0) {
-        // Data that may not have reached the disk never replace a file.
-        for (const Extracted& file : extracted_) {
-            unlink(file.temp.c_str());
-            Skip(file.shown, stGeneralExtractError, kErrWrite, "cannot write " + file.target + ": " + std::strerror(err));
-        }
-        failed = static_cast<int>(extracted_.size());
-        extracted_.clear();
-        waitingFor_.clear();
-        return failed;
-    }
-    for (const Extracted& file : extracted_) {
-        if (int err = ReplaceFile(file.temp, file.target); err != 0) {
-            unlink(file.temp.c_str());
-            Skip(file.shown, stGeneralExtractError, kErrWrite, "cannot create " + file.target + ": " + std::strerror(err));
+    for (std::size_t i = 0; i < extracted_.size(); ++i) {
+        const Extracted& file = extracted_[i];
+        if (placed[i].error != 0) {
+            Skip(file.shown, stGeneralExtractError, kErrWrite,
+                 (placed[i].unwritten ? "cannot write " : "cannot create ") + file.target + ": " +
+                     std::strerror(placed[i].error));
             ++failed;
         } else if (p_.Verbose) {
             ch_.Info("extracting: " + file.relative);
