@@ -82,18 +82,18 @@ public:
         TCheckBox* brakeRuns[4] = {Form1->showtest1, Form1->showtest2, Form1->showtest3, Form1->showtest4};
         for (int s = 0; s < 4; ++s) {
             runs[s]->SetItemIndex(s);
-            analogRuns[s]->SetItemIndex(s + 1);
+            Quietly(analogRuns[s], [&] { analogRuns[s]->SetItemIndex(s + 1); });
             brakeRuns[s]->SetChecked(brake);
         }
         for (int axis : {0, 1}) {  // speed, rpm
-            Form1->scalegroup->SetItemIndex(axis);
+            Quietly(Form1->scalegroup, [&] { Form1->scalegroup->SetItemIndex(axis); });
             update_graph_page();
             fw::QueueAnswer(fw::BoxAnswer::Print());
             print_graphic_report();
             fw::ClearAnswers();
         }
         for (int scale : {0, 1, 2}) {  // power, speed, rpm
-            Form1->vskala->SetItemIndex(scale);
+            Quietly(Form1->vskala, [&] { Form1->vskala->SetItemIndex(scale); });
             redraw_graphs();
             if (scale == 2) continue;  // the printout has the power and the speed scale
             fw::QueueAnswer(fw::BoxAnswer::Form(mrOk));
@@ -106,6 +106,17 @@ public:
     }
 
 private:
+    // A choice made without the control's click handler: each choice's handler would
+    // draw the whole page again, once for every choice before the one view drawn after
+    // all of them are made.
+    template <typename Change>
+    static void Quietly(TControl* control, Change change) {
+        TNotifyEvent handler = std::move(control->OnClick);
+        control->OnClick = nullptr;
+        change();
+        control->OnClick = std::move(handler);
+    }
+
     // The race window's start picture with its proposed end speed, then the race up to
     // it for at most a few hundred frames.
     static void Race() {
