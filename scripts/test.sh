@@ -77,22 +77,25 @@ label="(threads|widgets_threads|serialport)" \
 # fuzz/corpus/<reader>), two at a time. New inputs they find stay in
 # build/sanitize/fuzz-runs/found-<reader>, the report of each run beside them.
 fuzz_dir=$sanitize_dir/fuzz-runs
-fuzz_reader() {  # <reader> <largest input>
-  local reader=$1 max_len=$2 corpus=("$fuzz_dir/found-$1" "$fuzz_dir/seeds-$1")
+fuzz_reader() {  # <reader> <largest input> [<share of FUZZ_SECONDS>]
+  local reader=$1 max_len=$2 share=${3:-1} corpus=("$fuzz_dir/found-$1" "$fuzz_dir/seeds-$1")
   rm -rf "$fuzz_dir/seeds-$reader" "$fuzz_dir/$reader.failed"
   mkdir -p "$fuzz_dir/found-$reader" "$fuzz_dir/seeds-$reader"
   [ -d "$repo_root/fuzz/corpus/$reader" ] && corpus+=("$repo_root/fuzz/corpus/$reader")
   (cd "$fuzz_dir" && LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
      "$sanitize_dir/bin/${reader}_fuzzer" --seeds="$fuzz_dir/seeds-$reader" \
-     -max_total_time="${FUZZ_SECONDS:-15}" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
+     -max_total_time="$(( ${FUZZ_SECONDS:-15} * share ))" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
      -print_final_stats=1 "${corpus[@]}") >"$fuzz_dir/$reader.log" 2>&1 || touch "$fuzz_dir/$reader.failed"
 }
 mkdir -p "$fuzz_dir"
-# The largest input of each reader: a test file's record is 340,856 bytes at most.
-for run in gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 test_file_views:400000 \
+# The largest input of each reader: a test file's record is 340,856 bytes at most. The
+# views of a loaded test file (every page drawn and printed for four slots) take a few
+# seconds an input under the sanitizers, so that target runs four times as long.
+for run in test_file_views:400000:4 gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 \
            fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  fuzz_reader "${run%%:*}" "${run#*:}" &
+  IFS=: read -r reader max_len share <<<"$run"
+  fuzz_reader "$reader" "$max_len" "${share:-1}" &
 done
 wait
 failed=$(cd "$fuzz_dir" && ls -- *.failed 2>/dev/null | sed 's/\.failed$//' || true)
