@@ -5,16 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include <QApplication>
 #include <QCursor>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "HoverMove.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Messages.h"
 #include "platform/framework/QtBridge.h"
@@ -37,12 +36,7 @@ protected:
         QTest::mouseMove(W(), to);
         QTest::mouseRelease(W(), button, {}, to);
     }
-    // The pointer moved over the chart with no button held, delivered at once. (QTest moves
-    // the real pointer then, whose motion an X server reports only later.)
-    void Hover(QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, at, W()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(W(), &move);
-    }
+    void Hover(QPoint at) { HoverMove(W(), at); }
     double XLow() const { return chart->GetScalePropsX1()->RangeLow(); }
     double XHigh() const { return chart->GetScalePropsX1()->RangeHigh(); }
     double YLow() const { return chart->GetScalePropsY1()->RangeLow(); }
