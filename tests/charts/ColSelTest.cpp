@@ -40,11 +40,13 @@ protected:
         for (int i = 0; i < sel->Items()->Count(); ++i) t.push_back(sel->Items()->Strings(i).str());
         return t;
     }
-    // The open list's picture with the rectangle of line index.
+    // The open list's picture with the rectangle of line index, scrolled into view.
     QImage OpenList(int index, QRect& line) {
         sel->SetDroppedDown(true);
         QAbstractItemView* view = sel->ComboBox()->view();
-        line = view->visualRect(view->model()->index(index, 0));
+        const QModelIndex item = view->model()->index(index, 0);
+        view->scrollTo(item);  // the list shows DropDownCount lines: bring the line into them
+        line = view->visualRect(item);
         QImage image = view->grab().toImage();
         sel->SetDroppedDown(false);
         return image;
@@ -171,8 +173,9 @@ TEST_F(ColSelTest, LinesShowTheBarAndTheEditMarkerOnlyWhereItBelongs) {
     // Too narrow a bar carries no marker.
     sel->SetColorBarWidth(11);
     list = OpenList(4, line);
-    EXPECT_EQ(list.pixel(line.left() + 5, markerY) & 0xFFFFFF, Rgb(clNavy));
-    EXPECT_EQ(list.pixel(line.left() + 11, markerY) & 0xFFFFFF, Rgb(clNavy));
+    const int narrowY = line.top() + line.height() / 2;
+    EXPECT_EQ(list.pixel(line.left() + 5, narrowY) & 0xFFFFFF, Rgb(clNavy));
+    EXPECT_EQ(list.pixel(line.left() + 11, narrowY) & 0xFFFFFF, Rgb(clNavy));
 }
 
 TEST_F(ColSelTest, ADisabledSelectorShowsItsBarInSilver) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "HoverMove.h"
 #include "platform/framework/Forms.h"
 #include "platform/graphics/Canvas.h"
 #include "charts/Plot3D.h"
@@ -314,7 +315,7 @@ class Plot3DMouse : public Plot3DWindow {
 protected:
     QWidget* W() const { return plot->Widget(); }
     void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseMove(W(), from);
+        HoverMove(W(), from);
         QTest::mousePress(W(), button, {}, from);
         QTest::mouseMove(W(), (from + to) / 2);
         QTest::mouseMove(W(), to);
@@ -363,12 +364,12 @@ TEST_F(Plot3DMouse, TheCellUnderTheMouseIsReported) {
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) {
             const TPoint m = CellMiddle(i, j);
-            QTest::mouseMove(W(), QPoint(m.x, m.y));
+            HoverMove(W(), QPoint(m.x, m.y));
             EXPECT_TRUE(over);
             EXPECT_EQ(col, i);
             EXPECT_EQ(row, j);
         }
-    QTest::mouseMove(W(), QPoint(3, 3));
+    HoverMove(W(), QPoint(3, 3));
     EXPECT_FALSE(over);
     EXPECT_EQ(col, 0);
 }

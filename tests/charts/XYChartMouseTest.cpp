@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "HoverMove.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Messages.h"
 #include "platform/framework/QtBridge.h"
@@ -35,6 +36,7 @@ protected:
         QTest::mouseMove(W(), to);
         QTest::mouseRelease(W(), button, {}, to);
     }
+    void Hover(QPoint at) { HoverMove(W(), at); }
     double XLow() const { return chart->GetScalePropsX1()->RangeLow(); }
     double XHigh() const { return chart->GetScalePropsX1()->RangeHigh(); }
     double YLow() const { return chart->GetScalePropsY1()->RangeLow(); }
@@ -134,11 +136,11 @@ TEST_F(ChartMouse, DraggingTheNearestCrossHair) {
 TEST_F(ChartMouse, PositionIsTrackedInsideTheArea) {
     bool lastInside = false;
     chart->OnMouseMoveInChart = [&](TObject*, bool in, TShiftState, double, double) { lastInside = in; };
-    QTest::mouseMove(W(), At(60, 30));
+    Hover(At(60, 30));
     EXPECT_TRUE(lastInside);
     EXPECT_NEAR(chart->GetMousePosX(), 60, 1);
     EXPECT_NEAR(chart->GetMousePosY(), 30, 1);
-    QTest::mouseMove(W(), QPoint(5, 5));
+    Hover(QPoint(5, 5));
     EXPECT_FALSE(lastInside);
     EXPECT_NEAR(chart->GetMousePosX(), 60, 1) << "the last position inside is kept";
 }
@@ -201,7 +203,7 @@ TEST_F(ChartMouse, EachModeShowsItsPointerInsideTheArea) {
     chart->MouseCursorFixed = false;
     for (const Case& c : cases) {
         chart->SetMouseAction(c.mode);
-        QTest::mouseMove(W(), At(60, 30));
+        Hover(At(60, 30));
         EXPECT_EQ(chart->Cursor(), c.expect) << "mode " << int(c.mode);
         if (c.expect > 0) {
             const QCursor shown = W()->cursor();
@@ -210,7 +212,7 @@ TEST_F(ChartMouse, EachModeShowsItsPointerInsideTheArea) {
             EXPECT_EQ(shown.pixmap().toImage(), fw::detail::QtCursorOf(c.expect).pixmap().toImage())
                 << "mode " << int(c.mode);
         }
-        QTest::mouseMove(W(), QPoint(5, 5));
+        Hover(QPoint(5, 5));
         EXPECT_EQ(chart->Cursor(), crDefault) << "outside the area, mode " << int(c.mode);
     }
     // The four pictures differ from each other.
@@ -226,13 +228,13 @@ TEST_F(ChartMouse, EachModeShowsItsPointerInsideTheArea) {
 TEST_F(ChartMouse, OtherModesKeepThePointerAndAFixedPointerStaysTheDefault) {
     chart->MouseCursorFixed = false;
     chart->SetMouseAction(maPan);
-    QTest::mouseMove(W(), At(60, 30));
+    Hover(At(60, 30));
     chart->SetMouseAction(maRubberBand);
-    QTest::mouseMove(W(), At(70, 40));
+    Hover(At(70, 40));
     EXPECT_EQ(chart->Cursor(), crChartHand) << "a mode without a pointer of its own leaves it";
     chart->MouseCursorFixed = true;
     chart->SetMouseAction(maZoomWind);
-    QTest::mouseMove(W(), At(80, 40));
+    Hover(At(80, 40));
     EXPECT_EQ(chart->Cursor(), crDefault);
 }
 

@@ -3,6 +3,8 @@
 // place widgets on (widgets paint only on a window that is on the screen).
 #include <memory>
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
@@ -25,6 +27,10 @@ inline std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
 class ShownForm : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The pointer starts off the window: where an earlier test left it, over the
+        // same place of its own window, a move there would be no move at all.
+        QCursor::setPos(0, 0);
+        QCoreApplication::processEvents();
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(bsNone);
         form->SetBounds(20, 20, 520, 420);
