@@ -4,6 +4,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ struct BusyState {
     std::int64_t lastAnswerNs = 0;
     bool answering = false;
     bool deliveryQueued = false;
+    // Work called the kernel's waits since the event loop last waited at its top level:
+    // the work may still be under way (a test loop lets the event loop run in between).
+    bool workSinceIdle = false;
     std::vector<QPointer<QWidget>> heldCloses;  // the forms' windows
 };
 
@@ -49,7 +53,9 @@ void DeliverHeldClosesNow() {
     BusyState& s = Busy();
     s.deliveryQueued = false;
     if (s.heldCloses.empty() || s.answering) return;
-    if (QApplication::activeModalWidget() != nullptr) return;  // again at the next idle moment
+    // Inside a modal window, or run by work that lets the event loop turn: again at the
+    // next idle moment of the top level.
+    if (QApplication::activeModalWidget() != nullptr || s.workSinceIdle) return;
     const std::vector<QPointer<QWidget>> held = std::move(s.heldCloses);
     s.heldCloses.clear();
     for (const QPointer<QWidget>& widget : held)
@@ -104,6 +110,10 @@ private:
 void OnEventLoopIdle() {
     BusyState& s = Busy();
     s.lastIdleNs = kernel::WallNs();
+    // A modal window's own loop waits inside the work that showed it: only the top
+    // level's wait says the work is done.
+    if (QThread::currentThread()->loopLevel() > 1) return;
+    s.workSinceIdle = false;
     if (s.heldCloses.empty() || s.deliveryQueued || s.answering) return;
     s.deliveryQueued = true;
     QTimer::singleShot(0, [] { DeliverHeldClosesNow(); });
@@ -113,6 +123,7 @@ void OnEventLoopIdle() {
 
 void fw::AnswerWindowSystem() {
     BusyState& s = Busy();
+    if (IsMainThread()) s.workSinceIdle = true;
     if (s.answering || !qApp || !IsMainThread() || QGuiApplication::platformName() != "xcb") return;
     const std::int64_t now = kernel::WallNs();
     if (now - s.lastIdleNs < kBusyAfterNs || now - s.lastAnswerNs < kAnswerEveryNs) return;
