@@ -27,7 +27,7 @@ namespace {
 
 // Its own Enabled replaces the control's.
 const bool kColSelPublished = [] {
-    fw::Publish<TColSel, TWinControl>("TColSel")
+    fw::Publish<TColSel, TCustomComboBox>("TColSel")
         .Integer("ColorBarWidth", &TColSel::ColorBarWidth, &TColSel::SetColorBarWidth, 30)
         .Boolean("Enabled", &TColSel::Enabled, &TColSel::SetEnabled, true)
         .Integer("NumColors", &TColSel::NumColors, &TColSel::SetNumColors, 20)

@@ -11,6 +11,7 @@
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
+#include "platform/runtime/Strings.h"
 
 namespace {
 
