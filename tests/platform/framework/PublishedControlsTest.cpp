@@ -1,5 +1,8 @@
 // The controls' shared published properties, read and written by name as the
 // property storage does, on a button of a shown form.
+#include <string>
+#include <vector>
+
 #include "ControlTestSupport.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/ComboBox.h"
@@ -47,8 +50,14 @@ TEST_F(PublishedControlsTest, PositionAlignmentAndFontByName) {
     EXPECT_EQ(button->Font()->Style(), (TFontStyles{fsBold, fsUnderline}));
     EXPECT_EQ(GetStrProp(button, GetPropInfo(button, "Name")), "OkButton");
     EXPECT_EQ(GetPropInfo(button, "Caption"), nullptr);  // each control class publishes its own text
+    // A panel lists the windowed control's properties, then its edge and repaint.
     auto* panel = Place<TPanel>(0, 0, 50, 50);
-    EXPECT_EQ(GetPropList(panel).size(), GetPropList(button).size());
+    std::vector<std::string> names;
+    for (const TPropInfo* p : GetPropList(panel)) names.push_back(p->Name.str());
+    ASSERT_EQ(names.size(), GetPropList(button).size() + 6);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 6, names.end()),
+              (std::vector<std::string>{"BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
+                                        "FullRepaint"}));
 }
 
 // The reading order, look, input method and edit options by name: their defaults are
