@@ -492,8 +492,8 @@ private:
     bool showHint_ = false;
     bool parentShowHint_ = true;
     struct {
-        bool color = false, showHint = false;
-    } parentGiven_;  // ParentColor, ParentShowHint set while loading
+        bool color = false, showHint = false, biDiMode = false, ctl3D = false;
+    } parentGiven_;  // ParentColor, ParentShowHint, ParentBiDiMode, ParentCtl3D set while loading
     TAlign align_ = alNone;
     TAnchors anchors_ = {akLeft, akTop};
     // The place the anchors keep and the parent's client size it was taken in.

@@ -104,3 +104,31 @@ TEST_F(PublishedControlsTest, LookInputAndEditOptionsByNameWithTheirDefaults) {
     EXPECT_EQ(edit->PasswordChar(), '*');
     EXPECT_TRUE(IsStoredProp(edit, password));
 }
+
+// Stored lines come back in any order: a parent flag given while the window loads is
+// kept when the property it follows comes after it, and the control takes the
+// parent's value when the loading ends.
+TEST_F(PublishedControlsTest, AParentFlagGivenWhileLoadingOutlivesTheValueAfterIt) {
+    struct Case {
+        const char* flag;
+        const char* value;
+        Variant given;
+    };
+    const Case cases[] = {{"ParentColor", "Color", Variant(0x123456)},
+                          {"ParentShowHint", "ShowHint", Variant(true)},
+                          {"ParentBiDiMode", "BiDiMode", Variant("bdRightToLeft")},
+                          {"ParentCtl3D", "Ctl3D", Variant(false)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        form->BeginLoading();
+        auto* edit = new TEdit(form.get());
+        edit->SetParent(form.get());
+        SetPropValue(edit, c.flag, Variant(true));
+        SetPropValue(edit, c.value, c.given);
+        EXPECT_EQ(VarToStr(GetPropValue(edit, c.flag)), "True");
+        form->EndLoading();
+        EXPECT_EQ(VarToStr(GetPropValue(edit, c.flag)), "True");
+        EXPECT_EQ(VarToStr(GetPropValue(edit, c.value)), VarToStr(GetPropValue(form.get(), c.value)));
+        delete edit;
+    }
+}
