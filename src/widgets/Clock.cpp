@@ -38,7 +38,7 @@ const bool kClockPublished = fw::PublishOnFirstUse([] {
     const auto [hour, setHour] = AlarmElement(1);
     const auto [minute, setMinute] = AlarmElement(2);
     const auto [second, setSecond] = AlarmElement(3);
-    fw::Publish<C, TWinControl>("TUxClock")
+    fw::Publish<C, TPanel>("TUxClock")
         .Boolean("AlarmEnabled", &C::AlarmEnabled, &C::SetAlarmEnabled, false)
         .Integer("AlarmHour", hour, setHour, 0)
         .Integer("AlarmMinute", minute, setMinute, 0)
@@ -52,9 +52,6 @@ const bool kClockPublished = fw::PublishOnFirstUse([] {
         .Boolean("ShowSeconds", &C::ShowSeconds, &C::SetShowSeconds, true)
         .Boolean("TwelveHour", &C::TwelveHour, &C::SetTwelveHour, false)
         .Boolean("LeadingZero", &C::LeadingZero, &C::SetLeadingZero, true)
-        .Integer("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1)
-        .Integer("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0)
-        .Enum("BorderStyle", BorderStyleTypeInfo(), &C::BorderStyle, &C::SetBorderStyle, bsNone)
         .InOrder({"AlarmEnabled", "AlarmHour", "AlarmMinute", "AlarmSecond", "AutoSize", "BevelInner", "BevelOuter",
                   "DotsColor", "ShowMode", "ShowSeconds", "TwelveHour", "LeadingZero", "Align", "BevelWidth",
                   "BorderWidth", "BorderStyle", "Anchors", "Constraints", "UseDockManager", "DockSite", "DragKind",

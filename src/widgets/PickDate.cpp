@@ -8,6 +8,7 @@
 #include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/runtime/FormatSettings.h"
+#include "platform/runtime/Published.h"
 #include "platform/runtime/Resources.h"
 #include "images/BitmapUtils.h"
 #include "utilities/DateUtil.h"
@@ -52,6 +53,20 @@ void ApplyHints(TUxTimerSpeedButton* const (&buttons)[4], TStrings* hints) {
 
 AnsiString MonthTitle(TDateTime date) { return FormatDateTime("MMMM, YYYY", date); }
 
+// The stepping button repeats by default and has the flat-edged look; the dialog shows
+// its calendar and title by name.
+const bool kPickDatePublished = [] {
+    using B = TUxTimerSpeedButton;
+    fw::Publish<B, TUxSpeedButton>("TUxTimerSpeedButton")
+        .Boolean("AllowTimer", &B::AllowTimer, &B::SetAllowTimer, true)
+        .Enum("Style", ButtonStyleTypeInfo(), &B::Style, &B::SetStyle, bsWin31)
+        .Creatable();
+    using D = TSelectDateDlg;
+    fw::Publish<D, TWinControl>("TSelectDateDlg")
+        .Object("Calendar", MakeClassTypeInfo("TUxCalendar"), &D::Calendar)
+        .Object("TitleLabel", MakeClassTypeInfo("TLabel"), &D::TitleLabel);
+    return true;
+}();
 
 }  // namespace
 

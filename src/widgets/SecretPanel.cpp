@@ -19,10 +19,11 @@ constexpr int kMaxDrawnChars = 255;
 
 bool Blank(const AnsiString& line) { return Trim(line).IsEmpty(); }
 
-// In the order of the published list: the scrolling first, then the panel's frame.
+// In the order of the published list: the scrolling first, then the panel's frame
+// (lowered outside by default).
 const bool kSecretPanelPublished = fw::PublishOnFirstUse([] {
     using P = TSecretPanel;
-    fw::Publish<P, TWinControl>("TSecretPanel")
+    fw::Publish<P, TPanel>("TSecretPanel")
         .Boolean("AsyncDrawing", &P::AsyncDrawing, &P::SetAsyncDrawing, true)
         .Boolean("Active", &P::Active, &P::SetActive, false)
         .Enum("Alignment", AlignmentTypeInfo(), &P::Alignment, &P::SetAlignment, taCenter)
@@ -36,11 +37,7 @@ const bool kSecretPanelPublished = fw::PublishOnFirstUse([] {
         .Enum("ScrollDirection", MakeEnumTypeInfo("TScrollDirection", {"sdVertical", "sdHorizontal"}),
               &P::ScrollDirection, &P::SetScrollDirection, sdVertical)
         .Enum("TextStyle", PanelBevelTypeInfo(), &P::TextStyle, &P::SetTextStyle, bvNone)
-        .Enum("BevelInner", PanelBevelTypeInfo(), &P::BevelInner, &P::SetBevelInner, bvNone)
         .Enum("BevelOuter", PanelBevelTypeInfo(), &P::BevelOuter, &P::SetBevelOuter, bvLowered)
-        .Integer("BevelWidth", &P::BevelWidth, &P::SetBevelWidth, 1)
-        .Integer("BorderWidth", &P::BorderWidth, &P::SetBorderWidth, 0)
-        .Enum("BorderStyle", BorderStyleTypeInfo(), &P::BorderStyle, &P::SetBorderStyle, bsNone)
         .InOrder({"AsyncDrawing", "Active", "Alignment", "Cycled", "Glyph", "GlyphLayout", "Interval", "Lines",
                   "ScrollDirection", "TextStyle", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode",
                   "Align", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle", "DragCursor",

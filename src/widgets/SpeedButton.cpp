@@ -60,6 +60,11 @@ TRect DrawSpeedButtonFrame(TCanvas* Canvas, const TRect& Client, bool IsDown, bo
     return {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
 }
 
+const TTypeInfo* ButtonStyleTypeInfo() {
+    static const TTypeInfo* info = MakeEnumTypeInfo("TButtonStyle", {"bsAutoDetect", "bsWin31", "bsNew"});
+    return info;
+}
+
 namespace {
 
 // In the order of the published list. The action and the drop-down menu are kept as
@@ -89,8 +94,7 @@ const bool kSpeedButtonPublished = fw::PublishOnFirstUse([] {
         .Integer("NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs, 1)
         .Integer("RepeatInterval", &B::RepeatInterval, &B::SetRepeatInterval, 100)
         .Integer("Spacing", &B::Spacing, &B::SetSpacing, 1)
-        .Enum("Style", MakeEnumTypeInfo("TButtonStyle", {"bsAutoDetect", "bsWin31", "bsNew"}), &B::Style, &B::SetStyle,
-              bsAutoDetect)
+        .Enum("Style", ButtonStyleTypeInfo(), &B::Style, &B::SetStyle, bsAutoDetect)
         .Boolean("Transparent", &B::Transparent, &B::SetTransparent, false)
         .Boolean("WordWrap", &B::WordWrap, &B::SetWordWrap, false)
         .InOrder({"Action", "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode", "Alignment", "AllowAllUp",

@@ -26,6 +26,9 @@ class RepeatTimer;
 }
 
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
+struct TTypeInfo;
+// The published type of TButtonStyle.
+const TTypeInfo* ButtonStyleTypeInfo();
 enum TUxDropDownMenuPos { dmpBottom, dmpRight };
 
 // The framework's notice to a button's group that one of them went down

@@ -1,6 +1,17 @@
 #include "widgets/SpinUpDown.h"
 
+#include "platform/runtime/Published.h"
 #include "widgets/SpinButton.h"
+
+namespace {
+
+// It adds no property of its own to the control's; its click is its only event.
+const bool kUxUpDownPublished = [] {
+    fw::Publish<TUxUpDown, TWinControl>("TUxUpDown").Creatable();
+    return true;
+}();
+
+}  // namespace
 
 TUxUpDown::TUxUpDown(TComponent* AOwner) : TUpDown(AOwner) {
     SetOrientation(udVertical);

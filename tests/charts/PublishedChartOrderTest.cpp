@@ -1,8 +1,9 @@
-// The chart controls list their published properties in their order, inherited
-// ones in their places (see support/PublishedOrder.h).
+// The chart controls and their settings objects list their published properties in their
+// order, inherited ones in their places (see support/PublishedOrder.h).
 #include <gtest/gtest.h>
 
 #include "charts/ColSel.h"
+#include "charts/CrossHair.h"
 #include "charts/NumLab.h"
 #include "charts/Plot3D.h"
 #include "charts/Scale.h"
@@ -54,6 +55,11 @@ const std::vector<PublishedOrderRow>& Table() {
           "DTFormat", "Empty", "ForcePlusSign", "FrameStyle", "LabelWidth", "LeftSpace", "LeftText",
           "LeftTextAlignment", "OverflowIndicator", "Precision", "RightText", "RightTextAlignment", "StateText",
           "Transparent", "Value"}},
+        {"TTextLabel", Maker<TTextLabel>(),
+         {"PosX", "PosY", "Layer", "ShadowDx", "ShadowDy", "ColorShadow", "Alignment", "VerticalAlignment",
+          "AttachToData", "ColorBkg", "ColorBorder", "Transparent", "Font", "Caption", "Mode", "Visible"}},
+        {"TCrossHair", Maker<TCrossHair>(),
+         {"PosX", "PosY", "Color", "Mode", "LineType", "LineWid", "Layer"}},
         {"TColSel", Maker<TColSel>(),
          {"ColorBarWidth", "Enabled", "NumColors", "SelColor", "Color", "DropDownCount", "Font", "ParentColor",
           "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"}},

@@ -1,15 +1,17 @@
-// The gauges, buttons and system components list their published properties in their order, inherited
-// ones in their places (see support/PublishedOrder.h).
+// The gauges, buttons, system components and their settings objects list their published
+// properties in their order, inherited ones in their places (see support/PublishedOrder.h).
 #include <gtest/gtest.h>
 
 #include "gauges/GvAngularMeter.h"
 #include "gauges/GvAniButton.h"
+#include "gauges/GvCopyFile.h"
 #include "gauges/GvDemoButton.h"
 #include "gauges/GvDirScan.h"
 #include "gauges/GvEdits.h"
 #include "gauges/GvHyperButton.h"
 #include "gauges/GvKeyStatus.h"
 #include "gauges/GvLevelBar.h"
+#include "gauges/GvPalette.h"
 #include "gauges/GvPowerButton.h"
 #include "gauges/GvRunOnce.h"
 #include "gauges/GvShadowButton.h"
@@ -87,6 +89,12 @@ const std::vector<PublishedOrderRow>& Table() {
           "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible"}},
         {"TGvDirScan", Maker<TGvDirScan>(),
          {"Mask", "Path", "Recursive", "Attributes"}},
+        {"TGvCopyFile", Maker<TGvCopyFile>(),
+         {"DestFile", "SourceFile", "BufferSize", "Overwrite", "CopyDateTime"}},
+        {"TGvPalette", Maker<TGvPalette>(),
+         {"Low", "High"}},
+        {"TGvPaletteEx", Maker<TGvPaletteEx>(),
+         {"Low1", "High1", "Low2", "High2"}},
         {"TGvRunOnce", Maker<TGvRunOnce>(),
          {"RestorePrevInst", "Terminate", "MessageText", "ShowMessage"}},
         {"TGvKeyStatus", Maker<TGvKeyStatus>(),

@@ -1,13 +1,14 @@
-// The published list of a component against the list its designer sees: every name
-// there, in that order, at the end of the list (whatever the class does not name,
-// its bases' other properties, comes before them). A table: class, expected names.
-// Events are not in the lists.
+// The published list of a component or settings object against the list its designer
+// sees: every name there, in that order, at the end of the list (whatever the class
+// does not name, its bases' other properties, comes before them). A table: class,
+// expected names. Events are not in the lists.
 #pragma once
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,13 +17,17 @@
 
 struct PublishedOrderRow {
     const char* className;
-    std::function<TComponent*()> make;
+    std::function<TObject*()> make;
     std::vector<std::string> names;
 };
 
+// A component without owner, a collection item without collection, or a settings object.
 template <class T>
-std::function<TComponent*()> Maker() {
-    return [] { return new T(nullptr); };
+std::function<TObject*()> Maker() {
+    return []() -> TObject* {
+        if constexpr (std::is_constructible_v<T, std::nullptr_t>) return new T(nullptr);
+        else return new T();
+    };
 }
 
 inline std::string JoinedNames(const std::vector<std::string>& names) {
@@ -34,7 +39,7 @@ inline std::string JoinedNames(const std::vector<std::string>& names) {
 inline void ExpectPublishedInOrder(const std::vector<PublishedOrderRow>& table) {
     for (const PublishedOrderRow& row : table) {
         SCOPED_TRACE(row.className);
-        std::unique_ptr<TComponent> c(row.make());
+        std::unique_ptr<TObject> c(row.make());
         ASSERT_NE(GetClassInfo(c.get()), nullptr);
         EXPECT_EQ(GetClassInfo(c.get())->Name, row.className);
         std::vector<std::string> listed;

@@ -1,5 +1,5 @@
-// The editors, controls and storage components list their published properties in their order, inherited
-// ones in their places (see support/PublishedOrder.h).
+// The editors, controls, storage components and settings objects list their published
+// properties in their order, inherited ones in their places (see support/PublishedOrder.h).
 #include <gtest/gtest.h>
 
 #include "utilities/FormStorage.h"
@@ -8,6 +8,7 @@
 #include "utilities/WindowHook.h"
 #include "widgets/AnimatedImage.h"
 #include "widgets/Calculator.h"
+#include "widgets/Calendar.h"
 #include "widgets/CheckListBox.h"
 #include "widgets/Clock.h"
 #include "widgets/ComboEdit.h"
@@ -16,16 +17,27 @@
 #include "widgets/GifAnimator.h"
 #include "widgets/GradientCaption.h"
 #include "widgets/SecretPanel.h"
+#include "widgets/PickDate.h"
 #include "widgets/ShadowLabel.h"
 #include "widgets/SpeedButton.h"
 #include "widgets/SpinButton.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/SpinUpDown.h"
 #include "widgets/TextListBox.h"
 #include "support/PublishedOrder.h"
 
 namespace {
 
 // clang-format off
+// The speed button's list; the stepping button's is the same, with other defaults for two of them.
+std::vector<std::string> SpeedButtonNames() {
+    return {"Action", "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode", "Alignment", "AllowAllUp", "AllowTimer",
+            "GroupIndex", "Down", "DropDownMenu", "MenuPosition", "Caption", "DragCursor", "Enabled", "Font", "Flat",
+            "Glyph", "GrayedInactive", "InitPause", "Layout", "Margin", "MarkDropDown", "ModalResult", "NumGlyphs",
+            "ParentFont", "ParentShowHint", "RepeatInterval", "ShowHint", "Spacing", "Style", "Transparent",
+            "WordWrap", "Visible", "DragKind", "DragMode"};
+}
+
 const std::vector<PublishedOrderRow>& Table() {
     static const std::vector<PublishedOrderRow> table = {
         {"TUxSpinEdit", Maker<TUxSpinEdit>(),
@@ -67,12 +79,7 @@ const std::vector<PublishedOrderRow>& Table() {
           "ParentFont", "ParentShowHint", "PopupAlign", "PopupColor", "PopupMenu", "ReadOnly", "ShowHint",
           "CalendarStyle", "StartOfWeek", "Weekends", "WeekendColor", "YearDigits", "TabOrder", "TabStop", "Text",
           "Visible"}},
-        {"TUxSpeedButton", Maker<TUxSpeedButton>(),
-         {"Action", "Anchors", "BiDiMode", "Constraints", "ParentBiDiMode", "Alignment", "AllowAllUp", "AllowTimer",
-          "GroupIndex", "Down", "DropDownMenu", "MenuPosition", "Caption", "DragCursor", "Enabled", "Font", "Flat",
-          "Glyph", "GrayedInactive", "InitPause", "Layout", "Margin", "MarkDropDown", "ModalResult", "NumGlyphs",
-          "ParentFont", "ParentShowHint", "RepeatInterval", "ShowHint", "Spacing", "Style", "Transparent", "WordWrap",
-          "Visible", "DragKind", "DragMode"}},
+        {"TUxSpeedButton", Maker<TUxSpeedButton>(), SpeedButtonNames()},
         {"TSecretPanel", Maker<TSecretPanel>(),
          {"AsyncDrawing", "Active", "Alignment", "Cycled", "Glyph", "GlyphLayout", "Interval", "Lines",
           "ScrollDirection", "TextStyle", "Anchors", "BiDiMode", "Constraints", "DragKind", "ParentBiDiMode", "Align",
@@ -97,6 +104,16 @@ const std::vector<PublishedOrderRow>& Table() {
         {"TUxGradientCaption", Maker<TUxGradientCaption>(),
          {"Active", "Captions", "DefaultFont", "FormCaption", "FontInactiveColor", "Font", "GradientActive",
           "GradientInactive", "GradientSteps", "HideDirection", "PopupMenu", "StartColor"}},
+        {"TUxCaption", Maker<TUxCaption>(),
+         {"Caption", "Font", "ParentFont", "InactiveColor", "GlueNext", "Visible"}},
+        {"TUxCalendar", Maker<TUxCalendar>(),
+         {"CalendarDate", "ReadOnly", "StartOfWeek", "UseCurrentDate", "Weekends", "WeekendColor", "Day", "Month",
+          "Year"}},
+        {"TUxTimerSpeedButton", Maker<TUxTimerSpeedButton>(), SpeedButtonNames()},
+        {"TSelectDateDlg", Maker<TSelectDateDlg>(),
+         {"Calendar", "TitleLabel"}},
+        // Its click is all it adds.
+        {"TUxUpDown", Maker<TUxUpDown>(), {}},
         {"TUxGIFAnimator", Maker<TUxGIFAnimator>(),
          {"AsyncDrawing", "Animate", "AutoSize", "Center", "FrameIndex", "Image", "Loop", "Stretch", "Transparent",
           "Anchors", "Constraints", "DragKind", "Align", "Cursor", "DragCursor", "DragMode", "Enabled",
@@ -129,5 +146,18 @@ const std::vector<PublishedOrderRow>& Table() {
 // clang-format on
 
 TEST(PublishedOrder, EveryComponentListsItsPropertiesInItsOrder) { ExpectPublishedInOrder(Table()); }
+
+// The stepping button's repeat and look are its defaults: a fresh one stores neither.
+TEST(PublishedOrder, TheSteppingButtonStoresNeitherOfItsOwnDefaults) {
+    TUxTimerSpeedButton button(nullptr);
+    for (const char* name : {"AllowTimer", "Style"}) {
+        SCOPED_TRACE(name);
+        const TPropInfo* prop = GetPropInfo(&button, name);
+        ASSERT_NE(prop, nullptr);
+        EXPECT_FALSE(IsStoredProp(&button, prop));
+    }
+    button.SetAllowTimer(false);
+    EXPECT_TRUE(IsStoredProp(&button, GetPropInfo(&button, "AllowTimer")));
+}
 
 }  // namespace

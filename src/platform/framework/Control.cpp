@@ -170,13 +170,14 @@ void TControl::SetParentColor(bool value) {
 void TControl::CMColorChanged() { Invalidate(); }
 
 void TControl::SetBiDiMode(TBiDiMode value) {
-    parentBiDiMode_ = false;
+    if (!(IsLoading() && parentGiven_.biDiMode)) parentBiDiMode_ = false;
     if (biDiMode_ == value) return;
     biDiMode_ = value;
     Perform(CM_BIDIMODECHANGED);
 }
 
 void TControl::SetParentBiDiMode(bool value) {
+    if (IsLoading()) parentGiven_.biDiMode = true;
     if (parentBiDiMode_ == value) return;
     parentBiDiMode_ = value;
     if (value && parent_) Perform(CM_PARENTBIDIMODECHANGED);
@@ -301,6 +302,10 @@ void TControl::Loaded() {
         if (parentColor_) Perform(CM_PARENTCOLORCHANGED);
         if (parentFont_) Perform(CM_PARENTFONTCHANGED);
         if (parentBiDiMode_) Perform(CM_PARENTBIDIMODECHANGED);
+        if (parentShowHint_ && showHint_ != parent_->ShowHint()) {
+            showHint_ = parent_->ShowHint();
+            Perform(CM_SHOWHINTCHANGED);
+        }
         if (align_ != alNone) parent_->RequestAlign();
     }
     TakeAnchorDistances();

@@ -492,8 +492,8 @@ private:
     bool showHint_ = false;
     bool parentShowHint_ = true;
     struct {
-        bool color = false, showHint = false;
-    } parentGiven_;  // ParentColor, ParentShowHint set while loading
+        bool color = false, showHint = false, biDiMode = false, ctl3D = false;
+    } parentGiven_;  // ParentColor, ParentShowHint, ParentBiDiMode, ParentCtl3D set while loading
     TAlign align_ = alNone;
     TAnchors anchors_ = {akLeft, akTop};
     // The place the anchors keep and the parent's client size it was taken in.
@@ -692,6 +692,9 @@ protected:
     // then the graphic children in z-order. Each step is clipped to area.
     virtual void PaintWindow(const TRect& area);
     void PaintControls(const TRect& area, TControl* first);
+    // Whether a change of size repaints the whole surface (true) or only the part the
+    // control did not cover before (what it shows there keeps its place).
+    virtual bool RepaintsWholeOnResize() const { return true; }
 
     void Loaded() override;
     void CMFontChanged() override;
@@ -753,6 +756,8 @@ private:
     // graphic control draws there (its first show would repaint them over the drawing).
     void RegenerateHiddenInvalid(const TRect& area);
     void SurfaceResized();
+    // Invalidates what lies outside the top-left area of that size.
+    void InvalidateUncovered(QSize before);
     bool SurfaceCovered() const;
     QSize SurfaceSize() const;
     void ChildCoverChanged();

@@ -34,6 +34,11 @@ public:
     void SetBorderStyle(TBorderStyle value);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
+    // True: a change of size repaints the whole panel (its edge follows the new size
+    // at once). False: only what the change uncovered is painted; the rest keeps what
+    // it showed, the old edge included, until something else repaints it.
+    bool FullRepaint() const { return fullRepaint_; }
+    void SetFullRepaint(bool value) { fullRepaint_ = value; }
 
 protected:
     void Paint() override;
@@ -41,6 +46,7 @@ protected:
     void CMTextChanged() override;
     void CMCtl3DChanged() override;
     void CMBiDiModeChanged() override;
+    bool RepaintsWholeOnResize() const override { return fullRepaint_; }
 
 private:
     int BorderLineWidth() const;
@@ -54,4 +60,5 @@ private:
     int borderWidth_ = 0;
     TBorderStyle borderStyle_ = bsNone;
     TAlignment alignment_ = taCenter;
+    bool fullRepaint_ = true;
 };

@@ -8,6 +8,7 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/Memo.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Panel.h"
 #include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
@@ -171,6 +172,14 @@ bool PublishControls() {
         .Boolean("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true);
     fw::Publish<TCustomComboBox, TWinControl>("TCustomComboBox")
         .Integer("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8);
+    // The edge and the repaint on resize, which every panel publishes.
+    fw::Publish<TPanel, TWinControl>("TPanel")
+        .Enum("BevelInner", PanelBevelTypeInfo(), &TPanel::BevelInner, &TPanel::SetBevelInner, bvNone)
+        .Enum("BevelOuter", PanelBevelTypeInfo(), &TPanel::BevelOuter, &TPanel::SetBevelOuter, bvRaised)
+        .Integer("BevelWidth", &TPanel::BevelWidth, &TPanel::SetBevelWidth, 1)
+        .Integer("BorderWidth", &TPanel::BorderWidth, &TPanel::SetBorderWidth, 0)
+        .Enum("BorderStyle", BorderStyleTypeInfo(), &TPanel::BorderStyle, &TPanel::SetBorderStyle, bsNone)
+        .Boolean("FullRepaint", &TPanel::FullRepaint, &TPanel::SetFullRepaint, true);
     fw::Publish<TEdit, TCustomEdit>("TEdit");
     fw::Publish<TCheckBox, TWinControl>("TCheckBox")
         .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);

@@ -518,7 +518,16 @@ void TWinControl::SurfaceResized() {
         QTimer::singleShot(4, surface_, [this] { SurfaceResized(); });
         return;
     }
-    if (ControlAccess::FitSurface(this)) Invalidate();
+    const QSize before = surface_->Surface().size();
+    if (!ControlAccess::FitSurface(this)) return;
+    // A 1 x 1 image stood for none (covered or released): nothing of it was kept.
+    if (RepaintsWholeOnResize() || before == QSize(1, 1)) Invalidate();
+    else InvalidateUncovered(before);
+}
+
+void TWinControl::InvalidateUncovered(QSize before) {
+    const QRegion uncovered = QRegion(QRectOf(ClientRect())) - QRegion(0, 0, before.width(), before.height());
+    for (const QRect& r : uncovered) InvalidateRect(TRectOf(r));
 }
 
 bool ControlAccess::FitSurface(TWinControl* c) {

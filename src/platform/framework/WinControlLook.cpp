@@ -83,13 +83,14 @@ void TWinControl::ApplyWidgetBiDiMode() {
 // --- 3-D look ---
 
 void TWinControl::SetCtl3D(bool value) {
-    parentCtl3D_ = false;
+    if (!(IsLoading() && parentGiven_.ctl3D)) parentCtl3D_ = false;
     if (ctl3D_ == value) return;
     ctl3D_ = value;
     Perform(CM_CTL3DCHANGED);
 }
 
 void TWinControl::SetParentCtl3D(bool value) {
+    if (IsLoading()) parentGiven_.ctl3D = true;
     if (parentCtl3D_ == value) return;
     parentCtl3D_ = value;
     if (value && Parent()) Perform(CM_PARENTCTL3DCHANGED);

@@ -95,6 +95,30 @@ TEST_F(PanelTest, APanelCaptionIsCentredAndALabelOnItPaintsOnItsSurface) {
     EXPECT_GT(labelPixels, 10);
 }
 
+// A raised panel widened by 40 pixels: its right bevel is drawn at the new right
+// edge either way; the column of the old right edge is repainted with the face only
+// when the whole panel is repainted, and keeps the old bevel's shadow otherwise.
+TEST_F(PanelTest, AResizeRepaintsTheWholePanelOrOnlyWhatItUncovered) {
+    struct Case {
+        bool fullRepaint;
+        TColor oldEdge;
+    };
+    for (const Case& c : {Case{true, clYellow}, Case{false, clBtnShadow}}) {
+        SCOPED_TRACE(c.fullRepaint ? "full repaint" : "uncovered part only");
+        auto* panel = Place<TPanel>(10, 10, 100, 40);
+        panel->SetColor(clYellow);
+        panel->SetFullRepaint(c.fullRepaint);
+        ShowForm();
+        ASSERT_EQ(SurfaceImage(panel).pixel(99, 20), RgbOf(clBtnShadow));
+        panel->SetWidth(140);
+        const QImage image = SurfaceImage(panel);
+        EXPECT_EQ(image.pixel(139, 20), RgbOf(clBtnShadow));
+        EXPECT_EQ(image.pixel(120, 20), RgbOf(clYellow));
+        EXPECT_EQ(image.pixel(99, 20), RgbOf(c.oldEdge));
+        delete panel;
+    }
+}
+
 TEST_F(PanelTest, AGroupBoxKeepsAlignedChildrenBelowItsCaption) {
     auto* group = Place<TGroupBox>(10, 10, 180, 100);
     group->SetCaption("Rpm Settings ");

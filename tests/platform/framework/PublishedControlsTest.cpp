@@ -1,5 +1,8 @@
 // The controls' shared published properties, read and written by name as the
 // property storage does, on a button of a shown form.
+#include <string>
+#include <vector>
+
 #include "ControlTestSupport.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/ComboBox.h"
@@ -47,8 +50,14 @@ TEST_F(PublishedControlsTest, PositionAlignmentAndFontByName) {
     EXPECT_EQ(button->Font()->Style(), (TFontStyles{fsBold, fsUnderline}));
     EXPECT_EQ(GetStrProp(button, GetPropInfo(button, "Name")), "OkButton");
     EXPECT_EQ(GetPropInfo(button, "Caption"), nullptr);  // each control class publishes its own text
+    // A panel lists the windowed control's properties, then its edge and repaint.
     auto* panel = Place<TPanel>(0, 0, 50, 50);
-    EXPECT_EQ(GetPropList(panel).size(), GetPropList(button).size());
+    std::vector<std::string> names;
+    for (const TPropInfo* p : GetPropList(panel)) names.push_back(p->Name.str());
+    ASSERT_EQ(names.size(), GetPropList(button).size() + 6);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 6, names.end()),
+              (std::vector<std::string>{"BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
+                                        "FullRepaint"}));
 }
 
 // The reading order, look, input method and edit options by name: their defaults are
@@ -94,4 +103,32 @@ TEST_F(PublishedControlsTest, LookInputAndEditOptionsByNameWithTheirDefaults) {
     SetOrdProp(edit, password, '*');
     EXPECT_EQ(edit->PasswordChar(), '*');
     EXPECT_TRUE(IsStoredProp(edit, password));
+}
+
+// Stored lines come back in any order: a parent flag given while the window loads is
+// kept when the property it follows comes after it, and the control takes the
+// parent's value when the loading ends.
+TEST_F(PublishedControlsTest, AParentFlagGivenWhileLoadingOutlivesTheValueAfterIt) {
+    struct Case {
+        const char* flag;
+        const char* value;
+        Variant given;
+    };
+    const Case cases[] = {{"ParentColor", "Color", Variant(0x123456)},
+                          {"ParentShowHint", "ShowHint", Variant(true)},
+                          {"ParentBiDiMode", "BiDiMode", Variant("bdRightToLeft")},
+                          {"ParentCtl3D", "Ctl3D", Variant(false)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        form->BeginLoading();
+        auto* edit = new TEdit(form.get());
+        edit->SetParent(form.get());
+        SetPropValue(edit, c.flag, Variant(true));
+        SetPropValue(edit, c.value, c.given);
+        EXPECT_EQ(VarToStr(GetPropValue(edit, c.flag)), "True");
+        form->EndLoading();
+        EXPECT_EQ(VarToStr(GetPropValue(edit, c.flag)), "True");
+        EXPECT_EQ(VarToStr(GetPropValue(edit, c.value)), VarToStr(GetPropValue(form.get(), c.value)));
+        delete edit;
+    }
 }
