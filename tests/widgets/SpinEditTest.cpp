@@ -396,7 +396,12 @@ TEST_F(SpinEditTest, TheButtonSitsAtTheRightEdgeAndATallerFontRaisesTheHeight) {
     const int before = spin->MinHeight();
     spin->Font()->SetSize(24);
     EXPECT_GT(spin->MinHeight(), before);
-    EXPECT_EQ(spin->Height(), spin->MinHeight());
+    // The edit's AutoSize gives the taller font its own height, at least the spin edit's.
+    EXPECT_GE(spin->Height(), spin->MinHeight());
+    EXPECT_EQ(carrier->Height(), spin->Height() - 3);
+    spin->SetAutoSize(false);
+    spin->Font()->SetSize(30);
+    EXPECT_EQ(spin->Height(), spin->MinHeight()) << "without AutoSize the text still fits";
     EXPECT_EQ(carrier->Height(), spin->Height() - 3);
 }
 
