@@ -544,7 +544,9 @@ void ControlAccess::RepointCanvases(TWinControl* c) {
 }
 
 void ControlAccess::ReadySurface(TWinControl* c) {
-    if (!c->surface_ || c->surface_->Fits(c->SurfaceSize()) || !IsMainThread()) return;
+    // Only the window thread fits a surface, and it may be doing so now: a worker that
+    // draws does not even look (it draws on the image under the canvas lock).
+    if (!c->surface_ || !IsMainThread() || c->surface_->Fits(c->SurfaceSize())) return;
     CanvasLocks locks(c);
     if (locks.Held() && FitSurface(c)) c->Invalidate();
 }
