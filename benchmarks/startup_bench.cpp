@@ -111,12 +111,14 @@ void StartUpToFirstPaint(benchmark::State& state, const char* probe) {
 // The program and the reference started by turns, so that the machine's drifting speed
 // weighs on both alike. Iteration time: the program's start-up; counters: the
 // reference's mean and the median of the ratios of each turn.
-void StartUpAgainstReference(benchmark::State& state, const char* probe, const char* reference) {
+// The reference is given its arguments.
+void StartUpAgainstReference(benchmark::State& state, const char* probe, const char* reference,
+                             const QStringList& referenceArguments = {}) {
     std::vector<double> ratios;
     double referenceSeconds = 0;
     for (auto _ : state) {
         const double program = RunProbe(probe, state).startSeconds;
-        const double other = RunProbe(reference, state).startSeconds;
+        const double other = RunProbe(reference, state, referenceArguments).startSeconds;
         state.SetIterationTime(program);
         if (program <= 0 || other <= 0) continue;
         ratios.push_back(program / other);
@@ -192,6 +194,12 @@ BENCHMARK_CAPTURE(StartUpToFirstPaint, program, DYNO_PROBE_PROGRAM)->UseManualTi
 BENCHMARK_CAPTURE(StartUpToFirstPaint, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUpToFirstPaint, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_qt_reference, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+// Against an empty QWidget of the main window's size: what any widgets program pays.
+BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_empty_widget, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT,
+                  QStringList{"empty"})
     ->UseManualTime()
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);

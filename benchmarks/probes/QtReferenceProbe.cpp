@@ -3,7 +3,9 @@
 // labels, edits and buttons, made after that paint, each shown for the first time and hidden again (see
 // StartProbe.h). The other windows are 400 x 300, or of the size the first argument
 // gives ("810x520": the mean size of the program's windows, whose first picture costs
-// the window system more than a small one's).
+// the window system more than a small one's). With the first argument "empty" the first
+// window is an empty QWidget of the size of the operator's main window instead, the
+// least any widgets program of that size pays up to its first paint.
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +22,14 @@ namespace {
 
 constexpr int kOtherWindows = 14;
 
+bool EmptyFirstWindow() {
+    const QStringList arguments = QCoreApplication::arguments();
+    return arguments.size() > 1 && arguments[1] == "empty";
+}
+
 QSize OtherWindowSize() {
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
+    if (arguments.size() > 1 && !EmptyFirstWindow()) {
         const QStringList parts = arguments[1].split('x');
         const int width = parts.size() == 2 ? parts[0].toInt() : 0;
         const int height = parts.size() == 2 ? parts[1].toInt() : 0;
@@ -47,8 +54,26 @@ QWidget* OtherWindow(int number, QSize size) {
 
 }  // namespace
 
+// The client size of the operator's main window.
+constexpr QSize kMainWindowClient{1016, 741};
+
+void ShowEmptyWindowUntilPainted() {
+    QWidget main;
+    main.setWindowTitle("Reference");
+    main.resize(kMainWindowClient);
+    probe::PaintWatch watch;
+    main.show();
+    probe::WaitForPaint(&main, watch);
+    probe::ReportPainted();
+    probe::ReportDone();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (EmptyFirstWindow()) {
+        ShowEmptyWindowUntilPainted();
+        return 0;
+    }
     QMainWindow main;
     main.setWindowTitle("Reference");
     main.menuBar()->addMenu("File")->addAction("Exit");
