@@ -224,7 +224,9 @@ void TControl::CMFontChanged() { Invalidate(); }
 
 void TControl::CMParentFontChanged() {
     if (!parentFont_ || !parent_) return;
-    font_->Assign(parent_->Font());  // notifies through FontObjectChanged
+    // A control told again of a font it already has (inserted, then loaded) changes
+    // nothing: its widget, its measured size and its children stay as they are.
+    if (!font_->Matches(*parent_->Font())) font_->Assign(parent_->Font());  // notifies through FontObjectChanged
     parentFont_ = true;
 }
 

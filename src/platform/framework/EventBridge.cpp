@@ -4,6 +4,7 @@
 // the program runs inside the exception guard.
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +51,9 @@ TRect Intersection(const TRect& a, const TRect& b) {
 
 TRect Offset(const TRect& r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
-QFont WidgetFont(const TFont& font) {
+namespace {
+
+QFont BuildWidgetFont(const TFont& font) {
     QFont f(QText(FontFamilyFor(font.Name())));
     f.setBold(font.Style().Contains(fsBold));
     f.setItalic(font.Style().Contains(fsItalic));
@@ -60,6 +63,29 @@ QFont WidgetFont(const TFont& font) {
     const int pixels = std::abs(height) * ScreenPixelsPerInch / std::max(1, font.PixelsPerInch());
     f.setPixelSize(std::max(1, pixels));
     return f;
+}
+
+// What a widget font depends on, as one key.
+std::string WidgetFontKey(const TFont& font) {
+    std::string key = font.Name().str();
+    key += '\0';
+    key += std::to_string(font.Height()) + ' ' + std::to_string(font.PixelsPerInch()) + ' ' +
+           std::to_string(font.Style().Contains(fsBold)) + std::to_string(font.Style().Contains(fsItalic)) +
+           std::to_string(font.Style().Contains(fsUnderline)) + std::to_string(font.Style().Contains(fsStrikeOut));
+    return key;
+}
+
+}  // namespace
+
+// A window of hundreds of controls asks for the same few fonts over and over: each
+// is built once, and the widgets given it share one font object, whose face and
+// metrics Qt then resolves once (widgets live on the GUI thread alone).
+QFont WidgetFont(const TFont& font) {
+    static std::unordered_map<std::string, QFont> built;
+    std::string key = WidgetFontKey(font);
+    if (const auto found = built.find(key); found != built.end()) return found->second;
+    if (built.size() >= 256) built.clear();
+    return built.emplace(std::move(key), BuildWidgetFont(font)).first->second;
 }
 
 unsigned PixelOfColor(TColor color) {

@@ -110,6 +110,12 @@ void TFont::SetOrientation(int value) {
     Changed();
 }
 
+bool TFont::Matches(const TFont& other) const {
+    return name_ == other.name_ && height_ == RescaleHeight(other.height_, other.pixelsPerInch_, pixelsPerInch_) &&
+           color_ == other.color_ && style_ == other.style_ && pitch_ == other.pitch_ && charset_ == other.charset_ &&
+           orientation_ == other.orientation_;
+}
+
 void TFont::Assign(TPersistent* Source) {
     if (auto* font = dynamic_cast<TFont*>(Source)) {
         if (font == this) return;

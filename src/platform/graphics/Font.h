@@ -54,6 +54,8 @@ public:
     void SetOrientation(int value);
 
     void Assign(TPersistent* Source) override;
+    // Whether assigning `other` would leave this font as it is.
+    bool Matches(const TFont& other) const;
 
 private:
     AnsiString name_ = "MS Sans Serif";

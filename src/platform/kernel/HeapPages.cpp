@@ -34,7 +34,7 @@ constexpr int kMappedApart = 1 << 20;
 bool placed = false;
 
 // Where the heap begins (the system's memory map names it), 0 when it has none.
-std::uintptr_t HeapStart() {
+[[maybe_unused]] std::uintptr_t HeapStart() {  // unused where the sanitizers own the heap
     std::FILE* maps = std::fopen("/proc/self/maps", "r");
     if (maps == nullptr) return 0;
     std::uintptr_t start = 0;

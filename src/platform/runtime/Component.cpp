@@ -22,14 +22,11 @@ bool IsIdentifier(const std::string& name) {
     });
 }
 
-// Names compare without regard to case, letter by letter (a form looks its hundreds of
-// components up by name as they are made).
-bool SameName(const AnsiString& a, const AnsiString& b) {
-    const std::string& x = a.str();
-    const std::string& y = b.str();
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
-               return fw::cp1252::SameLetter(static_cast<unsigned char>(p), static_cast<unsigned char>(q));
-           });
+// The key a name is indexed by: names compare without regard to case, letter by letter.
+std::string FoldedName(const AnsiString& name) {
+    std::string key = name.str();
+    for (char& c : key) c = static_cast<char>(fw::cp1252::ToUpper(static_cast<unsigned char>(c)));
+    return key;
 }
 
 }  // namespace
@@ -86,9 +83,18 @@ TComponent* TComponent::Components(int index) const {
 
 TComponent* TComponent::FindComponent(const AnsiString& name) const {
     if (name.IsEmpty()) return nullptr;
-    for (TComponent* c : components_)
-        if (SameName(c->name_, name)) return c;
-    return nullptr;
+    const auto found = byName_.find(FoldedName(name));
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+void TComponent::IndexName(TComponent* c) {
+    if (!c->name_.IsEmpty()) byName_[FoldedName(c->name_)] = c;
+}
+
+void TComponent::UnindexName(const AnsiString& name, const TComponent* c) {
+    if (name.IsEmpty()) return;
+    const auto found = byName_.find(FoldedName(name));
+    if (found != byName_.end() && found->second == c) byName_.erase(found);
 }
 
 void TComponent::SetName(const AnsiString& value) {
@@ -100,7 +106,9 @@ void TComponent::SetName(const AnsiString& value) {
         if (same && same != this)
             throw EComponentError("A component named " + value + " already exists");
     }
+    if (owner_) owner_->UnindexName(name_, this);
     name_ = value;
+    if (owner_) owner_->IndexName(this);
 }
 
 void TComponent::BeginLoading() { state_ << csLoading; }
@@ -141,6 +149,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
     components_.push_back(AComponent);
     AComponent->owner_ = this;
+    IndexName(AComponent);
     Notification(AComponent, opInsert);
 }
 
@@ -148,6 +157,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->owner_ != this) return;
     Notification(AComponent, opRemove);
     Unlink(components_, AComponent);
+    UnindexName(AComponent->name_, AComponent);
     AComponent->owner_ = nullptr;
 }
 
@@ -155,6 +165,7 @@ void TComponent::DestroyComponents() {
     while (!components_.empty()) {
         TComponent* last = components_.back();
         components_.pop_back();
+        UnindexName(last->name_, last);
         last->owner_ = nullptr;
         delete last;
     }

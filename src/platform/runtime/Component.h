@@ -16,6 +16,7 @@
 // still loading (owned ones first, in creation order), which clears the state.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/AnsiString.h"
@@ -109,6 +110,12 @@ protected:
 private:
     void LoadedTree();
     void Unlink(std::vector<TComponent*>& list, TComponent* c);
+    void IndexName(TComponent* c);
+    void UnindexName(const AnsiString& name, const TComponent* c);
+
+    // The owned components by name (folded to one case), so that a form checks and
+    // finds each of its hundreds of names without walking the list.
+    std::unordered_map<std::string, TComponent*> byName_;
 
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;

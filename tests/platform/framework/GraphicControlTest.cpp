@@ -247,4 +247,31 @@ TEST_F(OnSurface, FontChangesReachChildrenThatFollowTheParentFont) {
     EXPECT_EQ(box->Color(), clGray);
 }
 
+// A form of hundreds of controls tells each of its parent's font when it is inserted
+// and again when it is loaded: a control that has that font already hears of no change
+// (it neither measures itself nor repaints again).
+TEST_F(OnSurface, AParentFontAlreadyFollowedIsNoChange) {
+    struct FontWatcher : TPaintBox {
+        using TPaintBox::TPaintBox;
+        int changes = 0;
+        void CMFontChanged() override {
+            ++changes;
+            TPaintBox::CMFontChanged();
+        }
+    };
+    form->Font()->SetName("Arial");
+    auto* watcher = new FontWatcher(form.get());
+    watcher->SetParent(form.get());
+    EXPECT_EQ(watcher->changes, 1) << "the parent's font taken on insertion";
+    watcher->Perform(CM_PARENTFONTCHANGED);
+    watcher->Perform(CM_PARENTFONTCHANGED);
+    EXPECT_EQ(watcher->changes, 1) << "the same font told again";
+    form->Font()->SetSize(14);
+    EXPECT_EQ(watcher->changes, 2);
+    EXPECT_EQ(watcher->Font()->Size(), 14);
+    form->Font()->SetColor(clRed);
+    EXPECT_EQ(watcher->changes, 3);
+    EXPECT_EQ(watcher->Font()->Color(), clRed);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ public:
 
     TComponent* watched = nullptr;
     bool loadingWhenPropertySet = false;
+    bool logInserts = false;
     void SetStoredProperty() { loadingWhenPropertySet = IsLoading(); }
 
 protected:
@@ -27,6 +28,7 @@ protected:
     }
     void Notification(TComponent* c, TOperation op) override {
         TComponent::Notification(c, op);
+        if (op == opInsert && logInserts) log_->push_back(std::string(tag_) + " heard insert");
         if (op == opRemove && c == watched) {
             watched = nullptr;
             log_->push_back(std::string(tag_) + " lost watched");
@@ -75,6 +77,49 @@ TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner) {
     b->SetName("Button2");
     EXPECT_EQ(b->Name(), "Button2");
     EXPECT_THROW(form.Components(2), EComponentError);
+}
+
+TEST(Component, NameLookupFollowsRenamesAndMovesBetweenOwners) {
+    std::vector<std::string> log;
+    Probe form(nullptr, &log, "form");
+    Probe other(nullptr, &log, "other");
+    auto* a = new Probe(&form, &log, "a");
+    a->SetName("Gauge");
+    a->SetName("Meter");
+    EXPECT_EQ(form.FindComponent("GAUGE"), nullptr);  // the old name is free again
+    EXPECT_EQ(form.FindComponent("meter"), a);
+    auto* b = new Probe(&form, &log, "b");
+    b->SetName("gauge");
+    EXPECT_EQ(form.FindComponent("Gauge"), b);
+    EXPECT_THROW(a->SetName("GAUGE"), EComponentError);
+    EXPECT_EQ(form.FindComponent("Meter"), a);  // a refused name leaves the old one
+    b->SetName("");
+    EXPECT_EQ(form.FindComponent("gauge"), nullptr);
+
+    other.InsertComponent(a);  // moves with its name
+    EXPECT_EQ(form.FindComponent("Meter"), nullptr);
+    EXPECT_EQ(other.FindComponent("Meter"), a);
+    auto* c = new Probe(&form, &log, "c");
+    c->SetName("Meter");
+    EXPECT_THROW(other.InsertComponent(c), EComponentError);
+    EXPECT_EQ(c->Owner(), &form);
+    other.RemoveComponent(a);
+    EXPECT_EQ(other.FindComponent("Meter"), nullptr);
+    delete a;
+}
+
+TEST(Component, InsertionAndRemovalReachTheOwnerAndEveryOwnedSibling) {
+    std::vector<std::string> log;
+    Probe form(nullptr, &log, "form");
+    form.logInserts = true;
+    auto* label = new Probe(&form, &log, "label");
+    label->logInserts = true;
+    auto* edit = new Probe(&form, &log, "edit");
+    EXPECT_EQ(log, (std::vector<std::string>{"form heard insert", "label heard insert", "form heard insert"}));
+    label->watched = edit;  // a sibling's reference, without asking to be told
+    delete edit;
+    EXPECT_EQ(label->watched, nullptr);
+    EXPECT_NE(std::find(log.begin(), log.end(), "label lost watched"), log.end());
 }
 
 TEST(Component, LoadingBracketCallsLoadedOnceAfterPropertiesAreSet) {
