@@ -9,7 +9,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +25,7 @@
 #include "platform/framework/ColorDialog.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/FileDialogs.h"
+#include "platform/framework/Flush.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PrintDialog.h"
@@ -388,6 +392,56 @@ TEST_F(RealModalWindows, OnTheXServerBoxesStandOverTheWindowShownLastAndOverStay
     dialog.ShowModal();
     EXPECT_TRUE(onTop) << "a modal form";
     EXPECT_FALSE(dialog.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "only for its session";
+}
+
+// The share of a shown window's pixels that the screen shows black: what the X server
+// holds at the window's place, read from the root as the operator sees it (a read of
+// the window itself may be answered from the windows under it).
+double BlackShareOnScreen(const QWidget* window) {
+    const QPoint at = window->mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, at.x(), at.y(), window->width(), window->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull()) return 1.0;
+    qsizetype black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFF) == 0) ++black;
+    return static_cast<double>(black) / (qsizetype{shot.width()} * shot.height());
+}
+
+// The black test screen shows (frameless, on top, over the main window) and the
+// question that opens a test follows at once, before the window system has answered
+// the screen's show, also while the screen's drawing is held: the operator sees the
+// box drawn over the screen, its text and buttons, not the black under it.
+TEST_F(RealModalWindows, OnTheXServerABoxAskedAsTheBlackScreenShowsIsDrawnOverIt) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "drawing held" : "drawing free");
+        TForm screen(nullptr);
+        screen.SetBorderStyle(bsNone);
+        screen.SetFormStyle(fsStayOnTop);
+        screen.SetColor(clBlack);
+        screen.SetBounds(0, 0, 640, 480);
+        screen.Show();
+        if (held) HoldFlush();
+        double black = -1;
+        bool exposed = false;
+        WhenModalShows([&](QWidget* modal) {
+            if (!modal) return;
+            exposed = QTest::qWaitForWindowExposed(modal->windowHandle(), 3000);
+            QTest::qWait(300);  // what the operator looks at a moment later
+            black = BlackShareOnScreen(modal);
+            modal->windowHandle()->close();
+        });
+        Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION);
+        if (held) ReleaseFlush();
+        EXPECT_TRUE(exposed);
+        EXPECT_GE(black, 0.0);
+        EXPECT_LT(black, 0.1) << "share of the box's pixels the screen shows black";
+        screen.Hide();
+    }
 }
 
 // The window manager's minimise button on a box (openbox draws one on every frame):
