@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
@@ -21,6 +24,27 @@ inline std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
     b->Canvas()->Brush()->SetColor(color);
     b->Canvas()->FillRect(Rect(0, 0, w, h));
     return b;
+}
+
+// Moves the pointer (no button held) to a point of the window and waits until the move
+// has reached the program: on the X server the pointer moves on the server, and its move
+// comes back as an event some time later.
+inline void PointerTo(QWidget* window, const QPoint& at) {
+    struct Arrival : QObject {
+        QPoint global;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseMove &&
+                static_cast<QMouseEvent*>(event)->globalPosition().toPoint() == global)
+                seen = true;
+            return false;
+        }
+    } arrival;
+    arrival.global = window->mapToGlobal(at);
+    QCoreApplication::instance()->installEventFilter(&arrival);
+    QTest::mouseMove(window, at);
+    if (!QTest::qWaitFor([&] { return arrival.seen; }, 2000)) ADD_FAILURE() << "the pointer's move never came";
+    QCoreApplication::instance()->removeEventFilter(&arrival);
 }
 
 // A borderless navy window on the screen; widgets made with it as owner go with it.
