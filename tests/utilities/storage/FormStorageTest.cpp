@@ -106,9 +106,8 @@ TEST_F(FormStorageTest, AWindowComesBackAsItWasClosed) {
         EXPECT_EQ(third->WindowState(), wsMaximized);
         third->SetWindowState(wsNormal);
         // On the X server the window manager puts the window back in its own time.
-        QTest::qWaitFor([&] { return third->Left() == 220 && third->Width() == 500; }, 5000);
-        EXPECT_EQ(third->Left(), 220);
-        EXPECT_EQ(third->Width(), 500);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return third->Left() == 220 && third->Width() == 500; }, 5000))
+            << "restored to " << third->Left() << ", " << third->Width() << " wide";
         third->Close();
     }
     TIniFile ini(Name("settings.ini"));
