@@ -26,17 +26,18 @@ inline std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
     return b;
 }
 
-// Moves the pointer (no button held) to a point of the window and waits until the move
-// has reached the program: on the X server the pointer moves on the server, and its move
-// comes back as an event some time later.
+// Moves the pointer (no button held) to a point of the window and waits until the
+// pointer's arrival has reached the program: on the X server the pointer moves on the
+// server, and its move comes back as an event some time later (only as the pointer's
+// entry into the window, where it left the window at that point).
 inline void PointerTo(QWidget* window, const QPoint& at) {
     struct Arrival : QObject {
         QPoint global;
         bool seen = false;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseMove &&
-                static_cast<QMouseEvent*>(event)->globalPosition().toPoint() == global)
-                seen = true;
+            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+                if (auto* pointer = dynamic_cast<QSinglePointEvent*>(event))
+                    seen = seen || pointer->globalPosition().toPoint() == global;
             return false;
         }
     } arrival;
