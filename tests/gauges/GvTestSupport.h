@@ -61,6 +61,11 @@ protected:
         form->SetBounds(20, 20, 520, 420);
         form->SetColor(clNavy);
         form->Show();
+        // The window the user works in has the keyboard: on the X server it becomes the
+        // active window only when the window system says so, some time after it shows
+        // (and focus moves inside a window that is not active come only later).
+        form->SetFocus();
+        if (!QTest::qWaitForWindowActive(form->Widget())) ADD_FAILURE() << "the window never became active";
     }
     void TearDown() override { form.reset(); }
 
