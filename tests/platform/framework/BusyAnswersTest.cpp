@@ -148,7 +148,14 @@ TEST_F(BusyWork, OnTheXServerAHeldCloseWaitsWhileTheWorkShowsAWindow) {
         shown.Show();
         closesInTheWork = closes_;
     });
-    QTimer::singleShot(2500, &program, &QEventLoop::quit);
+    // The program runs on until the close is carried out (the bound only ends a test
+    // whose close never comes).
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &program, [&] {
+        if (closesInTheWork >= 0 && closes_ > 0) program.quit();
+    });
+    done.start(10);
+    QTimer::singleShot(10'000, &program, &QEventLoop::quit);
     program.exec();
     EXPECT_TRUE(shown.Visible());
     EXPECT_EQ(closesInTheWork, 0) << "closed in the middle of the work";
