@@ -287,9 +287,10 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheThrottleOpens)
 TEST_F(BrakeTestsTest, ACloseDuringARealTimeTestQuitsWithoutAskingAboutRuns) {
     StartProgram();
     ASSERT_TRUE(Form1->continoustest_check->Checked());
-    fw::HoldClose(Form1);
     AnswerStartNewTest();
+    const CloseDuringTheTest close(Form1, state::Window(Form17));
     Click(Form1->constant_velocity_button);
+    ASSERT_TRUE(close.Asked());
     ASSERT_EQ(fw::ShownBoxes().size(), 1u) << "only \"Start new test\"";
     EXPECT_TRUE(Application->Terminated());
 }

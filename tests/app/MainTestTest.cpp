@@ -119,10 +119,11 @@ TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
 // to the live screen, which has the focus during the test (Alt+F4 goes to it): either
 // is the close of the program.
 void CloseAskedDuringTheTest(MainTestTest& test, TCustomForm* window, int answer) {
-    fw::HoldClose(window);  // as the layer holds it when it comes during the test
     MainTestTest::AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(answer, "Quit"));
+    const CloseDuringTheTest close(window, state::Window(Form12));
     MainTestTest::PressF3();
+    ASSERT_TRUE(close.Asked());
     test.ExpectScreenClosedOnRemarksPage();
     ASSERT_FALSE(fw::ShownBoxes().empty());
     EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
@@ -158,10 +159,11 @@ TEST_F(MainTestTest, ACloseDuringACheckQuitsAtItsEnd) {
     AnswerStartNewTest();
     PressF3();
     ExpectFourRecordedRuns();
-    fw::HoldClose(state::Window(Form12));
     fw::ClearShownBoxes();
     AnswerStartNewTest();
+    const CloseDuringTheTest close(state::Window(Form12), state::Window(Form12));
     Click(Form1->revcountercheck_button);
+    ASSERT_TRUE(close.Asked());
     EXPECT_EQ(fw::ShownBoxes().size(), 1u) << "only \"Start new test\": nothing unsaved is left to ask about";
     EXPECT_TRUE(Application->Terminated());
 }
@@ -172,9 +174,10 @@ TEST_F(MainTestTest, ACloseDuringACheckAsksFirstForABrakeRunNotSaved) {
     AnswerStartNewTest();
     Click(Form1->constant_velocity_button);
     ASSERT_GT(brake_speed_raw[0][10], 0.0) << "the brake test recorded its run";
-    fw::HoldClose(state::Window(Form12));
     fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Quit"));
+    const CloseDuringTheTest close(state::Window(Form12), state::Window(Form12));
     Click(Form1->checkadchannels_button);
+    ASSERT_TRUE(close.Asked());
     ASSERT_FALSE(fw::ShownBoxes().empty());
     EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
     EXPECT_FALSE(Application->Terminated());
@@ -310,14 +313,12 @@ TEST_F(MainTestTest, AMinutesStandstillWaitsForTheRiderWhileTheScreenFollows) {
     StartProgramRiding(sim::LoadScenario("main-test-standstill", "/nonexistent"));
     std::vector<std::int64_t> refreshes;
     kernel::SetHookClock([wall = kernel::WallNs()]() mutable { return wall += 20'000'000; });
-    kernel::SetWaitHook([&] {
-        refreshes.push_back(bench_->NowNs());
-        FlushScreen();
-    });
-    AnswerStartNewTest();
-    PressF3();
+    {
+        const AtTheProgramsWaits refreshed([&] { refreshes.push_back(bench_->NowNs()); });
+        AnswerStartNewTest();
+        PressF3();
+    }
     kernel::SetHookClock({});
-    kernel::SetWaitHook([] { FlushScreen(); });
     ExpectFourRecordedRuns();
     ExpectScreenClosedOnRemarksPage();
     EXPECT_GT(bench_->NowNs(), 60'000'000'000);
@@ -364,22 +365,23 @@ TEST_F(MainTestTest, TheThrottleBoxShowsFullThrottleThroughEachRun) {
     // Paced to the wall clock, the bench keeps the program in step with real time: the
     // hook's 16 ms pass in bench time, mostly inside the loop's drawing.
     kernel::SetHookClock([&] { return bench_->NowNs(); });
-    kernel::SetWaitHook([&] {
-        FlushScreen();
-        const bool full = state::Window(Form12)->Visible() && bench_->GetOperator().Throttle() >= 1.0;
-        if (!full) {
-            fullSince = -1;
-            return;
-        }
-        if (fullSince < 0) fullSince = bench_->NowNs();
-        if (bench_->NowNs() - fullSince < 50'000'000) return;  // the box has had a pass since
-        ++looks;
-        if (WhiteColumnsOfThrottleBox() >= 45) ++hundreds;
-    });
-    AnswerStartNewTest();
-    PressF3();
+    {
+        const AtTheProgramsWaits looked([&] {
+            FlushScreen();
+            const bool full = state::Window(Form12)->Visible() && bench_->GetOperator().Throttle() >= 1.0;
+            if (!full) {
+                fullSince = -1;
+                return;
+            }
+            if (fullSince < 0) fullSince = bench_->NowNs();
+            if (bench_->NowNs() - fullSince < 50'000'000) return;  // the box has had a pass since
+            ++looks;
+            if (WhiteColumnsOfThrottleBox() >= 45) ++hundreds;
+        });
+        AnswerStartNewTest();
+        PressF3();
+    }
     kernel::SetHookClock({});
-    kernel::SetWaitHook([] { FlushScreen(); });
     ExpectFourRecordedRuns();
     EXPECT_GT(looks, 40);
     EXPECT_EQ(hundreds, looks) << "looks at the box at full throttle that read 100";

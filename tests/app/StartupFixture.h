@@ -35,9 +35,11 @@
 #include "link/InjectionMapWindow.h"
 
 #include "platform/framework/Application.h"
+#include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ModalAnswers.h"
+#include "platform/kernel/Clock.h"
 #include "platform/kernel/Version.h"
 #include "platform/ports/EmulatedDrivers.h"
 #include "sim/BenchConnection.h"
@@ -51,6 +53,41 @@
 namespace apptest {
 
 namespace fs = std::filesystem;
+
+// For a test's while, `hook` runs at the program's waits before the layer's own hook
+// (which draws and answers the window system); the layer's hook alone comes back at
+// the end of the scope, for the tests that follow in the process.
+class AtTheProgramsWaits {
+public:
+    explicit AtTheProgramsWaits(std::function<void()> hook)
+        : layers_(kernel::SetWaitHook([this, hook = std::move(hook)] {
+              hook();
+              if (layers_) layers_();
+          })) {}
+    ~AtTheProgramsWaits() { kernel::SetWaitHook(std::move(layers_)); }
+    AtTheProgramsWaits(const AtTheProgramsWaits&) = delete;
+    AtTheProgramsWaits& operator=(const AtTheProgramsWaits&) = delete;
+
+private:
+    std::function<void()> layers_;
+};
+
+// The window manager's close of `window`, asked at the program's first wait while the
+// test's screen shows and held there as the layer holds it during the test.
+class CloseDuringTheTest {
+public:
+    CloseDuringTheTest(TCustomForm* window, TCustomForm* screen)
+        : waits_([this, window, screen] {
+              if (asked_ || !screen->Showing()) return;
+              fw::HoldClose(window);
+              asked_ = true;
+          }) {}
+    bool Asked() const { return asked_; }
+
+private:
+    bool asked_ = false;
+    AtTheProgramsWaits waits_;
+};
 
 class StartupTest : public ::testing::Test {
 protected:

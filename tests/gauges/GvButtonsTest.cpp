@@ -66,7 +66,7 @@ protected:
 TEST_F(Hyper, LightsUpWhileHoveredAndSinksWhilePressed) {
     EXPECT_EQ(Px(Face(), 0, 0), ColorToRGB(clGray)) << "resting border";
     EXPECT_EQ(Px(Face(), 50, 3), ColorToRGB(clNavy)) << "resting face: the parent's colour";
-    QTest::mouseMove(F(), QPoint(60, 50));
+    gvtest::PointerTo(F(), QPoint(60, 50));
     EXPECT_TRUE(button->MouseInControl());
     EXPECT_EQ(Px(Face(), 50, 3), ColorToRGB(button->ColorEnter()));
     EXPECT_EQ(Px(Face(), 0, 0), ColorToRGB(clWindow)) << "raised: light top-left";
@@ -77,7 +77,7 @@ TEST_F(Hyper, LightsUpWhileHoveredAndSinksWhilePressed) {
     EXPECT_EQ(Px(Face(), 99, 24), ColorToRGB(clWindow));
     QTest::mouseRelease(F(), Qt::LeftButton, {}, QPoint(60, 50));
     EXPECT_EQ(clicks, 1);
-    QTest::mouseMove(F(), QPoint(300, 300));
+    gvtest::PointerTo(F(), QPoint(300, 300));
     EXPECT_FALSE(button->MouseInControl());
     EXPECT_EQ(Px(Face(), 50, 3), ColorToRGB(clNavy));
 }
@@ -96,7 +96,7 @@ TEST_F(Hyper, ClicksOnlyForAPressReleasedOverIt) {
 TEST_F(Hyper, ADisabledButtonStillLightsUpWithItsCaptionInDisabledText) {
     button->SetEnabled(false);
     button->SetDisabledText(clRed);
-    QTest::mouseMove(F(), QPoint(60, 50));
+    gvtest::PointerTo(F(), QPoint(60, 50));
     EXPECT_EQ(Px(Face(), 50, 3), ColorToRGB(button->ColorEnter()));
     EXPECT_GT(CountOf(Face(), button->TextBounds(), clRed), 10);
     EXPECT_FALSE(button->CMDialogChar('o'));

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
@@ -23,6 +26,28 @@ inline std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
     return b;
 }
 
+// Moves the pointer (no button held) to a point of the window and waits until the
+// pointer's arrival has reached the program: on the X server the pointer moves on the
+// server, and its move comes back as an event some time later (only as the pointer's
+// entry into the window, where it left the window at that point).
+inline void PointerTo(QWidget* window, const QPoint& at) {
+    struct Arrival : QObject {
+        QPoint global;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+                if (auto* pointer = dynamic_cast<QSinglePointEvent*>(event))
+                    seen = seen || pointer->globalPosition().toPoint() == global;
+            return false;
+        }
+    } arrival;
+    arrival.global = window->mapToGlobal(at);
+    QCoreApplication::instance()->installEventFilter(&arrival);
+    QTest::mouseMove(window, at);
+    if (!QTest::qWaitFor([&] { return arrival.seen; }, 2000)) ADD_FAILURE() << "the pointer's move never came";
+    QCoreApplication::instance()->removeEventFilter(&arrival);
+}
+
 // A borderless navy window on the screen; widgets made with it as owner go with it.
 class ShownForm : public ::testing::Test {
 protected:
@@ -36,6 +61,11 @@ protected:
         form->SetBounds(20, 20, 520, 420);
         form->SetColor(clNavy);
         form->Show();
+        // The window the user works in has the keyboard: on the X server it becomes the
+        // active window only when the window system says so, some time after it shows
+        // (and focus moves inside a window that is not active come only later).
+        form->SetFocus();
+        if (!QTest::qWaitForWindowActive(form->Widget())) ADD_FAILURE() << "the window never became active";
     }
     void TearDown() override { form.reset(); }
 

@@ -10,7 +10,9 @@
 #include <QtGlobal>
 
 void PrepareHeadlessQtEnvironment() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // The offscreen platform named bare gets the tests' screen too (its own is 800 x 600).
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + DYNO_OFFSCREEN_CONFIG);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");

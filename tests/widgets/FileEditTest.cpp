@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -377,6 +378,13 @@ TEST_F(RealDialogs, FileNameBoxDropsDownTheHistory) {
         auto* box = dialog->findChild<QComboBox*>("fileNameHistory");
         ASSERT_NE(box, nullptr);
         items = box->count();
+        // The focus is still in the file list, where the file the dialog opened on is
+        // selected (on the X server it is nowhere in the dialog until the window manager
+        // activates it), when another name is taken from the drop-down list.
+        QAbstractItemView* list = dialog->findChild<QListView*>("listView");
+        if (list && !list->isVisible()) list = dialog->findChild<QAbstractItemView*>("treeView");
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
         box->setCurrentIndex(1);
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     });

@@ -35,6 +35,8 @@ struct BusyState {
     // Work called the kernel's waits since the event loop last waited at its top level:
     // the work may still be under way (a test loop lets the event loop run in between).
     bool workSinceIdle = false;
+    // The work's own waits in the event loop under way (WorkWaitsInEventLoop).
+    int workWaits = 0;
     std::vector<QPointer<QWidget>> heldCloses;  // the forms' windows
 };
 
@@ -53,9 +55,9 @@ void DeliverHeldClosesNow() {
     BusyState& s = Busy();
     s.deliveryQueued = false;
     if (s.heldCloses.empty() || s.answering) return;
-    // Inside a modal window, or run by work that lets the event loop turn: again at the
-    // next idle moment of the top level.
-    if (QApplication::activeModalWidget() != nullptr || s.workSinceIdle) return;
+    // Inside a modal window, or run by work that lets the event loop turn or waits in
+    // it: again at the next idle moment of the top level.
+    if (QApplication::activeModalWidget() != nullptr || s.workSinceIdle || s.workWaits > 0) return;
     const std::vector<QPointer<QWidget>> held = std::move(s.heldCloses);
     s.heldCloses.clear();
     for (const QPointer<QWidget>& widget : held)
@@ -110,9 +112,9 @@ private:
 void OnEventLoopIdle() {
     BusyState& s = Busy();
     s.lastIdleNs = kernel::WallNs();
-    // A modal window's own loop waits inside the work that showed it: only the top
-    // level's wait says the work is done.
-    if (QThread::currentThread()->loopLevel() > 1) return;
+    // A modal window's own loop waits inside the work that showed it, and so does the
+    // work's own wait for a window: only the top level's wait says the work is done.
+    if (QThread::currentThread()->loopLevel() > 1 || s.workWaits > 0) return;
     s.workSinceIdle = false;
     if (s.heldCloses.empty() || s.deliveryQueued || s.answering) return;
     s.deliveryQueued = true;
@@ -155,6 +157,10 @@ void fw::HoldClose(TCustomForm* form) {
     TakeHeldClose(form);  // asked twice: held once
     Busy().heldCloses.emplace_back(form->Widget());
 }
+
+fw::detail::WorkWaitsInEventLoop::WorkWaitsInEventLoop() { ++Busy().workWaits; }
+
+fw::detail::WorkWaitsInEventLoop::~WorkWaitsInEventLoop() { --Busy().workWaits; }
 
 void fw::detail::WatchEventLoopIdle() {
     static QPointer<QAbstractEventDispatcher> watched;

@@ -33,6 +33,17 @@ bool TakeHeldCloses();
 void HoldClose(TCustomForm* form);
 
 namespace detail {
+// Marks the event loop's waits the work itself makes (for a window it shows to be
+// exposed): they are not the idle moment a held close waits for, whatever the loop's
+// level (the program's handlers run in its top level loop).
+class WorkWaitsInEventLoop {
+public:
+    WorkWaitsInEventLoop();
+    ~WorkWaitsInEventLoop();
+    WorkWaitsInEventLoop(const WorkWaitsInEventLoop&) = delete;
+    WorkWaitsInEventLoop& operator=(const WorkWaitsInEventLoop&) = delete;
+};
+
 // Starts watching the event loop's idle moments and, on the X server, the window
 // system's events of busy work (the application's start-up).
 void WatchEventLoopIdle();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -216,6 +217,15 @@ void Hover(SurfaceWidget* surface, TControl* now) {
     if (now && now != surface->Control()) Guarded(now, [&] { ControlAccess::MouseEnter(now); });
 }
 
+// Marks the control under a point of the surface as under the mouse. Disabled controls
+// learn of the mouse coming and going too (some light up all the same).
+void HoverAt(SurfaceWidget* surface, const QPoint& pos) {
+    TWinControl* owner = surface->Control();
+    TControl* over = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
+    if (dynamic_cast<TWinControl*>(over)) over = nullptr;
+    Hover(surface, over ? over : owner);
+}
+
 bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     TWinControl* owner = surface->Control();
     const QPoint pos = e->position().toPoint();
@@ -245,15 +255,8 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
             return true;
         }
         case QEvent::MouseMove: {
-            if (surface->captured) {
-                target = surface->captured;
-            } else {
-                // Disabled controls learn of the mouse coming and going too (some
-                // light up all the same); only the move itself skips them.
-                TControl* over = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
-                if (dynamic_cast<TWinControl*>(over)) over = nullptr;
-                Hover(surface, over ? over : owner);
-            }
+            if (surface->captured) target = surface->captured;
+            else HoverAt(surface, pos);  // only the move itself skips disabled controls
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : owner->Cursor();
@@ -511,6 +514,12 @@ public:
                     if (event->type() == QEvent::Enter) ControlAccess::MouseEnter(control);
                     else ControlAccess::MouseLeave(control);
                 });
+                // The pointer may come to rest over a graphic control without a move (a
+                // window shown under it, or the pointer back where it left the window,
+                // which the window system reports as no move): it is under the mouse now.
+                if (auto* enter = dynamic_cast<QEnterEvent*>(event))
+                    if (auto* surface = dynamic_cast<SurfaceWidget*>(object); surface && !surface->captured)
+                        HoverAt(surface, enter->position().toPoint());
                 return false;
             }
             case QEvent::Resize:

@@ -103,6 +103,12 @@ void OfferHistory(QFileDialog& dialog, TStrings* history) {
     combo->setLineEdit(nameBox);
     nameBox->setText(typed);
     grid->addWidget(combo, row, column, rowSpan, columnSpan);
+    // A name taken from the list is the file chosen: the file the dialog opened on stays
+    // selected in its list otherwise (the dialog lets go of it only while the name box
+    // has the focus), and the dialog would answer with that one.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, &dialog, [&dialog, combo](int index) {
+        if (index >= 0) dialog.selectFile(combo->itemText(index));
+    });
 }
 
 }  // namespace

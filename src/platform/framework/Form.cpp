@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "platform/framework/Application.h"
+#include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Flush.h"
@@ -389,6 +390,7 @@ void TCustomForm::WaitUntilExposed() {
     QWidget* w = Widget();
     auto exposed = [w] { return w->windowHandle() && w->windowHandle()->isExposed(); };
     if (!w->isVisible() || w->isMinimized() || exposed()) return;
+    const WorkWaitsInEventLoop forTheWork;
     QTimer limit;
     limit.setSingleShot(true);
     limit.start(2000);

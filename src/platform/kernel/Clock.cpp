@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -100,10 +101,11 @@ void BusyWaitLoops(std::uint64_t count) {
     RunWaitHook();
 }
 
-void SetWaitHook(std::function<void()> hook) {
+std::function<void()> SetWaitHook(std::function<void()> hook) {
     std::lock_guard lock(WaitHook().mutex);
-    WaitHook().function = std::move(hook);
+    std::function<void()> replaced = std::exchange(WaitHook().function, std::move(hook));
     WaitHook().thread = std::this_thread::get_id();
+    return replaced;
 }
 
 void RunWaitHookNow() {

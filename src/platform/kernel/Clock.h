@@ -57,8 +57,9 @@ std::clock_t ProgramClock();
 // delays and its delay calibration do; under a time source the source takes the loop.
 void BusyWaitLoops(std::uint64_t count);
 
-// Registers the wait hook on the calling thread (an empty function removes it).
-void SetWaitHook(std::function<void()> hook);
+// Registers the wait hook on the calling thread (an empty function removes it);
+// returns the hook it replaces, for a caller that puts it back.
+std::function<void()> SetWaitHook(std::function<void()> hook);
 // Calls the hook if at least 16 ms of wall time have passed since its last call.
 void RunWaitHook();
 // The wall clock that paces the hook (nanoseconds); an empty function restores the

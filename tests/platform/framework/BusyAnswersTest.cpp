@@ -134,4 +134,32 @@ TEST_F(BusyWork, OnTheXServerAHeldCloseNobodyTakesGoesOnOnceIdle) {
     EXPECT_FALSE(form_->Visible());
 }
 
+// The program's handlers run in its top level loop. Work that shows a window waits in
+// the event loop for the window system to show it: that wait is still the work's, and a
+// close held before it waits until the work is done.
+TEST_F(BusyWork, OnTheXServerAHeldCloseWaitsWhileTheWorkShowsAWindow) {
+    TForm shown(nullptr);
+    shown.SetBounds(440, 80, 200, 120);
+    int closesInTheWork = -1;
+    QEventLoop program;
+    QTimer::singleShot(0, &program, [&] {
+        Ask(deleteWindow_, 0);
+        BusyFor(1500);
+        shown.Show();
+        closesInTheWork = closes_;
+    });
+    // The program runs on until the close is carried out (the bound only ends a test
+    // whose close never comes).
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &program, [&] {
+        if (closesInTheWork >= 0 && closes_ > 0) program.quit();
+    });
+    done.start(10);
+    QTimer::singleShot(10'000, &program, &QEventLoop::quit);
+    program.exec();
+    EXPECT_TRUE(shown.Visible());
+    EXPECT_EQ(closesInTheWork, 0) << "closed in the middle of the work";
+    EXPECT_EQ(closes_, 1) << "carried out once the work was done";
+}
+
 }  // namespace

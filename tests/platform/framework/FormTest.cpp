@@ -404,8 +404,10 @@ TEST(WindowPlacement, ScreenCentreOnTheFirstShow) {
     form.Show();
     EXPECT_EQ(form.Left(), (1280 - 400) / 2);
     EXPECT_EQ(form.Top(), (1024 - 300) / 2);
-    EXPECT_EQ(form.ClientOrigin(), Point(440, 362));
-    EXPECT_EQ(form.ClientToScreen(Point(10, 20)), Point(450, 382));
+    // The client area lies inside the frame a window manager puts round it.
+    const QMargins frame = form.Widget()->windowHandle()->frameMargins();
+    EXPECT_EQ(form.ClientOrigin(), Point(440 + frame.left(), 362 + frame.top()));
+    EXPECT_EQ(form.ClientToScreen(Point(10, 20)), Point(450 + frame.left(), 382 + frame.top()));
 }
 
 // A window the program moves before its first show opens there, as it does on every

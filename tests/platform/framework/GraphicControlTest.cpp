@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -230,6 +231,27 @@ TEST_F(OnSurface, TheMouseEntersAndLeavesGraphicControls) {
         QTest::qWait(50);
     }
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "move 10,10", "move 20,10", "leave"}));
+}
+
+// The pointer can come to rest over a graphic control without a move: a window shown
+// under it, or the pointer back where it left the window (the window system reports the
+// move there as no move at all). The control is under the mouse at once all the same.
+TEST_F(OnSurface, APointerThatEntersTheWindowOverAGraphicControlEntersIt) {
+    std::vector<std::string> events;
+    box->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
+    box->OnMouseLeave = [&](TObject*) { events.push_back("leave"); };
+    form->Show();
+    QWidget* window = form->Widget();
+    const QPoint overBox(60, 50);
+    QEnterEvent enter(overBox, overBox, window->mapToGlobal(overBox));
+    QCoreApplication::sendEvent(window, &enter);
+    EXPECT_EQ(events, std::vector<std::string>{"enter"});
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "leave"}));
+    QEnterEvent besideBox(QPoint(10, 10), QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(window, &besideBox);
+    EXPECT_EQ(events.size(), 2u) << "entered beside the control";
 }
 
 TEST_F(OnSurface, FontChangesReachChildrenThatFollowTheParentFont) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <thread>
-#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,35 +90,27 @@ TEST_F(NeedleLoop, ThrottledLoopShowsRecentFramesWithoutTheEventLoop) {
     bool eventLoopRan = false;
     QObject scope;  // the timer must not outlive the test
     QTimer::singleShot(0, &scope, [&] { eventLoopRan = true; });
-    std::vector<qint64> drawnAt;
-    QElapsedTimer clock;
-    clock.start();
-    // The screen is looked at every 50 ms of the loop, not every so many frames: on a
-    // busy machine (or under the sanitizers) a frame takes long and few are drawn.
-    std::vector<int> seen;
-    qint64 nextLook = 0;
-    for (int frame = 0; clock.elapsed() < 400; ++frame) {
+    // The screen catches up with the loop again and again: now and then it shows the
+    // frame just drawn, or the one before when the push came with the new frame's first
+    // line. However slowly the machine draws, a screen left to the event loop shows
+    // neither. The bound on the loop only ends a loop whose drawing never reaches the
+    // screen.
+    constexpr int kCatchUps = 5;
+    int catchUps = 0;
+    int lastCaughtUp = -1;
+    QElapsedTimer bound;
+    bound.start();
+    for (int frame = 1; catchUps < kCatchUps && bound.elapsed() < 20'000; ++frame) {
         DrawFrame(frame);
-        drawnAt.push_back(clock.nsecsElapsed());
-        if (clock.elapsed() >= nextLook) {
-            seen.push_back(FrameOnScreen());
-            nextLook += 50;
+        const int shown = FrameOnScreen();
+        const bool recent = shown == (frame & 0xFFFF) || shown == ((frame - 1) & 0xFFFF);
+        if (recent && shown != lastCaughtUp) {
+            ++catchUps;
+            lastCaughtUp = shown;
         }
     }
-    const qint64 end = clock.nsecsElapsed();
-    const int shown = FrameOnScreen();
-    ASSERT_FALSE(eventLoopRan);
-    ASSERT_GE(shown, 0);
-    // The frame on screen is at most a few flush intervals old (generous for busy machines).
-    const int last = static_cast<int>(drawnAt.size()) - 1;
-    int shownFrame = last;
-    while (shownFrame >= 0 && (shownFrame & 0xFFFF) != shown) --shownFrame;
-    ASSERT_GE(shownFrame, 0);
-    EXPECT_GE(drawnAt[static_cast<std::size_t>(shownFrame)], end - 120'000'000) << "shown frame is stale";
-    // And the screen followed the loop: the sampled frames on screen kept changing.
-    int changes = 0;
-    for (std::size_t i = 1; i < seen.size(); ++i) changes += seen[i] != seen[i - 1];
-    EXPECT_GE(changes, 3);
+    EXPECT_FALSE(eventLoopRan) << "the loop must not process events";
+    EXPECT_EQ(catchUps, kCatchUps) << "the screen stood while the loop drew";
 }
 
 TEST_F(NeedleLoop, FlushScreenBringsEverythingPendingAtOnce) {

@@ -8,6 +8,25 @@
 
 // After the framework's headers: Xlib's macros (KeyPress, None, ...) would clash.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
+
+namespace {
+
+// Whether a window manager runs: it names its own window on the root window.
+bool WindowManagerRuns(Display* display) {
+    const auto check = static_cast<Atom>(fw::detail::X11Atom("_NET_SUPPORTING_WM_CHECK"));
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    return named;
+}
+
+}  // namespace
 
 void ReportMinimisedByWindowManager(QWidget* window) {
     Display* display = fw::detail::X11Display();
@@ -16,9 +35,22 @@ void ReportMinimisedByWindowManager(QWidget* window) {
         return;
     }
     constexpr long kIconicState = 3;
-    const long state[2] = {kIconicState, 0};  // the state and no icon window
-    const auto wmState = static_cast<Atom>(fw::detail::X11Atom("WM_STATE"));
-    XChangeProperty(display, static_cast<Window>(window->winId()), wmState, wmState, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(state), 2);
+    const auto id = static_cast<Window>(window->winId());
+    if (WindowManagerRuns(display)) {
+        // The window manager minimises the window itself when asked as a task bar asks it.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = id;
+        event.xclient.message_type = static_cast<Atom>(fw::detail::X11Atom("WM_CHANGE_STATE"));
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = kIconicState;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        const long state[2] = {kIconicState, 0};  // the state and no icon window
+        const auto wmState = static_cast<Atom>(fw::detail::X11Atom("WM_STATE"));
+        XChangeProperty(display, id, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(state),
+                        2);
+    }
     XFlush(display);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/kernel/Clock.h"
@@ -122,6 +123,18 @@ TEST_F(ClockTest, ANewHookClockStartsItsOwnPacing) {
     kernel::SetHookClock({});
     kernel::RunWaitHook();
     EXPECT_EQ(calls, 3) << "back on the steady clock";
+}
+
+TEST_F(ClockTest, ReplacingTheWaitHookHandsBackTheOneItReplaces) {
+    int first = 0;
+    kernel::SetWaitHook([&] { ++first; });
+    const std::function<void()> replaced = kernel::SetWaitHook([] {});
+    ASSERT_TRUE(replaced);
+    kernel::RunWaitHookNow();
+    EXPECT_EQ(first, 0);
+    kernel::SetWaitHook(replaced);
+    kernel::RunWaitHookNow();
+    EXPECT_EQ(first, 1) << "put back";
 }
 
 TEST_F(ClockTest, TheWaitHookRunsOnlyOnItsThreadAndNeverInsideItself) {

@@ -29,8 +29,16 @@ TEST(Disks, FreeSpaceCallsAgreeWithTheFileSystem) {
     EXPECT_EQ(available, totalFree);
     EXPECT_LE(totalFree, total);
 
+    // Other programs write to the file system meanwhile: the calls are compared on a
+    // reading that the space available did not change during.
     DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
-    ASSERT_TRUE(GetDiskFreeSpaceA(dir.c_str(), &sectors, &bytes, &freeClusters, &clusters));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &available, nullptr, nullptr));
+        ASSERT_TRUE(GetDiskFreeSpaceA(dir.c_str(), &sectors, &bytes, &freeClusters, &clusters));
+        std::uint64_t after = 0;
+        ASSERT_TRUE(GetDiskFreeSpaceExA(dir.c_str(), &after, nullptr, nullptr));
+        if (after == available) break;
+    }
     EXPECT_EQ(std::uint64_t{sectors} * bytes, 4096u);
     if (total / 4096 <= 0xFFFFFFFFu) {
         EXPECT_EQ(std::uint64_t{clusters} * 4096, total / 4096 * 4096);

@@ -193,25 +193,35 @@ TEST_F(FileOperatorTest, ShellRouteOfTheCopyRaisesAbortWhenCancelled) {
     EXPECT_EQ(Read("sub/b.bin"), "new");
 }
 
-// The progress window as the user sees it when the operation shows its first file.
+// The progress window as the user sees it when it first says what it works on.
 struct SeenProgress {
     bool shown = false;
     AnsiString text;
+    QObject watching;  // the user's watch ends with it
 };
 
-// Once the operator shows its progress window: what it says, and the user presses Cancel.
+// The user watches for the operator's progress window. Once it shows, saying what it
+// works on, the user notes what it says and presses Cancel. (On the X server the window
+// is shown before it names the first file, and the event loop runs while the window
+// system shows it; a user's click waits until the operator next looks for one.)
 void CancelAtTheFirstFile(const AnsiString& title, SeenProgress& seen) {
-    QTimer::singleShot(0, [title, &seen] {
+    QTimer::singleShot(5, &seen.watching, [title, &seen] {
         for (int f = 0; f < Screen->FormCount(); ++f) {
             TCustomForm* form = Screen->Forms(f);
             if (form->Caption() != title || !form->Visible()) continue;
-            seen.shown = true;
+            TLabel* label = nullptr;
+            TButton* cancel = nullptr;
             for (int i = 0; i < form->ComponentCount(); ++i) {
-                if (auto* label = dynamic_cast<TLabel*>(form->Components(i))) seen.text = label->Caption();
-                if (auto* button = dynamic_cast<TButton*>(form->Components(i)); button && button->Caption() == "Cancel")
-                    button->Click();
+                if (auto* l = dynamic_cast<TLabel*>(form->Components(i))) label = l;
+                if (auto* b = dynamic_cast<TButton*>(form->Components(i)); b && b->Caption() == "Cancel") cancel = b;
             }
+            if (label == nullptr || label->Caption().IsEmpty()) break;
+            seen.shown = true;
+            seen.text = label->Caption();
+            if (cancel != nullptr) cancel->Click();
+            return;
         }
+        CancelAtTheFirstFile(title, seen);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
@@ -104,8 +105,9 @@ TEST_F(FormStorageTest, AWindowComesBackAsItWasClosed) {
         third->Show();
         EXPECT_EQ(third->WindowState(), wsMaximized);
         third->SetWindowState(wsNormal);
-        EXPECT_EQ(third->Left(), 220);
-        EXPECT_EQ(third->Width(), 500);
+        // On the X server the window manager puts the window back in its own time.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return third->Left() == 220 && third->Width() == 500; }, 5000))
+            << "restored to " << third->Left() << ", " << third->Width() << " wide";
         third->Close();
     }
     TIniFile ini(Name("settings.ini"));
