@@ -55,7 +55,6 @@ TForm1::TForm1(TComponent* AOwner, PageOrder order) : TForm(AOwner) {
     Font()->SetSize(8);
     BuildPageTabs();
     BuildTestPage();
-    BuildHiddenParts();
     BuildTitleAndTestHeading();
     BindTestPageHandlers();
     if (order == PageOrder::AllAtOnce) BuildRemainingPages();
@@ -167,6 +166,7 @@ void TForm1::BuildRemainingPages() {
     const bool ownBracket = !IsLoading();
     if (ownBracket) BeginLoading();
     BuildLaterPages();
+    BuildHiddenParts();
     BuildLaterPagesFurniture();
     if (ownBracket) EndLoading();
     BindLaterPageHandlers();

@@ -9,9 +9,11 @@
 // and keys do nothing until then.
 //
 // The program's start builds the "Test" page first (with the page control, its eight
-// tabs, the title bar and the hidden parts), runs the start-up on what exists, shows
-// and paints the window, and then builds the other seven pages (BuildRemainingPages):
-// their handlers are bound and what the start-up showed is shown in them too. Every
+// tabs and the title bar), runs the start-up on what exists, shows and paints the
+// window, and then builds the other seven pages (BuildRemainingPages) with the hidden
+// parts only they and the function keys use (the printouts' pictures, the serial
+// port, the calculator): their handlers are bound and what the start-up showed is
+// shown in them too. Every
 // path that may reach those pages earlier (a page tab, a function key, a test started
 // from the "Test" page, the injection link) builds them first.
 #include <functional>
