@@ -270,10 +270,6 @@ TEST_F(StartupTest, AFreshProgramSavesTheShippedSettings) {
     EXPECT_EQ(Read("vandor_ruva8.ini"), app::DefaultMainSettingsFile());
 }
 
-}  // namespace
-
-namespace {
-
 // The main window's controls by their path of names (a control without a name by its
 // class and place among its parent's children), each with what the operator sees of
 // it: class, text, enabled, visible, bounds and, by kind, checked state, chosen item,
