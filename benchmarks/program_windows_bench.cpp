@@ -1,9 +1,10 @@
 // The operator's program's windows at start-up, against the simulated bench in a
 // folder holding the shipped settings files: CreateProgramWindows as the program
-// runs it (the main window and the calibration windows; the others built when first
-// needed), the same followed by every other window (what a start-up that builds all
-// fifteen costs), each also up to the main window's first paint; and a minimal Qt
-// widgets window, shown and painted, as the reference. Each iteration builds the
+// runs it (the main window with its "Test" page; its other pages and the other
+// windows built later), the same followed by every other window (what a start-up that
+// builds all fifteen costs), each also up to the main window's first paint, and the
+// program's own start up to its main window finished after that paint; and a minimal
+// Qt widgets window, shown and painted, as the reference. Each iteration builds the
 // windows and takes them down again (the take-down is not timed).
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ void ShowAndPaint(QWidget* window) {
 }
 
 enum class Windows { AsBuiltNow, AllAtOnce };
-enum class Until { Built, FirstPaint };
+enum class Until { Built, FirstPaint, MainWindowFinished };
 
 void StartProgram(benchmark::State& state, Windows windows, Until until) {
     ProgramFolder folder;
@@ -85,7 +86,8 @@ void StartProgram(benchmark::State& state, Windows windows, Until until) {
         state::RestoreInitialValues();
         app::CreateProgramWindows();
         if (windows == Windows::AllAtOnce) app::BuildAllProgramWindows();
-        if (until == Until::FirstPaint) ShowAndPaint(Form1->Widget());
+        if (until != Until::Built) ShowAndPaint(Form1->Widget());
+        if (until == Until::MainWindowFinished) app::FinishMainWindow();
         state.PauseTiming();
         TakeDownProgramWindows();
         QApplication::processEvents();
@@ -103,6 +105,11 @@ BENCHMARK(CreateProgramWindowsBuildingAll)->Unit(benchmark::kMillisecond)->UseRe
 
 void ProgramToFirstPaint(benchmark::State& state) { StartProgram(state, Windows::AsBuiltNow, Until::FirstPaint); }
 BENCHMARK(ProgramToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ProgramToMainWindowFinished(benchmark::State& state) {
+    StartProgram(state, Windows::AsBuiltNow, Until::MainWindowFinished);
+}
+BENCHMARK(ProgramToMainWindowFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ProgramBuildingAllToFirstPaint(benchmark::State& state) {
     StartProgram(state, Windows::AllAtOnce, Until::FirstPaint);

@@ -1,6 +1,7 @@
 // The operator's program started as its own main does, up to the main window's first
-// paint; then the windows the program builds on their first use are built, and each is
-// shown for the first time and hidden again (see StartProbe.h).
+// paint (of its "Test" page, the other pages still to come); then the main window is
+// finished and the windows the program builds on their first use are built, and each
+// is shown for the first time and hidden again (see StartProbe.h).
 #include <vector>
 
 #include "FormShow.h"

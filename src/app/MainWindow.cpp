@@ -40,7 +40,7 @@
 #include "state/Settings.h"
 #include "state/WindowPointers.h"
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+TForm1::TForm1(TComponent* AOwner, PageOrder order) : TForm(AOwner) {
     BeginLoading();
     Form1Controls = this;
     SetName("Form1");
@@ -53,10 +53,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     SetKeyPreview(true);
     Font()->SetName("Arial");
     Font()->SetSize(8);
-    BuildPages();
-    BuildHiddenParts();
-    BuildFurniture();
-    BindHandlers();
+    BuildPageTabs();
+    BuildTestPage();
+    BuildTitleAndTestHeading();
+    BindTestPageHandlers();
+    if (order == PageOrder::AllAtOnce) BuildRemainingPages();
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
@@ -71,7 +72,7 @@ TForm1::~TForm1() {
     if (Form1Controls == this) Form1Controls = nullptr;
 }
 
-void TForm1::BuildPages() {
+void TForm1::BuildPageTabs() {
     PageControl1 = make_.Make<TPageControl>(this, "PageControl1", 0, 0, 1016, 741);
     PageControl1->SetAlign(alClient);
     struct Page {
@@ -92,7 +93,11 @@ void TForm1::BuildPages() {
         (*page.sheet)->SetCaption(page.caption);
     }
     PageControl1->SetActivePage(testside);
-    BuildTestPage();
+}
+
+// In the order of the tabs, so that the labels and boxes get the same running names
+// whichever way the window is built.
+void TForm1::BuildLaterPages() {
     BuildTestSettingsPage();
     BuildTestPreviewChart();
     BuildGraphsPage();
@@ -153,7 +158,38 @@ void TForm1::serialportRxChar(TObject*) {}
 
 void TForm1::serialportRx80PercFull(TObject*) {}
 
-void TForm1::BindHandlers() {
+void TForm1::BuildRemainingPages() {
+    if (remainingPagesBuilt_) return;
+    remainingPagesBuilt_ = true;
+    // Inside a loading bracket of their own when the window is built already: each
+    // control takes its place and font once, when all are made.
+    const bool ownBracket = !IsLoading();
+    if (ownBracket) BeginLoading();
+    BuildLaterPages();
+    BuildHiddenParts();
+    BuildLaterPagesFurniture();
+    if (ownBracket) EndLoading();
+    BindLaterPageHandlers();
+    ShowAccessPath();
+    if (startUpSettings_) files::ShowMainSettings(*startUpSettings_);
+}
+
+// The handlers of the "Test" page and of the window itself. The function keys reach
+// every page: the window builds the rest first (FormKeyDown), as a change of page does.
+void TForm1::BindTestPageHandlers() {
+    PageControl1->OnChanging = [this](TObject*, bool&) { BuildRemainingPages(); };
+    injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
+    ch10_thrpos_check->OnClick = [this](TObject*) { channel10button->SetChecked(ch10_thrpos_check->Checked()); };
+    BindTestStartHandlers();
+    functionKeys.saveTestFile = [] { save_testfile(); };
+    functionKeys.graphPage = [this] { update_grafpageClick(this); };
+    functionKeys.redrawGraphs = [] { redraw_graphs(); };
+    functionKeys.print = [this] { print_buttonClick(this); };
+    functionKeys.race = [this] { race_buttonClick(this); };
+    functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
+}
+
+void TForm1::BindLaterPageHandlers() {
     loadpresetbutton->OnClick = [this](TObject* Sender) { loadpresetbuttonClick(Sender); };
     savepresetbutton->OnClick = [this](TObject* Sender) { savepresetbuttonClick(Sender); };
     saveinifile->OnClick = [this](TObject* Sender) { saveinifileClick(Sender); };
@@ -163,7 +199,6 @@ void TForm1::BindHandlers() {
     advance_button->OnClick = [this](TObject* Sender) { advance_buttonClick(Sender); };
     setup1024_button->OnClick = [this](TObject* Sender) { setup1024_buttonClick(Sender); };
     ad_openlink->OnClick = [this](TObject* Sender) { ad_openlinkClick(Sender); };
-    injectionlink_button->OnClick = [this](TObject* Sender) { injectionlink_buttonClick(Sender); };
     convertval_1_5->OnClick = [this](TObject* Sender) { convertval_1_5Click(Sender); };
     convertval_6_10->OnClick = [this](TObject* Sender) { convertval_6_10Click(Sender); };
     leftscalebutton_1->OnClick = [this](TObject* Sender) { leftscalebutton_1Click(Sender); };
@@ -171,19 +206,18 @@ void TForm1::BindHandlers() {
     getweatherst_button->OnClick = [this](TObject* Sender) { getweatherst_buttonClick(Sender); };
     update_grafpage->OnClick = [this](TObject* Sender) { update_grafpageClick(Sender); };
     files::BindTestFileHandlers(*this);
-    BindTestStartHandlers();
     BindTestPreviewHandlers();
-    functionKeys.saveTestFile = [] { save_testfile(); };
-    functionKeys.graphPage = [this] { update_grafpageClick(this); };
-    functionKeys.redrawGraphs = [] { redraw_graphs(); };
     update_analogbutton->OnClick = [](TObject*) { redraw_graphs(); };
     BindAnalogPageHandlers();
     BindGraphPageHandlers();
     BindDataPageHandlers();
     print_button->OnClick = [this](TObject* Sender) { print_buttonClick(Sender); };
-    functionKeys.print = [this] { print_buttonClick(this); };
-    functionKeys.race = [this] { race_buttonClick(this); };
-    functionKeys.numericalTable = [this] { view_astext_buttonClick(this); };
+}
+
+void TForm1::ShowAccessPath() {
+    if (!accessPathText_ || op_system_edit == nullptr) return;
+    op_system_edit->SetText(*accessPathText_);
+    op_system_edit->SetSelStart(0);  // a text longer than the box shows its start
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -196,10 +230,10 @@ void TForm1::FormCreate(TObject*) {
     if (!app::RecordProgramDir()) return;
     const bench::AccessPathChoice path = bench::DetectAccessPath();
     use_driver_toolkit = path.useDriverToolkit ? 1 : 0;
-    op_system_edit->SetText(path.text);
-    op_system_edit->SetSelStart(0);  // a text longer than the box shows its start
+    accessPathText_ = path.text;
+    ShowAccessPath();
     if (!app::OpenCardAccess()) return;
-    read_ini_file();
+    startUpSettings_ = files::ReadMainSettings();
     read_display_file();
     build_speedo_needle_tables();
     build_eddy_needle_tables();
@@ -218,6 +252,7 @@ void TForm1::FormCloseQuery(TObject*, bool&) {
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
+    BuildRemainingPages();
     const std::function<void()>* action = nullptr;
     switch (Key) {
         case VK_F2: action = &functionKeys.graphPage; break;
@@ -243,7 +278,10 @@ void TForm1::view_astext_buttonClick(TObject*) { state::Window(Form3)->ShowModal
 void TForm1::advance_buttonClick(TObject*) { state::Window(Form9)->ShowModal(); }
 void TForm1::setup1024_buttonClick(TObject*) { state::Window(Form13)->ShowModal(); }
 void TForm1::ad_openlinkClick(TObject*) { state::Window(Form15)->Show(); }
-void TForm1::injectionlink_buttonClick(TObject*) { state::Window(Form15)->Show(); }
+void TForm1::injectionlink_buttonClick(TObject*) {
+    BuildRemainingPages();
+    state::Window(Form15)->Show();
+}
 // The conversion and left-scale windows change what the analog page shows: the page
 // is drawn again as soon as the window closes.
 namespace {

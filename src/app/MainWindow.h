@@ -7,9 +7,20 @@
 //
 // Handlers that later parts of the program bring are not bound yet; their controls
 // and keys do nothing until then.
+//
+// The program's start builds the "Test" page first (with the page control, its eight
+// tabs and the title bar), runs the start-up on what exists, shows and paints the
+// window, and then builds the other seven pages (BuildRemainingPages) with the hidden
+// parts only they and the function keys use (the printouts' pictures, the serial
+// port, the calculator): their handlers are bound and what the start-up showed is
+// shown in them too. Every
+// path that may reach those pages earlier (a page tab, a function key, a test started
+// from the "Test" page, the injection link) builds them first.
 #include <functional>
+#include <optional>
 
 #include "app/ControlFactory.h"
+#include "files/MainSettingsFile.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/UpDown.h"
 #include "state/MainWindowControls.h"
@@ -19,8 +30,18 @@ class TUxCalculator;
 
 class TForm1 : public TForm, public TForm1Controls {
 public:
-    explicit TForm1(TComponent* AOwner);
+    // All pages in the constructor, or the "Test" page alone there and the others
+    // when BuildRemainingPages is called.
+    enum class PageOrder { AllAtOnce, TestPageFirst };
+
+    explicit TForm1(TComponent* AOwner, PageOrder order = PageOrder::AllAtOnce);
     ~TForm1() override;
+
+    // Builds the pages not built yet, binds their handlers and shows in them what the
+    // start-up showed (the values read at start-up, not read again); does nothing
+    // once they are built.
+    void BuildRemainingPages();
+    bool RemainingPagesBuilt() const { return remainingPagesBuilt_; }
 
     void FormCreate(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
@@ -118,7 +139,8 @@ public:
     void update_sweep_settingsClick(TObject* Sender);
 
 private:
-    void BuildPages();
+    void BuildPageTabs();
+    void BuildLaterPages();
     void BuildTestPage();
     void BuildTestSettingsPage();
     void BuildPresetPanel(TWinControl* page);
@@ -130,9 +152,13 @@ private:
     void BuildSetupPage();
     void BuildHiddenParts();
     void BuildSerialPort();
-    void BuildFurniture();
-    void BindHandlers();
+    void BuildTitleAndTestHeading();
+    void BuildLaterPagesFurniture();
+    void BindTestPageHandlers();
+    void BindLaterPageHandlers();
     void BindTestStartHandlers();
+    // The system's access path in its box of the "Setup" page, when both are there.
+    void ShowAccessPath();
     void BuildTestPreviewChart();
     void BindTestPreviewHandlers();
     void SetStepEdits(const char* first, const char* last, double increment, double a, double b, double c);
@@ -149,4 +175,8 @@ private:
     void AskCloseHeldDuringTest();
 
     app::ControlFactory make_{this};
+    bool remainingPagesBuilt_ = false;
+    // What the start-up showed in the controls, for the pages built after it.
+    std::optional<AnsiString> accessPathText_;
+    std::optional<files::ShownMainSettings> startUpSettings_;
 };

@@ -34,9 +34,21 @@ TUxLabel* ShadowText(TWinControl* parent, const char* caption, int left, int top
 
 }  // namespace
 
-void TForm1::BuildFurniture() {
-    // Four headings, each in its colour with a lighter shadow of the same hue.
+// Four headings, each in its colour with a lighter shadow of the same hue: the "Test"
+// page's here, with the title bar.
+void TForm1::BuildTitleAndTestHeading() {
     ShadowText(testside, "Test", 820, 380, 29, clGreen, clLime, TFontStyles{fsBold});
+    // The title bar in the free part of the tab row, over the page control.
+    TUxGradientCaption* caption = GradientFormCaption(this, clBlack);
+    TCustomControl* bar = caption->Bar();
+    bar->SetAlign(alNone);
+    const TRect tabs = PageControl1->TabsRect();
+    const int left = PageControl1->Left() + tabs.Right + 6;
+    bar->SetBounds(left, PageControl1->Top() + tabs.Top, ClientWidth() - left, HeightOf(tabs));
+    bar->BringToFront();
+}
+
+void TForm1::BuildLaterPagesFurniture() {
     ShadowText(testsettingsside, "Test settings", 790, 200, 24, clRed, clYellow, TFontStyles{fsBold});
     ShadowText(remarksside, "Remarks", 820, 640, 24, clPurple, clFuchsia, TFontStyles{fsBold});
     ShadowText(weatherside, "Weather", 860, 4, 24, clBlue, clAqua, TFontStyles{fsBold});
@@ -61,12 +73,4 @@ void TForm1::BuildFurniture() {
     clock->Font()->SetColor(clRed);
     clock->SetDotsColor(clRed);
     clock->SetLeadingZero(false);
-    // The title bar in the free part of the tab row, over the page control.
-    TUxGradientCaption* caption = GradientFormCaption(this, clBlack);
-    TCustomControl* bar = caption->Bar();
-    bar->SetAlign(alNone);
-    const TRect tabs = PageControl1->TabsRect();
-    const int left = PageControl1->Left() + tabs.Right + 6;
-    bar->SetBounds(left, PageControl1->Top() + tabs.Top, ClientWidth() - left, HeightOf(tabs));
-    bar->BringToFront();
 }

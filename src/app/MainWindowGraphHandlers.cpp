@@ -246,5 +246,4 @@ void TForm1::BindGraphPageHandlers() {
     scalegroup->OnClick = [this](TObject* S) { update_grafpageClick(S); };
     test1group->OnClick = [this](TObject* S) { test1groupClick(S); };
     showall_redbutton->OnClick = [this](TObject* S) { showall_redbuttonClick(S); };
-    ch10_thrpos_check->OnClick = [this](TObject*) { channel10button->SetChecked(ch10_thrpos_check->Checked()); };
 }

@@ -49,6 +49,7 @@ void TForm1::BindTestStartHandlers() {
 }
 
 void TForm1::RunBrakeTest(int mode) {
+    BuildRemainingPages();
     read_brake_settings();
     brake_test_mode = mode;
     // A refused, cancelled or failed test leaves the main window as it was.
@@ -94,6 +95,7 @@ void TForm1::AskCloseHeldDuringTest() {
 }
 
 void TForm1::starttest_buttonClick(TObject*) {
+    BuildRemainingPages();
     if (const std::optional<int> pickup = bench::apply_rpm_pickup_table()) rpm_pickup_on = *pickup;
     rev_counter_check = 0;
     main_test_mode = preset_rpmtest_button->Checked() ? 2 : 0;
@@ -101,6 +103,7 @@ void TForm1::starttest_buttonClick(TObject*) {
 }
 
 void TForm1::prerecordrpm_buttonClick(TObject*) {
+    BuildRemainingPages();
     if (preset_rpmtest_button->Checked()) return;
     bench::apply_rpm_pickup_table();
     rev_counter_check = 0;
@@ -109,6 +112,7 @@ void TForm1::prerecordrpm_buttonClick(TObject*) {
 }
 
 void TForm1::revcountercheck_buttonClick(TObject*) {
+    BuildRemainingPages();
     if (preset_rpmtest_button->Checked()) return;
     if (const std::optional<int> pickup = bench::apply_rpm_pickup_table()) rpm_pickup_on = *pickup;
     rev_counter_check = 1;
@@ -120,6 +124,7 @@ void TForm1::revcountercheck_buttonClick(TObject*) {
 }
 
 void TForm1::checkadchannels_buttonClick(TObject*) {
+    BuildRemainingPages();
     main_test_mode = 3;
     bench::PlaceLiveScreen();
     build_speedo_needle_tables();

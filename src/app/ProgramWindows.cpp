@@ -76,17 +76,27 @@ const OnFirstUse kOnFirstUse[] = {
 
 }  // namespace
 
-void CreateProgramWindows() {
+void CreateProgramWindows(TForm1::PageOrder mainWindowPages) {
     // The component library's pointers are in Screen's table before any window that
     // selects them is made.
     RegisterLibraryCursors();
     InitDateUtil();
     for (const OnFirstUse& window : kOnFirstUse) state::SetWindowBuilder(window.pointer, window.build);
-    Application->CreateForm(Form1);
+    Application->CreateForm(Form1, mainWindowPages);
     files::ReadAnalogSettingsAtStart();
 }
 
+void FinishMainWindow() {
+    if (Form1 != nullptr) Form1->BuildRemainingPages();
+}
+
+void ShowMainWindow() {
+    Form1->Show();
+    FinishMainWindow();
+}
+
 void BuildAllProgramWindows() {
+    FinishMainWindow();
     for (const OnFirstUse& window : kOnFirstUse) state::BuildWindowFor(window.pointer);
 }
 

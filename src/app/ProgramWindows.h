@@ -8,11 +8,27 @@
 // TForm13 with its buttons bound. Once built, a window lives until the program ends
 // and is only shown and hidden. Before the first of them the component library's two
 // pointers go into Screen's table (once a run).
+//
+// The main window is built with its "Test" page first (the page the operator sees
+// first): ShowMainWindow shows and paints it, then builds the other pages before the
+// event loop handles any input (FinishMainWindow, which whatever needs them earlier
+// calls too).
+#include "app/MainWindow.h"
+
 namespace app {
 
-void CreateProgramWindows();
+void CreateProgramWindows(TForm1::PageOrder mainWindowPages = TForm1::PageOrder::TestPageFirst);
 
-// Builds every window not built yet: TForm12, TForm17, TForm14, TForm9, TForm16, the
+// Builds the main window's pages not built yet (see TForm1::BuildRemainingPages);
+// nothing when they are, or when there is no main window.
+void FinishMainWindow();
+
+// Shows the main window and, once it is painted, finishes it. Show returns when the
+// window system has shown the window and its picture has been drawn and flushed; the
+// event loop has not run meanwhile, so no input comes before the pages are complete.
+void ShowMainWindow();
+
+// Builds every window not built yet: the main window's remaining pages, TForm12, TForm17, TForm14, TForm9, TForm16, the
 // four calibration windows, TForm15, TForm13, TForm3, TForm4, TForm5 (the order in
 // which the program once built them all at start-up, the calibration windows
 // together). What a start-up that builds everything at once costs.

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         Application->SetTitle("zidaradide");
         app::ConnectBench();
         app::CreateProgramWindows();
+        app::ShowMainWindow();
         Application->Run();
     } catch (...) {
         Application->HandleException(Application);

@@ -119,28 +119,34 @@ void UpdateGlobals(const TZoviSettings& s) {
     weather_offsets[woTemperature] = s.temperatureOffset;
 }
 
-void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
-    TForm1Controls& c = Controls();
+void ApplyToGlobals(const TZoviSettings& s) {
     UpdateGlobals(s);
+    speed_in_mph = s.speedInMph;
+    io_card_index = s.ioCardIndex;
+    zovi_io_index = s.zoviIoIndex;
+    use_opt_delay = s.useOptDelay;
+    if (s.useOptDelay == 1) delay_17us = s.delay17us;
+    use_opt_button_delay = s.useOptButtonDelay;
+    if (s.useOptButtonDelay == 1) delay_100us = s.delay100us;
+    ApplyZoviPorts();
+}
+
+// The controls' part, after the globals' (the file list's change handler may read
+// them): every write goes to the controls built at the time, the others are passed.
+void ShowInControls(const TZoviSettings& s, bool fromFile) {
+    TForm1Controls& c = Controls();
     fw::SetCheckedOf(c.printownerbox, s.printOwner != 0);
     fw::SetCheckedOf(c.printheaderbox, s.printHeader != 0);
     fw::SetCheckedOf(c.kwflagbox, s.powerInKw == 1);
     fw::SetItemIndexOf(c.corrchoice, s.correctionStandard);
     fw::SetCheckedOf(c.mphflagbox, s.speedInMph == 1);
-    speed_in_mph = s.speedInMph;
-    io_card_index = s.ioCardIndex;
     fw::SetCheckedOf(c.torquebox, s.torqueInFtLbs == 1);
-    zovi_io_index = s.zoviIoIndex;
     fw::SetCheckedOf(c.fahrenheitcheck, s.fahrenheit == 1);
     if (s.fahrenheit == 1) fw::SetTextOf(c.tempedit, "77");
     fw::SetCheckedOf(c.inchhgcheck, s.inchHg == 1);
     if (s.inchHg == 1) fw::SetTextOf(c.baroedit, "29.15");
-    use_opt_delay = s.useOptDelay;
-    if (s.useOptDelay == 1) delay_17us = s.delay17us;
     fw::SetTextOf(c.preset_edit, IntToStr(s.presetRpm));
     fw::SetCheckedOf(c.enablebrakebox, s.eddyBrakeEnabled == 1);
-    use_opt_button_delay = s.useOptButtonDelay;
-    if (s.useOptButtonDelay == 1) delay_100us = s.delay100us;
     fw::SetTextOf(c.printlinewidth_edit, IntToStr(s.printLineWidth));
     fw::SetTextOf(c.rpmlimit_edit, IntToStr(s.rpmRedline));
     fw::SetItemIndexOf(c.zovi_series_group, s.zoviSeriesIndex);
@@ -150,8 +156,6 @@ void ApplyToGlobalsAndControls(const TZoviSettings& s, bool fromFile) {
         fw::SetTextOf(c.hp_reg_edit, FloatToStr(s.powerConstant));
         fw::SetTextOf(c.moment_edit, FloatToStr(s.weighingCellConstant));
     }
-
-    ApplyZoviPorts();
 
     fw::SetTextOf(c.inistarthpedit, IntToStr(graph_hp_min));
     fw::SetTextOf(c.iniendhpedit, IntToStr(graph_hp_max));
@@ -380,17 +384,27 @@ ZoviTypeChoice DecodeZoviTypeCode(std::int32_t code) {
 
 }  // namespace files
 
-void read_ini_file() {
-    TZoviSettings settings = files::DefaultMainSettings();
-    const bool fromFile = files::ReadSettingsFile(kMainSettingsFileName, "Cannot read ini file",
-                                                  [&settings](const state::Bytes& bytes) {
-                                                      // Decoded into a record of its own: a refused
-                                                      // file leaves no field behind.
-                                                      const TZoviSettings decoded = files::DecodeMainSettings(bytes);
-                                                      settings = decoded;
-                                                  });
-    files::ApplyToGlobalsAndControls(settings, fromFile);
+namespace files {
+
+ShownMainSettings ReadMainSettings() {
+    ShownMainSettings shown{DefaultMainSettings(), false};
+    shown.fromFile = ReadSettingsFile(kMainSettingsFileName, "Cannot read ini file",
+                                      [&shown](const state::Bytes& bytes) {
+                                          // Decoded into a record of its own: a refused
+                                          // file leaves no field behind.
+                                          const TZoviSettings decoded = DecodeMainSettings(bytes);
+                                          shown.settings = decoded;
+                                      });
+    ApplyToGlobals(shown.settings);
+    ShowInControls(shown.settings, shown.fromFile);
+    return shown;
 }
+
+void ShowMainSettings(const ShownMainSettings& shown) { ShowInControls(shown.settings, shown.fromFile); }
+
+}  // namespace files
+
+void read_ini_file() { files::ReadMainSettings(); }
 
 void save_ini_file() {
     std::optional<TZoviSettings> settings;

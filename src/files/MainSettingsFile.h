@@ -80,4 +80,17 @@ struct ZoviTypeChoice {
 };
 ZoviTypeChoice DecodeZoviTypeCode(std::int32_t code);
 
+// What read_ini_file put into the globals and the controls: the record and whether it
+// came from the file (the brake constants are shown only then).
+struct ShownMainSettings {
+    TZoviSettings settings;
+    bool fromFile = false;
+};
+// read_ini_file's work (a file that cannot be read reported once), returning what it
+// showed.
+ShownMainSettings ReadMainSettings();
+// Shows it once more in the main window's controls, for controls built since (the
+// same writes; the globals are left as they are).
+void ShowMainSettings(const ShownMainSettings& shown);
+
 }  // namespace files

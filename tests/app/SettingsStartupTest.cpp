@@ -2,9 +2,15 @@
 // from their layouts load into the globals and the controls and save back
 // unchanged; missing files give their messages and the built-in defaults; the
 // settings files shipped for a new installation are what the program's own writers
-// make of its defaults, and a start with them shows no box.
+// make of its defaults, and a start with them shows no box. The pages the program
+// builds after its first paint end up as those of a window built at once.
 #include "DisplaySettingsFixture.h"
 #include "StartupFixture.h"
+
+#include <QTabBar>
+
+#include <map>
+#include <sstream>
 
 #include "app/DefaultSettings.h"
 #include "files/AnalogSettingsControls.h"
@@ -13,7 +19,11 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/ComboBox.h"
+#include "platform/framework/ControlValues.h"
+#include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
+#include "platform/framework/PageControl.h"
 #include "platform/framework/Label.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
@@ -258,6 +268,190 @@ TEST_F(StartupTest, AFreshProgramSavesTheShippedSettings) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
     Form1->saveinifile->Click();
     EXPECT_EQ(Read("vandor_ruva8.ini"), app::DefaultMainSettingsFile());
+}
+
+// The main window's controls by their path of names (a control without a name by its
+// class and place among its parent's children), each with what the operator sees of
+// it: class, text, enabled, visible, bounds and, by kind, checked state, chosen item,
+// items and folder; and the window's other components with their folders.
+using WindowState = std::map<std::string, std::string>;
+
+std::string StateOf(const TControl* control) {
+    std::ostringstream state;
+    const TRect r = control->BoundsRect();
+    state << control->ClassName().c_str() << " '" << control->Text().c_str() << "' enabled " << control->Enabled()
+          << " visible " << control->Visible() << " at " << r.Left << ',' << r.Top << ',' << r.Right << ','
+          << r.Bottom;
+    if (const auto* box = dynamic_cast<const TCheckBox*>(control)) state << " checked " << box->Checked();
+    if (const auto* radio = dynamic_cast<const TRadioButton*>(control)) state << " checked " << radio->Checked();
+    if (const auto* group = dynamic_cast<const TRadioGroup*>(control)) state << " item " << group->ItemIndex();
+    if (const auto* combo = dynamic_cast<const TComboBox*>(control))
+        state << " item " << combo->ItemIndex() << " of " << combo->Items()->CommaText().c_str();
+    if (const auto* list = dynamic_cast<const TCustomListBox*>(control))
+        state << " item " << list->ItemIndex() << " of " << list->Items()->CommaText().c_str();
+    if (const auto* files = dynamic_cast<const TFileListBox*>(control)) state << " in " << files->Directory().c_str();
+    if (const auto* folders = dynamic_cast<const TDirectoryListBox*>(control))
+        state << " in " << folders->Directory().c_str();
+    return state.str();
+}
+
+void AddControls(const TWinControl* parent, const std::string& path, WindowState& window) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* control = parent->Controls(i);
+        const std::string name = control->Name().IsEmpty()
+                                     ? std::string(control->ClassName().c_str()) + "#" + std::to_string(i)
+                                     : std::string(control->Name().c_str());
+        const std::string childPath = path + "/" + name;
+        window[childPath] = StateOf(control);
+        if (const auto* inner = dynamic_cast<const TWinControl*>(control)) AddControls(inner, childPath, window);
+    }
+}
+
+WindowState StateOfWindow(const TForm1& form) {
+    WindowState window;
+    window["Form1"] = StateOf(&form);
+    AddControls(&form, "Form1", window);
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        const TComponent* component = form.Components(i);
+        if (dynamic_cast<const TControl*>(component) != nullptr || component->Name().IsEmpty()) continue;
+        std::string state = component->ClassName().c_str();
+        if (const auto* dialog = dynamic_cast<const TOpenDialog*>(component))
+            state += std::string(" in ") + dialog->InitialDir().c_str();
+        window[std::string("component ") + component->Name().c_str()] = state;
+    }
+    return window;
+}
+
+// Where two windows differ: each path with its state in either ("none" where missing).
+std::vector<std::string> Differences(const WindowState& built, const WindowState& expected) {
+    std::vector<std::string> differences;
+    WindowState all = built;
+    all.insert(expected.begin(), expected.end());
+    for (const auto& [path, state] : all) {
+        const auto a = built.find(path);
+        const auto b = expected.find(path);
+        const std::string left = a != built.end() ? a->second : "none";
+        const std::string right = b != expected.end() ? b->second : "none";
+        if (left != right) differences.push_back(path + ": " + left + " instead of " + right);
+    }
+    return differences;
+}
+
+// Each start from the files in the test's folder, the boxes it showed counted.
+class MainWindowPagesTest : public StartupTest {
+protected:
+    struct Started {
+        WindowState window;
+        std::size_t boxes = 0;
+    };
+
+    // The main window built at once, shown, taken down again.
+    Started StartedAllAtOnce(bool shown = true) {
+        const std::size_t before = fw::ShownBoxes().size();
+        app::CreateProgramWindows(TForm1::PageOrder::AllAtOnce);
+        if (shown) Form1->Show();
+        Started started{StateOfWindow(*Form1), fw::ShownBoxes().size() - before};
+        Stop();
+        state::RestoreInitialValues();
+        return started;
+    }
+    // The program's start: the "Test" page alone until the window is painted.
+    Started StartedAsTheProgram() {
+        const std::size_t before = fw::ShownBoxes().size();
+        app::CreateProgramWindows();
+        EXPECT_FALSE(Form1->RemainingPagesBuilt());
+        EXPECT_EQ(Form1->setupside->ControlCount(), 0);
+        EXPECT_EQ(Form1->op_system_edit, nullptr);
+        app::ShowMainWindow();
+        EXPECT_TRUE(Form1->RemainingPagesBuilt());
+        return {StateOfWindow(*Form1), fw::ShownBoxes().size() - before};
+    }
+    void ExpectTheSameWindowBothWays(std::size_t boxes) {
+        const Started atOnce = StartedAllAtOnce();
+        const Started program = StartedAsTheProgram();
+        EXPECT_EQ(atOnce.boxes, boxes);
+        EXPECT_EQ(program.boxes, boxes);
+        EXPECT_EQ(fw::PendingAnswers(), 0);
+        EXPECT_EQ(Differences(program.window, atOnce.window), std::vector<std::string>{});
+    }
+};
+
+TEST_F(MainWindowPagesTest, TheShippedSettingsReachThePagesBuiltAfterTheFirstPaint) {
+    ConnectBench();
+    CopyShippedDefaults();
+    ExpectTheSameWindowBothWays(0);
+    EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString(files::kDefaultTestFolder));
+}
+
+// A settings file of values of its own for controls of the "Test settings", "Graphs",
+// "Weather", "Files" and "Setup" pages, the test folder one that is there (named from
+// the program's folder).
+TEST_F(MainWindowPagesTest, SettingsOfTheirOwnReachThePagesBuiltAfterTheFirstPaint) {
+    ConnectBench();
+    const fs::path runs = folder_ / "runs";
+    fs::create_directories(runs);
+    Write("runs/run1.z8p", {1, 2, 3});
+    CopyShippedDefaults();
+    Write("vandor_ruva8.ini", MainSettings().Text(64, std::string(40, '\0')).Text(64, "runs").Bytes());
+    Write("vandor_display.ini", DisplaySettingsFixture().Bytes());
+    Write("vandor_lookup.ini", LambdaTable().Bytes());
+    ExpectTheSameWindowBothWays(0);
+    // What the file holds, not the defaults, on the pages built late.
+    EXPECT_EQ(Form1->inistartkmhedit->Text(), AnsiString("20"));
+    EXPECT_EQ(Form1->startkmhedit->Text(), AnsiString("20"));
+    EXPECT_EQ(Form1->hp_reg_edit->Text(), FloatToStr(0.72));
+    EXPECT_EQ(Form1->corrchoice->ItemIndex(), 3);
+    EXPECT_TRUE(Form1->fahrenheitcheck->Checked());
+    EXPECT_EQ(Form1->zovi_series_group->ItemIndex(), 1);
+    EXPECT_TRUE(Form1->brakeroller->Checked());
+    EXPECT_EQ(fs::path(Form1->filelistbox->Directory().c_str()), runs);
+    EXPECT_EQ(Form1->filelistbox->Items()->Count(), 1);
+    EXPECT_FALSE(Form1->op_system_edit->Text().IsEmpty());
+}
+
+// A settings file that cannot be read is reported once, and the pages built late show
+// the defaults as the others do.
+TEST_F(MainWindowPagesTest, ABadSettingsFileIsReportedOnce) {
+    ConnectBench();
+    CopyShippedDefaults();
+    Write("vandor_ruva8.ini", std::vector<std::uint8_t>(10, 1));
+    for (int start = 0; start < 2; ++start) fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+    ExpectTheSameWindowBothWays(1);
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Cannot read ini file"), 0);
+    EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString(files::kDefaultTestFolder));
+}
+
+// Before the first paint, a page tab chosen builds every page at once, complete; later
+// calls build nothing more.
+TEST_F(MainWindowPagesTest, AChangeOfPageBeforeTheFirstPaintBuildsThePagesOnce) {
+    ConnectBench();
+    CopyShippedDefaults();
+    const Started atOnce = StartedAllAtOnce(false);
+    app::CreateProgramWindows();
+    ASSERT_FALSE(Form1->RemainingPagesBuilt());
+    QTabBar* tabs = Form1->PageControl1->TabBar();
+    tabs->setCurrentIndex(7);
+    ASSERT_TRUE(Form1->RemainingPagesBuilt());
+    EXPECT_EQ(Form1->PageControl1->ActivePage(), Form1->setupside);
+    EXPECT_FALSE(Form1->op_system_edit->Text().IsEmpty());
+    tabs->setCurrentIndex(0);
+    const int components = Form1->ComponentCount();
+    app::FinishMainWindow();
+    Form1->BuildRemainingPages();
+    EXPECT_EQ(Form1->ComponentCount(), components);
+    EXPECT_EQ(Differences(StateOfWindow(*Form1), atOnce.window), std::vector<std::string>{});
+}
+
+// A function key before the first paint: its action finds every page.
+TEST_F(MainWindowPagesTest, AFunctionKeyBeforeTheFirstPaintFindsEveryPage) {
+    ConnectBench();
+    CopyShippedDefaults();
+    app::CreateProgramWindows();
+    ASSERT_FALSE(Form1->RemainingPagesBuilt());
+    AnsiString axisEnd = "not run";
+    Form1->functionKeys.graphPage = [&axisEnd] { axisEnd = fw::TextOf(Form1->endkmhedit); };
+    QTest::keyClick(Form1->Widget(), Qt::Key_F2);
+    EXPECT_EQ(axisEnd, IntToStr(graph_speed_max));
 }
 
 }  // namespace

@@ -197,8 +197,12 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    // The program's start: the main window (the others are built on first use).
-    void Start() { app::CreateProgramWindows(); }
+    // The program's start up to the operator's first input: the main window, its
+    // "Test" page first and then the others (the other windows are built on first use).
+    void Start() {
+        app::CreateProgramWindows();
+        app::FinishMainWindow();
+    }
     // Closes the main window as the user does (its close query), then takes the
     // windows down.
     static void Stop() { TakeDownProgramWindows(); }

@@ -53,14 +53,15 @@ public:
 
     // Makes a window owned by the application. Reference is set before the window's
     // constructor runs, so its OnCreate may already use it; the first form made here
-    // becomes the main form.
-    template <class F>
-    void CreateForm(F*& Reference) {
+    // becomes the main form. Arguments after the reference go to the window's
+    // constructor after its owner.
+    template <class F, class... Arguments>
+    void CreateForm(F*& Reference, Arguments&&... arguments) {
         static_assert(std::is_base_of_v<TCustomForm, F>, "CreateForm makes forms");
         void* memory = ::operator new(sizeof(F));
         Reference = static_cast<F*>(memory);
         try {
-            ::new (memory) F(this);
+            ::new (memory) F(this, std::forward<Arguments>(arguments)...);
         } catch (...) {
             Reference = nullptr;
             ::operator delete(memory);
