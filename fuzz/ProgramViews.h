@@ -64,6 +64,7 @@ public:
             sim::ParseBenchConfig("", "fuzz settings"), sim::ParseOperatorScript("stop\n", "fuzz script")));
         for (int k = 0; k < 4; ++k) fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
         app::CreateProgramWindows();
+        app::FinishMainWindow();  // the pages the operator reaches after the first paint
         fw::ClearAnswers();
         Printer()->SetOutputFileName((folder_ / "views.pdf").string().c_str());
     }

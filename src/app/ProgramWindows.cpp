@@ -27,9 +27,12 @@
 namespace app {
 namespace {
 
-// Each builder leaves a window already built as it is.
+// Each builder leaves a window already built as it is. The component library's pointers
+// are in Screen's table before any window that may select them is made (the main
+// window's "Test" page selects none: they are decoded after its first paint).
 template <auto& Pointer>
 void Build() {
+    RegisterLibraryCursors();
     if (Pointer == nullptr) Application->CreateForm(Pointer);
 }
 
@@ -44,6 +47,7 @@ void BuildCalibrationWindows() {
 
 void BuildDisplaySetup() {
     if (Form13 != nullptr) return;
+    RegisterLibraryCursors();
     Application->CreateForm(Form13);
     BindDisplaySetupHandlers();
 }
@@ -77,9 +81,6 @@ const OnFirstUse kOnFirstUse[] = {
 }  // namespace
 
 void CreateProgramWindows(TForm1::PageOrder mainWindowPages) {
-    // The component library's pointers are in Screen's table before any window that
-    // selects them is made.
-    RegisterLibraryCursors();
     InitDateUtil();
     for (const OnFirstUse& window : kOnFirstUse) state::SetWindowBuilder(window.pointer, window.build);
     Application->CreateForm(Form1, mainWindowPages);
@@ -87,6 +88,7 @@ void CreateProgramWindows(TForm1::PageOrder mainWindowPages) {
 }
 
 void FinishMainWindow() {
+    RegisterLibraryCursors();
     if (Form1 != nullptr) Form1->BuildRemainingPages();
 }
 

@@ -6,8 +6,8 @@
 // TForm11 together (their controls hold the analog settings the graph pages, the
 // test loops and the live screens read, filled from what the file held at start-up),
 // TForm13 with its buttons bound. Once built, a window lives until the program ends
-// and is only shown and hidden. Before the first of them the component library's two
-// pointers go into Screen's table (once a run).
+// and is only shown and hidden. Before the first of them, and before the main window's
+// later pages, the component library's two pointers go into Screen's table (once a run).
 //
 // The main window is built with its "Test" page first (the page the operator sees
 // first): ShowMainWindow shows and paints it, then builds the other pages before the
