@@ -8,7 +8,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/StringUtils.h"
 
 namespace {
 
@@ -23,11 +23,7 @@ bool IsIdentifier(const std::string& name) {
 }
 
 // The key a name is indexed by: names compare without regard to case, letter by letter.
-std::string FoldedName(const AnsiString& name) {
-    std::string key = name.str();
-    for (char& c : key) c = static_cast<char>(fw::cp1252::ToUpper(static_cast<unsigned char>(c)));
-    return key;
-}
+std::string FoldedName(const AnsiString& name) { return AnsiUpperCase(name).str(); }
 
 }  // namespace
 
