@@ -340,7 +340,9 @@ TEST_F(DateEditOnForm, FollowsTheDateFormatWhenTheLocaleChanges) {
         Application->SetUpdateFormatSettings(true);
         EXPECT_EQ(edit->EditMask(), c.mask) << c.shortFormat << (c.follow ? "" : ", not followed");
         EXPECT_EQ(edit->Text(), c.text) << c.shortFormat << (c.follow ? "" : ", not followed");
-        if (c.follow) EXPECT_EQ(edit->GetDate(), D(2024, 2, 29)) << c.shortFormat;
+        if (c.follow) {
+            EXPECT_EQ(edit->GetDate(), D(2024, 2, 29)) << c.shortFormat;
+        }
     }
     // A date edit freed before the next change no longer hears it.
     delete edit;

@@ -419,7 +419,9 @@ TEST_F(RealDialogs, PictureDialogPreviewsThePicture) {
         if (p.text) EXPECT_EQ(text, p.text) << p.file;
         else EXPECT_FALSE(text.IsEmpty() || text == "(None)") << p.file << ": " << text;
         EXPECT_EQ(!label.pixmap().isNull(), p.picture) << p.file;
-        if (p.picture) EXPECT_EQ(label.pixmap().toImage().pixel(20, 15), qRgb(255, 0, 0)) << p.file;
+        if (p.picture) {
+            EXPECT_EQ(label.pixmap().toImage().pixel(20, 15), qRgb(255, 0, 0)) << p.file;
+        }
     }
     for (const TFileDialogKind kind : {dkOpenPicture, dkSavePicture}) {
         files->SetDialogKind(kind);

@@ -379,7 +379,7 @@ TEST_F(ZipSpan, RemovableDisksAreAskedForInTurnAndReadBackWhole) {
     EXPECT_EQ(secondPrompt.rfind("Please insert disk volume 2 of ", 0), 0u) << secondPrompt;
     const std::vector<std::string> parts = Parts("count");
     for (int k = 0; k < disks; ++k) {
-        char label[16];
+        char label[24];
         std::snprintf(label, sizeof label, "PKBACK# %03d", k + 1);
         EXPECT_EQ(drive.OnShelf(label, "set.zip"), parts[static_cast<std::size_t>(k)]) << label;
     }

@@ -242,7 +242,9 @@ TEST(TestFileRecord, RpmRatiosOfNoNumberOrBeyondTheRangeAreRefused) {
                     if (alone) DecodeLayoutFields(member, layout.layout, *record);
                     else DecodeTestRecord(member, layout.layout, *record);
                     EXPECT_EQ(c.refusal, nullptr) << "accepted";
-                    if (c.refusal == nullptr) EXPECT_EQ(record->headerValues[run], c.ratio);
+                    if (c.refusal == nullptr) {
+                        EXPECT_EQ(record->headerValues[run], c.ratio);
+                    }
                 } catch (const ETestFileError& e) {
                     ASSERT_NE(c.refusal, nullptr) << e.Message.c_str();
                     EXPECT_EQ(e.Message, AnsiString("the rpm ratio of run ") + AnsiString(run + 1) + " " + c.refusal);

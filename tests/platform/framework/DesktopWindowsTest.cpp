@@ -139,7 +139,9 @@ TEST_F(DesktopWindows, OnTheXServerTheFirstCopyIsFoundByClassCaptionAndApplicati
     for (const Case& c : cases) {
         const fw::DesktopWindow window = fw::FindDesktopWindow(c.cls, c.title);
         EXPECT_EQ(bool(window), c.found) << c.what;
-        if (c.found) EXPECT_EQ(window, byClass) << c.what;
+        if (c.found) {
+            EXPECT_EQ(window, byClass) << c.what;
+        }
     }
 }
 

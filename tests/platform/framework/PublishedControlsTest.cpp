@@ -87,7 +87,9 @@ TEST_F(PublishedControlsTest, LookInputAndEditOptionsByNameWithTheirDefaults) {
         const TPropInfo* info = GetPropInfo(c.control, c.name);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(VarToStr(GetPropValue(c.control, c.name)), c.byDefault);
-        if (info->Default) EXPECT_FALSE(IsStoredProp(c.control, info)) << "the default is not stored";
+        if (info->Default) {
+            EXPECT_FALSE(IsStoredProp(c.control, info)) << "the default is not stored";
+        }
         SetPropValue(c.control, c.name, c.value);
         EXPECT_EQ(VarToStr(GetPropValue(c.control, c.name)), VarToStr(c.value));
     }

@@ -105,7 +105,9 @@ TEST_F(DateTimeTest, TheTimeLineRunsStraightThroughTheEpoch) {
     for (const Point& p : std::vector<Point>{{-5.25, -4.75}, {-1.75, -0.25}, {0.25, 0.25}, {-0.25, 0.25},
                                              {2.5, 2.5}, {-1, -1}, {0, 0}}) {
         EXPECT_DOUBLE_EQ(fw::DateTimeToTimeLine(p.value), p.line) << p.value;
-        if (p.value != -0.25) EXPECT_DOUBLE_EQ(fw::TimeLineToDateTime(p.line), p.value) << p.line;
+        if (p.value != -0.25) {
+            EXPECT_DOUBLE_EQ(fw::TimeLineToDateTime(p.line), p.value) << p.line;
+        }
     }
     EXPECT_TRUE(std::isnan(fw::DateTimeToTimeLine(std::nan(""))));
     // A hair before a midnight before the epoch is that midnight, not the one a day
