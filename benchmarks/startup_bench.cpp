@@ -203,6 +203,15 @@ BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_empty_widget, D
     ->UseManualTime()
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
+// The floor for a window that shows text at all: the Qt reference (a menu bar, five
+// controls, a status bar) against the same empty QWidget. The reference's extra time is
+// what the first text costs (the font system's start and the faces), besides the
+// window's few controls.
+BENCHMARK_CAPTURE(StartUpAgainstReference, qt_reference_by_turns_with_empty_widget, DYNO_PROBE_QT, DYNO_PROBE_QT,
+                  QStringList{"empty"})
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
