@@ -2,10 +2,7 @@
 // "Start new test", then the simulated bench's operator drives the runs with the
 // throttle and the remote button. Afterwards slot 0 holds four runs, the live screen
 // is closed and the main window shows its remarks page.
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +18,7 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/Flush.h"
 #include "platform/framework/PageControl.h"
+#include "platform/framework/ScreenGrab.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/kernel/Clock.h"
@@ -335,10 +333,7 @@ int WhiteColumnsOfThrottleBox() {
     const TForm12& screen = *state::Window(Form12);
     const TPoint origin = screen.ClientOrigin();
     const QRect box(383, 375, 470 - 383, 405 - 375);
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, origin.x + box.x(), origin.y + box.y(), box.width(), box.height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage shot = GrabScreen(box.translated(origin.x, origin.y));
     int first = -1, last = -1;
     for (int x = 0; x < shot.width(); ++x)
         for (int y = 0; y < shot.height(); ++y)

@@ -10,9 +10,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +18,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "ScreenGrab.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/ColorDialog.h"
@@ -394,15 +393,9 @@ TEST_F(RealModalWindows, OnTheXServerBoxesStandOverTheWindowShownLastAndOverStay
     EXPECT_FALSE(dialog.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "only for its session";
 }
 
-// The share of a shown window's pixels that the screen shows black: what the X server
-// holds at the window's place, read from the root as the operator sees it (a read of
-// the window itself may be answered from the windows under it).
+// The share of a shown window's pixels that the screen shows black.
 double BlackShareOnScreen(const QWidget* window) {
-    const QPoint at = window->mapToGlobal(QPoint(0, 0));
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, at.x(), at.y(), window->width(), window->height())
-                            .toImage()
-                            .convertToFormat(QImage::Format_RGB32);
+    const QImage shot = GrabScreen(window);
     if (shot.isNull()) return 1.0;
     qsizetype black = 0;
     for (int y = 0; y < shot.height(); ++y)

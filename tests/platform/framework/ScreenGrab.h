@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
+#include <QWidget>
 
 #include "platform/framework/Controls.h"
 #include "platform/graphics/Colors.h"
@@ -17,11 +19,22 @@ inline void PrintTo(const TRect& r, std::ostream* os) {
 // A colour as the screen's RGB32 pixel.
 inline QRgb Rgb(TColor c) { return qRgb(GetRValue(ColorToRGB(c)), GetGValue(ColorToRGB(c)), GetBValue(ColorToRGB(c))); }
 
+// The screen's pixels in an area of the screen, as RGB32: what the window system holds
+// there, read from the root window as the operator sees it (a read of a window itself
+// may be answered from the windows under it).
+inline QImage GrabScreen(const QRect& area) {
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                       area.height());
+    return shot.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // The screen's pixels under the control's client area, as RGB32.
 inline QImage GrabScreen(const TControl* control) {
     const TPoint origin = control->ClientOrigin();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, origin.x, origin.y,
-                                                                       control->ClientWidth(),
-                                                                       control->ClientHeight());
-    return shot.toImage().convertToFormat(QImage::Format_RGB32);
+    return GrabScreen(QRect(origin.x, origin.y, control->ClientWidth(), control->ClientHeight()));
+}
+
+// The screen's pixels under a window of the window system, as RGB32.
+inline QImage GrabScreen(const QWidget* window) {
+    return GrabScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
 }
