@@ -159,6 +159,25 @@ TEST_F(MdiFormTest, CascadeStepsTheChildrenAndTileLaysThemSideBySide) {
     }
 }
 
+TEST_F(MdiFormTest, CascadeRestoresAMaximisedChildAndLeavesAMinimisedOneInItsPlace) {
+    TForm* minimised = Child("minimised", 20, 20);
+    TForm* maximised = Child("maximised", 40, 40);
+    TForm* plain = Child("plain", 60, 60);
+    minimised->SetWindowState(wsMinimized);
+    maximised->SetWindowState(wsMaximized);
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    const QRect iconPlace = frameOf(minimised)->geometry();
+    parent->Cascade();
+    EXPECT_EQ(maximised->WindowState(), wsNormal);
+    EXPECT_EQ(QSize(maximised->Width(), maximised->Height()), QSize(200, 150));
+    EXPECT_EQ(parent->ActiveMDIChild(), maximised) << "it came to the front as it was maximised";
+    EXPECT_EQ(QPoint(plain->Left(), plain->Top()), QPoint(0, 0)) << "the first step, behind";
+    EXPECT_GT(maximised->Left(), 0) << "the next step, in front";
+    EXPECT_EQ(maximised->Left(), maximised->Top());
+    EXPECT_EQ(minimised->WindowState(), wsMinimized);
+    EXPECT_EQ(frameOf(minimised)->geometry(), iconPlace);
+}
+
 // On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge
 // as a user does; the child grows to the left, its right edge stays.
 TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
