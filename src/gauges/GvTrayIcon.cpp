@@ -48,6 +48,7 @@ class DockedIcon : public QWidget {
 public:
     explicit DockedIcon(HWND window)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint), window_(window) {
+        setObjectName("TGvTrayIcon");  // the window's name among the program's windows
         setAttribute(Qt::WA_QuitOnClose, false);
         setAttribute(Qt::WA_AlwaysShowToolTips, true);
         setMouseTracking(true);
@@ -102,8 +103,7 @@ public:
     void Add(const TIcon& icon, const AnsiString& tip) override {
         if (fw::XEmbedTrayPresent() || (fw::XEmbedTrayMayStart() && !QSystemTrayIcon::isSystemTrayAvailable())) {
             docked_ = std::make_unique<DockedIcon>(window_);
-            DockedIcon* docked = docked_.get();
-            if (fw::DockInXEmbedTray(docked, [docked] { docked->show(); })) {
+            if (fw::DockInXEmbedTray(docked_.get())) {
                 Modify(icon, tip);
                 return;
             }
