@@ -12,6 +12,7 @@ packages=(
   x11-utils       # xdpyinfo: the X server's own resolution for the screen tests
   python3-pil     # an independent GIF reader and writer for the GIF tests
   dbus-daemon     # a private message bus for the tests of the desktop's disk service
+  dosfstools mtools  # FAT volumes made and relabelled for the tests of media labels (read beside blkid)
   clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )
 
