@@ -64,16 +64,24 @@ std::optional<std::string> InOwnProcessNumbers(const std::function<std::string()
 }
 
 // In a namespace of its own: a process that gets `number` and waits to be ended (with
-// the namespace), or with `ended` one that has ended; 0 when the number could not be chosen.
+// the namespace), or with `ended` one that has ended; 0 when the number could not be
+// chosen. A thread started meanwhile (a sanitizer's) may take the number: then again.
 pid_t NumberedProcess(pid_t number, bool ended) {
-    if (!(std::ofstream("/proc/sys/kernel/ns_last_pid") << number - 1)) return 0;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!ended) pause();
-        _exit(0);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!(std::ofstream("/proc/sys/kernel/ns_last_pid") << number - 1)) return 0;
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!ended) pause();
+            _exit(0);
+        }
+        if (child < 0) return 0;
+        if (ended || child != number) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (child == number) return child;
     }
-    if (ended) waitpid(child, nullptr, 0);
-    return child == number ? child : 0;
+    return 0;
 }
 
 class SerialLock : public ::testing::Test {
