@@ -13,6 +13,7 @@ packages=(
   trayer          # a system tray of the desktop's for the tray icon tests
   python3-pil     # an independent GIF reader and writer for the GIF tests
   dbus-daemon     # a private message bus for the tests of the desktop's disk service
+  dosfstools mtools  # FAT volumes made and relabelled for the tests of media labels (read beside blkid)
   clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )
 

@@ -93,7 +93,7 @@ mkdir -p "$fuzz_dir"
 # views of a loaded test file (every page drawn and printed for four slots) take a few
 # seconds an input under the sanitizers, so that target runs four times as long.
 for run in test_file_views:400000:4 gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 \
-           fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536; do
+           fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536 medium_label:65536; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   IFS=: read -r reader max_len share <<<"$run"
   fuzz_reader "$reader" "$max_len" "${share:-1}" &
