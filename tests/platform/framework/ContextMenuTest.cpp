@@ -250,7 +250,9 @@ TEST_F(OwnContextMenus, OnTheXServerARightClickOpensTheControlsOwnMenuUnlessTheH
             continue;
         }
         EXPECT_TRUE(IsOwnMenu(opened.menu)) << opened.menu;
-        if (c.atPointer) EXPECT_LE((opened.at - pointer).manhattanLength(), 2) << opened.at.x() << "," << opened.at.y();
+        if (c.atPointer) {
+            EXPECT_LE((opened.at - pointer).manhattanLength(), 2) << opened.at.x() << "," << opened.at.y();
+        }
     }
     // A memo's text lies on a part of its widget: a right click there opens its popup menu.
     notes->SetPopupMenu(MenuWith("&Notes"));
