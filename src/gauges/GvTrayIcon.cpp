@@ -232,7 +232,7 @@ const bool kTrayIconPublished = fw::PublishOnFirstUse([] {
 TGvCustomTrayIcon::TGvCustomTrayIcon(TComponent* AOwner)
     : TGvComponent(AOwner), icon_(std::make_unique<TIcon>()) {
     icon_->OnChange = [this](TObject*) { UpdateSystemTray(); };
-    window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+    window_ = Vi_AllocateHWnd([this](TMessage& m) { WndProc(m); });
     host_ = gv::CreateSystemTrayHost(window_);
     if (!ComponentState().Contains(csDesigning)) {
         watch_ = std::make_unique<MinimiseWatch>(this);
@@ -244,7 +244,7 @@ TGvCustomTrayIcon::~TGvCustomTrayIcon() {
     icon_->OnChange = nullptr;
     watch_.reset();
     host_.reset();
-    DeallocateHWnd(window_);
+    Vi_DeallocateHWnd(window_);
 }
 
 void TGvCustomTrayIcon::SetTrayHost(std::unique_ptr<gv::TrayHost> Host) {

@@ -11,6 +11,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -332,6 +333,23 @@ TPoint KeyMenuPoint(TWinControl* control) {
     return control->ClientToScreen(Point(control->ClientWidth() / 2, control->ClientHeight() / 2));
 }
 
+// A request the framework hands on to a widget's own context menu; the filter lets
+// it pass.
+class OwnContextMenuEvent : public QContextMenuEvent {
+public:
+    using QContextMenuEvent::QContextMenuEvent;
+};
+
+// The part of widget a context request is for: under the point, or the focused one.
+QWidget* ContextTarget(QWidget* widget, bool byKey, const QPoint& global) {
+    if (byKey) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
+    }
+    QWidget* under = widget->childAt(widget->mapFromGlobal(global));
+    return under ? under : widget;
+}
+
 // A context key on the focused control. Over the surface it paints on, the pointer
 // picks the control without a window there, as a right click would; otherwise the
 // focused control hears (-1, -1). True when the framework took the request.
@@ -483,10 +501,20 @@ public:
                 // The window system's own request (a right press, the menu key): the
                 // framework opens its menus on the release and on the keys itself, so
                 // the widget's built-in menu shows only where the framework has none.
-                if (!object->isWidgetType()) return false;
+                if (!object->isWidgetType() || dynamic_cast<OwnContextMenuEvent*>(event)) return false;
                 if (dynamic_cast<SurfaceWidget*>(object) && RegisteredControl(object)) return true;
                 TWinControl* control = ControlOfWidget(object);
-                return control && ControlAccess::TakesContextRequest(control);
+                if (!control || !ControlAccess::TakesContextRequest(control)) return false;
+                // A part of the control's widget (a memo's or a list's viewport) passes
+                // no mouse release on to the control: the request is heard here.
+                auto* request = static_cast<QContextMenuEvent*>(event);
+                if (!RegisteredControl(object) && request->reason() == QContextMenuEvent::Mouse) {
+                    const TPoint screen = Point(request->globalPos().x(), request->globalPos().y());
+                    Guarded(control, [&] {
+                        ControlAccess::OpenContextMenu(control, control->ScreenToClient(screen), screen);
+                    });
+                }
+                return true;
             }
             case QEvent::Wheel: {
                 TWinControl* control = RegisteredControl(object);
@@ -632,6 +660,17 @@ void InstallApplicationFilter() {
     static WindowSystemFilter windowSystem;
     app->installNativeEventFilter(&windowSystem);
     FollowDesktopPalette();
+}
+
+bool OpenWidgetContextMenu(QWidget* widget, TPoint mousePos, TPoint screenPos) {
+    if (!widget) return false;
+    const bool byKey = mousePos.x == -1 && mousePos.y == -1;
+    const QPoint global(screenPos.x, screenPos.y);
+    QWidget* target = ContextTarget(widget, byKey, global);
+    OwnContextMenuEvent request(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                                target->mapFromGlobal(global), global, QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(target, &request);
+    return request.isAccepted();
 }
 
 void ControlAccess::WidgetGeometryChanged(TWinControl* c, const QRect& g) {

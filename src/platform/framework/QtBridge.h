@@ -73,6 +73,12 @@ void RegisterWidget(QWidget* widget, TWinControl* control);
 void UnregisterWidget(QWidget* widget);
 TWinControl* ControlOfWidget(const QObject* object);
 
+// Hands a context menu request to the widget's own menu (an edit's Undo, Cut, Copy,
+// Paste), past the filter that keeps such requests for the framework: to the part
+// of the widget under the screen point, or when a key asked (mousePos (-1, -1)) to
+// its part that has the focus. True when the widget opened a menu.
+bool OpenWidgetContextMenu(QWidget* widget, TPoint mousePos, TPoint screenPos);
+
 // A control going away leaves the drag it is source or target of (DragDrop.cpp).
 void ForgetDragControl(const TControl* control) noexcept;
 
