@@ -44,6 +44,11 @@ AnsiString AnsiText(const QString& text) {
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()))));
 }
 
+QString AsProgramText(const QString& text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return text;
+    return QText(AnsiText(text.normalized(QString::NormalizationForm_C)));
+}
+
 TRect Intersection(const TRect& a, const TRect& b) {
     const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
                   std::min(a.Bottom, b.Bottom)};
