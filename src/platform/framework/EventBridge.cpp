@@ -45,6 +45,11 @@ AnsiString AnsiText(const QString& text) {
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()))));
 }
 
+QString AsProgramText(const QString& text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return text;
+    return QText(AnsiText(text.normalized(QString::NormalizationForm_C)));
+}
+
 TRect Intersection(const TRect& a, const TRect& b) {
     const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
                   std::min(a.Bottom, b.Bottom)};
@@ -208,6 +213,16 @@ bool IsMouseButton(Qt::MouseButton b) {
     return b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton;
 }
 
+// Presses, releases, moves and the wheel reach a control only while it and every control
+// it lies on are enabled (a disabled window's children take no input either). Over a
+// control that takes none they are swallowed, as a disabled button does: nothing behind
+// it hears them. The pointer's coming and going still reaches a disabled control.
+bool TakesMouse(const TControl* c) {
+    for (; c; c = c->Parent())
+        if (!c->Enabled()) return false;
+    return true;
+}
+
 // Moves the "mouse is over" mark of a surface to the control now under the mouse.
 void Hover(SurfaceWidget* surface, TControl* now) {
     TControl* before = surface->hovered;
@@ -230,7 +245,7 @@ void HoverAt(SurfaceWidget* surface, const QPoint& pos) {
 bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     TWinControl* owner = surface->Control();
     const QPoint pos = e->position().toPoint();
-    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()));
+    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
     if (dynamic_cast<TWinControl*>(under)) under = nullptr;  // its own widget gets the event
     TControl* target = under ? under : owner;
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
@@ -239,6 +254,7 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
         case QEvent::MouseButtonDblClick: {
             if (!IsMouseButton(e->button())) return true;
             if (surface->captured && surface->captured != target) target = surface->captured;
+            if (!TakesMouse(target)) return true;
             if (target->ControlStyle().Contains(csCaptureMouse) || target == owner) surface->captured = target;
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
@@ -250,6 +266,7 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
             if (!IsMouseButton(e->button())) return true;
             if (surface->captured) target = surface->captured;
             if (e->buttons() == Qt::NoButton) surface->captured = nullptr;
+            if (!TakesMouse(target)) return true;  // disabled while the button was held
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             Guarded(target, [&] { ControlAccess::MouseRelease(target, ButtonOf(e->button()), shift, p.x, p.y); });
@@ -257,11 +274,12 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
         }
         case QEvent::MouseMove: {
             if (surface->captured) target = surface->captured;
-            else HoverAt(surface, pos);  // only the move itself skips disabled controls
+            else HoverAt(surface, pos);  // disabled controls too
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : owner->Cursor();
             surface->setCursor(QtCursorOf(cursor));
+            if (!TakesMouse(target)) return true;
             Guarded(target, [&] { ControlAccess::MouseMove(target, shift, p.x, p.y); });
             return true;
         }
@@ -494,6 +512,7 @@ public:
                 if (!control) return false;
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return MouseOnSurface(surface, mouse);
+                if (!TakesMouse(control)) return true;
                 MouseOnWidget(control, mouse);
                 return false;
             }
@@ -519,6 +538,7 @@ public:
             case QEvent::Wheel: {
                 TWinControl* control = RegisteredControl(object);
                 if (!control) return false;
+                if (!TakesMouse(control)) return true;
                 auto* wheel = static_cast<QWheelEvent*>(event);
                 const QPoint g = wheel->globalPosition().toPoint();
                 Guarded(control, [&] {

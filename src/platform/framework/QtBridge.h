@@ -26,6 +26,11 @@ inline constexpr const char* kNormalFrameProperty = "dynoNormalFrame";
 // Windows-1252 bytes <-> Qt text, for texts that are shown or typed.
 QString QText(const AnsiString& text);
 AnsiString AnsiText(const QString& text);
+// Text the user types or pastes into an edit as the program will hold it: composed
+// first ("e" and a combining accent are one letter), then each character that
+// Windows-1252 lacks becomes '?'. An edit shows this at once, so what the user sees is
+// what the program reads (as a grid shows a committed cell).
+QString AsProgramText(const QString& text);
 // A name the window system hands back (a chosen file, a printer) in the program's
 // text by the rule of SystemText.h; false when that text cannot hold it, after a
 // message box with the caption saying which name and why ("The file ... cannot be
