@@ -64,7 +64,7 @@ const std::map<int, const char*>& Texts() {
         {10501, "Exception while extracting: "},
         {10502, "No password and no password handler: encrypted files will be skipped"},
         {10503, "The folder to extract into does not exist: "},
-        {10504, "The size or place of the entry lies beyond 4 GiB, which is not supported: "},
+        {10504, "The size of the entry reaches 4 GiB, which is not supported: "},
         // pack library
         {10601, "Pack library loaded from"},
         {10602, "The pack library has no PackDllExec entry"},
