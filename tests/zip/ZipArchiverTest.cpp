@@ -261,6 +261,16 @@ TEST_F(ZipComponent, AnEntryBeyondFourGibIsListedAndOnlyItIsRefused) {
         ASSERT_NE(stream, nullptr) << name << AllMessages();
         EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), data);
     }
+
+    // Rewriting it is refused with the reason, and leaves it as it was.
+    struct stat before {};
+    ASSERT_EQ(::stat((scratch / "big.zip").c_str(), &before), 0);
+    EXPECT_EQ(zip->Rename({{"d.txt", "e.txt", 0}}, 0), -7);
+    EXPECT_EQ(zip->ErrCode(), 10205) << AllMessages();
+    struct stat after {};
+    ASSERT_EQ(::stat((scratch / "big.zip").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
 }
 
 // An archive whose entries share their data: adding to it would copy the shared data
