@@ -47,9 +47,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         ziptest::ArchiveBuilder one;
         one.Add("one.txt", "1");
         ziptest::ArchiveBuilder none;
+        ziptest::ArchiveBuilder placed;  // places in the 64-bit extra field
+        placed.Add("first.txt", "1");
+        placed.Add("second.txt", "22");
+        placed.placesInExtraField = true;
         return std::vector<fuzz::Bytes>{fuzz::BytesOf(two.Build("", "bench 3")),
                                         fuzz::BytesOf(one.Build(std::string(40, 'S'))),
-                                        fuzz::BytesOf(none.Build())};
+                                        fuzz::BytesOf(none.Build()), fuzz::BytesOf(placed.Build("SFX"))};
     });
 }
 

@@ -100,6 +100,9 @@ struct ZipDirEntry {
     AnsiString FileComment;
     bool Encrypted = false;
     std::vector<std::uint8_t> ExtraData;  // empty when the entry has no extra field
+    // RelOffLocalHdr in full: an entry stored beyond 4 GiB (behind a large one) keeps
+    // that field saturated, and its place from the 64-bit extra field stands here.
+    std::uint64_t LocalHeaderOffset = 0;
 };
 
 // The component's memory stream: results of the stream operations live here.

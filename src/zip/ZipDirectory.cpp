@@ -179,10 +179,13 @@ void TZipArchiver::ReadDirectory(const ziplib::FileSource& source) {
         AnsiString name(Utf8ToCp1252(ziptext::StoredNameToUtf8(ReadText(*dir, pos, limit, h.nameLength, 11017),
                                                                 h.flags, FCodePage, h.hostSystem, h.specVersion)));
         std::string extra = ReadText(*dir, pos, limit, h.extraLength, 10201);
-        // An entry whose size or place needs more than 32 bits is listed with the
-        // saturated fields of the format; extracting it is refused.
-        if (ApplyZip64Extra(h, extra) == Zip64Fields::Missing) throw EZipArchiver(10201, true);
+        // A value that needs more than 32 bits is listed as the format's saturated
+        // field; an entry whose size needs them is refused when extracted.
+        Zip64Values values;
+        if (!ReadZip64Values(h, extra, values)) throw EZipArchiver(10201, true);
+        ApplyZip64Values(h, values);
         FillFromHeader(*entry, h);
+        entry->LocalHeaderOffset = values.localHeaderOffset;
         entry->ExtraData.assign(extra.begin(), extra.end());
         bool directoryOnly = IsDirectoryName(name.str());
         std::replace(name.str().begin(), name.str().end(), '/', '\\');
@@ -194,7 +197,8 @@ void TZipArchiver::ReadDirectory(const ziplib::FileSource& source) {
             else ConvertOem2Iso(comment, cpdOEM2ISO);
             entry->FileComment = comment;
         }
-        if (h.localHeaderOffset < FSFXOffset) FSFXOffset = h.localHeaderOffset;
+        if (values.localHeaderOffset < static_cast<std::uint64_t>(FSFXOffset))
+            FSFXOffset = static_cast<std::int64_t>(values.localHeaderOffset);  // below the size: fits
         if (FUseDirOnlyEntries || !directoryOnly) {
             FZipContents.push_back(std::move(entry));
             if (OnNewName) OnNewName(this, static_cast<int>(std::min<std::uint64_t>(seq, INT_MAX)), *FZipContents.back());

@@ -102,6 +102,7 @@ int TZipArchiver::CopyFileA(const AnsiString& In, const AnsiString& Out) {
             if (CopyBuffer(in, out, -1) != 0) result = -1;
             struct stat copyInfo {};
             bool sized = fstat(out, &copyInfo) == 0;
+            fw::sys::KeepOwner(target, out);  // a replaced destination stays its owner's
             fchmod(out, sourceInfo.st_mode & 07777);
             if (close(out) != 0 && result == 0) result = -1;
             if (result == 0 && (!sized || copyInfo.st_size != sourceInfo.st_size)) result = -9;

@@ -32,7 +32,8 @@ const std::map<int, const char*>& Texts() {
         {10202, "Error while reading the archive directory"},
         {10203, "The archive has data in front of it (for example a self-extracting program)"},
         {10204, "The archive size does not match its end record"},
-        {10205, "The archive uses 64-bit extensions for an entry or a place beyond 4 GiB, which cannot be read here"},
+        {10205, "The archive would need the format's 64-bit extensions (more than 65535 entries, an entry of "
+                "4 GiB or more, or a size past 4 GiB), which cannot be written here"},
         {10206, "The archive is damaged, so nothing is done with it (it is left as it is): "},
         {10207, "Entries of the archive share their data (possible zip bomb), so nothing is done with it"},
         // renaming and copying entries
@@ -64,7 +65,7 @@ const std::map<int, const char*>& Texts() {
         {10501, "Exception while extracting: "},
         {10502, "No password and no password handler: encrypted files will be skipped"},
         {10503, "The folder to extract into does not exist: "},
-        {10504, "The size or place of the entry lies beyond 4 GiB, which is not supported: "},
+        {10504, "The size of the entry reaches 4 GiB, which is not supported: "},
         // pack library
         {10601, "Pack library loaded from"},
         {10602, "The pack library has no PackDllExec entry"},

@@ -50,19 +50,20 @@ bool EndRecordIsSpanned(const AnsiString& archive) {
 // and no stored or deflated data of that length inflate to more than about 1100
 // times their size.
 bool TZipArchiver::SizesFitArchive(const ZipDirEntry& Entry) const {
-    const std::int64_t dataStart =
-        static_cast<std::int64_t>(Entry.RelOffLocalHdr) + FDataShift + std::int64_t{zipfmt::kLocalHeaderSize};
     // (The parts of a spanned set are checked when they are joined.)
-    if (!FIsSpanned && dataStart + std::int64_t{Entry.CompressedSize} > FCentralStart) return false;
+    if (!FIsSpanned) {
+        const std::uint64_t dataEnd = std::uint64_t{zipfmt::kLocalHeaderSize} + Entry.CompressedSize;
+        const auto offsetEnd = static_cast<std::uint64_t>(FCentralStart - FDataShift);  // the directory's place
+        if (Entry.LocalHeaderOffset > offsetEnd || offsetEnd - Entry.LocalHeaderOffset < dataEnd) return false;
+    }
     return std::uint64_t{Entry.UncompressedSize} <= std::uint64_t{Entry.CompressedSize} * 1100 + 65536;
 }
 
 const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
     for (const auto& entry : FZipContents) {
         if (!ziptext::SameEntryName(entry->FileName.str(), Name.str())) continue;
-        // Saturated fields: the sizes stand in the format's 64-bit extension.
-        if (entry->UncompressedSize == 0xFFFFFFFF || entry->CompressedSize == 0xFFFFFFFF ||
-            entry->RelOffLocalHdr == 0xFFFFFFFF) {
+        // Saturated sizes: the entry is 4 GiB or more (its place may lie beyond 4 GiB).
+        if (entry->UncompressedSize == 0xFFFFFFFF || entry->CompressedSize == 0xFFFFFFFF) {
             ShowZipMessage(10504, Name);
             return nullptr;
         }

@@ -112,11 +112,6 @@ bool Fail(ArchiveError& error, int errorClass, std::string text) {
     return false;
 }
 
-bool IsZip64Sized(const CentralHeader& h) {
-    return h.compressedSize == 0xFFFFFFFF || h.uncompressedSize == 0xFFFFFFFF ||
-           h.localHeaderOffset == 0xFFFFFFFF;
-}
-
 }  // namespace
 
 bool ReadDirectoryEnd(const ByteSource& source, std::uint64_t endPos, DirectoryEnd& end, std::string& why) {
@@ -206,20 +201,23 @@ bool ReadArchiveDirectory(const ByteSource& source, ArchiveDirectory& dir, Archi
         pos += e.header.extraLength;
         e.comment.assign(central, pos, e.header.commentLength);
         pos += e.header.commentLength;
-        if (IsZip64Sized(e.header)) {
-            Zip64Fields fields = ApplyZip64Extra(e.header, e.extra);
-            if (fields == Zip64Fields::Missing)
-                return Fail(error, kErrArchive, "64-bit sizes of " + e.name + " missing");
-            e.beyondLimits = fields == Zip64Fields::TooLarge;
-            if (!e.beyondLimits) {
-                // The values now stand in the header itself, which is how a copy writes them.
-                e.extra = WithoutZip64Extra(e.extra);
-                e.header.extraLength = static_cast<std::uint16_t>(e.extra.size());
-            }
+        const bool saturated = HasSaturatedFields(e.header);
+        Zip64Values values;
+        if (!ReadZip64Values(e.header, e.extra, values))
+            return Fail(error, kErrArchive, "64-bit sizes or place of " + e.name + " missing");
+        ApplyZip64Values(e.header, values);
+        e.beyondLimits = !values.SizesFit();
+        if (saturated && !e.beyondLimits) {
+            // The sizes now stand in the header itself, which is how a copy writes them
+            // (with the place the entry takes there).
+            e.extra = WithoutZip64Extra(e.extra);
+            e.header.extraLength = static_cast<std::uint16_t>(e.extra.size());
         }
-        e.localOffset = e.header.localHeaderOffset + shift;
-        if (!e.beyondLimits && e.localOffset + kLocalHeaderSize > centralStart)
+        // Offsets count from where the archive begins, shift bytes into the file.
+        if (values.localHeaderOffset > centralStart - shift ||
+            centralStart - shift - values.localHeaderOffset < kLocalHeaderSize)
             return Fail(error, kErrArchive, "local header offset out of range");
+        e.localOffset = values.localHeaderOffset + shift;
         dir.entries.push_back(std::move(e));
     }
     dir.centralStart = centralStart;
@@ -285,7 +283,7 @@ std::vector<bool> OverlappingEntries(const ByteSource& source, const ArchiveDire
 }
 
 std::string BeyondLimitsText(const std::string& entryName) {
-    return entryName + ": its size or place lies beyond 4 GiB, which is not supported";
+    return entryName + ": its size reaches 4 GiB, which is not supported";
 }
 
 std::string OverlapText(const std::string& entryName) {

@@ -76,10 +76,13 @@ struct ArchiveEntry {
     std::string name;      // as stored (bytes), '/' separators
     std::string extra;
     std::string comment;
-    std::uint64_t localOffset = 0;  // position of the local header in the file
-    // A size or the place of the entry needs the format's 64-bit extension: such an
-    // entry is listed (its saturated fields and its extra field as stored) but neither
-    // unpacked nor copied.
+    // Position of the local header in the file, in full: an entry stored beyond 4 GiB
+    // (behind a large one) keeps its header's field saturated, and its values from the
+    // 64-bit extra field are read here; the others take the values into their headers.
+    std::uint64_t localOffset = 0;
+    // A size of the entry needs the format's 64-bit extension (an entry of 4 GiB or
+    // more): such an entry is listed (its saturated fields and its extra field as
+    // stored) but neither unpacked nor copied.
     bool beyondLimits = false;
 };
 

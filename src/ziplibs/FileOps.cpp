@@ -98,6 +98,17 @@ bool ArchiveWriter::RewindTo(std::uint64_t offset) {
     return true;
 }
 
+void ArchiveWriter::KeepOwnerAndModeOf(const std::string& replaced, unsigned newMode) {
+    if (fd_ < 0) return;
+    struct stat st {};
+    if (stat(replaced.c_str(), &st) == 0) (void)fw::sys::KeepOwnerAndMode(replaced, fd_);
+    else (void)fchmod(fd_, newMode);
+}
+
+void ArchiveWriter::KeepOwnerOf(const std::string& replaced) {
+    if (fd_ >= 0) fw::sys::KeepOwner(replaced, fd_);
+}
+
 bool ArchiveWriter::Close(bool durable) {
     if (fd_ < 0) return error_ == 0;
     bool ok = Flush();

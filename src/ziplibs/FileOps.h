@@ -33,6 +33,13 @@ public:
     bool Patch(std::uint64_t offset, const void* data, std::size_t n);
     // Drops everything from offset on; Position() becomes offset.
     bool RewindTo(std::uint64_t offset);
+    // Gives the file the owner, group and permission bits of the file it is to replace
+    // where the system allows it (fw::sys::KeepOwnerAndMode: another user's archive
+    // stays his), or the bits newMode where there is none yet.
+    void KeepOwnerAndModeOf(const std::string& replaced, unsigned newMode);
+    // The owner and group alone (fw::sys::KeepOwner), for a file whose permission bits
+    // come from elsewhere.
+    void KeepOwnerOf(const std::string& replaced);
     // Flushes and closes; false when anything failed. Durable: the data reach the disk
     // first (fsync); a caller that syncs many files at once (SyncFileSystems) passes false.
     bool Close(bool durable = true);

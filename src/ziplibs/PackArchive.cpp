@@ -542,15 +542,13 @@ bool Packer::FinishArchive(const std::string& comment) {
     out_.Write(raw, sizeof raw);
     out_.Write(text.data(), text.size());
     std::string tempPath = out_.Path();
+    out_.KeepOwnerAndModeOf(archive_, DefaultFileMode());
     if (!out_.Close()) {
         int err = out_.Error();
         out_.Discard();
         return Fail(kErrWrite, "cannot write the archive " + archive_ + ": " + std::strerror(err) +
                                    "; the archive was left as it was", err);
     }
-    struct stat st {};
-    mode_t mode = stat(archive_.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
-    chmod(tempPath.c_str(), mode);
     if (int err = ReplaceFile(tempPath, archive_); err != 0) {
         unlink(tempPath.c_str());
         return Fail(kErrWrite, "cannot replace the archive " + archive_ + ": " + std::strerror(err), err);

@@ -325,6 +325,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
         return true;
     }
     std::string temp = out.Path();
+    out.KeepOwnerOf(target);  // a file it replaces stays its owner's
     if (!out.Close(false)) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
     chmod(temp.c_str(), ModeOf(e));
     SetModificationTime(temp, TimeOfStamp(e.header.dosDateTime));

@@ -105,23 +105,41 @@ Zip64EndRecord DecodeZip64EndRecord(const unsigned char* p) {
 
 std::uint64_t Zip64EndRecordOffset(const unsigned char* locator) { return Get64(locator + 8); }
 
-Zip64Fields ApplyZip64Extra(CentralHeader& h, std::string_view extra) {
-    std::string_view values;
-    ForEachExtraBlock(extra, [&](std::uint16_t id, std::string_view block) {
-        if (id == kZip64ExtraId && values.empty()) values = block.substr(4);
+bool ReadZip64Values(const CentralHeader& h, std::string_view extra, Zip64Values& values) {
+    std::string_view block;
+    bool found = false;
+    ForEachExtraBlock(extra, [&](std::uint16_t id, std::string_view whole) {
+        if (id == kZip64ExtraId && !found) block = whole.substr(4), found = true;
     });
-    const auto* p = reinterpret_cast<const unsigned char*>(values.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(block.data());
     std::size_t pos = 0;
-    Zip64Fields result = Zip64Fields::Applied;
-    for (std::uint32_t* field : {&h.uncompressedSize, &h.compressedSize, &h.localHeaderOffset}) {
-        if (*field != 0xFFFFFFFF) continue;
-        if (values.size() - pos < 8) return Zip64Fields::Missing;
-        const std::uint64_t value = Get64(p + pos);
+    // Each saturated field takes the next value of the block, which must be there.
+    auto take = [&](std::uint32_t field, std::uint64_t& value) {
+        value = field;
+        if (field != 0xFFFFFFFF) return true;
+        if (block.size() - pos < 8) return false;
+        value = Get64(p + pos);
         pos += 8;
-        if (value > 0xFFFFFFFF) result = Zip64Fields::TooLarge;
-        else *field = static_cast<std::uint32_t>(value);
-    }
-    return result;
+        return true;
+    };
+    if (!take(h.uncompressedSize, values.uncompressedSize) || !take(h.compressedSize, values.compressedSize) ||
+        !take(h.localHeaderOffset, values.localHeaderOffset))
+        return false;
+    values.diskNumberStart = h.diskNumberStart;
+    if (h.diskNumberStart != 0xFFFF) return true;
+    if (block.size() - pos < 4) return false;
+    values.diskNumberStart = Get32(p + pos);
+    return true;
+}
+
+void ApplyZip64Values(CentralHeader& h, const Zip64Values& values) {
+    auto put = [](std::uint32_t& field, std::uint64_t value) {
+        if (value <= 0xFFFFFFFF) field = static_cast<std::uint32_t>(value);
+    };
+    put(h.uncompressedSize, values.uncompressedSize);
+    put(h.compressedSize, values.compressedSize);
+    put(h.localHeaderOffset, values.localHeaderOffset);
+    if (values.diskNumberStart <= 0xFFFF) h.diskNumberStart = static_cast<std::uint16_t>(values.diskNumberStart);
 }
 
 std::string WithoutZip64Extra(std::string_view extra) {

@@ -98,11 +98,28 @@ struct Zip64EndRecord {
 Zip64EndRecord DecodeZip64EndRecord(const unsigned char* p);  // p: 56 bytes, signature included
 std::uint64_t Zip64EndRecordOffset(const unsigned char* locator);  // p: the 20-byte locator
 
-// A central header's saturated fields (0xFFFFFFFF) take their values from the
-// 64-bit extra field. Missing: a saturated field has no value there; TooLarge: a
-// value needs more than 32 bits (entries and archives beyond 4 GiB are not read).
-enum class Zip64Fields { Applied, Missing, TooLarge };
-Zip64Fields ApplyZip64Extra(CentralHeader& h, std::string_view extra);
+// An entry's sizes, place and first disk in full: the central header's fields, where
+// one is saturated (0xFFFFFFFF, the disk 0xFFFF) the value the 64-bit extra field
+// holds for it. That field holds values only for the saturated ones, in this order.
+struct Zip64Values {
+    std::uint64_t uncompressedSize = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint64_t localHeaderOffset = 0;
+    std::uint32_t diskNumberStart = 0;
+    // The sizes fit the plain format: an entry beyond 4 GiB (or of exactly 4 GiB
+    // less one byte, which its fields cannot tell from a saturated one) does not.
+    bool SizesFit() const { return uncompressedSize < 0xFFFFFFFF && compressedSize < 0xFFFFFFFF; }
+};
+inline bool HasSaturatedFields(const CentralHeader& h) {
+    return h.uncompressedSize == 0xFFFFFFFF || h.compressedSize == 0xFFFFFFFF || h.localHeaderOffset == 0xFFFFFFFF ||
+           h.diskNumberStart == 0xFFFF;
+}
+// False when a saturated field has no value in the extra field (the field's own
+// block length is checked, never trusted).
+bool ReadZip64Values(const CentralHeader& h, std::string_view extra, Zip64Values& values);
+// Puts the values into the header's fields where they fit them; a value that needs
+// more bits leaves its field saturated.
+void ApplyZip64Values(CentralHeader& h, const Zip64Values& values);
 // The extra field without its 64-bit block, and whether it has one.
 std::string WithoutZip64Extra(std::string_view extra);
 bool HasZip64Extra(std::string_view extra);

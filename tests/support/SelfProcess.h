@@ -15,6 +15,13 @@
 
 namespace test_support {
 
+// The runner that starts a program as another user (its user id, the group of the same
+// number and no others); the test must run as the super-user.
+inline std::vector<std::string> AsUser(int uid) {
+    const std::string id = std::to_string(uid);
+    return {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
+}
+
 // Starts the program again with --gtest_filter=filter and variable=value added to
 // the environment; its own test report goes to /dev/null. With a runner (a program
 // and its options, "setpriv --reuid=65534 ..."), the runner starts it. The process id,

@@ -218,35 +218,59 @@ TEST_F(ZipComponent, ArchivesWith64BitExtensionsAreRead) {
 }
 
 // An archive with one entry beyond 4 GiB (as Python's zipfile writes one) is listed
-// whole, the large entry with the format's saturated sizes; the others are extracted,
+// whole, the large entry with the format's saturated sizes and the ones stored behind
+// it with a saturated place; all others are extracted, tested and read into memory,
 // and the large one is refused with its own reason as the operation's error, also
 // into memory (no buffer of its size is made).
 TEST_F(ZipComponent, AnEntryBeyondFourGibIsListedAndOnlyItIsRefused) {
-    WriteArchiveWithHugeEntry(scratch / "big.zip", {{"a.txt", "first"}, {"b.txt", "second"}}, "huge.bin",
-                              (std::uint64_t{1} << 32) + 16);
+    const std::uint64_t hugeSize = (std::uint64_t{1} << 32) + 16;
+    WriteArchiveWithHugeEntry(scratch / "big.zip", {{"a.txt", "first"}, {"b.txt", "second"}}, "huge.bin", hugeSize,
+                              {{"c.txt", "third"}, {"d.txt", "fourth"}});
     zip->SetFileName("big.zip");
     EXPECT_EQ(zip->ErrCode(), 0) << AllMessages();
     EXPECT_TRUE(messages.empty()) << AllMessages();
-    ASSERT_EQ(zip->Count(), 3);
+    ASSERT_EQ(zip->Count(), 5);
     EXPECT_EQ(zip->DirEntry(2).FileName, "huge.bin");
     EXPECT_EQ(zip->DirEntry(2).UncompressedSize, 0xFFFFFFFFu);
+    EXPECT_EQ(zip->DirEntry(4).FileName, "d.txt");
+    EXPECT_EQ(zip->DirEntry(4).RelOffLocalHdr, 0xFFFFFFFFu);
+    EXPECT_GT(zip->DirEntry(4).LocalHeaderOffset, hugeSize);
+    EXPECT_EQ(zip->ZipDataStart(), 0);
 
+    const std::pair<const char*, const char*> small[] = {
+        {"a.txt", "first"}, {"b.txt", "second"}, {"c.txt", "third"}, {"d.txt", "fourth"}};
     fs::create_directories(scratch / "out");
     zip->SetExtrBaseDir((scratch / "out").c_str());
-    zip->Extract();
-    EXPECT_EQ(zip->SuccessCnt(), 2) << AllMessages();
-    EXPECT_EQ(zip->ErrCode(), zipabi::kErrTooLarge) << AllMessages();
-    EXPECT_NE(zip->Message().Pos("huge.bin"), 0) << AllMessages();
-    EXPECT_EQ(ReadFile(scratch / "out/a.txt"), "first");
-    EXPECT_EQ(ReadFile(scratch / "out/b.txt"), "second");
+    for (const bool test : {false, true}) {
+        SCOPED_TRACE(test ? "testing" : "extracting");
+        messages.clear();
+        zip->SetExtrOptions(test ? ExtrOpts{ExtrTest} : ExtrOpts{});
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 4) << AllMessages();
+        EXPECT_EQ(zip->ErrCode(), zipabi::kErrTooLarge) << AllMessages();
+        EXPECT_NE(zip->Message().Pos("huge.bin"), 0) << AllMessages();
+    }
+    for (const auto& [name, data] : small) EXPECT_EQ(ReadFile(scratch / "out/" + std::string(name)), data) << name;
     EXPECT_FALSE(Exists(scratch / "out/huge.bin"));
 
     EXPECT_EQ(zip->ExtractFileToStream("huge.bin"), nullptr);
     EXPECT_EQ(zip->ErrCode(), 10504) << AllMessages();
     EXPECT_NE(zip->Message().Pos("huge.bin"), 0);
-    TZipStream* stream = zip->ExtractFileToStream("b.txt");
-    ASSERT_NE(stream, nullptr) << AllMessages();
-    EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), "second");
+    for (const auto& [name, data] : small) {
+        TZipStream* stream = zip->ExtractFileToStream(name);
+        ASSERT_NE(stream, nullptr) << name << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), data);
+    }
+
+    // Rewriting it is refused with the reason, and leaves it as it was.
+    struct stat before {};
+    ASSERT_EQ(::stat((scratch / "big.zip").c_str(), &before), 0);
+    EXPECT_EQ(zip->Rename({{"d.txt", "e.txt", 0}}, 0), -7);
+    EXPECT_EQ(zip->ErrCode(), 10205) << AllMessages();
+    struct stat after {};
+    ASSERT_EQ(::stat((scratch / "big.zip").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
 }
 
 // An archive whose entries share their data: adding to it would copy the shared data

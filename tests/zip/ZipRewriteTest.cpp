@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 
 #include "ZipComponentFixture.h"
 
@@ -305,6 +306,84 @@ TEST_F(ZipRewrite, CopyIntoAnArchiveOfMaximumSizeIsRefused) {
     zip->FSpecArgs()->Add("f7");
     EXPECT_EQ(zip->CopyZippedFiles(&dest, false, OvrAlways), 0) << AllMessages();
     EXPECT_EQ(dest.Count(), 65535);
+}
+
+// The super-user adding to, deleting from or renaming in another user's archive leaves
+// it that user's, with its permission bits, as an extraction or a copy over a file of
+// his leaves that file his (with the entry's or the source's bits): the user can still
+// write each of them himself.
+TEST_F(ZipRewrite, ChangesAsTheSuperUserLeaveAnotherUsersFilesHis) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can change another user's files";
+    constexpr int kUser = 65534;  // nobody
+    // The user may pass through the folders down to the scratch folder.
+    for (fs::path folder = scratch.Path(); folder != folder.root_path(); folder = folder.parent_path())
+        fs::permissions(folder, fs::perms::others_exec, fs::perm_options::add);
+    WriteFile(scratch / "new.txt", "new");
+    fs::create_directories(scratch / "out");
+    auto changeEntries = [&](std::function<void()> change) {
+        return [this, change] {
+            zip->SetFileName("theirs.zip");
+            change();
+        };
+    };
+    struct Case {
+        const char* what;
+        const char* file;  // the user's file
+        unsigned keptMode;  // 0: the bits come from elsewhere
+        std::function<void()> change;
+    } cases[] = {
+        {"add", "theirs.zip", 0640, changeEntries([&] { AddFiles("theirs.zip", {"new.txt"}); })},
+        {"delete", "theirs.zip", 0640, changeEntries([&] {
+             zip->FSpecArgs()->Clear();
+             zip->FSpecArgs()->Add("data.txt");
+             zip->Delete();
+         })},
+        {"rename", "theirs.zip", 0640, changeEntries([&] {
+             EXPECT_EQ(zip->Rename({{"data.txt", "renamed.txt", 0}}, 0), 0) << AllMessages();
+         })},
+        {"extract over it", "out/data.txt", 0, [&] {
+             zip->SetFileName("theirs.zip");
+             zip->SetExtrBaseDir((scratch / "out").c_str());
+             zip->SetExtrOptions(ExtrOpts{ExtrOverWrite});
+             zip->FSpecArgs()->Clear();
+             zip->FSpecArgs()->Add("data.txt");
+             zip->Extract();
+             EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+         }},
+        {"copy over it", "out/copy.txt", 0, [&] { EXPECT_EQ(zip->CopyFileA("new.txt", "out/copy.txt"), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(scratch / "theirs.zip");
+        MakeArchive("theirs.zip", "7");
+        const std::string file = scratch / c.file;
+        if (!fs::exists(file)) WriteFile(file, "the user's");
+        ASSERT_EQ(::chown(file.c_str(), kUser, kUser), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        c.change();
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "not replaced";
+        EXPECT_EQ(after.st_uid, static_cast<uid_t>(kUser));
+        EXPECT_EQ(after.st_gid, static_cast<gid_t>(kUser));
+        if (c.keptMode != 0) {
+            EXPECT_EQ(after.st_mode & 07777, c.keptMode);
+        }
+        // The user saves it: an entry added to an archive, a line to another file.
+        std::string out;
+        EXPECT_EQ(RunCommand("setpriv --reuid=" + std::to_string(kUser) + " --regid=" + std::to_string(kUser) +
+                                 " --clear-groups /usr/bin/python3 -c \"import sys, zipfile; p = sys.argv[1]; "
+                                 "zipfile.ZipFile(p, 'a').writestr('mine.txt', 'mine') if p.endswith('.zip') "
+                                 "else open(p, 'a').write('mine')\" " + Quote(file),
+                             &out),
+                  0)
+            << out;
+        if (fs::path(file).extension() == ".zip") {
+            EXPECT_EQ(PythonEntries(c.file).count("mine.txt"), 1u);
+        }
+    }
 }
 
 }  // namespace

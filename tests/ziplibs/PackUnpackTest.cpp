@@ -44,6 +44,15 @@ protected:
         r.p.OverWrite = overwrite ? 1 : 0;
         return r.Run();
     }
+    // Writes the bytes as the archive and extracts all of it into an empty folder,
+    // with only this run's reports.
+    int UnpackAfresh(const std::string& bytes) {
+        WriteFile(archive, bytes);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        recorder.reports.clear();
+        return Unpack();
+    }
 };
 
 TEST_F(ZipLibraries, ReportTheirVersions) {
@@ -525,15 +534,44 @@ TEST_F(ZipLibraries, DamagedArchivesFailWithAMessage) {
         SCOPED_TRACE(c.what);
         std::string bytes = good;
         c.damage(bytes);
-        WriteFile(archive, bytes);
-        fs::remove_all(out);
-        fs::create_directories(out);
-        recorder.reports.clear();
-        EXPECT_EQ(Unpack(), c.extracted) << recorder.Messages();
+        EXPECT_EQ(UnpackAfresh(bytes), c.extracted) << recorder.Messages();
         EXPECT_TRUE(recorder.HasMessageClass(c.errorClass)) << recorder.Messages();
         for (auto& f : fs::directory_iterator(out))  // whatever came out is intact
             EXPECT_TRUE(ReadFile(f.path()) == "first member" || ReadFile(f.path()) == "second member")
                 << f.path();
+    }
+}
+
+// Places that stand in the 64-bit extra field (as behind an entry beyond 4 GiB) are
+// read for every entry, and checked like any other: a value missing from the field, or
+// one pointing outside the archive, makes the directory damaged.
+TEST_F(ZipLibraries, PlacesInTheSixtyFourBitExtraFieldAreReadAndChecked) {
+    ArchiveBuilder b;
+    b.Add("one.txt", "first member");
+    b.Add("two.txt", "second member");
+    b.placesInExtraField = true;
+    const std::string good = b.Build("SFX");
+    const std::size_t cd = b.centralStart, block = cd + zipfmt::kCentralHeaderSize + 7;
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        int extracted;
+    } cases[] = {
+        {"as written", [](std::string&) {}, 2},
+        {"a place beyond the directory", [&](std::string& a) { Poke32(a, block + 4, 0x00FFFFFF); }, 0},
+        {"a place at the end of 64 bits", [&](std::string& a) { Poke32(a, block + 8, 0xFFFFFFFF); }, 0},
+        {"the place missing from the field", [&](std::string& a) { Poke16(a, block + 2, 4); }, 0},
+        {"a first disk missing from the field", [&](std::string& a) { Poke16(a, cd + 34, 0xFFFF); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        c.damage(bytes);
+        EXPECT_EQ(UnpackAfresh(bytes), c.extracted) << recorder.Messages();
+        EXPECT_EQ(recorder.HasMessageClass(kErrArchive), c.extracted == 0) << recorder.Messages();
+        if (c.extracted == 0) continue;
+        EXPECT_EQ(ReadFile(out + "/one.txt"), "first member");
+        EXPECT_EQ(ReadFile(out + "/two.txt"), "second member");
     }
 }
 
@@ -598,22 +636,27 @@ TEST_F(ZipLibraries, EntriesWhoseDataOverlapAreNeitherCopiedNorUnpackedIntoMemor
 }
 
 // An archive with one entry beyond 4 GiB (written as Python's zipfile writes one):
-// every entry is listed, the small ones are extracted and tested, and the large one
-// is refused with its own reason, also into memory; adding to the archive is refused
+// every entry is listed, the small ones are extracted and tested (those stored behind
+// the large one too, whose places lie beyond 4 GiB), and the large one alone is
+// refused with its own reason, also into memory; adding to the archive is refused
 // (its entries could not be copied as they are) and leaves it as it was.
 TEST_F(ZipLibraries, AnEntryBeyondFourGiBIsRefusedAndTheOthersAreExtracted) {
     const std::uint64_t hugeSize = (std::uint64_t{1} << 32) + 16;
-    WriteArchiveWithHugeEntry(archive, {{"a.txt", "first"}, {"b.txt", "second"}}, "huge.bin", hugeSize);
+    WriteArchiveWithHugeEntry(archive, {{"a.txt", "first"}, {"b.txt", "second"}}, "huge.bin", hugeSize,
+                              {{"c.txt", "third"}, {"d.txt", "fourth"}});
     std::string output;
-    ASSERT_EQ(RunCommand("python3 -c \"import sys, zipfile; print([(i.filename, i.file_size) for i in "
-                         "zipfile.ZipFile(sys.argv[1]).infolist()])\" " + Quote(archive), &output), 0)
+    ASSERT_EQ(RunCommand("python3 -c \"import sys, zipfile; print([(i.filename, i.file_size, i.header_offset) for i "
+                         "in zipfile.ZipFile(sys.argv[1]).infolist()])\" " + Quote(archive), &output), 0)
         << output;
-    EXPECT_NE(output.find("('huge.bin', " + std::to_string(hugeSize) + ")"), std::string::npos) << output;
+    EXPECT_NE(output.find("('huge.bin', " + std::to_string(hugeSize) + ", "), std::string::npos) << output;
 
     auto dir = Directory(archive);
-    ASSERT_EQ(dir.size(), 3u);
+    ASSERT_EQ(dir.size(), 5u);
     EXPECT_TRUE(dir["huge.bin"].beyondLimits);
-    EXPECT_FALSE(dir["a.txt"].beyondLimits);
+    for (const char* name : {"a.txt", "d.txt"}) EXPECT_FALSE(dir[name].beyondLimits) << name;
+    EXPECT_GT(dir["d.txt"].localOffset, hugeSize);
+    EXPECT_NE(output.find("('d.txt', 6, " + std::to_string(dir["d.txt"].localOffset) + ")"), std::string::npos)
+        << output;
 
     for (bool test : {false, true}) {
         SCOPED_TRACE(test ? "testing" : "extracting");
@@ -621,23 +664,31 @@ TEST_F(ZipLibraries, AnEntryBeyondFourGiBIsRefusedAndTheOthersAreExtracted) {
         UnpackRequest r(archive, out, recorder);
         r.p.OverWrite = 1;
         r.p.Test = test ? 1 : 0;
-        EXPECT_EQ(r.Run(), 2) << recorder.Messages();
-        ASSERT_FALSE(recorder.Of(kActionMessage).empty());
-        EXPECT_EQ(recorder.Of(kActionMessage).back().arg1 & 0xFF, kErrTooLarge) << recorder.Messages();
-        EXPECT_NE(recorder.Messages().find("huge.bin"), std::string::npos) << recorder.Messages();
+        EXPECT_EQ(r.Run(), 4) << recorder.Messages();
+        const auto messages = recorder.Of(kActionMessage);
+        ASSERT_EQ(messages.size(), 1u) << recorder.Messages();
+        EXPECT_EQ(messages.back().arg1 & 0xFF, kErrTooLarge) << recorder.Messages();
+        EXPECT_NE(messages.back().text.find("huge.bin"), std::string::npos) << recorder.Messages();
         EXPECT_FALSE(Exists(out + "/huge.bin"));
     }
-    EXPECT_EQ(ReadFile(out + "/a.txt"), "first");
-    EXPECT_EQ(ReadFile(out + "/b.txt"), "second");
+    const std::pair<const char*, const char*> extracted[] = {
+        {"a.txt", "first"}, {"b.txt", "second"}, {"c.txt", "third"}, {"d.txt", "fourth"}};
+    for (const auto& [name, data] : extracted) EXPECT_EQ(ReadFile(out + "/" + name), data) << name;
 
-    recorder.reports.clear();
     std::vector<unsigned char> buffer(16);
-    UnpackRequest u(archive, "", recorder);
-    u.p.UseOutStream = 1;
-    u.p.OutStream = buffer.data();
-    u.p.OutStreamSize = static_cast<std::uint32_t>(buffer.size());
-    EXPECT_EQ(u.Spec("huge.bin").Run(), 0);
-    EXPECT_TRUE(recorder.HasMessageClass(kErrTooLarge)) << recorder.Messages();
+    for (const auto& [name, data] : {std::pair<std::string, std::string>{"huge.bin", ""}, {"d.txt", "fourth"}}) {
+        SCOPED_TRACE(name);
+        recorder.reports.clear();
+        UnpackRequest u(archive, "", recorder);
+        u.p.UseOutStream = 1;
+        u.p.OutStream = buffer.data();
+        u.p.OutStreamSize = static_cast<std::uint32_t>(buffer.size());
+        EXPECT_EQ(u.Spec(name).Run(), data.empty() ? 0 : 1) << recorder.Messages();
+        EXPECT_EQ(recorder.HasMessageClass(kErrTooLarge), data.empty()) << recorder.Messages();
+        if (!data.empty()) {
+            EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + data.size()), data);
+        }
+    }
 
     WriteFile(in + "/new.txt", "new");
     struct stat before {};

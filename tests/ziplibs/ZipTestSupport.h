@@ -151,6 +151,19 @@ inline std::string CrcHex(const std::string& data) {
     return buf;
 }
 
+// Appends v little-endian in 8 bytes.
+inline void Append64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out += static_cast<char>(v >> (8 * i));
+}
+// The 64-bit extra block (id 1) of the values given, in their order.
+inline std::string Zip64Block(const std::vector<std::uint64_t>& values) {
+    std::string block("\x01\x00", 2);
+    block += static_cast<char>(8 * values.size());
+    block += '\0';
+    for (std::uint64_t v : values) Append64(block, v);
+    return block;
+}
+
 // Builds a stored-only archive byte by byte, with hooks to damage it.
 class ArchiveBuilder {
 public:
@@ -196,9 +209,15 @@ public:
             unsigned char raw[zipfmt::kCentralHeaderSize];
             zipfmt::CentralHeader h = e.header;
             h.commentLength = static_cast<std::uint16_t>(e.comment.size());
+            std::string extra;
+            if (placesInExtraField) {
+                extra = Zip64Block({h.localHeaderOffset});
+                h.localHeaderOffset = 0xFFFFFFFF;
+                h.extraLength = static_cast<std::uint16_t>(extra.size());
+            }
             zipfmt::EncodeCentralHeader(h, raw);
             out.append(reinterpret_cast<char*>(raw), sizeof raw);
-            out += e.name + e.comment;
+            out += e.name + extra + e.comment;
         }
         zipfmt::EndRecord end;
         end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(entries.size());
@@ -213,6 +232,9 @@ public:
         return out;
     }
     std::vector<Entry> entries;
+    // The central headers give each entry's place as a writer does beyond 4 GiB: in
+    // the 64-bit extra field, the header's own field saturated.
+    bool placesInExtraField = false;
     std::size_t centralStart = 0;  // position of the central directory in the result
     std::size_t endRecord = 0;     // position of the end record in the result
 };
@@ -230,26 +252,25 @@ inline std::uint32_t ZeroCrc(std::uint64_t n) {
 
 // Writes what Python's zipfile writes for a member beyond 4 GiB: the small stored
 // entries given, then a stored entry of hugeSize zero bytes whose sizes stand in the
-// 64-bit extra field (local and central), and a central directory beyond 4 GiB behind
-// a 64-bit end record. The zeros are a hole of a sparse file: nothing like 4 GiB is
-// written. unzip -t and Python's zipfile take it as a sound archive.
+// 64-bit extra field (local and central), then the small stored entries `after` it,
+// whose places lie beyond 4 GiB and stand in the 64-bit extra field of their central
+// headers, and a central directory beyond 4 GiB behind a 64-bit end record. The
+// zeros are a hole of a sparse file: nothing like 4 GiB is written. unzip -t and
+// Python's zipfile take it as a sound archive.
 inline void WriteArchiveWithHugeEntry(const std::string& path,
                                       const std::vector<std::pair<std::string, std::string>>& small,
-                                      const std::string& hugeName, std::uint64_t hugeSize) {
+                                      const std::string& hugeName, std::uint64_t hugeSize,
+                                      const std::vector<std::pair<std::string, std::string>>& after = {}) {
     using namespace zipfmt;
     ArchiveBuilder builder;
     for (const auto& [name, data] : small) builder.Add(name, data);
     std::string front = builder.Build();
     front.resize(builder.centralStart);  // the local records of the small entries
-    auto put64 = [](std::string& out, std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) out += static_cast<char>(v >> (8 * i));
-    };
+    auto put64 = Append64;
     auto put32 = [](std::string& out, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
     };
-    std::string extra("\x01\x00\x10\x00", 4);  // the 64-bit block: id 1, 16 bytes
-    put64(extra, hugeSize);
-    put64(extra, hugeSize);
+    const std::string extra = Zip64Block({hugeSize, hugeSize});
     ArchiveBuilder::Entry huge;
     huge.name = hugeName;
     huge.header.specVersion = huge.header.versionNeeded = 45;
@@ -271,7 +292,22 @@ inline void WriteArchiveWithHugeEntry(const std::string& path,
     EncodeLocalHeader(local, raw);
     front.append(reinterpret_cast<char*>(raw), kLocalHeaderSize);
     front += hugeName + extra;
-    const std::uint64_t centralStart = front.size() + hugeSize;
+
+    // The entries behind the large one: their local records, and the 64-bit blocks
+    // that give their places.
+    const std::uint64_t behindStart = front.size() + hugeSize;
+    ArchiveBuilder behind;
+    for (const auto& [name, data] : after) behind.Add(name, data);
+    std::string behindRecords = behind.Build();
+    behindRecords.resize(behind.centralStart);
+    std::vector<std::string> placeBlocks;
+    for (ArchiveBuilder::Entry& e : behind.entries) {
+        placeBlocks.push_back(Zip64Block({behindStart + e.header.localHeaderOffset}));
+        e.header.localHeaderOffset = 0xFFFFFFFF;
+        e.header.specVersion = e.header.versionNeeded = 45;
+        e.header.extraLength = static_cast<std::uint16_t>(placeBlocks.back().size());
+    }
+    const std::uint64_t centralStart = behindStart + behindRecords.size();
 
     std::string tail;
     for (const ArchiveBuilder::Entry& e : builder.entries) {
@@ -282,8 +318,13 @@ inline void WriteArchiveWithHugeEntry(const std::string& path,
     EncodeCentralHeader(huge.header, raw);
     tail.append(reinterpret_cast<char*>(raw), sizeof raw);
     tail += hugeName + extra;
+    for (std::size_t i = 0; i < behind.entries.size(); ++i) {
+        EncodeCentralHeader(behind.entries[i].header, raw);
+        tail.append(reinterpret_cast<char*>(raw), sizeof raw);
+        tail += behind.entries[i].name + placeBlocks[i];
+    }
     const std::uint64_t centralSize = tail.size(), zip64End = centralStart + tail.size();
-    const std::uint64_t count = builder.entries.size() + 1;
+    const std::uint64_t count = builder.entries.size() + 1 + behind.entries.size();
     put32(tail, kZip64EndRecordSig);
     put64(tail, kZip64EndRecordSize - 12);
     tail += std::string("\x2d\x03\x2d\x00", 4);  // made by 4.5 on Unix, needs 4.5
@@ -304,9 +345,10 @@ inline void WriteArchiveWithHugeEntry(const std::string& path,
     EncodeEndRecord(end, raw);
     tail.append(reinterpret_cast<char*>(raw), kEndRecordSize);
 
+    tail.insert(0, behindRecords);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const bool written = fd >= 0 && ::pwrite(fd, front.data(), front.size(), 0) == static_cast<ssize_t>(front.size()) &&
-                         ::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(centralStart)) ==
+                         ::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(behindStart)) ==
                              static_cast<ssize_t>(tail.size());
     if (fd >= 0) ::close(fd);
     if (!written) throw std::runtime_error("cannot write " + path);

@@ -90,8 +90,8 @@ class WriterLock {
 public:
     WriterLock(const std::string& storePath, const AnsiString& shownName) {
         const std::string target = fw::sys::FollowLinks(storePath);
-        const std::string lockPath = fw::sys::NameBeside(target.empty() ? storePath : target, ".lock");
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const std::string guarded = target.empty() ? storePath : target;
+        fd_ = fw::sys::OpenLockFileOf(guarded, fw::sys::NameBeside(guarded, ".lock"));
         if (fd_ < 0) Refuse(shownName, errno);
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
@@ -120,7 +120,7 @@ void IniStore::Change(const std::function<bool(IniStore& store)>& edit) {
         edit(*this);
         return;
     }
-    if (makeFolder_) fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_));
+    if (makeFolder_) fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_), true);
     try {
         WriterLock lock(path_, shownName_);
         // Under the lock the file is read whatever its stamp says: a stamp can

@@ -13,7 +13,8 @@
 // The store looks at its file before every use and reads it again when another
 // writer replaced it. A change is one step against every other writer, in this
 // process or another: under an advisory lock on "<file>.lock" beside the file (a
-// shorter name where that one would be too long, fw::sys::NameBeside), the
+// shorter name where that one would be too long, fw::sys::NameBeside; made with
+// the owner of the file it guards, fw::sys::OpenLockFileOf), the
 // store reads the file as it is on disk, applies the change and writes the file at
 // once through SaveFileSafely. So a writer changes only the lines it touches and
 // keeps what others wrote meanwhile; a failed write leaves the old file whole; a

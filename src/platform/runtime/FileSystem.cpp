@@ -90,12 +90,36 @@ bool ListDirectory(const std::string& directory, std::vector<std::string>& names
     return true;
 }
 
-bool CreateDirectories(const std::string& directory) {
+namespace {
+
+// Gives the file fd the owner and group of old where the system allows it; a user who
+// may not give a file away keeps at least the group where he is a member of it.
+void TakeOwnerOf(const struct stat& old, int fd) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+// Gives a folder just made the owner and group of the folder it was made in.
+void GiveOwnerOfParent(const std::string& directory) {
+    struct stat parent {};
+    if (::stat(DirectoryOf(directory).c_str(), &parent) != 0) return;
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    TakeOwnerOf(parent, fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool CreateDirectories(const std::string& directory, bool ownedAsParent) {
     if (directory.empty()) return false;
     if (DirectoryExists(directory)) return true;
     std::string parent = DirectoryOf(directory);
-    if (parent != directory && parent != "." && parent != "/" && !CreateDirectories(parent)) return false;
-    return ::mkdir(directory.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(directory));
+    if (parent != directory && parent != "." && parent != "/" && !CreateDirectories(parent, ownedAsParent))
+        return false;
+    if (::mkdir(directory.c_str(), 0777) != 0) return errno == EEXIST && DirectoryExists(directory);
+    if (ownedAsParent) GiveOwnerOfParent(directory);
+    return true;
 }
 
 int RenameNoReplace(const std::string& source, const std::string& target) {
@@ -298,9 +322,28 @@ int KeepOwnerAndMode(const std::string& path, int fd) {
     struct stat old {};
     if (::stat(path.c_str(), &old) != 0) return 0;
     // The owner first: a change of owner clears the set-user and set-group bits.
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    TakeOwnerOf(old, fd);
     return ::fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+void KeepOwner(const std::string& path, int fd) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) TakeOwnerOf(old, fd);
+}
+
+int OpenLockFileOf(const std::string& guarded, const std::string& lockPath) {
+    for (;;) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;  // another writer made it meanwhile
+        if (fd < 0) return fd;
+        struct stat owner {};
+        if (::stat(guarded.c_str(), &owner) == 0 || ::stat(DirectoryOf(guarded).c_str(), &owner) == 0)
+            TakeOwnerOf(owner, fd);
+        return fd;
+    }
 }
 
 void RemoveDeadTemporariesBeside(const std::string& path) { RemoveDeadTemporariesBeside(std::vector<std::string>{path}); }

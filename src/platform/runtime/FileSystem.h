@@ -52,7 +52,10 @@ std::string CurrentDirectory();
 bool ListDirectory(const std::string& directory, std::vector<std::string>& names);
 
 // Creates the folder and every missing parent; true when it exists afterwards.
-bool CreateDirectories(const std::string& directory);
+// ownedAsParent: each folder made is given the owner and group of the folder it is
+// made in, where the system allows it (a folder the super-user makes in another
+// user's settings stays that user's, who can then still save there).
+bool CreateDirectories(const std::string& directory, bool ownedAsParent = false);
 
 // Renames without ever replacing an existing target; 0 or an errno value
 // (EEXIST when the target exists).
@@ -93,6 +96,17 @@ int CreateTemporaryBeside(const std::string& path, std::string& name, unsigned m
 // is a member of it). 0 when path does not exist or its permission bits were taken,
 // else the errno value of that.
 int KeepOwnerAndMode(const std::string& path, int fd);
+// The same for the owner and group alone (a file whose permission bits come from
+// elsewhere); nothing when path does not exist.
+void KeepOwner(const std::string& path, int fd);
+// Opens the lock file lockPath that guards the file guarded (for flock), creating it
+// when missing. A new lock file belongs where guarded does: it is given guarded's
+// owner and group, or where guarded is new those of its folder, where the system
+// allows it, so that the user whose file it is can still take the lock after the
+// super-user did. A lock file this process may not write (another user's, or one
+// that a former save as the super-user left) is opened for reading, which takes the
+// lock as well. The descriptor, or -1 with errno.
+int OpenLockFileOf(const std::string& guarded, const std::string& lockPath);
 // Removes the temporary files beside path that processes which have ended (killed
 // during a save or copy) left; those of living processes stay, they may be writing.
 void RemoveDeadTemporariesBeside(const std::string& path);

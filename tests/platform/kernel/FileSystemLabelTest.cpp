@@ -345,7 +345,7 @@ TEST_F(DeviceImages, AnUnreadableDeviceIsAFailureNotAVolumeWithoutALabel) {
     EXPECT_EQ(UnreadableMedium(root).Label(), "OLDLABEL") << "root may read it";
     const pid_t user = test_support::StartThisProgram(
         "UnreadableMediumProcess.ReportsTheFailure", kUnreadableVariable, root,
-        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        test_support::AsUser(65534));
     ASSERT_GT(user, 0);
     int status = 0;
     ASSERT_EQ(waitpid(user, &status, 0), user);

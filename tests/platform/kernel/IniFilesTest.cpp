@@ -381,13 +381,13 @@ namespace {
 
 constexpr int kWriters = 4;
 constexpr int kKeysPerWriter = 150;
-constexpr const char* kWriterVariable = "DYNO_TEST_SETTINGS_WRITER";  // "<kind> <index>"
+constexpr const char* kWriterVariable = "DYNO_TEST_SETTINGS_WRITER";  // "<kind> <index> [<keys>]"
 
-// Writes kKeysPerWriter keys into the writer's own section through an ini file or
-// the registry, each write a read-change-save of the whole shared file.
-void WriteKeys(const std::string& kind, int index) {
+// Writes keys (kKeysPerWriter unless told) into the writer's own section through an
+// ini file or the registry, each write a read-change-save of the whole shared file.
+void WriteKeys(const std::string& kind, int index, int keys) {
     const AnsiString section = "Writer" + IntToStr(index);
-    for (int k = 0; k < kKeysPerWriter; ++k) {
+    for (int k = 0; k < keys; ++k) {
         const AnsiString ident = "Key" + IntToStr(k), value = IntToStr(index * 1000 + k);
         if (kind == "ini") TIniFile("shared.ini").WriteString(section, ident, value);
         else TRegIniFile("Software\\Shared").WriteString(section, ident, value);
@@ -437,10 +437,10 @@ TEST(SettingsWriterProcess, WritesItsKeys) {
     if (job == nullptr) GTEST_SKIP() << "runs only as a writer process of SeveralProcessesLoseNoKey";
     std::istringstream words(job);
     std::string kind;
-    int index = 0;
-    words >> kind >> index;
+    int index = 0, keys = kKeysPerWriter;
+    words >> kind >> index >> keys;
     if (kind == "ini-lists" || kind == "registry-lists") WriteLists(kind, index);
-    else WriteKeys(kind, index);
+    else WriteKeys(kind, index, keys);
 }
 
 TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
@@ -464,6 +464,62 @@ TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
                 kept += value == IntToStr(i * 1000 + k) ? 1 : 0;
             }
         EXPECT_EQ(kept, kWriters * kKeysPerWriter);
+    }
+}
+
+// The super-user saving into another user's settings (an ini file and the registry)
+// leaves every file there that user's, the lock files it makes too, and the user's
+// own saves go on working afterwards, also over a lock file that an earlier save as
+// the super-user left as its own.
+TEST_F(ConfigFolderTest, SavesAsTheSuperUserLeaveAnotherUsersSettingsHis) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can save another user's settings";
+    constexpr int kUser = 65534;  // nobody
+    ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        bool lockLeftAsTheSuperUsers;
+    } cases[] = {{"locks made by the super-user's save", false}, {"locks an earlier save left", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config_);
+        TIniFile("shared.ini").WriteString("Owner", "Saved", "by the user");
+        TRegIniFile("Software\\Shared").WriteString("Owner", "Saved", "by the user");
+        // The user's settings, without the locks of a save so far.
+        std::vector<fs::path> locks;
+        for (const auto& item : fs::recursive_directory_iterator(config_))
+            if (item.path().extension() == ".lock") locks.push_back(item.path());
+        ASSERT_EQ(locks.size(), 2u);
+        for (const fs::path& lock : locks) fs::remove(lock);
+        ASSERT_EQ(::chown(config_.c_str(), kUser, kUser), 0);
+        for (const auto& item : fs::recursive_directory_iterator(config_))
+            ASSERT_EQ(::chown(item.path().c_str(), kUser, kUser), 0);
+
+        TIniFile("shared.ini").WriteString("Owner", "Saved", "by the super-user");
+        TRegIniFile("Software\\Shared").WriteString("Owner", "Saved", "by the super-user");
+        if (c.lockLeftAsTheSuperUsers) {
+            for (const fs::path& lock : locks) ASSERT_EQ(::chown(lock.c_str(), 0, 0), 0) << lock;
+        } else {
+            for (const auto& item : fs::recursive_directory_iterator(config_)) {
+                struct stat st {};
+                ASSERT_EQ(::stat(item.path().c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, static_cast<uid_t>(kUser)) << item.path();
+                EXPECT_EQ(st.st_gid, static_cast<gid_t>(kUser)) << item.path();
+            }
+            for (const fs::path& lock : locks) EXPECT_TRUE(fs::exists(lock)) << lock;
+        }
+
+        for (const std::string kind : {"ini", "registry"}) {
+            const pid_t writer = test_support::StartThisProgram("SettingsWriterProcess.WritesItsKeys", kWriterVariable,
+                                                                kind + " 7 3", test_support::AsUser(kUser));
+            ASSERT_GT(writer, 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kind << ": the user's save failed";
+        }
+        const AnsiString last = "Key2", expected = "7002";
+        EXPECT_EQ(TIniFile("shared.ini").ReadString("Writer7", last, ""), expected);
+        EXPECT_EQ(TRegIniFile("Software\\Shared", KEY_READ).ReadString("Writer7", last, ""), expected);
+        EXPECT_EQ(TIniFile("shared.ini").ReadString("Owner", "Saved", ""), "by the super-user");
     }
 }
 

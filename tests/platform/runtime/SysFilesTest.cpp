@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -281,6 +283,47 @@ TEST_F(SysFilesTest, ASaveOrACopyOverAnotherUsersFileLeavesItTheirs) {
         EXPECT_EQ(st.st_uid, kTheirUser);
         EXPECT_EQ(st.st_gid, kTheirGroup);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+}
+
+// A lock file the super-user makes beside another user's file (or beside one about
+// to be made in that user's folder) is that user's, as are the folders he makes there
+// for settings; an existing lock file is opened as it is.
+TEST_F(SysFilesTest, LocksAndFoldersMadeBesideAnotherUsersFilesAreTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can give a file to another user";
+    constexpr uid_t kTheirUser = 4321;
+    constexpr gid_t kTheirGroup = 4322;
+    fs::create_directory(OnDisk("theirs"));
+    ASSERT_EQ(::chown(OnDisk("theirs").c_str(), kTheirUser + 1, kTheirGroup + 1), 0);
+    MakeFile("theirs/run.ini", "[Run]");
+    ASSERT_EQ(::chown(OnDisk("theirs/run.ini").c_str(), kTheirUser, kTheirGroup), 0);
+    MakeFile("theirs/kept.ini.lock", "");
+    struct Case {
+        const char* guarded;
+        uid_t user;
+        gid_t group;
+    } cases[] = {
+        {"theirs/run.ini", kTheirUser, kTheirGroup},          // the file's owner
+        {"theirs/new.ini", kTheirUser + 1, kTheirGroup + 1},  // a new file: the folder's
+        {"theirs/kept.ini", 0, 0},                            // an existing lock stays as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guarded);
+        const std::string guarded = OnDisk(c.guarded).string(), lock = guarded + ".lock";
+        const int fd = fw::sys::OpenLockFileOf(guarded, lock);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        struct stat st {};
+        ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.user);
+        EXPECT_EQ(st.st_gid, c.group);
+    }
+    ASSERT_TRUE(fw::sys::CreateDirectories(OnDisk("theirs/registry/deeper").string(), true));
+    for (const char* folder : {"theirs/registry", "theirs/registry/deeper"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(OnDisk(folder).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kTheirUser + 1) << folder;
+        EXPECT_EQ(st.st_gid, kTheirGroup + 1) << folder;
     }
 }
 
