@@ -215,8 +215,9 @@ bool IsMouseButton(Qt::MouseButton b) {
 
 // Presses, releases, moves and the wheel reach a control only while it and every control
 // it lies on are enabled (a disabled window's children take no input either). Over a
-// control that takes none they are swallowed, as a disabled button does: nothing behind
-// it hears them. The pointer's coming and going still reaches a disabled control.
+// windowed control that takes none they are swallowed, as a disabled button does; a
+// disabled graphic control is passed over for the control it lies on. The pointer's
+// coming and going still reaches a disabled control.
 bool TakesMouse(const TControl* c) {
     for (; c; c = c->Parent())
         if (!c->Enabled()) return false;
@@ -245,7 +246,8 @@ void HoverAt(SurfaceWidget* surface, const QPoint& pos) {
 bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     TWinControl* owner = surface->Control();
     const QPoint pos = e->position().toPoint();
-    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
+    // A disabled graphic control is passed over: the control it lies on hears the press.
+    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()));
     if (dynamic_cast<TWinControl*>(under)) under = nullptr;  // its own widget gets the event
     TControl* target = under ? under : owner;
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
