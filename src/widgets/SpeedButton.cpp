@@ -269,6 +269,12 @@ void TUxSpeedButton::SetWordWrap(bool Value) {
 }
 
 void TUxSpeedButton::SetDown(bool Value) {
+    // A stored form may give Down before the group and AllowAllUp: taken as given
+    // while loading, and Loaded applies the group's rules.
+    if (IsLoading()) {
+        TakeDown(Value);
+        return;
+    }
     if (groupIndex_ == 0) Value = false;
     if (Value == down_) return;
     if (down_ && !allowAllUp_) return;
@@ -284,10 +290,16 @@ void TUxSpeedButton::SetDown(bool Value) {
     Invalidate();
 }
 
+void TUxSpeedButton::TakeDown(bool Value) {
+    down_ = Value;
+    state_ = Value ? rbsExclusive : rbsUp;
+    Invalidate();
+}
+
 // --- Groups ---
 
 void TUxSpeedButton::UpdateExclusive() {
-    if (groupIndex_ == 0 || !Parent()) return;
+    if (groupIndex_ == 0 || !Parent() || IsLoading()) return;
     TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
     Parent()->Broadcast(message);
 }
@@ -332,6 +344,8 @@ void TUxSpeedButton::MakeStateImage() {
 
 void TUxSpeedButton::Loaded() {
     TGraphicControl::Loaded();
+    if (down_ && groupIndex_ == 0) TakeDown(false);  // only a button of a group stays down
+    if (down_) UpdateExclusive();
     MakeStateImage();
 }
 
