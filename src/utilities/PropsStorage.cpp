@@ -246,7 +246,8 @@ void TPropsStorage::StoreAnyProperty(const TPropInfo* PropInfo) {
     try {
         text = StoreText(PropInfo);
     } catch (...) {
-        Failed(PropInfo);  // the entry stored before stays
+        if (!OnFailed) throw;  // nobody to tell: the caller learns it
+        Failed(PropInfo);      // the entry stored before stays
         return;
     }
     if (!KeepsBlanks(kind)) text = text.Trim();

@@ -22,7 +22,8 @@
 // whose getter raises on storing writes nothing (the entry stored before stays), and
 // one whose setter raises on loading stays as far as it got; either is told to
 // OnFailed (with the line of the stored list when a list is walked), and the others
-// are stored or loaded all the same. A load (one
+// are stored or loaded all the same (without OnFailed a store raises, a load is
+// silent). A load (one
 // property, the properties of a list) runs its reads inside the read handler
 // OnReadAsOne, which binds them to one version of the settings file, so that a string
 // list or collection comes from one save though another program saves meanwhile.
