@@ -459,8 +459,23 @@ void TPropsStorage::ForEachObjectProp(TComponent* root, TStrings* list, bool sto
         Prefix = c->Name() + sPropNameDelimiter;
         const TPropInfo* p = it->second->Find(prop);
         if (store) StoreAnyProperty(p);
-        else LoadAnyProperty(p);
+        else if (!TakenFromParent(list, c, prop)) LoadAnyProperty(p);
     }
+}
+
+// A control stores its font (colour, hint switch, ...) as its own only while its
+// "Parent" switch is off; with the switch restored on, the stored font is the parent's
+// of the day it was saved, and setting it would turn the switch off again.
+bool TPropsStorage::TakenFromParent(TStrings* list, TComponent* c, const AnsiString& prop) {
+    const AnsiString parentProp = "Parent" + prop;
+    const TPropInfo* parent = GetPropInfo(c, parentProp);
+    if (parent == nullptr || parent->PropType != TypeInfoBoolean()) return false;
+    for (int i = 0; i < list->Count(); ++i) {
+        AnsiString comp, name;
+        if (list->Objects(i) == c && ParseStoredItem((*list)[i], comp, name) && CompareText(name, parentProp) == 0)
+            return SameText(ReadString(Section, GetItemName(parent->Name), "").Trim(), "True");
+    }
+    return false;
 }
 
 void TPropsStorage::StoreObjectsProps(TComponent* AObject, TStrings* List) { ForEachObjectProp(AObject, List, true); }

@@ -23,7 +23,8 @@
 // one whose setter raises on loading stays as far as it got; either is told to
 // OnFailed (with the line of the stored list when a list is walked), and the others
 // are stored or loaded all the same (without OnFailed a store raises, a load is
-// silent). A load (one
+// silent). A property whose "Parent" switch (ParentFont for Font, ParentColor for
+// Color) the list restores as on is not loaded: it is the parent's. A load (one
 // property, the properties of a list) runs its reads inside the read handler
 // OnReadAsOne, which binds them to one version of the settings file, so that a string
 // list or collection comes from one save though another program saves meanwhile.
@@ -117,6 +118,9 @@ private:
     // Stores (loads) every published property of an object inside this one.
     void WalkNested(TObject* object, const AnsiString& prefix, const AnsiString& section, bool store);
     void ForEachObjectProp(TComponent* root, TStrings* list, bool store);
+    // Whether the list restores the component's "Parent" switch of the property (ParentFont
+    // for Font) as on, which makes the property its parent's.
+    bool TakenFromParent(TStrings* list, TComponent* c, const AnsiString& prop);
 };
 
 // "Component.Property" ("" when either is empty) and back.

@@ -94,9 +94,6 @@ const std::vector<Override>& Overrides() {
         // A name its Browse dialog gave, quoted for the blank (no mask on a file name).
         {"TFilenameEdit", "EditMask", nullptr},
         {"TFilenameEdit", "Text", [](TObject* o, const TPropInfo* p) { SetStrProp(o, p, "\"/data/run [2].z8p\""); }},
-        // Fitting its font to its size (AutoSize) clears ParentFont when the Font lines
-        // are restored after it: left on the parent's font here.
-        {"TUxClock", "ParentFont", nullptr},
         // A list of radio buttons has one item checked (the items came after CheckedIndex).
         {"TUxCheckListBox", nullptr,
          [](TObject* o, const TPropInfo*) { SetOrdProp(o, GetPropInfo(o, "CheckedIndex"), 1); }},
