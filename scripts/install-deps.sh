@@ -10,8 +10,10 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
   x11-utils       # xdpyinfo: the X server's own resolution for the screen tests
+  trayer          # a system tray of the desktop's for the tray icon tests
   python3-pil     # an independent GIF reader and writer for the GIF tests
   dbus-daemon     # a private message bus for the tests of the desktop's disk service
+  dosfstools mtools  # FAT volumes made and relabelled for the tests of media labels (read beside blkid)
   clang libclang-rt-dev  # libFuzzer for the fuzzed file readers
 )
 

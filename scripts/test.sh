@@ -43,19 +43,24 @@ fi
 build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=ON \
                -DDYNO_FUZZ=ON -DDYNO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 # On a real X server: menus and the clipboard (xdotool right-clicks and types, xclip
-# pastes what the program copied and copies for it), boxes and modal windows as the
-# window system stacks and destroys them, the lock keys as the display shows them,
-# drawing over the whole screen read back from the display, the tray icon docked in a
-# stand-in system tray, and the screen's pixels per inch (the desktop's Xft.dpi, else
-# the server's own figure) with what scales by them. The screen is one of 96 pixels per
-# inch; the resolution's tests run once more on one of 144.
+# pastes what the program copied and copies for it), text typed and pasted into every
+# kind of edit, the families' controls under clicks and the wheel while disabled, boxes
+# and modal windows as the window system stacks and destroys them, the lock keys as the
+# display shows them, drawing over the whole screen read back from the display, MDI
+# children tiled and cascaded as the screen shows them, the tray icon docked in a
+# stand-in system tray and in trayer (killed and started again), and the screen's pixels
+# per inch (the desktop's Xft.dpi, else the server's own figure) with what scales by
+# them. The screen is one of 96 pixels per inch; the resolution's tests run once more on
+# one of 144.
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
   "$1/gauges_tests" --gtest_filter="*OnTheXServer*" &&
+  "$1/charts_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/images_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/utilities_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/utilities_storage_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/widgets_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
+  "$1/widgets_tests" --gtest_filter="*OnTheXServer*" &&
+  "$1/widgets_lists_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 144" env QT_QPA_PLATFORM=xcb sh -c '
   filter="*PixelsPerInch*OnTheXServer*:*OnTheXServer*PixelsPerInch*"
   "$1/framework_tests" --gtest_filter="$filter" &&
@@ -92,7 +97,7 @@ mkdir -p "$fuzz_dir"
 # views of a loaded test file (every page drawn and printed for four slots) take a few
 # seconds an input under the sanitizers, so that target runs four times as long.
 for run in test_file_views:400000:4 gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 \
-           fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536; do
+           fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536 medium_label:65536; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   IFS=: read -r reader max_len share <<<"$run"
   fuzz_reader "$reader" "$max_len" "${share:-1}" &

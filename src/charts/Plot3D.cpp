@@ -321,7 +321,6 @@ void TPlot3D::GridMatChanged(TObject*) {
         }
     gridMin_ = lo;
     gridMax_ = hi;
-    Paint();
 }
 
 void TPlot3D::AutoScale() {

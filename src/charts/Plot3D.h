@@ -5,7 +5,8 @@
 //
 // The grid (GridMat) is indexed column = x cell 1..NrOfColumns, row = y cell
 // 1..NrOfRows. Internally x and y span -150..150 and the z range is mapped onto the
-// same span. Every setter rebuilds the frame at once (Paint is called directly).
+// same span. Every setter rebuilds the frame at once (Paint is called directly); a
+// change of the grid does not, so that filling it cell by cell costs no frames.
 //
 // Robustness: setters ignore values that are not finite; the view angles are brought
 // into 0..360, magnification, centre and tick counts are held to their ranges; a cell
@@ -44,7 +45,8 @@ public:
     explicit TPlot3D(TComponent* AOwner);
     ~TPlot3D() override;
 
-    // The z values; its changes update the grid statistics and redraw.
+    // The z values; its changes update the grid statistics but draw nothing: whoever
+    // fills the grid repaints the plot (Paint) when it is done.
     TMatrix* GridMat() const { return gridMat_.get(); }
 
     TBoundingBox BoundBoxStyle() const { return boundBoxStyle_; }

@@ -60,6 +60,7 @@ const bool kEditsPublished = fw::PublishOnFirstUse([] {
         .Float("Value", ftDouble, &TGvNumEdit::Value, &TGvNumEdit::SetValue)
         .Boolean("RestoreOnEsc", &TGvNumEdit::RestoreOnEsc, &TGvNumEdit::SetRestoreOnEsc, false)
         .Enum("Alignment", AlignmentTypeInfo(), &TGvNumEdit::Alignment, &TGvNumEdit::SetAlignment)
+        .Without({"CharCase", "Text"})  // a number edit stores its text only as Value
         .InOrder({"MaxValue", "MinValue", "Decimals", "Value", "RestoreOnEsc", "Alignment", "Align", "Anchors",
                   "AutoSelect", "AutoSize", "BiDiMode", "BorderStyle", "Constraints", "Ctl3D", "DragCursor",
                   "DragKind", "DragMode", "Enabled", "Font", "HideSelection", "ImeMode", "ImeName", "MaxLength",

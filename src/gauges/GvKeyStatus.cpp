@@ -35,13 +35,13 @@ const bool kKeyStatusPublished = fw::PublishOnFirstUse([] {
 }  // namespace
 
 TGvKeyStatus::TGvKeyStatus(TComponent* AOwner) : TGvComponent(AOwner) {
-    windowHandle_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+    windowHandle_ = Vi_AllocateHWnd([this](TMessage& m) { WndProc(m); });
 }
 
 TGvKeyStatus::~TGvKeyStatus() {
     monitorEvents_ = false;
     UpdateTimer();
-    DeallocateHWnd(windowHandle_);
+    Vi_DeallocateHWnd(windowHandle_);
 }
 
 void TGvKeyStatus::UpdateTimer() {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "gauges/GvComponent.h"
-#include "platform/framework/WindowHandles.h"
+#include "gauges/GvWindowHandles.h"
 #include "platform/runtime/Set.h"
 #include "platform/runtime/Strings.h"
 

@@ -147,7 +147,7 @@ void TGvTimer::Loaded() {
 bool TGvTimer::ShouldArm() const { return interval_ != 0 && enabled_.load() && OnTimer; }
 
 void TGvTimer::CreateTimer() {
-    if (timerType_ == ttSystem) windowHandle_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+    if (timerType_ == ttSystem) windowHandle_ = Vi_AllocateHWnd([this](TMessage& m) { WndProc(m); });
     else timerThread_ = std::make_unique<TGvTimerThread>(this);
     created_ = true;
 }
@@ -156,7 +156,7 @@ void TGvTimer::DestroyTimer() {
     if (!created_) return;
     if (timerType_ == ttSystem) {
         KillTimer(windowHandle_, 1);
-        DeallocateHWnd(windowHandle_);
+        Vi_DeallocateHWnd(windowHandle_);
         windowHandle_ = nullptr;
     } else {
         timerThread_->Stop();

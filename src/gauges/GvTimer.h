@@ -16,7 +16,7 @@
 #include "gauges/GvComponent.h"
 #include "platform/runtime/SysUtils.h"
 #include "platform/framework/Threads.h"
-#include "platform/framework/WindowHandles.h"
+#include "gauges/GvWindowHandles.h"
 
 enum TGvTimerType : std::uint8_t { ttThread, ttSystem };
 

@@ -48,6 +48,7 @@ class DockedIcon : public QWidget {
 public:
     explicit DockedIcon(HWND window)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint), window_(window) {
+        setObjectName("TGvTrayIcon");  // the window's name among the program's windows
         setAttribute(Qt::WA_QuitOnClose, false);
         setAttribute(Qt::WA_AlwaysShowToolTips, true);
         setMouseTracking(true);
@@ -102,8 +103,7 @@ public:
     void Add(const TIcon& icon, const AnsiString& tip) override {
         if (fw::XEmbedTrayPresent() || (fw::XEmbedTrayMayStart() && !QSystemTrayIcon::isSystemTrayAvailable())) {
             docked_ = std::make_unique<DockedIcon>(window_);
-            DockedIcon* docked = docked_.get();
-            if (fw::DockInXEmbedTray(docked, [docked] { docked->show(); })) {
+            if (fw::DockInXEmbedTray(docked_.get())) {
                 Modify(icon, tip);
                 return;
             }
@@ -232,7 +232,7 @@ const bool kTrayIconPublished = fw::PublishOnFirstUse([] {
 TGvCustomTrayIcon::TGvCustomTrayIcon(TComponent* AOwner)
     : TGvComponent(AOwner), icon_(std::make_unique<TIcon>()) {
     icon_->OnChange = [this](TObject*) { UpdateSystemTray(); };
-    window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
+    window_ = Vi_AllocateHWnd([this](TMessage& m) { WndProc(m); });
     host_ = gv::CreateSystemTrayHost(window_);
     if (!ComponentState().Contains(csDesigning)) {
         watch_ = std::make_unique<MinimiseWatch>(this);
@@ -244,7 +244,7 @@ TGvCustomTrayIcon::~TGvCustomTrayIcon() {
     icon_->OnChange = nullptr;
     watch_.reset();
     host_.reset();
-    DeallocateHWnd(window_);
+    Vi_DeallocateHWnd(window_);
 }
 
 void TGvCustomTrayIcon::SetTrayHost(std::unique_ptr<gv::TrayHost> Host) {

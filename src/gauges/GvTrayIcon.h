@@ -17,7 +17,7 @@
 
 #include "gauges/GvComponent.h"
 #include "platform/framework/Controls.h"
-#include "platform/framework/WindowHandles.h"
+#include "gauges/GvWindowHandles.h"
 #include "platform/graphics/Icon.h"
 
 class TPopupMenu;

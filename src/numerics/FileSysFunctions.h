@@ -16,6 +16,7 @@
 
 #include "platform/runtime/AnsiString.h"
 
+class TObject;
 class TStrings;
 
 // Progress of one copy in bytes.
@@ -25,6 +26,10 @@ using TTreeCopyFeedBack =
     std::function<void(std::int64_t Copied, std::int64_t Total, const AnsiString& FileName, int FileCount)>;
 // The folder about to be scanned and the number of files found so far.
 using TScanFilesFeedback = std::function<void(const AnsiString& Dir, int Count)>;
+
+// Events for components that report a message or a number.
+using TStringFeedback = std::function<void(TObject* Sender, const AnsiString& msg)>;
+using TNumericFeedback = std::function<void(TObject* Sender, double num)>;
 
 // Results of FileCopyFeedBk.
 inline constexpr int fcOk = 0;

@@ -258,6 +258,7 @@ void TCustomSerialPort::CreateHandle() {
     try {
         device_ = OpenDevice(fw::ToSystemText(deviceName_));
         if (device_ == nullptr && GetLastError() == ERROR_INVALID_FUNCTION) RaiseNoSerialDevice();
+        if (device_ == nullptr && GetLastError() == ERROR_ACCESS_DENIED) RaiseHeldDevice();
         if (device_ == nullptr) Check(false);
         session_ = std::make_shared<std::atomic<bool>>(true);
         dispatching_.store(std::thread::id());
@@ -289,6 +290,21 @@ void TCustomSerialPort::RaiseNoSerialDevice() {
     AnsiString path;
     if (!fw::FromSystemText(kernel::SerialLine::DevicePath(fw::ToSystemText(deviceName_)), path)) path = deviceName_;
     RaiseError(ERROR_INVALID_FUNCTION, "\"" + path + "\" is not a serial device");
+}
+
+void TCustomSerialPort::RaiseHeldDevice() {
+    const kernel::SerialHolder holder = kernel::SerialLine::LastHolder();
+    if (holder.device.empty()) return;
+    SetLastError(ERROR_SUCCESS);
+    AnsiString device, program;
+    if (!fw::FromSystemText(holder.device, device)) device = deviceName_;
+    AnsiString who = "another program, in exclusive mode";
+    if (holder.process != 0) {
+        who = "process " + AnsiString(std::to_string(holder.process));
+        if (!holder.program.empty() && fw::FromSystemText(holder.program, program)) who = who + " (" + program + ")";
+    }
+    AnsiString text(kernel::SystemErrorText(ERROR_ACCESS_DENIED));
+    RaiseError(ERROR_ACCESS_DENIED, text + " \"" + device + "\" is in use by " + who + ".");
 }
 
 // The reader ends first, so no handler runs while the queues are purged and the

@@ -172,6 +172,9 @@ private:
     // Raises the error of a device name that names no terminal device (a folder, a
     // plain file), naming its path.
     [[noreturn]] void RaiseNoSerialDevice();
+    // Raises the refusal of a device another holds, naming the device and its holder;
+    // returns when the refusal was no such one (no holder was looked for).
+    void RaiseHeldDevice();
     friend class TComThread;
     struct Transfer {
         void* buffer = nullptr;  // a read's

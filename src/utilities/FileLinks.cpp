@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,21 @@ std::string Home() {
 std::string BaseFolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] == '/' ? value : fw::sys::JoinPath(Home(), fallback);
+}
+
+// The first folder of an XDG search list (XDG_DATA_DIRS, XDG_CONFIG_DIRS): the system's
+// own, shared by all users; the fallback when the list names no absolute folder.
+std::string SystemFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    std::string list = value != nullptr ? value : "";
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        std::string folder = list.substr(start, end - start);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        if (!folder.empty() && folder[0] == '/') return folder;
+        start = end + 1;
+    }
+    return fallback;
 }
 
 // A folder of the user's "user-dirs.dirs" (XDG_DESKTOP_DIR="$HOME/Desktop"), or none.
@@ -71,6 +87,16 @@ std::optional<std::string> LinkFolder(int folder) {
     case 0x15: return UserFolder("XDG_TEMPLATES_DIR", "Templates");
     case 0x27: return UserFolder("XDG_PICTURES_DIR", "Pictures");
     case 0x28: return Home();  // the user's profile
+    case 0x1A:  // the application data
+    case 0x1C:  // the application data kept on this computer: one place on Linux
+        return BaseFolder("XDG_DATA_HOME", ".local/share");
+    case 0x16:  // the start menu of all users
+    case 0x17:  // the programs menu of all users
+        return fw::sys::JoinPath(SystemFolder("XDG_DATA_DIRS", "/usr/share"), "applications");
+    case 0x18:  // the startup folder of all users
+        return fw::sys::JoinPath(SystemFolder("XDG_CONFIG_DIRS", "/etc/xdg"), "autostart");
+    case 0x23:  // the application data of all users
+        return SystemFolder("XDG_DATA_DIRS", "/usr/share");
     default:
         return std::nullopt;
     }

@@ -2,7 +2,6 @@
 #include "widgets/Clock.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/framework/Application.h"
@@ -22,7 +21,13 @@ namespace {
 constexpr unsigned kCellFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
 constexpr unsigned kTickInterval = 450;
 
-TDateTime FractionOfDay(TDateTime t) { return t - std::floor(static_cast<double>(t)); }
+// The time of day of a date and time, as DecodeTime reads it (also before 1899, where
+// the day counts down and the time of day still counts up).
+TDateTime TimeOfDay(TDateTime t) {
+    unsigned short h, m, s, ms;
+    DecodeTime(t, h, m, s, ms);
+    return EncodeTime(h, m, s, ms);
+}
 }  // namespace
 
 namespace {
@@ -99,7 +104,7 @@ void TUxClock::Loaded() {
 }
 
 TDateTime TUxClock::GetSystemTime() {
-    TDateTime t = FractionOfDay(Now());
+    TDateTime t = TimeOfDay(Now());
     if (OnGetTime) OnGetTime(this, t);
     return t;
 }
@@ -414,7 +419,7 @@ void TUxClock::SetAlarmElement(int Index, int Value) {
 }
 
 void TUxClock::SetAlarmTime(TDateTime AlarmTime) {
-    alarm_ = FractionOfDay(AlarmTime);
+    alarm_ = TimeOfDay(AlarmTime);
     ResetAlarm();
 }
 
@@ -437,5 +442,7 @@ void TUxClock::CheckAlarm() {
 }
 
 void TUxClock::ResetAlarm() {
-    alarmArmed_ = GetSystemTime() < alarm_ || alarm_ == 0;
+    // OnGetTime may give a date with the time (another time zone's Now()): only the time
+    // of day counts.
+    alarmArmed_ = TimeOfDay(GetSystemTime()) < alarm_ || alarm_ == 0;
 }

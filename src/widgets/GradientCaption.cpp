@@ -220,8 +220,9 @@ TUxGradientCaption::TUxGradientCaption(TComponent* AOwner)
     hook_->BeforeMessage = [this](TMessage& m, bool& handled) { BeforeMessage(m, handled); };
     hook_->AfterMessage = [this](TMessage& m, bool& handled) { AfterMessage(m, handled); };
     hook_->SetWinControl(form);
+    // The bar is the form's child but carries no name: the form's names are its own,
+    // and a second caption on the form needs a bar too.
     bar_ = new TUxCaptionBar(form, this);
-    bar_->SetName("GradientCaptionBar");
     bar_->SetBounds(0, 0, form->ClientWidth(), BarHeight());
     bar_->SetAlign(alTop);
     bar_->SetParent(form);

@@ -9,6 +9,7 @@
 
 #include "platform/framework/PageControl.h"
 #include "platform/framework/RadioGroup.h"
+#include "widgets/GradientCaption.h"
 
 namespace apptest {
 namespace {
@@ -33,8 +34,11 @@ TEST_F(StartupTest, MainWindowFitsTheSmallScreenWithEveryPageWhole) {
     EXPECT_LE(Form1->ClientHeight(), 741) << "1024 x 768 less the window manager's title and frame";
     TPageControl* pages = Form1->PageControl1;
     // The title bar: in the tab row, right of the last tab, to the window's edge.
-    auto* bar = dynamic_cast<TControl*>(Form1->FindComponent("GradientCaptionBar"));
-    ASSERT_NE(bar, nullptr);
+    TUxGradientCaption* caption = nullptr;
+    for (int i = 0; i < Form1->ComponentCount() && !caption; ++i)
+        caption = dynamic_cast<TUxGradientCaption*>(Form1->Components(i));
+    ASSERT_NE(caption, nullptr);
+    TControl* bar = caption->Bar();
     const TRect tabs = pages->TabsRect();
     EXPECT_GT(WidthOf(tabs), 200) << "eight tabs";
     EXPECT_GE(bar->Left(), pages->Left() + tabs.Right);

@@ -221,6 +221,32 @@ TEST_F(Plot3DWindow, SurfaceOfAKnownMatrixIsProbedCellByCell) {
         }
 }
 
+// Filling a 40 x 40 grid cell by cell is 1,600 changes of the grid: none draws a frame,
+// each keeps the grid's smallest and largest value, and the one repaint after filling
+// shows the values filled.
+TEST_F(Plot3DWindow, FillingTheGridDrawsNoFrameUntilThePlotIsRepainted) {
+    plot->SetRange(1, 40, 1, 40, 0, 100);
+    plot->SetColorScaleLow(0);
+    plot->SetColorScaleHigh(100);
+    plot->SetMeshVisible(false);
+    plot->SetViewAngles(60, 15);
+    const int before = frames;
+    TMatrix* grid = plot->GridMat();
+    grid->Resize(40, 40);
+    for (int c = 1; c <= 40; ++c)
+        for (int r = 1; r <= 40; ++r) grid->SetVal(c, r, c <= 20 ? 10.0 : 90.0);
+    EXPECT_EQ(frames, before);
+    EXPECT_DOUBLE_EQ(plot->GridMin(), 10.0);
+    EXPECT_DOUBLE_EQ(plot->GridMax(), 90.0);
+    grid->SetVal(40, 40, 95.0);
+    EXPECT_DOUBLE_EQ(plot->GridMax(), 95.0);
+    EXPECT_EQ(frames, before);
+    plot->Repaint();
+    EXPECT_EQ(frames, before + 1);
+    EXPECT_EQ(PixelAt(CellMiddle(10, 20)), plot->CalcColorCoding(10.0));
+    EXPECT_EQ(PixelAt(CellMiddle(30, 20)), plot->CalcColorCoding(90.0));
+}
+
 TEST_F(Plot3DWindow, MeshKindsDrawTheirLinesInTheMeshColour) {
     plot->SetRange(1, 3, 1, 3, 0, 10);
     plot->SetColorMesh(static_cast<TColor>(0x00FF00));

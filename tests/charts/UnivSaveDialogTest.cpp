@@ -11,6 +11,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/ModalAnswers.h"
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/SystemText.h"
 #include "charts/UnivSaveDialog.h"
 #include "numerics/ZelError.h"

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "StandInTray.h"
+#include "TrayProgram.h"
 #include "gauges/GvTrayIcon.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
@@ -259,6 +260,40 @@ TEST(DockedTrayIcon, OnTheXServerAnIconShownBeforeTheTrayDocksWhenItStarts) {
     EXPECT_TRUE(tray.Added());
     EXPECT_EQ(desktop.LeastSize(0), QSize(22, 22));
     tray.SetVisible(false);
+}
+
+// A tray program of the desktop's takes the icon in at its size and shows its picture;
+// killed, it takes the icon off the screen, and started again, it has the icon back.
+void CheckTheIconInATrayThatRestarts(gvtest::TrayProgram::Kind kind) {
+    gvtest::TrayProgram desktop(kind);
+    SCOPED_TRACE(desktop.Name());
+    ASSERT_TRUE(desktop.Installed()) << "scripts/install-deps.sh installs it";
+    ASSERT_TRUE(desktop.Start());
+    TGvTrayIcon tray(nullptr);
+    tray.SetIcon(SomeIcon().get());
+    tray.SetVisible(true);
+    for (const char* round : {"first start", "after the restart"}) {
+        SCOPED_TRACE(round);
+        const gvtest::DockedWindow icon = desktop.WaitForIcon(5000);
+        ASSERT_TRUE(icon.docked) << "the tray takes the icon in";
+        EXPECT_EQ(icon.area.size(), QSize(22, 22));
+        // The red picture, 16 x 16, in the middle of the icon's place on the screen.
+        const QImage shown = gvtest::TrayProgram::Screen(icon.area);
+        for (const QPoint inside : {QPoint(11, 11), QPoint(3, 3), QPoint(18, 18)})
+            EXPECT_EQ(shown.pixel(inside), qRgb(255, 0, 0)) << inside.x() << ", " << inside.y();
+        EXPECT_NE(shown.pixel(1, 11), qRgb(255, 0, 0)) << "the picture keeps its size";
+        if (std::string(round) != "first start") break;
+        desktop.Kill();
+        EXPECT_TRUE(desktop.WaitForNoIcon(5000)) << "the icon leaves the screen with the tray";
+        ASSERT_TRUE(desktop.Start());
+    }
+    EXPECT_TRUE(tray.Added());
+}
+
+// Against the stand-in and against a real tray program of the desktop's.
+TEST(DockedTrayIcon, OnTheXServerTheIconShowsWholeInTheTrayAndComesBackWhenTheTrayRestarts) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    for (const gvtest::TrayProgram::Kind kind : gvtest::TrayProgram::Kinds()) CheckTheIconInATrayThatRestarts(kind);
 }
 
 }  // namespace

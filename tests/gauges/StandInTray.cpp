@@ -43,7 +43,8 @@ gvtest::StandInTray::StandInTray(QPoint at) : at_(at) {
 
 gvtest::StandInTray::~StandInTray() {
     if (!display_) return;
-    XDestroyWindow(Dpy(display_), window_);  // gives up the selection, puts the icons back on the root
+    // As a tray program ends: the X server puts the icons back on the root (they are in
+    // the tray's save set), then takes the tray's window and selection away.
     XCloseDisplay(Dpy(display_));
 }
 
@@ -62,6 +63,7 @@ void gvtest::StandInTray::Pump() {
         long supplied = 0;
         const bool hinted = XGetWMNormalHints(display, icon, &hints, &supplied) && (hints.flags & PMinSize);
         leastSizes_.push_back(hinted ? QSize(hints.min_width, hints.min_height) : QSize(0, 0));
+        XAddToSaveSet(display, icon);  // the icon outlives the tray, back on the root
         XReparentWindow(display, icon, window_, Docked() * kIconSide, 0);
         XResizeWindow(display, icon, kIconSide, kIconSide);
         XMapRaised(display, icon);

@@ -3,8 +3,9 @@
 // its own that owns the selection _NET_SYSTEM_TRAY_S<screen>, shows a strip at a fixed
 // place on the screen and docks each icon that asks, side by side, 22 x 22 each, noting
 // the least size the icon's size hints give (a tray that sizes its icons by their hints
-// leaves an icon without one a pixel wide). It works when pumped (the test pumps it
-// while it waits for the program).
+// leaves an icon without one a pixel wide). Like a tray program it keeps the icons in
+// its save set, so going away (the object destroyed, as the program's end) puts them back
+// on the root. It works when pumped (the test pumps it while it waits for the program).
 #include <vector>
 
 #include <QPoint>

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -141,6 +142,37 @@ TEST_F(LinkWindowTest, DjmMapFillsTheGridsAndSavesBackByteForByte) {
     Save("edited");
     const Bytes saved = Read(Path("edited.djm"));
     ExpectOnlyCellChanged(file, saved, DjmCellOffset(3, 10 * 7 + 4 + 1), -123456);
+}
+
+// Both views draw once the whole map is in their grids: the last frame each draws
+// saw every cell the window filled in, so neither shows a map half filled or stale.
+TEST_F(LinkWindowTest, BothViewsDrawTheMapOnceItIsWhollyInTheirGrids) {
+    Write("pc.djm", BuildDjm());
+    Open(0, "pc.djm");
+    const auto values = [](const TMatrix& grid) {
+        std::vector<double> v;
+        for (int c = 1; c <= grid.NrOfColumns(); ++c)
+            for (int r = 1; r <= grid.NrOfRows(); ++r) v.push_back(grid.GetVal(c, r));
+        return v;
+    };
+    for (TPlot3D* plot : {Form15->plot3d1, Form16->plot3d2}) {
+        SCOPED_TRACE(plot->Name().c_str());
+        int frames = 0;
+        std::vector<double> drawn;
+        plot->OnDataRendered = [&](TObject*, TCanvas*&) {
+            ++frames;
+            drawn = values(*plot->GridMat());
+        };
+        if (plot == Form15->plot3d1) Form15->update_graph->Click();
+        else Form15->showchart->Click();
+        EXPECT_GE(frames, 1);
+        EXPECT_EQ(plot->GridMat()->NrOfColumns(), 9);
+        EXPECT_EQ(plot->GridMat()->NrOfRows(), 10);
+        EXPECT_EQ(drawn, values(*plot->GridMat()));
+        EXPECT_DOUBLE_EQ(plot->GridMax(), 909.0);
+        plot->OnDataRendered = nullptr;
+    }
+    Form16->close16->Click();
 }
 
 TEST_F(LinkWindowTest, MppMapKeepsItsTextAndPresetsTheRunsByThrottle) {

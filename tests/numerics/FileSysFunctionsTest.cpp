@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Component.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/runtime/SystemText.h"
@@ -121,6 +123,48 @@ TEST_F(FileSysFunctions, TreeCopySkipsLinkedFoldersAndItsOwnTarget) {
 
     EXPECT_EQ(CopyFileTree(At(Work), At("W\xD6RK"), false), 0);
     EXPECT_EQ(CopyFileTree(At(Work), At(Work) + "/", false), 0) << "the same folder";
+}
+
+// A component of the kind the unit's event types are for: it copies a folder and
+// tells its user each file begun (a message) and the share of the file done (a number).
+class TFolderCopier : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Run(const AnsiString& Source, const AnsiString& Dest) {
+        return CopyFileTree(Source, Dest, false,
+                            [this](std::int64_t copied, std::int64_t total, const AnsiString& name, int) {
+                                if (name != lastName_ && OnFileBegun) OnFileBegun(this, name);
+                                lastName_ = name;
+                                if (OnProgress && total > 0) OnProgress(this, static_cast<double>(copied) / total);
+                            });
+    }
+    TStringFeedback OnFileBegun;
+    TNumericFeedback OnProgress;
+
+private:
+    AnsiString lastName_;
+};
+
+TEST_F(FileSysFunctions, AComponentReportsThroughTheUnitsMessageAndNumberEvents) {
+    Write(Work + "/a.bin", Bytes(20000));
+    TFolderCopier copier(nullptr);
+    std::vector<std::string> begun;
+    std::vector<double> shares;
+    copier.OnFileBegun = [&](TObject* sender, const AnsiString& msg) {
+        EXPECT_EQ(sender, &copier);
+        begun.push_back(msg.str());
+    };
+    copier.OnProgress = [&](TObject* sender, double num) {
+        EXPECT_EQ(sender, &copier);
+        shares.push_back(num);
+    };
+    EXPECT_EQ(copier.Run(At(Work), At("copy")), 0);
+    ASSERT_EQ(begun.size(), 1u);
+    EXPECT_NE(begun[0].find("copy/a.bin"), std::string::npos) << begun[0];
+    ASSERT_FALSE(shares.empty());
+    EXPECT_DOUBLE_EQ(shares.front(), 0.0);
+    EXPECT_DOUBLE_EQ(shares.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
 }
 
 TEST_F(FileSysFunctions, DeletingATreeNeverFollowsLinksOut) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "LockFileText.h"
 #include "PtyPair.h"
 #include "platform/kernel/Errors.h"
 #include "platform/kernel/SerialLock.h"
@@ -19,13 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SerialPortPty : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The published list of a component or settings object against the list its designer
 // sees: every name there, in that order, at the end of the list (whatever the class
 // does not name, its bases' other properties, comes before them). A table: class,
-// expected names. Events are not in the lists.
+// expected names, and the bases' names the class leaves out. Events are not in the lists.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +19,7 @@ struct PublishedOrderRow {
     const char* className;
     std::function<TObject*()> make;
     std::vector<std::string> names;
+    std::vector<std::string> absent = {};
 };
 
 // A component without owner, a collection item without collection, or a settings object.
@@ -51,5 +52,9 @@ inline void ExpectPublishedInOrder(const std::vector<PublishedOrderRow>& table) 
         const std::size_t tail = std::min(present.size(), listed.size());
         const std::vector<std::string> end(listed.end() - static_cast<std::ptrdiff_t>(tail), listed.end());
         EXPECT_EQ(JoinedNames(end), JoinedNames(present));
+        std::vector<std::string> listedAnyway;
+        for (const std::string& n : row.absent)
+            if (std::find(listed.begin(), listed.end(), n) != listed.end()) listedAnyway.push_back(n);
+        EXPECT_TRUE(listedAnyway.empty()) << "published: " << JoinedNames(listedAnyway);
     }
 }

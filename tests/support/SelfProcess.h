@@ -16,8 +16,11 @@
 namespace test_support {
 
 // Starts the program again with --gtest_filter=filter and variable=value added to
-// the environment; its own test report goes to /dev/null. The process id, or -1.
-inline pid_t StartThisProgram(const std::string& filter, const std::string& variable, const std::string& value) {
+// the environment; its own test report goes to /dev/null. With a runner (a program
+// and its options, "setpriv --reuid=65534 ..."), the runner starts it. The process id,
+// or -1.
+inline pid_t StartThisProgram(const std::string& filter, const std::string& variable, const std::string& value,
+                              std::vector<std::string> runner = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     env.push_back(variable + "=" + value);
@@ -26,12 +29,16 @@ inline pid_t StartThisProgram(const std::string& filter, const std::string& vari
     envp.push_back(nullptr);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filterArgument = "--gtest_filter=" + filter;
-    char* argv[] = {self.data(), filterArgument.data(), nullptr};
+    runner.push_back(self);
+    runner.push_back(filterArgument);
+    std::vector<char*> argv;
+    for (std::string& argument : runner) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
+    const int error = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&quiet);
     return error == 0 ? pid : -1;
 }

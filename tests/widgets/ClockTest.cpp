@@ -79,26 +79,39 @@ TEST_F(ClockOnForm, PaintsRedDigitsOnBlackCentred) {
     EXPECT_EQ(img.pixel(12, 12), qRgb(0, 0, 0)) << "black background";
 }
 
+// The time source may give the time of day alone or a date with it (Now() of another
+// time zone): the alarm goes by the time of day either way.
 TEST_F(ClockOnForm, AlarmFiresOnceADay) {
-    int alarms = 0;
-    clock->OnAlarm = [&](TObject*) { ++alarms; };
-    At(7, 0, 0);
-    clock->SetAlarmElement(1, 7);
-    clock->SetAlarmElement(2, 15);
-    clock->SetAlarmElement(3, 30);
-    clock->SetAlarmEnabled(true);
-    struct Step {
-        int h, m, s, alarmsAfter;
-    };
-    const Step steps[] = {{7, 15, 29, 0}, {7, 15, 30, 1}, {7, 15, 45, 1}, {7, 16, 5, 1},
-                          {12, 0, 0, 1},  {0, 0, 1, 1},   {7, 15, 31, 2}};
-    for (const Step& s : steps) {
-        At(s.h, s.m, s.s);
-        clock->Tick();
-        EXPECT_EQ(alarms, s.alarmsAfter) << s.h << ":" << s.m << ":" << s.s;
+    for (const double day : {0.0, 46005.0, -3.0}) {
+        SCOPED_TRACE(day);
+        TDateTime today = day;
+        clock->OnGetTime = [&](TObject*, TDateTime& t) {
+            t = day < 0 ? today - now : today + now;  // before 1899 the time counts from the day's start too
+        };
+        int alarms = 0;
+        clock->OnAlarm = [&](TObject*) { ++alarms; };
+        clock->SetAlarmEnabled(false);
+        At(7, 0, 0);
+        clock->SetAlarmElement(1, 7);
+        clock->SetAlarmElement(2, 15);
+        clock->SetAlarmElement(3, 30);
+        clock->SetAlarmEnabled(true);
+        struct Step {
+            int h, m, s, alarmsAfter;
+            bool nextDay;
+        };
+        const Step steps[] = {{7, 15, 29, 0, false}, {7, 15, 30, 1, false}, {7, 15, 45, 1, false},
+                              {7, 16, 5, 1, false},  {12, 0, 0, 1, false},  {0, 0, 1, 1, true},
+                              {7, 15, 31, 2, false}};
+        for (const Step& s : steps) {
+            if (s.nextDay) today = today + 1.0;
+            At(s.h, s.m, s.s);
+            clock->Tick();
+            EXPECT_EQ(alarms, s.alarmsAfter) << s.h << ":" << s.m << ":" << s.s;
+        }
+        EXPECT_THROW(clock->SetAlarmElement(1, 24), EConvertError);
+        EXPECT_EQ(clock->GetAlarmElement(1), 7) << "an invalid hour keeps the alarm";
     }
-    EXPECT_THROW(clock->SetAlarmElement(1, 24), EConvertError);
-    EXPECT_EQ(clock->GetAlarmElement(1), 7) << "an invalid hour keeps the alarm";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Panel.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "widgets/GradientCaption.h"
@@ -206,6 +207,22 @@ TEST_F(CaptionOnForm, RightClickOnTheBarOpensThePopupMenu) {
     EXPECT_EQ(popups, 1) << "no menu without AutoPopup";
     delete menu;
     EXPECT_EQ(caption->PopupMenu(), nullptr);
+}
+
+// The bar takes none of the form's names: two captions live on one form, each with a
+// bar of its own, beside a control the form's designer named as it liked.
+TEST(GradientCaptionLifetimeTest, TwoCaptionsOnOneFormEachHaveTheirBar) {
+    TForm form(nullptr);
+    auto* named = new TPanel(&form);
+    named->SetName("GradientCaptionBar");
+    TUxGradientCaption* first = nullptr;
+    TUxGradientCaption* second = nullptr;
+    ASSERT_NO_THROW(first = GradientFormCaption(&form, clBlack));
+    ASSERT_NO_THROW(second = GradientFormCaption(&form, clNavy));
+    ASSERT_NE(first->Bar(), nullptr);
+    ASSERT_NE(second->Bar(), nullptr);
+    EXPECT_NE(first->Bar(), second->Bar());
+    EXPECT_EQ(form.FindComponent("GradientCaptionBar"), named);
 }
 
 // The form frees its bar first, then the caption: nothing is touched twice.

@@ -544,6 +544,8 @@ void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
 
 void TControl::ContextPopup(int X, int Y) { OpenContextMenu(Point(X, Y), ClientToScreen(Point(X, Y))); }
 
+bool TControl::OwnContextMenu(TPoint, TPoint) { return false; }
+
 TControl* TControl::ContextMenuCarrier() const {
     for (const TControl* c = this; c; c = c->Parent())
         if (c->PopupMenu() && c->PopupMenu()->AutoPopup()) return const_cast<TControl*>(c);
@@ -555,7 +557,9 @@ bool TControl::OpenContextMenu(TPoint MousePos, TPoint ScreenPos) {
     DoContextPopup(MousePos, handled);
     if (handled) return true;
     TControl* carrier = ContextMenuCarrier();
-    if (!carrier) return false;
+    // Without a handler the framework left the window system's request to the widget,
+    // which has opened its own menu already.
+    if (!carrier) return OnContextPopup && OwnContextMenu(MousePos, ScreenPos);
     TPopupMenu* menu = carrier->PopupMenu();
     menu->SetPopupComponent(carrier);
     menu->Popup(ScreenPos.x, ScreenPos.y);

@@ -396,9 +396,13 @@ protected:
     // A right click at (X, Y): OnContextPopup, then the popup menu at that point.
     void ContextPopup(int X, int Y);
     // OnContextPopup with MousePos (client coordinates; (-1, -1) when a key asked),
-    // then, unless it handled the request, the nearest popup menu at the screen point.
-    // True when the handler took it or a menu opened.
+    // then, unless it handled the request, the nearest popup menu at the screen point,
+    // or where there is none the control's own menu (OwnContextMenu). True when the
+    // handler took it or a menu opened.
     bool OpenContextMenu(TPoint MousePos, TPoint ScreenPos);
+    // Opens the menu the control offers of itself (an edit's Undo, Cut, Copy, Paste) at
+    // the screen point; false when it has none (the default).
+    virtual bool OwnContextMenu(TPoint MousePos, TPoint ScreenPos);
     // The control whose popup menu a request here opens (this one or a parent), or null.
     TControl* ContextMenuCarrier() const;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -671,6 +675,8 @@ protected:
     // Gives the wrapped widget the input method state of ImeMode again (for widgets
     // that reset it themselves, as an edit does when it becomes read-only).
     void ApplyImeMode();
+    // The wrapped widget's own context menu, where it has one.
+    bool OwnContextMenu(TPoint MousePos, TPoint ScreenPos) override;
 
     // Key events, each after the form's preview (KeyPreview); setting Key to 0 swallows it.
     virtual void KeyDown(WORD& Key, TShiftState Shift);

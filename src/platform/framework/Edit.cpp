@@ -13,6 +13,7 @@
 
 #include "platform/framework/ProgramStyle.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/TypedText.h"
 #include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/runtime/Cp1252.h"
@@ -23,7 +24,9 @@ using namespace fw::detail;
 
 namespace {
 
-class EditWidget : public QLineEdit {
+// What the user types (keys, or the input method's text) as the edit takes it: as the
+// program holds it, and converted through the OEM code page where the edit says so.
+class EditWidget : public TakesProgramText<QLineEdit> {
 public:
     explicit EditWidget(const TCustomEdit* edit) : edit_(edit) {}
 
@@ -31,27 +34,6 @@ public:
     std::function<void()> focusChanged;
 
 protected:
-    // What the user types (keys, or the input method's text) as the edit takes it.
-    void keyPressEvent(QKeyEvent* e) override {
-        const QString typed = Typed(e->text());
-        if (typed == e->text()) {
-            QLineEdit::keyPressEvent(e);
-            return;
-        }
-        QKeyEvent converted(e->type(), e->key(), e->modifiers(), typed, e->isAutoRepeat(), e->count());
-        QLineEdit::keyPressEvent(&converted);
-        e->setAccepted(converted.isAccepted());
-    }
-    void inputMethodEvent(QInputMethodEvent* e) override {
-        const QString typed = Typed(e->commitString());
-        if (typed == e->commitString()) {
-            QLineEdit::inputMethodEvent(e);
-            return;
-        }
-        QInputMethodEvent converted(e->preeditString(), e->attributes());
-        converted.setCommitString(typed, e->replacementStart(), e->replacementLength());
-        QLineEdit::inputMethodEvent(&converted);
-    }
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
         const Qt::FocusReason reason = e->reason();
@@ -76,14 +58,15 @@ protected:
         if (focusChanged) focusChanged();
     }
 
-private:
-    // Typed text through the OEM code page and back when the edit converts it (a
-    // character outside Windows-1252 is a '?' already).
-    QString Typed(const QString& text) const {
-        if (!edit_->OEMConvert() || text.isEmpty() || !text[0].isPrint()) return text;
-        return QText(OemToAnsiText(AnsiToOemText(AnsiText(text))));
+    // (The line edit's validator would take typed text as the program holds it as
+    // well, but replacing its whole text would cost the user the undo steps before.)
+    QString Typed(const QString& text) const override {
+        const QString held = AsProgramText(text);
+        if (!edit_->OEMConvert() || held.isEmpty() || !held[0].isPrint()) return held;
+        return QText(OemToAnsiText(AnsiToOemText(AnsiText(held))));
     }
 
+private:
     const TCustomEdit* edit_;
 };
 

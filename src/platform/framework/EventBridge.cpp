@@ -11,6 +11,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -42,6 +43,11 @@ QString QText(const AnsiString& text) { return QString::fromStdU16String(Cp1252T
 AnsiString AnsiText(const QString& text) {
     return AnsiString(Utf16ToCp1252(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()))));
+}
+
+QString AsProgramText(const QString& text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) return text;
+    return QText(AnsiText(text.normalized(QString::NormalizationForm_C)));
 }
 
 TRect Intersection(const TRect& a, const TRect& b) {
@@ -207,6 +213,16 @@ bool IsMouseButton(Qt::MouseButton b) {
     return b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton;
 }
 
+// Presses, releases, moves and the wheel reach a control only while it and every control
+// it lies on are enabled (a disabled window's children take no input either). Over a
+// control that takes none they are swallowed, as a disabled button does: nothing behind
+// it hears them. The pointer's coming and going still reaches a disabled control.
+bool TakesMouse(const TControl* c) {
+    for (; c; c = c->Parent())
+        if (!c->Enabled()) return false;
+    return true;
+}
+
 // Moves the "mouse is over" mark of a surface to the control now under the mouse.
 void Hover(SurfaceWidget* surface, TControl* now) {
     TControl* before = surface->hovered;
@@ -229,7 +245,7 @@ void HoverAt(SurfaceWidget* surface, const QPoint& pos) {
 bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     TWinControl* owner = surface->Control();
     const QPoint pos = e->position().toPoint();
-    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()));
+    TControl* under = owner->ControlAtPos(Point(pos.x(), pos.y()), true);
     if (dynamic_cast<TWinControl*>(under)) under = nullptr;  // its own widget gets the event
     TControl* target = under ? under : owner;
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
@@ -238,6 +254,7 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
         case QEvent::MouseButtonDblClick: {
             if (!IsMouseButton(e->button())) return true;
             if (surface->captured && surface->captured != target) target = surface->captured;
+            if (!TakesMouse(target)) return true;
             if (target->ControlStyle().Contains(csCaptureMouse) || target == owner) surface->captured = target;
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
@@ -249,6 +266,7 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
             if (!IsMouseButton(e->button())) return true;
             if (surface->captured) target = surface->captured;
             if (e->buttons() == Qt::NoButton) surface->captured = nullptr;
+            if (!TakesMouse(target)) return true;  // disabled while the button was held
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             Guarded(target, [&] { ControlAccess::MouseRelease(target, ButtonOf(e->button()), shift, p.x, p.y); });
@@ -256,11 +274,12 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
         }
         case QEvent::MouseMove: {
             if (surface->captured) target = surface->captured;
-            else HoverAt(surface, pos);  // only the move itself skips disabled controls
+            else HoverAt(surface, pos);  // disabled controls too
             const TPoint p = target == owner ? Point(pos.x(), pos.y())
                                              : Point(pos.x() - target->Left(), pos.y() - target->Top());
             const TCursor cursor = target->Cursor() != crDefault ? target->Cursor() : owner->Cursor();
             surface->setCursor(QtCursorOf(cursor));
+            if (!TakesMouse(target)) return true;
             Guarded(target, [&] { ControlAccess::MouseMove(target, shift, p.x, p.y); });
             return true;
         }
@@ -330,6 +349,23 @@ TPoint KeyMenuPoint(TWinControl* control) {
         }
     }
     return control->ClientToScreen(Point(control->ClientWidth() / 2, control->ClientHeight() / 2));
+}
+
+// A request the framework hands on to a widget's own context menu; the filter lets
+// it pass.
+class OwnContextMenuEvent : public QContextMenuEvent {
+public:
+    using QContextMenuEvent::QContextMenuEvent;
+};
+
+// The part of widget a context request is for: under the point, or the focused one.
+QWidget* ContextTarget(QWidget* widget, bool byKey, const QPoint& global) {
+    if (byKey) {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
+    }
+    QWidget* under = widget->childAt(widget->mapFromGlobal(global));
+    return under ? under : widget;
 }
 
 // A context key on the focused control. Over the surface it paints on, the pointer
@@ -476,6 +512,7 @@ public:
                 if (!control) return false;
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return MouseOnSurface(surface, mouse);
+                if (!TakesMouse(control)) return true;
                 MouseOnWidget(control, mouse);
                 return false;
             }
@@ -483,14 +520,25 @@ public:
                 // The window system's own request (a right press, the menu key): the
                 // framework opens its menus on the release and on the keys itself, so
                 // the widget's built-in menu shows only where the framework has none.
-                if (!object->isWidgetType()) return false;
+                if (!object->isWidgetType() || dynamic_cast<OwnContextMenuEvent*>(event)) return false;
                 if (dynamic_cast<SurfaceWidget*>(object) && RegisteredControl(object)) return true;
                 TWinControl* control = ControlOfWidget(object);
-                return control && ControlAccess::TakesContextRequest(control);
+                if (!control || !ControlAccess::TakesContextRequest(control)) return false;
+                // A part of the control's widget (a memo's or a list's viewport) passes
+                // no mouse release on to the control: the request is heard here.
+                auto* request = static_cast<QContextMenuEvent*>(event);
+                if (!RegisteredControl(object) && request->reason() == QContextMenuEvent::Mouse) {
+                    const TPoint screen = Point(request->globalPos().x(), request->globalPos().y());
+                    Guarded(control, [&] {
+                        ControlAccess::OpenContextMenu(control, control->ScreenToClient(screen), screen);
+                    });
+                }
+                return true;
             }
             case QEvent::Wheel: {
                 TWinControl* control = RegisteredControl(object);
                 if (!control) return false;
+                if (!TakesMouse(control)) return true;
                 auto* wheel = static_cast<QWheelEvent*>(event);
                 const QPoint g = wheel->globalPosition().toPoint();
                 Guarded(control, [&] {
@@ -632,6 +680,17 @@ void InstallApplicationFilter() {
     static WindowSystemFilter windowSystem;
     app->installNativeEventFilter(&windowSystem);
     FollowDesktopPalette();
+}
+
+bool OpenWidgetContextMenu(QWidget* widget, TPoint mousePos, TPoint screenPos) {
+    if (!widget) return false;
+    const bool byKey = mousePos.x == -1 && mousePos.y == -1;
+    const QPoint global(screenPos.x, screenPos.y);
+    QWidget* target = ContextTarget(widget, byKey, global);
+    OwnContextMenuEvent request(byKey ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                                target->mapFromGlobal(global), global, QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(target, &request);
+    return request.isAccepted();
 }
 
 void ControlAccess::WidgetGeometryChanged(TWinControl* c, const QRect& g) {

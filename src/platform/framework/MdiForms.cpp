@@ -1,6 +1,7 @@
 // Multi-document windows over Qt's MDI area: the client of an MDI form (a control
 // that fills the form's client area beside its aligned controls) and the MDI children
 // that show in it, each in a frame of the area's (QMdiSubWindow).
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,26 @@ public:
         return children;
     }
 
+    // Steps the shown children down and to the right from the client's top-left corner
+    // by a title bar's height, the one in front last; each keeps its own size, or the
+    // size that fits the client where the step puts it. The steps start again at the
+    // corner where they would leave a child less than half the client. Maximised
+    // children are restored first; minimised ones keep their place.
+    void Cascade() {
+        const QSize client = Area()->viewport()->size();
+        int step = 0;
+        QPoint at(0, 0);
+        for (QMdiSubWindow* frame : Area()->subWindowList(QMdiArea::StackingOrder)) {
+            if (!frame->isVisible() || frame->isMinimized()) continue;
+            if (frame->isMaximized()) frame->showNormal();
+            if (at.x() > client.width() / 2 || at.y() > client.height() / 2) at = QPoint(0, 0);
+            const QSize size = frame->size().boundedTo(QSize(client.width() - at.x(), client.height() - at.y()));
+            frame->setGeometry(QRect(at, size.expandedTo(frame->minimumSizeHint())));
+            if (step == 0) step = std::max(frame->contentsMargins().top(), 1);
+            at += QPoint(step, step);
+        }
+    }
+
     // A child leaving the client is no longer the active one (and hears no more).
     void Forget(const TCustomForm* child) {
         if (active_ == child) active_ = nullptr;
@@ -98,7 +119,12 @@ public:
             // of the move first: the size is the one inside the frame as it is now, not
             // the form's old one, which would be put back on the frame.
             const QSize size = resized ? form_->Widget()->size() : frame_->contentsRect().size();
-            Guarded(form_, [&] { ControlAccess::WidgetGeometryChanged(form_, QRect(frame_->pos(), size)); });
+            Guarded(form_, [&] {
+                ControlAccess::WidgetGeometryChanged(form_, QRect(frame_->pos(), size));
+                // The form took its new size as the frame moved, before the frame had
+                // sized the form's window: its surface takes that size now.
+                if (resized) ControlAccess::SurfaceResized(form_);
+            });
         }
         switch (event->type()) {
             case QEvent::WindowStateChange: {
@@ -239,7 +265,7 @@ TCustomForm* TCustomForm::ActiveMDIChild() const {
 }
 
 void TCustomForm::Cascade() {
-    if (mdiClient_) mdiClient_->Area()->cascadeSubWindows();
+    if (mdiClient_) mdiClient_->Cascade();
 }
 
 void TCustomForm::Tile() {

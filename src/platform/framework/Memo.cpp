@@ -4,12 +4,14 @@
 #include "platform/framework/Memo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/TypedText.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/ResourceStrings.h"
@@ -27,7 +29,8 @@ QString ToQtLines(const AnsiString& text) {
     return s;
 }
 
-class MemoWidget : public QPlainTextEdit {
+// Typed, pasted and dropped text enters as the program holds it.
+class MemoWidget : public TakesProgramText<QPlainTextEdit> {
 public:
     explicit MemoWidget(const TMemo* memo) : memo_(memo) {}
 
@@ -38,7 +41,17 @@ protected:
             e->ignore();
             return;
         }
-        QPlainTextEdit::keyPressEvent(e);
+        TakesProgramText::keyPressEvent(e);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        const QString held = AsProgramText(source->text());
+        if (held == source->text()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData text;
+        text.setText(held);
+        QPlainTextEdit::insertFromMimeData(&text);
     }
 
 private:

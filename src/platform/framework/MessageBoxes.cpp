@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -11,6 +12,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
+#include "platform/framework/TypingLimit.h"
 #include "platform/runtime/SystemText.h"
 
 using namespace fw::detail;
@@ -223,6 +225,7 @@ bool InputQuery(const AnsiString& ACaption, const AnsiString& APrompt, AnsiStrin
         dialog.setWindowTitle(QText(ACaption));
         dialog.setLabelText(QText(APrompt));
         dialog.setTextValue(QText(Value));
+        if (auto* line = dialog.findChild<QLineEdit*>()) LimitTyping(line, 0);  // takes what the program holds
         PrepareDialog(&dialog);
         ok = dialog.exec() == QDialog::Accepted;
         entered = AnsiText(dialog.textValue());

@@ -26,6 +26,11 @@ inline constexpr const char* kNormalFrameProperty = "dynoNormalFrame";
 // Windows-1252 bytes <-> Qt text, for texts that are shown or typed.
 QString QText(const AnsiString& text);
 AnsiString AnsiText(const QString& text);
+// Text the user types or pastes into an edit as the program will hold it: composed
+// first ("e" and a combining accent are one letter), then each character that
+// Windows-1252 lacks becomes '?'. An edit shows this at once, so what the user sees is
+// what the program reads (as a grid shows a committed cell).
+QString AsProgramText(const QString& text);
 // A name the window system hands back (a chosen file, a printer) in the program's
 // text by the rule of SystemText.h; false when that text cannot hold it, after a
 // message box with the caption saying which name and why ("The file ... cannot be
@@ -72,6 +77,12 @@ void Guarded(TObject* sender, F&& fn) noexcept {
 void RegisterWidget(QWidget* widget, TWinControl* control);
 void UnregisterWidget(QWidget* widget);
 TWinControl* ControlOfWidget(const QObject* object);
+
+// Hands a context menu request to the widget's own menu (an edit's Undo, Cut, Copy,
+// Paste), past the filter that keeps such requests for the framework: to the part
+// of the widget under the screen point, or when a key asked (mousePos (-1, -1)) to
+// its part that has the focus. True when the widget opened a menu.
+bool OpenWidgetContextMenu(QWidget* widget, TPoint mousePos, TPoint screenPos);
 
 // A control going away leaves the drag it is source or target of (DragDrop.cpp).
 void ForgetDragControl(const TControl* control) noexcept;

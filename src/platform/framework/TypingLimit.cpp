@@ -1,22 +1,35 @@
 #include "platform/framework/TypingLimit.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QLineEdit>
 #include <QValidator>
 
+#include "platform/framework/QtBridge.h"
+
 namespace fw::detail {
 
 namespace {
 
-// Refuses a typed or pasted text longer than maximum (0: no limit); a text set in
-// code passes no validator.
-class MaxLengthValidator : public QValidator {
+// Takes what the user typed or pasted as the program holds it, and refuses a text
+// longer than maximum (0: no limit); a text set in code passes no validator.
+class TypingValidator : public QValidator {
 public:
-    explicit MaxLengthValidator(QObject* parent) : QValidator(parent) {}
+    explicit TypingValidator(QObject* parent) : QValidator(parent) {}
     int maximum = 0;
-    State validate(QString& input, int&) const override {
-        return maximum > 0 && input.size() > maximum ? Invalid : Acceptable;
+    // The last text taken was changed to the program's; the line edit then forgets
+    // that it was modified, which the edit tells it again.
+    mutable bool replaced = false;
+    State validate(QString& input, int& caret) const override {
+        const QString held = AsProgramText(input);
+        if (maximum > 0 && held.size() > maximum) return Invalid;
+        if (held != input) {
+            caret = std::min(static_cast<int>(AsProgramText(input.left(caret)).size()), static_cast<int>(held.size()));
+            input = held;
+            replaced = true;
+        }
+        return Acceptable;
     }
 };
 
@@ -24,10 +37,15 @@ public:
 
 void LimitTyping(QLineEdit* edit, int maxLength) {
     edit->setMaxLength(std::numeric_limits<int>::max());
-    auto* validator = const_cast<MaxLengthValidator*>(dynamic_cast<const MaxLengthValidator*>(edit->validator()));
+    auto* validator = const_cast<TypingValidator*>(dynamic_cast<const TypingValidator*>(edit->validator()));
     if (!validator) {
-        validator = new MaxLengthValidator(edit);
+        validator = new TypingValidator(edit);
         edit->setValidator(validator);
+        QObject::connect(edit, &QLineEdit::textEdited, validator, [edit, validator] {
+            if (!validator->replaced) return;
+            validator->replaced = false;
+            edit->setModified(true);
+        });
     }
     validator->maximum = maxLength > 0 ? maxLength : 0;
 }

@@ -349,6 +349,10 @@ void TWinControl::KeyPress(char& Key) {
     if (OnKeyPress && !ControlStyle().Contains(csNoStdEvents)) OnKeyPress(this, Key);
 }
 
+bool TWinControl::OwnContextMenu(TPoint MousePos, TPoint ScreenPos) {
+    return fw::detail::OpenWidgetContextMenu(Widget(), MousePos, ScreenPos);
+}
+
 bool TWinControl::WantsKey(WORD, TShiftState) const {
     // A control may answer WM_GETDLGCODE instead: DLGC_WANTALLKEYS keeps Return and Escape.
     return (const_cast<TWinControl*>(this)->Perform(WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0;

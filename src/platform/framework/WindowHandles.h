@@ -12,6 +12,14 @@
 // are never reused: a message posted to a window that has been released is dropped,
 // and calls with such a handle fail. An exception from the procedure goes to the
 // application's HandleException.
+//
+// An object instance is a window procedure as a plain function, for what takes one
+// in place of a method (a window class, a subclassed window):
+//
+//     WNDPROC proc = MakeObjectInstance([this](TMessage& m) { WndProc(m); });
+//     LRESULT r = proc(wnd, WM_USER, 0, 0);     // runs WndProc, returns its Result
+//     ...
+//     FreeObjectInstance(proc);
 #include <cstdint>
 
 #include "platform/framework/Messages.h"
@@ -19,12 +27,25 @@
 struct HWND__;
 using HWND = HWND__*;
 using UINT_PTR = std::uintptr_t;
+using WNDPROC = LRESULT (*)(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 
 // Makes a hidden window whose procedure is Method (window thread only).
 HWND AllocateHWnd(TWndMethod Method);
 // Releases it with its timers; its posted messages not yet delivered are dropped.
 void DeallocateHWnd(HWND Wnd);
 bool IsWindow(HWND Wnd);
+
+// How many object instances may live at once.
+constexpr int kMaxObjectInstances = 512;
+// A plain procedure that hands each call to Method as a message (on the calling
+// thread) and returns the message's Result; valid until FreeObjectInstance. An
+// exception from Method goes to the application's HandleException. Raises an
+// Exception when kMaxObjectInstances are already live.
+WNDPROC MakeObjectInstance(TWndMethod Method);
+// Releases the instance; its slot may be handed out again. A released or unknown
+// instance (or null) is left alone; a call through a released one returns 0 and
+// reaches no method.
+void FreeObjectInstance(WNDPROC ObjectInstance);
 
 // Calls the procedure now and returns the result (window thread only; 0 for no window).
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

@@ -1,7 +1,6 @@
 #include "platform/framework/XEmbedTray.h"
 
 #include <string>
-#include <utility>
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -26,14 +25,18 @@ Atom TraySelection(Display* display) {
 
 Window TrayOwner(Display* display) { return XGetSelectionOwner(display, TraySelection(display)); }
 
-void RequestDock(Display* display, Window tray, QWidget* icon) {
-    // The tray sizes the icon by its hints: the icon's size is its least.
-    if (icon->minimumSize().isEmpty()) icon->setMinimumSize(icon->size());
-    const auto window = static_cast<Window>(icon->winId());
+// Adds the events of a window that this program wants to hear to those it hears already.
+void Follow(Display* display, Window window, long events) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) && (attributes.your_event_mask & events) != events)
+        XSelectInput(display, window, attributes.your_event_mask | events);
+}
+
+void RequestDock(Display* display, Window tray, Window icon) {
     const Atom info = XInternAtom(display, "_XEMBED_INFO", False);
     const long infoData[2] = {kXEmbedVersion, kXEmbedMapped};
-    XChangeProperty(display, window, info, info, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(infoData), 2);
+    XChangeProperty(display, icon, info, info, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(infoData),
+                    2);
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = tray;
@@ -41,62 +44,101 @@ void RequestDock(Display* display, Window tray, QWidget* icon) {
     request.xclient.format = 32;
     request.xclient.data.l[0] = CurrentTime;
     request.xclient.data.l[1] = kSystemTrayRequestDock;
-    request.xclient.data.l[2] = static_cast<long>(window);
+    request.xclient.data.l[2] = static_cast<long>(icon);
     XSendEvent(display, tray, False, NoEventMask, &request);
     XFlush(display);
 }
 
-// Waits, as a child of the icon, for a tray to announce itself on the root window,
-// docks the icon in the first that does and goes.
-class TrayStartWatch : public QObject, public QAbstractNativeEventFilter {
+// Keeps an icon in the tray, as a child of the icon: docks it in the tray there is and
+// in each tray that announces itself on the root window, shows it once the tray has
+// reparented it, and hides it when the tray's window goes.
+class TrayDock : public QObject, public QAbstractNativeEventFilter {
 public:
-    TrayStartWatch(Display* display, QWidget* icon, std::function<void()> docked)
-        : QObject(icon), display_(display), icon_(icon), docked_(std::move(docked)),
-          manager_(XInternAtom(display, "MANAGER", False)), selection_(TraySelection(display)) {
+    TrayDock(Display* display, QWidget* icon)
+        : QObject(icon), display_(display), icon_(icon), manager_(XInternAtom(display, "MANAGER", False)),
+          selection_(TraySelection(display)) {
         // The announcement reaches the clients that follow the root window's structure.
-        const Window root = DefaultRootWindow(display);
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, root, &attributes) && !(attributes.your_event_mask & StructureNotifyMask))
-            XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+        Follow(display, DefaultRootWindow(display), StructureNotifyMask);
         QCoreApplication::instance()->installNativeEventFilter(this);
+        if (const Window tray = TrayOwner(display)) DockIn(tray);
     }
-    ~TrayStartWatch() override {
+    ~TrayDock() override {
         if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
-        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        if (client->format != 32 || client->type != manager_ || client->data.data32[1] != selection_) return false;
-        const auto tray = static_cast<Window>(client->data.data32[2]);
-        // After Qt has handled the event: the docking may make windows.
-        QMetaObject::invokeMethod(this, [this, tray] { Dock(tray); }, Qt::QueuedConnection);
+        // What the event asks for is done after Qt has handled it: it may make windows.
+        switch (event->response_type & 0x7F) {
+            case XCB_CLIENT_MESSAGE: {
+                const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+                if (client->format != 32 || client->type != manager_ || client->data.data32[1] != selection_) break;
+                const auto tray = static_cast<Window>(client->data.data32[2]);
+                Later([this, tray] { Announced(tray); });
+                break;
+            }
+            case XCB_REPARENT_NOTIFY: {
+                const auto* moved = static_cast<const xcb_reparent_notify_event_t*>(message);
+                if (!waiting_ || moved->window != IconWindow() || moved->parent == DefaultRootWindow(display_)) break;
+                Later([this] { ShowDocked(); });
+                break;
+            }
+            case XCB_DESTROY_NOTIFY: {
+                const auto* gone = static_cast<const xcb_destroy_notify_event_t*>(message);
+                if (tray_ == 0 || gone->window != tray_) break;
+                Later([this] { TrayGone(); });
+                break;
+            }
+            default: break;
+        }
         return false;
     }
 
-    void GiveWay() {
-        done_ = true;
-        deleteLater();
-    }
-
 private:
-    void Dock(Window tray) {
-        if (done_) return;
-        done_ = true;
-        RequestDock(display_, tray, icon_);
-        const std::function<void()> docked = std::move(docked_);
-        deleteLater();
-        if (docked) docked();
+    template <typename Step>
+    void Later(Step step) {
+        QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
+    }
+    Window IconWindow() const { return static_cast<Window>(icon_->internalWinId()); }
+
+    // A tray that has the icon already, or one that went since it announced itself,
+    // is not asked.
+    void Announced(Window tray) {
+        if (tray != tray_ && tray == TrayOwner(display_)) DockIn(tray);
+    }
+    void DockIn(Window tray) {
+        tray_ = tray;
+        waiting_ = true;
+        // A window already shown would be hidden by the tray as it takes it in, and a
+        // tray counts a hidden icon a pixel wide; it shows when the tray has it.
+        icon_->hide();
+        // A tray that sizes its icons by their hints leaves the icon whole.
+        if (icon_->minimumSize().isEmpty()) icon_->setMinimumSize(icon_->size());
+        Follow(display_, tray, StructureNotifyMask);  // to hear of the tray's going
+        RequestDock(display_, tray, static_cast<Window>(icon_->winId()));
+    }
+    void ShowDocked() {
+        if (!waiting_) return;
+        waiting_ = false;
+        icon_->show();
+        // A tray that maps the icon as it takes it in has it shown before the program
+        // does, and the X server tells the program of no part to paint: it is told now.
+        XClearArea(display_, IconWindow(), 0, 0, 0, 0, True);
+        XFlush(display_);
+    }
+    void TrayGone() {
+        tray_ = 0;
+        waiting_ = false;
+        icon_->hide();
     }
 
     Display* display_;
     QWidget* icon_;
-    std::function<void()> docked_;
     Atom manager_;
     Atom selection_;
-    bool done_ = false;
+    Window tray_ = 0;
+    bool waiting_ = false;
 };
 
 }  // namespace
@@ -108,17 +150,12 @@ bool fw::XEmbedTrayPresent() {
 
 bool fw::XEmbedTrayMayStart() { return fw::detail::X11Display() != nullptr; }
 
-bool fw::DockInXEmbedTray(QWidget* Icon, std::function<void()> Docked) {
+bool fw::DockInXEmbedTray(QWidget* Icon) {
     Display* display = fw::detail::X11Display();
     if (!display || !Icon) return false;
-    for (QObject* child : Icon->children())  // a wait of an earlier request gives way
-        if (auto* watch = dynamic_cast<TrayStartWatch*>(child)) watch->GiveWay();
-    const Window tray = TrayOwner(display);
-    if (tray == 0) {
-        new TrayStartWatch(display, Icon, std::move(Docked));
-        return true;
-    }
-    RequestDock(display, tray, Icon);
-    if (Docked) Docked();
+    const QObjectList children = Icon->children();
+    for (QObject* child : children)  // an earlier request gives way
+        if (auto* dock = dynamic_cast<TrayDock*>(child)) delete dock;
+    new TrayDock(display, Icon);
     return true;
 }

@@ -112,6 +112,18 @@ BOOL FailWith(DWORD error, std::string problem) {
     return FALSE;
 }
 
+// A medium whose label no one can read: refused to this user, else not ready.
+DWORD UnreadableLabelError(const std::error_code& error) {
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ? ERROR_ACCESS_DENIED
+                                                                                               : ERROR_NOT_READY;
+}
+
+std::string UnreadableLabelProblem(const std::string& device, const std::error_code& error) {
+    return "the label of " + device +
+           " cannot be read: neither udev's links nor the desktop's disk service (udisks2) name it, and reading the"
+           " device failed (" + error.message() + ")";
+}
+
 // A removable folder: its medium, or none; and whether the drive is empty (a listed
 // mount point with nothing mounted).
 struct RemovableDisk {
@@ -183,7 +195,14 @@ BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD vo
             SetLastError(ERROR_NOT_READY);
             return FALSE;
         }
-        label = disk.medium ? Utf8ToCp1252(kernel::LabelOfDevice(disk.medium->device)) : LabelOf(path);
+        if (!disk.medium) {
+            label = LabelOf(path);
+        } else {
+            std::error_code error;
+            const std::optional<std::string> medium = kernel::LabelOfDevice(disk.medium->device, error);
+            if (!medium) return FailWith(UnreadableLabelError(error), UnreadableLabelProblem(disk.medium->device, error));
+            label = Utf8ToCp1252(*medium);
+        }
     }
     CopyOut(label, volumeNameBuffer, volumeNameSize);
     if (volumeSerialNumber) *volumeSerialNumber = static_cast<DWORD>(vfs.f_fsid);

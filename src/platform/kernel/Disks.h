@@ -57,8 +57,10 @@ BOOL GetDiskFreeSpaceA(LPCSTR rootPathName, LPDWORD sectorsPerCluster, LPDWORD b
                        LPDWORD numberOfFreeClusters, LPDWORD totalNumberOfClusters);
 // The label (a removable folder's medium's or ".volume-label", else empty), the file
 // system's id as serial number, its longest name and its type name ("ext4", ... or
-// "unknown"). FALSE with GetLastError for a missing folder (ERROR_PATH_NOT_FOUND) or a
-// drive without its medium (ERROR_NOT_READY).
+// "unknown"). FALSE with GetLastError for a missing folder (ERROR_PATH_NOT_FOUND), a
+// drive without its medium (ERROR_NOT_READY), or a medium whose label nothing can read
+// (ERROR_ACCESS_DENIED where this user may not read the device, else ERROR_NOT_READY;
+// LastVolumeProblem says which device).
 BOOL GetVolumeInformationA(LPCSTR rootPathName, LPSTR volumeNameBuffer, DWORD volumeNameSize,
                            LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
                            LPDWORD fileSystemFlags, LPSTR fileSystemNameBuffer, DWORD fileSystemNameSize);
@@ -72,7 +74,8 @@ BOOL SetVolumeLabelA(LPCSTR rootPathName, LPCSTR volumeName);
 // folder that holds no medium of its own (which is erased instead, if at all),
 // ERROR_SERVICE_NOT_ACTIVE when the disk service failed.
 BOOL FormatVolume(LPCSTR rootPathName, LPCSTR volumeName);
-// What the last failed SetVolumeLabelA or FormatVolume of this thread met, in words
+// What the last failed GetVolumeInformationA (a label not read), SetVolumeLabelA or
+// FormatVolume of this thread met, in words
 // ("the desktop's disk service (udisks2) is not running ...").
 std::string LastVolumeProblem();
 // Stores the process's error mode and returns the previous one; nothing here shows

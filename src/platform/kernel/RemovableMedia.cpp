@@ -116,9 +116,10 @@ bool IsListedMountPoint(const std::string& folder) {
 
 namespace {
 
-std::optional<std::string> LabelLinkTo(const std::string& device) {
+// The name of the link in folder that leads to device.
+std::optional<std::string> LinkTo(const std::string& folder, const std::string& device) {
     namespace fs = std::filesystem;
-    const fs::path links = Tables().labelLinks;
+    const fs::path links = folder;
     const std::string wanted = SamePath(device);
     std::error_code error;
     for (fs::directory_iterator it(links, error), end; !error && it != end; it.increment(error)) {
@@ -128,7 +129,7 @@ std::optional<std::string> LabelLinkTo(const std::string& device) {
             continue;
         }
         if (target.is_relative()) target = links / target;
-        if (SamePath(target.string()) == wanted) return UnescapeHex(it->path().filename().string());
+        if (SamePath(target.string()) == wanted) return it->path().filename().string();
     }
     return std::nullopt;
 }
@@ -137,10 +138,16 @@ std::optional<std::string> LabelLinkTo(const std::string& device) {
 
 // udev lists only the labelled media, and runs not everywhere: a device without a link
 // is asked of the disk service, else read from the device itself.
-std::string LabelOfDevice(const std::string& device) {
-    if (auto label = LabelLinkTo(device)) return *label;
+std::optional<std::string> LabelOfDevice(const std::string& device, std::error_code& error) {
+    error.clear();
+    const MediaTables known = Tables();
+    if (auto link = LinkTo(known.labelLinks, device)) return UnescapeHex(*link);
+    if (LinkTo(known.uuidLinks, device)) return std::string();
     if (auto label = MediumLabel(device)) return *label;
-    return ReadFileSystemLabel(device).value_or(std::string());
+    if (auto label = ReadFileSystemLabel(device, error)) return label;
+    if (error == std::errc::no_such_file_or_directory) error.clear();
+    if (error) return std::nullopt;
+    return std::string();
 }
 
 }  // namespace kernel

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -71,6 +72,26 @@ bool ParseComName(const std::string& name, unsigned& number) {
     return number >= 1;
 }
 
+thread_local SerialHolder lastHolder;
+
+// The name of a running process's program, "" when it cannot be read.
+std::string ProgramOf(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// Refuses the open of a device another holds, remembering who: the process its lock
+// file names, else the one holding its advisory lock.
+std::nullptr_t RefuseHeld(const std::string& path, pid_t holder = 0) {
+    if (holder == 0) holder = SerialLockFile::HolderOf(path, SerialLockFile::SystemFolders());
+    if (holder == 0) holder = AdvisoryLockHolder(path);
+    lastHolder = SerialHolder{path, holder, holder != 0 ? ProgramOf(holder) : std::string()};
+    FailWith(ERROR_ACCESS_DENIED);
+    return nullptr;
+}
+
 void Signal(int eventFd) {
     uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(eventFd, &one, sizeof one);
@@ -102,18 +123,21 @@ std::string SerialLine::DevicePath(const std::string& portName) {
     return name;
 }
 
+SerialHolder SerialLine::LastHolder() { return lastHolder; }
+
 std::unique_ptr<SerialLine> SerialLine::Open(const std::string& portName) {
     return OpenAs(portName, [](int fd) { return new SerialLine(fd); });
 }
 
 std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
                                                const std::function<SerialLine*(int fd)>& make) {
+    lastHolder = {};
     std::string path = DevicePath(portName);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A terminal in another's exclusive mode refuses the open; a folder is no device.
-        if (errno == EBUSY) FailWith(ERROR_ACCESS_DENIED);
-        else if (errno == EISDIR) FailWith(ERROR_INVALID_FUNCTION);
+        if (errno == EBUSY) return RefuseHeld(path);
+        if (errno == EISDIR) FailWith(ERROR_INVALID_FUNCTION);
         else Fail();
         return nullptr;
     }
@@ -126,14 +150,12 @@ std::unique_ptr<SerialLine> SerialLine::OpenAs(const std::string& portName,
     // Not shared: a device another port holds is refused as the platform does.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        FailWith(ERROR_ACCESS_DENIED);
-        return nullptr;
+        return RefuseHeld(path);
     }
     SerialLockFile lockFile;
     if (!lockFile.Take(path, SerialLockFile::SystemFolders())) {
         ::close(fd);
-        FailWith(ERROR_ACCESS_DENIED);
-        return nullptr;
+        return RefuseHeld(path, lockFile.Holder());
     }
     if (::ioctl(fd, TIOCEXCL) != 0) {
         int e = errno;

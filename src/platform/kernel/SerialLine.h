@@ -53,6 +53,13 @@ struct termios;
 
 namespace kernel {
 
+// Who holds a device that an open was refused for.
+struct SerialHolder {
+    std::string device;   // the path opened ("/dev/ttyUSB0", or the link given)
+    long process = 0;     // the holder's process number, 0 when unknown
+    std::string program;  // the holder's program name ("minicom"), "" when unknown
+};
+
 // The device control block: line settings with the platform's codes.
 struct SerialControlBlock {
     DWORD BaudRate = 9600;
@@ -93,8 +100,13 @@ class SerialLine {
 public:
     // Opens the device the port name names (see above) for reading and writing, held
     // exclusively; null after SetLastError when it cannot: ERROR_ACCESS_DENIED when
-    // another holds it, ERROR_INVALID_FUNCTION when the path is no terminal device.
+    // another holds it (LastHolder names who), ERROR_INVALID_FUNCTION when the path is
+    // no terminal device.
     static std::unique_ptr<SerialLine> Open(const std::string& portName);
+    // Who holds the device of this thread's last Open refused with ERROR_ACCESS_DENIED:
+    // the process whose lock file or advisory lock holds it (the device in another's
+    // exclusive mode without either names no process).
+    static SerialHolder LastHolder();
     // The device path a port name stands for (system text).
     static std::string DevicePath(const std::string& portName);
 

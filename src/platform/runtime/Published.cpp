@@ -193,7 +193,7 @@ TClassInfo& fw::detail::RegisterClassInfo(const AnsiString& name, std::type_inde
     Register& r = TheRegister();
     std::lock_guard<std::mutex> guard(r.lock);
     auto& slot = r.classes[type];
-    if (!slot) slot = std::make_unique<TClassInfo>(TClassInfo{name, type, base, std::move(isInstance), {}, {}, {}, false});
+    if (!slot) slot = std::make_unique<TClassInfo>(TClassInfo{name, type, base, std::move(isInstance), {}, {}, {}, false, {}});
     r.nearest.clear();
     r.lists.clear();
     return *slot;
@@ -222,6 +222,7 @@ const std::vector<const TPropInfo*>& ListOf(Register& r, const TClassInfo* info)
     std::vector<const TPropInfo*> list;
     const TClassInfo* base = info->Base ? ClassOfType(*info->Base) : nullptr;
     if (base != nullptr) list = ListOf(r, base);
+    std::erase_if(list, [&](const TPropInfo* p) { return HasName(info->LeftOut, p->Name); });
     if (info->StatesOrder) {
         const std::vector<const TPropInfo*> inherited = std::move(list);
         list.clear();
@@ -268,6 +269,14 @@ void fw::detail::StateOrder(TClassInfo& info, std::vector<AnsiString> names) {
         if (!HasName(names, own)) order.push_back(own);
     order.insert(order.end(), names.begin(), names.end());
     info.Order = std::move(order);
+}
+
+void fw::detail::LeaveOut(TClassInfo& info, std::vector<AnsiString> names) {
+    Register& r = TheRegister();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.lists.clear();
+    for (AnsiString& name : names)
+        if (!HasName(info.LeftOut, name)) info.LeftOut.push_back(std::move(name));
 }
 
 void fw::detail::AddInherited(TClassInfo& info, const AnsiString& name) {

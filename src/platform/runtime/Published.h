@@ -20,8 +20,10 @@
 // are published, names the whole order at once, own and inherited names alike (an
 // own property it leaves out comes before them, after the base's). An inherited name is looked up when
 // the list is first asked for (once per class), so it may be published later than
-// the class that names it; a name no base publishes is left out. Names match
-// without regard to case.
+// the class that names it; a name no base publishes is left out. Without({...})
+// takes properties of the bases out of the class's list, and so out of its
+// descendants' (a class may still publish a property of its own by that name).
+// Names match without regard to case.
 // Ordinal kinds (integer, character, enumeration, set, Boolean) pass as 64-bit
 // ordinals: an enumeration as its value, a set as the bit mask of its elements.
 // A property without a setter is read-only: setting it raises EPropertyError (its
@@ -115,6 +117,7 @@ struct TClassInfo {
     std::vector<TPropInfo> Props;                           // its own, in order
     std::vector<AnsiString> Order;                          // own and inherited names, in order
     bool StatesOrder = false;                               // some name in Order is inherited
+    std::vector<AnsiString> LeftOut;                        // the bases' properties it does not publish
 };
 
 // ---- looking properties up -------------------------------------------------------
@@ -177,6 +180,7 @@ TClassInfo& RegisterClassInfo(const AnsiString& name, std::type_index type, std:
 void AddProp(TClassInfo& info, TPropInfo prop);
 void AddInherited(TClassInfo& info, const AnsiString& name);
 void StateOrder(TClassInfo& info, std::vector<AnsiString> names);
+void LeaveOut(TClassInfo& info, std::vector<AnsiString> names);
 }  // namespace fw::detail
 
 namespace fw {
@@ -265,6 +269,11 @@ public:
     // States the class's whole order (see above).
     Publisher& InOrder(std::initializer_list<const char*> names) {
         fw::detail::StateOrder(*info_, std::vector<AnsiString>(names.begin(), names.end()));
+        return *this;
+    }
+    // Takes the bases' properties of these names out of the class's list (see above).
+    Publisher& Without(std::initializer_list<const char*> names) {
+        fw::detail::LeaveOut(*info_, std::vector<AnsiString>(names.begin(), names.end()));
         return *this;
     }
     // Makes the class creatable by name (GetClass(...)->Create(owner)).

@@ -1,7 +1,9 @@
 // Context menus asked for by the mouse and by the keys (the menu key, Shift+F10), on a
 // control without a window of its own and on one with a window: which menu opens,
-// where, what OnContextPopup hears and that a handler can keep the menu closed. The
-// OnTheXServer cases send real X events (xdotool), as a user's right click and keys.
+// where, what OnContextPopup hears and that a handler can keep the menu closed. An edit
+// or a memo without a popup menu shows its own (Undo, Cut, Copy, Paste) after a handler
+// that leaves Handled false; a right click on a memo's text opens its popup menu. The OnTheXServer cases send real X events (xdotool), as a
+// user's right click and keys.
 #include <functional>
 #include <string>
 
@@ -15,6 +17,7 @@
 
 #include "platform/framework/ControlTestSupport.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/Memo.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/PaintBox.h"
 
@@ -167,6 +170,103 @@ TEST_F(ContextMenus, OnTheXServerOnContextPopupHearsTheRightClickAndCanKeepTheMe
     EXPECT_EQ(opened.menu, "");
     EXPECT_EQ(heard.x, 30);
     EXPECT_EQ(heard.y, 40);
+}
+
+// Controls without a popup menu: an edit and a memo, whose own menus open with Undo.
+class OwnContextMenus : public ContextMenus {
+protected:
+    void SetUp() override {
+        ContextMenus::SetUp();
+        bare = Place<TEdit>(10, 60, 120, 21);
+        bare->SetText("rpm");
+        notes = Place<TMemo>(10, 100, 150, 80);
+        QCoreApplication::processEvents();
+    }
+    static bool IsOwnMenu(const std::string& menu) { return menu.rfind("&Undo", 0) == 0; }
+    // OnContextPopup that notes the request and handles it when told to.
+    static void Listen(TControl* c, bool handles, int& asked) {
+        c->OnContextPopup = [handles, &asked](TObject*, TPoint, bool& handled) {
+            ++asked;
+            if (handles) handled = true;
+        };
+    }
+
+    TEdit* bare = nullptr;
+    TMemo* notes = nullptr;
+};
+
+TEST_F(OwnContextMenus, AKeyOpensTheControlsOwnMenuUnlessTheHandlerHandledTheRequest) {
+    for (TWinControl* c : {static_cast<TWinControl*>(bare), static_cast<TWinControl*>(notes)}) {
+        c->SetFocus();
+        for (const bool handles : {false, true}) {
+            SCOPED_TRACE(std::string(c->ClassName().c_str()) + (handles ? " handled" : " not handled"));
+            int asked = 0;
+            Listen(c, handles, asked);
+            const Opened opened = Watch([&] { QTest::keyClick(c->Widget(), Qt::Key_Menu); }, 300);
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(IsOwnMenu(opened.menu), !handles) << opened.menu;
+        }
+    }
+}
+
+TEST_F(OwnContextMenus, OnTheXServerARightClickOpensTheControlsOwnMenuUnlessTheHandlerHandledIt) {
+    if (!OnTheXServer()) GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    struct Case {
+        const char* what;
+        TWinControl* control;
+        bool handles;
+        QStringList user;
+        bool atPointer;
+    };
+    const Case cases[] = {
+        {"a right click on the edit, handler leaves Handled false", bare, false, {"click", "3"}, true},
+        {"a right click on the edit, handler sets Handled", bare, true, {"click", "3"}, true},
+        {"a right click on the memo, handler leaves Handled false", notes, false, {"click", "3"}, true},
+        {"a right click on the memo, handler sets Handled", notes, true, {"click", "3"}, true},
+        {"the menu key in the edit, handler leaves Handled false", bare, false, {"key", "Menu"}, false},
+        {"the menu key in the edit, handler sets Handled", bare, true, {"key", "Menu"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.control->SetFocus();
+        QCoreApplication::processEvents();
+        int asked = 0;
+        Listen(c.control, c.handles, asked);
+        const QPoint pointer = Screen(c.control, 30, 10);
+        QProcess user;
+        const Opened opened = Watch(
+            [&] {
+                user.start("xdotool", QStringList{"mousemove", QString::number(pointer.x()),
+                                                  QString::number(pointer.y()), "sleep", "0.3"} + c.user);
+            },
+            c.handles ? 1500 : 5000);
+        user.waitForFinished(2000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        c.control->OnContextPopup = nullptr;
+        if (c.handles) {
+            EXPECT_EQ(opened.menu, "");
+            continue;
+        }
+        EXPECT_TRUE(IsOwnMenu(opened.menu)) << opened.menu;
+        if (c.atPointer) {
+            EXPECT_LE((opened.at - pointer).manhattanLength(), 2) << opened.at.x() << "," << opened.at.y();
+        }
+    }
+    // A memo's text lies on a part of its widget: a right click there opens its popup menu.
+    notes->SetPopupMenu(MenuWith("&Notes"));
+    const QPoint overNotes = Screen(notes, 40, 30);
+    QProcess user;
+    const Opened opened = Watch(
+        [&] {
+            user.start("xdotool", {"mousemove", QString::number(overNotes.x()), QString::number(overNotes.y()), "sleep",
+                                   "0.3", "click", "3"});
+        },
+        5000);
+    user.waitForFinished(2000);
+    EXPECT_EQ(opened.menu, "&Notes");
+    EXPECT_LE((opened.at - overNotes).manhattanLength(), 2) << opened.at.x() << "," << opened.at.y();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
+#include "ScreenGrab.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/Panel.h"
 
@@ -158,6 +159,25 @@ TEST_F(MdiFormTest, CascadeStepsTheChildrenAndTileLaysThemSideBySide) {
     }
 }
 
+TEST_F(MdiFormTest, CascadeRestoresAMaximisedChildAndLeavesAMinimisedOneInItsPlace) {
+    TForm* minimised = Child("minimised", 20, 20);
+    TForm* maximised = Child("maximised", 40, 40);
+    TForm* plain = Child("plain", 60, 60);
+    minimised->SetWindowState(wsMinimized);
+    maximised->SetWindowState(wsMaximized);
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    const QRect iconPlace = frameOf(minimised)->geometry();
+    parent->Cascade();
+    EXPECT_EQ(maximised->WindowState(), wsNormal);
+    EXPECT_EQ(QSize(maximised->Width(), maximised->Height()), QSize(200, 150));
+    EXPECT_EQ(parent->ActiveMDIChild(), maximised) << "it came to the front as it was maximised";
+    EXPECT_EQ(QPoint(plain->Left(), plain->Top()), QPoint(0, 0)) << "the first step, behind";
+    EXPECT_GT(maximised->Left(), 0) << "the next step, in front";
+    EXPECT_EQ(maximised->Left(), maximised->Top());
+    EXPECT_EQ(minimised->WindowState(), wsMinimized);
+    EXPECT_EQ(frameOf(minimised)->geometry(), iconPlace);
+}
+
 // On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge
 // as a user does; the child grows to the left, its right edge stays.
 TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
@@ -187,6 +207,88 @@ TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
     EXPECT_EQ(child->Left() + child->Width(), right) << "the right edge stays";
     EXPECT_EQ(child->Widget()->width(), 310);
     EXPECT_EQ(frame->geometry().left(), 140);
+}
+
+// On the X server: what the screen shows of the children after the client tiles and
+// cascades them, read back 2 s later as the operator would see it.
+class MdiScreenTest : public MdiFormTest {
+protected:
+    TForm* Coloured(const char* caption, TColor colour, int left, int top, int width, int height) {
+        TForm* child = Child(caption, left, top, width, height);
+        child->SetColor(colour);
+        return child;
+    }
+    static void Settle(int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // The share of the child's client on the screen that shows its own colour.
+    static double ShareInItsColour(const TForm* child, const QRect& part) {
+        const QImage shot = GrabScreen(child).copy(part);
+        long same = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) same += shot.pixel(x, y) == Rgb(child->Color());
+        return shot.isNull() ? 0.0 : static_cast<double>(same) / (static_cast<double>(shot.width()) * shot.height());
+    }
+    static QRect Whole(const TForm* child) { return QRect(0, 0, child->ClientWidth(), child->ClientHeight()); }
+};
+
+TEST_F(MdiScreenTest, OnTheXServerTiledChildrenShowTheirWholeFacesAtTheirNewSizes) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    const std::vector<TForm*> shown = {Coloured("red", clRed, 10, 10, 200, 150),
+                                       Coloured("green", clLime, 60, 60, 220, 130),
+                                       Coloured("blue", clBlue, 110, 110, 180, 160)};
+    Settle(500);
+    parent->Tile();
+    Settle(2000);
+    for (const TForm* child : shown) {
+        SCOPED_TRACE(child->Caption().str());
+        EXPECT_GT(child->Width(), 220) << "the tiles share the client";
+        EXPECT_EQ(ShareInItsColour(child, Whole(child)), 1.0);
+    }
+}
+
+TEST_F(MdiScreenTest, OnTheXServerCascadedChildrenKeepAUsableSizeAndShowTheirFaces) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    struct Case {
+        const char* what;
+        int width, height;  // of each child before the cascade
+    } cases[] = {
+        {"children that fit keep their size", 200, 150},
+        {"children larger than the client fit it as the cascade steps down", 900, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        children.clear();
+        const std::vector<TForm*> shown = {Coloured("red", clRed, 300, 200, c.width, c.height),
+                                           Coloured("green", clLime, 300, 200, c.width, c.height),
+                                           Coloured("blue", clBlue, 300, 200, c.width, c.height)};
+        Settle(300);
+        parent->Cascade();
+        Settle(2000);
+        const QRect client(QPoint(0, 0), Area()->viewport()->size());
+        for (const TForm* child : shown) {
+            SCOPED_TRACE(child->Caption().str());
+            auto* frame = qobject_cast<QMdiSubWindow*>(child->Widget()->parentWidget());
+            EXPECT_TRUE(client.contains(frame->geometry())) << "the whole frame in the client";
+            EXPECT_EQ(QSize(child->Width(), child->Height()), child->Widget()->size());
+            if (c.width < client.width() / 2) {
+                EXPECT_EQ(QSize(child->Width(), child->Height()), QSize(c.width, c.height)) << "its own size";
+            } else {
+                EXPECT_GE(child->Width(), client.width() / 2) << "a usable size";
+                EXPECT_GE(child->Height(), client.height() / 2) << "a usable size";
+            }
+        }
+        // The one in front shows whole; the strips of the others that the cascade leaves
+        // uncovered on the left show theirs.
+        EXPECT_EQ(parent->MDIChildren(0)->Caption().str(), "blue");
+        EXPECT_EQ(ShareInItsColour(shown[2], Whole(shown[2])), 1.0);
+        for (const TForm* behind : {shown[0], shown[1]}) {
+            const QRect strip(0, behind->ClientHeight() / 2, 3, behind->ClientHeight() / 4);
+            EXPECT_EQ(ShareInItsColour(behind, strip), 1.0) << behind->Caption().str();
+        }
+    }
 }
 
 TEST_F(MdiFormTest, AChildWithoutAnMdiFormRaisesAndStaysHidden) {

@@ -2,6 +2,7 @@
 // component publishes one property of every kind the property storage walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/runtime/Collections.h"
@@ -172,6 +173,37 @@ const auto kLateBasePublished =
 const auto kLateNamerPublished = fw::Publish<TLateNamer, TLateBase>("TLateNamer")
     .Integer("Extra", &TLateBase::Level, &TLateBase::SetLevel)
     .InOrder({"Late", "Level"});
+
+// A gauge that leaves two of its bases' properties out (and states no order), one that
+// also states its order, one that publishes a property of its own by a name it left
+// out, and a descendant that publishes nothing of its own.
+class TSlimGauge : public TBigGauge {
+public:
+    using TBigGauge::TBigGauge;
+};
+class TSlimOrderedGauge : public TBigGauge {
+public:
+    using TBigGauge::TBigGauge;
+};
+class TRenamedGauge : public TBigGauge {
+public:
+    using TBigGauge::TBigGauge;
+    int Width() const { return 5; }
+};
+class TSlimmerGauge : public TSlimGauge {
+public:
+    using TSlimGauge::TSlimGauge;
+};
+
+const auto kSlimGaugePublished = fw::Publish<TSlimGauge, TBigGauge>("TSlimGauge").Without({"caption", "Lines"});
+const auto kSlimOrderedGaugePublished = fw::Publish<TSlimOrderedGauge, TBigGauge>("TSlimOrderedGauge")
+    .Without({"Caption", "Lines", "Letter", "Shade", "Marks", "Active", "Gain", "Span", "Extra", "Total", "Columns",
+              "Partner"})
+    .InOrder({"Size", "Caption", "Count"});
+const auto kRenamedGaugePublished = fw::Publish<TRenamedGauge, TBigGauge>("TRenamedGauge")
+    .Without({"Size"})
+    .Integer("Size", &TRenamedGauge::Width);
+const auto kSlimmerGaugePublished = fw::Publish<TSlimmerGauge, TSlimGauge>("TSlimmerGauge");
 
 const auto kColumnPublished = fw::Publish<TColumn, TCollectionItem>("TColumn")
     .String("Title", &TColumn::Title, &TColumn::SetTitle)
@@ -373,6 +405,32 @@ TEST(PublishedProperties, AClassThatStatesItsOrderListsInheritedNamesInIt) {
     EXPECT_NE(GetPropInfo(&namer, "late"), nullptr);
     TLateBase base(nullptr);
     EXPECT_EQ(Names(GetPropList(&base)), (std::vector<std::string>{"Name", "Tag", "Level", "Late"}));
+}
+
+// A class may leave its bases' properties out of its list, also where it states its
+// order (a name it states and left out is not listed); its descendants do not get them
+// back, and a property of its own by such a name takes the base's place at the end.
+TEST(PublishedProperties, AClassCanLeaveItsBasesPropertiesOut) {
+    TSlimGauge slim(nullptr);
+    const std::vector<std::string> slimNames{"Name",  "Tag",   "Count", "Letter",  "Shade",   "Marks", "Active",
+                                             "Gain",  "Span",  "Extra", "Total",   "Columns", "Partner", "Size"};
+    EXPECT_EQ(Names(GetPropList(&slim)), slimNames);
+    EXPECT_EQ(GetPropInfo(&slim, "Caption"), nullptr);
+    EXPECT_FALSE(IsPublishedProp(&slim, "lines"));
+    EXPECT_THROW(SetPropValue(&slim, "Caption", Variant("x")), EPropertyError);
+    TSlimmerGauge slimmer(nullptr);
+    EXPECT_EQ(Names(GetPropList(&slimmer)), slimNames);
+    TGauge full(nullptr);
+    EXPECT_NE(GetPropInfo(&full, "Caption"), nullptr) << "the base keeps them";
+
+    TSlimOrderedGauge ordered(nullptr);
+    EXPECT_EQ(Names(GetPropList(&ordered)), (std::vector<std::string>{"Name", "Tag", "Size", "Count"}));
+
+    TRenamedGauge renamed(nullptr);
+    const auto list = Names(GetPropList(&renamed));
+    EXPECT_EQ(std::count(list.begin(), list.end(), "Size"), 1);
+    EXPECT_EQ(list.back(), "Size");
+    EXPECT_EQ(GetOrdProp(&renamed, GetPropInfo(&renamed, "Size")), 5);
 }
 
 TEST(PublishedProperties, ClassesPublishedOnFirstUseAreThereWhenFirstAskedFor) {

@@ -1,7 +1,9 @@
 // Hidden windows: timer ticks, messages sent and posted (also from workers, in the
 // order posted), messages taken out of the queue while a worker posts, and a window
-// released while messages for it still wait.
+// released while messages for it still wait. Object instances: plain procedures that
+// reach their methods from any thread, until freed, as many as the table holds.
 #include <atomic>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -113,6 +115,70 @@ TEST(HiddenWindows, ATickMayReleaseItsOwnWindowAndAnErrorGoesToTheApplication) {
     Application->OnException = nullptr;
     EXPECT_EQ(ticks, 1);
     EXPECT_STREQ(reported.c_str(), "tick failed");
+}
+
+TEST(ObjectInstances, APlainProcedureRunsItsMethodFromAnyThreadUntilFreed) {
+    std::atomic<int> calls{0};
+    WNDPROC sum = MakeObjectInstance([&](TMessage& m) {
+        ++calls;
+        m.Result = static_cast<LRESULT>(m.Msg + m.WParam) + m.LParam;
+    });
+    WNDPROC other = MakeObjectInstance([](TMessage& m) { m.Result = -1; });
+    ASSERT_NE(sum, nullptr);
+    EXPECT_NE(sum, other);
+    EXPECT_EQ(sum(nullptr, WM_USER, 2, 3), static_cast<LRESULT>(WM_USER + 5));
+    EXPECT_EQ(other(nullptr, WM_USER, 2, 3), -1);
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) EXPECT_EQ(sum(nullptr, 1, 1, i), 2 + i);
+    });
+    worker.join();
+    EXPECT_EQ(calls, 101);
+    FreeObjectInstance(sum);
+    EXPECT_EQ(sum(nullptr, WM_USER, 2, 3), 0) << "a freed instance reaches no method";
+    EXPECT_EQ(calls, 101);
+    FreeObjectInstance(sum);  // twice, and null, are left alone
+    FreeObjectInstance(nullptr);
+    EXPECT_EQ(other(nullptr, 0, 0, 0), -1);
+    FreeObjectInstance(other);
+}
+
+TEST(ObjectInstances, TheTableRunsFullWithAClearErrorAndAFreedSlotServesAgain) {
+    std::vector<WNDPROC> made;
+    std::set<WNDPROC> distinct;
+    for (int i = 0; i < kMaxObjectInstances; ++i) {
+        made.push_back(MakeObjectInstance([i](TMessage& m) { m.Result = i; }));
+        distinct.insert(made.back());
+    }
+    EXPECT_EQ(distinct.size(), made.size());
+    for (int i = 0; i < kMaxObjectInstances; i += 97) EXPECT_EQ(made[static_cast<std::size_t>(i)](nullptr, 0, 0, 0), i);
+    try {
+        MakeObjectInstance([](TMessage&) {});
+        ADD_FAILURE() << "a full table made one more";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message.Pos(AnsiString(kMaxObjectInstances)), 0) << e.Message.c_str();
+    }
+    FreeObjectInstance(made[10]);
+    WNDPROC again = MakeObjectInstance([](TMessage& m) { m.Result = 1000; });
+    EXPECT_EQ(again, made[10]);
+    EXPECT_EQ(again(nullptr, 0, 0, 0), 1000);
+    made[10] = again;
+    for (WNDPROC p : made) FreeObjectInstance(p);
+}
+
+TEST(ObjectInstances, AMethodMayFreeItsOwnInstanceAndAnErrorGoesToTheApplication) {
+    WNDPROC self = nullptr;
+    self = MakeObjectInstance([&](TMessage& m) {
+        FreeObjectInstance(self);
+        m.Result = 7;
+        throw Exception("procedure failed");
+    });
+    AnsiString reported;
+    Application->OnException = [&](TObject*, Exception* e) { reported = e->Message; };
+    const LRESULT result = self(nullptr, WM_USER, 0, 0);
+    Application->OnException = nullptr;
+    EXPECT_EQ(result, 7);
+    EXPECT_STREQ(reported.c_str(), "procedure failed");
+    EXPECT_EQ(self(nullptr, WM_USER, 0, 0), 0);
 }
 
 }  // namespace

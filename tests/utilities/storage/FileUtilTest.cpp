@@ -293,14 +293,17 @@ class FileLinkTest : public ScratchFolderTest {
 protected:
     void SetUp() override {
         ScratchFolderTest::SetUp();
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
             if (const char* old = std::getenv(name)) saved_.emplace_back(name, old);
         home_ = root_ / "home";
         setenv("HOME", home_.c_str(), 1);
         unsetenv("XDG_DATA_HOME");
+        // The folders of all users: the first absolute folder of each search list.
+        setenv("XDG_DATA_DIRS", ("relative:" + (root_ / "system" / "share").string() + "/:/usr/share").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (root_ / "system" / "xdg").c_str(), 1);
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) unsetenv(name);
         for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
         ScratchFolderTest::TearDown();
     }
@@ -335,6 +338,12 @@ TEST_F(FileLinkTest, ShortcutsAreLinkFilesInTheDesktopsFolders) {
         {"pictures", 0x27, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "home/Bilder"},
         {"fonts", 0x14, "", false, "home/.local/share/fonts"},
         {"fonts under XDG_DATA_HOME", 0x14, "", true, "data/fonts"},
+        {"application data", 0x1A, "", false, "home/.local/share"},
+        {"application data kept on this computer", 0x1C, "", true, "data"},
+        {"start menu of all users", 0x16, "", false, "system/share/applications"},
+        {"programs menu of all users", 0x17, "", false, "system/share/applications"},
+        {"startup folder of all users", 0x18, "", false, "system/xdg/autostart"},
+        {"application data of all users", 0x23, "", false, "system/share"},
     };
     Write("run 1.z8p", "test file");
     for (const Case& c : cases) {
@@ -397,7 +406,8 @@ TEST_F(FileLinkTest, ShortcutsThatCannotBeMadeAreRefusedWithTheirName) {
     };
     for (const Case& c : {Case{"name with a slash", "Bench/run", 0x02, "no file name"},
                           Case{"empty name", "", 0x02, "no file name"},
-                          Case{"folder with no place here", "Bench run", 0x1A, "shell folder 26"},
+                          Case{"folder with no place here: favourites", "Bench run", 0x06, "shell folder 6"},
+                          Case{"desktop of all users", "Bench run", 0x19, "shell folder 25"},
                           Case{"desktop folder taken by a file", "Bench run", 0x00, "Desktop"}}) {
         SCOPED_TRACE(c.what);
         try {
