@@ -87,8 +87,6 @@ const std::vector<Override>& Overrides() {
              lines->Add("Subject.IniSection");
              lines->Add("Subject.Version");
          }},
-        // A number edit holds a number.
-        {"TGvNumEdit", "Text", [](TObject* o, const TPropInfo* p) { SetStrProp(o, p, "-42.5"); }},
         // It switches the keyboard's own lock keys.
         {"TGvKeyStatus", "Keys", nullptr},
         // A name its Browse dialog gave, quoted for the blank (no mask on a file name).
