@@ -269,9 +269,9 @@ void TUxSpeedButton::SetWordWrap(bool Value) {
 }
 
 void TUxSpeedButton::SetDown(bool Value) {
-    // A stored form may give Down before the group and AllowAllUp: taken as given
-    // while loading, and Loaded applies the group's rules.
-    if (IsLoading()) {
+    // A stored form may give Down before GroupIndex: taken as given while loading, and
+    // Loaded puts a button of no group up.
+    if (groupIndex_ == 0 && IsLoading()) {
         TakeDown(Value);
         return;
     }
@@ -299,7 +299,7 @@ void TUxSpeedButton::TakeDown(bool Value) {
 // --- Groups ---
 
 void TUxSpeedButton::UpdateExclusive() {
-    if (groupIndex_ == 0 || !Parent() || IsLoading()) return;
+    if (groupIndex_ == 0 || !Parent()) return;
     TMessage message{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
     Parent()->Broadcast(message);
 }
@@ -345,7 +345,6 @@ void TUxSpeedButton::MakeStateImage() {
 void TUxSpeedButton::Loaded() {
     TGraphicControl::Loaded();
     if (down_ && groupIndex_ == 0) TakeDown(false);  // only a button of a group stays down
-    if (down_) UpdateExclusive();
     MakeStateImage();
 }
 
