@@ -249,9 +249,10 @@ int TUxCheckListBox::CheckedIndex() const {
 }
 
 void TUxCheckListBox::SetCheckedIndex(int value) {
+    const bool applies = checkKind_ == ckRadioButtons && Count() > 0;
     // A stored form may give the checked item before the kind and the items: Loaded checks it.
-    if (IsLoading()) checkedWhenLoaded_ = value;
-    if (checkKind_ == ckRadioButtons && Count() > 0) SetState(std::max(value, 0), cbChecked);
+    if (!applies && IsLoading()) checkedWhenLoaded_ = value;
+    if (applies) SetState(std::max(value, 0), cbChecked);
 }
 
 void TUxCheckListBox::KeepOneChecked() {
