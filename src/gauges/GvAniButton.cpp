@@ -1,5 +1,7 @@
 #include "gauges/GvAniButton.h"
 
+#include <utility>
+
 #include "gauges/GvTimer.h"
 #include "gauges/GvUtils.h"
 #include "platform/graphics/Canvas.h"
@@ -114,6 +116,8 @@ void TGvAniButton::SetSwitchStyle(bool Value) {
 }
 
 void TGvAniButton::SetDown(bool Value) {
+    // A stored form may give Down before the style and the strip: Loaded puts it down.
+    if (Loading()) downWhenLoaded_ = Value;
     if (Value && !switchStyle_) return;
     animState_ = Value ? 1 : 0;
     frameIndex_ = Value ? std::max(imageCount_ - 1, 0) : 0;
@@ -125,6 +129,7 @@ TBitmap* TGvAniButton::GetBitmap(int Index) const { return bitmapList_ ? bitmapL
 void TGvAniButton::Loaded() {
     TGvGraphicImageControl::Loaded();
     UpdateImage();
+    if (std::exchange(downWhenLoaded_, false)) SetDown(true);
 }
 
 void TGvAniButton::Notification(TComponent* AComponent, TOperation Operation) {

@@ -106,4 +106,5 @@ private:
     TGvBitmapList* bitmapList_ = nullptr;
     std::unique_ptr<TGvChangeLink> changeLink_;
     int bitmapIndex_ = -1;
+    bool downWhenLoaded_ = false;  // Down as a stored form gave it
 };

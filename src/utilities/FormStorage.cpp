@@ -170,6 +170,7 @@ void TFormStorage::SaveProperties() {
     };
     TObject* ini = GetIniFile();
     storage.OnEraseSection = [ini](const AnsiString& s) { ux::IniEraseSection(ini, s); };
+    storage.OnFailed = [this](const AnsiString& line, const AnsiString& why) { NotStored(line, why); };
     storage.StoreObjectsProps(Owner(), &storedProps_);
 }
 
@@ -180,9 +181,13 @@ void TFormStorage::RestoreProperties() {
         return DoReadString(s, i, d);
     };
     storage.OnReadAsOne = [this](const std::function<void()>& reads) { ReadAsOne(reads); };
+    storage.OnFailed = [this](const AnsiString& line, const AnsiString& why) { NotStored(line, why); };
     try {
         storage.LoadObjectsProps(Owner(), &storedProps_);
+    } catch (const std::exception& e) {
+        // What a component raised when its loading ended: the stored lines are set.
+        NotStored(Name().IsEmpty() ? AnsiString("the stored properties") : Name(), e.what());
     } catch (...) {
-        // A stored text that does not load leaves the properties as they were.
+        NotStored(Name().IsEmpty() ? AnsiString("the stored properties") : Name(), "unknown error");
     }
 }

@@ -7,7 +7,10 @@
 //     storage->StoredProps()->Add("NameEdit.Text");
 //     storage->SetStoredValue("Runs", 5);    // read back as the text "5"
 //
-// Properties are written as PropsStorage.h describes. A value is written as its
+// Properties are written as PropsStorage.h describes. A property that cannot be
+// read when saving keeps its line stored before, and one the component refuses when
+// restoring stays as it was; the others are saved or restored all the same, and then
+// the save or restore raises EStoredValueError naming the lines (Placement.h). A value is written as its
 // text under its Name, scrambled by XorEncode when it has a KeyString (the key is
 // the program's own); a restored value is always a text. Texts come back exactly,
 // with line breaks and blanks at either end.

@@ -274,25 +274,47 @@ void TFormPlacement::EraseSections() {
 
 // ---- save and restore -----------------------------------------------------------
 
+void TFormPlacement::NotStored(const AnsiString& Item, const AnsiString& Reason) {
+    notStored_.push_back(Item + " (" + Reason + ")");
+}
+
+void TFormPlacement::ReportNotStored(const char* what) {
+    if (notStored_.empty()) return;
+    AnsiString items;
+    for (const AnsiString& item : notStored_) items += (items.IsEmpty() ? "" : "; ") + item;
+    notStored_.clear();
+    throw EStoredValueError(AnsiString(what) + items);
+}
+
 void TFormPlacement::SaveFormPlacement() {
     if (!restored_ && active_) return;
-    IniNeeded(false);
-    struct Close {
-        TFormPlacement* p;
-        ~Close() { p->IniFree(); }
-    } close{this};
-    // The whole placement, stored properties and lists included, is one change of the
-    // file: a save that fails leaves the old one whole.
-    ux::IniChangeAsOne(ini_, [this] {
-        ux::IniWriteInteger(ini_, IniSection(), "FormVersion", version_);
-        SavePlacement();
-        Save();
-    });
-    saved_ = true;
+    notStored_.clear();
+    {
+        IniNeeded(false);
+        struct Close {
+            TFormPlacement* p;
+            ~Close() { p->IniFree(); }
+        } close{this};
+        // The whole placement, stored properties and lists included, is one change of the
+        // file: a save that fails leaves the old one whole.
+        ux::IniChangeAsOne(ini_, [this] {
+            ux::IniWriteInteger(ini_, IniSection(), "FormVersion", version_);
+            SavePlacement();
+            Save();
+        });
+        saved_ = true;
+    }
+    ReportNotStored("Saved all but these values, which could not be read (the ones stored before are kept): ");
 }
 
 void TFormPlacement::RestoreFormPlacement() {
     saved_ = false;
+    notStored_.clear();
+    RestoreFromStorage();
+    ReportNotStored("Restored all but these stored values, which the components refused: ");
+}
+
+void TFormPlacement::RestoreFromStorage() {
     IniNeeded(true);
     struct Close {
         TFormPlacement* p;

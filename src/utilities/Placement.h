@@ -16,6 +16,9 @@
 // not restored. An active placement that never restored saves nothing. A save is one
 // change of the file (the placement, the stored properties and lists, the values and
 // what the links write): a save that fails leaves the old settings whole.
+// A value that a descendant could not save or restore (NotStored) does not stop the
+// others: once the save is written, or the restore is done, EStoredValueError names
+// every such value.
 //
 // TIniLink lets another component save and load its own settings at the same
 // moments, into the storage the placement has open then.
@@ -89,6 +92,12 @@ private:
     TFormPlacement* storage_ = nullptr;
 };
 
+// Values a save or restore could not carry, one "item (reason)" each.
+class EStoredValueError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class TFormPlacement : public TComponent {
 public:
     explicit TFormPlacement(TComponent* AOwner);
@@ -146,6 +155,8 @@ protected:
     void IniNeeded(bool ReadOnly);
     void IniFree();
     void MarkRestored() { restored_ = true; }
+    // An item that the save or restore under way could not carry, and why.
+    void NotStored(const AnsiString& Item, const AnsiString& Reason);
 
 private:
     friend class TIniLink;
@@ -166,6 +177,9 @@ private:
     void FormShow(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormDestroy(TObject* Sender);
+    void RestoreFromStorage();
+    // Raises EStoredValueError for the items not stored (and forgets them).
+    void ReportNotStored(const char* what);
 
     bool active_ = true;
     AnsiString iniFileName_;
@@ -179,6 +193,7 @@ private:
 
     TObject* ini_ = nullptr;
     std::vector<TIniLink*> links_;
+    std::vector<AnsiString> notStored_;
     TUxWindowHook* hook_ = nullptr;
     TNotifyEvent saveShow_;
     TCloseQueryEvent saveCloseQuery_;

@@ -142,6 +142,7 @@ TPropsStorage* TPropsStorage::Nested(TObject* object, const AnsiString& prefix, 
     s->OnWriteString = OnWriteString;
     s->OnEraseSection = OnEraseSection;
     s->OnReadAsOne = OnReadAsOne;
+    s->OnFailed = OnFailed;
     return s;
 }
 
@@ -241,7 +242,14 @@ void TPropsStorage::StoreAnyProperty(const TPropInfo* PropInfo) {
         case tkClass: case tkWChar: case tkLString: case tkVariant: case tkInt64: break;
         default: return;
     }
-    AnsiString text = StoreText(PropInfo);
+    AnsiString text;
+    try {
+        text = StoreText(PropInfo);
+    } catch (...) {
+        if (!OnFailed) throw;  // nobody to tell: the caller learns it
+        Failed(PropInfo);      // the entry stored before stays
+        return;
+    }
     if (!KeepsBlanks(kind)) text = text.Trim();
     if (!text.IsEmpty() || IsTextKind(kind)) WriteString(Section, GetItemName(PropInfo->Name), text);
 }
@@ -254,8 +262,11 @@ void TPropsStorage::LoadAnyProperty(const TPropInfo* PropInfo) {
 }
 
 void TPropsStorage::LoadOneProperty(const TPropInfo* PropInfo) {
+    const TTypeKind kind = PropInfo->PropType->Kind;
+    // A value the component only shows (a count, a state of the device) is not set
+    // back; an object property is filled in place.
+    if (PropInfo->ReadOnly() && kind != tkClass) return;
     try {
-        const TTypeKind kind = PropInfo->PropType->Kind;
         AnsiString def;
         switch (kind) {
             case tkClass: break;
@@ -268,14 +279,29 @@ void TPropsStorage::LoadOneProperty(const TPropInfo* PropInfo) {
             default: return;
         }
         AnsiString text;
-        if (!def.IsEmpty() || IsTextKind(kind) || kind == tkClass) {
+        // A variant that is empty now is read all the same: its stored text is its value.
+        if (!def.IsEmpty() || KeepsBlanks(kind) || kind == tkClass) {
             text = ReadString(Section, GetItemName(PropInfo->Name), def);
             if (!KeepsBlanks(kind)) text = text.Trim();
         }
         LoadFromText(text, PropInfo);
     } catch (...) {
-        // A text that does not fit leaves the property as far as it got.
+        // The property stays as far as it got.
+        Failed(PropInfo);
     }
+}
+
+void TPropsStorage::Failed(const TPropInfo* PropInfo) {
+    if (!OnFailed) return;
+    AnsiString message;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown error";
+    }
+    OnFailed(GetItemName(PropInfo->Name), message);
 }
 
 void TPropsStorage::LoadFromText(const AnsiString& S, const TPropInfo* P) {
@@ -407,13 +433,23 @@ void TPropsStorage::ForEachObjectProp(TComponent* root, TStrings* list, bool sto
         if (auto* c = dynamic_cast<TComponent*>(list->Objects(i)); c && !infos.count(c->Name()))
             infos[c->Name()] = std::make_unique<TPropInfoList>(c, tkProperties);
     Owner = root;
+    const TPropFailedEvent failed = OnFailed;
     struct Reset {
         TPropsStorage* s;
-        ~Reset() { s->Owner = nullptr; }
-    } reset{this};
+        TPropFailedEvent failed;
+        ~Reset() {
+            s->Owner = nullptr;
+            s->OnFailed = failed;
+        }
+    } reset{this, failed};
     for (int i = 0; i < list->Count(); ++i) {
         AnsiString comp, prop;
         if (!ParseStoredItem((*list)[i], comp, prop)) continue;
+        // A failure anywhere in the property (its sub-objects too) is told by the line.
+        if (failed) {
+            const AnsiString line = (*list)[i];
+            OnFailed = [failed, line](const AnsiString&, const AnsiString& message) { failed(line, message); };
+        }
         auto* c = dynamic_cast<TComponent*>(list->Objects(i));
         if (c == nullptr) continue;
         AObject = c;
@@ -423,8 +459,23 @@ void TPropsStorage::ForEachObjectProp(TComponent* root, TStrings* list, bool sto
         Prefix = c->Name() + sPropNameDelimiter;
         const TPropInfo* p = it->second->Find(prop);
         if (store) StoreAnyProperty(p);
-        else LoadAnyProperty(p);
+        else if (!TakenFromParent(list, c, prop)) LoadAnyProperty(p);
     }
+}
+
+// A control stores its font (colour, hint switch, ...) as its own only while its
+// "Parent" switch is off; with the switch restored on, the stored font is the parent's
+// of the day it was saved, and setting it would turn the switch off again.
+bool TPropsStorage::TakenFromParent(TStrings* list, TComponent* c, const AnsiString& prop) {
+    const AnsiString parentProp = "Parent" + prop;
+    const TPropInfo* parent = GetPropInfo(c, parentProp);
+    if (parent == nullptr || parent->PropType != TypeInfoBoolean()) return false;
+    for (int i = 0; i < list->Count(); ++i) {
+        AnsiString comp, name;
+        if (list->Objects(i) == c && ParseStoredItem((*list)[i], comp, name) && CompareText(name, parentProp) == 0)
+            return SameText(ReadString(Section, GetItemName(parent->Name), "").Trim(), "True");
+    }
+    return false;
 }
 
 void TPropsStorage::StoreObjectsProps(TComponent* AObject, TStrings* List) { ForEachObjectProp(AObject, List, true); }

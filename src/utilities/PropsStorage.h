@@ -18,7 +18,13 @@
 // Texts of strings, characters and variants are written and read back exactly,
 // blanks at either end included; numbers are trimmed. A string list or collection
 // of more than 100000 entries in the storage is read as empty. Loading never
-// raises: a text that does not fit the property leaves it as it was. A load (one
+// raises: a text that does not fit the property leaves it as it was. A property
+// whose getter raises on storing writes nothing (the entry stored before stays), and
+// one whose setter raises on loading stays as far as it got; either is told to
+// OnFailed (with the line of the stored list when a list is walked), and the others
+// are stored or loaded all the same (without OnFailed a store raises, a load is
+// silent). A property whose "Parent" switch (ParentFont for Font, ParentColor for
+// Color) the list restores as on is not loaded: it is the parent's. A load (one
 // property, the properties of a list) runs its reads inside the read handler
 // OnReadAsOne, which binds them to one version of the settings file, so that a string
 // list or collection comes from one save though another program saves meanwhile.
@@ -33,6 +39,9 @@ using TReadStrEvent =
 using TWriteStrEvent = std::function<void(const AnsiString& ASection, const AnsiString& Item, const AnsiString& Value)>;
 using TEraseSectEvent = std::function<void(const AnsiString& ASection)>;
 using TReadAsOneEvent = std::function<void(const std::function<void()>& Reads)>;
+// A property that could not be stored or loaded: its item (the key, or the stored
+// list's "Component.Property" line) and what was raised.
+using TPropFailedEvent = std::function<void(const AnsiString& Item, const AnsiString& Message)>;
 
 // "_" between a component's name and its property's.
 extern const char* const sPropNameDelimiter;
@@ -66,6 +75,7 @@ public:
     TWriteStrEvent OnWriteString;
     TEraseSectEvent OnEraseSection;
     TReadAsOneEvent OnReadAsOne;
+    TPropFailedEvent OnFailed;
 
     // Reading without a read handler gives "".
     virtual AnsiString ReadString(const AnsiString& ASection, const AnsiString& Item, const AnsiString& Default);
@@ -100,11 +110,17 @@ protected:
 
 private:
     void LoadOneProperty(const TPropInfo* PropInfo);
+    // Tells OnFailed that the property could not be stored or loaded (the exception
+    // being handled says why).
+    void Failed(const TPropInfo* PropInfo);
     // A storage for an object inside this one (sharing the handlers).
     TPropsStorage* Nested(TObject* object, const AnsiString& prefix, const AnsiString& section);
     // Stores (loads) every published property of an object inside this one.
     void WalkNested(TObject* object, const AnsiString& prefix, const AnsiString& section, bool store);
     void ForEachObjectProp(TComponent* root, TStrings* list, bool store);
+    // Whether the list restores the component's "Parent" switch of the property (ParentFont
+    // for Font) as on, which makes the property its parent's.
+    bool TakenFromParent(TStrings* list, TComponent* c, const AnsiString& prop);
 };
 
 // "Component.Property" ("" when either is empty) and back.

@@ -178,6 +178,11 @@ void TAnimatedImage::SetInterval(unsigned value) { timer_->SetInterval(value); }
 
 void TAnimatedImage::Loaded() {
     TUxImageControl::Loaded();
+    {
+        std::lock_guard guard(lock_);
+        given_ = {};
+        if (glyphNum_ >= numGlyphs_) glyphNum_ = 0;
+    }
     ResetImageBounds();
     UpdateInactive();
 }
@@ -207,7 +212,8 @@ void TAnimatedImage::Stop() {
 void TAnimatedImage::ImageChanged() {
     {
         std::lock_guard guard(lock_);
-        transparentColor_ = glyph_->Empty() ? clNone : glyph_->TransparentColor() & ~0x02000000;
+        if (!given_.transparentColor)
+            transparentColor_ = glyph_->Empty() ? clNone : glyph_->TransparentColor() & ~0x02000000;
         DefineBitmapSize();
     }
     PictureChanged();
@@ -215,12 +221,13 @@ void TAnimatedImage::ImageChanged() {
 
 void TAnimatedImage::DefineBitmapSize() {
     std::lock_guard guard(lock_);
-    numGlyphs_ = 1;
-    glyphNum_ = 0;
+    // The frame count and frame a stored form gave stay, whatever the order of its lines.
+    if (!given_.numGlyphs) numGlyphs_ = 1;
+    if (!given_.glyphNum) glyphNum_ = 0;
     frameWidth_ = frameHeight_ = 0;
     const int w = glyph_->Width(), h = glyph_->Height();
-    if (orientation_ == goHorizontal && h > 0 && w % h == 0) numGlyphs_ = w / h;
-    if (orientation_ == goVertical && w > 0 && h % w == 0) numGlyphs_ = h / w;
+    if (!given_.numGlyphs && orientation_ == goHorizontal && h > 0 && w % h == 0) numGlyphs_ = w / h;
+    if (!given_.numGlyphs && orientation_ == goVertical && w > 0 && h % w == 0) numGlyphs_ = h / w;
     ResetImageBounds();
 }
 
@@ -235,8 +242,9 @@ void TAnimatedImage::ResetImageBounds() {
     }
 }
 
+// While loading Active may come later: Loaded shows the inactive frame when it stays off.
 void TAnimatedImage::UpdateInactive() {
-    if (!active_ && inactiveGlyph_ >= 0 && inactiveGlyph_ < numGlyphs_ && glyphNum_ != inactiveGlyph_) {
+    if (!active_ && !IsLoading() && inactiveGlyph_ >= 0 && inactiveGlyph_ < numGlyphs_ && glyphNum_ != inactiveGlyph_) {
         std::lock_guard guard(lock_);
         glyphNum_ = inactiveGlyph_;
     }
@@ -274,6 +282,7 @@ void TAnimatedImage::SetOpaque(bool value) {
 }
 
 void TAnimatedImage::SetTransparentColor(TColor value) {
+    if (IsLoading()) given_.transparentColor = true;
     if (value == transparentColor_) return;
     {
         std::lock_guard guard(lock_);
@@ -303,7 +312,9 @@ void TAnimatedImage::SetCenter(bool value) {
 }
 
 void TAnimatedImage::SetGlyphNum(int value) {
-    if (value == glyphNum_ || value < 0 || value >= numGlyphs_) return;
+    // While loading the frame count may come later: Loaded checks the frame.
+    if (value == glyphNum_ || value < 0 || !(value < numGlyphs_ || IsLoading())) return;
+    if (IsLoading()) given_.glyphNum = true;
     {
         std::lock_guard guard(lock_);
         glyphNum_ = value;
@@ -326,6 +337,7 @@ void TAnimatedImage::SetInactiveGlyph(int value) {
 }
 
 void TAnimatedImage::SetNumGlyphs(int value) {
+    if (IsLoading()) given_.numGlyphs = true;
     {
         std::lock_guard guard(lock_);
         numGlyphs_ = value;

@@ -151,4 +151,10 @@ private:
     bool stretch_ = true;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    // What a stored form gave while loading, which the picture's own values do not replace.
+    struct Given {
+        bool numGlyphs = false;
+        bool glyphNum = false;
+        bool transparentColor = false;
+    } given_;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Bitmap.h"
@@ -247,7 +249,10 @@ int TUxCheckListBox::CheckedIndex() const {
 }
 
 void TUxCheckListBox::SetCheckedIndex(int value) {
-    if (checkKind_ == ckRadioButtons && Count() > 0) SetState(std::max(value, 0), cbChecked);
+    const bool applies = checkKind_ == ckRadioButtons && Count() > 0;
+    // A stored form may give the checked item before the kind and the items: Loaded checks it.
+    if (!applies && IsLoading()) checkedWhenLoaded_ = value;
+    if (applies) SetState(std::max(value, 0), cbChecked);
 }
 
 void TUxCheckListBox::KeepOneChecked() {
@@ -271,6 +276,7 @@ void TUxCheckListBox::SetCheckKind(TCheckKind value) {
 
 void TUxCheckListBox::Loaded() {
     TUxCustomListBox::Loaded();
+    if (const std::optional<int> checked = std::exchange(checkedWhenLoaded_, std::nullopt)) SetCheckedIndex(*checked);
     KeepOneChecked();
 }
 

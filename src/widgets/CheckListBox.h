@@ -24,6 +24,7 @@
 //   leaves the items as they were; states read so fire no OnStateChange.
 // - Per-item operations with an index outside the list raise the list index error.
 #include <functional>
+#include <optional>
 
 #include "widgets/CheckItemsStream.h"
 #include "widgets/ListBox.h"
@@ -138,6 +139,7 @@ private:
     int cellWidth_ = 16;
     int cellHeight_ = 13;
     bool updatingStates_ = false;
+    std::optional<int> checkedWhenLoaded_;  // CheckedIndex as a stored form gave it
     bool readingItems_ = false;
     int streamVersion_ = 0;
     std::unique_ptr<TIniLink> iniLink_;

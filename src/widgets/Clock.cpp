@@ -93,8 +93,14 @@ TUxClock::~TUxClock() {
 }
 
 void TUxClock::Loaded() {
+    const bool parentFont = ParentFont();
     TPanel::Loaded();
     ResetAlarm();
+    // The font is fitted to the size once loaded; a clock on its parent's font stays on it.
+    if (AutoSize()) {
+        Realign();
+        if (parentFont && !ParentFont()) SetParentFont(true);
+    }
 }
 
 TDateTime TUxClock::GetSystemTime() {
@@ -198,7 +204,7 @@ void TUxClock::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 void TUxClock::ResizeFont(const TRect& rect) {
-    if (resizingFont_) return;
+    if (resizingFont_ || IsLoading()) return;
     TCanvas measure;
     measure.Font()->Assign(Font());
     measure.Font()->SetHeight(-1000);

@@ -382,10 +382,16 @@ void TCustomComboEdit::BoundsChanged(const TRect& old) {
 // Bounds set while a window is being built are laid out once it is complete.
 void TCustomComboEdit::Loaded() {
     TCustomMaskEdit::Loaded();
+    widthGiven_ = false;
     UpdateBtnBounds();
 }
 
 void TCustomComboEdit::SetButtonWidth(int Value) {
+    if (IsLoading()) widthGiven_ = true;
+    ResizeButton(Value);
+}
+
+void TCustomComboEdit::ResizeButton(int Value) {
     if (Value == button_->Width()) return;
     buttonPanel_->SetVisible(Value > 1);
     if (Value >= ClientWidth() && !IsLoading()) return;
@@ -444,10 +450,12 @@ void TCustomComboEdit::SetGlyphKind(TGlyphKind Value) {
     glyphKind_ = Value;
     if (Value == gkCustom && IsLoading()) button_->SetGlyph(nullptr);
     RecreateGlyph();
+    // A width a stored form gave while loading is kept whatever the order of the two.
+    if (widthGiven_) return;
     if (Value == gkDefault && !button_->Glyph()->Empty()) {
-        SetButtonWidth(std::max(button_->Glyph()->Width() / button_->NumGlyphs() + 6, button_->Width()));
+        ResizeButton(std::max(button_->Glyph()->Width() / button_->NumGlyphs() + 6, button_->Width()));
     } else if (Value == gkDropDown) {
-        SetButtonWidth(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        ResizeButton(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
 }
 

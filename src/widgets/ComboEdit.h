@@ -171,6 +171,8 @@ private:
     friend class TEditButton;
     void EditButtonClick(TObject* Sender);
     void ApplyReadOnly();
+    // The button's width (what ButtonWidth and a glyph kind set).
+    void ResizeButton(int Value);
 
     TWinControl* buttonPanel_ = nullptr;
     TEditButton* button_ = nullptr;
@@ -180,6 +182,7 @@ private:
     bool popupVisible_ = false;
     TPopupAlign popupAlign_ = epaRight;
     TGlyphKind glyphKind_ = gkCustom;
+    bool widthGiven_ = false;  // ButtonWidth was set while loading
     TPopupWindow* popup_ = nullptr;
     std::unique_ptr<QObject> cancelWatch_;
     std::unique_ptr<QObject> ownPainting_;

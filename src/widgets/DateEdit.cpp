@@ -131,6 +131,9 @@ TDateTime TCustomDateEdit::GetDate() {
 }
 
 void TCustomDateEdit::SetDate(TDateTime Value) {
+    // A stored form gives the date beside the text it was read from: the date the text
+    // already stands for leaves the text as it is (an empty text with DefaultToday).
+    if (IsLoading() && Value == GetDate()) return;
     if (!ValidDate(Value) || Value == NullDate) Value = defaultToday_ ? Today() : NullDate;
     const TDateTime old = GetDate();
     SetText(Value == NullDate ? AnsiString() : FormatDateTime(dateFormat_, Value));

@@ -196,7 +196,11 @@ void TFilenameEdit::SetDialogOptions(TOpenOptions Value) {
 }
 
 void TFilenameEdit::SetFileName(const AnsiString& Value) {
-    if (!Value.IsEmpty() && !ux::ValidFileName(FileNamePart(Value)))
+    // A stored form gives the name beside the text it was read from: the name the text
+    // already holds leaves the text (and its parameters) as it is. A stored name is one
+    // the edit held, which its dialog may have given (with brackets too).
+    if (IsLoading() && Value == FileName()) return;
+    if (!IsLoading() && !Value.IsEmpty() && !ux::ValidFileName(FileNamePart(Value)))
         throw EComboEditError(AnsiString::Format(SInvalidFileName, Value.c_str()));
     SetText(QuotedFileName(Value));
     ClearFileList();

@@ -71,7 +71,8 @@ public:
     void SetDialogKind(TFileDialogKind Value);
     AnsiString FileName() { return FileNamePart(Text()); }
     // Raises EComboEditError ("Invalid file name - <name>") and keeps the text for a
-    // name that is no valid file name.
+    // name that is no valid file name, except while loading: a stored name is one the
+    // edit held, which its dialog may have given.
     void SetFileName(const AnsiString& Value);
     const AnsiString& DefaultExt() const { return dialog_->DefaultExt(); }
     void SetDefaultExt(const TFileExt& Value) { dialog_->SetDefaultExt(Value); }

@@ -269,6 +269,12 @@ void TUxSpeedButton::SetWordWrap(bool Value) {
 }
 
 void TUxSpeedButton::SetDown(bool Value) {
+    // A stored form may give Down before GroupIndex: taken as given while loading, and
+    // Loaded puts a button of no group up.
+    if (groupIndex_ == 0 && IsLoading()) {
+        TakeDown(Value);
+        return;
+    }
     if (groupIndex_ == 0) Value = false;
     if (Value == down_) return;
     if (down_ && !allowAllUp_) return;
@@ -281,6 +287,12 @@ void TUxSpeedButton::SetDown(bool Value) {
     }
     Repaint();
     if (Value) UpdateExclusive();
+    Invalidate();
+}
+
+void TUxSpeedButton::TakeDown(bool Value) {
+    down_ = Value;
+    state_ = Value ? rbsExclusive : rbsUp;
     Invalidate();
 }
 
@@ -332,6 +344,7 @@ void TUxSpeedButton::MakeStateImage() {
 
 void TUxSpeedButton::Loaded() {
     TGraphicControl::Loaded();
+    if (down_ && groupIndex_ == 0) TakeDown(false);  // only a button of a group stays down
     MakeStateImage();
 }
 

@@ -138,6 +138,8 @@ private:
     TPoint GetDropDownMenuPos() const;
     bool CheckMenuDropDown(TPoint Pos, bool Manual);
     void GlyphChanged();
+    // Down as given, without the rules of the group (while loading).
+    void TakeDown(bool Value);
 
     std::unique_ptr<TUxButtonGlyph> glyph_;
     std::unique_ptr<TBitmap> drawImage_;

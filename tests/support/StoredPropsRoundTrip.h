@@ -70,6 +70,10 @@ protected:
     }
     // A key of the form's section as the ini file holds it ("" when missing).
     AnsiString Stored(const AnsiString& key) { return TIniFile(IniName(kIni)).ReadString("TForm", key, ""); }
+    // Writes a key of a section of the ini file (as another program or a hand would).
+    void Store(const AnsiString& section, const AnsiString& key, const AnsiString& value) {
+        TIniFile(IniName(kIni)).WriteString(section, key, value);
+    }
     // The whole text of an ini file of the scratch folder.
     std::string FileText(const char* file) const {
         std::ifstream in(folder_ / file);

@@ -333,8 +333,13 @@ int TCustomListBox::IntegralHeightFor(int height) const {
 }
 
 void TCustomListBox::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (integralHeight_) AHeight = IntegralHeightFor(AHeight);
+    if (integralHeight_ && !IsLoading()) AHeight = IntegralHeightFor(AHeight);
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TCustomListBox::Loaded() {
+    TWinControl::Loaded();
+    if (integralHeight_) SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TCustomListBox::SetIntegralHeight(bool value) {

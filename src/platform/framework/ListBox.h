@@ -74,7 +74,9 @@ public:
     // The tab stop in pixels (0 while TabWidth is 0).
     int TabStopPixels() const;
 
+    // While loading the height is taken as given; it shrinks (IntegralHeight) once loaded.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Loaded() override;
 
     // The Qt list (for the framework and for tests that drive it).
     QListWidget* ListWidget() const;

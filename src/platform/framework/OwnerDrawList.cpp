@@ -71,8 +71,13 @@ void TOwnerDrawList::SetListStyle(const TListWindowStyle& style) {
 }
 
 void TOwnerDrawList::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    if (style_.integralHeight && !style_.ownerDrawVariable) AHeight = IntegralHeightFor(AHeight);
+    if (style_.integralHeight && !style_.ownerDrawVariable && !IsLoading()) AHeight = IntegralHeightFor(AHeight);
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TOwnerDrawList::Loaded() {
+    TCustomControl::Loaded();
+    SnapHeight();
 }
 
 int TOwnerDrawList::IntegralHeightFor(int height) const {

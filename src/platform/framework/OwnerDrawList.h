@@ -110,8 +110,10 @@ public:
 
     // With the integral-height style (and one height for all items), a height that
     // would show an item in part shrinks to the last whole item; a box lower than one
-    // item keeps its height.
+    // item keeps its height. While loading the height is taken as given and shrinks
+    // once loaded, when the item height and style are settled.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Loaded() override;
 
     // Draws a text at (x, y) with the tab stop when the style uses tab stops.
     void DrawListText(TCanvas* canvas, int x, int y, const AnsiString& text) const;

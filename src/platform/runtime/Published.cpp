@@ -359,6 +359,19 @@ const TClassInfo* GetClass(const AnsiString& ClassName) {
     return nullptr;
 }
 
+std::vector<const TClassInfo*> GetClasses() {
+    PublishPending();
+    Register& r = TheRegister();
+    std::vector<const TClassInfo*> classes;
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        for (const auto& [_, info] : r.classes) classes.push_back(info.get());
+    }
+    std::sort(classes.begin(), classes.end(),
+              [](const TClassInfo* a, const TClassInfo* b) { return CompareText(a->Name, b->Name) < 0; });
+    return classes;
+}
+
 const TClassInfo* FindClass(const AnsiString& ClassName) {
     const TClassInfo* info = GetClass(ClassName);
     if (info == nullptr) throw EClassNotFound("Class " + ClassName + " not found");

@@ -164,6 +164,8 @@ void SetPropValue(TObject* Instance, const AnsiString& PropName, const Variant& 
 
 // The published class of that name (without regard to case), null when none.
 const TClassInfo* GetClass(const AnsiString& ClassName);
+// Every published class of the program's libraries, sorted by name.
+std::vector<const TClassInfo*> GetClasses();
 // As GetClass, but EClassNotFound when there is none.
 class EClassNotFound : public Exception {
 public:

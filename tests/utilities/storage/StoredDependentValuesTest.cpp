@@ -198,6 +198,30 @@ TEST_F(StoredDependentValues, ALineNamingNoPublishedPropertyIsPassedOver) {
     EXPECT_EQ(Named<TGvAngularMeter>(fresh.get(), "Meter")->Position(), 60);
 }
 
+// A control on its parent's font and colour stays on them, in either order of the
+// lines, though the parent's font and colour changed since the save.
+TEST_F(StoredDependentValues, AControlOnItsParentsFontFollowsTheParentItIsRestoredOn) {
+    const std::vector<std::string> lines = {"Spin.Font", "Spin.ParentFont", "Spin.Color", "Spin.ParentColor"};
+    auto first = MakeForm([](TForm* f) { PutOn<TUxSpinEdit>(f, "Spin")->SetParentColor(true); });
+    Save(first.get(), lines);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "lines reversed" : "lines in list order");
+        auto fresh = MakeForm([](TForm* f) {
+            f->Font()->SetSize(14);
+            f->SetColor(0x00336699);
+            PutOn<TUxSpinEdit>(f, "Spin");
+        });
+        std::vector<std::string> order = lines;
+        if (reversed) std::reverse(order.begin(), order.end());
+        Restore(fresh.get(), order);
+        auto* spin = Named<TUxSpinEdit>(fresh.get(), "Spin");
+        EXPECT_TRUE(spin->ParentFont());
+        EXPECT_EQ(spin->Font()->Size(), 14);
+        EXPECT_TRUE(spin->ParentColor());
+        EXPECT_EQ(spin->Color(), 0x00336699);
+    }
+}
+
 // A chart, a gauge and an editor restored from their whole published lists, in
 // list order and reversed: every value comes back.
 TEST_F(StoredDependentValues, WholePublishedListsComeBackInEitherOrder) {

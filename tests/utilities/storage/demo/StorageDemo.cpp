@@ -1,5 +1,5 @@
 // A settings window that remembers itself: its place, size and state, the texts of
-// its edit and memo, its check box and a count of starts, in an ini file (or, with
+// its edit and memo, its check box, its number edit and a count of starts, in an ini file (or, with
 // --registry, under a key of the registry stand-in). Its buttons copy a file with
 // the progress bar, copy it with the file operator (into "<file>.copies", with the
 // operator's progress window) and ask for a folder.
@@ -7,6 +7,7 @@
 //     utilities_storage_demo [--registry] [settings file or key] [file to copy]
 #include <cstring>
 
+#include "gauges/GvEdits.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -61,6 +62,13 @@ public:
         brakeCheck_->SetParent(this);
         brakeCheck_->SetBounds(130, 136, 200, 22);
         brakeCheck_->SetCaption("Brake enabled");
+        auto* speed = new TGvNumEdit(this);
+        speed->SetName("SpeedEdit");
+        speed->SetParent(this);
+        speed->SetBounds(340, 134, 80, 24);
+        speed->SetMaxValue(300);
+        speed->SetDecimals(1);
+        speed->SetHint("Test speed (km/h)");
         starts_ = label(168, "");
         starts_->SetWidth(400);
         auto* copy = new TButton(this);
@@ -97,6 +105,7 @@ public:
         storage_->StoredProps()->Add("NameEdit.Text");
         storage_->StoredProps()->Add("NotesMemo.Lines");
         storage_->StoredProps()->Add("BrakeCheck.Checked");
+        storage_->StoredProps()->Add("SpeedEdit.Value");
         storage_->SetStoredValue("Starts", 0);
         storage_->StoredValues()->Items(0)->SetKeyString("bench");
         storage_->OnRestorePlacement = [this](TObject*) { Restored(); };
