@@ -27,6 +27,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/SlotTexts.h"
+#include "zip/ZipArchiver.h"
 
 namespace testfiles {
 namespace {
@@ -367,9 +368,13 @@ TEST_F(TestFileSave, EnabledBrakeIsReleased) {
     ports::Disconnect();
 }
 
-// When the archive cannot be written the test stays in memory, the operator is told,
-// and the record is kept on disk; a file that was there stays as it was.
+// When the archive cannot be written the test stays in memory, the operator is told
+// in one box, and the record is kept on disk; a file that was there stays as it was.
+// The zip component's own reports go into that box (none of its own), and its handler
+// still hears them.
 TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
+    int reported = 0;
+    c.ZipArchiver1->OnMessage = [&reported](TObject*, int, AnsiString) { ++reported; };
     PutRollerTestInSlotZero();
     copy_header_texts();
     const std::vector<unsigned char> slot = SlotBytes(0);
@@ -396,7 +401,9 @@ TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
         EXPECT_EQ(ziptest::ReadFile(kept).size(), golden::kZ8pSize);
         EXPECT_TRUE(SlotBytes(0) == slot);
         ziptest::fs::remove_all(ziptest::fs::path(kept).parent_path());
+        EXPECT_FALSE(c.ZipArchiver1->Unattended()) << "the component shows its boxes to others again";
     }
+    EXPECT_GT(reported, 0);
     EXPECT_FALSE(ziptest::Exists(FilePath("missing")));
     EXPECT_EQ(ziptest::ReadFile(FilePath("notes.z8p")), "the operator's notes, not an archive");
 }
