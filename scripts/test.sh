@@ -46,8 +46,9 @@ build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=
 # pastes what the program copied and copies for it), boxes and modal windows as the
 # window system stacks and destroys them, the lock keys as the display shows them,
 # drawing over the whole screen read back from the display, the tray icon docked in a
-# stand-in system tray, and the screen's pixels per inch (the desktop's Xft.dpi, else
-# the server's own figure) with what scales by them. The screen is one of 96 pixels per
+# stand-in system tray, the screen's pixels per inch (the desktop's Xft.dpi, else
+# the server's own figure) with what scales by them, and the operator's program driven
+# by real clicks and keys (its questions, boxes and pages as the screen shows them). The screen is one of 96 pixels per
 # inch; the resolution's tests run once more on one of 144.
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
@@ -55,7 +56,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/images_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/utilities_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/utilities_storage_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/widgets_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
+  "$1/widgets_tests" --gtest_filter="*OnTheXServer*" &&
+  "$1/app_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 144" env QT_QPA_PLATFORM=xcb sh -c '
   filter="*PixelsPerInch*OnTheXServer*:*OnTheXServer*PixelsPerInch*"
   "$1/framework_tests" --gtest_filter="$filter" &&
