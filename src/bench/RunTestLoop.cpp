@@ -155,7 +155,7 @@ bool CheckMayClearRuns(const MainTestSettings& settings) {
     const char* check = settings.mode == 3 ? "Check A/D Channels" : settings.revCounterCheck ? "Rev. Counter check" : nullptr;
     if (check == nullptr) return true;  // a test asks "Start new test" itself
     return AgreedToDiscardRuns(main_runs_unsaved,
-                               AnsiString("The ") + check + " clears the runs recorded and not saved.\n"
+                               AnsiString("\"") + check + "\" clears the runs recorded and not saved.\n"
                                    "Discard them and start the check?",
                                check);
 }
