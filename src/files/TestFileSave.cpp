@@ -6,7 +6,9 @@
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
 #include "files/TestFileNames.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/ControlValues.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/runtime/SysFiles.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
@@ -65,6 +67,15 @@ bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout l
     return true;
 }
 
+// The dialog asks before the file it names is replaced. A name cut at its extension
+// or given one is another file, whose test the save would replace unasked: that one
+// is asked here, and No (the default) keeps it.
+bool MayReplace(const AnsiString& chosen, const AnsiString& archive) {
+    if (archive == chosen || !FileExists(archive)) return true;
+    return Application->MessageBox(archive + " already exists.\nReplace the test it holds?", "Save test file",
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace
 
 void copy_header_texts() {
@@ -84,7 +95,7 @@ void save_testfile() {
     if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
         c.savedialog1->SetInitialDir(ExtractFilePath(archive));
-        if (!SaveSlotZero(c, archive, layout, weather)) return;
+        if (MayReplace(c.savedialog1->FileName(), archive) && !SaveSlotZero(c, archive, layout, weather)) return;
     }
     RefreshFileLists(c);
 }
