@@ -152,7 +152,9 @@ void SetUpBrake(const MainTestSettings& settings) {
 // The checks of the analog channels and of the rev counter clear slot 0 as a test
 // does, but record nothing: runs not saved are lost only when the operator agrees.
 bool CheckMayClearRuns(const MainTestSettings& settings) {
-    const char* check = settings.mode == 3 ? "Check A/D Channels" : settings.revCounterCheck ? "Rev. Counter check" : nullptr;
+    const char* check = settings.mode == 3           ? "Check A/D Channels"
+                        : settings.revCounterCheck ? "Rev. Counter check"
+                                                   : nullptr;
     if (check == nullptr) return true;  // a test asks "Start new test" itself
     return AgreedToDiscardRuns(main_runs_unsaved,
                                AnsiString("\"") + check + "\" clears the runs recorded and not saved.\n"

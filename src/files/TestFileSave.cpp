@@ -1,14 +1,13 @@
 #include "files/TestFileSave.h"
 
 #include "bench/CardPorts.h"
+#include "bench/UnsavedRuns.h"
 #include "files/MainSettingsFile.h"
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
 #include "files/TestFileNames.h"
-#include "platform/framework/Application.h"
 #include "platform/framework/ControlValues.h"
-#include "platform/framework/Dialogs.h"
 #include "platform/runtime/SysFiles.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
@@ -71,9 +70,8 @@ bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout l
 // or given one is another file, whose test the save would replace unasked: that one
 // is asked here, and No (the default) keeps it.
 bool MayReplace(const AnsiString& chosen, const AnsiString& archive) {
-    if (archive == chosen || !FileExists(archive)) return true;
-    return Application->MessageBox(archive + " already exists.\nReplace the test it holds?", "Save test file",
-                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    return archive == chosen || !FileExists(archive) ||
+           bench::AgreedToDiscardRuns(true, archive + " already exists.\nReplace the test it holds?", "Save test file");
 }
 
 }  // namespace
