@@ -48,10 +48,11 @@ build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=
 # and modal windows as the window system stacks and destroys them, the lock keys as the
 # display shows them, drawing over the whole screen read back from the display, MDI
 # children tiled and cascaded as the screen shows them, the tray icon docked in a
-# stand-in system tray and in trayer (killed and started again), and the screen's pixels
-# per inch (the desktop's Xft.dpi, else the server's own figure) with what scales by
-# them. The screen is one of 96 pixels per inch; the resolution's tests run once more on
-# one of 144.
+# stand-in system tray and in trayer (killed and started again), the screen's pixels per
+# inch (the desktop's Xft.dpi, else the server's own figure) with what scales by them,
+# and the operator's program driven by real clicks and keys (its questions, boxes and
+# pages as the screen shows them). The screen is one of 96 pixels per inch; the
+# resolution's tests run once more on one of 144.
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
   "$1/gauges_tests" --gtest_filter="*OnTheXServer*" &&
@@ -60,7 +61,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" env QT_QPA_PLATFORM=xcb sh -c '
   "$1/utilities_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/utilities_storage_tests" --gtest_filter="*OnTheXServer*" &&
   "$1/widgets_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/widgets_lists_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
+  "$1/widgets_lists_tests" --gtest_filter="*OnTheXServer*" &&
+  "$1/app_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 144" env QT_QPA_PLATFORM=xcb sh -c '
   filter="*PixelsPerInch*OnTheXServer*:*OnTheXServer*PixelsPerInch*"
   "$1/framework_tests" --gtest_filter="$filter" &&

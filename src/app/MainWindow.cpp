@@ -8,6 +8,7 @@
 #include "bench/DelayCalibration.h"
 #include "bench/DisplaySetupWindow.h"
 #include "bench/NeedleTables.h"
+#include "bench/UnsavedRuns.h"
 #include "bench/VersionDetection.h"
 #include "bench/WeatherCorrection.h"
 #include "evaluation/AnalogDisplay.h"
@@ -241,9 +242,18 @@ void TForm1::FormCreate(TObject*) {
     read_lookup_file();
 }
 
-// The window always closes; the buffers and the card go with it. The brake output
-// is left as it is.
-void TForm1::FormCloseQuery(TObject*, bool&) {
+// With runs recorded and not saved, every close of the program asks whether to lose
+// them, and No keeps the program open with its runs. A window that closes takes the
+// buffers and the card with it; the brake output is left as it is.
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+    const AnsiString question =
+        AnsiString(closeHeldDuringTest_ ? "The program was asked to close during the test.\n" : "") +
+        "Quit and discard the runs recorded and not saved?";
+    closeHeldDuringTest_ = false;
+    if (!bench::AgreedToDiscardRuns(bench::AnyRunsUnsaved(), question, "Quit")) {
+        CanClose = false;
+        return;
+    }
     state::ReleaseSharedBuffers();
     if (use_driver_toolkit == 1) {
         card_close(card_handle);

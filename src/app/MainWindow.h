@@ -170,12 +170,13 @@ private:
     // its live screen, then the remarks page.
     void RunBrakeTest(int mode);
     // A close of any of the program's windows asked for while a test or check ran was
-    // held until its end; it is the close of the program. With runs recorded and not
-    // saved, the operator says once whether to quit and lose them; else it quits.
+    // held until its end; it is the close of the program, asked as every close is.
     void AskCloseHeldDuringTest();
 
     app::ControlFactory make_{this};
     bool remainingPagesBuilt_ = false;
+    // The close under way was asked for during a test (its question says so).
+    bool closeHeldDuringTest_ = false;
     // What the start-up showed in the controls, for the pages built after it.
     std::optional<AnsiString> accessPathText_;
     std::optional<files::ShownMainSettings> startUpSettings_;

@@ -198,12 +198,16 @@ void TForm1::maxhp_spinChange(TObject*) {
 }
 void TForm1::minhp_spinChange(TObject*) { TakeAxisSpin(*this, minhp_spin, nullptr, graph_hp_min, starthpedit); }
 
+// The axis edits' labels name the units the page shows.
 void TForm1::grafside1Enter(TObject*) {
     const bool kw = kwflagbox->Checked();
     show_power_kw = kw ? 1 : 0;
     maxhp_label->SetCaption(kw ? "Max. Kw" : "Max. Hp");
     minhp_label->SetCaption(kw ? "Min. Kw" : "Min. Hp");
-    speed_in_mph = mphflagbox->Checked() ? 1 : 0;
+    const bool mph = mphflagbox->Checked();
+    speed_in_mph = mph ? 1 : 0;
+    maxkmt_label->SetCaption(mph ? "Max. Mph" : "Max. Kph");
+    minkmt_label->SetCaption(mph ? "Min. Mph" : "Min. Kph");
 }
 
 void TForm1::showall_redbuttonClick(TObject*) {

@@ -68,8 +68,8 @@ void TForm1::BuildGraphsPage() {
         int value, minimum, maximum, increment;
     };
     const Axis axes[] = {
-        {&maxkmt_spin, "maxkmt_spin", "Max. Kph", nullptr, &endkmhedit, "endkmhedit", 300, 50, 400, 10},
-        {&minkmt_spin, "minkmt_spin", "Min. Kph", nullptr, &startkmhedit, "startkmhedit", 0, 0, 390, 10},
+        {&maxkmt_spin, "maxkmt_spin", "Max. Kph", "maxkmt_label", &endkmhedit, "endkmhedit", 300, 50, 400, 10},
+        {&minkmt_spin, "minkmt_spin", "Min. Kph", "minkmt_label", &startkmhedit, "startkmhedit", 0, 0, 390, 10},
         {&maxhp_spin, "maxhp_spin", "Max. Hp", "maxhp_label", &endhpedit, "endhpedit", 150, 0, 1000, 10},
         {&minhp_spin, "minhp_spin", "Min. Hp", "minhp_label", &starthpedit, "starthpedit", 0, 0, 990, 10},
         {&maxrpm_spin, "maxrpm_spin", "Max. Rpm", nullptr, &endrpmedit, "endrpmedit", 15000, 3000, 20000, 500},
@@ -78,8 +78,8 @@ void TForm1::BuildGraphsPage() {
     for (int k = 0; k < 6; ++k) {
         const int top = 222 + k * 38;
         TLabel* label = make_.Label(settings, axes[k].caption, 4, top, axes[k].labelName);
-        if (k == 2) maxhp_label = label;
-        if (k == 3) minhp_label = label;
+        TLabel** named[] = {&maxkmt_label, &minkmt_label, &maxhp_label, &minhp_label};
+        if (k < 4) *named[k] = label;
         *axes[k].spin = make_.Spin(settings, axes[k].spinName, axes[k].value, axes[k].minimum, axes[k].maximum,
                                    axes[k].increment, 2, top + 14, 76);
         *axes[k].edit = make_.Edit(settings, axes[k].editName, IntToStr(axes[k].value).c_str(), 82, top + 14, 64);

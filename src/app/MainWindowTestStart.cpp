@@ -19,10 +19,6 @@ namespace {
 
 // The brake output that follows a main test: the whole percentage of "% Decelleration
 // Brake" x 4095 / 100 in whole numbers, held to the output's range.
-constexpr const char* kQuitDuringTestText =
-    "The program was asked to close during the test.\nQuit and discard the runs recorded and not saved?";
-constexpr const char* kQuitDuringTestCaption = "Quit";
-
 unsigned BrakeAfterTest(const AnsiString& text) {
     const std::int64_t output = std::int64_t{state::LeadingInt(text)} * 4095 / 100;
     return static_cast<unsigned>(std::clamp<std::int64_t>(output, 0, 4095));
@@ -87,11 +83,9 @@ void TForm1::RunMainTestAndConclude() {
 // and covers the main window's title bar): whichever window it was, the program closes.
 void TForm1::AskCloseHeldDuringTest() {
     if (!fw::TakeHeldCloses()) return;
-    const bool unsaved = main_runs_unsaved || brake_run_unsaved;
-    if (unsaved &&
-        Application->MessageBox(kQuitDuringTestText, kQuitDuringTestCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+    closeHeldDuringTest_ = true;
     Close();
+    closeHeldDuringTest_ = false;
 }
 
 void TForm1::starttest_buttonClick(TObject*) {

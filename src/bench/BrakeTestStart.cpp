@@ -6,6 +6,7 @@
 #include "bench/BrakeTestScreen.h"
 #include "bench/CardPorts.h"
 #include "bench/RunTestLoop.h"
+#include "bench/UnsavedRuns.h"
 #include "gauges/GvAngularMeter.h"
 #include "gauges/GvLevelBar.h"
 #include "platform/framework/Application.h"
@@ -150,7 +151,9 @@ bool start_brake_test() {
     ShowWidgets(screen, false);
     paint_eddy_background();
     screen.Image13->SetVisible(true);
-    const int answer = Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION);
+    // The test clears the run of the one before: Return keeps one not saved.
+    const int answer = Application->MessageBox("Start new test", "Test",
+                                               MB_OKCANCEL | MB_ICONQUESTION | DefaultButtonKeeping(brake_run_unsaved));
     // A test the operator declines keeps the last run.
     if (answer != IDOK) return false;
     ClearBrakeRunArrays();

@@ -8,6 +8,7 @@
 #include "bench/MainTestRules.h"
 #include "bench/MainTestScreen.h"
 #include "bench/TestSettings.h"
+#include "bench/UnsavedRuns.h"
 #include "gauges/GvAngularMeter.h"
 #include "gauges/GvLevelBar.h"
 #include "platform/framework/Application.h"
@@ -133,7 +134,9 @@ void SetGaugeRanges(TForm12& screen, std::int32_t redline) {
 
 bool AskStartNewTest(TForm12& screen) {
     ShowFullScreen(screen, screen.Image13);
-    const int answer = Application->MessageBox("Start new test", "Test", MB_OKCANCEL | MB_ICONQUESTION);
+    // A new test clears the runs of the one before: Return keeps those not saved.
+    const int answer = Application->MessageBox("Start new test", "Test",
+                                               MB_OKCANCEL | MB_ICONQUESTION | DefaultButtonKeeping(main_runs_unsaved));
     if (answer != IDOK) return false;
     if (screen.Image13 != nullptr) screen.Image13->SetVisible(false);
     return true;
@@ -144,6 +147,19 @@ void SetUpBrake(const MainTestSettings& settings) {
     if (!settings.brakeEnabled) return;
     main_holdn_go_rpm = settings.holdnGoRpm;
     dac_write(settings.brakeDecelOutput);
+}
+
+// The checks of the analog channels and of the rev counter clear slot 0 as a test
+// does, but record nothing: runs not saved are lost only when the operator agrees.
+bool CheckMayClearRuns(const MainTestSettings& settings) {
+    const char* check = settings.mode == 3           ? "Check A/D Channels"
+                        : settings.revCounterCheck ? "Rev. Counter check"
+                                                   : nullptr;
+    if (check == nullptr) return true;  // a test asks "Start new test" itself
+    return AgreedToDiscardRuns(main_runs_unsaved,
+                               AnsiString("\"") + check + "\" clears the runs recorded and not saved.\n"
+                                   "Discard them and start the check?",
+                               check);
 }
 
 // Makes the bench safe after an error: the brake output 0, whatever else failed.
@@ -272,7 +288,9 @@ bool AnnounceOrRefuse(const ports::TestAnnouncement& test) {
 }
 
 ScreenTestOutcome RunMainTestOnScreen() {
-    if (!AnnounceOrRefuse(MainTestAnnouncement(GatherMainTestSettings()))) return ScreenTestOutcome::Refused;
+    const MainTestSettings settings = GatherMainTestSettings();
+    if (!CheckMayClearRuns(settings)) return ScreenTestOutcome::Cancelled;
+    if (!AnnounceOrRefuse(MainTestAnnouncement(settings))) return ScreenTestOutcome::Refused;
     TForm12* screen = state::Window(Form12);
     screen->Show();
     MainTestOutcome outcome = MainTestOutcome::Cancelled;

@@ -23,11 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // The component's settings this code changes, given back at the end, and the last
-// message it reported meanwhile (its own handler still gets every message).
+// message it reported meanwhile (its own handler still gets every message). The
+// component shows no box of its own meanwhile: what it reports becomes part of the
+// one message the save or the load shows.
 class ZipSession {
 public:
     explicit ZipSession(TZipArchiver& zip)
-        : zip_(zip), rootDir_(zip.RootDir()), extractDir_(zip.ExtrBaseDir()), onMessage_(zip.OnMessage) {
+        : zip_(zip),
+          rootDir_(zip.RootDir()),
+          extractDir_(zip.ExtrBaseDir()),
+          onMessage_(zip.OnMessage),
+          unattended_(zip.Unattended()) {
+        zip.SetUnattended(true);
         zip.OnMessage = [this](TObject* Sender, int ErrCode, AnsiString Message) {
             lastMessage_ = Message;
             if (onMessage_) onMessage_(Sender, ErrCode, Message);
@@ -42,6 +49,7 @@ public:
         zip_.SetRootDir(rootDir_);
         zip_.SetExtrBaseDir(extractDir_);
         zip_.OnMessage = onMessage_;
+        zip_.SetUnattended(unattended_);
     }
     ZipSession(const ZipSession&) = delete;
     ZipSession& operator=(const ZipSession&) = delete;
@@ -54,6 +62,7 @@ private:
     AnsiString rootDir_;
     AnsiString extractDir_;
     TZipMessageEvent onMessage_;
+    bool unattended_;
     AnsiString lastMessage_;
 };
 
@@ -104,11 +113,12 @@ PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const s
         zip.SetFileName(archive);
         zip.Add();
         const int added = zip.SuccessCnt();
+        const AnsiString addReport = session.Reason("the zip component added nothing");
         zip.SetFileName(archive);  // the directory as it now is on disk
         const ZipDirEntry* entry = FindMember(zip);
         const std::uint32_t crc = zipfmt::Crc32(0, member.data(), member.size());
         if (added != 1) {
-            outcome.reason = session.Reason("the zip component added nothing");
+            outcome.reason = addReport;
         } else if (entry == nullptr) {
             outcome.reason = NameOf(archive) + " does not list the test record after packing";
         } else if (entry->UncompressedSize != member.size() || entry->CRC32 != crc) {

@@ -1,6 +1,7 @@
 #include "files/TestFileSave.h"
 
 #include "bench/CardPorts.h"
+#include "bench/UnsavedRuns.h"
 #include "files/MainSettingsFile.h"
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
@@ -65,6 +66,14 @@ bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout l
     return true;
 }
 
+// The dialog asks before the file it names is replaced. A name cut at its extension
+// or given one is another file, whose test the save would replace unasked: that one
+// is asked here, and No (the default) keeps it.
+bool MayReplace(const AnsiString& chosen, const AnsiString& archive) {
+    return archive == chosen || !FileExists(archive) ||
+           bench::AgreedToDiscardRuns(true, archive + " already exists.\nReplace the test it holds?", "Save test file");
+}
+
 }  // namespace
 
 void copy_header_texts() {
@@ -84,7 +93,7 @@ void save_testfile() {
     if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
         c.savedialog1->SetInitialDir(ExtractFilePath(archive));
-        if (!SaveSlotZero(c, archive, layout, weather)) return;
+        if (MayReplace(c.savedialog1->FileName(), archive) && !SaveSlotZero(c, archive, layout, weather)) return;
     }
     RefreshFileLists(c);
 }

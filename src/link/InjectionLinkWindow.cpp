@@ -39,6 +39,8 @@ constexpr const char* kFileErrorCaption = "File error";
 constexpr const char* kLinkCaption = "Injection link";
 constexpr int kCellWidth = 44;
 constexpr int kCellHeight = 20;
+// What fuel_grid shows in each column of a run whose lambda channel was not recorded.
+constexpr const char* kNoLambdaCell = "no ch1";
 constexpr int kGridLeft = 56;
 constexpr int kGridWidth = 912;
 constexpr int kOffsetStep = 50;
@@ -402,13 +404,18 @@ void fill_link_run_row(std::int32_t run, std::int32_t offset) {
     if (form == nullptr || run < 0 || run >= kLinkRuns) return;
     injection::RunRow& row = form->runRows[static_cast<std::size_t>(run)];
     row = {};
+    bool lacksLambda = false;
     if (form->fuelMap) {
-        if (const auto data = SlotRun(run))
+        if (const auto data = SlotRun(run)) {
+            lacksLambda = injection::LacksLambda(*data);
             row = injection::LinkRunRow(*data, *form->fuelMap, offset, form->high_link_smooth->Checked(), Lambda());
+        }
     }
+    // A run without lambda readings says so in every column instead of an A/F.
     for (int c = 0; c < kGridColumns; ++c) {
         const auto& afr = row[static_cast<std::size_t>(c)];
-        form->fuel_grid->SetCells(c, run, afr ? FloatToStr(*afr) : AnsiString("-"));
+        const AnsiString text = lacksLambda ? AnsiString(kNoLambdaCell) : afr ? FloatToStr(*afr) : AnsiString("-");
+        form->fuel_grid->SetCells(c, run, text);
     }
 }
 
@@ -469,11 +476,32 @@ bool fill_link_grid_calc(std::int32_t run) {
     return true;
 }
 
+namespace {
+
+// A correction needs the lambda readings of every run it uses: a run without them is
+// named and the map stays as it is.
+bool ChosenRunsHoldLambda(const TForm15& form) {
+    for (int r = 0; r < kLinkRuns; ++r) {
+        if (!form.userundata[r]->Checked()) continue;
+        const auto data = SlotRun(r);
+        if (!data || !injection::LacksLambda(*data)) continue;
+        Application->MessageBox(Format("Run %d holds no lambda readings: analog channel 1 (the wide-band lambda "
+                                       "sensor) was not recorded in it. The map was not changed.",
+                                       r + 1),
+                                kLinkCaption, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TForm15::calc_tableClick(TObject*) {
     if (!fuelMap) {
         Application->MessageBox("There is no map to correct: open a map file first.", kLinkCaption, MB_OK);
         return;
     }
+    if (!ChosenRunsHoldLambda(*this)) return;
     for (int r = 0; r < kLinkRuns; ++r)
         if (userundata[r]->Checked() && !fill_link_grid_calc(r)) return;
     update_graphClick(this);

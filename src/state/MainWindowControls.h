@@ -160,6 +160,8 @@ struct TForm1Controls {
     TUxSpinEdit* minhp_spin = nullptr;
     TLabel* maxhp_label = nullptr;
     TLabel* minhp_label = nullptr;
+    TLabel* maxkmt_label = nullptr;
+    TLabel* minkmt_label = nullptr;
     TEdit* startkmhedit = nullptr;
     TEdit* endkmhedit = nullptr;
     TEdit* starthpedit = nullptr;

@@ -253,8 +253,18 @@ TEST_F(GraphHandlers, PageOptionsAndAllRuns) {
     Form1->PageControl1->SetActivePage(Form1->grafside1);
     EXPECT_EQ(Form1->maxhp_label->Caption(), AnsiString("Max. Kw"));
     EXPECT_EQ(Form1->minhp_label->Caption(), AnsiString("Min. Kw"));
+    EXPECT_EQ(Form1->maxkmt_label->Caption(), AnsiString("Max. Mph"));
+    EXPECT_EQ(Form1->minkmt_label->Caption(), AnsiString("Min. Mph"));
     EXPECT_EQ(show_power_kw, 1);
     EXPECT_EQ(speed_in_mph, 1);
+    Form1->mphflagbox->SetChecked(false);
+    Form1->PageControl1->SetActivePage(Form1->testside);
+    Form1->PageControl1->SetActivePage(Form1->grafside1);
+    EXPECT_EQ(Form1->maxkmt_label->Caption(), AnsiString("Max. Kph"));
+    EXPECT_EQ(Form1->minkmt_label->Caption(), AnsiString("Min. Kph"));
+    Form1->mphflagbox->SetChecked(true);
+    Form1->PageControl1->SetActivePage(Form1->testside);
+    Form1->PageControl1->SetActivePage(Form1->grafside1);
 
     QTest::mouseClick(Form1->showall_redbutton->Widget(), Qt::LeftButton);
     EXPECT_EQ(show_all_runs, 1);

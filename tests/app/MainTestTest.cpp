@@ -158,11 +158,12 @@ TEST_F(MainTestTest, ACloseDuringACheckQuitsAtItsEnd) {
     PressF3();
     ExpectFourRecordedRuns();
     fw::ClearShownBoxes();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Rev. Counter check"));  // the runs may go
     AnswerStartNewTest();
     const CloseDuringTheTest close(state::Window(Form12), state::Window(Form12));
     Click(Form1->revcountercheck_button);
     ASSERT_TRUE(close.Asked());
-    EXPECT_EQ(fw::ShownBoxes().size(), 1u) << "only \"Start new test\": nothing unsaved is left to ask about";
+    EXPECT_EQ(fw::ShownBoxes().size(), 2u) << "only the check's questions: nothing unsaved is left to ask about";
     EXPECT_TRUE(Application->Terminated());
 }
 
@@ -180,6 +181,75 @@ TEST_F(MainTestTest, ACloseDuringACheckAsksFirstForABrakeRunNotSaved) {
     EXPECT_NE(fw::ShownBoxes().back().Text.Pos("discard the runs recorded and not saved"), 0);
     EXPECT_FALSE(Application->Terminated());
     EXPECT_GT(brake_speed_raw[0][10], 0.0) << "the run is kept";
+}
+
+// A check clears slot 0 as a test does and records nothing: with runs recorded and not
+// saved it asks first. No keeps them and starts nothing (the bench is not even told of
+// the check); Yes lets the check run and clear them.
+TEST_F(MainTestTest, ACheckAsksBeforeItClearsRunsNotSaved) {
+    StartProgram();
+    Form1->test360button->SetChecked(true);  // the rev-counter check needs the pick-up
+    const struct Case {
+        const char* check;
+        TControl* button;
+        bool asksStartNewTest;
+    } cases[] = {{"Check A/D Channels", Form1->checkadchannels_button, false},
+                 {"Rev. Counter check", Form1->revcountercheck_button, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.check);
+        AnswerStartNewTest();
+        PressF3();
+        ExpectFourRecordedRuns();
+        fw::ClearShownBoxes();
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, k.check));
+        Click(k.button);
+        ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+        EXPECT_NE(fw::ShownBoxes().back().Text.Pos("clears the runs recorded and not saved"), 0);
+        ExpectFourRecordedRuns();
+        EXPECT_TRUE(main_runs_unsaved);
+        EXPECT_EQ(bench_->Scenario(), "main-test") << "the bench was not told of the check";
+
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, k.check));
+        if (k.asksStartNewTest) AnswerStartNewTest();
+        Click(k.button);
+        EXPECT_EQ(fw::PendingAnswers(), 0);
+        EXPECT_EQ(Run(0).size(), 0u) << "the check cleared the runs";
+        EXPECT_FALSE(main_runs_unsaved);
+        fw::ClearShownBoxes();
+        if (k.asksStartNewTest) AnswerStartNewTest(IDCANCEL);
+        Click(k.button);
+        EXPECT_EQ(fw::ShownBoxes().size(), k.asksStartNewTest ? 1u : 0u) << "nothing unsaved: nothing more to ask";
+    }
+}
+
+// Every close of the program asks while runs are recorded and not saved, the idle
+// program's too: No keeps the program and its runs, Yes quits. Saved (or no) runs
+// quit without a question.
+TEST_F(MainTestTest, EveryCloseAsksWhileRunsAreNotSaved) {
+    StartProgram();
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    fw::ClearShownBoxes();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Quit"));
+    Form1->Close();
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Quit and discard the runs recorded and not saved?"));
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(state::SharedBuffersAllocated()) << "the program keeps its buffers";
+    ExpectFourRecordedRuns();
+
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Quit"));
+    Form1->Close();
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(MainTestTest, ACloseWithNothingUnsavedQuitsWithoutAQuestion) {
+    StartProgram();
+    main_runs_unsaved = brake_run_unsaved = false;
+    Form1->Close();
+    EXPECT_TRUE(fw::ShownBoxes().empty());
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(MainTestTest, WithTheBrakeEnabledTheOutputsFollowTheTest) {

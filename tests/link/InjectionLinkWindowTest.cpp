@@ -333,6 +333,32 @@ TEST_F(LinkWindowTest, RunsRecordedOnTheBenchGiveTheirAfrAndCorrectTheMap) {
     for (int r = 0; r < kLinkRuns; ++r) EXPECT_EQ(Form15->offsetrpm[r]->AsInteger(), 100);
 }
 
+// A run recorded without its lambda channel (channel 1 reads 0 V throughout) shows no
+// made-up A/F, and a correction that would use it is refused naming the run and the
+// channel, before any run changes the map.
+TEST_F(LinkWindowTest, ARunWithoutTheLambdaChannelShowsNoAfrAndCorrectsNothing) {
+    lambda_afr[0] = 16.0;  // what 0 V would read
+    Write("pc.djm", BuildDjm());
+    Open(0, "pc.djm");
+    RecordRuns();
+    std::fill(slot_analog[0][0][1], slot_analog[0][0][1] + state::kRunSamples, std::uint16_t{0});
+    Form15->Show();
+    for (int c = 0; c < 80; ++c) {
+        EXPECT_EQ(Cell(Form15->fuel_grid, c, 1), "no ch1") << "column " << c;
+        EXPECT_FALSE(Form15->runRows[1][static_cast<std::size_t>(c)]) << "column " << c;
+    }
+    EXPECT_NE(Cell(Form15->fuel_grid, 5, 0), "no ch1") << "run 1 holds its lambda readings";
+
+    const auto before = Texts(Form15->af_grid);
+    for (const int run : {0, 1}) Form15->userundata[run]->SetChecked(true);
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Injection link"));
+    Form15->calc_table->Click();
+    EXPECT_EQ(LastMessage(),
+              "Run 2 holds no lambda readings: analog channel 1 (the wide-band lambda sensor) was not recorded in "
+              "it. The map was not changed.");
+    EXPECT_EQ(Texts(Form15->af_grid), before) << "not even run 1 changed the map";
+}
+
 TEST_F(LinkWindowTest, RunLabelsAndBoxesShowWhichRunsAreUsed) {
     for (int r = 0; r < kLinkRuns; ++r) {
         EXPECT_EQ(Form15->run_label[r]->Caption(), AnsiString("Run ") + AnsiString(r + 1) + ":");

@@ -192,6 +192,36 @@ TEST(LinkRow, ARunThatNeverTurnsAndAMapWithoutRpmStepGiveNothingAtOnce) {
     }
 }
 
+// A run whose lambda channel was not recorded reads 0 V in every sample: it shows no
+// A/F (not the table's A/F at 0 V, 16 here) and corrects nothing. One reading anywhere
+// in the run makes the channel a recorded one.
+TEST(LinkRow, ARunWithoutItsLambdaChannelGivesNoAfrAndCorrectsNothing) {
+    Lambda lambda;
+    lambda.afr[0] = 16.0;
+    const FuelMap map = injection::ReadDjm(BuildDjm());
+    const struct {
+        const char* what;
+        int readingAt;  // the one sample with a count, or -1
+        bool recorded;
+    } cases[] = {{"never recorded", -1, false}, {"a reading in the first sample", 0, true},
+                 {"a reading in the last sample", 1599, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ramp ramp;
+        std::fill(ramp.counts.begin(), ramp.counts.end(), std::uint16_t{0});
+        if (c.readingAt >= 0) ramp.counts[static_cast<std::size_t>(c.readingAt)] = 1;
+        EXPECT_EQ(injection::LambdaRecorded(ramp.Run()), c.recorded);
+        EXPECT_EQ(injection::LacksLambda(ramp.Run()), !c.recorded);
+        const RunRow row = injection::LinkRunRow(ramp.Run(), map, 0, false, lambda.Lookup());
+        EXPECT_EQ(std::any_of(row.begin(), row.end(), [](const auto& v) { return v.has_value(); }), c.recorded);
+        const auto correction = injection::LinkCorrections(ramp.Run(), map, row, {100, 8, 0, 20000, 13.1});
+        EXPECT_EQ(correction.cells.empty(), !c.recorded);
+    }
+    Ramp still(0.0, 0.0);
+    std::fill(still.counts.begin(), still.counts.end(), std::uint16_t{0});
+    EXPECT_FALSE(injection::LacksLambda(still.Run())) << "a run that never turned lacks everything, not its lambda";
+}
+
 TEST(LinkRow, ASmallRpmStepKeepsAtMostTheGridsColumns) {
     const Lambda lambda;
     const Ramp ramp;

@@ -1,7 +1,8 @@
 #pragma once
 // Takes the operator's program's windows down between runs in one process: the main
-// window's close query (as the user closes it), then every window built so far, and
-// every window pointer cleared, so that the next start builds them afresh.
+// window's close query (as the user closes it, runs left unsaved given up), then
+// every window built so far, and every window pointer cleared, so that the next start
+// builds them afresh.
 #include "app/MainWindow.h"
 #include "bench/AdvancedSetupWindow.h"
 #include "bench/BrakeTestScreen.h"
@@ -17,6 +18,7 @@
 #include "files/LeftScaleWindow2.h"
 #include "link/InjectionLinkWindow.h"
 #include "link/InjectionMapWindow.h"
+#include "state/TestControl.h"
 #include "state/WindowPointers.h"
 
 #include <algorithm>
@@ -32,6 +34,8 @@ inline std::vector<TCustomForm*> BuiltProgramWindows() {
 
 inline void TakeDownProgramWindows() {
     if (Form1 == nullptr) return;
+    // The runs a test left unsaved are the test's: the take-down asks nothing of them.
+    main_runs_unsaved = brake_run_unsaved = false;
     Form1->CloseQuery();
     for (TCustomForm* form : BuiltProgramWindows()) delete form;
     Form1 = nullptr;

@@ -54,6 +54,12 @@ std::optional<int> SampleAt(const std::vector<std::int32_t>& rpm, std::int64_t R
     return std::nullopt;
 }
 
+bool LambdaRecorded(const LinkRun& run) {
+    return std::any_of(run.channel1.begin(), run.channel1.end(), [](std::uint16_t count) { return count != 0; });
+}
+
+bool LacksLambda(const LinkRun& run) { return !LambdaRecorded(run) && StartRpm(SampleRpm(run)).has_value(); }
+
 double VoltsAt(const LinkRun& run, int k, bool highSmoothing) {
     const int reach = highSmoothing ? 4 : 1;
     const int count = 2 * reach + 1;
@@ -68,7 +74,7 @@ double VoltsAt(const LinkRun& run, int k, bool highSmoothing) {
 RunRow LinkRunRow(const LinkRun& run, const FuelMap& map, std::int32_t offset, bool highSmoothing,
                   const LambdaLookup& lambda) {
     RunRow row{};
-    if (map.axis.step <= 0) return row;
+    if (map.axis.step <= 0 || !LambdaRecorded(run)) return row;
     const std::vector<std::int32_t> rpm = SampleRpm(run);
     const std::optional<std::int32_t> start = StartRpm(rpm);
     if (!start) return row;

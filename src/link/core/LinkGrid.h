@@ -9,7 +9,8 @@
 // at its first sample of 500 rpm or more, rounded down to 250 rpm. At an rpm R the run
 // is read at its first sample (1..1598) of R or more: the mean of 3 (or, smoothed, 9)
 // converter counts around it, in volts, looked up in the lambda table. Columns the run
-// does not reach hold no value and are never corrected.
+// does not reach hold no value and are never corrected. A run whose channel 1 was not
+// recorded (it reads 0 V in every sample) has no A/F at all.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -49,10 +50,16 @@ std::vector<std::int32_t> SampleRpm(const LinkRun& run);
 std::optional<std::int32_t> StartRpm(const std::vector<std::int32_t>& rpm);
 // The first sample (1..1598) at rpm R or above, or none.
 std::optional<int> SampleAt(const std::vector<std::int32_t>& rpm, std::int64_t R);
+// Whether the run holds readings of the lambda sensor: channel 1 was recorded in it
+// (a channel not recorded reads 0 in every sample; a sensor never reads 0 V a whole run).
+bool LambdaRecorded(const LinkRun& run);
+// A run that turned the engine (it has a start rpm) without lambda readings: it can
+// give no A/F, and the link names it instead.
+bool LacksLambda(const LinkRun& run);
 // The lambda voltage around sample k (3 or 9 counts, held to the run's samples).
 double VoltsAt(const LinkRun& run, int k, bool highSmoothing);
 
-// The A/F row of a run over a map, with the run's rpm offset.
+// The A/F row of a run over a map, with the run's rpm offset (empty without lambda readings).
 RunRow LinkRunRow(const LinkRun& run, const FuelMap& map, std::int32_t offset, bool highSmoothing,
                   const LambdaLookup& lambda);
 

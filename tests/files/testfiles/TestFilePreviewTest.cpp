@@ -82,15 +82,26 @@ TEST_F(TestFilePreview, OtherFilesSayTheyAreNoTestFiles) {
 TEST_F(TestFilePreview, DamagedFileIsReportedAndShowsNothing) {
     PackMember(FilePath("good.z8p"), golden::BuildZ8pMember());
     PackMember(FilePath("short.z8p"), golden::BuildZ8pMember().substr(0, 1000));
-    Choose(FilePath("good.z8p"));
-    ASSERT_FALSE(Memo().empty());
-    AnswerFileError();
-    Choose(FilePath("short.z8p"));
-    EXPECT_EQ(LastBoxText(), "Cannot read zipfile: the test record has 1000 bytes, a .z8p record has 180064 bytes");
-    EXPECT_EQ(Memo(), "");
-    EXPECT_EQ(Date(), "");
-    EXPECT_EQ(Time(), "");
-    EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+    ziptest::WriteFile(FilePath("broken.z8p"), "no zip archive at all");
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {{"short.z8p", "Cannot read zipfile: the test record has 1000 bytes, a .z8p record has 180064 bytes"},
+                 {"broken.z8p", "Cannot read zipfile: "}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        Choose(FilePath("good.z8p"));
+        ASSERT_FALSE(Memo().empty());
+        fw::ClearShownBoxes();
+        AnswerFileError();
+        Choose(FilePath(k.file));
+        ASSERT_EQ(fw::ShownBoxes().size(), 1u) << "one box: the zip component shows none of its own";
+        EXPECT_EQ(LastBoxText().rfind(k.message, 0), 0u) << LastBoxText();
+        EXPECT_EQ(Memo(), "");
+        EXPECT_EQ(Date(), "");
+        EXPECT_EQ(Time(), "");
+        EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+    }
 }
 
 // Moving to another folder leaves no file chosen: nothing of the last file stays.

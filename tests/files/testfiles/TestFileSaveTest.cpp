@@ -19,6 +19,7 @@
 #include "files/TestFileSlot.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ComboBox.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
@@ -27,6 +28,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/SlotTexts.h"
+#include "zip/ZipArchiver.h"
 
 namespace testfiles {
 namespace {
@@ -305,7 +307,8 @@ TEST_F(TestFileSave, TheFirstSaveMakesTheDefaultTestFolder) {
         std::snprintf(company_name, sizeof company_name, "%s", t.folder);
         c.savedialog1->SetInitialDir(Files().c_str());
         std::string openedIn;
-        fw::BoxAnswer answer = fw::BoxAnswer::SaveFile(FilePath("run1").c_str());
+        const std::string name = FilePath("run" + std::to_string(&t - cases + 1));  // a new file each time
+        fw::BoxAnswer answer = fw::BoxAnswer::SaveFile(name.c_str());
         answer.Action = [&](TComponent*) {
             openedIn = ziptest::fs::absolute(c.savedialog1->InitialDir().c_str()).lexically_normal().string();
         };
@@ -334,12 +337,23 @@ TEST_F(TestFileSave, CancelWritesNothingButRefreshesTheLists) {
 }
 
 // A save into an archive that holds other files replaces the record and keeps them.
+// The name typed without its extension is another file than the dialog asked about:
+// the save asks before it replaces the test that file holds, and No keeps it.
 TEST_F(TestFileSave, ExistingArchiveKeepsItsOtherMembers) {
     ziptest::ArchiveBuilder b;
     b.Add("vandorzip.diz", "an old record");
     b.Add("notes.txt", "kept");
     ziptest::WriteFile(FilePath("shared.z8p"), b.Build());
-    Save(FilePath("shared"));
+    const std::string before = ziptest::ReadFile(FilePath("shared.z8p"));
+    AnswerSave(FilePath("shared"));
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Save test file"));
+    save_testfile();
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString(FilePath("shared.z8p").c_str()) +
+                                                " already exists.\nReplace the test it holds?");
+    EXPECT_EQ(ziptest::ReadFile(FilePath("shared.z8p")), before);
+    AnswerSave(FilePath("shared"));
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Save test file"));
+    save_testfile();
     const std::string listed = Listed(FilePath("shared.z8p"));
     EXPECT_NE(listed.find("vandorzip.diz 180064 "), std::string::npos) << listed;
     EXPECT_NE(listed.find("notes.txt 4 "), std::string::npos) << listed;
@@ -367,9 +381,13 @@ TEST_F(TestFileSave, EnabledBrakeIsReleased) {
     ports::Disconnect();
 }
 
-// When the archive cannot be written the test stays in memory, the operator is told,
-// and the record is kept on disk; a file that was there stays as it was.
+// When the archive cannot be written the test stays in memory, the operator is told
+// in one box, and the record is kept on disk; a file that was there stays as it was.
+// The zip component's own reports go into that box (none of its own), and its handler
+// still hears them.
 TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
+    int reported = 0;
+    c.ZipArchiver1->OnMessage = [&reported](TObject*, int, AnsiString) { ++reported; };
     PutRollerTestInSlotZero();
     copy_header_texts();
     const std::vector<unsigned char> slot = SlotBytes(0);
@@ -382,9 +400,11 @@ TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
         SCOPED_TRACE(k.chosen);
         fw::ClearShownBoxes();
         AnswerSave(FilePath(k.chosen));
+        const bool exists = ziptest::Exists(FilePath(k.archive));
+        if (exists) fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Save test file"));  // replace it
         AnswerFileError();
         save_testfile();
-        ASSERT_EQ(fw::ShownBoxes().size(), 2u);
+        ASSERT_EQ(fw::ShownBoxes().size(), exists ? 3u : 2u);
         const std::string text = LastBoxText();
         const std::string start = "Cannot save file " + FilePath(k.archive) + ": ";
         EXPECT_EQ(text.rfind(start, 0), 0u) << text;
@@ -396,7 +416,9 @@ TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
         EXPECT_EQ(ziptest::ReadFile(kept).size(), golden::kZ8pSize);
         EXPECT_TRUE(SlotBytes(0) == slot);
         ziptest::fs::remove_all(ziptest::fs::path(kept).parent_path());
+        EXPECT_FALSE(c.ZipArchiver1->Unattended()) << "the component shows its boxes to others again";
     }
+    EXPECT_GT(reported, 0);
     EXPECT_FALSE(ziptest::Exists(FilePath("missing")));
     EXPECT_EQ(ziptest::ReadFile(FilePath("notes.z8p")), "the operator's notes, not an archive");
 }

@@ -145,8 +145,8 @@ void TestFileWindow::SetUp() {
     c.DirectoryListBox1->SetDirectory(Files().c_str());
     c.savedialog1 = new TSaveDialog(f);
     c.savedialog1->SetOptions(TOpenOptions{ofOverwritePrompt, ofEnableSizing});
+    // As the main window makes it: a box of the component's own would fail the test.
     c.ZipArchiver1 = new TZipArchiver(f);
-    c.ZipArchiver1->SetUnattended(true);
     for (const auto& [name, control] : namedBoxes) control->SetText((name + "?").c_str());
     Form1Controls = &c;
 }

@@ -19,6 +19,7 @@
 #include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Forms.h"
 #include "platform/kernel/Clock.h"
+#include "support/WindowManagerMessages.h"
 
 // After the framework's headers: Xlib's macros (KeyPress, None, ...) would clash.
 #include <X11/Xlib.h>
@@ -41,7 +42,6 @@ protected:
         XSelectInput(manager_, DefaultRootWindow(manager_), StructureNotifyMask | SubstructureNotifyMask);
         protocols_ = XInternAtom(manager_, "WM_PROTOCOLS", False);
         ping_ = XInternAtom(manager_, "_NET_WM_PING", False);
-        deleteWindow_ = XInternAtom(manager_, "WM_DELETE_WINDOW", False);
     }
     void TearDown() override {
         if (manager_) XCloseDisplay(manager_);
@@ -50,18 +50,8 @@ protected:
     }
 
     // What a window manager sends: a protocol message to the form's window.
-    void Ask(Atom protocol, long stamp) {
-        const Window window = form_->Widget()->winId();
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = protocols_;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(protocol);
-        event.xclient.data.l[1] = stamp;
-        event.xclient.data.l[2] = static_cast<long>(window);
-        XSendEvent(manager_, window, False, NoEventMask, &event);
-        XFlush(manager_);
+    void Ask(const char* protocol, long stamp) {
+        ASSERT_TRUE(testsupport::SendWindowManagerProtocol(form_->Widget()->winId(), protocol, stamp));
     }
     // The window thread works without returning to the event loop, calling the
     // kernel's waits between its steps as a test loop does.
@@ -99,13 +89,13 @@ protected:
     std::unique_ptr<TForm> form_;
     int closes_ = 0;
     Display* manager_ = nullptr;
-    Atom protocols_ = 0, ping_ = 0, deleteWindow_ = 0;
+    Atom protocols_ = 0, ping_ = 0;
 };
 
 TEST_F(BusyWork, OnTheXServerThePingIsAnsweredAndTimersWait) {
     bool fired = false;
     QTimer::singleShot(50, [&fired] { fired = true; });
-    Ask(ping_, 4242);
+    Ask("_NET_WM_PING", 4242);
     BusyFor(1500);
     EXPECT_TRUE(PingAnswered(4242)) << "the window manager would take the program for hung";
     EXPECT_FALSE(fired) << "a timer ran in the middle of the work";
@@ -114,7 +104,7 @@ TEST_F(BusyWork, OnTheXServerThePingIsAnsweredAndTimersWait) {
 }
 
 TEST_F(BusyWork, OnTheXServerACloseAskedMeanwhileIsHeldForTheWorkToTake) {
-    Ask(deleteWindow_, 0);
+    Ask("WM_DELETE_WINDOW", 0);
     BusyFor(1500);
     EXPECT_EQ(closes_, 0) << "closed in the middle of the work";
     EXPECT_TRUE(form_->Visible());
@@ -126,7 +116,7 @@ TEST_F(BusyWork, OnTheXServerACloseAskedMeanwhileIsHeldForTheWorkToTake) {
 }
 
 TEST_F(BusyWork, OnTheXServerAHeldCloseNobodyTakesGoesOnOnceIdle) {
-    Ask(deleteWindow_, 0);
+    Ask("WM_DELETE_WINDOW", 0);
     BusyFor(1500);
     EXPECT_EQ(closes_, 0);
     Idle(300);
@@ -143,7 +133,7 @@ TEST_F(BusyWork, OnTheXServerAHeldCloseWaitsWhileTheWorkShowsAWindow) {
     int closesInTheWork = -1;
     QEventLoop program;
     QTimer::singleShot(0, &program, [&] {
-        Ask(deleteWindow_, 0);
+        Ask("WM_DELETE_WINDOW", 0);
         BusyFor(1500);
         shown.Show();
         closesInTheWork = closes_;

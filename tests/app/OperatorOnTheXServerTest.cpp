@@ -1,0 +1,319 @@
+// The operator's day on a real X server: real clicks and keys (xdotool) on the
+// program's windows, its real boxes answered as the operator answers them (Return on
+// the button that has the focus, or a click on a button), and what the screen shows
+// read back. Runs recorded and not saved are lost only when the operator says so,
+// each failure of a test file shows one clear box, the link corrects a map only from
+// runs that hold lambda readings, and the graph page's labels follow the speed unit.
+// Needs the X server (run with QT_QPA_PLATFORM=xcb) and xdotool.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <fstream>
+
+#include "StartupFixture.h"
+#include "gauges/GvPowerButton.h"
+#include "link/MapFixtures.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Edit.h"
+#include "platform/framework/FileDialogs.h"
+#include "platform/framework/FileListBox.h"
+#include "platform/framework/StringGrid.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/PageControl.h"
+#include "platform/framework/ScreenGrab.h"
+#include "platform/framework/RadioButton.h"
+#include "platform/framework/RadioGroup.h"
+#include "state/TestControl.h"
+#include "support/WindowManagerMessages.h"
+#include "zip/ZipArchiver.h"
+
+using namespace apptest;
+
+namespace {
+
+// A box as the operator saw it: its caption, its text and the button a Return presses.
+struct SeenBox {
+    std::string caption;
+    std::string text;
+    std::string returnPresses;
+};
+
+class OperatorOnTheXServer : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+        if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+        fw::SetModalMode(fw::ModalMode::Interactive);
+        QObject::connect(&watch_, &QTimer::timeout, [this] { WatchForABox(); });
+        watch_.start(20);
+    }
+    void TearDown() override {
+        watch_.stop();
+        fw::SetModalMode(fw::ModalMode::Scripted);
+        if (Form1 != nullptr) Form1->Hide();
+        StartupTest::TearDown();
+    }
+
+    // The program started and its main window shown on the screen.
+    void StartOnTheScreen() {
+        StartProgram();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Widget()->windowHandle(), 5000));
+    }
+
+    // What the operator does next, at the pace of a person: an xdotool command line.
+    // Returns when it is done and the program has nothing left to do for it (no box is
+    // waiting for an answer the test queued).
+    void Operator(const QStringList& actions) {
+        QProcess user;
+        user.start("xdotool", actions);
+        WaitUntil([&user, this] { return user.state() == QProcess::NotRunning && answers_.empty() && !ABoxIsUp(); });
+    }
+    // A click in the middle of a control.
+    void ClickOn(const TControl* control) {
+        const TPoint at = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+        Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep",
+                  "0.3"});
+    }
+    // A click on a page's tab of the main window.
+    void ClickTheTab(TTabSheet* page) {
+        QTabBar* tabs = Form1->PageControl1->TabBar();
+        const QPoint at = tabs->mapToGlobal(tabs->tabRect(page->PageIndex()).center());
+        Operator({"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.3", "click", "1",
+                  "sleep", "0.3"});
+        ASSERT_EQ(Form1->PageControl1->ActivePage(), page);
+    }
+    // A key on the main window (it has the keyboard's focus first).
+    void KeyOnTheMainWindow(const char* key) {
+        Operator({"windowfocus", "--sync", QString::number(Form1->Widget()->winId()), "sleep", "0.3", "key", key,
+                  "sleep", "0.3"});
+    }
+    // The window manager's close of the main window (its close button, Alt+F4).
+    void CloseTheProgramsWindow() {
+        ASSERT_TRUE(testsupport::SendWindowManagerProtocol(Form1->Widget()->winId(), "WM_DELETE_WINDOW"));
+        WaitUntil([this] { return answers_.empty() && !ABoxIsUp(); });
+    }
+
+    // The next box is answered with Return (on whatever button has the focus) ...
+    void AnswerWithReturn() {
+        answers_.push_back([](QWidget* box) {
+            QProcess::startDetached("xdotool", {"windowfocus", "--sync", QString::number(box->winId()), "sleep", "0.5",
+                                                "key", "Return"});
+        });
+    }
+    // ... or with a click on its button of that text ("&Yes") ...
+    void AnswerWithAClickOn(const QString& button) {
+        answers_.push_back([button](QWidget* box) {
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                if (b->text() == button && b->isVisible()) {
+                    const QPoint at = b->mapToGlobal(b->rect().center());
+                    QProcess::startDetached("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                                                        "sleep", "0.5", "click", "1"});
+                    return;
+                }
+            ADD_FAILURE() << "the box has no button " << button.toStdString();
+        });
+    }
+    // ... or, a file dialog, with a name typed and Return.
+    void AnswerWithTheName(const std::string& name) {
+        answers_.push_back([name](QWidget* box) {
+            // xdotool types the rest of its command line: Return comes from a command of its own.
+            const QString focus = "xdotool windowfocus --sync " + QString::number(box->winId()) + " sleep 0.5";
+            QProcess::startDetached("sh", {"-c", focus + " && xdotool type --delay 40 \"$1\" && sleep 0.3 && "
+                                                         "xdotool key Return",
+                                           "operator", QString::fromStdString(name)});
+        });
+    }
+
+    // Four runs recorded as the operator records them: F3 and Return at "Start new test".
+    void RecordFourRuns() {
+        AnswerWithReturn();
+        KeyOnTheMainWindow("F3");
+        WaitUntil([] { return main_runs_unsaved && !state::Window(Form12)->Visible(); });
+        ASSERT_TRUE(main_runs_unsaved) << "the test recorded its runs";
+        ASSERT_FALSE(seen_.empty());
+        EXPECT_EQ(seen_.back().text, "Start new test");
+        EXPECT_EQ(seen_.back().returnPresses, "OK") << "nothing unsaved: Return starts the test";
+    }
+    static bool RunsOfSlotZeroKept() { return slot_speed_counts[0][0] != 0 && slot_speed_counts[0][1600] != 0; }
+
+    std::vector<SeenBox> seen_;
+
+private:
+    static bool ABoxIsUp() {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal != nullptr && modal->isVisible();
+    }
+    // The program's work goes on meanwhile (its boxes, its tests); the bound only ends
+    // a test whose box never comes or never goes.
+    static void WaitUntil(const std::function<bool()>& done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(done()) << "the operator's action did not come to its end";
+    }
+    // A box shown for the first time: noted, and answered as the test queued.
+    void WatchForABox() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || modal->property("seenByTheOperator").toBool()) return;
+        modal->setProperty("seenByTheOperator", true);  // before the wait, in which this runs again
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(modal->windowHandle(), 2000));
+        SeenBox seen{modal->windowTitle().toStdString(), "", ""};
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.text = box->text().toStdString();
+            if (QPushButton* byReturn = box->defaultButton())
+                seen.returnPresses = byReturn->text().remove('&').toStdString();
+        }
+        seen_.push_back(seen);
+        if (answers_.empty()) {
+            ADD_FAILURE() << "a box the operator did not expect: " << seen.caption << ": " << seen.text;
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            return;
+        }
+        const std::function<void(QWidget*)> answer = std::move(answers_.front());
+        answers_.pop_front();
+        answer(modal);
+    }
+
+    QTimer watch_;
+    std::deque<std::function<void(QWidget*)>> answers_;
+};
+
+// After a main test not saved, "Check A/D Channels" asks before it clears the runs;
+// Return answers No, which keeps them and starts no check.
+TEST_F(OperatorOnTheXServer, ReturnAtACheckKeepsTheRunsNotSaved) {
+    StartOnTheScreen();
+    RecordFourRuns();
+    ClickTheTab(Form1->testside);  // the test turned to the remarks
+    AnswerWithReturn();
+    ClickOn(Form1->checkadchannels_button);
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_.back().caption, "Check A/D Channels");
+    EXPECT_NE(seen_.back().text.find("clears the runs recorded and not saved"), std::string::npos) << seen_.back().text;
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+    EXPECT_TRUE(RunsOfSlotZeroKept());
+    EXPECT_TRUE(main_runs_unsaved);
+    EXPECT_EQ(bench_->Scenario(), "main-test") << "the check did not start";
+
+    // A new test asks "Start new test" with the runs not saved: Return keeps them too.
+    AnswerWithReturn();
+    KeyOnTheMainWindow("F3");
+    ASSERT_EQ(seen_.size(), 3u);
+    EXPECT_EQ(seen_.back().text, "Start new test");
+    EXPECT_EQ(seen_.back().returnPresses, "Cancel");
+    EXPECT_TRUE(RunsOfSlotZeroKept());
+}
+
+// The idle program's close asks while runs are not saved: Return keeps the program
+// and its runs; Yes quits.
+TEST_F(OperatorOnTheXServer, TheIdleProgramsCloseAsksAndReturnKeepsTheRuns) {
+    StartOnTheScreen();
+    RecordFourRuns();
+    AnswerWithReturn();
+    CloseTheProgramsWindow();
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_.back().caption, "Quit");
+    EXPECT_EQ(seen_.back().text, "Quit and discard the runs recorded and not saved?");
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(Form1->Widget()->isVisible()) << "the window stays on the screen";
+    EXPECT_TRUE(RunsOfSlotZeroKept());
+
+    AnswerWithAClickOn("&Yes");
+    CloseTheProgramsWindow();
+    ASSERT_EQ(seen_.size(), 3u);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+// A damaged test file chosen in the Files list, and a save over it: one box each, the
+// load's and save's "File error", naming the file's fault.
+TEST_F(OperatorOnTheXServer, ADamagedTestFileShowsOneClearBoxForEachFailure) {
+    StartOnTheScreen();
+    RecordFourRuns();
+    const fs::path damaged = folder_ / "damaged.z8p";
+    std::ofstream(damaged) << "the first bytes of a test file, and nothing more";
+    ClickTheTab(Form1->filesside);
+    Form1->DirectoryListBox1->SetDirectory(AnsiString(folder_.string().c_str()));
+    Form1->filelistbox->Update();
+    const int item = Form1->filelistbox->Items()->IndexOf("damaged.z8p");
+    ASSERT_GE(item, 0);
+    const TRect rect = Form1->filelistbox->ItemRect(item);
+    const TPoint at = Form1->filelistbox->ClientToScreen(Point(rect.Left + 20, (rect.Top + rect.Bottom) / 2));
+    AnswerWithReturn();
+    Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep", "0.5"});
+    ASSERT_EQ(seen_.size(), 2u) << "one box";
+    EXPECT_EQ(seen_.back().caption, "File error");
+    EXPECT_EQ(seen_.back().text.rfind("Cannot read zipfile: ", 0), 0u) << seen_.back().text;
+
+    Form1->savedialog1->SetInitialDir(AnsiString(folder_.string().c_str()));
+    AnswerWithTheName(damaged.string());
+    AnswerWithAClickOn("&Yes");  // the dialog's question whether to replace the file
+    AnswerWithReturn();
+    KeyOnTheMainWindow("F5");
+    ASSERT_EQ(seen_.size(), 5u) << "the dialog, its question and one box";
+    EXPECT_EQ(seen_.back().caption, "File error");
+    EXPECT_EQ(seen_.back().text.rfind("Cannot save file " + damaged.string() + ": ", 0), 0u) << seen_.back().text;
+    EXPECT_TRUE(main_runs_unsaved) << "the runs are still not saved";
+}
+
+// In mph the graph page's speed edits are labelled in mph, on the screen too: the
+// labels' pixels change with the unit.
+TEST_F(OperatorOnTheXServer, TheGraphPagesSpeedLabelsFollowTheUnitShown) {
+    StartOnTheScreen();
+    ClickTheTab(Form1->grafside1);
+    const QImage inKph[] = {GrabScreen(Form1->maxkmt_label), GrabScreen(Form1->minkmt_label)};
+    ClickTheTab(Form1->testside);
+    ClickOn(Form1->mphflagbox);
+    ASSERT_TRUE(Form1->mphflagbox->Checked());
+    ClickTheTab(Form1->grafside1);
+    EXPECT_EQ(Form1->maxkmt_label->Caption(), AnsiString("Max. Mph"));
+    EXPECT_EQ(Form1->minkmt_label->Caption(), AnsiString("Min. Mph"));
+    EXPECT_NE(GrabScreen(Form1->maxkmt_label), inKph[0]) << "the screen still shows Max. Kph";
+    EXPECT_NE(GrabScreen(Form1->minkmt_label), inKph[1]) << "the screen still shows Min. Kph";
+}
+
+// Runs recorded without the lambda channel show no A/F in the link's grid, and
+// Calculate refuses with the channel named; the map stays as it was.
+TEST_F(OperatorOnTheXServer, TheLinkRefusesToCorrectFromRunsWithoutTheLambdaChannel) {
+    StartOnTheScreen();
+    Form1->test360button->SetChecked(true);  // the ignition pick-up gives each run its rpm
+    Form1->channel1button->SetChecked(false);
+    RecordFourRuns();
+    const fs::path map = folder_ / "pc.djm";
+    const linktest::Bytes bytes = linktest::BuildDjm();
+    std::ofstream(map, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    ClickTheTab(Form1->testside);  // the test turned to the remarks
+    ClickOn(Form1->injectionlink_button);
+    TForm15* link = state::Window(Form15);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(link->Widget()->windowHandle(), 5000));
+    link->ecu_type_select->SetItemIndex(0);  // a .djm map
+    AnswerWithTheName(map.string());
+    ClickOn(link->openlinkfile);
+    ASSERT_TRUE(link->fuelMap.has_value());
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(link->fuel_grid->Cells(c, 0), AnsiString("no ch1")) << c;
+    ClickOn(link->run_label[0]);
+    ASSERT_TRUE(link->userundata[0]->Checked());
+    std::vector<AnsiString> before;
+    for (int c = 0; c < 10; ++c) before.push_back(link->af_grid->Cells(c, 0));
+    AnswerWithReturn();
+    ClickOn(link->calc_table);
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_EQ(seen_.back().caption, "Injection link");
+    EXPECT_NE(seen_.back().text.find("analog channel 1"), std::string::npos) << seen_.back().text;
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(link->af_grid->Cells(c, 0), before[static_cast<std::size_t>(c)]) << c;
+    link->Close();
+}
+
+}  // namespace
