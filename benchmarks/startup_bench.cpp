@@ -1,8 +1,9 @@
 // Start-up of the operator's program, and of windows of its shape built from the
 // framework alone, against a minimal Qt widgets program, each run as a program of its
 // own (probes/): the time from starting the process to its first
-// window's first paint, the memory it holds then (resident set), and the first show of
-// each further window. The program starts in a working folder holding the default
+// window's first paint, the memory it holds then and once it has built what it builds
+// after that paint and idled for a second (resident set), and the first show of each
+// further window. The program starts in a working folder holding the default
 // settings files, against the simulated bench, on the X server when there is one.
 #include <algorithm>
 #include <fstream>
@@ -22,8 +23,10 @@ namespace {
 
 struct ProbeRun {
     double startSeconds = 0;
-    double residentMiB = 0;
+    double residentMiB = 0;      // at the first paint
     double proportionalMiB = 0;  // shared pages counted by the share of each process
+    double finishedResidentMiB = 0;  // later pages built, a second idle
+    double finishedProportionalMiB = 0;
     std::vector<double> showSeconds;      // to each window's first paint
     std::vector<double> onScreenSeconds;  // until its picture is on the screen
 };
@@ -65,7 +68,9 @@ QString ReadLine(QProcess& process) {
     return QString::fromLocal8Bit(process.readLine()).trimmed();
 }
 
-ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& arguments = {}) {
+// With idle, the probe idles a second once finished before the memory is read again.
+ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& arguments = {},
+                  bool idle = false) {
     ProbeRun run;
     QProcess process;
     process.setWorkingDirectory(WorkingFolder());
@@ -87,6 +92,15 @@ ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& 
     run.startSeconds = static_cast<double>(started.nsecsElapsed()) * 1e-9;
     run.residentMiB = ResidentMiB(process.processId());
     run.proportionalMiB = ProportionalMiB(process.processId());
+    process.write(idle ? "go 1000\n" : "go\n");
+    if (ReadLine(process) != "finished") {
+        state.SkipWithError("the probe did not report its end of building");
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.finishedResidentMiB = ResidentMiB(process.processId());
+    run.finishedProportionalMiB = ProportionalMiB(process.processId());
     process.write("go\n");
     for (QString line = ReadLine(process); line.startsWith("show "); line = ReadLine(process)) {
         const QStringList times = line.mid(5).split(' ');
@@ -139,28 +153,33 @@ void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
     state.counters["resident_MiB"] = mib;
 }
 
-// The memory the program holds once its main window is painted against the
-// reference's, started by turns. Iteration time: the program's start-up; counters: the
-// program's and the reference's resident sizes (medians) and the medians of the ratios
-// of each turn, resident and proportional (shared pages counted by share).
-void MemoryAgainstReference(benchmark::State& state, const char* probe, const char* reference) {
-    std::vector<double> program, other, ratios, proportionalRatios;
+// The memory the program holds against the reference's, started by turns: once it has
+// built what it builds after its first paint (the main window's later pages) and idled
+// for a second, as while the operator works; and at its first paint. Iteration time:
+// the program's start-up; counters: the program's and the reference's resident sizes
+// (medians) and the medians of the ratios of each turn, resident and proportional
+// (shared pages counted by share), finished and at the first paint.
+void MemoryAgainstReference(benchmark::State& state, const char* probe, const char* reference,
+                            const QStringList& referenceArguments = {}) {
+    std::vector<double> program, other, ratios, proportionalRatios, firstPaintRatios;
     for (auto _ : state) {
-        const ProbeRun run = RunProbe(probe, state);
-        const ProbeRun base = RunProbe(reference, state);
+        const ProbeRun run = RunProbe(probe, state, {}, true);
+        const ProbeRun base = RunProbe(reference, state, referenceArguments, true);
         state.SetIterationTime(run.startSeconds);
-        if (run.residentMiB <= 0 || base.residentMiB <= 0) continue;
-        program.push_back(run.residentMiB);
-        other.push_back(base.residentMiB);
-        ratios.push_back(run.residentMiB / base.residentMiB);
-        if (run.proportionalMiB > 0 && base.proportionalMiB > 0)
-            proportionalRatios.push_back(run.proportionalMiB / base.proportionalMiB);
+        if (run.finishedResidentMiB <= 0 || base.finishedResidentMiB <= 0) continue;
+        program.push_back(run.finishedResidentMiB);
+        other.push_back(base.finishedResidentMiB);
+        ratios.push_back(run.finishedResidentMiB / base.finishedResidentMiB);
+        if (run.finishedProportionalMiB > 0 && base.finishedProportionalMiB > 0)
+            proportionalRatios.push_back(run.finishedProportionalMiB / base.finishedProportionalMiB);
+        if (run.residentMiB > 0 && base.residentMiB > 0) firstPaintRatios.push_back(run.residentMiB / base.residentMiB);
     }
     if (ratios.empty()) return;
     state.counters["resident_MiB"] = Median(program);
     state.counters["reference_MiB"] = Median(other);
     state.counters["ratio"] = Median(ratios);
     state.counters["proportional_ratio"] = Median(proportionalRatios);
+    state.counters["first_paint_ratio"] = Median(firstPaintRatios);
 }
 
 double Mean(const std::vector<double>& values) {
@@ -216,6 +235,18 @@ BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTim
 BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAgainstReference, program_by_turns_with_qt_reference, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAgainstReference, program_by_turns_with_empty_widget, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT,
+                  QStringList{"empty"})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+// The floor: what a window with a menu bar, five controls and a status bar holds
+// against the empty QWidget.
+BENCHMARK_CAPTURE(MemoryAgainstReference, qt_reference_by_turns_with_empty_widget, DYNO_PROBE_QT, DYNO_PROBE_QT,
+                  QStringList{"empty"})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

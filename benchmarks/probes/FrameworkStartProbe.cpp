@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     main->Show();
     probe::WaitForPaint(main->Widget(), watch);
     probe::ReportPainted();
+    probe::ReportFinished();
 
     probe::ReportFirstShows(others, watch, probe::ShowForm, probe::HideForm);
     probe::ReportDone();

@@ -1,7 +1,8 @@
 // The operator's program started as its own main does, up to the main window's first
 // paint (of its "Test" page, the other pages still to come); then the main window is
-// finished and the windows the program builds on their first use are built, and each
-// is shown for the first time and hidden again (see StartProbe.h).
+// finished as before the program's event loop (its later pages), and then the windows
+// the program builds on their first use are built, and each is shown for the first
+// time and hidden again (see StartProbe.h).
 #include <vector>
 
 #include "FormShow.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     main->Show();
     probe::WaitForPaint(main->Widget(), watch);
     probe::ReportPainted();
+    app::FinishMainWindow();
+    probe::ReportFinished();
 
     app::BuildAllProgramWindows();
     std::vector<TCustomForm*> hidden;

@@ -65,6 +65,7 @@ void ShowEmptyWindowUntilPainted() {
     main.show();
     probe::WaitForPaint(&main, watch);
     probe::ReportPainted();
+    probe::ReportFinished();
     probe::ReportDone();
 }
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     main.show();
     probe::WaitForPaint(&main, watch);
     probe::ReportPainted();
+    probe::ReportFinished();
 
     std::vector<QWidget*> others;
     const QSize size = OtherWindowSize();

@@ -2,9 +2,13 @@
 // The protocol between the start-up benchmark and a probe program it starts. The probe
 // writes one line "painted" on its standard output when its first window has been
 // painted, then waits for one line on its standard input (the benchmark reads the
-// probe's memory meanwhile), then shows its other windows one after the other, writes
-// one line "show <seconds to its first paint> <seconds until the picture is on the
-// screen>" per window's first show, and "done".
+// probe's memory meanwhile): "go", or "go <milliseconds>". Then it finishes what a
+// program builds after its first paint (the operator's program: the main window's
+// later pages), lets its events run for the milliseconds given as an idle event loop
+// would, writes "finished" and waits for one line again (the benchmark reads the
+// memory the program holds from then on). Then it shows its other windows one after
+// the other, writes one line "show <seconds to its first paint> <seconds until the
+// picture is on the screen>" per window's first show, and "done".
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -81,10 +85,34 @@ inline void WaitForWindowSystem() {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+// Writes the line and returns the benchmark's answer.
+inline std::string ReportAndWait(const char* line) {
+    std::cout << line << std::endl;
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer;
+}
+
+// How long the probe idles once finished, as the benchmark asked after the first paint.
+inline int& IdleMilliseconds() {
+    static int milliseconds = 0;
+    return milliseconds;
+}
+
 inline void ReportPainted() {
-    std::cout << "painted" << std::endl;
-    std::string go;
-    std::getline(std::cin, go);
+    const std::string answer = ReportAndWait("painted");
+    IdleMilliseconds() = answer.size() > 3 ? std::atoi(answer.c_str() + 3) : 0;
+}
+
+// The events of the time asked for after the program's last building step run (timers,
+// late layouts and paints), then the program reports that it stands as it will while
+// the operator works.
+inline void ReportFinished() {
+    QElapsedTimer idle;
+    idle.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (idle.elapsed() < IdleMilliseconds());
+    ReportAndWait("finished");
 }
 
 // Shows each window for the first time (show returns its widget), reports the time to

@@ -33,9 +33,6 @@
 #include "files/TestFileSave.h"
 #include "link/InjectionLinkWindow.h"
 #include "bench/CardLibrary.h"
-#include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Picture.h"
-#include "platform/graphics/Canvas.h"
 #include "state/HardwareState.h"
 #include "state/SharedBuffers.h"
 #include "state/Settings.h"
@@ -109,27 +106,11 @@ void TForm1::BuildLaterPages() {
     BuildSetupPage();
 }
 
-// The two pictures of the printouts: the logo drawn into the frame of the analog
-// printout (a picture of the window's own) and the print header, read at start-up.
+// The two pictures of the printouts, both empty until a page first prints them: the
+// logo (a picture of the window's own, drawn then) and the print header (read then).
 void TForm1::BuildHiddenParts() {
     prtimage1 = make_.Make<TImage>(this, "prtimage1", 0, 0, 300, 201);
     prtimage1->SetVisible(false);
-    TBitmap* logo = prtimage1->Picture()->Bitmap();
-    logo->SetSize(300, 201);
-    TCanvas* canvas = logo->Canvas();
-    canvas->Brush()->SetColor(clWhite);
-    canvas->FillRect(Rect(0, 0, 300, 201));
-    canvas->Pen()->SetColor(clBlack);
-    canvas->Pen()->SetWidth(3);
-    canvas->Brush()->SetStyle(bsClear);
-    canvas->Rectangle(4, 4, 296, 197);
-    canvas->Font()->SetName("Arial");
-    canvas->Font()->SetStyle(TFontStyles{fsBold});
-    canvas->Font()->SetSize(40);
-    canvas->TextOut(40, 40, "Vandor");
-    canvas->Font()->SetSize(28);
-    canvas->Font()->SetStyle(TFontStyles{});
-    canvas->TextOut(96, 112, "zovi");
     prtimage2 = make_.Make<TImage>(this, "prtimage2", 0, 0, 1600, 450);
     prtimage2->SetVisible(false);
     BuildSerialPort();

@@ -150,7 +150,9 @@ void TCustomXYChart::Loaded() {
         SetScaleProps(yScale_[l], yProps_[l].get());
     }
     AdjustScaling();
-    Paint();
+    // A chart that is not on the screen (on a page not shown) paints when it is shown:
+    // until then it holds no picture.
+    if (Showing()) Paint();
 }
 
 void TCustomXYChart::Repaints() {

@@ -116,6 +116,53 @@ bool CarriesOn(TPoint a, TPoint b, TPoint c) {
     return ux * vy == uy * vx && ux * vx + uy * vy >= 0;
 }
 
+// The rows from which down to the frame's bottom edge a line of the curve's pen lies
+// wholly within the stroke of the frame's pen (the frame is drawn over the curves).
+// A frame pen of no width covers nothing: the first row is below the edge.
+int CoveredFromRow(int bottom, int framePenWidth, int curvePenWidth) {
+    const int curve = std::max(1, curvePenWidth);
+    if (framePenWidth < curve) return bottom + 1;
+    return bottom - (framePenWidth - curve) / 2;
+}
+
+// The spline through n + 3 entries of spline_points on the printer, held within the
+// limits. Points from the row coveredFrom down lie under the frame's bottom edge.
+void PrintSpline(int n, const TRect& limits, int coveredFrom) {
+    if (n <= 0 || spline_points == nullptr) return;
+    TCanvas* canvas = Printer()->Canvas();
+    std::vector<evaluation::PixelPoint> controls(static_cast<std::size_t>(n) + 3);
+    for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
+    const auto path = evaluation::SplineCurve(controls, n);
+    if (path.empty()) return;
+    const int left = limits.Left, right = std::max(limits.Left, limits.Right);
+    const int top = limits.Top, bottom = std::max(limits.Top, limits.Bottom);
+    auto covered = [coveredFrom](TPoint p) { return p.y >= coveredFrom; };
+    // The curve goes to the printer as one polyline with the pen set once. The spline
+    // gives five points a sample, mostly a device pixel or less apart: a point within a
+    // pixel of the one drawn before it is left out (the curve's last point is kept), and
+    // one that only carries on the line before it in the same direction (a straight
+    // stretch, or held at the frame) extends that line. The path stays within a device
+    // pixel of the spline's, with a fraction of its points. A stretch under the frame's
+    // bottom edge (a run rolling out at about 0 hp and back along the axis, a torque
+    // curve below the axis minimum) is one straight line from its first point to its
+    // last: the frame covers it, however the spline wavers there within the edge.
+    std::vector<TPoint> points;
+    points.reserve(path.size());
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const TPoint held{std::clamp(path[k].x, left, right), std::clamp(path[k].y, top, bottom)};
+        const bool last = k + 1 == path.size();
+        const std::size_t drawn = points.size();
+        if (drawn >= 2 && covered(points[drawn - 2]) && covered(points[drawn - 1]) && covered(held)) {
+            points.back() = held;
+            continue;
+        }
+        if (drawn > 0 && !last && WithinAPixel(points.back(), held)) continue;
+        if (drawn >= 2 && CarriesOn(points[drawn - 2], points.back(), held)) points.back() = held;
+        else points.push_back(held);
+    }
+    evaluation::DrawCurveRun(*canvas, points[0], std::span<const TPoint>(points).subspan(1));
+}
+
 // A run's curve from its first shown sample to the last point its evaluation
 // computed: the zeros after the run's end are not drawn.
 void PrintCurve(const double* curve, int slot, int run, const evaluation::ReportScales& p) {
@@ -135,35 +182,15 @@ void PrintCurve(const double* curve, int slot, int run, const evaluation::Report
     // The spline's last three segments reach three points past the collected ones: they
     // repeat the last point, never what an earlier curve left there.
     for (int k = 0; k < 3; ++k) spline_points[n + k] = spline_points[n - 1];
-    print_bspline_curve(n, X(f.left), X(f.bottom), X(f.right), X(f.top));
+    const int bottom = X(f.bottom);
+    PrintSpline(n, TRect(X(f.left), X(f.top), X(f.right), bottom),
+                CoveredFromRow(bottom, p.framePenWidth, Printer()->Canvas()->Pen()->Width()));
 }
 
 }  // namespace
 
 void print_bspline_curve(int n, int left, int bottom, int right, int top) {
-    if (n <= 0 || spline_points == nullptr) return;
-    TCanvas* canvas = Printer()->Canvas();
-    std::vector<evaluation::PixelPoint> controls(static_cast<std::size_t>(n) + 3);
-    for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
-    const auto path = evaluation::SplineCurve(controls, n);
-    if (path.empty()) return;
-    // The curve goes to the printer as one polyline with the pen set once. The spline
-    // gives five points a sample, mostly a device pixel or less apart: a point within a
-    // pixel of the one drawn before it is left out (the curve's last point is kept), and
-    // one that only carries on the line before it in the same direction (a straight
-    // stretch, or held at the frame) extends that line. The path stays within a device
-    // pixel of the spline's, with a fraction of its points.
-    std::vector<TPoint> points;
-    points.reserve(path.size());
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const TPoint held{std::clamp(path[k].x, left, std::max(left, right)),
-                          std::clamp(path[k].y, top, std::max(top, bottom))};
-        const bool last = k + 1 == path.size();
-        if (!points.empty() && !last && WithinAPixel(points.back(), held)) continue;
-        if (points.size() >= 2 && CarriesOn(points[points.size() - 2], points.back(), held)) points.back() = held;
-        else points.push_back(held);
-    }
-    evaluation::DrawCurveRun(*canvas, points[0], std::span<const TPoint>(points).subspan(1));
+    PrintSpline(n, TRect(left, top, right, bottom), std::max(top, bottom) + 1);
 }
 
 void print_report_legend(int slot, int run, double offset, const evaluation::ReportScales& page) {
@@ -196,12 +223,13 @@ void print_graphic_report() {
         const double w = printer->PageWidth(), h = printer->PageHeight();
         const PageFrame f = evaluation::FrameOf(w, h);
         const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
-        evaluation::PrintPageDecor(canvas, w, f, evaluation::FramePenWidth(lineWidth.str()));
+        const int framePenWidth = evaluation::FramePenWidth(lineWidth.str());
+        evaluation::PrintPageDecor(canvas, w, f, framePenWidth);
         canvas.Font()->SetColor(clBlack);
         PowerScale(canvas, f, w);
         const double dy = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height).size;
         const double powerScale = f.height / std::max(1.0, static_cast<double>(graph_hp_max) - graph_hp_min);
-        evaluation::ReportScales page{f, w, powerScale, 0, 0};
+        evaluation::ReportScales page{f, w, powerScale, 0, 0, framePenWidth};
         if (graph_x_is_speed == 1) {
             page.xScale = SpeedAxis(canvas, f, dy);
             page.xMin = graph_speed_min;
@@ -218,7 +246,7 @@ void print_graphic_report() {
         }
         // The frame once more over the curves, as the screen draws its axes last: a run
         // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
-        evaluation::PrintFrame(canvas, f, evaluation::FramePenWidth(lineWidth.str()));
+        evaluation::PrintFrame(canvas, f, framePenWidth);
     } catch (...) {
         printer->Abort();
         throw;

@@ -17,6 +17,7 @@ struct ReportScales {
     double powerScale = 0;  // pixels per power unit
     double xScale = 0;      // pixels per speed or rpm unit
     int xMin = 0;           // graph_speed_min or graph_rpm_min
+    int framePenWidth = 0;  // of the frame drawn over the curves
 };
 }  // namespace evaluation
 

@@ -52,6 +52,28 @@ void LoadPrintHeader(TImage* image) {
     }
 }
 
+// The logo printed in the graph frame, drawn into its holder when a page first prints
+// it (the window does not hold its pixels before). A holder that holds a picture keeps it.
+void DrawLogo(TImage* image) {
+    if (image->Picture()->Width() > 0 && image->Picture()->Height() > 0) return;
+    TBitmap* logo = image->Picture()->Bitmap();
+    logo->SetSize(300, 201);
+    TCanvas* canvas = logo->Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(Rect(0, 0, 300, 201));
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetWidth(3);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(4, 4, 296, 197);
+    canvas->Font()->SetName("Arial");
+    canvas->Font()->SetStyle(TFontStyles{fsBold});
+    canvas->Font()->SetSize(40);
+    canvas->TextOut(40, 40, "Vandor");
+    canvas->Font()->SetSize(28);
+    canvas->Font()->SetStyle(TFontStyles{});
+    canvas->TextOut(96, 112, "zovi");
+}
+
 // A picture copied one image pixel per device pixel; an empty holder prints nothing.
 void CopyPicture(TCanvas& canvas, TImage* image, const TRect& dest, const TRect& source) {
     if (image == nullptr || image->Picture()->Width() <= 0 || image->Picture()->Height() <= 0) return;
@@ -86,8 +108,11 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
         CopyPicture(canvas, c->prtimage2, TRect(X(pageWidth * 0.5 - 800), 50, X(pageWidth * 0.5 + 800), 500),
                     TRect(0, 0, 1600, 450));
     }
-    CopyPicture(canvas, c->prtimage1, TRect(X(f.left + 7), X(f.top + 15), X(f.left + 307), X(f.top + 216)),
-                TRect(0, 0, 300, 201));
+    if (c->prtimage1 != nullptr) {
+        DrawLogo(c->prtimage1);
+        CopyPicture(canvas, c->prtimage1, TRect(X(f.left + 7), X(f.top + 15), X(f.left + 307), X(f.top + 216)),
+                    TRect(0, 0, 300, 201));
+    }
     if (fw::CheckedOf(c->printownerbox)) {
         const bool prenda = fw::ItemIndexOf(c->zovi_series_group) == 1;
         canvas.Font()->SetColor(clBlack);

@@ -56,17 +56,27 @@ void DrawGrid(XAxis axis) {
     const double yline = std::max(ystep, 1.0), ydot = std::max(0.1 * ystep, 1.0), xdot = std::max(0.1 * xstep, 1.0);
     const int xs = std::max(TruncToInt(xstep), 1);
 
-    plot->Brush()->SetColor(clBlack);
-    plot->FillRect(TRect(0, 0, 800, 550));
+    // The dots go to the plot in one fill of the grid's colour: set one by one, each
+    // of the thousands would be a drawing of its own on the way to the screen.
+    std::vector<TRect> dots;
+    auto dot = [&](double x, double y) {
+        const int px = TruncToInt(x), py = TruncToInt(y);
+        dots.emplace_back(px, py, px + 1, py + 1);
+    };
     for (double y = ystep; y < 548; y += yline)
-        for (double x = 0; x < 800; x += xdot) plot->SetPixels(TruncToInt(x), TruncToInt(y), evaluation::kGridDotColor);
+        for (double x = 0; x < 800; x += xdot) dot(x, y);
     auto verticalLine = [&](double x) {
-        for (double y = 0; y < 549; y += ydot) plot->SetPixels(TruncToInt(x), TruncToInt(y), evaluation::kGridDotColor);
+        for (double y = 0; y < 549; y += ydot) dot(x, y);
     };
     if (rpm)
         for (double x = xstep; x <= 801 - xstep; x += std::max(xstep, 1.0)) verticalLine(x);
     else
         for (int x = xs; x <= 801 - xs; x += xs) verticalLine(x);
+    plot->Brush()->SetColor(clBlack);
+    plot->FillRect(TRect(0, 0, 800, 550));
+    plot->Brush()->SetColor(evaluation::kGridDotColor);
+    plot->FillRects(dots);
+    plot->Brush()->SetColor(clBlack);
 
     TCanvas* left = StripCanvas(Form1Controls->lodret);
     TCanvas* bottom = StripCanvas(Form1Controls->vandret);

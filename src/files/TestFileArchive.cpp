@@ -134,7 +134,8 @@ PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const s
     return outcome;
 }
 
-void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout, state::Bytes& member) {
+std::span<const std::uint8_t> ExtractTestRecordBytes(TZipArchiver& zip, const AnsiString& archive,
+                                                     TestFileLayout layout) {
     ZipSession session(zip);
     zip.SetFileName(archive);
     const ZipDirEntry* entry = FindMember(zip);
@@ -150,7 +151,12 @@ void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLay
         throw ETestFileError(session.Reason("the test record could not be extracted from " + NameOf(archive)));
     const auto* bytes = static_cast<const std::uint8_t*>(stream->Memory());
     CheckTestRecordSize(static_cast<std::size_t>(stream->Size()), layout);
-    member.assign(bytes, bytes + stream->Size());  // the stream keeps its block for the next load
+    return {bytes, static_cast<std::size_t>(stream->Size())};  // the stream keeps its block for the next load
+}
+
+void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout, state::Bytes& member) {
+    const std::span<const std::uint8_t> bytes = ExtractTestRecordBytes(zip, archive, layout);
+    member.assign(bytes.begin(), bytes.end());
 }
 
 }  // namespace files

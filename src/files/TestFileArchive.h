@@ -4,6 +4,9 @@
 // folder of its own (never the working folder, where the operator may keep a file
 // of that name), which goes away when the operation is done; on loading, the member
 // comes from the archive straight into memory.
+#include <cstdint>
+#include <span>
+
 #include "files/TestFileRecord.h"
 #include "platform/runtime/AnsiString.h"
 #include "state/DataFiles.h"
@@ -55,5 +58,9 @@ PackOutcome PackTestRecord(TZipArchiver& zip, const AnsiString& archive, const s
 // extracted, and again on the bytes). The bytes replace what `member` held (its
 // memory is reused); on an error it keeps what it held.
 void ExtractTestRecord(TZipArchiver& zip, const AnsiString& archive, TestFileLayout layout, state::Bytes& member);
+// The same, giving the member's bytes where the component's extraction stream holds
+// them: valid until the component extracts again (nothing is copied).
+std::span<const std::uint8_t> ExtractTestRecordBytes(TZipArchiver& zip, const AnsiString& archive,
+                                                     TestFileLayout layout);
 
 }  // namespace files

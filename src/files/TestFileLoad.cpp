@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
@@ -41,10 +43,11 @@ TestFileLayout DetectLayout(const AnsiString& name) {
     return layout;
 }
 
-// The member of the archive, or an empty result after the "Cannot read zipfile" box.
-bool ReadMember(const TForm1Controls& c, const AnsiString& name, TestFileLayout layout, state::Bytes& member) {
+// Runs the archive step; false after the "Cannot read zipfile" box.
+template <typename Step>
+bool ReadArchive(Step step) {
     try {
-        ExtractTestRecord(TestFileZip(c), name, layout, member);
+        step();
         return true;
     } catch (const ETestFileError& error) {
         ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);
@@ -52,6 +55,18 @@ bool ReadMember(const TForm1Controls& c, const AnsiString& name, TestFileLayout 
         ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);
     }
     return false;
+}
+
+// The member of the archive copied into `member`, or false after the box.
+bool ReadMember(const TForm1Controls& c, const AnsiString& name, TestFileLayout layout, state::Bytes& member) {
+    return ReadArchive([&] { ExtractTestRecord(TestFileZip(c), name, layout, member); });
+}
+
+// The member where the zip component holds it (until it extracts again), or false
+// after the box.
+bool ReadMemberBytes(const TForm1Controls& c, const AnsiString& name, TestFileLayout layout,
+                     std::span<const std::uint8_t>& member) {
+    return ReadArchive([&] { member = ExtractTestRecordBytes(TestFileZip(c), name, layout); });
 }
 
 // Header word 5 names the correction standard; a word that names none of the
@@ -100,17 +115,13 @@ bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
     return true;
 }
 
-// The record every load decodes into, and the member it decodes, kept from one load
-// to the next: a record is about 450 kB, a member up to 340 kB, and memory allocated
-// afresh for each load has all its pages faulted in again.
+// The record every load decodes into, kept from one load to the next: a record is
+// about 450 kB, and memory allocated afresh for each load has all its pages faulted in
+// again. The member is decoded where the zip component's stream holds it, which keeps
+// its block from one extraction to the next for the same reason.
 TestFileRecord& LoadedRecord() {
     static const std::unique_ptr<TestFileRecord> record = NewTestRecord();
     return *record;
-}
-
-state::Bytes& LoadedMember() {
-    static state::Bytes member;
-    return member;
 }
 
 void ShowPreview(TForm1Controls& c, const AnsiString& remark, const AnsiString& date, const AnsiString& time) {
@@ -141,8 +152,8 @@ void load_testfile(int slot) {
     const AnsiString name = ChosenFile(c);
     const TestFileLayout layout = DetectLayout(name);
     if (layout == TestFileLayout::None) return ShowFileError(kNotATestFileText);
-    state::Bytes& member = LoadedMember();
-    if (!ReadMember(c, name, layout, member)) return;
+    std::span<const std::uint8_t> member;
+    if (!ReadMemberBytes(c, name, layout, member)) return;
     TestFileRecord& record = LoadedRecord();
     try {
         DecodeLayoutFields(member, layout, record);  // the slot takes only the layout's fields

@@ -205,7 +205,7 @@ constexpr std::size_t kBrakeHeaderValuesAt = TextBytes(0, kFirstEngineText) + si
 
 // Refuses a member whose rpm ratios (values 0..3 of a roller test, value 0 of a brake
 // test) are no number or beyond what an engine turns, before anything is decoded.
-void CheckRpmRatios(const state::Bytes& member, TestFileLayout layout) {
+void CheckRpmRatios(std::span<const std::uint8_t> member, TestFileLayout layout) {
     const bool brake = layout == TestFileLayout::Z8e;
     RecordSpan in(member, TestRecordSize(layout));
     in.Skip(brake ? kBrakeHeaderValuesAt : kRollerHeaderValuesAt);
@@ -302,14 +302,14 @@ void CheckTestRecordSize(std::size_t size, TestFileLayout layout) {
     throw ETestFileError(message);
 }
 
-void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
+void DecodeTestRecord(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record) {
     CheckTestRecordSize(member.size(), layout);
     CheckRpmRatios(member, layout);
     ClearFieldsOutsideLayout(record, layout);
     DecodeLayoutFields(member, layout, record);
 }
 
-void DecodeLayoutFields(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record) {
+void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record) {
     CheckTestRecordSize(member.size(), layout);
     CheckRpmRatios(member, layout);
     Zero(record.texts);

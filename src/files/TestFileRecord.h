@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/runtime/SysUtils.h"
 #include "state/DataFiles.h"
@@ -120,10 +121,10 @@ state::Bytes EncodeTestRecord(const TestFileRecord& record, TestFileLayout layou
 // are cleared (ClearTestRecord). Raises ETestFileError, naming the sizes, when the
 // member is not exactly the layout's size, and naming the run when an rpm ratio is no
 // number or beyond 0 to kMaxRpmRatio; `record` is then untouched.
-void DecodeTestRecord(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record);
+void DecodeTestRecord(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record);
 // The same without clearing the fields the layout does not carry (they keep what
 // they held): for a record read only through its layout, as StoreRecordInSlot reads
 // it. The texts are cleared, since a layout may carry only some of them.
-void DecodeLayoutFields(const state::Bytes& member, TestFileLayout layout, TestFileRecord& record);
+void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record);
 
 }  // namespace files

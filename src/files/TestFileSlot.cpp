@@ -22,9 +22,21 @@ void CheckSlot(int slot) {
     if (!state::SharedBuffersAllocated()) throw Exception("The test slots are not there (the main window has closed)");
 }
 
+// Every byte of the block is zero.
+bool AllBytesZero(const void* block, std::size_t size) {
+    static const unsigned char zeros[4096] = {};
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (std::size_t at = 0; at < size; at += sizeof zeros)
+        if (std::memcmp(bytes + at, zeros, std::min(sizeof zeros, size - at)) != 0) return false;
+    return true;
+}
+
+// The values zeroed. Values zero to the byte already are left unwritten: a load clears
+// the slot's other test, which is mostly clear already, and reading its half megabyte
+// costs a fraction of writing it again.
 template <typename T, std::size_t N>
 void Zero(T (&values)[N]) {
-    std::fill(std::begin(values), std::end(values), T{});
+    if (!AllBytesZero(values, sizeof values)) std::fill(std::begin(values), std::end(values), T{});
 }
 
 template <typename T, std::size_t N>
@@ -35,7 +47,8 @@ void CopyInto(T (&target)[N], const T* source) {
 // The elements from `from` to the end zeroed.
 template <typename T, std::size_t N>
 void ZeroFrom(T (&values)[N], std::size_t from) {
-    std::fill(std::begin(values) + from, std::end(values), T{});
+    if (!AllBytesZero(values + from, (N - from) * sizeof(T)))
+        std::fill(std::begin(values) + from, std::end(values), T{});
 }
 
 bool IsRollerLayout(TestFileLayout layout) { return layout == TestFileLayout::Z8p || layout == TestFileLayout::Z6p; }

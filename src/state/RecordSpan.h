@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -20,7 +21,7 @@ namespace state {
 class RecordSpan {
 public:
     // Raises EShortRecord when the bytes are fewer than the record's size.
-    RecordSpan(const Bytes& bytes, std::size_t size) : data_(bytes.data()), size_(size) {
+    RecordSpan(std::span<const std::uint8_t> bytes, std::size_t size) : data_(bytes.data()), size_(size) {
         if (bytes.size() < size)
             throw EShortRecord(Format("the data ends at byte %u, the record needs %u bytes",
                                       static_cast<unsigned>(bytes.size()), static_cast<unsigned>(size)));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ChartWindowFixture.h"
+#include "platform/framework/PageControl.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 
@@ -33,6 +34,35 @@ TEST_F(ChartOnForm, FrameBackgroundAndWindow) {
     EXPECT_EQ(Shown(120, 100), clWhite) << "chart area";
     EXPECT_EQ(Shown(20, 5), clNavy) << "window colour outside the area";
     EXPECT_EQ(Shown(295, 100), clNavy);
+}
+
+// A chart built on a page not shown (as a window builds its later pages) is painted
+// when its page is shown, with its frame, its area and its window colour.
+TEST(ChartOnAHiddenPage, IsPaintedWhenItsPageIsShown) {
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetBounds(0, 0, 400, 300);
+    auto* pages = new TPageControl(&form);
+    pages->SetParent(&form);
+    pages->SetAlign(alClient);
+    auto* front = new TTabSheet(&form);
+    front->SetPageControl(pages);
+    auto* back = new TTabSheet(&form);
+    back->SetPageControl(pages);
+    pages->SetActivePage(front);
+    form.Show();
+    form.BeginLoading();
+    auto* chart = new TXYChart(&form);
+    chart->SetParent(back);
+    chart->SetBounds(10, 10, 300, 200);
+    chart->SetWindCol(clNavy);
+    chart->SetRange(1, 0, 0, 240, 152);
+    form.EndLoading();
+    pages->SetActivePage(back);
+    chart->Update();
+    EXPECT_EQ(chart->Canvas()->Pixels(50, 100), clBlack) << "left frame";
+    EXPECT_EQ(chart->Canvas()->Pixels(120, 100), clWhite) << "chart area";
+    EXPECT_EQ(chart->Canvas()->Pixels(20, 5), clNavy) << "window colour outside the area";
 }
 
 TEST_F(ChartOnForm, GridLinesAtTheirSteps) {

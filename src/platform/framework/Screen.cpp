@@ -82,10 +82,9 @@ HCURSOR CreateCursorFromFile(const AnsiString& fileName, int hotX, int hotY) {
 HCURSOR LoadCursor(HINSTANCE Instance, const char* CursorName) {
     const fw::ResourceData* data = fw::FindModuleResource(Instance, CursorName, RT_CURSOR);
     if (data == nullptr) return nullptr;
-    QPixmap image;
-    const auto size = static_cast<uint>(data->bytes.size());
-    if (!image.loadFromData(data->bytes.data(), size, fw::detail::PictureFormatOf(data->bytes))) return nullptr;
-    return fw::detail::KeepCursorShape(TCursorShape{QCursor(image, data->hotX, data->hotY)});
+    const QImage image = fw::detail::ReadPicture(data->bytes);
+    if (image.isNull()) return nullptr;
+    return fw::detail::KeepCursorShape(TCursorShape{QCursor(QPixmap::fromImage(image), data->hotX, data->hotY)});
 }
 
 TScreen::TScreen() : TComponent(nullptr) {}

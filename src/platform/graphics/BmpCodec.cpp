@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include <QBuffer>
+#include <QImageReader>
 
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/ImageMemory.h"
@@ -444,6 +445,16 @@ const char* PictureFormatOf(std::span<const std::uint8_t> data) {
     return nullptr;
 }
 
+QImage ReadPicture(std::span<const std::uint8_t> data) {
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<qsizetype>(data.size()));
+    QBuffer buffer(&bytes);
+    const char* format = PictureFormatOf(data);
+    QImageReader reader(&buffer, format != nullptr ? QByteArray(format) : QByteArray());
+    reader.setAutoDetectImageFormat(format == nullptr);
+    return reader.read();
+}
+
 DecodedBitmap DecodeIcon(std::span<const std::uint8_t> data) {
     if (data.size() < 6) BadIcon("the file is too short");
     const unsigned type = U16(data, 2);
@@ -478,9 +489,8 @@ DecodedBitmap DecodeIcon(std::span<const std::uint8_t> data) {
     DecodedBitmap result;
     result.size = end;
     if (const char* format = PictureFormatOf(picture); format && std::string_view(format) == "PNG") {
-        QImage png;
-        if (!png.loadFromData(picture.data(), static_cast<int>(picture.size()), "PNG"))
-            BadIcon("the compressed picture cannot be read");
+        const QImage png = ReadPicture(picture);
+        if (png.isNull()) BadIcon("the compressed picture cannot be read");
         if (png.width() > kMaxBitmapSide || png.height() > kMaxBitmapSide) BadIcon("the picture is too large");
         result.image = png.convertToFormat(QImage::Format_ARGB32);
         return result;

@@ -48,9 +48,15 @@ std::vector<std::uint8_t> EncodeIndexedBmp(const QImage& image, int bitCount,
                                            const std::vector<std::uint32_t>& palette);
 
 // The format of a picture by its first bytes ("PNG", "BMP" or "XPM"), nullptr when
-// they name none of these: named, Qt's reader goes straight to its own decoder instead
-// of loading every picture plugin of the system to ask which one knows the bytes.
+// they name none of these.
 const char* PictureFormatOf(std::span<const std::uint8_t> data);
+
+// The picture at the start of data as its first bytes name it (PictureFormatOf), read
+// by Qt's own decoder of that format alone; a null image when it cannot be read. Qt's
+// reader left to detect formats would load every picture plugin of the system (the
+// JPEG, GIF and icon readers among them) to ask each whether it reads the format, even
+// for a format named. Bytes that name no format are left to that detection.
+QImage ReadPicture(std::span<const std::uint8_t> data);
 
 // An icon or cursor file at the start of data: the picture closest to 32 x 32 with
 // the most colours, with its transparency in the alpha channel.

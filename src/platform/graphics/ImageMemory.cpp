@@ -1,7 +1,9 @@
 #include "platform/graphics/ImageMemory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -26,8 +28,10 @@ void Unmap(void* info) {
     delete mapping;
 }
 
-// A run of `length` bytes (a multiple of the huge page) starting on a huge page, the
-// system asked to back it with huge pages; nullptr when the system has no memory.
+// A run of `length` bytes (a multiple of the system's page) starting on a huge page,
+// the system asked to back it with huge pages: the whole huge pages it spans get them,
+// the part after the last whole one stays in ordinary pages (a window's picture of 3 MiB
+// takes 3 MiB, not two huge pages); nullptr when the system has no memory.
 void* MapHugeAligned(std::size_t length) {
     void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -48,7 +52,9 @@ QImage NewRgb32Image(int width, int height) {
     const auto h = static_cast<std::size_t>(height > 0 ? height : 0);
     const bool small = w == 0 || h == 0 || w > std::numeric_limits<std::size_t>::max() / 4 / h || w * 4 * h < kHugePicture;
     if (small) return QImage(width, height, QImage::Format_RGB32);
-    const std::size_t length = (w * 4 * h + kHugePage - 1) / kHugePage * kHugePage;
+    // One huge page for a picture that fits in one; a larger one ends in ordinary pages.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t length = std::max(kHugePage, (w * 4 * h + page - 1) / page * page);
     void* start = MapHugeAligned(length);
     if (!start) return QImage(width, height, QImage::Format_RGB32);
     return QImage(static_cast<uchar*>(start), width, height, static_cast<qsizetype>(w * 4), QImage::Format_RGB32, Unmap,

@@ -2,7 +2,8 @@
 // The memory of large pictures (surfaces of windows, bitmaps). The first write to each
 // 4 KiB page of fresh memory costs the system a page fault, and a picture the size of
 // the screen has over a thousand pages; where the system offers huge pages of 2 MiB, a
-// picture of a megabyte and more takes its memory in them, a fault for each 2 MiB.
+// picture of a megabyte and more takes its memory in them, a fault for each 2 MiB (its
+// last part, short of a whole huge page, in ordinary pages).
 #include <QImage>
 
 namespace fw::detail {

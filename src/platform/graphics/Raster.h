@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics/RasterOps.h"
@@ -33,6 +34,15 @@ struct Ink {
     bool Copies() const { return rop == 0xF0; }
 };
 
+// Sets `count` pixels to the colour, four to a store: a plain loop stores one pixel
+// at a time, and a picture's background has hundreds of thousands.
+inline void FillPixels(std::uint32_t* pixels, int count, std::uint32_t color) {
+    const std::uint32_t four[4] = {color, color, color, color};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(pixels + i, four, sizeof four);
+    for (; i < count; ++i) pixels[i] = color;
+}
+
 // Paints x0..x1-1 of row y, clipped.
 inline void FillSpan(const PixelBuffer& buf, int y, int x0, int x1, const Ink& ink) {
     if (y < buf.clip.Top || y >= buf.clip.Bottom) return;
@@ -40,7 +50,7 @@ inline void FillSpan(const PixelBuffer& buf, int y, int x0, int x1, const Ink& i
     x1 = std::min(x1, buf.clip.Right);
     if (x0 >= x1) return;
     std::uint32_t* row = buf.Row(y);
-    if (ink.Copies()) std::fill(row + x0, row + x1, ink.color);
+    if (ink.Copies()) FillPixels(row + x0, x1 - x0, ink.color);
     else PatternRow(ink.rop)(row + x0, x1 - x0, ink.color);
 }
 
