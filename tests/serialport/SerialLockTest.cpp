@@ -2,7 +2,9 @@
 // process that refuses the device, a stale one that is taken over, and folders that
 // claim nothing.
 #include <gtest/gtest.h>
+#include <linux/sched.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,10 +65,29 @@ std::optional<std::string> InOwnProcessNumbers(const std::function<std::string()
     return result;
 }
 
+// A process of exactly that number, made by the system call itself (clone3 with the
+// number asked for), so that neither the C library nor a sanitizer runs in it or
+// starts a thread that could take the number first; -1 where the system cannot.
+pid_t CloneWithNumber(pid_t number, bool ended) {
+    clone_args args{};
+    args.exit_signal = SIGCHLD;
+    args.set_tid = reinterpret_cast<std::uint64_t>(&number);
+    args.set_tid_size = 1;
+    const long child = syscall(SYS_clone3, &args, sizeof args);
+    if (child == 0) {
+        if (!ended) syscall(SYS_pause);
+        syscall(SYS_exit_group, 0);
+    }
+    if (child > 0 && ended) waitpid(static_cast<pid_t>(child), nullptr, 0);
+    return static_cast<pid_t>(child);
+}
+
 // In a namespace of its own: a process that gets `number` and waits to be ended (with
 // the namespace), or with `ended` one that has ended; 0 when the number could not be
-// chosen. A thread started meanwhile (a sanitizer's) may take the number: then again.
+// chosen. Without clone3 the namespace's last number is set before a fork; a thread
+// started meanwhile (a sanitizer's) may take the number: then again.
 pid_t NumberedProcess(pid_t number, bool ended) {
+    if (const pid_t cloned = CloneWithNumber(number, ended); cloned != -1) return cloned == number ? cloned : 0;
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (!(std::ofstream("/proc/sys/kernel/ns_last_pid") << number - 1)) return 0;
         const pid_t child = fork();
