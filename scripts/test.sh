@@ -89,10 +89,18 @@ fuzz_reader() {  # <reader> <largest input> [<share of FUZZ_SECONDS>]
   rm -rf "$fuzz_dir/seeds-$reader" "$fuzz_dir/$reader.failed"
   mkdir -p "$fuzz_dir/found-$reader" "$fuzz_dir/seeds-$reader"
   [ -d "$repo_root/fuzz/corpus/$reader" ] && corpus+=("$repo_root/fuzz/corpus/$reader")
-  (cd "$fuzz_dir" && LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
-     "$sanitize_dir/bin/${reader}_fuzzer" --seeds="$fuzz_dir/seeds-$reader" \
-     -max_total_time="$(( ${FUZZ_SECONDS:-15} * share ))" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
-     -print_final_stats=1 "${corpus[@]}") >"$fuzz_dir/$reader.log" 2>&1 || touch "$fuzz_dir/$reader.failed"
+  # LeakSanitizer's tracer dies of a signal of its own now and then here too ("Tracer
+  # caught signal 11", in its scan of a thread's memory), which says nothing of the
+  # reader: such a run is made again, at most twice. A real fault fails every run.
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$fuzz_dir/$reader.failed"
+    (cd "$fuzz_dir" && LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
+       "$sanitize_dir/bin/${reader}_fuzzer" --seeds="$fuzz_dir/seeds-$reader" \
+       -max_total_time="$(( ${FUZZ_SECONDS:-15} * share ))" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
+       -print_final_stats=1 "${corpus[@]}") >"$fuzz_dir/$reader.log" 2>&1 || touch "$fuzz_dir/$reader.failed"
+    [ -e "$fuzz_dir/$reader.failed" ] && grep -q '^Tracer caught signal' "$fuzz_dir/$reader.log" || break
+  done
 }
 mkdir -p "$fuzz_dir"
 # The largest input of each reader: a test file's record is 340,856 bytes at most. The
