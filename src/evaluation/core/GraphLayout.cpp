@@ -51,8 +51,6 @@ double ScaleOf(int pixels, int min, int max) {
     return pixels / (span == 0.0 ? 1.0 : span);
 }
 
-int PlotMapping::Column(double x) const { return TruncToInt((x - xMin) * xScale); }
-int PlotMapping::Row(double y) const { return TruncToInt(549.0 - (y - yMin) * yScale); }
 
 PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax) {
     return PlotMapping{static_cast<double>(xMin), ScaleOf(kPlotWidth, xMin, xMax), static_cast<double>(yMin),
@@ -77,8 +75,12 @@ struct SplineWeights {
     }
 };
 
-// TruncToInt, with the common case (a weighted mean of pixel coordinates) done in line.
-int PixelTruncation(double v) { return v >= -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : TruncToInt(v); }
+
+// Within a billion pixels of the plot: far from where a conversion to int overflows.
+bool NearPixels(PixelPoint p) {
+    constexpr int kNear = 1 << 30;
+    return p.x > -kNear && p.x < kNear && p.y > -kNear && p.y < kNear;
+}
 
 }  // namespace
 
@@ -88,17 +90,27 @@ std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int se
     if (controls.empty() || segments <= 0) return path;
     const int last = static_cast<int>(controls.size()) - 1;
     auto at = [&](int k) { return controls[std::min(k, last)]; };
-    path.reserve(static_cast<std::size_t>(segments) * kWeights.steps);
+    path.resize(static_cast<std::size_t>(segments) * kWeights.steps);
+    PixelPoint* out = path.data();
+    *out++ = controls[0];
     for (int i = 0; i < segments; ++i) {
         const PixelPoint p0 = at(i), p1 = at(i + 1), p2 = at(i + 2), p3 = at(i + 3);
-        for (int step = 0; step < kWeights.steps; ++step) {
-            if (i == 0 && step == 0) {
-                path.push_back(p0);
-                continue;
+        const double x0 = p0.x, x1 = p1.x, x2 = p2.x, x3 = p3.x;
+        const double y0 = p0.y, y1 = p1.y, y2 = p2.y, y3 = p3.y;
+        const int first = i == 0 ? 1 : 0;
+        if (NearPixels(p0) && NearPixels(p1) && NearPixels(p2) && NearPixels(p3)) {
+            // A weighted mean of the four lies near them: it converts as it is.
+            for (int step = first; step < kWeights.steps; ++step) {
+                const double* b = kWeights.b[step];
+                *out++ = {static_cast<int>(b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3),
+                          static_cast<int>(b[0] * y0 + b[1] * y1 + b[2] * y2 + b[3] * y3)};
             }
+            continue;
+        }
+        for (int step = first; step < kWeights.steps; ++step) {
             const double* b = kWeights.b[step];
-            path.push_back({PixelTruncation(b[0] * p0.x + b[1] * p1.x + b[2] * p2.x + b[3] * p3.x),
-                            PixelTruncation(b[0] * p0.y + b[1] * p1.y + b[2] * p2.y + b[3] * p3.y)});
+            *out++ = {PixelTruncation(b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3),
+                      PixelTruncation(b[0] * y0 + b[1] * y1 + b[2] * y2 + b[3] * y3)};
         }
     }
     return path;

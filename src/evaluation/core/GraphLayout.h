@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Numbers.h"
+
 namespace evaluation {
 
 inline constexpr int kPlotWidth = 800;
@@ -30,10 +32,16 @@ AxisDivisions SpeedDivisions(int min, int max);
 // Pixels per unit of a span of `pixels`: a zero span counts as one unit.
 double ScaleOf(int pixels, int min, int max);
 
+// A pixel coordinate truncated as TruncToInt does, with the common case (a value
+// within the int range) done in line.
+inline int PixelTruncation(double v) {
+    return v >= -2147483648.0 && v < 2147483648.0 ? static_cast<int>(v) : TruncToInt(v);
+}
+
 struct PlotMapping {
     double xMin = 0, xScale = 1, yMin = 0, yScale = 1;
-    int Column(double x) const;  // trunc((x - xMin) x xScale), guarded
-    int Row(double y) const;     // trunc(549 - (y - yMin) x yScale), guarded
+    int Column(double x) const { return PixelTruncation((x - xMin) * xScale); }
+    int Row(double y) const { return PixelTruncation(549.0 - (y - yMin) * yScale); }
 };
 PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax);
 

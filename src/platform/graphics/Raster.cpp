@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace fw::detail {
 
@@ -14,8 +16,30 @@ namespace {
 
 bool InRowOrder(const SpanSet::Span& a, const SpanSet::Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; }
 
+bool LeftToRight(const SpanSet::Span& a, const SpanSet::Span& b) { return a.x0 < b.x0; }
+
+// Spans come row by row (a figure) or as a few such runs (dots of a grid, the segments
+// of a curve): counted into their rows first, each row then holds only a few to order.
 void SortIntoRows(std::vector<SpanSet::Span>& spans) {
-    if (!std::is_sorted(spans.begin(), spans.end(), InRowOrder)) std::sort(spans.begin(), spans.end(), InRowOrder);
+    if (std::is_sorted(spans.begin(), spans.end(), InRowOrder)) return;
+    const auto [low, high] = std::minmax_element(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    const long long rows = static_cast<long long>(high->y) - low->y + 1;
+    if (rows > 4 * static_cast<long long>(spans.size()) + 4096) {  // a few spans on rows far apart
+        std::sort(spans.begin(), spans.end(), InRowOrder);
+        return;
+    }
+    const int top = low->y;
+    std::vector<std::uint32_t> rowStart(static_cast<std::size_t>(rows) + 1, 0);
+    for (const SpanSet::Span& s : spans) ++rowStart[static_cast<std::size_t>(s.y - top) + 1];
+    for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
+    std::vector<SpanSet::Span> sorted(spans.size());
+    std::vector<std::uint32_t> next(rowStart.begin(), rowStart.end() - 1);
+    for (const SpanSet::Span& s : spans) sorted[next[static_cast<std::size_t>(s.y - top)]++] = s;
+    for (std::size_t r = 0; r + 1 < rowStart.size(); ++r) {
+        const auto first = sorted.begin() + rowStart[r], last = sorted.begin() + rowStart[r + 1];
+        if (!std::is_sorted(first, last, LeftToRight)) std::sort(first, last, LeftToRight);
+    }
+    spans = std::move(sorted);
 }
 
 }  // namespace

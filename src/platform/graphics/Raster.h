@@ -152,9 +152,13 @@ void WalkLine(int x0, int y0, int x1, int y1, const TRect& box, Visit&& visit) {
     if (last > aMajor) last = aMajor;
     if (first >= last) return;
     // err = aMajor + 2 * aMinor * i, less the whole steps of 2 * aMajor already taken.
-    const __int128 total = static_cast<__int128>(aMajor) + static_cast<__int128>(2 * aMinor) * first;
-    const std::int64_t taken = static_cast<std::int64_t>(total / (2 * aMajor));
-    std::int64_t err = static_cast<std::int64_t>(total - static_cast<__int128>(taken) * (2 * aMajor));
+    // (A line starting on the box, the common case, has taken none.)
+    std::int64_t taken = 0, err = aMajor;
+    if (first > 0) {
+        const __int128 total = static_cast<__int128>(aMajor) + static_cast<__int128>(2 * aMinor) * first;
+        taken = static_cast<std::int64_t>(total / (2 * aMajor));
+        err = static_cast<std::int64_t>(total - static_cast<__int128>(taken) * (2 * aMajor));
+    }
     std::int64_t minor = minor0 + sMinor * taken;
     for (std::int64_t i = first; i < last; ++i) {
         if (minor >= minorLo && minor < minorHi) {
