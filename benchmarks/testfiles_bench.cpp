@@ -1,4 +1,4 @@
-// Test files: the record codec alone (slot to member bytes and back into a slot), and
+// Test files: the record codec alone (slot to member bytes, and member bytes into a slot), and
 // the whole save (F5: texts, record, scratch member, pack, check of the archive) and
 // load (extract, checks, slot, boxes) of a roller test (.z8p) and a brake test (.z8e)
 // as the main window runs them, with the save dialog answered by script.
@@ -115,10 +115,7 @@ void BM_TestRecordDecode(benchmark::State& state) {
     auto record = files::NewTestRecord();
     files::RecordFromSlot(0, layout, *record);
     const state::Bytes member = files::EncodeTestRecord(*record, layout);
-    for (auto _ : state) {
-        files::DecodeTestRecord(member, layout, *record);
-        files::StoreRecordInSlot(*record, layout, 1);
-    }
+    for (auto _ : state) files::DecodeIntoSlot(member, layout, 1);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * member.size()));
 }
 BENCHMARK(BM_TestRecordDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -115,15 +115,6 @@ bool FileStamp(const AnsiString& name, std::uint32_t& stamp) {
     return true;
 }
 
-// The record every load decodes into, kept from one load to the next: a record is
-// about 450 kB, and memory allocated afresh for each load has all its pages faulted in
-// again. The member is decoded where the zip component's stream holds it, which keeps
-// its block from one extraction to the next for the same reason.
-TestFileRecord& LoadedRecord() {
-    static const std::unique_ptr<TestFileRecord> record = NewTestRecord();
-    return *record;
-}
-
 void ShowPreview(TForm1Controls& c, const AnsiString& remark, const AnsiString& date, const AnsiString& time) {
     fw::SetTextOf(c.readfilememo, remark);
     fw::SetTextOf(c.readfiledate, date);
@@ -154,13 +145,13 @@ void load_testfile(int slot) {
     if (layout == TestFileLayout::None) return ShowFileError(kNotATestFileText);
     std::span<const std::uint8_t> member;
     if (!ReadMemberBytes(c, name, layout, member)) return;
-    TestFileRecord& record = LoadedRecord();
+    // Decoded where the zip component holds the member (its stream keeps its block
+    // from one extraction to the next) straight into the slot.
     try {
-        DecodeLayoutFields(member, layout, record);  // the slot takes only the layout's fields
+        DecodeIntoSlot(member, layout, slot);
     } catch (const ETestFileError& error) {
         return ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);  // the slot keeps what it held
     }
-    StoreRecordInSlot(record, layout, slot);
     ShowLoadedSlot(c, layout, slot);
 }
 

@@ -4,8 +4,8 @@
 //
 // load_testfile (the load buttons: slot 0 red, 1 blue, 2 green, 3 lilla) reads the
 // file's layout from its name, takes the record out of the archive, checks that it
-// is whole, and only then replaces the slot's test with it (StoreRecordInSlot: the
-// slot is emptied first) and fills the slot's boxes:
+// is whole, and only then replaces the slot's test with it (DecodeIntoSlot: nothing
+// of the slot's previous test stays) and fills the slot's boxes:
 // - every slot: the header boxes (make, model, owner, remark lines);
 // - slots 1..3: their weather boxes, whatever the layout;
 // - slot 0 with .z8p or .z8e: also the engine boxes, the weather boxes, the

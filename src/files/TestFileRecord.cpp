@@ -70,8 +70,8 @@ void WriteTexts(FieldWriter& out, const TestFileRecord& record, int first, int e
     for (int f = first; f < end; ++f) out.Text(record.texts[f], static_cast<std::size_t>(kTextWidths[f]));
 }
 
-void ReadTexts(RecordSpan& in, TestFileRecord& record, int first, int end) {
-    for (int f = first; f < end; ++f) in.Text(record.texts[f], static_cast<std::size_t>(kTextWidths[f]));
+void ReadTexts(RecordSpan& in, const RecordFields& fields, int first, int end) {
+    for (int f = first; f < end; ++f) in.Text(fields.texts[f], static_cast<std::size_t>(kTextWidths[f]));
 }
 
 void WriteHeaderAndWeather(FieldWriter& out, const TestFileRecord& record) {
@@ -82,12 +82,12 @@ void WriteHeaderAndWeather(FieldWriter& out, const TestFileRecord& record) {
     out.F64(record.humidity);
 }
 
-void ReadHeaderAndWeather(RecordSpan& in, TestFileRecord& record) {
-    in.Fields(record.headerWords);
-    in.Fields(record.headerValues);
-    record.pressure = in.Field<double>();
-    record.temperature = in.Field<double>();
-    record.humidity = in.Field<double>();
+void ReadHeaderAndWeather(RecordSpan& in, const RecordFields& fields) {
+    in.Fields(fields.headerWords, kHeaderEntries);
+    in.Fields(fields.headerValues, kHeaderEntries);
+    *fields.pressure = in.Field<double>();
+    *fields.temperature = in.Field<double>();
+    *fields.humidity = in.Field<double>();
 }
 
 // The roller test's fields from the correction factor to the weather (.z8p, .z6p).
@@ -98,11 +98,11 @@ void WriteRollerHead(FieldWriter& out, const TestFileRecord& record) {
     WriteHeaderAndWeather(out, record);
 }
 
-void ReadRollerHead(RecordSpan& in, TestFileRecord& record) {
-    record.correctionFactor = in.Field<double>();
-    in.Fields(record.speedCounts);
-    in.Fields(record.rpmCounts);
-    ReadHeaderAndWeather(in, record);
+void ReadRollerHead(RecordSpan& in, const RecordFields& fields) {
+    *fields.correctionFactor = in.Field<double>();
+    in.Fields(fields.speedCounts, kSlotSamples);
+    in.Fields(fields.rpmCounts, kSlotSamples);
+    ReadHeaderAndWeather(in, fields);
 }
 
 // For each run, for each channel: the run's elements 0..799, each followed by a
@@ -118,7 +118,7 @@ void WriteRunBlocks(FieldWriter& out, const TestFileRecord& record) {
 
 // One block: each element is the low word of a little-endian double word, read as
 // such so that the block is taken whole.
-void ReadRunBlock(RecordSpan& in, std::uint16_t (&elements)[kStoredRunElements]) {
+void ReadRunBlock(RecordSpan& in, std::uint16_t* elements) {
     std::uint32_t words[kStoredRunElements];
     in.Fields(words);
     for (int i = 0; i < kStoredRunElements; ++i) elements[i] = static_cast<std::uint16_t>(words[i]);
@@ -126,10 +126,10 @@ void ReadRunBlock(RecordSpan& in, std::uint16_t (&elements)[kStoredRunElements])
 
 // The stored elements are the even words of each block; the odd words (0 in every
 // file the program writes) carry nothing.
-void ReadRunBlocks(RecordSpan& in, TestFileRecord& record) {
+void ReadRunBlocks(RecordSpan& in, const RecordFields& fields) {
     for (int run = 0; run < kRunsPerSlot; ++run)
         for (int channel = 0; channel < kAnalogChannels; ++channel)
-            ReadRunBlock(in, record.runAnalog[channel][run]);
+            ReadRunBlock(in, fields.runAnalog[channel][run]);
 }
 
 void WriteBrakeTest(FieldWriter& out, const TestFileRecord& record) {
@@ -142,13 +142,13 @@ void WriteBrakeTest(FieldWriter& out, const TestFileRecord& record) {
     WriteHeaderAndWeather(out, record);
 }
 
-void ReadBrakeTest(RecordSpan& in, TestFileRecord& record) {
-    in.Fields(record.brakeSpeed);
-    in.Fields(record.brakeForce);
-    in.Fields(record.brakeSetPoint);
-    in.Fields(record.brakeFlags);
-    for (auto& channel : record.brakeAnalog) in.Fields(channel);
-    ReadHeaderAndWeather(in, record);
+void ReadBrakeTest(RecordSpan& in, const RecordFields& fields) {
+    in.Fields(fields.brakeSpeed, kStoredBrakeValues);
+    in.Fields(fields.brakeForce, kStoredBrakeValues);
+    in.Fields(fields.brakeSetPoint, kStoredBrakeValues);
+    in.Fields(fields.brakeFlags, kBrakeSamples);
+    for (std::uint16_t* channel : fields.brakeAnalog) in.Fields(channel, kBrakeSamples);
+    ReadHeaderAndWeather(in, fields);
 }
 
 template <typename Array>
@@ -184,8 +184,8 @@ void ClearFieldsOutsideLayout(TestFileRecord& record, TestFileLayout layout) {
 }
 
 // The older layout keeps the header values one element further on.
-void ShiftOlderHeaderValues(TestFileRecord& record) {
-    for (int k = 0; k + 1 < kHeaderEntries; ++k) record.headerValues[k] = record.headerValues[k + 1];
+void ShiftOlderHeaderValues(double* headerValues) {
+    for (int k = 0; k + 1 < kHeaderEntries; ++k) headerValues[k] = headerValues[k + 1];
 }
 
 AnsiString LayoutName(TestFileLayout layout) {
@@ -261,9 +261,25 @@ void ClearTestRecord(TestFileRecord& record) {
     record.correctionFactor = 1.0;
 }
 
-AnsiString RecordText(const TestFileRecord& record, SlotTextField field) {
-    const char* text = record.texts[field];
-    return AnsiString(text, strnlen(text, static_cast<std::size_t>(kTextWidths[field])));
+AnsiString FieldText(const char* field, SlotTextField which) {
+    return AnsiString(field, strnlen(field, static_cast<std::size_t>(kTextWidths[which])));
+}
+
+AnsiString RecordText(const TestFileRecord& record, SlotTextField field) { return FieldText(record.texts[field], field); }
+
+RecordFields FieldsOf(TestFileRecord& record) {
+    RecordFields fields{&record.correctionFactor, record.headerValues, record.headerWords, &record.pressure,
+                        &record.temperature,      &record.humidity,    record.speedCounts, record.rpmCounts};
+    for (int c = 0; c < kAnalogChannels; ++c) {
+        for (int run = 0; run < kRunsPerSlot; ++run) fields.runAnalog[c][run] = record.runAnalog[c][run];
+        fields.brakeAnalog[c] = record.brakeAnalog[c];
+    }
+    fields.brakeSpeed = record.brakeSpeed;
+    fields.brakeForce = record.brakeForce;
+    fields.brakeSetPoint = record.brakeSetPoint;
+    fields.brakeFlags = record.brakeFlags;
+    fields.texts = record.texts;
+    return fields;
 }
 
 void SetRecordText(TestFileRecord& record, SlotTextField field, const AnsiString& text, int count) {
@@ -309,22 +325,26 @@ void DecodeTestRecord(std::span<const std::uint8_t> member, TestFileLayout layou
     DecodeLayoutFields(member, layout, record);
 }
 
-void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record) {
+void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, const RecordFields& fields) {
     CheckTestRecordSize(member.size(), layout);
     CheckRpmRatios(member, layout);
-    Zero(record.texts);
+    std::memset(fields.texts, 0, kSlotTextFields * sizeof fields.texts[0]);
     RecordSpan in(member, TestRecordSize(layout));
-    ReadTexts(in, record, 0, kFirstEngineText);
+    ReadTexts(in, fields, 0, kFirstEngineText);
     if (layout == TestFileLayout::Z8e) {
-        ReadBrakeTest(in, record);
+        ReadBrakeTest(in, fields);
     } else {
-        ReadRollerHead(in, record);
+        ReadRollerHead(in, fields);
         if (layout == TestFileLayout::Z6p) in.Skip(kZ6pLeadingChannelBytes);
-        ReadRunBlocks(in, record);
+        ReadRunBlocks(in, fields);
     }
-    if (layout == TestFileLayout::Z6p) ShiftOlderHeaderValues(record);  // and no engine texts
-    else ReadTexts(in, record, kFirstEngineText, kSlotTextFields);
+    if (layout == TestFileLayout::Z6p) ShiftOlderHeaderValues(fields.headerValues);  // and no engine texts
+    else ReadTexts(in, fields, kFirstEngineText, kSlotTextFields);
     assert(in.Remaining() == 0 && "the layout's fields do not fill its record");
+}
+
+void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record) {
+    DecodeLayoutFields(member, layout, FieldsOf(record));
 }
 
 }  // namespace files

@@ -122,9 +122,36 @@ state::Bytes EncodeTestRecord(const TestFileRecord& record, TestFileLayout layou
 // member is not exactly the layout's size, and naming the run when an rpm ratio is no
 // number or beyond 0 to kMaxRpmRatio; `record` is then untouched.
 void DecodeTestRecord(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record);
+
+// Where a decoder puts each field of a record: into a TestFileRecord, or straight
+// into a test slot's buffers. Each pointer holds the field's elements as the record
+// declares them (a run's analog elements 0..799, a brake test's values 0..4999).
+struct RecordFields {
+    double* correctionFactor;
+    double* headerValues;
+    std::int16_t* headerWords;
+    double* pressure;
+    double* temperature;
+    double* humidity;
+    std::uint32_t* speedCounts;
+    std::uint32_t* rpmCounts;
+    std::uint16_t* runAnalog[state::kAnalogChannels][state::kRunsPerSlot];
+    double* brakeSpeed;
+    double* brakeForce;
+    double* brakeSetPoint;
+    std::uint16_t* brakeFlags;
+    std::uint16_t* brakeAnalog[state::kAnalogChannels];
+    char (*texts)[kMaxRecordTextWidth];  // kSlotTextFields fields
+};
+RecordFields FieldsOf(TestFileRecord& record);
+
 // The same without clearing the fields the layout does not carry (they keep what
-// they held): for a record read only through its layout, as StoreRecordInSlot reads
-// it. The texts are cleared, since a layout may carry only some of them.
+// they held): for a record read only through its layout. The texts are cleared,
+// since a layout may carry only some of them. Nothing is written before the member
+// has passed the checks of its size and rpm ratios.
+void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, const RecordFields& fields);
 void DecodeLayoutFields(std::span<const std::uint8_t> member, TestFileLayout layout, TestFileRecord& record);
+// The text of a field as decoded: up to its first zero byte, at most the field's width.
+AnsiString FieldText(const char* field, SlotTextField which);
 
 }  // namespace files

@@ -74,35 +74,44 @@ void ClearBrakeTest(int slot) {
     Zero(brake_header_values[slot]);
 }
 
-// Each store writes every element of its test's fields once (the record's values,
-// then zeros past what a file keeps) and clears the other test's.
-void StoreRollerTest(const TestFileRecord& record, int slot) {
-    corr_factor[slot] = record.correctionFactor;
-    CopyInto(slot_speed_counts[slot], record.speedCounts);
-    CopyInto(slot_rpm_counts[slot], record.rpmCounts);
-    CopyInto(slot_header_words[slot], record.headerWords);
-    CopyInto(slot_header_values[slot], record.headerValues);
-    for (int c = 0; c < kAnalogChannels; ++c)
-        for (int run = 0; run < kRunsPerSlot; ++run) {
-            std::copy_n(record.runAnalog[c][run], kStoredRunElements, slot_analog[c][slot][run]);
-            ZeroFrom(slot_analog[c][slot][run], kStoredRunElements);
-        }
-    for (auto& run : slot_throttle_pct[slot]) Zero(run);
-    ClearBrakeTest(slot);
+// The slot's buffers as the fields of a record of the layout (the header of the
+// layout's test); the texts go to `texts`, to be put into the slot from there.
+RecordFields SlotFields(int slot, TestFileLayout layout, char (*texts)[kMaxRecordTextWidth]) {
+    const bool roller = IsRollerLayout(layout);
+    RecordFields fields{&corr_factor[slot],
+                        roller ? slot_header_values[slot] : brake_header_values[slot],
+                        roller ? slot_header_words[slot] : brake_header_words[slot],
+                        &slot_pressure[slot],
+                        &slot_temperature[slot],
+                        &slot_humidity[slot],
+                        slot_speed_counts[slot],
+                        slot_rpm_counts[slot]};
+    for (int c = 0; c < kAnalogChannels; ++c) {
+        for (int run = 0; run < kRunsPerSlot; ++run) fields.runAnalog[c][run] = slot_analog[c][slot][run];
+        fields.brakeAnalog[c] = brake_analog[c][slot];
+    }
+    fields.brakeSpeed = brake_speed_raw[slot];
+    fields.brakeForce = brake_torque_raw[slot];
+    fields.brakeSetPoint = brake_third_values[slot];
+    fields.brakeFlags = brake_sample_flags[slot];
+    fields.texts = texts;
+    return fields;
 }
 
-void StoreBrakeTest(const TestFileRecord& record, int slot) {
-    std::copy_n(record.brakeSpeed, kStoredBrakeValues, brake_speed_raw[slot]);
-    ZeroFrom(brake_speed_raw[slot], kStoredBrakeValues);
-    std::copy_n(record.brakeForce, kStoredBrakeValues, brake_torque_raw[slot]);
-    ZeroFrom(brake_torque_raw[slot], kStoredBrakeValues);
-    std::copy_n(record.brakeSetPoint, kStoredBrakeValues, brake_third_values[slot]);
-    ZeroFrom(brake_third_values[slot], kStoredBrakeValues);
-    CopyInto(brake_sample_flags[slot], record.brakeFlags);
-    for (int c = 0; c < kAnalogChannels; ++c) CopyInto(brake_analog[c][slot], record.brakeAnalog[c]);
-    CopyInto(brake_header_words[slot], record.headerWords);
-    CopyInto(brake_header_values[slot], record.headerValues);
-    ClearRollerTest(slot);
+// With the layout's fields in the slot: what a file does not keep of its test is
+// zeroed, and the slot's other test cleared.
+void ClearWhatTheLayoutLeaves(int slot, TestFileLayout layout) {
+    if (IsRollerLayout(layout)) {
+        for (int c = 0; c < kAnalogChannels; ++c)
+            for (auto& run : slot_analog[c][slot]) ZeroFrom(run, kStoredRunElements);
+        for (auto& run : slot_throttle_pct[slot]) Zero(run);
+        ClearBrakeTest(slot);
+    } else {
+        ZeroFrom(brake_speed_raw[slot], kStoredBrakeValues);
+        ZeroFrom(brake_torque_raw[slot], kStoredBrakeValues);
+        ZeroFrom(brake_third_values[slot], kStoredBrakeValues);
+        ClearRollerTest(slot);
+    }
 }
 
 }  // namespace
@@ -144,18 +153,16 @@ void ClearTestSlot(int slot) {
     for (int f = 0; f < kSlotTextFields; ++f) state::SetSlotText(static_cast<SlotTextField>(f), slot, AnsiString());
 }
 
-void StoreRecordInSlot(const TestFileRecord& record, TestFileLayout layout, int slot) {
+void DecodeIntoSlot(std::span<const std::uint8_t> member, TestFileLayout layout, int slot) {
     CheckSlot(slot);
     if (!IsRollerLayout(layout) && layout != TestFileLayout::Z8e)
         throw ETestFileError("A test record without a layout cannot be put into a slot");
-    if (IsRollerLayout(layout)) StoreRollerTest(record, slot);
-    else StoreBrakeTest(record, slot);
-    slot_pressure[slot] = record.pressure;
-    slot_temperature[slot] = record.temperature;
-    slot_humidity[slot] = record.humidity;
+    char texts[kSlotTextFields][kMaxRecordTextWidth];
+    DecodeLayoutFields(member, layout, SlotFields(slot, layout, texts));  // checks the member before writing
+    ClearWhatTheLayoutLeaves(slot, layout);
     for (int f = 0; f < kSlotTextFields; ++f) {
         const auto field = static_cast<SlotTextField>(f);
-        state::SetSlotText(field, slot, RecordText(record, field));
+        state::SetSlotText(field, slot, FieldText(texts[f], field));
     }
 }
 

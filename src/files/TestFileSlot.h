@@ -17,13 +17,16 @@ void RecordFromSlot(int slot, TestFileLayout layout, TestFileRecord& record);
 // correction factor back to 1.0.
 void ClearTestSlot(int slot);
 
-// Empties the slot, then puts the record's test of the layout into it:
+// Decodes a member of the layout straight into the slot, which holds nothing of its
+// previous test afterwards:
 // - .z8p and .z6p: correction factor, counts, roller header, weather, the analog
-//   elements 0..799 of each run (800..1599 stay 0) and the texts;
-// - .z8e: the brake values of samples 0..4999 (5000 on stay 0), flags and analog
+//   elements 0..799 of each run (800..1599 are 0) and the texts;
+// - .z8e: the brake values of samples 0..4999 (5000 on are 0), flags and analog
 //   values of all samples, brake header, weather and texts; the correction factor
-//   stays 1.0.
-// Every text is held whole, also one that fills its record field.
-void StoreRecordInSlot(const TestFileRecord& record, TestFileLayout layout, int slot);
+//   is 1.0.
+// Every text is held whole, also one that fills its record field. A member that is
+// not a record of its layout raises ETestFileError (as DecodeTestRecord) and leaves
+// the slot as it was; ERangeError for a slot outside 0..3.
+void DecodeIntoSlot(std::span<const std::uint8_t> member, TestFileLayout layout, int slot);
 
 }  // namespace files
