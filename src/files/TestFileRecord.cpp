@@ -119,9 +119,7 @@ void WriteRunBlocks(FieldWriter& out, const TestFileRecord& record) {
 // One block: each element is the low word of a little-endian double word, read as
 // such so that the block is taken whole.
 void ReadRunBlock(RecordSpan& in, std::uint16_t* elements) {
-    std::uint32_t words[kStoredRunElements];
-    in.Fields(words);
-    for (int i = 0; i < kStoredRunElements; ++i) elements[i] = static_cast<std::uint16_t>(words[i]);
+    in.LowParts<std::uint16_t, std::uint32_t, kStoredRunElements>(elements);
 }
 
 // The stored elements are the even words of each block; the odd words (0 in every

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -47,6 +48,13 @@ public:
     void Fields(T (&values)[N]) {
         Fields(&values[0], N);
     }
+    // `Count` consecutive fields of type Wide, each kept as its low bits in Narrow:
+    // for fields whose upper bits carry nothing.
+    template <typename Narrow, typename Wide, std::size_t Count>
+    void LowParts(Narrow* values) {
+        static_assert(std::is_integral_v<Narrow> && std::is_integral_v<Wide> && sizeof(Narrow) < sizeof(Wide));
+        NarrowInto<Narrow, Wide, Count>(values, Take(Count * sizeof(Wide)));
+    }
     // `width` bytes into `target` (which holds at least width bytes).
     void Text(char* target, std::size_t width) { std::memcpy(target, Take(width), width); }
     void Skip(std::size_t count) { Take(count); }
@@ -58,6 +66,16 @@ private:
         const std::uint8_t* field = data_ + position_;
         position_ += count;
         return field;
+    }
+    // Separate from the record's bytes, and of a count known here: the loop is done
+    // many elements a step.
+    template <typename Narrow, typename Wide, std::size_t Count>
+    static void NarrowInto(Narrow* __restrict values, const std::uint8_t* __restrict bytes) {
+        for (std::size_t i = 0; i < Count; ++i) {
+            Wide wide;
+            std::memcpy(&wide, bytes + i * sizeof(Wide), sizeof wide);
+            values[i] = static_cast<Narrow>(FromLittleEndian(wide));
+        }
     }
     template <typename T>
     static T FromLittleEndian(T value) {

@@ -78,6 +78,10 @@ void TZipArchiver::List() {
     FIsSpanned = false;
     FShifted = false;
     FDamagedArchive = AnsiString();
+    if (FZipFileName.IsEmpty()) {  // no archive named: nothing to read
+        if (OnDirUpdate) OnDirUpdate(this);
+        return;
+    }
     // Opened first: an archive that opens is read without asking whether it exists.
     ziplib::FileSource source;
     const bool opened = source.Open(fw::SystemFileName(FZipFileName));
