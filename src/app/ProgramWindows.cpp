@@ -18,6 +18,7 @@
 #include "link/InjectionLinkWindow.h"
 #include "link/InjectionMapWindow.h"
 #include "platform/framework/Application.h"
+#include "platform/kernel/HeapPages.h"
 #include "sim/BenchConnection.h"
 #include "state/AnalogWindowControls.h"
 #include "state/WindowPointers.h"
@@ -90,6 +91,7 @@ void CreateProgramWindows(TForm1::PageOrder mainWindowPages) {
 void FinishMainWindow() {
     RegisterLibraryCursors();
     if (Form1 != nullptr) Form1->BuildRemainingPages();
+    kernel::ReturnFreeHeapPages();  // what the building passed through stays no longer resident
 }
 
 void ShowMainWindow() {

@@ -71,6 +71,16 @@ bool PlaceHeapOnHugePages() {
     return placed;
 }
 
+void ReturnFreeHeapPages() {
+#ifndef DYNO_FOREIGN_HEAP
+    malloc_trim(0);  // under the heap's own locks, whatever other threads allocate
+    if (placed) {
+        placed = false;
+        PlaceHeapOnHugePages();
+    }
+#endif
+}
+
 bool HeapIsTheCLibrarys() {
 #ifdef DYNO_FOREIGN_HEAP
     return false;

@@ -14,6 +14,11 @@ namespace kernel {
 // or the heap is not the C library's (sanitized builds).
 bool PlaceHeapOnHugePages();
 
+// After a burst of passing blocks (a window's pages built): the free pages of the
+// heap's end, written once and resident since, go back to the system, and the room
+// ahead of the end is placed again as above. Nothing where the heap is a sanitizer's.
+void ReturnFreeHeapPages();
+
 // False in builds whose heap is a sanitizer's.
 bool HeapIsTheCLibrarys();
 
