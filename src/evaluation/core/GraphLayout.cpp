@@ -61,8 +61,13 @@ namespace {
 
 // The cubic B-spline's four weights at the six steps t = 0, 0.2, ..., 1 of a segment
 // (t summed up step by step, as the points have always been placed).
+// The x and y of a point computed side by side, each as it would be alone.
+using DoublePair = double __attribute__((vector_size(16)));
+using IntPair = std::int32_t __attribute__((vector_size(8)));
+
 struct SplineWeights {
     double b[6][4];
+    DoublePair pairs[6][4];  // each weight for x and y
     int steps = 0;
     SplineWeights() {
         for (double t = 0.0; t <= 1.0; t += 0.2, ++steps) {
@@ -71,10 +76,10 @@ struct SplineWeights {
             b[steps][1] = t3 / 2 - t2 + 2.0 / 3.0;
             b[steps][2] = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
             b[steps][3] = t3 / 6;
+            for (int k = 0; k < 4; ++k) pairs[steps][k] = DoublePair{b[steps][k], b[steps][k]};
         }
     }
 };
-
 
 // Within a billion pixels of the plot: far from where a conversion to int overflows.
 bool NearPixels(PixelPoint p) {
@@ -100,10 +105,11 @@ std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int se
         const int first = i == 0 ? 1 : 0;
         if (NearPixels(p0) && NearPixels(p1) && NearPixels(p2) && NearPixels(p3)) {
             // A weighted mean of the four lies near them: it converts as it is.
+            const DoublePair q0{x0, y0}, q1{x1, y1}, q2{x2, y2}, q3{x3, y3};
             for (int step = first; step < kWeights.steps; ++step) {
-                const double* b = kWeights.b[step];
-                *out++ = {static_cast<int>(b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3),
-                          static_cast<int>(b[0] * y0 + b[1] * y1 + b[2] * y2 + b[3] * y3)};
+                const DoublePair* w = kWeights.pairs[step];
+                const IntPair pixel = __builtin_convertvector(w[0] * q0 + w[1] * q1 + w[2] * q2 + w[3] * q3, IntPair);
+                *out++ = {pixel[0], pixel[1]};
             }
             continue;
         }

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "evaluation/core/GraphLayout.h"
+#include "platform/runtime/Numbers.h"
 
 namespace evaluation {
 namespace {
@@ -96,6 +98,46 @@ TEST(GraphLayout, SplinePoints) {
     EXPECT_NEAR(ends.back().x, 60, 1) << "the curve ends at its last point, nothing read past it";
     EXPECT_TRUE(SplinePath({}, 3).empty());
     EXPECT_TRUE(SplinePath(two, 0).empty());
+}
+
+// Every point of a spline is the weighted mean of its segment's four control points,
+// x and y each computed on its own and truncated: for curves on the plot, far off it
+// and across the edge where the conversion needs its guard.
+TEST(GraphLayout, SplinePointsAreTheWeightedMeansOfTheirControlPoints) {
+    std::vector<double> steps;
+    for (double t = 0.0; t <= 1.0; t += 0.2) steps.push_back(t);
+    ASSERT_EQ(steps.size(), 6u);
+    const auto expected = [](double t, PixelPoint p0, PixelPoint p1, PixelPoint p2, PixelPoint p3, bool x) {
+        const double t2 = t * t, t3 = t2 * t;
+        const double b0 = (1 - t) * (1 - t) * (1 - t) / 6, b1 = t3 / 2 - t2 + 2.0 / 3.0,
+                     b2 = (-t3 + t2 + t) / 2 + 1.0 / 6.0, b3 = t3 / 6;
+        const auto c = [x](PixelPoint p) { return static_cast<double>(x ? p.x : p.y); };
+        return TruncToInt(b0 * c(p0) + b1 * c(p1) + b2 * c(p2) + b3 * c(p3));
+    };
+    struct Range {
+        const char* what;
+        int low, high;
+    } ranges[] = {{"on the plot", -5, 900},
+                  {"far off it", -1'000'000'000, 1'000'000'000},
+                  {"at the guard's edge", (1 << 30) - 3, (1 << 30) + 3},
+                  {"at the int range's end", 2'147'483'000, 2'147'483'647}};
+    std::mt19937 rng(11);
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.what);
+        std::uniform_int_distribution<int> coordinate(range.low, range.high);
+        std::vector<PixelPoint> controls(40);
+        for (PixelPoint& p : controls) p = {coordinate(rng), coordinate(rng)};
+        const int segments = 40;
+        const auto path = SplineCurve(controls, segments);
+        ASSERT_EQ(path.size(), static_cast<std::size_t>(segments) * 6);
+        const auto at = [&](int k) { return controls[std::min<std::size_t>(k, controls.size() - 1)]; };
+        for (int i = 0; i < segments; ++i)
+            for (int s = i == 0 ? 1 : 0; s < 6; ++s) {
+                const PixelPoint got = path[static_cast<std::size_t>(i) * 6 + s];
+                ASSERT_EQ(got.x, expected(steps[s], at(i), at(i + 1), at(i + 2), at(i + 3), true)) << i << " " << s;
+                ASSERT_EQ(got.y, expected(steps[s], at(i), at(i + 1), at(i + 2), at(i + 3), false)) << i << " " << s;
+            }
+    }
 }
 
 // Control points at the ends of the int range (a mapped NaN or a value far off the
