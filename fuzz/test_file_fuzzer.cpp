@@ -57,14 +57,14 @@ void EvaluateBrakeRun() {
 
 void LoadAndEvaluate(const fuzz::Bytes& member, TestFileLayout layout, files::TestFileRecord& record) {
     try {
-        files::DecodeTestRecord(member, layout, record);
+        files::DecodeIntoSlot(member, layout, kSlot);
     } catch (const files::ETestFileError&) {
         return;
     }
-    files::StoreRecordInSlot(record, layout, kSlot);
     if (layout == TestFileLayout::Z8e) EvaluateBrakeRun();
     else EvaluateRollerRuns();
     if (layout == TestFileLayout::Z6p) return;  // read only
+    files::DecodeTestRecord(member, layout, record);
     files::DecodeTestRecord(files::EncodeTestRecord(record, layout), layout, record);
 }
 

@@ -19,13 +19,12 @@ fuzz::ProgramViews& Views() {
     return views;
 }
 
-void LoadAndDraw(const fuzz::Bytes& member, TestFileLayout layout, files::TestFileRecord& record) {
+void LoadAndDraw(const fuzz::Bytes& member, TestFileLayout layout) {
     try {
-        files::DecodeTestRecord(member, layout, record);
+        for (int slot = 0; slot < state::kSlots; ++slot) files::DecodeIntoSlot(member, layout, slot);
     } catch (const files::ETestFileError&) {
         return;
     }
-    for (int slot = 0; slot < state::kSlots; ++slot) files::StoreRecordInSlot(record, layout, slot);
     Views().DrawEveryView(layout == TestFileLayout::Z8e);
 }
 
@@ -37,9 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::unique_ptr<files::TestFileRecord> record = files::NewTestRecord();
     fuzz::ForEachTestFileReading(data, size, [](const fuzz::Bytes& member, TestFileLayout layout) {
-        LoadAndDraw(member, layout, *record);
+        LoadAndDraw(member, layout);
     });
     return 0;
 }
