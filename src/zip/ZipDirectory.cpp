@@ -78,15 +78,13 @@ void TZipArchiver::List() {
     FIsSpanned = false;
     FShifted = false;
     FDamagedArchive = AnsiString();
-    if (FZipFileName.IsEmpty()) {  // no archive named: nothing to read
-        if (OnDirUpdate) OnDirUpdate(this);
-        return;
-    }
-    // Opened first: an archive that opens is read without asking whether it exists.
+    // Opened first: an archive that opens is read without asking whether it exists
+    // (and no name names none).
     ziplib::FileSource source;
-    const bool opened = source.Open(fw::SystemFileName(FZipFileName));
+    const bool named = !FZipFileName.IsEmpty();
+    const bool opened = named && source.Open(fw::SystemFileName(FZipFileName));
     const int openError = errno;
-    if (!opened && !FileExists(FZipFileName)) {
+    if (!opened && (!named || !FileExists(FZipFileName))) {
         if (OnDirUpdate) OnDirUpdate(this);
         return;
     }
