@@ -90,7 +90,8 @@ void CreateProgramWindows(TForm1::PageOrder mainWindowPages) {
 
 void FinishMainWindow() {
     RegisterLibraryCursors();
-    if (Form1 != nullptr) Form1->BuildRemainingPages();
+    if (Form1 == nullptr || Form1->RemainingPagesBuilt()) return;
+    Form1->BuildRemainingPages();
     kernel::ReturnFreeHeapPages();  // what the building passed through stays no longer resident
 }
 

@@ -19,8 +19,9 @@ namespace app {
 
 void CreateProgramWindows(TForm1::PageOrder mainWindowPages = TForm1::PageOrder::TestPageFirst);
 
-// Builds the main window's pages not built yet (see TForm1::BuildRemainingPages);
-// nothing when they are, or when there is no main window.
+// Builds the main window's pages not built yet (see TForm1::BuildRemainingPages) and
+// gives the system back the free heap pages the building wrote; nothing when they
+// are built, or when there is no main window.
 void FinishMainWindow();
 
 // Shows the main window and, once it is painted, finishes it. Show returns when the
