@@ -103,16 +103,19 @@ fuzz_reader() {  # <reader> <largest input> [<share of FUZZ_SECONDS>]
   done
 }
 mkdir -p "$fuzz_dir"
-# The largest input of each reader: a test file's record is 340,856 bytes at most. The
-# views of a loaded test file (every page drawn and printed for four slots) take a few
-# seconds an input under the sanitizers, so that target runs four times as long.
-for run in test_file_views:400000:4 gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 \
+# The largest input of each reader: a test file's record is 340,856 bytes at most.
+for run in gif:65536 ani:65536 bitmap:65536 settings:4096 test_file:400000 \
            fuel_map:65536 chart_items:65536 zip_directory:65536 self_extractor:65536 medium_label:65536; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   IFS=: read -r reader max_len share <<<"$run"
   fuzz_reader "$reader" "$max_len" "${share:-1}" &
 done
 wait
+# The views of a loaded test file (every page drawn and printed for four slots) take a
+# few seconds an input under the sanitizers, so that target runs four times as long, and
+# alone: with every core busy beside it, the tracer's signal above ends most of its runs
+# (five of six runs side by side on eight cores, none of three alone).
+fuzz_reader test_file_views 400000 4
 failed=$(cd "$fuzz_dir" && ls -- *.failed 2>/dev/null | sed 's/\.failed$//' || true)
 for reader in $failed; do
   tail -n 60 "$fuzz_dir/$reader.log"
