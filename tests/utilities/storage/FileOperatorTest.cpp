@@ -205,7 +205,7 @@ struct SeenProgress {
 // is shown before it names the first file, and the event loop runs while the window
 // system shows it; a user's click waits until the operator next looks for one.)
 void CancelAtTheFirstFile(const AnsiString& title, SeenProgress& seen) {
-    QTimer::singleShot(5, &seen.watching, [title, &seen] {
+    QTimer::singleShot(0, &seen.watching, [title, &seen] {
         for (int f = 0; f < Screen->FormCount(); ++f) {
             TCustomForm* form = Screen->Forms(f);
             if (form->Caption() != title || !form->Visible()) continue;
