@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -198,6 +200,10 @@ public:
         return written ? CodecStatus::Ok : CodecStatus::WriteError;
     }
 
+    // The whole memory area is still free (nothing delivered yet).
+    bool AreaEmpty() const { return memory_ != nullptr && result_.size == 0; }
+    std::uint64_t AreaSize() const { return limit_; }
+
 private:
     std::uint64_t Room() const { return memory_ != nullptr ? limit_ - result_.size : 0; }
     unsigned char* Block() {
@@ -213,18 +219,40 @@ private:
     std::unique_ptr<unsigned char[]> block_;
 };
 
+// Deflated data all in hand, inflated in one call straight into the empty memory
+// area: no steps and no sliding window kept. Data that inflate to more than the area
+// holds, and damaged data, are refused.
+CodecStatus InflateWhole(const unsigned char* in, std::size_t size, DecodeOutput& output) {
+    struct Release {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    const std::unique_ptr<libdeflate_decompressor, Release> inflater(libdeflate_alloc_decompressor());
+    if (!inflater) throw std::bad_alloc();
+    unsigned char* area = output.Next();
+    std::size_t produced = 0;
+    const libdeflate_result rc = libdeflate_deflate_decompress(inflater.get(), in, size, area,
+                                                               static_cast<std::size_t>(output.AreaSize()), &produced);
+    if (rc != LIBDEFLATE_SUCCESS) return CodecStatus::DataError;
+    return output.Deliver(area, produced);
+}
+
 CodecStatus Decode(const ByteSource& source, std::uint64_t dataStart, std::uint64_t compressedSize,
                    std::uint16_t method, TraditionalCipher* cipher, DecodeOutput& output,
                    const ProgressFunc& progress) {
+    const bool deflated = method == zipfmt::kMethodDeflated;
+    // Deflated data of one block going into a memory area are inflated whole; data
+    // of more blocks, or going to a sink, step by step.
+    const bool whole = deflated && output.AreaEmpty() && compressedSize > 0 && compressedSize <= kBlock &&
+                       output.AreaSize() <= std::numeric_limits<std::size_t>::max();
     Inflater inflater;
-    if (method == zipfmt::kMethodDeflated) {
+    if (deflated && !whole) {
         if (inflateInit2(&inflater.z, -MAX_WBITS) != Z_OK) return CodecStatus::DataError;
         inflater.open = true;
     }
     // Left unfilled: each read writes what is then taken from it.
     const auto in = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
     std::uint64_t position = dataStart, remaining = compressedSize;
-    bool streamEnd = !inflater.open;
+    bool streamEnd = !deflated;
     // One inflate step into the output: zlib's code, and where and how much it wrote.
     unsigned char* target = nullptr;
     std::size_t produced = 0;
@@ -244,13 +272,19 @@ CodecStatus Decode(const ByteSource& source, std::uint64_t dataStart, std::uint6
         remaining -= take;
         if (cipher)
             for (std::size_t i = 0; i < take; ++i) in[i] = cipher->Decrypt(in[i]);
-        if (!inflater.open) {
+        if (!deflated) {
             if (CodecStatus s = output.Deliver(in.get(), take); s != CodecStatus::Ok) return s;
+        } else if (whole) {
+            if (CodecStatus s = InflateWhole(in.get(), take, output); s != CodecStatus::Ok) return s;
+            streamEnd = true;
         } else if (!streamEnd) {
             inflater.z.next_in = in.get();
             inflater.z.avail_in = static_cast<uInt>(take);
+            // With the last input given, the inflater is told so: a stream that ends in
+            // this call then keeps no sliding window (no copy of its last 32 kB).
+            const int flush = remaining == 0 ? Z_FINISH : Z_NO_FLUSH;
             while (inflater.z.avail_in > 0 && !streamEnd) {
-                const int rc = step(Z_NO_FLUSH);
+                const int rc = step(flush);
                 if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) return CodecStatus::DataError;
                 if (CodecStatus s = output.Deliver(target, produced); s != CodecStatus::Ok) return s;
                 streamEnd = rc == Z_STREAM_END;
