@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAbstractNativeEventFilter>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -184,6 +185,24 @@ TWinControl* RegisteredControl(const QObject* object) {
     return it == r.end() ? nullptr : it->second;
 }
 
+// The control whose mouse the object's mouse events are: the object's own control, or
+// the control of the scroll area whose viewport the object is (a list's lines and a
+// memo's text lie on the viewport, which Qt gives the mouse to). `offset` places the
+// object in the control's client area, which begins at the area's frame.
+struct MouseReceiver {
+    TWinControl* control = nullptr;
+    const QWidget* area = nullptr;  // set for a viewport
+    QPoint offset;
+};
+
+MouseReceiver MouseControl(const QObject* object) {
+    if (TWinControl* c = RegisteredControl(object)) return {c, nullptr, QPoint()};
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(object->parent());
+    if (!area || area->viewport() != object) return {};
+    TWinControl* c = RegisteredControl(area);
+    return c ? MouseReceiver{c, area, area->viewport()->pos()} : MouseReceiver{};
+}
+
 }  // namespace
 
 void RegisterWidget(QWidget* widget, TWinControl* control) { Registry()[widget] = control; }
@@ -290,8 +309,29 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     }
 }
 
-void MouseOnWidget(TWinControl* control, QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
+// A press, release or move that a viewport did not take goes on to its scroll area
+// (a copy of it, at once): the control heard it from the viewport already.
+struct ViewportEvent {
+    const QWidget* area = nullptr;
+    QEvent::Type type = QEvent::None;
+    quint64 timestamp = 0;
+    QPointF global;
+} heardFromTheViewport;
+
+void NoteHeardFromTheViewport(const QWidget* area, const QMouseEvent* e) {
+    heardFromTheViewport = {area, e->type(), e->timestamp(), e->globalPosition()};
+}
+
+bool HeardFromTheViewport(const QObject* object, const QMouseEvent* e) {
+    const ViewportEvent& v = heardFromTheViewport;
+    const bool same = v.area == object && v.type == e->type() && v.timestamp == e->timestamp() &&
+                      v.global == e->globalPosition();
+    if (same) heardFromTheViewport = {};
+    return same;
+}
+
+void MouseOnWidget(TWinControl* control, QMouseEvent* e, QPoint offset) {
+    const QPoint pos = e->position().toPoint() + offset;
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
     switch (e->type()) {
         case QEvent::MouseButtonPress:
@@ -510,12 +550,15 @@ public:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove: {
-                TWinControl* control = RegisteredControl(object);
+                const MouseReceiver receiver = MouseControl(object);
+                TWinControl* control = receiver.control;
                 if (!control) return false;
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return MouseOnSurface(surface, mouse);
                 if (!TakesMouse(control)) return true;
-                MouseOnWidget(control, mouse);
+                if (HeardFromTheViewport(object, mouse)) return false;
+                if (receiver.area) NoteHeardFromTheViewport(receiver.area, mouse);
+                MouseOnWidget(control, mouse, receiver.offset);
                 return false;
             }
             case QEvent::ContextMenu: {
@@ -526,10 +569,11 @@ public:
                 if (dynamic_cast<SurfaceWidget*>(object) && RegisteredControl(object)) return true;
                 TWinControl* control = ControlOfWidget(object);
                 if (!control || !ControlAccess::TakesContextRequest(control)) return false;
-                // A part of the control's widget (a memo's or a list's viewport) passes
-                // no mouse release on to the control: the request is heard here.
+                // Another part of the control's widget passes no mouse release on to the
+                // control: the request is heard here. (A memo's or a list's viewport does:
+                // its release opened the menu.)
                 auto* request = static_cast<QContextMenuEvent*>(event);
-                if (!RegisteredControl(object) && request->reason() == QContextMenuEvent::Mouse) {
+                if (!MouseControl(object).control && request->reason() == QContextMenuEvent::Mouse) {
                     const TPoint screen = Point(request->globalPos().x(), request->globalPos().y());
                     Guarded(control, [&] {
                         ControlAccess::OpenContextMenu(control, control->ScreenToClient(screen), screen);
