@@ -309,8 +309,8 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     }
 }
 
-// A press, release or move that a viewport did not take goes on to its scroll area
-// (a copy of it, at once): the control heard it from the viewport already.
+// A press, release, move or wheel turn that a viewport did not take goes on to its
+// scroll area (a copy of it, at once): the control heard it from the viewport already.
 struct ViewportEvent {
     const QWidget* area = nullptr;
     QEvent::Type type = QEvent::None;
@@ -318,11 +318,11 @@ struct ViewportEvent {
     QPointF global;
 } heardFromTheViewport;
 
-void NoteHeardFromTheViewport(const QWidget* area, const QMouseEvent* e) {
+void NoteHeardFromTheViewport(const QWidget* area, const QSinglePointEvent* e) {
     heardFromTheViewport = {area, e->type(), e->timestamp(), e->globalPosition()};
 }
 
-bool HeardFromTheViewport(const QObject* object, const QMouseEvent* e) {
+bool HeardFromTheViewport(const QObject* object, const QSinglePointEvent* e) {
     const ViewportEvent& v = heardFromTheViewport;
     const bool same = v.area == object && v.type == e->type() && v.timestamp == e->timestamp() &&
                       v.global == e->globalPosition();
@@ -582,10 +582,13 @@ public:
                 return true;
             }
             case QEvent::Wheel: {
-                TWinControl* control = RegisteredControl(object);
+                const MouseReceiver receiver = MouseControl(object);
+                TWinControl* control = receiver.control;
                 if (!control) return false;
                 if (!TakesMouse(control)) return true;
                 auto* wheel = static_cast<QWheelEvent*>(event);
+                if (HeardFromTheViewport(object, wheel)) return false;
+                if (receiver.area) NoteHeardFromTheViewport(receiver.area, wheel);
                 const QPoint g = wheel->globalPosition().toPoint();
                 Guarded(control, [&] {
                     ControlAccess::Wheel(control, ShiftOf(wheel->modifiers(), wheel->buttons()),

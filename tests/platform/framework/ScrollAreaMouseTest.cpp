@@ -1,8 +1,9 @@
 // A list box's lines and a memo's text lie on a part of their widget that takes the
 // mouse itself: a user's real presses, releases and moves there (xdotool on the X
-// server) still reach the control's OnMouseDown, OnMouseUp and OnMouseMove, at the
-// control's client coordinates; a click is one OnClick, and a right click opens the
-// popup menu once.
+// server) still reach the control's OnMouseDown, OnMouseUp, OnMouseMove and
+// OnMouseWheel, at the control's client coordinates, each once whether the part takes
+// them or leaves them to the control; a click is one OnClick, and a right click opens
+// the popup menu once.
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ protected:
         };
         c->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { lastMove = Point(x, y); };
         c->OnClick = [this](TObject*) { ++clicks; };
+        c->OnMouseWheel = [this](TObject*, TShiftState, int, TPoint, bool&) { ++wheelTurns; };
     }
     static std::string Button(TMouseButton b) { return b == mbLeft ? "left" : b == mbRight ? "right" : "middle"; }
 
@@ -58,13 +60,14 @@ protected:
         return menu;
     }
 
-    // The user's left click, then a right click, at a point of the control's client area.
-    void ClickTwiceAt(const TControl* c, TPoint at) {
+    // The user's left click, a right click and the wheel turned twice, at a point of the
+    // control's client area.
+    void ClickAndTurnAt(const TControl* c, TPoint at) {
         const TPoint screen = c->ClientToScreen(at);
         const QString x = QString::number(screen.x), y = QString::number(screen.y);
         QProcess user;
         user.start("xdotool", {"mousemove", x, y, "sleep", "0.3", "click", "1", "sleep", "0.6", "click", "3",
-                               "sleep", "0.6"});
+                               "sleep", "0.6", "click", "5", "sleep", "0.3", "click", "5", "sleep", "0.3"});
         QElapsedTimer timer;
         timer.start();
         while (user.state() != QProcess::NotRunning && timer.elapsed() < 10000)
@@ -75,10 +78,11 @@ protected:
     std::vector<std::string> heard;
     TPoint lastMove{-1, -1};
     int clicks = 0;
+    int wheelTurns = 0;
     int menusOpened = 0;
 };
 
-TEST_F(ScrollAreaMouse, OnTheXServerPressesReleasesAndMovesOverTheLinesAndTextReachTheControl) {
+TEST_F(ScrollAreaMouse, OnTheXServerTheMouseOverTheLinesAndTextReachesTheControlOnce) {
     struct Case {
         const char* what;
         std::function<TWinControl*()> place;
@@ -102,20 +106,22 @@ TEST_F(ScrollAreaMouse, OnTheXServerPressesReleasesAndMovesOverTheLinesAndTextRe
         control->SetPopupMenu(CountingMenu());
         Listen(control);
         heard.clear();
-        clicks = menusOpened = 0;
+        clicks = wheelTurns = menusOpened = 0;
         QTest::qWait(200);
         const TPoint at = Point(41, 37);
-        ClickTwiceAt(control, at);
+        ClickAndTurnAt(control, at);
         EXPECT_EQ(heard, (std::vector<std::string>{"down left 41,37", "up left 41,37", "down right 41,37",
                                                    "up right 41,37"}));
         EXPECT_EQ(lastMove.x, at.x);
         EXPECT_EQ(lastMove.y, at.y);
         EXPECT_EQ(clicks, 1);  // the list's choice of a line, the memo's click
         EXPECT_EQ(menusOpened, 1);
+        EXPECT_EQ(wheelTurns, 2);  // a list that scrolls, a memo that has nothing to scroll
         control->OnMouseDown = nullptr;
         control->OnMouseUp = nullptr;
         control->OnMouseMove = nullptr;
         control->OnClick = nullptr;
+        control->OnMouseWheel = nullptr;
     }
 }
 
