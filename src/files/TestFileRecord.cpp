@@ -265,6 +265,8 @@ AnsiString FieldText(const char* field, SlotTextField which) {
 
 AnsiString RecordText(const TestFileRecord& record, SlotTextField field) { return FieldText(record.texts[field], field); }
 
+namespace {
+
 RecordFields FieldsOf(TestFileRecord& record) {
     RecordFields fields{&record.correctionFactor, record.headerValues, record.headerWords, &record.pressure,
                         &record.temperature,      &record.humidity,    record.speedCounts, record.rpmCounts};
@@ -279,6 +281,8 @@ RecordFields FieldsOf(TestFileRecord& record) {
     fields.texts = record.texts;
     return fields;
 }
+
+}  // namespace
 
 void SetRecordText(TestFileRecord& record, SlotTextField field, const AnsiString& text, int count) {
     char* target = record.texts[field];

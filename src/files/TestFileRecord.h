@@ -143,7 +143,6 @@ struct RecordFields {
     std::uint16_t* brakeAnalog[state::kAnalogChannels];
     char (*texts)[kMaxRecordTextWidth];  // kSlotTextFields fields
 };
-RecordFields FieldsOf(TestFileRecord& record);
 
 // The same without clearing the fields the layout does not carry (they keep what
 // they held): for a record read only through its layout. The texts are cleared,

@@ -39,11 +39,6 @@ void Zero(T (&values)[N]) {
     if (!AllBytesZero(values, sizeof values)) std::fill(std::begin(values), std::end(values), T{});
 }
 
-template <typename T, std::size_t N>
-void CopyInto(T (&target)[N], const T* source) {
-    std::copy(source, source + N, target);
-}
-
 // The elements from `from` to the end zeroed.
 template <typename T, std::size_t N>
 void ZeroFrom(T (&values)[N], std::size_t from) {

@@ -51,7 +51,6 @@ double ScaleOf(int pixels, int min, int max) {
     return pixels / (span == 0.0 ? 1.0 : span);
 }
 
-
 PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax) {
     return PlotMapping{static_cast<double>(xMin), ScaleOf(kPlotWidth, xMin, xMax), static_cast<double>(yMin),
                        ScaleOf(kPlotHeight, yMin, yMax)};
@@ -59,12 +58,12 @@ PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax) {
 
 namespace {
 
-// The cubic B-spline's four weights at the six steps t = 0, 0.2, ..., 1 of a segment
-// (t summed up step by step, as the points have always been placed).
 // The x and y of a point computed side by side, each as it would be alone.
 using DoublePair = double __attribute__((vector_size(16)));
 using IntPair = std::int32_t __attribute__((vector_size(8)));
 
+// The cubic B-spline's four weights at the six steps t = 0, 0.2, ..., 1 of a segment
+// (t summed up step by step, as the points have always been placed).
 struct SplineWeights {
     double b[6][4];
     DoublePair pairs[6][4];  // each weight for x and y
