@@ -67,26 +67,69 @@ Decoded IntoSink(const std::string& source, std::uint64_t compressedSize, std::s
     return d;
 }
 
+// What a decoder must make of the damaged data: the data whole, a refusal, or (where a
+// damage can leave a stream that still decodes, as flipped bits in stored data) at
+// least a result the entry's CRC or size refuses.
+enum class Outcome { Whole, Refused, RefusedOrCaughtByCrc };
+
 struct Case {
     const char* what;
     std::function<void(std::string& compressed)> damage;
     std::ptrdiff_t areaChange;  // the area against the data's size
+    Outcome outcome;
 };
+
+// Random data whose deflated form is exactly `target` bytes long (deflate stores noise,
+// so its size follows the data's size byte for byte between block headers).
+std::string NoiseDeflatingTo(std::size_t target) {
+    std::size_t size = target;
+    for (int tries = 0; tries < 50; ++tries) {
+        const std::string data = RandomData(size, 11);
+        const std::size_t got = Deflate(data).size();
+        if (got == target) return data;
+        size = got < target ? size + 1 : size - 1;
+    }
+    ADD_FAILURE() << "no noise deflates to " << target << " bytes";
+    return {};
+}
+
+void ExpectOutcome(const Decoded& d, Outcome outcome, const std::string& data, std::uint32_t crc,
+                   const char* path) {
+    SCOPED_TRACE(path);
+    const bool whole = d.status == ziplib::CodecStatus::Ok && d.result.size == data.size() && d.result.crc == crc;
+    switch (outcome) {
+    case Outcome::Whole:
+        ASSERT_EQ(d.status, ziplib::CodecStatus::Ok);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(d.bytes, data);
+        break;
+    case Outcome::Refused:
+        EXPECT_EQ(d.status, ziplib::CodecStatus::DataError);
+        break;
+    case Outcome::RefusedOrCaughtByCrc:
+        EXPECT_FALSE(whole) << "damaged data passed as the entry's own";
+        break;
+    }
+}
 
 TEST(EntryDecode, MemoryAndSinkGiveTheSameBytesAndRefuseTheSameData) {
     const Case cases[] = {
-        {"intact", [](std::string&) {}, 0},
-        {"area one byte short", [](std::string&) {}, -1},
-        {"area larger than the data", [](std::string&) {}, 100},
-        {"data cut in half", [](std::string& c) { c.resize(c.size() / 2); }, 0},
-        {"last byte missing", [](std::string& c) { c.pop_back(); }, 0},
-        {"bytes after the end of the stream", [](std::string& c) { c += std::string(16, '\x7f'); }, 0},
-        {"bits flipped in the middle", [](std::string& c) { c[c.size() / 2] ^= 0x5A; }, 0},
-        {"not deflate at all", [](std::string& c) { c.assign(c.size(), '\xff'); }, 0},
+        {"intact", [](std::string&) {}, 0, Outcome::Whole},
+        {"area one byte short", [](std::string&) {}, -1, Outcome::Refused},
+        {"area larger than the data", [](std::string&) {}, 100, Outcome::Whole},
+        {"data cut in half", [](std::string& c) { c.resize(c.size() / 2); }, 0, Outcome::Refused},
+        {"last byte missing", [](std::string& c) { c.pop_back(); }, 0, Outcome::Refused},
+        {"bytes after the end of the stream", [](std::string& c) { c += std::string(16, '\x7f'); }, 0, Outcome::Whole},
+        {"bits flipped in the middle", [](std::string& c) { c[c.size() / 2] ^= 0x5A; }, 0,
+         Outcome::RefusedOrCaughtByCrc},
+        {"not deflate at all", [](std::string& c) { c.assign(c.size(), '\xff'); }, 0, Outcome::Refused},
     };
-    // A test-file member of about 23 kB deflated (one block of the decoder) and noise
-    // of 150 kB (many blocks).
-    for (const std::string& data : {TestFileMember(50000), RandomData(150000)}) {
+    // A test-file member of about 23 kB deflated (one block of the decoder), noise that
+    // deflates to exactly one block and to one byte more (where inflating in one call
+    // ends), and noise of 150 kB (many blocks).
+    const std::string inputs[] = {TestFileMember(50000), NoiseDeflatingTo(65536), NoiseDeflatingTo(65537),
+                                  RandomData(150000)};
+    for (const std::string& data : inputs) {
         const std::string deflated = Deflate(data);
         const std::uint32_t crc = zipfmt::Crc32(0, data.data(), data.size());
         for (const Case& c : cases) {
@@ -98,16 +141,14 @@ TEST(EntryDecode, MemoryAndSinkGiveTheSameBytesAndRefuseTheSameData) {
 
             const Decoded memory = IntoMemory(source, compressed.size(), area);
             const Decoded sink = IntoSink(source, compressed.size(), area);
+            ExpectOutcome(memory, c.outcome, data, crc, "into memory");
+            ExpectOutcome(sink, c.outcome, data, crc, "into a sink");
             EXPECT_EQ(memory.status, sink.status);
             if (sink.status != ziplib::CodecStatus::Ok) continue;
             EXPECT_EQ(memory.result.size, sink.result.size);
             EXPECT_EQ(memory.result.crc, sink.result.crc);
             EXPECT_EQ(memory.bytes, sink.bytes);
             EXPECT_EQ(memory.progressed, compressed.size());
-            // What comes out whole and matches its CRC is the data.
-            if (memory.result.crc == crc && memory.result.size == data.size()) {
-                EXPECT_EQ(memory.bytes, data);
-            }
         }
     }
 }
