@@ -70,6 +70,7 @@ bool IniStore::Read() {
         if (n <= 0) break;
         bytes.append(block, static_cast<std::size_t>(n));
     }
+    if (!whole) readError_ = errno;
     if (fd >= 0) ::close(fd);
     if (!whole) {
         // Unreadable: reads see nothing, and no write may replace the file.
@@ -111,6 +112,13 @@ private:
     int fd_ = -1;
 };
 
+// A name the system refuses as it stands (too long for the folder or for a path):
+// its errno value, else 0.
+int NameRefused(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) != 0 && errno == ENAMETOOLONG ? ENAMETOOLONG : 0;
+}
+
 }  // namespace
 
 void IniStore::Change(const std::function<bool(IniStore& store)>& edit) {
@@ -121,12 +129,16 @@ void IniStore::Change(const std::function<bool(IniStore& store)>& edit) {
         return;
     }
     if (makeFolder_) fw::sys::CreateDirectories(fw::sys::DirectoryOf(path_), true);
+    // Said before a lock file is made for a name that cannot stand.
+    if (const int error = NameRefused(path_))
+        throw EFCreateError("Cannot write \"" + shownName_.str() + "\". " + std::strerror(error));
     try {
         WriterLock lock(path_, shownName_);
         // Under the lock the file is read whatever its stamp says: a stamp can
         // repeat (a reused inode, a coarse clock) after another writer's save.
         if (!Read())
-            throw EFCreateError("Cannot write \"" + shownName_.str() + "\": the file there cannot be read");
+            throw EFCreateError("Cannot write \"" + shownName_.str() + "\": the file there cannot be read. " +
+                                std::strerror(readError_));
         if (edit(*this)) Save();
     } catch (...) {
         known_ = false;  // whatever edit changed is dropped: the next use reads the file
@@ -163,9 +175,10 @@ void IniStore::AsOne(const std::function<void()>& changes) {
 
 void IniStore::Save() {
     const std::string text = Render(sections_);
-    fw::SaveSystemFileSafely(path_, shownName_, [&](TStream& stream) {
-        stream.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    });
+    // A settings file made new belongs where its folder and lock file do.
+    fw::SaveSystemFileSafely(
+        path_, shownName_, [&](TStream& stream) { stream.WriteBuffer(text.data(), static_cast<int>(text.size())); },
+        true);
     stamp_ = Look();
 }
 

@@ -103,6 +103,7 @@ private:
     std::vector<Section> sections_;
     Stamp stamp_;
     bool known_ = false;
+    int readError_ = 0;  // why the last read failed (errno)
     bool makeFolder_ = false;
     int joining_ = 0;                                          // depth of AsOne
     int holding_ = 0;                                          // depth of ReadAsOne

@@ -331,6 +331,8 @@ void KeepOwner(const std::string& path, int fd) {
     if (::stat(path.c_str(), &old) == 0) TakeOwnerOf(old, fd);
 }
 
+void TakeOwnerOfFolder(const std::string& path, int fd) { KeepOwner(DirectoryOf(path), fd); }
+
 int OpenLockFileOf(const std::string& guarded, const std::string& lockPath) {
     for (;;) {
         int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
@@ -340,8 +342,8 @@ int OpenLockFileOf(const std::string& guarded, const std::string& lockPath) {
         if (fd < 0 && errno == EEXIST) continue;  // another writer made it meanwhile
         if (fd < 0) return fd;
         struct stat owner {};
-        if (::stat(guarded.c_str(), &owner) == 0 || ::stat(DirectoryOf(guarded).c_str(), &owner) == 0)
-            TakeOwnerOf(owner, fd);
+        if (::stat(guarded.c_str(), &owner) == 0) TakeOwnerOf(owner, fd);
+        else TakeOwnerOfFolder(guarded, fd);
         return fd;
     }
 }

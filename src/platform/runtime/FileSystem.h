@@ -99,6 +99,10 @@ int KeepOwnerAndMode(const std::string& path, int fd);
 // The same for the owner and group alone (a file whose permission bits come from
 // elsewhere); nothing when path does not exist.
 void KeepOwner(const std::string& path, int fd);
+// Gives the new file fd, which is to stand at path, the owner and group of path's
+// folder where the system allows it, as folders made with ownedAsParent get them: a
+// file that the super-user makes in another user's folder is that user's.
+void TakeOwnerOfFolder(const std::string& path, int fd);
 // Opens the lock file lockPath that guards the file guarded (for flock), creating it
 // when missing. A new lock file belongs where guarded does: it is given guarded's
 // owner and group, or where guarded is new those of its folder, where the system

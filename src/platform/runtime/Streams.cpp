@@ -282,7 +282,7 @@ void SaveFileSafely(const AnsiString& FileName, const std::function<void(TStream
 }
 
 void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& FileName,
-                              const std::function<void(TStream& Stream)>& Write) {
+                              const std::function<void(TStream& Stream)>& Write, bool newOwnedAsFolder) {
     const std::string file = fw::sys::FollowLinks(SystemName);
     if (file.empty()) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     if (IsReadOnly(file)) throw EFCreateError(Format(SFCreateError, FileName) + ". The file is read-only");
@@ -292,7 +292,9 @@ void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& F
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     bool closed = false;
     try {
-        (void)fw::sys::KeepOwnerAndMode(file, fd);  // a replaced file stays its owner's, with its mode
+        struct stat old {};
+        if (::stat(file.c_str(), &old) == 0) (void)fw::sys::KeepOwnerAndMode(file, fd);  // a replaced file stays its owner's, with its mode
+        else if (newOwnedAsFolder) fw::sys::TakeOwnerOfFolder(file, fd);
         THandleStream stream(fd);
         errno = 0;
         try {

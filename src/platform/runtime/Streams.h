@@ -136,6 +136,8 @@ void SetFileNameMapper(std::function<std::string(const AnsiString& FileName)> ma
 std::string SystemFileName(const AnsiString& FileName);
 // SaveFileSafely for a file named in the system's text (a folder below the text
 // boundary, such as the user's configuration folder); FileName names it in messages.
+// newOwnedAsFolder: a file that does not exist yet is made with its folder's owner and
+// group (fw::sys::TakeOwnerOfFolder), as the settings' folders and lock files are.
 void SaveSystemFileSafely(const std::string& SystemName, const AnsiString& FileName,
-                          const std::function<void(TStream& Stream)>& Write);
+                          const std::function<void(TStream& Stream)>& Write, bool newOwnedAsFolder = false);
 }  // namespace fw

@@ -189,6 +189,34 @@ TEST_F(ConfigFolderTest, IniRefusesWhatWouldBreakTheFileAndKeepsIt) {
     EXPECT_EQ(nowhere.ReadString("S", "k", "dflt"), "dflt");
 }
 
+// A write the system refuses names the system's reason, and a name that cannot stand
+// leaves no lock file behind.
+TEST_F(ConfigFolderTest, IniWritesRefusedSayWhy) {
+    fs::create_directories(ProgramConfig() / "folder.ini");
+    struct Case {
+        std::string name;
+        const char* reason;
+        bool lockLeft;
+    } cases[] = {
+        {std::string(300, 'n') + ".ini", "File name too long", false},
+        {"folder.ini", "cannot be read. Is a directory", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TIniFile ini(AnsiString(c.name.c_str()));
+        try {
+            ini.WriteString("S", "k", "v");
+            ADD_FAILURE() << "the write was taken";
+        } catch (const EIniFileException& refused) {
+            EXPECT_NE(refused.Message.Pos(c.reason), 0) << refused.Message.c_str();
+        }
+        EXPECT_EQ(ini.ReadString("S", "k", "dflt"), "dflt");
+        int locks = 0;
+        for (const auto& item : fs::directory_iterator(ProgramConfig())) locks += item.path().extension() == ".lock";
+        EXPECT_EQ(locks, c.lockLeft ? 1 : 0);
+    }
+}
+
 TEST_F(ConfigFolderTest, IniFilesWithTheLongestNamesAreWritten) {
     // The lock and the new file beside such a file cannot add their suffixes to its name.
     fs::create_directories(config_);
@@ -468,28 +496,42 @@ TEST_F(ConfigFolderTest, SeveralProcessesWritingOneFileLoseNoKey) {
 }
 
 // The super-user saving into another user's settings (an ini file and the registry)
-// leaves every file there that user's, the lock files it makes too, and the user's
-// own saves go on working afterwards, also over a lock file that an earlier save as
-// the super-user left as its own.
+// leaves every file there that user's, the files and lock files it makes too, and the
+// user's own saves go on working afterwards, also over a lock file that an earlier
+// save as the super-user left as its own, and under a umask that lets nobody else
+// read (077) where the super-user's save made the files.
 TEST_F(ConfigFolderTest, SavesAsTheSuperUserLeaveAnotherUsersSettingsHis) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can save another user's settings";
     constexpr int kUser = 65534;  // nobody
     ASSERT_EQ(::chmod(root_.c_str(), 0755), 0);
     struct Case {
         const char* what;
+        bool userHasSettings;  // else the super-user's save makes the files
         bool lockLeftAsTheSuperUsers;
-    } cases[] = {{"locks made by the super-user's save", false}, {"locks an earlier save left", true}};
+        mode_t umask;
+    } cases[] = {{"locks made by the super-user's save", true, false, 022},
+                 {"locks an earlier save left", true, true, 022},
+                 {"settings files made by the super-user's save", false, false, 077}};
+    struct UmaskOfTheTest {
+        mode_t old = ::umask(022);
+        ~UmaskOfTheTest() { ::umask(old); }
+    } restore;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        ::umask(c.umask);
         fs::remove_all(config_);
-        TIniFile("shared.ini").WriteString("Owner", "Saved", "by the user");
-        TRegIniFile("Software\\Shared").WriteString("Owner", "Saved", "by the user");
-        // The user's settings, without the locks of a save so far.
         std::vector<fs::path> locks;
-        for (const auto& item : fs::recursive_directory_iterator(config_))
-            if (item.path().extension() == ".lock") locks.push_back(item.path());
-        ASSERT_EQ(locks.size(), 2u);
-        for (const fs::path& lock : locks) fs::remove(lock);
+        if (c.userHasSettings) {
+            TIniFile("shared.ini").WriteString("Owner", "Saved", "by the user");
+            TRegIniFile("Software\\Shared").WriteString("Owner", "Saved", "by the user");
+            // The user's settings, without the locks of a save so far.
+            for (const auto& item : fs::recursive_directory_iterator(config_))
+                if (item.path().extension() == ".lock") locks.push_back(item.path());
+            ASSERT_EQ(locks.size(), 2u);
+            for (const fs::path& lock : locks) fs::remove(lock);
+        } else {
+            fs::create_directories(config_);
+        }
         ASSERT_EQ(::chown(config_.c_str(), kUser, kUser), 0);
         for (const auto& item : fs::recursive_directory_iterator(config_))
             ASSERT_EQ(::chown(item.path().c_str(), kUser, kUser), 0);
@@ -499,12 +541,15 @@ TEST_F(ConfigFolderTest, SavesAsTheSuperUserLeaveAnotherUsersSettingsHis) {
         if (c.lockLeftAsTheSuperUsers) {
             for (const fs::path& lock : locks) ASSERT_EQ(::chown(lock.c_str(), 0, 0), 0) << lock;
         } else {
+            int settingsFiles = 0;
             for (const auto& item : fs::recursive_directory_iterator(config_)) {
                 struct stat st {};
                 ASSERT_EQ(::stat(item.path().c_str(), &st), 0);
                 EXPECT_EQ(st.st_uid, static_cast<uid_t>(kUser)) << item.path();
                 EXPECT_EQ(st.st_gid, static_cast<gid_t>(kUser)) << item.path();
+                settingsFiles += item.path().extension() == ".ini";
             }
+            EXPECT_EQ(settingsFiles, 2);
             for (const fs::path& lock : locks) EXPECT_TRUE(fs::exists(lock)) << lock;
         }
 
