@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,9 @@
 #include "utilities/FileUtil.h"
 
 namespace {
+
+// How often a copy of a large file looks for the user's Cancel.
+constexpr std::chrono::milliseconds kCancelLook{20};
 
 constexpr unsigned kFlagBits[] = {0x40, 0x02, 0x80, 0x01, 0x10, 0x200, 0x08, 0x04, 0x100, 0x400};
 
@@ -226,12 +231,23 @@ bool Run::CopyLink(const std::string& source, const std::string& target) {
 
 bool Run::CopyPlainFile(const std::string& source, const std::string& target) {
     // The copy is renamed over a target the user agreed to replace (a read-only one
-    // too) only once complete: a copy that fails leaves the old target whole.
-    const auto copied = [this](std::int64_t bytes) {
-        if (progress_) progress_->Advance(bytes);
+    // too) only once complete: a copy that fails, or that the user cancels on the
+    // way, leaves the old target whole (and makes no new one).
+    std::optional<std::chrono::steady_clock::time_point> looked;
+    const auto copied = [this, &looked](std::int64_t bytes) {
+        if (!progress_) return true;
+        progress_->Advance(bytes);
+        // The user's Cancel is looked for at the first block and then a few times a
+        // second, not at every block of a large file.
+        const auto now = std::chrono::steady_clock::now();
+        if (looked && now - *looked < kCancelLook) return true;
+        looked = now;
+        if (progress_->Cancelled()) aborted = true;
+        return !aborted;
     };
     if (const int error = fw::sys::CopyFile(source, target, copied); error != 0) {
-        Fail("Cannot copy \"" + Shown(source) + "\" to \"" + Shown(target) + "\". " + std::strerror(error));
+        if (error != ECANCELED || !aborted)
+            Fail("Cannot copy \"" + Shown(source) + "\" to \"" + Shown(target) + "\". " + std::strerror(error));
         return false;
     }
     return true;

@@ -16,8 +16,10 @@
 // While it copies, moves or deletes, the operator shows a progress window titled
 // ProgressTitle (or after the operation when that is empty) with a bar, the name
 // of the file at work (not with flSimpleProgress) and a Cancel button; flSilent
-// shows none. Cancel stops the operation once the file at work is done: what was
-// done stays whole, and a folder being moved keeps what did not go.
+// shows none. Cancel stops the operation at once, also inside a large file being
+// copied: the files done before stay whole, the file at work is not copied (a file
+// it was to replace stays as it was, a file being moved stays where it was), and a
+// folder being moved keeps what did not go.
 //
 // Execute is true only when every file was done; Aborted tells that the user
 // cancelled (a "Cancel" in a box or the progress window), which also makes Execute

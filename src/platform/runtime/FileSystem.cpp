@@ -235,7 +235,7 @@ namespace {
 
 // Copies everything the source descriptor still holds, telling copied of each
 // block; 0 or an errno value.
-int CopyBytes(int from, int to, const std::function<void(std::int64_t bytes)>& copied) {
+int CopyBytes(int from, int to, const std::function<bool(std::int64_t bytes)>& copied) {
     std::vector<char> block(64 * 1024);
     while (true) {
         const ssize_t n = ::read(from, block.data(), block.size());
@@ -243,7 +243,7 @@ int CopyBytes(int from, int to, const std::function<void(std::int64_t bytes)>& c
         if (n < 0) return errno;
         if (n == 0) return 0;
         if (!WriteAll(to, std::string(block.data(), static_cast<std::size_t>(n)))) return errno != 0 ? errno : EIO;
-        if (copied) copied(n);
+        if (copied && !copied(n)) return ECANCELED;
     }
 }
 
@@ -372,7 +372,7 @@ void RemoveDeadTemporariesBeside(const std::vector<std::string>& paths) {
 }
 
 int CopyFile(const std::string& source, const std::string& target,
-             const std::function<void(std::int64_t bytes)>& copied) {
+             const std::function<bool(std::int64_t bytes)>& copied) {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) return errno;
     struct stat st {};

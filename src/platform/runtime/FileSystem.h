@@ -123,9 +123,10 @@ void RemoveDeadTemporariesBeside(const std::vector<std::string>& paths);
 // renamed over it once complete: a copy that fails leaves an existing target as it
 // was, and a new one is not made. A link as target is followed: the file it leads
 // to is replaced and the link stays. copied, when given, is told the bytes of each
-// block as it is written.
+// block as it is written; when it answers false the copy stops there (ECANCELED) and
+// the target stays as it was.
 int CopyFile(const std::string& source, const std::string& target,
-             const std::function<void(std::int64_t bytes)>& copied = {});
+             const std::function<bool(std::int64_t bytes)>& copied = {});
 
 // Free and total bytes of the file system that holds the path (free: what an
 // unprivileged user may still use); false when the system cannot tell.

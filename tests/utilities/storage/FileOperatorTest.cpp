@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -225,7 +228,9 @@ void CancelAtTheFirstFile(const AnsiString& title, SeenProgress& seen) {
     });
 }
 
-TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAfterIt) {
+// Cancel at the first file stops inside it: a copy leaves the file it was to replace
+// as it was, and nothing half-made; files renamed or deleted before the look stay done.
+TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAtIt) {
     const std::string big(300 * 1024, 'b');
     struct Case {
         const char* what;
@@ -235,19 +240,25 @@ TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAfterIt) {
         std::string text;                    // what the window says at the first file
         std::vector<std::string> there;      // done before the cancel took effect
         std::vector<std::string> notThere;   // left undone
+        bool keptThere;                      // "out/one.bin" was there before and stays as it was
     } cases[] = {
         {"copy", foCopy, TFileOperFlags{flNoConfirmMkDir}, "Saving runs",
-         "Copying \"one.bin\"\nto \"" + Name("out").str() + "\"", {"out/one.bin", "two.bin"}, {"out/two.bin", "out/three.bin"}},
+         "Copying \"one.bin\"\nto \"" + Name("out").str() + "\"", {"one.bin", "two.bin"},
+         {"out/one.bin", "out/two.bin", "out/three.bin"}, false},
+        {"copy over a file", foCopy, TFileOperFlags{flNoConfirmMkDir, flNoConfirmation}, "Saving runs",
+         "Copying \"one.bin\"\nto \"" + Name("out").str() + "\"", {"one.bin", "two.bin"},
+         {"out/two.bin", "out/three.bin"}, true},
         {"move", foMove, TFileOperFlags{flNoConfirmMkDir}, "", "Moving \"one.bin\"\nto \"" + Name("out").str() + "\"",
-         {"out/one.bin", "two.bin", "three.bin"}, {"one.bin", "out/two.bin"}},
+         {"out/one.bin", "two.bin", "three.bin"}, {"one.bin", "out/two.bin"}, false},
         {"delete, simple progress", foDelete, TFileOperFlags{flNoConfirmation, flSimpleProgress}, "Clearing",
-         "Clearing", {"two.bin", "three.bin"}, {"one.bin"}},
+         "Clearing", {"two.bin", "three.bin"}, {"one.bin"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* name : {"one.bin", "two.bin", "three.bin"}) Write(name, big);
         std::error_code ec;
         fs::remove_all(Sys("out"), ec);
+        if (c.keptThere) Write("out/one.bin", "the old one");
         const AnsiString source = Name("one.bin") + ";" + Name("two.bin") + ";" + Name("three.bin");
         const AnsiString shownTitle = *c.title ? AnsiString(c.title) : AnsiString("Moving...");
 
@@ -265,6 +276,10 @@ TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAfterIt) {
         EXPECT_EQ(seen.text, c.text);
         for (const std::string& name : c.there) EXPECT_EQ(Read(name), big) << name;  // whole
         for (const std::string& name : c.notThere) EXPECT_FALSE(fs::exists(Sys(name))) << name;
+        if (c.keptThere) EXPECT_EQ(Read("out/one.bin"), "the old one");
+        if (fs::exists(Sys("out")))
+            for (const auto& entry : fs::directory_iterator(Sys("out")))
+                EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << "half a copy left";
         for (int f = 0; f < Screen->FormCount(); ++f) EXPECT_NE(Screen->Forms(f)->Caption(), shownTitle);  // gone
     }
 
@@ -277,6 +292,51 @@ TEST_F(FileOperatorTest, ProgressWindowNamesTheFileAndCancelStopsAfterIt) {
     EXPECT_EQ(Read("quiet/three.bin"), big);
     Application->ProcessMessages();
     EXPECT_FALSE(seen.shown);
+}
+
+// A user on the X server clicks Cancel in the progress window while a large file is
+// copied over one he has: the copy stops inside the file, the old file stays as it
+// was, nothing half-made is left, and the result says the copy was cancelled.
+TEST_F(FileOperatorTest, OnTheXServerCancelClickedInsideALargeCopyKeepsTheOldFile) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs the X server and xdotool";
+    constexpr std::uintmax_t kSize = 384u << 20;  // long enough to copy that a click lands inside it
+    Write("big.bin", "head");
+    fs::resize_file(Sys("big.bin"), kSize);
+    Write("out/big.bin", "the old one");
+
+    struct Click : QObject {
+        bool clicked = false;
+    } user;
+    std::function<void()> watch = [&] {
+        for (int f = 0; f < Screen->FormCount() && !user.clicked; ++f) {
+            TCustomForm* form = Screen->Forms(f);
+            if (form->Caption() != "Copying..." || !form->Visible()) continue;
+            for (int i = 0; i < form->ComponentCount(); ++i) {
+                auto* cancel = dynamic_cast<TButton*>(form->Components(i));
+                if (cancel == nullptr || cancel->Caption() != "Cancel" || !cancel->Widget()->isVisible()) continue;
+                const QPoint at = cancel->Widget()->mapToGlobal(cancel->Widget()->rect().center());
+                // Waits for xdotool: the click is then on its way to the program.
+                QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                user.clicked = true;
+            }
+        }
+        if (!user.clicked) QTimer::singleShot(5, &user, watch);
+    };
+    QTimer::singleShot(0, &user, watch);
+
+    TUxFileOperator fo(nullptr);
+    fo.SetOperation(foCopy);
+    fo.SetSource(Name("big.bin"));
+    fo.SetDestination(Name("out"));
+    fo.SetOptions(TFileOperFlags{flNoConfirmation});
+    EXPECT_FALSE(fo.Execute());
+    EXPECT_TRUE(user.clicked);
+    EXPECT_TRUE(fo.Aborted());
+    ASSERT_EQ(fs::file_size(Sys("out/big.bin")), 11u) << "the old file was replaced";
+    EXPECT_EQ(Read("out/big.bin"), "the old one");
+    for (const auto& entry : fs::directory_iterator(Sys("out")))
+        EXPECT_EQ(entry.path().filename(), "big.bin") << "left behind";
 }
 
 TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {
