@@ -93,6 +93,8 @@ TEST_F(ZipWriters, ChangesWaitForAnotherWriterAndKeepWhatItWrote) {
     WriteFile(scratch / "a.txt", "alpha " + TextData(500));
     WriteFile(scratch / "b.txt", "beta " + TextData(700, 2));
     WriteFile(scratch / "other.txt", "the other writer's entry");
+    AddFiles("source.zip", {"b.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -107,6 +109,17 @@ TEST_F(ZipWriters, ChangesWaitForAnotherWriterAndKeepWhatItWrote) {
              zip->Delete();
          },
          [](const auto& names) { EXPECT_EQ(names, (std::set<std::string>{"other.txt"})); }},
+        {"copy into it",
+         [&] {
+             TZipArchiver dest(nullptr);
+             dest.SetUnattended(true);
+             dest.SetFileName("w.zip");
+             zip->SetFileName("source.zip");
+             zip->FSpecArgs()->Clear();
+             zip->FSpecArgs()->Add("b.txt");
+             EXPECT_EQ(zip->CopyZippedFiles(&dest, false, OvrAlways), 0);
+         },
+         [](const auto& names) { EXPECT_EQ(names, (std::set<std::string>{"a.txt", "b.txt", "other.txt"})); }},
         {"rename", [&] { EXPECT_EQ(zip->Rename(std::vector<RenameEntry>{{"a.txt", "c.txt", 0}}, 0), 0); },
          [](const auto& names) { EXPECT_EQ(names, (std::set<std::string>{"c.txt", "other.txt"})); }},
         {"comment", [&] { zip->SetZipComment("changed meanwhile"); },

@@ -373,7 +373,7 @@ TEST_F(ZipLibraries, StopDuringExtractKeepsWhatWasDone) {
 TEST_F(ZipLibraries, ExtractionOntoAFullDiskNamesTheReason) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can mount a small file system";
     // A file system of 64 KiB of its own, seen by this process alone.
-    ASSERT_EQ(::unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    if (::unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "no mounts of its own here: " << std::strerror(errno);
     ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
     ASSERT_EQ(::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
     struct Unmount {
