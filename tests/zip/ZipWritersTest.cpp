@@ -160,7 +160,8 @@ TEST_F(ZipWriters, ChangesWaitForAnotherWriterAndKeepWhatItWrote) {
 }
 
 // An archive reached through a symbolic link: every change rewrites the file the
-// link leads to, which keeps its permission bits; the link stays as it was.
+// link leads to, which keeps its permission bits (and, where the super-user changes
+// another user's archive, its owner); the link stays as it was.
 TEST_F(ZipWriters, ChangesThroughALinkRewriteTheArchiveItLeadsTo) {
     fs::create_directories(scratch / "real");
     WriteFile(scratch / "a.txt", "alpha " + TextData(500));
@@ -200,6 +201,11 @@ TEST_F(ZipWriters, ChangesThroughALinkRewriteTheArchiveItLeadsTo) {
         std::string out;
         ASSERT_EQ(RunCommand("cd " + Quote(scratch.Path()) + " && zip -q real/a.zip a.txt b.txt", &out), 0) << out;
         ASSERT_EQ(::chmod((scratch / "real/a.zip").c_str(), 0640), 0);
+        const bool superUser = ::geteuid() == 0;
+        constexpr uid_t kUser = 65534;
+        if (superUser) {
+            ASSERT_EQ(::chown((scratch / "real/a.zip").c_str(), kUser, kUser), 0);
+        }
         const std::string before = ReadFile(scratch / "real/a.zip");
         ASSERT_EQ(::symlink("real/a.zip", (scratch / "link.zip").c_str()), 0);
         messages.clear();
@@ -211,6 +217,10 @@ TEST_F(ZipWriters, ChangesThroughALinkRewriteTheArchiveItLeadsTo) {
         struct stat st {};
         ASSERT_EQ(::stat((scratch / "real/a.zip").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (superUser) {
+            EXPECT_EQ(st.st_uid, kUser);
+            EXPECT_EQ(st.st_gid, kUser);
+        }
         // Neither a temporary nor a lock file is left beside it.
         EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "real"), fs::directory_iterator()), 1);
     }
