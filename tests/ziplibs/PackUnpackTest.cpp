@@ -777,6 +777,9 @@ TEST_F(ZipLibraries, AnEntryBeyondFourGiBIsRefusedAndTheOthersAreExtracted) {
 // entry is a hole of a sparse file; its copy is written in full.
 TEST_F(ZipLibraries, DeleteFromAnArchivePastFourGiBKeepsItsEntriesInPlace) {
     constexpr std::uint64_t kLarge = 0xFFFFFFF0;  // just below 4 GiB: what follows it lies beyond
+    std::int64_t freeBytes = 0, totalBytes = 0;
+    if (!fw::sys::DiskSpace(scratch.Path(), freeBytes, totalBytes) || freeBytes < (std::int64_t{10} << 30))
+        GTEST_SKIP() << "the copy needs 4 GiB on the disk, and room to spare";
     WriteArchiveWithHugeEntry(archive, {{"gone.txt", "deleted"}, {"first.txt", "first member"}}, "large.bin", kLarge,
                               {{"behind.txt", "behind the large one"}});
     PackRequest r(archive, recorder);
