@@ -14,6 +14,12 @@ namespace zip::detail {
 
 using namespace zipfmt;
 
+ArchiveWriteLock::ArchiveWriteLock(const AnsiString& archive) {
+    if (lock_.Take(fw::SystemFileName(archive), zipabi::kWriterWait, true)) return;
+    if (errno == EWOULDBLOCK) throw EZipArchiver(10208, archive);
+    throw EZipArchiver(10209, archive, AnsiString(std::strerror(errno)));
+}
+
 void OpenSourceArchive(const AnsiString& name, SourceArchive& archive, int spannedId) {
     if (name.IsEmpty() || !archive.file.Open(fw::SystemFileName(name))) throw EZipArchiver(10102, true);
     ziplib::ArchiveError error;

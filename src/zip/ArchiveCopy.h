@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/AnsiString.h"
+#include "platform/runtime/FileSystem.h"
 #include "ziplibs/ArchiveReader.h"
 
 class TStream;
@@ -24,6 +25,18 @@ struct SourceArchive {
     zipfmt::EndRecord end;                      // as stored
     std::uint64_t shift = 0;      // bytes in front of the archive that its offsets do not count
     std::uint64_t dataStart = 0;  // first local header (the central directory when empty)
+};
+
+// The lock every writer of an archive holds (the pack library's writers too) from its
+// read of the archive to its replacement: a change never drops what another writer
+// put in meanwhile. Another writer is waited for (zipabi::kWriterWait), then the change
+// is refused naming the archive (10208, or 10209 with the system's reason).
+class ArchiveWriteLock {
+public:
+    explicit ArchiveWriteLock(const AnsiString& archive);
+
+private:
+    fw::sys::FileWriterLock lock_;
 };
 
 // Opens and checks the archive; spannedId is the message for a part of a spanned set.

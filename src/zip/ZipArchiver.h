@@ -403,7 +403,7 @@ private:
     void ClearResults();
     int LoadLibraryModule(bool pack);
     void ReadDirectory(const ziplib::FileSource& source);
-    bool SizesFitArchive(const ZipDirEntry& Entry) const;
+    AnsiString EntryMisfit(const ZipDirEntry& Entry) const;
     // The listed entry of that name to extract into memory, or null after a message
     // saying why there is none: no such entry, or one beyond the format's limits.
     const ZipDirEntry* EntryForStream(const AnsiString& Name);

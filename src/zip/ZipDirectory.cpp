@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/SysFiles.h"
+#include "zip/ArchiveCopy.h"
 #include "zip/SpanSource.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
@@ -225,6 +227,8 @@ void TZipArchiver::SetZipComment(const AnsiString& Comment) {
     FStoredComment = converted.str();
     try {
         if (FZipFileName.IsEmpty()) throw EZipArchiver(10102, true);
+        if (!FileExists(FZipFileName)) return;  // nothing more happens
+        zip::detail::ArchiveWriteLock lock(FZipFileName);
         ziplib::FileSource source;
         if (!source.Open(fw::SystemFileName(FZipFileName))) return;  // nothing more happens
         std::int64_t found = ziplib::FindEndRecord(source);

@@ -36,6 +36,8 @@ const std::map<int, const char*>& Texts() {
                 "4 GiB or more, or a size past 4 GiB), which cannot be written here"},
         {10206, "The archive is damaged, so nothing is done with it (it is left as it is): "},
         {10207, "Entries of the archive share their data (possible zip bomb), so nothing is done with it"},
+        {10208, "%s is being written by another process, which did not finish in time: nothing was changed"},
+        {10209, "%s cannot be locked against other writers (%s): nothing was changed"},
         // renaming and copying entries
         {10140, "The data in front of the archive could not be copied"},
         {10141, "Entries of a spanned archive cannot be renamed"},
@@ -51,6 +53,7 @@ const std::map<int, const char*>& Texts() {
         {10187, "An archive can hold at most 65535 entries"},
         {10188, "The name holds characters that Windows-1252 cannot show (shown as ?), so it cannot name an entry to rename: "},
         {10189, "Names of entries to rename may not contain wildcards: "},
+        {10190, "%s cannot be renamed to %s: another entry of the archive has that name, or takes it"},
         // adding
         {10301, "Nothing to add"},
         {10302, "Encryption asked for, but no password given and no dialog may be shown"},

@@ -45,18 +45,24 @@ bool EndRecordIsSpanned(const AnsiString& archive) {
 
 }  // namespace
 
-// Whether an entry's claimed sizes fit the archive, checked before a buffer of its
-// size is made: its data lie between its local header and the central directory,
-// and no stored or deflated data of that length inflate to more than about 1100
-// times their size.
-bool TZipArchiver::SizesFitArchive(const ZipDirEntry& Entry) const {
+// Why an entry's claimed place or sizes do not fit the archive (empty when they do),
+// checked before a buffer of its size is made: its local header lies in front of the
+// central directory, its data between that header and the directory, and no stored
+// or deflated data of that length inflate to more than about 1100 times their size.
+AnsiString TZipArchiver::EntryMisfit(const ZipDirEntry& Entry) const {
     // (The parts of a spanned set are checked when they are joined.)
     if (!FIsSpanned) {
         const std::uint64_t dataEnd = std::uint64_t{zipfmt::kLocalHeaderSize} + Entry.CompressedSize;
         const auto offsetEnd = static_cast<std::uint64_t>(FCentralStart - FDataShift);  // the directory's place
-        if (Entry.LocalHeaderOffset > offsetEnd || offsetEnd - Entry.LocalHeaderOffset < dataEnd) return false;
+        if (Entry.LocalHeaderOffset > offsetEnd || offsetEnd - Entry.LocalHeaderOffset < zipfmt::kLocalHeaderSize)
+            return "the place of " + Entry.FileName + " in the directory (offset " +
+                   AnsiString(std::to_string(Entry.LocalHeaderOffset)) + ") lies past the end of the archive";
+        if (offsetEnd - Entry.LocalHeaderOffset < dataEnd)
+            return "the size of " + Entry.FileName + " in the directory does not fit the archive";
     }
-    return std::uint64_t{Entry.UncompressedSize} <= std::uint64_t{Entry.CompressedSize} * 1100 + 65536;
+    if (std::uint64_t{Entry.UncompressedSize} > std::uint64_t{Entry.CompressedSize} * 1100 + 65536)
+        return "the size of " + Entry.FileName + " in the directory does not fit the archive";
+    return AnsiString();
 }
 
 const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
@@ -67,8 +73,7 @@ const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
             ShowZipMessage(10504, Name);
             return nullptr;
         }
-        if (!SizesFitArchive(*entry))
-            throw Exception("the size of " + entry->FileName + " in the directory does not fit the archive");
+        if (const AnsiString misfit = EntryMisfit(*entry); !misfit.IsEmpty()) throw Exception(misfit);
         return entry.get();
     }
     ShowExceptionError(EZipArchiver(10183, FZipFileName, Name));

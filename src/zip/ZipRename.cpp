@@ -3,6 +3,7 @@
 // old archive only when it is complete; a failure leaves the old archive as it was.
 #include <algorithm>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ int TZipArchiver::Rename(const std::vector<RenameEntry>& RenameList, unsigned lo
     StartWaitCursor();
     int result = 0;
     try {
+        zip::detail::ArchiveWriteLock lock(FZipFileName);
         SourceArchive archive;
         zip::detail::OpenSourceArchive(FZipFileName, archive, 10141);
         const int age = FileAge(FZipFileName);
@@ -117,12 +119,14 @@ int TZipArchiver::Rename(const std::vector<RenameEntry>& RenameList, unsigned lo
             std::uint16_t flags;
             std::uint32_t dateTime;
             std::uint64_t offset = 0;
+            AnsiString oldName, newName;  // newName empty: the entry keeps its name
         };
         std::vector<Renamed> records;
         std::int64_t total = 0;
         for (const auto& entry : entries) {
             Renamed r{entry.name, entry.header.flags, static_cast<std::uint32_t>(DateTime)};
             const AnsiString oldName = zip::detail::EntryName(entry, FCodePage);
+            r.oldName = oldName;
             AnsiString message = ZipText(10142) + oldName;
             for (const RenameEntry& rename : renames) {
                 AnsiString newName = RenamedName(oldName, rename);
@@ -130,12 +134,21 @@ int TZipArchiver::Rename(const std::vector<RenameEntry>& RenameList, unsigned lo
                 r.name = zip::detail::StoredName(newName, r.flags);
                 if (rename.NewDateTime != 0) r.dateTime = rename.NewDateTime;
                 message += ZipText(10143) + newName;
+                r.newName = newName;
                 break;
             }
             if (OnMessage) OnMessage(this, 0, message);
             total += static_cast<std::int64_t>(entry.header.compressedSize + entry.name.size() + entry.extra.size());
             records.push_back(std::move(r));
         }
+        // No entry may be renamed onto the name of another, kept or renamed: the archive
+        // would hold two entries of one name, of which an extraction keeps one.
+        std::set<std::string> taken;
+        for (const Renamed& r : records)
+            if (r.newName.IsEmpty()) taken.insert(ziptext::FoldedEntryName(r.oldName.str()));
+        for (const Renamed& r : records)
+            if (!r.newName.IsEmpty() && !taken.insert(ziptext::FoldedEntryName(r.newName.str())).second)
+                throw EZipArchiver(10190, r.oldName, r.newName);
         FireProgress(TotalFiles2Process, "", static_cast<std::int64_t>(entries.size()));
         FireProgress(TotalSize2Process, "", total);
         SaveFileSafely(FZipFileName, [&](TStream& stream) {
@@ -186,6 +199,7 @@ int TZipArchiver::CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFrom
         SourceArchive source, dest;
         zip::detail::OpenSourceArchive(FZipFileName, source, 10186);
         if (!FileExists(DestZipArchiver->ZipFileName())) throw EZipArchiver(10185, true);
+        zip::detail::ArchiveWriteLock lock(DestZipArchiver->ZipFileName());
         zip::detail::OpenSourceArchive(DestZipArchiver->ZipFileName(), dest, 10186);
         const int age = FileAge(DestZipArchiver->ZipFileName());
 

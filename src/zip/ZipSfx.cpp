@@ -158,6 +158,7 @@ int TZipArchiver::ConvertSFX(bool AutoExeViaAdd) {
             }
         }
         const std::uint64_t front = stub.size() + block.size();
+        zip::detail::ArchiveWriteLock lock(output);
         SourceArchive archive;
         if (!AutoExeViaAdd) zip::detail::OpenSourceArchive(FZipFileName, archive, 11041);
         SaveFileSafely(output, [&](TStream& stream) {
@@ -216,6 +217,7 @@ int TZipArchiver::ConvertZIP() {
     StartWaitCursor();
     int result = 0;
     try {
+        zip::detail::ArchiveWriteLock lock(output);
         SourceArchive archive;
         zip::detail::OpenSourceArchive(FZipFileName, archive, 11041);
         const std::uint64_t stubSize = archive.shift != 0 ? archive.shift : archive.dataStart;

@@ -46,6 +46,7 @@ struct Candidate {
 struct WrittenEntry {
     CentralHeader header;
     std::string name, extra, comment;
+    std::uint64_t offset = 0;  // of its local header, in full
 };
 
 std::string Slashes(std::string text) {
@@ -104,6 +105,7 @@ public:
     int BufferToBuffer();
 
 private:
+    bool BeginWriting();
     bool OpenOldArchive(bool mustExist);
     void CollectFiles();
     void ExpandSpec(const ZipFileSpecEntry& spec);
@@ -130,7 +132,9 @@ private:
 
     ZipParams& p_;
     CallbackChannel& ch_;
-    std::string archive_;
+    std::string archive_;   // as given (and named in messages)
+    std::string file_;      // the file it is, a link followed: the one rewritten
+    fw::sys::FileWriterLock lock_;  // held from the read of the archive to its replacement
     FileSource oldSource_;
     ArchiveDirectory old_;
     bool haveOld_ = false;
@@ -143,6 +147,8 @@ private:
     bool askNoMorePasswords_ = false;
     std::uint32_t newestTime_ = 0;
     dev_t archiveDevice_ = 0;  // the archive never packs itself
+    dev_t lockDevice_ = 0;
+    ino_t lockInode_ = 0;
     ino_t archiveInode_ = 0;
 };
 
@@ -153,6 +159,30 @@ bool Packer::Fail(int errorClass, const std::string& text, int systemError) {
 
 std::string Packer::ShownName(const ArchiveEntry& e) const {
     return ziptext::StoredNameToUtf8(e.name, e.header.flags, p_.CodePage, e.header.hostSystem, e.header.specVersion);
+}
+
+// Takes the archive for this operation: the file a link leads to is the one rewritten
+// (the link stays), under the lock every writer of that file takes, so that no other
+// writer replaces the archive between this one's read and its replacement. Another
+// writer is waited for a while, then the operation is refused.
+bool Packer::BeginWriting() {
+    archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
+    if (archive_.empty()) return Fail(kErrParams, "no archive name given");
+    file_ = fw::sys::FollowLinks(archive_);
+    if (file_.empty()) return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
+    const int wait = p_.WriterWait > 0 ? p_.WriterWait : kWriterWait;
+    if (lock_.Take(file_, wait, true)) {
+        struct stat st {};
+        if (fstat(lock_.Descriptor(), &st) == 0) lockDevice_ = st.st_dev, lockInode_ = st.st_ino;
+        return true;
+    }
+    const int error = errno;
+    if (error == EWOULDBLOCK)
+        return Fail(kErrWrite, "the archive " + archive_ + " is being written by another process; after waiting " +
+                                   std::to_string((wait + 999) / 1000) + " s for it this change was not made",
+                    error);
+    return Fail(kErrWrite, "cannot lock the archive " + archive_ + " against other writers: " + std::strerror(error),
+                error);
 }
 
 bool Packer::OpenOldArchive(bool mustExist) {
@@ -196,6 +226,7 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
                       const std::string& fileName, const ZipFileSpecEntry& spec,
                       const struct stat& st) {
     if (archiveInode_ != 0 && st.st_dev == archiveDevice_ && st.st_ino == archiveInode_) return;
+    if (lockInode_ != 0 && st.st_dev == lockDevice_ && st.st_ino == lockInode_) return;  // nor its lock
     Candidate c;
     c.diskPath = diskPath;
     c.name = Utf8EntryName(p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName)));
@@ -368,8 +399,8 @@ bool Packer::StoreBySuffix(const std::string& name) const {
 
 bool Packer::BeginTemporary() {
     std::string dir = ziptext::TextOrEmpty(p_.TempDir);
-    if (dir.empty()) dir = DirectoryOf(archive_);
-    const std::string beside = JoinPath(dir, FileNameOf(archive_) + ".tmp");
+    if (dir.empty()) dir = DirectoryOf(file_);
+    const std::string beside = JoinPath(dir, FileNameOf(file_) + ".tmp");
     fw::sys::RemoveDeadTemporariesBeside(beside);
     if (!out_.CreateTemporary(beside))
         return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
@@ -400,9 +431,7 @@ bool Packer::CopyOldEntry(const ArchiveEntry& entry) {
     ArchiveError error;
     if (!LocateEntry(oldSource_, old_, entry, extent, error))
         return Fail(error.errorClass, archive_ + ": " + error.text + "; the archive was left as it was");
-    WrittenEntry w{entry.header, entry.name, entry.extra, entry.comment};
-    w.header.localHeaderOffset = static_cast<std::uint32_t>(out_.Position());
-    if (out_.Position() > 0xFFFFFFFFull) return Fail(kErrTooLarge, "archive would exceed 4 GiB");
+    WrittenEntry w{entry.header, entry.name, entry.extra, entry.comment, out_.Position()};
     std::vector<unsigned char> buf(256 * 1024);
     for (std::uint64_t pos = entry.localOffset; pos < extent.recordEnd;) {
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), extent.recordEnd - pos));
@@ -436,8 +465,7 @@ bool Packer::WriteCandidate(const Candidate& c, const ArchiveEntry* replaced) {
     h.externalAttributes = c.externalAttributes;
     h.nameLength = static_cast<std::uint16_t>(w.name.size());
     h.commentLength = static_cast<std::uint16_t>(w.comment.size());
-    if (out_.Position() > 0xFFFFFFFFull) return Fail(kErrTooLarge, "archive would exceed 4 GiB");
-    h.localHeaderOffset = static_cast<std::uint32_t>(out_.Position());
+    w.offset = out_.Position();
     std::optional<std::string> password;
     if (c.encrypt && !c.isDirectory) password = c.password;
 
@@ -514,27 +542,50 @@ bool Packer::WriteCandidate(const Candidate& c, const ArchiveEntry* replaced) {
     return true;
 }
 
+// The central directory and the end record. An entry placed beyond 4 GiB (an archive
+// that grew past it, or one of another program's copied) gets its place in the 64-bit
+// extra field, and a directory beyond 4 GiB the 64-bit end record: every entry keeps
+// sizes below 4 GiB, the rest of the archive is the plain format.
 bool Packer::FinishArchive(const std::string& comment) {
     if (written_.size() > 0xFFFF) return Fail(kErrTooLarge, "more than 65535 entries");
     std::uint64_t centralStart = out_.Position();
     for (const WrittenEntry& w : written_) {
         unsigned char raw[kCentralHeaderSize];
         CentralHeader h = w.header;
+        std::string extra = w.extra;
+        if (w.offset < 0xFFFFFFFF) {
+            h.localHeaderOffset = static_cast<std::uint32_t>(w.offset);
+        } else {
+            h.localHeaderOffset = 0xFFFFFFFF;
+            extra = Zip64PlaceExtra(w.offset) + WithoutZip64Extra(w.extra);
+            h.versionNeeded = std::max(h.versionNeeded, kZip64Version);
+            h.specVersion = std::max<std::uint8_t>(h.specVersion, kZip64Version);
+            if (extra.size() > 0xFFFF) return Fail(kErrName, "extra field of " + w.name + " too long");
+        }
         h.nameLength = static_cast<std::uint16_t>(w.name.size());
-        h.extraLength = static_cast<std::uint16_t>(w.extra.size());
+        h.extraLength = static_cast<std::uint16_t>(extra.size());
         h.commentLength = static_cast<std::uint16_t>(w.comment.size());
         EncodeCentralHeader(h, raw);
         out_.Write(raw, sizeof raw);
         out_.Write(w.name.data(), w.name.size());
-        out_.Write(w.extra.data(), w.extra.size());
+        out_.Write(extra.data(), extra.size());
         out_.Write(w.comment.data(), w.comment.size());
     }
     std::uint64_t centralSize = out_.Position() - centralStart;
-    if (out_.Position() > 0xFFFFFFFFull) return Fail(kErrTooLarge, "archive would exceed 4 GiB");
     EndRecord end;
     end.entriesOnDisk = end.totalEntries = static_cast<std::uint16_t>(written_.size());
-    end.centralSize = static_cast<std::uint32_t>(centralSize);
-    end.centralOffset = static_cast<std::uint32_t>(centralStart);
+    end.centralSize = static_cast<std::uint32_t>(std::min<std::uint64_t>(centralSize, 0xFFFFFFFF));
+    end.centralOffset = static_cast<std::uint32_t>(std::min<std::uint64_t>(centralStart, 0xFFFFFFFF));
+    if (centralStart >= 0xFFFFFFFF || centralSize >= 0xFFFFFFFF) {
+        Zip64EndRecord record;
+        record.entriesOnDisk = record.totalEntries = written_.size();
+        record.centralSize = centralSize;
+        record.centralOffset = centralStart;
+        unsigned char raw[kZip64EndRecordSize + kZip64LocatorSize];
+        EncodeZip64EndRecord(record, raw);
+        EncodeZip64Locator(out_.Position(), raw + kZip64EndRecordSize);
+        out_.Write(raw, sizeof raw);
+    }
     std::string text = comment.substr(0, kMaxCommentLength);
     end.commentLength = static_cast<std::uint16_t>(text.size());
     unsigned char raw[kEndRecordSize];
@@ -542,26 +593,24 @@ bool Packer::FinishArchive(const std::string& comment) {
     out_.Write(raw, sizeof raw);
     out_.Write(text.data(), text.size());
     std::string tempPath = out_.Path();
-    out_.KeepOwnerAndModeOf(archive_, DefaultFileMode());
+    out_.KeepOwnerAndModeOf(file_, DefaultFileMode());
     if (!out_.Close()) {
         int err = out_.Error();
         out_.Discard();
         return Fail(kErrWrite, "cannot write the archive " + archive_ + ": " + std::strerror(err) +
                                    "; the archive was left as it was", err);
     }
-    if (int err = ReplaceFile(tempPath, archive_); err != 0) {
+    if (int err = ReplaceFile(tempPath, file_); err != 0) {
         unlink(tempPath.c_str());
         return Fail(kErrWrite, "cannot replace the archive " + archive_ + ": " + std::strerror(err), err);
     }
     out_.Release();
-    if (p_.LatestTime && newestTime_) SetModificationTime(archive_, TimeFromDosDateTime(newestTime_));
+    if (p_.LatestTime && newestTime_) SetModificationTime(file_, TimeFromDosDateTime(newestTime_));
     return true;
 }
 
 int Packer::Add() {
-    archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
-    if (archive_.empty()) return Fail(kErrParams, "no archive name given"), 0;
-    if (!OpenOldArchive(false)) return 0;
+    if (!BeginWriting() || !OpenOldArchive(false)) return 0;
     if (p_.UseInStream) CollectMemoryBlock();
     else CollectFiles();
     ApplyDateAndUpdateRules();
@@ -621,9 +670,7 @@ int Packer::Add() {
 }
 
 int Packer::Delete() {
-    archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
-    if (archive_.empty()) return Fail(kErrParams, "no archive name given"), 0;
-    if (!OpenOldArchive(true)) return 0;
+    if (!BeginWriting() || !OpenOldArchive(true)) return 0;
     std::vector<bool> remove(old_.entries.size(), false);
     int removed = 0;
     for (std::size_t i = 0; i < old_.entries.size(); ++i) {

@@ -62,6 +62,12 @@ bool SameEntryName(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string FoldedEntryName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = Fold(c);
+    return folded;
+}
+
 bool NamesAreOem(int codePage, std::uint8_t hostSystem, std::uint8_t specVersion) {
     if (codePage == kCodePageOem) return true;
     if (codePage != kCodePageAuto) return false;

@@ -19,6 +19,8 @@ bool MatchWildcard(std::string_view pattern, std::string_view text);
 bool HasWildcard(std::string_view text);
 // Equal names: without case, '/' and '\' alike.
 bool SameEntryName(std::string_view a, std::string_view b);
+// The name as SameEntryName compares it: two names are the same when these are equal.
+std::string FoldedEntryName(std::string_view name);
 
 // Code-page option of the component: 0 automatic, 1 none, 2 OEM.
 enum CodePageOption : int { kCodePageAuto = 0, kCodePageNone = 1, kCodePageOem = 2 };

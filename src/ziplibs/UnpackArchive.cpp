@@ -70,7 +70,9 @@ private:
     // takes its target's name by a rename (PutFilesInPlace: those replacing existing
     // files after one sync). Returns how many of them could not be put in place.
     int PutInPlace();
-    bool Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why);
+    // systemError: the system's error number behind the reason (sent with the message).
+    bool Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why,
+              int systemError = 0);
     std::optional<TraditionalCipher> Unlock(const ArchiveEntry& e, std::uint64_t dataStart,
                                             const std::string& shown);
     bool MakeDirectories(const std::string& relativeDir);
@@ -157,8 +159,9 @@ bool Unpacker::Selected(const std::string& shown) const {
     return false;
 }
 
-bool Unpacker::Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why) {
-    if (!why.empty()) ch_.Message(errorClass, why);
+bool Unpacker::Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why,
+                    int systemError) {
+    if (!why.empty()) ch_.Message(errorClass, why, systemError);
     ch_.Skipped(name, type, errorClass);
     return false;
 }
@@ -305,14 +308,15 @@ bool Unpacker::ExtractOne(std::size_t index) {
             return Skip(shown, stGeneralExtractError, kErrWrite, "cannot create the directory of " + target);
         if (!out.CreateTemporary(target, NameLimitOf(DirectoryOf(target))))
             return Skip(shown, stGeneralExtractError, kErrWrite,
-                        "cannot create " + target + ": " + std::strerror(out.Error()));
+                        "cannot create " + target + ": " + std::strerror(out.Error()), out.Error());
     }
     SinkFunc sink = [&](const unsigned char* data, std::size_t n) { return p_.Test || out.Write(data, n); };
     DecodeResult result;
     CodecStatus s = Decode(e, extent, cipher ? &*cipher : nullptr, e.header.uncompressedSize, sink, result);
     if (s == CodecStatus::Stopped) return false;
     if (s == CodecStatus::WriteError)
-        return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target + ": " + std::strerror(out.Error()));
+        return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target + ": " + std::strerror(out.Error()),
+                    out.Error());
     if (s == CodecStatus::ReadError) return Skip(shown, stGeneralExtractError, kErrArchive, archive_ + ": cannot read " + shown);
     bool intact = s == CodecStatus::Ok && result.size == e.header.uncompressedSize && result.crc == e.header.crc32;
     if (!intact) {
@@ -326,7 +330,10 @@ bool Unpacker::ExtractOne(std::size_t index) {
     }
     std::string temp = out.Path();
     out.KeepOwnerOf(target);  // a file it replaces stays its owner's
-    if (!out.Close(false)) return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target);
+    // What the writer still held goes to the disk here: a full disk may first show now.
+    if (!out.Close(false))
+        return Skip(shown, stGeneralExtractError, kErrWrite, "cannot write " + target + ": " + std::strerror(out.Error()),
+                    out.Error());
     chmod(temp.c_str(), ModeOf(e));
     SetModificationTime(temp, TimeOfStamp(e.header.dosDateTime));
     out.Release();
@@ -353,7 +360,8 @@ int Unpacker::PutInPlace() {
         if (placed[i].error != 0) {
             Skip(file.shown, stGeneralExtractError, kErrWrite,
                  (placed[i].unwritten ? "cannot write " : "cannot create ") + file.target + ": " +
-                     std::strerror(placed[i].error));
+                     std::strerror(placed[i].error),
+                 placed[i].error);
             ++failed;
         } else if (p_.Verbose) {
             ch_.Info("extracting: " + file.relative);

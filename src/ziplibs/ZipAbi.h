@@ -36,6 +36,10 @@ inline constexpr std::int32_t kRecordVersion = 7;
 // Longest password a library accepts (longer ones are refused, not cut).
 inline constexpr int kMaxPasswordLength = 81;
 
+// How long the pack library waits for another process that writes the same archive
+// (it holds the archive's lock) before it refuses the operation, in milliseconds.
+inline constexpr int kWriterWait = 20000;
+
 // Callback text areas. The component writes at most 512 characters plus NUL into Text
 // and reads the current comment from Comment.
 inline constexpr int kCallbackTextSize = 4096;
@@ -136,7 +140,8 @@ struct ZipParams {
     std::int32_t Encrypt;
     std::int32_t HiddenFiles;        // include hidden (dot) files
     std::int32_t Volume;             // volume label (no meaning here; ignored)
-    std::int32_t Reserved1;
+    std::int32_t WriterWait;         // milliseconds to wait for another writer of the archive
+                                     // (0: kWriterWait), then the operation is refused
     std::int32_t NoDirEntries;       // 1: no separate directory entries
     std::int32_t UseDate;            // add only files dated on or after Date
     std::int32_t Verbose;

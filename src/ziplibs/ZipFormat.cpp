@@ -105,6 +105,41 @@ Zip64EndRecord DecodeZip64EndRecord(const unsigned char* p) {
 
 std::uint64_t Zip64EndRecordOffset(const unsigned char* locator) { return Get64(locator + 8); }
 
+namespace {
+void Put64(unsigned char* p, std::uint64_t v) {
+    Put32(p, static_cast<std::uint32_t>(v));
+    Put32(p + 4, static_cast<std::uint32_t>(v >> 32));
+}
+}  // namespace
+
+void EncodeZip64EndRecord(const Zip64EndRecord& r, unsigned char* p) {
+    Put32(p, kZip64EndRecordSig);
+    Put64(p + 4, kZip64EndRecordSize - 12);  // the record's size after this field
+    Put16(p + 12, static_cast<std::uint16_t>(kZip64Version | (kHostUnix << 8)));
+    Put16(p + 14, kZip64Version);
+    Put32(p + 16, r.diskNumber);
+    Put32(p + 20, r.centralDisk);
+    Put64(p + 24, r.entriesOnDisk);
+    Put64(p + 32, r.totalEntries);
+    Put64(p + 40, r.centralSize);
+    Put64(p + 48, r.centralOffset);
+}
+
+void EncodeZip64Locator(std::uint64_t recordOffset, unsigned char* p) {
+    Put32(p, kZip64LocatorSig);
+    Put32(p + 4, 0);  // the disk of the 64-bit end record
+    Put64(p + 8, recordOffset);
+    Put32(p + 16, 1);  // disks in all
+}
+
+std::string Zip64PlaceExtra(std::uint64_t localHeaderOffset) {
+    unsigned char block[12];
+    Put16(block, kZip64ExtraId);
+    Put16(block + 2, 8);
+    Put64(block + 4, localHeaderOffset);
+    return std::string(reinterpret_cast<const char*>(block), sizeof block);
+}
+
 bool ReadZip64Values(const CentralHeader& h, std::string_view extra, Zip64Values& values) {
     std::string_view block;
     bool found = false;

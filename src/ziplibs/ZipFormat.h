@@ -97,6 +97,12 @@ struct Zip64EndRecord {
 };
 Zip64EndRecord DecodeZip64EndRecord(const unsigned char* p);  // p: 56 bytes, signature included
 std::uint64_t Zip64EndRecordOffset(const unsigned char* locator);  // p: the 20-byte locator
+// The 64-bit end record of a one-file archive (made by and needing version 4.5) and
+// the locator that points to it at recordOffset.
+void EncodeZip64EndRecord(const Zip64EndRecord& r, unsigned char* p);  // p: 56 bytes
+void EncodeZip64Locator(std::uint64_t recordOffset, unsigned char* p);  // p: 20 bytes
+// Version 4.5 of the format: the first with the 64-bit extensions.
+inline constexpr std::uint16_t kZip64Version = 45;
 
 // An entry's sizes, place and first disk in full: the central header's fields, where
 // one is saturated (0xFFFFFFFF, the disk 0xFFFF) the value the 64-bit extra field
@@ -123,6 +129,9 @@ void ApplyZip64Values(CentralHeader& h, const Zip64Values& values);
 // The extra field without its 64-bit block, and whether it has one.
 std::string WithoutZip64Extra(std::string_view extra);
 bool HasZip64Extra(std::string_view extra);
+// The 64-bit extra block that gives a local header's place beyond 4 GiB (the header's
+// own field then saturated), and no sizes.
+std::string Zip64PlaceExtra(std::uint64_t localHeaderOffset);
 
 // Local file header fields that a reader needs.
 struct LocalHeader {

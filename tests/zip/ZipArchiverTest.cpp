@@ -495,15 +495,22 @@ TEST_F(ZipComponent, WorkOnADamagedArchiveIsRefusedAsDamagedAndLeavesItAsItIs) {
 }
 
 TEST_F(ZipComponent, ClaimedSizesAreCheckedAgainstTheArchiveBeforeABufferIsMade) {
+    constexpr const char* kSize = "does not fit the archive";
+    constexpr const char* kPlace = "lies past the end of the archive";
     struct Case {
         const char* what;
         std::uint32_t compressed, uncompressed;
+        std::uint64_t place;  // of the local header; 0: where it is
+        const char* says;
     } cases[] = {
         // A hundred-odd bytes claiming 4 GiB: the compressed size alone runs past the archive.
-        {"4 GiB stored", 0xFFFFFFF0u, 0xFFFFFFF0u},
-        {"200 MB deflated from 200 kB", 200000, 200000000},
+        {"4 GiB stored", 0xFFFFFFF0u, 0xFFFFFFF0u, 0, kSize},
+        {"200 MB deflated from 200 kB", 200000, 200000000, 0, kSize},
         // Data that fit the archive but could never inflate to the claimed size.
-        {"one byte inflating to 1 MB", 1, 1000000},
+        {"one byte inflating to 1 MB", 1, 1000000, 0, kSize},
+        // A place past the end is named as a place, not as a size.
+        {"placed past the end", 1, 1, 0x00FFFFFF, kPlace},
+        {"placed past the end in the 64-bit field", 1, 1, 0x100000000, kPlace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -512,15 +519,22 @@ TEST_F(ZipComponent, ClaimedSizesAreCheckedAgainstTheArchiveBeforeABufferIsMade)
         b.entries[0].header.method = zipfmt::kMethodDeflated;
         b.entries[0].header.compressedSize = c.compressed;
         b.entries[0].header.uncompressedSize = c.uncompressed;
-        const std::string bytes = b.Build();
+        b.placesInExtraField = c.place > 0xFFFFFFFF;
+        std::string bytes = b.Build();
         ASSERT_LT(bytes.size(), 130u);
+        if (b.placesInExtraField) {
+            const std::size_t block = b.centralStart + zipfmt::kCentralHeaderSize + 7;
+            bytes.replace(block + 4, 8, Zip64Block({c.place}).substr(4));
+        } else if (c.place != 0) {
+            Poke32(bytes, b.centralStart + 42, static_cast<std::uint32_t>(c.place));
+        }
         WriteFile(scratch / "crafted.zip", bytes);
         zip->SetFileName("crafted.zip");
         ASSERT_EQ(zip->Count(), 1);
         messages.clear();
         EXPECT_EQ(zip->ExtractFileToStream("big.bin"), nullptr);
         EXPECT_EQ(zip->ErrCode(), 10501) << AllMessages();
-        EXPECT_NE(zip->Message().Pos("does not fit the archive"), 0) << zip->Message().str();
+        EXPECT_NE(zip->Message().Pos(c.says), 0) << zip->Message().str();
         EXPECT_EQ(zip->ZipStream()->Size(), 0);
     }
     // A sound entry of the same archive shape still comes out.

@@ -62,6 +62,21 @@ TEST_F(ZipRewrite, ADateGivenForAllEntriesGivesWayToARenamesOwnDate) {
     ExpectUnzipTestPasses("d.zip");  // local headers carry the same dates
 }
 
+// Names that only change hands, or an entry's own name in other letters' case, leave
+// every entry a name of its own.
+TEST_F(ZipRewrite, EntriesCanTradeNamesOrTakeTheirOwnInOtherCase) {
+    MakeArchive("t.zip", "8");
+    const auto before = PythonEntries("t.zip");
+    zip->SetFileName("t.zip");
+    ASSERT_EQ(zip->Rename(std::vector<RenameEntry>{{"a.txt", "data.txt", 0}, {"data.txt", "a.txt", 0}, {"dir\\x.txt", "dir\\X.TXT", 0}}, 0), 0)
+        << AllMessages();
+    const std::map<std::string, std::string> expected = {{"data.txt", before.at("a.txt")},
+                                                         {"a.txt", before.at("data.txt")},
+                                                         {"dir/X.TXT", before.at("dir/x.txt")},
+                                                         {"-", before.at("-")}};
+    EXPECT_EQ(PythonEntries("t.zip"), expected);
+}
+
 TEST_F(ZipRewrite, ProgramInFrontOfTheArchiveIsKept) {
     MakeArchive("plain.zip", "3");
     const std::string stub = "#!/bin/sh\necho stub\nexit 0\n" + std::string(500, 'S');
@@ -90,13 +105,23 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
         {"wildcard in the source", {{"*.txt", "b.txt", 0}}, -7, 10189},
         {"wildcard in the destination", {{"a.txt", "b?.txt", 0}}, -7, 10189},
         {"file renamed to a folder name", {{"a.txt", "folder\\", 0}}, -10, 0},
+        // The archive would hold two entries of one name, one of them lost to an extraction.
+        {"onto the name of a kept entry", {{"a.txt", "data.txt", 0}}, -7, 10190},
+        {"onto it in other letters' case", {{"a.txt", "DATA.TXT", 0}}, -7, 10190},
+        {"two entries onto one new name", {{"a.txt", "c.txt", 0}, {"data.txt", "c.txt", 0}}, -7, 10190},
+        {"a folder's entry onto a kept one", {{"a.txt", "x.txt", 0}, {"dir\\", "", 0}}, -7, 10190},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
         EXPECT_EQ(zip->Rename(c.renames, 0), c.result);
         if (c.message) {
-            EXPECT_TRUE(Reported(c.message)) << AllMessages();
+            EXPECT_EQ(zip->ErrCode(), c.message) << AllMessages();
+        }
+        if (c.message == 10190) {  // names the entry and the name it cannot take
+            const std::string& text = zip->Message().str();
+            EXPECT_NE(text.find(c.renames.back().SourceName.str()), std::string::npos) << text;
+            EXPECT_NE(text.find(c.renames.back().DestName.str()), std::string::npos) << text;
         }
         EXPECT_EQ(ReadFile(scratch / "f.zip"), original);
     }

@@ -3,12 +3,16 @@
 // are read, and damaged or hostile archives fail cleanly.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 
+#include "platform/runtime/FileSystem.h"
 #include "ziplibs/ArchiveReader.h"
 #include "ziplibs/LibraryHarness.h"
 #include "ziplibs/UnpackArchive.h"
@@ -363,6 +367,71 @@ TEST_F(ZipLibraries, StopDuringExtractKeepsWhatWasDone) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
+// Extraction onto a file system that fills up names the system's reason, for a file
+// whose bytes the writer still held when the disk was full as for one that met it on
+// the way; what fits comes out whole.
+TEST_F(ZipLibraries, ExtractionOntoAFullDiskNamesTheReason) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can mount a small file system";
+    // A file system of 64 KiB of its own, seen by this process alone.
+    if (::unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "no mounts of its own here: " << std::strerror(errno);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tmpfs", out.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{out};
+    WriteFile(in + "/small.txt", "fits");
+    WriteFile(in + "/held.bin", RandomData(100 * 1024));     // less than the writer holds
+    WriteFile(in + "/passing.bin", RandomData(600 * 1024));  // more than it holds
+    ASSERT_EQ(Pack("*"), 3) << recorder.Messages();
+    for (const char* member : {"held.bin", "passing.bin"}) {
+        SCOPED_TRACE(member);
+        recorder.reports.clear();
+        UnpackRequest r(archive, out, recorder);
+        r.Spec("small.txt").Spec(member);
+        r.p.OverWrite = 1;
+        EXPECT_EQ(r.Run(), 1) << recorder.Messages();
+        const std::string reason = std::strerror(ENOSPC);
+        bool named = false;
+        for (const auto& m : recorder.Of(kActionMessage))
+            named |= (m.arg1 & 0xFF) == kErrWrite && m.arg1 >> 8 == ENOSPC &&
+                     m.text.find(member) != std::string::npos && m.text.find(reason) != std::string::npos;
+        EXPECT_TRUE(named) << recorder.Messages();
+        EXPECT_EQ(ReadFile(out + "/small.txt"), "fits");
+        EXPECT_FALSE(Exists(out + "/" + member));
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    }
+}
+
+// A writer that holds the archive longer than the wait makes an add refused, naming
+// the archive, which stays as it was; once that writer is done the add goes in.
+TEST_F(ZipLibraries, AnAddWaitsForAnotherWriterThenIsRefused) {
+    WriteFile(in + "/a.txt", "alpha");
+    WriteFile(in + "/b.txt", "beta");
+    ASSERT_EQ(Pack("a.txt"), 1);
+    const std::string before = ReadFile(archive);
+    {
+        fw::sys::FileWriterLock other;
+        ASSERT_TRUE(other.Take(archive, 0, true));
+        recorder.reports.clear();
+        PackRequest r(archive, recorder);
+        r.p.WriterWait = 300;
+        r.Spec(in + "/b.txt");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(r.Run(), 0);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+        ASSERT_EQ(recorder.Of(kActionMessage).size(), 1u) << recorder.Messages();
+        const auto refusal = recorder.Of(kActionMessage)[0];
+        EXPECT_EQ(refusal.arg1 & 0xFF, kErrWrite);
+        EXPECT_NE(refusal.text.find(archive), std::string::npos) << refusal.text;
+        EXPECT_NE(refusal.text.find("another process"), std::string::npos) << refusal.text;
+        EXPECT_EQ(ReadFile(archive), before);
+    }
+    EXPECT_EQ(Pack("b.txt"), 1) << recorder.Messages();
+    EXPECT_EQ(Directory(archive).size(), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), fs::directory_iterator()), 3);  // in, out, the archive
+}
+
 // A run killed during an extraction leaves its temporaries beside the targets; they
 // carry the run's process id, and the next extraction into the folder removes them.
 // Temporaries of a living process stay.
@@ -700,6 +769,42 @@ TEST_F(ZipLibraries, AnEntryBeyondFourGiBIsRefusedAndTheOthersAreExtracted) {
     stat(archive.c_str(), &after);
     EXPECT_EQ(after.st_size, before.st_size);
     EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// An archive past 4 GiB (another program's, its entries each below 4 GiB): deleting an
+// entry rewrites it with the places beyond 4 GiB in the 64-bit extra field and the
+// directory behind the 64-bit end record, and every entry stays readable. The large
+// entry is a hole of a sparse file; its copy is written in full.
+TEST_F(ZipLibraries, DeleteFromAnArchivePastFourGiBKeepsItsEntriesInPlace) {
+    constexpr std::uint64_t kLarge = 0xFFFFFFF0;  // just below 4 GiB: what follows it lies beyond
+    std::int64_t freeBytes = 0, totalBytes = 0;
+    if (!fw::sys::DiskSpace(scratch.Path(), freeBytes, totalBytes) || freeBytes < (std::int64_t{10} << 30))
+        GTEST_SKIP() << "the copy needs 4 GiB on the disk, and room to spare";
+    WriteArchiveWithHugeEntry(archive, {{"gone.txt", "deleted"}, {"first.txt", "first member"}}, "large.bin", kLarge,
+                              {{"behind.txt", "behind the large one"}});
+    PackRequest r(archive, recorder);
+    r.p.DeleteEntries = 1;
+    r.p.Grow = 0;
+    r.Spec("gone.txt");
+    ASSERT_EQ(r.Run(), 1) << recorder.Messages();
+    auto dir = Directory(archive);
+    ASSERT_EQ(dir.size(), 3u);
+    EXPECT_EQ(dir.count("gone.txt"), 0u);
+    EXPECT_GT(dir.at("behind.txt").localOffset, 0xFFFFFFFFu);
+    EXPECT_EQ(dir.at("large.bin").header.uncompressedSize, kLarge);
+    // Another reader finds every entry where the directory says, and its data.
+    std::string listing;
+    ASSERT_EQ(RunCommand("python3 -c \"import zipfile; z = zipfile.ZipFile('" + archive +
+                             "'); print([(i.filename, i.file_size) for i in z.infolist()]); "
+                             "print(z.read('first.txt').decode(), '|', z.read('behind.txt').decode())\"",
+                         &listing), 0) << listing;
+    EXPECT_EQ(listing, "[('first.txt', 12), ('large.bin', " + std::to_string(kLarge) +
+                           "), ('behind.txt', 20)]\nfirst member | behind the large one\n");
+    recorder.reports.clear();
+    UnpackRequest unpack(archive, out, recorder);
+    unpack.Spec("behind.txt");
+    EXPECT_EQ(unpack.Run(), 1) << recorder.Messages();
+    EXPECT_EQ(ReadFile(out + "/behind.txt"), "behind the large one");
 }
 
 TEST_F(ZipLibraries, DeflatedDataThatDoNotMatchTheirSizesAreRejected) {

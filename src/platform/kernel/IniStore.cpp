@@ -1,7 +1,6 @@
 #include "platform/kernel/IniStore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,26 +89,12 @@ namespace {
 class WriterLock {
 public:
     WriterLock(const std::string& storePath, const AnsiString& shownName) {
-        const std::string target = fw::sys::FollowLinks(storePath);
-        const std::string guarded = target.empty() ? storePath : target;
-        fd_ = fw::sys::OpenLockFileOf(guarded, fw::sys::NameBeside(guarded, ".lock"));
-        if (fd_ < 0) Refuse(shownName, errno);
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd_);
-            Refuse(shownName, error);
-        }
+        if (!lock_.Take(storePath, -1, false))
+            throw EFCreateError("Cannot lock \"" + shownName.str() + "\" against other writers. " + std::strerror(errno));
     }
-    ~WriterLock() { ::close(fd_); }  // closing releases the lock
-    WriterLock(const WriterLock&) = delete;
-    WriterLock& operator=(const WriterLock&) = delete;
 
 private:
-    [[noreturn]] static void Refuse(const AnsiString& shownName, int error) {
-        throw EFCreateError("Cannot lock \"" + shownName.str() + "\" against other writers. " + std::strerror(error));
-    }
-    int fd_ = -1;
+    fw::sys::FileWriterLock lock_;  // released when the object goes
 };
 
 // A name the system refuses as it stands (too long for the folder or for a path):

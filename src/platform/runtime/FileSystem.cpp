@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace fw::sys {
 
@@ -346,6 +349,55 @@ int OpenLockFileOf(const std::string& guarded, const std::string& lockPath) {
         else TakeOwnerOfFolder(guarded, fd);
         return fd;
     }
+}
+
+bool FileWriterLock::Take(const std::string& path, int waitMilliseconds, bool removeWhenReleased) {
+    Release();
+    const std::string target = FollowLinks(path);
+    const std::string guarded = target.empty() ? path : target;
+    const std::string lockPath = NameBeside(guarded, ".lock");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMilliseconds, 0));
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int fd = OpenLockFileOf(guarded, lockPath);
+        if (fd < 0) return false;
+        int locked;
+        if (waitMilliseconds < 0) {
+            do locked = ::flock(fd, LOCK_EX);
+            while (locked != 0 && errno == EINTR);
+        } else {
+            while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(pause);
+                pause = std::min(pause * 2, std::chrono::milliseconds(50));
+            }
+        }
+        if (locked != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        // A lock file removed (or replaced) by the writer before this one guards nothing:
+        // the lock is taken again on the file in place.
+        struct stat held {}, current {};
+        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &current) == 0 && held.st_dev == current.st_dev &&
+            held.st_ino == current.st_ino) {
+            fd_ = fd;
+            lockPath_ = lockPath;
+            remove_ = removeWhenReleased;
+            return true;
+        }
+        ::close(fd);
+    }
+}
+
+void FileWriterLock::Release() {
+    if (fd_ < 0) return;
+    if (remove_) ::unlink(lockPath_.c_str());  // while held: a waiter then finds it gone and takes it anew
+    ::close(fd_);
+    fd_ = -1;
+    lockPath_.clear();
 }
 
 void RemoveDeadTemporariesBeside(const std::string& path) { RemoveDeadTemporariesBeside(std::vector<std::string>{path}); }

@@ -111,6 +111,36 @@ void TakeOwnerOfFolder(const std::string& path, int fd);
 // that a former save as the super-user left) is opened for reading, which takes the
 // lock as well. The descriptor, or -1 with errno.
 int OpenLockFileOf(const std::string& guarded, const std::string& lockPath);
+
+// The exclusive lock every writer of a file holds from its read of the file to its
+// replacement, so that no writer replaces what another wrote meanwhile: an advisory
+// lock (flock) on the lock file "<file>.lock" beside the file (NameBeside,
+// OpenLockFileOf). The lock of a link is the lock of the file it leads to: a link and
+// its file are one file to their writers. Closing the object releases the lock.
+class FileWriterLock {
+public:
+    FileWriterLock() = default;
+    ~FileWriterLock() { Release(); }
+    FileWriterLock(const FileWriterLock&) = delete;
+    FileWriterLock& operator=(const FileWriterLock&) = delete;
+
+    // Takes the lock of the file path, waiting for another holder at most
+    // waitMilliseconds (negative: as long as it takes). removeWhenReleased: the lock
+    // file goes when the lock is released (every writer that may meet it must take
+    // the lock here, which checks that the lock file it holds is still the one in
+    // place). False with errno when the lock file cannot be made or opened, EWOULDBLOCK
+    // when the wait ran out.
+    bool Take(const std::string& path, int waitMilliseconds, bool removeWhenReleased);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+    // The open lock file (-1 when no lock is held), to tell it from the files a writer reads.
+    int Descriptor() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    std::string lockPath_;
+    bool remove_ = false;
+};
 // Removes the temporary files beside path that processes which have ended (killed
 // during a save or copy) left; those of living processes stay, they may be writing.
 void RemoveDeadTemporariesBeside(const std::string& path);
