@@ -358,7 +358,7 @@ TEST_F(SysFilesTest, ACopyReplacesItsTargetOnlyWhenComplete) {
     // A copier killed half-way leaves its copy beside the target; the next copy there
     // clears it away.
     const pid_t copier = fork();
-    if (copier == 0) _exit(fw::sys::CopyFile(source, OnDisk("old.z8p").string(), [](std::int64_t) { _exit(0); }));
+    if (copier == 0) _exit(fw::sys::CopyFile(source, OnDisk("old.z8p").string(), [](std::int64_t) -> bool { _exit(0); }));
     int status = -1;
     waitpid(copier, &status, 0);
     ASSERT_EQ(status, 0);
