@@ -99,6 +99,9 @@ int KeepOwnerAndMode(const std::string& path, int fd);
 // The same for the owner and group alone (a file whose permission bits come from
 // elsewhere); nothing when path does not exist.
 void KeepOwner(const std::string& path, int fd);
+// The permission bits a file created now with mode gets: mode less the process's
+// umask, which is read without being changed (other threads may be creating files).
+unsigned ModeLessUmask(unsigned mode);
 // Opens the lock file lockPath that guards the file guarded (for flock), creating it
 // when missing. A new lock file belongs where guarded does: it is given guarded's
 // owner and group, or where guarded is new those of its folder, where the system
