@@ -431,11 +431,19 @@ double TCurveFit::GetSpearman() const {
         x[static_cast<std::size_t>(i - 1)] = data_->GetVal(1, i);
         y[static_cast<std::size_t>(i - 1)] = data_->GetVal(2, i);
     }
+    // Pearson's r of the ranks (their mean is (n + 1) / 2, ties or not); the shorter
+    // 1 - 6 sum d^2 / (n (n^2 - 1)) holds only without ties.
     const std::vector<double> rx = Ranks(x), ry = Ranks(y);
-    double d2 = 0;
-    for (std::size_t i = 0; i < rx.size(); ++i) d2 += (rx[i] - ry[i]) * (rx[i] - ry[i]);
-    const double n = numData_;
-    return 1 - 6 * d2 / (n * (n * n - 1));
+    const double mean = (static_cast<double>(numData_) + 1) / 2;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < rx.size(); ++i) {
+        sxy += (rx[i] - mean) * (ry[i] - mean);
+        sxx += (rx[i] - mean) * (rx[i] - mean);
+        syy += (ry[i] - mean) * (ry[i] - mean);
+    }
+    // A coordinate without spread ranks nothing, as for r, tau and gamma.
+    if (sxx == 0 || syy == 0) return 0.0;
+    return std::clamp(sxy / std::sqrt(sxx * syy), -1.0, 1.0);
 }
 
 void TCurveFit::SortedPoints(const char* routine, std::vector<double>& x, std::vector<double>& y) const {

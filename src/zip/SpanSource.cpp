@@ -14,6 +14,17 @@ AnsiString SiblingPart(const AnsiString& name, int number) {
            AnsiString::Format("%03d", number % 1000) + ExtractFileExt(name);
 }
 
+int PartNumber(const AnsiString& name) {
+    const std::string base = ChangeFileExt(name, "").str();
+    if (base.size() < 3) return 0;
+    int number = 0;
+    for (char c : base.substr(base.size() - 3)) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
 bool SpanSource::Open(const AnsiString& lastPart, int count, AnsiString& missing) {
     for (int k = 1; k <= count; ++k) {
         AnsiString name = k == count ? lastPart : SiblingPart(lastPart, k);

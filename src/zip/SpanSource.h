@@ -14,6 +14,9 @@ namespace zip::detail {
 // The name of part number of the set one of whose parts is named name: the three
 // characters before the extension are the part's number.
 AnsiString SiblingPart(const AnsiString& name, int number);
+// The number in the three characters before a part name's extension (0 when they
+// are no number).
+int PartNumber(const AnsiString& name);
 
 class SpanSource : public ziplib::ByteSource {
 public:

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,11 @@ public:
     TExtractSkippedEvent OnExtractSkipped;
     TFileCommentEvent OnFileComment;
     TGetNextDiskEvent OnGetNextDisk;
+    // Told about every disk (or folder of part files) before a part is written on it:
+    // empty, holding other files, this run's part or a file of the part's name, or
+    // too full. Ok and Erase write the part (Erase empties a removable disk first),
+    // Reject asks for another disk (ends the run on a fixed drive), Cancel ends the run;
+    // after too full the other answers try again.
     TStatusDiskEvent OnStatusDisk;
     TCopyZipOverwriteEvent OnCopyZipOverwrite;
 
@@ -402,7 +408,8 @@ private:
                         const std::function<void(zip::detail::PackRecord&)>& After);
     void ClearResults();
     int LoadLibraryModule(bool pack);
-    void ReadDirectory(const ziplib::FileSource& source);
+    // Reads the directory of the archive whose end record lies at endPos.
+    void ReadDirectory(const ziplib::FileSource& source, std::uint64_t endPos);
     AnsiString EntryMisfit(const ZipDirEntry& Entry) const;
     // The listed entry of that name to extract into memory, or null after a message
     // saying why there is none: no such entry, or one beyond the format's limits.
@@ -415,14 +422,23 @@ private:
     void WriteSplit(const void* Buffer, std::size_t Len, std::size_t MinSize);
     void OpenNextPart();
     void ClosePart();
-    bool AskOverwritePart(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName);
+    bool AskAboutTarget(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName);
+    void EraseDisk();
     static AnsiString DiskLabelOf(int Number);
     static AnsiString VolumeProblem();
     int LabelNumber(int Default) const;
     AnsiString GatherDisks(zipfmt::EndRecord& EOC);
+    // Asks for the last disk of a set until the disk in the drive holds the end record.
+    void AskForLastDisk(zipfmt::EndRecord& EOC);
+    // For an archive without an end record: whether it is a disk or part of a spanned
+    // set other than the last. On a removable drive the last disk is asked for (true
+    // once it is in); a part file, or a disk where no question may be asked, is refused
+    // saying which part it is (kept in FSetPartGiven); false for no part of a set.
+    bool FindLastDisk();
     bool RetryAfter(int Ident, const AnsiString& Text);
     // Says why there is no archive to work on: the archive that the last listing
-    // found damaged (and left unchanged), or none given or there.
+    // found damaged (and left unchanged), or a part of a spanned set other than its
+    // last, or none given or there.
     void ShowNoArchive();
 
     bool FVerbose = false;
@@ -436,6 +452,7 @@ private:
     bool FUnattended = false;
     AnsiString FZipFileName;
     AnsiString FDamagedArchive;  // the archive the last listing refused as damaged
+    std::optional<EZipArchiver> FSetPartGiven;  // the listing was given that part of a set, not its last
     AnsiString FPassword;
     AnsiString FDLLDirectory;
     AnsiString FTempDir;

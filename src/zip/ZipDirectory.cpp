@@ -80,11 +80,12 @@ void TZipArchiver::List() {
     FIsSpanned = false;
     FShifted = false;
     FDamagedArchive = AnsiString();
+    FSetPartGiven.reset();
     // Opened first: an archive that opens is read without asking whether it exists
     // (and no name names none).
-    ziplib::FileSource source;
+    auto source = std::make_unique<ziplib::FileSource>();
     const bool named = !FZipFileName.IsEmpty();
-    const bool opened = named && source.Open(fw::SystemFileName(FZipFileName));
+    const bool opened = named && source->Open(fw::SystemFileName(FZipFileName));
     const int openError = errno;
     if (!opened && (!named || !FileExists(FZipFileName))) {
         if (OnDirUpdate) OnDirUpdate(this);
@@ -94,7 +95,21 @@ void TZipArchiver::List() {
     bool failed = true;
     try {
         if (!opened) throw Exception("cannot open " + FZipFileName + ": " + std::strerror(openError));
-        ReadDirectory(source);
+        // One backward scan of the last 64 KiB. A file without an end record is no
+        // archive, unless it is a disk of a spanned set other than its last: then the
+        // last disk is asked for (the file closed, so that its disk can be taken out)
+        // and read once it is in the drive.
+        std::int64_t found = ziplib::FindEndRecord(*source);
+        if (found < 0) {
+            source.reset();
+            if (FindLastDisk()) {
+                source = std::make_unique<ziplib::FileSource>();
+                if (!source->Open(fw::SystemFileName(FZipFileName))) throw EZipArchiver(11001, true);
+                found = ziplib::FindEndRecord(*source);
+            }
+        }
+        if (found < 0) throw EZipArchiver(11011, true);
+        ReadDirectory(*source, static_cast<std::uint64_t>(found));
         failed = false;
     } catch (const EZipArchiver& e) {
         ShowExceptionError(e);
@@ -108,22 +123,17 @@ void TZipArchiver::List() {
     StopWaitCursor();
     if (failed) {
         // What is done next with "the archive" is refused for this reason, not as if no
-        // archive had been named.
-        FDamagedArchive = FZipFileName;
+        // archive had been named (a part of a spanned set is refused as that part).
+        if (!FSetPartGiven) FDamagedArchive = FZipFileName;
         FZipFileName = AnsiString();
         FSFXOffset = 0;
     }
     if (OnDirUpdate) OnDirUpdate(this);
 }
 
-void TZipArchiver::ReadDirectory(const ziplib::FileSource& source) {
+void TZipArchiver::ReadDirectory(const ziplib::FileSource& source, std::uint64_t endPos) {
     using namespace zipfmt;
     const std::uint64_t size = source.Size();
-    // One backward scan of the last 64 KiB: a file without an end record is no archive
-    // (nothing here waits for another disk to be put in).
-    std::int64_t found = ziplib::FindEndRecord(source);
-    if (found < 0) throw EZipArchiver(11011, true);
-    const std::uint64_t endPos = static_cast<std::uint64_t>(found);
     // The end record, or the 64-bit end record it announces (an archive of more than
     // 65535 entries, or one zip wrote to a pipe).
     ziplib::DirectoryEnd directoryEnd;

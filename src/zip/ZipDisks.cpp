@@ -35,6 +35,24 @@ constexpr int kMaxLabelLength = 11;
 
 bool OnFixedDrive(unsigned type) { return type == DRIVE_FIXED || type == DRIVE_REMOTE; }
 
+// Whether the file begins as the first disk or part of a spanned set does: the
+// spanning mark directly followed by a local header.
+bool BeginsSpannedSet(const ziplib::FileSource& file) {
+    unsigned char head[8];
+    return file.Read(0, head, sizeof head) && zipfmt::Get32(head) == zipfmt::kDataDescriptorSig &&
+           zipfmt::Get32(head + 4) == zipfmt::kLocalHeaderSig;
+}
+
+bool BeginsSpannedSet(const AnsiString& name) {
+    ziplib::FileSource file;
+    return file.Open(fw::SystemFileName(name)) && BeginsSpannedSet(file);
+}
+
+// The refusal of a disk or part other than the last one of a set (numbered from 1).
+EZipArchiver NotTheLastPart(int number) {
+    return number > 1 ? EZipArchiver(11038, number) : EZipArchiver(11045, true);
+}
+
 }  // namespace
 
 // What the last label or format of a disk met, in the program's text.
@@ -91,9 +109,7 @@ bool TZipArchiver::CheckIfLastDisk(zipfmt::EndRecord& EOC, bool DoExcept) {
         return false;
     }
     const int labelNumber = LabelNumber(0);
-    unsigned char head[8];
-    const bool firstOfSet = file.Read(0, head, sizeof head) && zipfmt::Get32(head) == zipfmt::kDataDescriptorSig &&
-                            zipfmt::Get32(head + 4) == zipfmt::kLocalHeaderSig;
+    const bool firstOfSet = BeginsSpannedSet(file);
     FArchiveSize = static_cast<std::int64_t>(file.Size());
     const std::int64_t at = ziplib::FindEndRecord(file);
     unsigned char raw[zipfmt::kEndRecordSize];
@@ -153,15 +169,43 @@ void TZipArchiver::ClearFloppy(const AnsiString& Dir) {
     clear(fs::path(fw::SystemFileName(Dir)));
 }
 
+void TZipArchiver::AskForLastDisk(zipfmt::EndRecord& EOC) {
+    while (!CheckIfLastDisk(EOC, false)) {
+        FWantNewDisk = true;
+        CheckForDisk();
+    }
+}
+
+bool TZipArchiver::FindLastDisk() {
+    FDriveRoot = AppendSlash(ExtractFilePath(ExpandFileName(FZipFileName)));
+    FReadFileName = FZipFileName;
+    FCurrentDisk = -1;
+    FWantNewDisk = false;
+    const unsigned type = static_cast<unsigned>(CheckForDisk());  // the label of the disk in the drive
+    const bool firstOfSet = BeginsSpannedSet(FZipFileName);
+    if (OnFixedDrive(type)) {
+        // A part file is known by its number, a later part by the first beside it.
+        const int number = zip::detail::PartNumber(FZipFileName);
+        if (!firstOfSet && (number < 2 || !BeginsSpannedSet(zip::detail::SiblingPart(FZipFileName, 1)))) return false;
+        FSetPartGiven.emplace(NotTheLastPart(firstOfSet ? 1 : number));
+        throw *FSetPartGiven;
+    }
+    const int labelNumber = LabelNumber(0);
+    if (!firstOfSet && labelNumber == 0) return false;
+    FSetPartGiven.emplace(NotTheLastPart(firstOfSet ? 1 : labelNumber));
+    if (FUnattended) throw *FSetPartGiven;
+    zipfmt::EndRecord eoc;
+    AskForLastDisk(eoc);
+    FSetPartGiven.reset();
+    return true;
+}
+
 // Copies every disk of the set in the drive, the last first, into a temporary folder
 // of part files (part001.zip, ...), which the join then reads as a set on a fixed
 // drive; returns the name of the last part there.
 AnsiString TZipArchiver::GatherDisks(zipfmt::EndRecord& EOC) {
     namespace fs = std::filesystem;
-    while (!CheckIfLastDisk(EOC, false)) {
-        FWantNewDisk = true;
-        CheckForDisk();
-    }
+    AskForLastDisk(EOC);
     std::error_code error;
     std::string folder = (fs::temp_directory_path(error) / "zipdisksXXXXXX").string();
     if (error || !::mkdtemp(folder.data())) throw EZipArchiver(11027, true);

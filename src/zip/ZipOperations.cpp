@@ -81,6 +81,7 @@ const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
 }
 
 void TZipArchiver::ShowNoArchive() {
+    if (FSetPartGiven) return ShowExceptionError(*FSetPartGiven);
     if (FDamagedArchive.IsEmpty()) return ShowZipMessage(10102, "");
     ShowZipMessage(10206, FDamagedArchive);
 }

@@ -3,12 +3,18 @@
 // and switches, and the zip archive, whose offsets count from the start of the file.
 // Any file may serve as the stub; its icon is replaced only when it is a Windows
 // program with an icon to replace.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Icon.h"
+#include "platform/runtime/FileSystem.h"
+#include "platform/runtime/Streams.h"
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysFiles.h"
 #include "zip/ArchiveCopy.h"
@@ -161,7 +167,18 @@ int TZipArchiver::ConvertSFX(bool AutoExeViaAdd) {
         zip::detail::ArchiveWriteLock lock(output);
         SourceArchive archive;
         if (!AutoExeViaAdd) zip::detail::OpenSourceArchive(FZipFileName, archive, 11041);
+        // The program may be run where its stub may: it takes the stub's execute bits,
+        // less the umask, as a program made here would.
+        struct stat stubInfo {};
+        const unsigned execute =
+            ::stat(fw::SystemFileName(FSFXPath).c_str(), &stubInfo) == 0 ? stubInfo.st_mode & 0111 : 0;
         SaveFileSafely(output, [&](TStream& stream) {
+            if (const auto* file = dynamic_cast<THandleStream*>(&stream); file && execute != 0) {
+                struct stat made {};
+                if (::fstat(file->Handle(), &made) != 0 ||
+                    ::fchmod(file->Handle(), (made.st_mode & 07777) | fw::sys::ModeLessUmask(execute)) != 0)
+                    throw Exception("the execute bits of " + output + " could not be set: " + std::strerror(errno));
+            }
             ArchiveOutput out(stream);
             out.Write(stub.data(), stub.size(), 11028);
             out.Write(block.data(), block.size(), 11028);

@@ -41,18 +41,6 @@ namespace {
 
 constexpr int kMaxSpanParts = 999;
 
-// The number in the three characters before a part name's extension (0 when none).
-int PartNumberOf(const AnsiString& name) {
-    const std::string base = ChangeFileExt(name, "").str();
-    if (base.size() < 3) return 0;
-    int number = 0;
-    for (char c : base.substr(base.size() - 3)) {
-        if (c < '0' || c > '9') return 0;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
-
 std::string Bytes(const void* data, std::size_t n) { return std::string(static_cast<const char*>(data), n); }
 
 }  // namespace
@@ -153,22 +141,33 @@ bool TZipArchiver::RetryAfter(int Ident, const AnsiString& Text) {
     return true;
 }
 
-// Asks whether an existing part may be written over (the question and what it names
-// chosen by the caller, with FDiskStatus set); false asks for another target.
-bool TZipArchiver::AskOverwritePart(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName) {
-    if (FUnattended) throw EZipArchiver(11025, true);
+// Asks whether the part may be written on the target as FDiskStatus finds it:
+// OnStatusDisk decides about every target, a box only about an existing part (the
+// question and what it names chosen by the caller). False asks for another target.
+bool TZipArchiver::AskAboutTarget(int Question, const AnsiString& Text, int OldNumber, const AnsiString& PartName) {
     int answer;
     if (OnStatusDisk) {
         FDiskAnswer = DiskActionOk;
         OnStatusDisk(this, OldNumber, PartName, FDiskStatus, FDiskAnswer);
         answer = FDiskAnswer <= DiskActionErase ? IDYES : FDiskAnswer == DiskActionReject ? IDNO : IDCANCEL;
-    } else {
+    } else if (Question != 0) {
         answer = Application->MessageBox(Format(ZipText(Question), Text), ZipText(11102),
                                          MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    } else {
+        return true;  // an empty disk, or one with other files
     }
     if (answer == 0) throw EZipArchiver(11006, true);
     if (answer == IDCANCEL) throw EZipArchiver(11007, true);
     return answer == IDYES;
+}
+
+// Empties the removable disk in the drive (after asking, with ConfirmErase) and labels
+// it as the disk to be written; not confirmed ends the run.
+void TZipArchiver::EraseDisk() {
+    FDiskLabel = DiskLabelOf(FCurrentDisk + 1);
+    const int formatted = ZipFormat();
+    if (formatted == -1 || formatted == -2) throw EZipArchiver(11007, true);
+    DiskFreeAndSize(3);
 }
 
 void TZipArchiver::OpenNextPart() {
@@ -179,35 +178,36 @@ void TZipArchiver::OpenNextPart() {
         const bool removable = type != DRIVE_FIXED && type != DRIVE_REMOTE;
         // A removable disk holds its part under the set's own name; a fixed drive the numbered parts.
         const AnsiString part = removable ? FSpanOutName : PartFileName(FSpanOutName, FCurrentDisk + 1);
-        if (removable && FAddOptions.Contains(AddDiskSpanErase) && (!OnGetNextDisk || FDiskAnswer == DiskActionErase)) {
-            FDiskLabel = DiskLabelOf(FCurrentDisk + 1);
-            const int formatted = ZipFormat();
-            if (formatted == -1 || formatted == -2) throw EZipArchiver(11007, true);
-            DiskFreeAndSize(3);
-        }
+        const bool erased =
+            removable && FAddOptions.Contains(AddDiskSpanErase) && (!OnGetNextDisk || FDiskAnswer == DiskActionErase);
+        if (erased) EraseDisk();
         const int oldNumber = LabelNumber(1);
         FDiskStatus = TZipDiskStatus();
+        int question = 0;
+        AnsiString about = part;
         if (FileExists(part)) {
             if (FUnattended) throw EZipArchiver(11025, true);
-            bool yes;
             if (removable && FileAge(part) == FArchiveDate && oldNumber - 1 < FCurrentDisk) {
                 FDiskStatus << DiskHasPreviousPart;  // a disk this run has written already
-                yes = AskOverwritePart(11040, AnsiString(oldNumber), oldNumber, part);
+                question = 11040;
+                about = AnsiString(oldNumber);
             } else {
                 FDiskStatus << DiskHasSameFile;
-                yes = AskOverwritePart(11039, part, oldNumber, part);
-            }
-            if (!yes) {
-                // Another part of the same name would only be asked about again: on a
-                // fixed drive a refusal ends the run; a disk is exchanged for another.
-                if (!removable) throw EZipArchiver(11007, true);
-                FPartBytesWritten = 0;
-                FWantNewDisk = true;
-                continue;
+                question = 11039;
             }
         } else {
-            FDiskStatus << (FDiskCapacity == FDiskFreeBytes ? DiskEmpty : DiskHasFiles);
+            FDiskStatus << (DiskHoldsFiles(FDriveRoot.c_str()) ? DiskHasFiles : DiskEmpty);
         }
+        if (!AskAboutTarget(question, about, oldNumber, part)) {
+            // On a fixed drive the same folder would only be asked about again: a
+            // refusal ends the run; a disk is exchanged for another.
+            if (!removable) throw EZipArchiver(11007, true);
+            FPartBytesWritten = 0;
+            FWantNewDisk = true;
+            continue;
+        }
+        // The application may have the disk erased before its part is written.
+        if (removable && !erased && OnStatusDisk && FDiskAnswer == DiskActionErase) EraseDisk();
         FOutputHandle = ::open(fw::SystemFileName(part).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (FOutputHandle < 0) {
             RetryAfter(11009, "");
@@ -224,7 +224,17 @@ void TZipArchiver::OpenNextPart() {
             FOutputHandle = -1;
             ::unlink(fw::SystemFileName(part).c_str());
             if (FUnattended) throw EZipArchiver(11032, true);
-            RetryAfter(11032, "");
+            if (OnStatusDisk) {
+                // Any other answer than Cancel tries again: another disk, or on a fixed
+                // drive the same folder (where room may have been made) unless rejected.
+                FDiskStatus = TZipDiskStatus() << DiskTooFull;
+                FDiskAnswer = DiskActionOk;
+                OnStatusDisk(this, oldNumber, part, FDiskStatus, FDiskAnswer);
+                if (FDiskAnswer == DiskActionCancel || (!removable && FDiskAnswer == DiskActionReject))
+                    throw EZipArchiver(11007, true);
+            } else {
+                RetryAfter(11032, "");
+            }
             FWantNewDisk = true;
             continue;
         }
@@ -433,7 +443,7 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
         if (!last.Open(fw::SystemFileName(lastPart))) throw EZipArchiver(11001, true);
         const std::int64_t endAt = ziplib::FindEndRecord(last);
         if (endAt < 0) {
-            const int number = PartNumberOf(lastPart);
+            const int number = zip::detail::PartNumber(lastPart);
             if (number == 1) throw EZipArchiver(11037, true);
             if (number > 1) throw EZipArchiver(11038, number);
             throw EZipArchiver(11036, true);

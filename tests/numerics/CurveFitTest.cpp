@@ -383,21 +383,42 @@ TEST(CurveFit, RankCorrelationsOfSmallCases) {
     EXPECT_EQ(f.Discordant(), 0);
     EXPECT_NEAR(f.GetKendallsTau(), 2.0 * (6 - 4) / 20, 1e-15);
     EXPECT_EQ(f.Discordant(), 4);
-    // Ties in y share their mean rank, also when they are the largest values.
-    for (auto ys : {std::vector<double>{5, 5, 7}, std::vector<double>{7, 5, 5}}) {
-        TCurveFit t(nullptr);
-        for (int i = 0; i < 3; ++i) t.EnterStatValue(i + 1, ys[static_cast<std::size_t>(i)]);
-        const double rx[] = {1, 2, 3};
-        const double ry[] = {ys[0] == 5 ? 1.5 : 3, 1.5, ys[0] == 5 ? 3 : 1.5};
-        double d2 = 0;
-        for (int i = 0; i < 3; ++i) d2 += (rx[i] - ry[i]) * (rx[i] - ry[i]);
-        EXPECT_NEAR(t.GetSpearman(), 1 - 6 * d2 / 24, 1e-15);
-    }
     TCurveFit none(nullptr);
     none.EnterStatValue(1, 1);
     none.EnterStatValue(1, 2);  // equal x: no ranked pair
     EXPECT_EQ(none.GetKruskalGamma(), 0.0);
     EXPECT_EQ(none.GetKendallsTau(), 0.0);
+}
+
+// Spearman's rho is Pearson's r of the ranks, ties sharing their mid rank: a
+// coordinate without spread gives 0, as r, tau and gamma do.
+TEST(CurveFit, SpearmanTakesMidRanksForTies) {
+    const double half3 = std::sqrt(3.0) / 2;
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;
+        double rho;
+    } cases[] = {
+        {"constant y", {1, 2, 3}, {5, 5, 5}, 0},
+        {"constant x", {4, 4, 4, 4}, {1, 3, 2, 5}, 0},
+        {"ties at the bottom", {1, 2, 3}, {5, 5, 7}, half3},
+        {"ties at the top", {1, 2, 3}, {7, 5, 5}, -half3},
+        {"ties in both", {1, 1, 2, 2}, {1, 2, 2, 3}, 1 / std::sqrt(2.0)},
+        {"ties in both, unrelated", {1, 1, 2, 2}, {1, 2, 1, 2}, 0},
+        {"no ties, falling", {1, 2, 3, 4}, {9, 7, 4, 0}, -1},
+        {"ties far from zero", {1e12, 1e12 + 0.5, 1e12 + 0.5, 1e12 + 1}, {-3e9, -3e9, -2e9, 7e9}, 5.0 / 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCurveFit f(nullptr);
+        for (std::size_t i = 0; i < c.x.size(); ++i) f.EnterStatValue(c.x[i], c.y[i]);
+        EXPECT_NEAR(f.GetSpearman(), c.rho, 1e-14);
+        if (c.rho == 0 && (c.x[0] == c.x[1] || c.y[0] == c.y[1])) {
+            EXPECT_EQ(f.GetRxy(), 0.0);
+            EXPECT_EQ(f.GetKendallsTau(), 0.0);
+            EXPECT_EQ(f.GetKruskalGamma(), 0.0);
+        }
+    }
 }
 
 TEST(CurveFit, RankCorrelationsAgreeWithDirectCountsOnRandomData) {
@@ -420,7 +441,7 @@ TEST(CurveFit, RankCorrelationsAgreeWithDirectCountsOnRandomData) {
     const double n = 120;
     EXPECT_NEAR(f.GetKendallsTau(), (c - d) / (n * (n - 1) / 2), 1e-12);
     EXPECT_NEAR(f.GetKruskalGamma(), static_cast<double>(c - d) / static_cast<double>(c + d), 1e-12);
-    // Spearman: mean ranks by counting smaller and equal values.
+    // Spearman: Pearson's r of the mid ranks, found by counting smaller and equal values.
     auto rank = [](const std::vector<double>& v, std::size_t i) {
         double less = 0, equal = 0;
         for (double w : v) {
@@ -429,9 +450,14 @@ TEST(CurveFit, RankCorrelationsAgreeWithDirectCountsOnRandomData) {
         }
         return less + (equal + 1) / 2;
     };
-    double d2 = 0;
-    for (std::size_t i = 0; i < p.x.size(); ++i) d2 += std::pow(rank(p.x, i) - rank(p.y, i), 2);
-    EXPECT_NEAR(f.GetSpearman(), 1 - 6 * d2 / (n * (n * n - 1)), 1e-12);
+    double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < p.x.size(); ++i) {
+        const double dx = rank(p.x, i) - (n + 1) / 2, dy = rank(p.y, i) - (n + 1) / 2;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    EXPECT_NEAR(f.GetSpearman(), sxy / std::sqrt(sxx * syy), 1e-12);
 }
 
 class CurveFitFile : public ::testing::Test {

@@ -2,6 +2,7 @@
 // there and back, listing and extracting the program by this component and by
 // unzip, the stub's icon, and stubs or programs whose offsets lie.
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -163,6 +164,57 @@ TEST_F(ZipSfx, NewProgramNamedForAddGetsTheStubFirst) {
     EXPECT_EQ(ReadFile(scratch / "made.exe").substr(0, kStub.size()), kStub);
     EXPECT_EQ(zip->Count(), 2);
     EXPECT_EQ(UnzipTest(scratch / "made.exe", &out), 0) << out;
+}
+
+// The program runs where its stub runs: it takes the stub's execute bits, less the
+// umask, when it is new, when it replaces a file and when it is made for Add.
+TEST_F(ZipSfx, ProgramTakesTheStubsExecuteBits) {
+    WriteFile(scratch / "in/a.txt", TextData(500));
+    struct Case {
+        const char* what;
+        mode_t stub, mask;
+        int replaced;  // the mode of the file the program replaces, or -1
+        bool forAdd;
+        mode_t program;
+    } cases[] = {
+        {"runnable stub", 0755, 022, -1, false, 0755},
+        {"stub its owner runs", 0700, 022, -1, false, 0744},
+        {"umask keeps others out", 0755, 027, -1, false, 0750},
+        {"umask keeps others from reading only", 0755, 026, -1, false, 0751},
+        {"stub nobody runs", 0644, 022, -1, false, 0644},
+        {"replacing a file its owner reads", 0755, 022, 0600, false, 0711},
+        {"made for Add", 0755, 022, -1, true, 0755},
+        {"made for Add, stub its group runs", 0750, 022, -1, true, 0754},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod((scratch / "ArcSFX.bin").c_str(), c.stub), 0);
+        const mode_t oldMask = ::umask(c.mask);
+        if (c.replaced >= 0) {
+            WriteFile(scratch / "p.exe", "old");
+            ::chmod((scratch / "p.exe").c_str(), static_cast<mode_t>(c.replaced));
+        }
+        if (c.forAdd) {
+            AddFiles("p.exe", {"in/a.txt"});
+            EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        } else {
+            MakeArchive("p.zip");
+            zip->SetFileName("p.zip");
+            EXPECT_EQ(zip->ConvertSFX(), 0) << AllMessages();
+        }
+        ::umask(oldMask);
+        struct stat st {};
+        ASSERT_EQ(::stat((scratch / "p.exe").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.program) << std::oct << (st.st_mode & 07777);
+        if (c.program == 0755) {
+            // Run as a program, not through the shell.
+            std::string out;
+            EXPECT_EQ(RunCommand("cd " + Quote(scratch.Path()) + " && rm -rf run && mkdir run && cd run && ../p.exe",
+                                 &out), 0) << out;
+            EXPECT_TRUE(Exists(scratch / (c.forAdd ? "run/a.txt" : "run/run.log"))) << out;
+        }
+        fs::remove(scratch / "p.exe");
+    }
 }
 
 TEST_F(ZipSfx, StubIconIsReplacedAndReadBack) {

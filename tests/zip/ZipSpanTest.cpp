@@ -1,6 +1,8 @@
 // Archives spanned over numbered part files: written by Add and WriteSpan, read back
 // whole by Extract and ReadSpan (the joined archive checked by unzip and Python),
 // and damaged or missing parts refused with the component's messages.
+#include <limits>
+
 #include "ZipComponentFixture.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/kernel/DiskServiceHarness.h"
@@ -247,6 +249,7 @@ TEST_F(ZipSpan, QuestionsAboutTheTargetAreAnsweredOrRefused) {
     fw::QueueAnswer(fw::BoxAnswer::Message());  // the message that the user aborted
     EXPECT_EQ(zip->WriteSpan("plain.zip", "q.zip"), -7);
     EXPECT_EQ(zip->ErrCode(), 11007);
+    zip->OnStatusDisk = nullptr;
     zip->SetUnattended(true);
 
     // A folder that is not there is asked for, until the handler gives up.
@@ -303,8 +306,8 @@ TEST_F(ZipSpan, SetNeedingMoreThan999PartsIsRefused) {
     // Attended, with every question about an existing part answered yes.
     zip->SetUnattended(false);
     int asked = 0;
-    zip->OnStatusDisk = [&](TObject*, int, AnsiString, TZipDiskStatus, TZipDiskAction& action) {
-        ++asked;
+    zip->OnStatusDisk = [&](TObject*, int, AnsiString, TZipDiskStatus status, TZipDiskAction& action) {
+        asked += status.Contains(DiskHasSameFile) || status.Contains(DiskHasPreviousPart);
         action = DiskActionOk;
     };
     fw::QueueAnswer(fw::BoxAnswer::Message());  // the refusal
@@ -343,6 +346,17 @@ public:
     }
     std::string OnShelf(const std::string& disk, const std::string& name) const {
         return ReadFile(shelf_ + "/" + disk + "/" + name);
+    }
+    // Puts a disk labelled label on the shelf, holding files (name: contents).
+    void Shelve(const std::string& label, const std::map<std::string, std::string>& files) const {
+        WriteFile(shelf_ + "/" + label + "/.volume-label", label + "\n");
+        for (const auto& [name, data] : files) WriteFile(shelf_ + "/" + label + "/" + name, data);
+    }
+    // Puts the disk labelled disk in, or takes the disk in the drive out ("").
+    fw::BoxAnswer Insert(const std::string& disk) {
+        fw::BoxAnswer answer = fw::BoxAnswer::Button(IDOK);
+        answer.Action = [this, disk](TComponent*) { Swap(disk); };
+        return answer;
     }
 
 private:
@@ -418,7 +432,8 @@ TEST_F(ZipSpan, DiskWrittenInThisRunAndDisksToEraseAreAskedAbout) {
     std::vector<TZipDiskStatus> statuses;
     zip->OnStatusDisk = [&](TObject*, int, AnsiString, TZipDiskStatus status, TZipDiskAction& action) {
         statuses.push_back(status);
-        action = DiskActionReject;  // not that disk: another one
+        // Not a disk of this run: another one.
+        action = status.Contains(DiskHasPreviousPart) ? DiskActionReject : DiskActionOk;
     };
     // Disk 1 goes in; at the prompt for disk 2 the user puts disk 1 back, is asked, says
     // no, and then gives an empty disk; then an empty disk for every further prompt.
@@ -433,9 +448,11 @@ TEST_F(ZipSpan, DiskWrittenInThisRunAndDisksToEraseAreAskedAbout) {
         fw::QueueAnswer(insert);
     }
     EXPECT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), 0) << AllMessages();
-    ASSERT_EQ(statuses.size(), 1u) << "only disk 1, put back, was asked about";
-    EXPECT_TRUE(statuses[0].Contains(DiskHasPreviousPart));
-    EXPECT_FALSE(statuses[0].Contains(DiskHasSameFile));
+    ASSERT_GE(statuses.size(), 3u);
+    for (std::size_t k = 0; k < statuses.size(); ++k) {
+        // Disk 1, put back, is told as a disk of this run; every other one as empty.
+        EXPECT_TRUE(statuses[k] == (TZipDiskStatus() << (k == 1 ? DiskHasPreviousPart : DiskEmpty))) << k;
+    }
     EXPECT_EQ(drive.OnShelf("PKBACK# 001", "set.zip").substr(0, 4), std::string("PK\7\10", 4))
         << "disk 1 kept its part";
     fw::ClearAnswers();
@@ -459,6 +476,188 @@ TEST_F(ZipSpan, DiskWrittenInThisRunAndDisksToEraseAreAskedAbout) {
     EXPECT_FALSE(Exists(drive.Path("old")));
     EXPECT_EQ(drive.Label(), "PKBACK# 001");
     zip->SetUnattended(true);
+}
+
+std::string DiskName(int number) {
+    char label[16];
+    std::snprintf(label, sizeof label, "PKBACK# %03d", number);
+    return label;
+}
+
+// Every disk put in for writing is told to OnStatusDisk as the writer finds it: empty,
+// holding other files, holding this set's part; the application's answer erases it,
+// takes another or ends the run. A fixed folder is told about too but never erased.
+TEST_F(ZipSpan, EveryDiskIsToldAboutAndTheApplicationMayHaveItErased) {
+    WriteFile(scratch / "in/a.txt", RandomData(3000));
+    AddFiles("plain.zip", {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1);
+    zip->SetMaxVolumeSize(1200);
+    zip->SetConfirmErase(false);
+    zip->SetUnattended(false);
+    std::vector<std::pair<TZipDiskStatus, std::string>> told;
+    std::vector<TZipDiskAction> answers;
+    zip->OnStatusDisk = [&](TObject*, int, AnsiString file, TZipDiskStatus status, TZipDiskAction& action) {
+        told.emplace_back(status, file.str());
+        action = told.size() <= answers.size() ? answers[told.size() - 1] : DiskActionOk;
+    };
+    const TZipDiskStatus empty = TZipDiskStatus() << DiskEmpty, hasFiles = TZipDiskStatus() << DiskHasFiles;
+
+    // A fixed folder: empty for the first part, then holding the parts before; an
+    // erase is not done there.
+    fs::create_directories(scratch / "fixed");
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "fixed/set.zip"), 0) << AllMessages();
+    const int disks = static_cast<int>(told.size());
+    ASSERT_GE(disks, 3);
+    for (int k = 0; k < disks; ++k) {
+        EXPECT_TRUE(told[k].first == (k == 0 ? empty : hasFiles)) << k;
+        EXPECT_EQ(told[k].second, AnsiString::Format("fixed/set%03d.zip", k + 1).str());
+    }
+    fs::remove_all(scratch / "fixed");
+    WriteFile(scratch / "fixed/keep.txt", "keep me");
+    told.clear();
+    answers.assign(static_cast<std::size_t>(disks), DiskActionErase);
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "fixed/set.zip"), 0) << AllMessages();
+    ASSERT_EQ(told.size(), static_cast<std::size_t>(disks));
+    for (const auto& [status, file] : told) EXPECT_TRUE(status == hasFiles) << file;
+    EXPECT_EQ(ReadFile(scratch / "fixed/keep.txt"), "keep me");
+
+    // Removable disks: disk 1 holds other files and is erased; the next disk put in
+    // holds other files and is taken out again; empty disks take the rest.
+    RemovableDrive drive(scratch.Path());
+    drive.Shelve("PHOTOS", {{"holiday.jpg", "sun"}});
+    drive.Shelve("OLD", {{"notes/old.txt", "old notes"}});
+    answers = {DiskActionErase, DiskActionReject};
+    told.clear();
+    fw::QueueAnswer(drive.Insert("OLD"));
+    fw::QueueAnswer(drive.Insert("PHOTOS"));
+    for (int k = 1; k < disks; ++k) fw::QueueAnswer(drive.Insert(""));
+    ASSERT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), 0) << AllMessages();
+    drive.Swap("");
+    ASSERT_EQ(told.size(), static_cast<std::size_t>(disks + 1));
+    EXPECT_TRUE(told[0].first == hasFiles);
+    EXPECT_TRUE(told[1].first == hasFiles);
+    for (int k = 2; k <= disks; ++k) EXPECT_TRUE(told[k].first == empty) << k;
+    EXPECT_EQ(told[0].second, drive.Path("set.zip"));
+    EXPECT_EQ(drive.OnShelf(DiskName(1), "notes/old.txt"), "") << "disk 1 was erased";
+    EXPECT_EQ(drive.OnShelf(DiskName(1), "set.zip").substr(0, 4), std::string("PK\7\10", 4));
+    EXPECT_EQ(drive.OnShelf("PHOTOS", "holiday.jpg"), "sun") << "the disk taken out again is left as it was";
+    EXPECT_EQ(drive.OnShelf("PHOTOS", "set.zip"), "");
+    for (int k = 2; k <= disks; ++k) EXPECT_NE(drive.OnShelf(DiskName(k), "set.zip"), "") << k;
+
+    // Cancel ends the run and leaves the disk as it was.
+    drive.Shelve("WORK", {{"report.txt", "work"}});
+    answers = {DiskActionCancel};
+    told.clear();
+    fw::QueueAnswer(drive.Insert("WORK"));
+    fw::QueueAnswer(fw::BoxAnswer::Message());  // aborted by the user
+    EXPECT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), -7);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].first == hasFiles);
+    EXPECT_EQ(ReadFile(drive.Path("report.txt")), "work");
+    EXPECT_FALSE(Exists(drive.Path("set.zip")));
+
+    // A disk with too little room is told as such; another is put in, until Cancel.
+    drive.Swap("");
+    zip->SetMinFreeVolumeSize(std::numeric_limits<long>::max());
+    answers = {DiskActionOk, DiskActionReject, DiskActionOk, DiskActionCancel};
+    told.clear();
+    fw::QueueAnswer(drive.Insert(""));
+    fw::QueueAnswer(drive.Insert(""));
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    EXPECT_EQ(zip->WriteSpan("plain.zip", drive.Path("set.zip").c_str()), -7);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    const TZipDiskStatus tooFull = TZipDiskStatus() << DiskTooFull;
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_TRUE(told[0].first == empty && told[1].first == tooFull && told[2].first == empty &&
+                told[3].first == tooFull);
+    EXPECT_FALSE(Exists(drive.Path("set.zip"))) << "no part is left on a disk too full";
+    zip->SetUnattended(true);
+}
+
+// A set opened by a disk other than its last asks for the last disk, lists it and
+// extracts the set whole (asking for the other disks from the first); given up, the
+// listing and what comes next say which disk was given. Part files other than the
+// last are named for what they are.
+TEST_F(ZipSpan, SetOpenedByAnotherDiskThanItsLastAsksForTheLastDisk) {
+    const std::string data = RandomData(3000);
+    WriteFile(scratch / "in/a.txt", data);
+    AddFiles("plain.zip", {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1);
+    zip->SetMaxVolumeSize(1200);
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "count.zip"), 0) << AllMessages();
+    const std::vector<std::string> parts = Parts("count");
+    const int disks = static_cast<int>(parts.size());
+    ASSERT_GE(disks, 3);
+    zip->SetExtrBaseDir((scratch / "out").c_str());
+    zip->SetExtrOptions(ExtrOpts{ExtrOverWrite});
+
+    // Part files: refused, saying which part was given; what comes next says it again.
+    WriteFile(scratch / "notes002.zip", "not a part");
+    WriteFile(scratch / "junk.zip", "PK\7\10 but no more");
+    struct Refused {
+        const char* name;
+        int message;
+        std::string said;
+    } refused[] = {
+        {"count001.zip", 11045, "The first part of a spanned set was given, not its last part"},
+        {"count002.zip", 11038, "This is not the last part of the spanned set: part 2 was given"},
+        {"notes002.zip", 11011, "The end of the central directory was not found: not a zip archive"},
+        {"junk.zip", 11011, "The end of the central directory was not found: not a zip archive"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        zip->SetFileName(r.name);
+        EXPECT_EQ(zip->Count(), 0);
+        EXPECT_EQ(zip->ErrCode(), r.message);
+        EXPECT_EQ(zip->Message().str(), r.said);
+        zip->FSpecArgs()->Add("*");
+        zip->Extract();
+        EXPECT_EQ(zip->ErrCode(), r.message == 11011 ? 10206 : r.message) << zip->Message().str();
+    }
+
+    // Disks, in a drive: the last disk is asked for and the set read whole.
+    RemovableDrive drive(scratch.Path());
+    for (int k = 1; k <= disks; ++k) drive.Shelve(DiskName(k), {{"set.zip", parts[static_cast<std::size_t>(k - 1)]}});
+    zip->SetUnattended(false);
+    for (int given : {1, 2}) {
+        SCOPED_TRACE(given);
+        drive.Swap(DiskName(given));
+        fw::ClearShownBoxes();
+        fw::QueueAnswer(drive.Insert(DiskName(disks)));
+        zip->SetFileName(drive.Path("set.zip").c_str());
+        ASSERT_EQ(zip->Count(), 1) << AllMessages();
+        EXPECT_TRUE(zip->IsSpanned());
+        ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+        EXPECT_EQ(fw::ShownBoxes()[0].Text.str().rfind("Please insert last disk in set", 0), 0u)
+            << fw::ShownBoxes()[0].Text.str();
+        for (int k = 1; k < disks; ++k) fw::QueueAnswer(drive.Insert(DiskName(k)));
+        fs::remove_all(scratch / "out");
+        fs::create_directories(scratch / "out");
+        zip->FSpecArgs()->Add("*");
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / "out/a.txt"), data);
+        drive.Swap("");
+    }
+
+    // Given up, or where no question may be asked: the disk given is named.
+    drive.Swap(DiskName(1));
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDCANCEL));
+    fw::QueueAnswer(fw::BoxAnswer::Message());  // aborted by the user
+    zip->SetFileName(drive.Path("set.zip").c_str());
+    EXPECT_EQ(zip->Count(), 0);
+    EXPECT_EQ(zip->ErrCode(), 11007);
+    fw::QueueAnswer(fw::BoxAnswer::Message());
+    zip->FSpecArgs()->Add("*");
+    zip->Extract();
+    EXPECT_EQ(zip->ErrCode(), 11045) << zip->Message().str();
+    zip->SetUnattended(true);
+    for (int given : {1, 2}) {
+        drive.Swap(DiskName(given));
+        zip->SetFileName(drive.Path("set.zip").c_str());
+        EXPECT_EQ(zip->ErrCode(), given == 1 ? 11045 : 11038) << zip->Message().str();
+    }
 }
 
 // A drive folder that is the mount point of a medium (as the system's mount table,

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/DiskService.h"
 #include "platform/kernel/Errors.h"
@@ -242,6 +243,12 @@ BOOL FormatVolume(LPCSTR rootPathName, LPCSTR volumeName) {
     std::string problem =
         kernel::FormatMedium(disk.medium->device, disk.medium->fileSystem, Cp1252ToUtf8(label), disk.folder);
     return problem.empty() ? TRUE : FailWith(ERROR_SERVICE_NOT_ACTIVE, std::move(problem));
+}
+
+bool DiskHoldsFiles(LPCSTR rootPathName) {
+    std::vector<std::string> names;
+    if (!fw::sys::ListDirectory(SystemPath(rootPathName), names)) return true;
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name != kLabelFile; });
 }
 
 std::string LastVolumeProblem() { return volumeProblem; }

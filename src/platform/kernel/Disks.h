@@ -74,6 +74,10 @@ BOOL SetVolumeLabelA(LPCSTR rootPathName, LPCSTR volumeName);
 // folder that holds no medium of its own (which is erased instead, if at all),
 // ERROR_SERVICE_NOT_ACTIVE when the disk service failed.
 BOOL FormatVolume(LPCSTR rootPathName, LPCSTR volumeName);
+// Whether the disk in a drive holds any file or folder besides its label file: a
+// removable folder's own, or a fixed folder's. A folder that cannot be read counts as
+// holding files (nothing may be taken for empty unseen).
+bool DiskHoldsFiles(LPCSTR rootPathName);
 // What the last failed GetVolumeInformationA (a label not read), SetVolumeLabelA or
 // FormatVolume of this thread met, in words
 // ("the desktop's disk service (udisks2) is not running ...").

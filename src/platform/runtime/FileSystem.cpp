@@ -335,6 +335,17 @@ void KeepOwner(const std::string& path, int fd) {
 }
 
 void TakeOwnerOfFolder(const std::string& path, int fd) { KeepOwner(DirectoryOf(path), fd); }
+unsigned ModeLessUmask(unsigned mode) {
+    // The umask can only be read by setting it; /proc shows it without a change.
+    unsigned mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(status);
+    }
+    return mode & ~mask & 07777;
+}
 
 int OpenLockFileOf(const std::string& guarded, const std::string& lockPath) {
     for (;;) {

@@ -103,6 +103,9 @@ void KeepOwner(const std::string& path, int fd);
 // folder where the system allows it, as folders made with ownedAsParent get them: a
 // file that the super-user makes in another user's folder is that user's.
 void TakeOwnerOfFolder(const std::string& path, int fd);
+// The permission bits a file created now with mode gets: mode less the process's
+// umask, which is read without being changed (other threads may be creating files).
+unsigned ModeLessUmask(unsigned mode);
 // Opens the lock file lockPath that guards the file guarded (for flock), creating it
 // when missing. A new lock file belongs where guarded does: it is given guarded's
 // owner and group, or where guarded is new those of its folder, where the system

@@ -263,9 +263,7 @@ int FileSetAttr(const AnsiString& FileName, int Attr) {
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     } else if ((mode & S_IWUSR) == 0) {
         // Give back the write permissions the process would give a new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode |= (S_IWUSR | S_IWGRP | S_IWOTH) & ~mask;
+        mode |= fw::sys::ModeLessUmask(S_IWUSR | S_IWGRP | S_IWOTH);
     }
     return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Compares the numerics' statistics, fits, splines and singular value decomposition
-(printed as JSON by numerics_probe) with numpy and scipy, on data near zero and far
-from it (offsets 1e6, 1e9, 1e12). The references centre the data before fitting:
-numpy.polyfit itself loses digits on raw x far from zero.
+"""Compares the numerics' statistics (rank correlation with ties among them), fits,
+splines and singular value decomposition (printed as JSON by numerics_probe) with numpy
+and scipy, on data near zero and far from it (offsets 1e6, 1e9, 1e12). The references
+centre the data before fitting: numpy.polyfit itself loses digits on raw x far from zero.
 
 usage: compare_with_numpy.py <path of numerics_probe>
 """
@@ -12,6 +12,7 @@ import sys
 
 import numpy as np
 from scipy.interpolate import CubicSpline, make_smoothing_spline
+from scipy.stats import spearmanr
 
 PROBE = sys.argv[1]
 failures = []
@@ -58,6 +59,7 @@ def statistics(offset):
         check(f"{key} variance, {tag}", got[key][1], np.var(v, ddof=1), 1e-9)
     check(f"standard deviations, {tag}", got["stdDev"], [np.std(x, ddof=1), np.std(y, ddof=1)], 1e-9)
     check(f"Pearson r, {tag}", got["rxy"], np.corrcoef(x, y)[0, 1], 1e-11)
+    check(f"Spearman rho, {tag}", got["spearman"], spearmanr(x, y)[0], 1e-12)
     line, r2 = poly_reference(x, y, 1)
     check(f"line slope and R^2, {tag}", [got["line"][0], got["line"][2]], [line[0], r2], 1e-10)
     # A coefficient of the caller's x is as exact as the data allow: a fitted value at
@@ -71,6 +73,22 @@ def statistics(offset):
     if offset <= 1e6:  # the coefficients of the caller's x, where they still mean something
         full = np.polyfit(x - x.mean(), y, 3)
         check(f"cubic coefficients, {tag}", got["cubic"][:4], cubic_in_x(full, x.mean()), 1e-6 if offset else 1e-11)
+
+
+def rank_correlation(offset):
+    """Spearman's rho of data with many ties in both coordinates (values on a grid of
+    halves), and of a coordinate with one value, which ranks nothing (rho 0, as r)."""
+    rng = np.random.default_rng(17)
+    u = rng.integers(0, 8, 60) * 0.5
+    x = offset + u
+    y = offset + np.round(3 * u + rng.normal(0, 2, u.size)) * 0.5
+    tag = f"offset {offset:g}"
+    got = probe(["stats"], points_text(x, y))
+    check(f"Spearman rho with ties, {tag}", got["spearman"], spearmanr(x, y)[0], 1e-12)
+    check(f"Spearman rho, y reversed, {tag}", probe(["stats"], points_text(x, 2 * offset - y))["spearman"],
+          spearmanr(x, -y)[0], 1e-12)
+    got = probe(["stats"], points_text(x, np.full(x.size, offset + 5)))
+    check(f"Spearman rho of a constant y, {tag}", [got["spearman"], got["rxy"]], [0, 0], 0)
 
 
 def cubic_in_x(p_centred, m):
@@ -163,6 +181,7 @@ def singular_values():
 for offset in (0.0, 1e6, 1e9, 1e12):
     statistics(offset)
     splines(offset if offset <= 1e6 else 0.0)  # knots 1e9 apart from zero keep few digits of x
+    rank_correlation(offset)
 linearised()
 singular_values()
 

@@ -1,4 +1,4 @@
-// Prints the numerics' statistics, fits, splines and singular value decomposition of
+// Prints the numerics' statistics (rank correlation among them), fits, splines and singular value decomposition of
 // the data on standard input as JSON, for compare_with_numpy.py to check against an
 // independent computation.
 //   numerics_probe stats | linearised        lines "x y"
@@ -77,6 +77,7 @@ void Stats(Json& out) {
     out.Add("meanVarY", MeanVar(ys));
     out.Add("stdDev", {f.GetStdDevX(), f.GetStdDevY()});
     out.Add("rxy", f.GetRxy());
+    out.Add("spearman", f.GetSpearman());
     out.Fit("line", [&] {
         double k, d, r2;
         f.CalcLinFit(k, d, r2);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/Disks.h"
 #include "platform/kernel/Errors.h"
@@ -65,6 +69,36 @@ TEST(Disks, VolumesHaveNoLabelAndCannotBeLabelled) {
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
     UINT old = SetErrorMode(SEM_FAILCRITICALERRORS);
     EXPECT_EQ(SetErrorMode(old), SEM_FAILCRITICALERRORS);
+}
+
+// A disk holds files when its folder holds anything but its label file; a folder that
+// cannot be read is not taken for empty.
+TEST(Disks, DiskHoldsFilesBesideItsLabel) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("disks-test-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;  // a trailing '/' makes a folder
+        bool holds;
+    } cases[] = {
+        {"empty", {}, false},
+        {"its label alone", {".volume-label"}, false},
+        {"a file", {"set.zip"}, true},
+        {"a hidden file beside the label", {".volume-label", ".hidden"}, true},
+        {"an empty folder", {"photos/"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(root);
+        for (const std::string& e : c.entries) {
+            if (e.back() == '/') fs::create_directories(root / e);
+            else std::ofstream(root / e) << "x";
+        }
+        EXPECT_EQ(DiskHoldsFiles(root.c_str()), c.holds);
+    }
+    fs::remove_all(root);
+    EXPECT_TRUE(DiskHoldsFiles(root.c_str())) << "a folder that is not there";
 }
 
 }  // namespace
