@@ -537,6 +537,34 @@ TEST_F(BrakeTestsTest, ATestThatDoesNotStartKeepsTheLastRun) {
     }
 }
 
+// A run keeps nothing of a longer one before it: the start clears the set points and
+// the sample flags with the speeds, forces and channels, so that a file saved after it
+// holds no flag beyond its own samples.
+TEST_F(BrakeTestsTest, ARunKeepsNothingOfALongerRunBeforeIt) {
+    StartProgram();
+    for (int i = 0; i < state::kBrakeSamples; ++i) {
+        brake_speed_raw[0][i] = 60.0;
+        brake_torque_raw[0][i] = 500.0;
+        brake_third_values[0][i] = 80.0;
+        brake_sample_flags[0][i] = 1;
+        brake_analog[4][0][i] = 1000;
+    }
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    ASSERT_LT(n, state::kBrakeSamples);
+    for (int i = n; i < state::kBrakeSamples; ++i) {
+        ASSERT_EQ(brake_torque_raw[0][i], 0.0) << i;
+        ASSERT_EQ(brake_sample_flags[0][i], 0) << i;
+        ASSERT_EQ(brake_analog[4][0][i], 0) << i;
+    }
+    // Constant brake force holds no set point: none is left from the run before.
+    for (int i = 0; i < state::kBrakeSamples; ++i) ASSERT_EQ(brake_third_values[0][i], 0.0) << i;
+    EXPECT_EQ(std::count(brake_sample_flags[0], brake_sample_flags[0] + state::kBrakeSamples, 1), n);
+}
+
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {
     StartProgram("stop\n");  // the roller never turns
     Form1->norpmtestbutton->SetChecked(true);
