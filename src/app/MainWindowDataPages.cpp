@@ -80,6 +80,7 @@ void TForm1::BuildRemarksPage() {
                                            108 + line * 28, 230);
     }
     save_from_remarks = make_.Button(page, "save_from_remarks", "Save Test Session 1", 8, 628, 200, 30);
+    save_kind_label = make_.Label(page, "", 216, 636, "save_kind_label");
 }
 
 void TForm1::BuildWeatherPage() {

@@ -30,6 +30,8 @@ void ClearBrakeRunArrays() {
     brake_run_unsaved = false;
     std::fill(std::begin(brake_speed_raw[0]), std::end(brake_speed_raw[0]), 0.0);
     std::fill(std::begin(brake_torque_raw[0]), std::end(brake_torque_raw[0]), 0.0);
+    std::fill(std::begin(brake_third_values[0]), std::end(brake_third_values[0]), 0.0);
+    std::fill(std::begin(brake_sample_flags[0]), std::end(brake_sample_flags[0]), std::uint16_t{0});
     for (auto* channel : brake_analog) std::fill(std::begin(channel[0]), std::end(channel[0]), 0);
 }
 

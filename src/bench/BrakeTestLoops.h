@@ -78,8 +78,8 @@ enum class BrakeTestOutcome {
     NoLoop,        // the mode names no loop
 };
 
-// Clears the run in slot 0 of the brake tests: its speeds, forces and ten analog
-// channels.
+// Clears the run in slot 0 of the brake tests: its speeds, forces, set points, sample
+// flags and ten analog channels (a shorter run keeps nothing of a longer one before).
 void ClearBrakeRunArrays();
 
 // Runs the loop of settings.mode from the rpm phase to the end of the run (the brake

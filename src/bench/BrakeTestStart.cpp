@@ -170,6 +170,7 @@ bool start_brake_test() {
     BrakeTestSettings run = settings;
     run.powerInKw = test_scale_flags[3] == 0;
     BrakeScreenView view;
-    if (RunBrakeTestLoop(run, view) == BrakeTestOutcome::Ended && run.StoresSamples()) brake_run_unsaved = true;
+    if (RunBrakeTestLoop(run, view) == BrakeTestOutcome::Ended && run.StoresSamples())
+        RunsRecorded(SlotZeroTest::Brake);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "bench/CardPorts.h"
 #include "bench/MainTestRules.h"
 #include "bench/RunChecks.h"
+#include "bench/UnsavedRuns.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/HardwareWait.h"
 #include "platform/runtime/Numbers.h"
@@ -345,7 +346,7 @@ private:
 
 MainTestOutcome RunMainTestSequence(const MainTestSettings& settings, MainTestView& view) {
     const MainTestOutcome outcome = Sequence(settings, view).Run();
-    if (outcome == MainTestOutcome::Recorded) main_runs_unsaved = true;
+    if (outcome == MainTestOutcome::Recorded) RunsRecorded(SlotZeroTest::Main);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "files/TestFileLoad.h"
 #include "files/TestFileSave.h"
 #include "platform/framework/Button.h"
+#include "platform/framework/CheckBox.h"
 #include "platform/framework/FileListBox.h"
 #include "state/MainWindowControls.h"
 
@@ -15,6 +16,8 @@ void BindTestFileHandlers(TForm1Controls& c) {
     for (int slot = 0; slot < 4; ++slot)
         if (loads[slot] != nullptr) loads[slot]->OnClick = [slot](TObject*) { load_testfile(slot); };
     if (c.filelistbox != nullptr) c.filelistbox->OnChange = [](TObject*) { preview_testfile(); };
+    if (c.save_eddy_check != nullptr) c.save_eddy_check->OnClick = [](TObject*) { ShowSavedTestKind(); };
+    ShowSavedTestKind();
 }
 
 }  // namespace files

@@ -6,6 +6,7 @@
 //   load_red, load_blue, load_green, load_lilla
 //                                           load_testfile(0), (1), (2), (3)
 //   filelistbox's change                    preview_testfile() (TForm1::filelistchange)
+//   save_eddy_check's click                 ShowSavedTestKind()
 //
 // The F5 key runs save_testfile as well; the main window's key handler owns that.
 struct TForm1Controls;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "bench/UnsavedRuns.h"
 #include "files/SettingsFileAccess.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
@@ -100,6 +101,9 @@ void ShowSlotZeroExtras(TForm1Controls& c, TestFileLayout layout) {
     }
 }
 
+// The caption of the slot's load button, as the operator reads it.
+AnsiString LoadButtonText(int slot) { return Format("Into Session %d", slot + 1); }
+
 void ShowLoadedSlot(TForm1Controls& c, TestFileLayout layout, int slot) {
     ShowSlotTexts(c, slot, 0, stCylinders);
     if (slot != 0) ShowSlotWeather(c, slot);
@@ -145,6 +149,14 @@ void load_testfile(int slot) {
     if (layout == TestFileLayout::None) return ShowFileError(kNotATestFileText);
     std::span<const std::uint8_t> member;
     if (!ReadMemberBytes(c, name, layout, member)) return;
+    // Runs recorded and not saved are replaced only when the operator agrees. The
+    // member is copied before the question: the event loop runs while it waits.
+    state::Bytes kept;
+    if (slot == 0 && bench::AnyRunsUnsaved()) {
+        kept.assign(member.begin(), member.end());
+        member = kept;
+        if (!bench::AgreedToLoadOverRuns(slot, ExtractFileName(name), LoadButtonText(slot))) return;
+    }
     // Decoded where the zip component holds the member (its stream keeps its block
     // from one extraction to the next) straight into the slot.
     try {
@@ -152,6 +164,7 @@ void load_testfile(int slot) {
     } catch (const ETestFileError& error) {
         return ShowFileError(AnsiString(kCannotReadText) + ": " + error.Message);  // the slot keeps what it held
     }
+    bench::TestFileLoaded(slot, layout == TestFileLayout::Z8e ? SlotZeroTest::Brake : SlotZeroTest::Main);
     ShowLoadedSlot(c, layout, slot);
 }
 

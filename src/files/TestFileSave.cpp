@@ -15,6 +15,7 @@
 #include "state/TestControl.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
+#include "platform/framework/Label.h"
 #include "state/MainWindowControls.h"
 
 using namespace files;
@@ -66,6 +67,25 @@ bool SaveSlotZero(TForm1Controls& c, const AnsiString& archive, TestFileLayout l
     return true;
 }
 
+// "main test (.z8p)" or "brake test (.z8e)".
+AnsiString TestKindText(bool brake) { return brake ? "brake test (.z8e)" : "main test (.z8p)"; }
+
+// The save writes the test slot 0 took last, which "Eddy Test File" follows. Where the
+// operator ticked the other kind since, the save names what it writes and asks; No
+// (the default) writes nothing.
+bool AgreedToWriteTickedKind(TestFileLayout layout) {
+    const bool brake = layout == TestFileLayout::Z8e;
+    if (slot_zero_test == SlotZeroTest::None || slot_zero_test == (brake ? SlotZeroTest::Brake : SlotZeroTest::Main))
+        return true;
+    AnsiString question = AnsiString("Session 1 took a ") + (brake ? "main test" : "brake test") +
+                          " last, but \"Eddy Test File\" is " + (brake ? "ticked" : "not ticked") +
+                          ": this save writes its " + TestKindText(brake) + ".";
+    if (brake ? main_runs_unsaved : brake_run_unsaved)
+        question += brake ? "\nThe main test's runs stay unsaved." : "\nThe brake test's run stays unsaved.";
+    question += AnsiString("\nWrite the ") + (brake ? "brake test?" : "main test?");
+    return bench::AgreedToDiscardRuns(true, question, "Save test file");
+}
+
 // The dialog asks before the file it names is replaced. A name cut at its extension
 // or given one is another file, whose test the save would replace unasked: that one
 // is asked here, and No (the default) keeps it.
@@ -90,10 +110,15 @@ void save_testfile() {
     const TestWeather weather = WeatherFromBoxes(c);
     const TestFileLayout layout = fw::CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
     MakeMissingTestFolder(c);
-    if (c.savedialog1 != nullptr && c.savedialog1->Execute()) {
+    if (AgreedToWriteTickedKind(layout) && c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);
         c.savedialog1->SetInitialDir(ExtractFilePath(archive));
         if (MayReplace(c.savedialog1->FileName(), archive) && !SaveSlotZero(c, archive, layout, weather)) return;
     }
     RefreshFileLists(c);
+}
+
+void ShowSavedTestKind() {
+    const TForm1Controls& c = MainWindowControls();
+    fw::SetTextOf(c.save_kind_label, "Saves the " + TestKindText(fw::CheckedOf(c.save_eddy_check)));
 }

@@ -5,7 +5,10 @@
 // save_testfile releases the brake when the eddy brake is enabled, takes the
 // weather from the weather boxes, asks for a file name, and packs the record - a
 // roller test (.z8p) or, with "Eddy Test File" checked, a brake-controlled test
-// (.z8e) - into a zip archive of that name with the layout's extension. The test
+// (.z8e) - into a zip archive of that name with the layout's extension. The box
+// follows the test slot 0 took last (a test recorded or a file loaded); where the
+// operator ticked the other kind since, the save names the test it writes and asks
+// first (No, the default, writes nothing). The test
 // stays in memory whatever happens; a save that fails says so in a "File error" box
 // and, when the archive step failed, names where the record's scratch copy was kept.
 // Afterwards the file and folder lists are read again.
@@ -19,3 +22,7 @@
 void copy_header_texts();
 
 void save_testfile();
+
+// The Remarks page's line under its save button: the test a save writes, as "Eddy
+// Test File" chooses it ("Saves the brake test (.z8e)").
+void ShowSavedTestKind();

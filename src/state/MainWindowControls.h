@@ -275,6 +275,7 @@ struct TForm1Controls {
     TEdit *remarklinebox3a = nullptr, *remarklinebox3b = nullptr, *remarklinebox3c = nullptr;
     TEdit *remarklinebox4a = nullptr, *remarklinebox4b = nullptr, *remarklinebox4c = nullptr;
     TButton* save_from_remarks = nullptr;
+    TLabel* save_kind_label = nullptr;  // the test a save writes
 
     // --- "Weather" page: weather, correction factor, rpm ratios by hand ---
     TRadioGroup* corrchoice = nullptr;

@@ -27,6 +27,7 @@ std::int32_t lambda_yellow_switch = 0, lambda_blue_switch = 0;
 std::int32_t throttle_recording = 0;
 double main_holdn_go_rpm = 0.0;
 bool main_runs_unsaved = false, brake_run_unsaved = false;
+SlotZeroTest slot_zero_test = SlotZeroTest::None;
 
 namespace {
 
@@ -35,6 +36,6 @@ const state::InitialValues kTestControlAtStart(
     brake_test_mode, preset_rpm_value, brake_level, brake_step, brake_presets, speed_reading_a, speed_reading_b,
     throttle_zero_volts, throttle_full_volts, throttle_volts_per_pct, gauge_marker_positions, chan_factor,
     chan_offset, chan_divide, chan_subtract, chan_invert, chan_last_pos, lambda_yellow_switch, lambda_blue_switch,
-    throttle_recording, main_holdn_go_rpm, main_runs_unsaved, brake_run_unsaved);
+    throttle_recording, main_holdn_go_rpm, main_runs_unsaved, brake_run_unsaved, slot_zero_test);
 
 }  // namespace

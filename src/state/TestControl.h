@@ -45,3 +45,9 @@ extern double main_holdn_go_rpm;
 // keeps them) and the brake-controlled test's run (a .z8e file). A new test of the kind
 // clears its buffers, and with them what was unsaved.
 extern bool main_runs_unsaved, brake_run_unsaved;
+
+// The test slot 0 took last, recorded there or loaded from a file: the main test's
+// runs (a .z8p or .z6p file) or the brake-controlled test's run (a .z8e file). A save
+// writes that test unless the operator ticks the other kind.
+enum class SlotZeroTest : std::int32_t { None, Main, Brake };
+extern SlotZeroTest slot_zero_test;

@@ -20,6 +20,8 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/Label.h"
+#include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/runtime/Conversions.h"
@@ -535,6 +537,64 @@ TEST_F(BrakeTestsTest, ATestThatDoesNotStartKeepsTheLastRun) {
         Stop();
         sim::DisconnectBench();
     }
+}
+
+// A run keeps nothing of a longer one before it: the start clears the set points and
+// the sample flags with the speeds, forces and channels, so that a file saved after it
+// holds no flag beyond its own samples.
+TEST_F(BrakeTestsTest, ARunKeepsNothingOfALongerRunBeforeIt) {
+    StartProgram();
+    for (int i = 0; i < state::kBrakeSamples; ++i) {
+        brake_speed_raw[0][i] = 60.0;
+        brake_torque_raw[0][i] = 500.0;
+        brake_third_values[0][i] = 80.0;
+        brake_sample_flags[0][i] = 1;
+        brake_analog[4][0][i] = 1000;
+    }
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    ASSERT_LT(n, state::kBrakeSamples);
+    for (int i = n; i < state::kBrakeSamples; ++i) {
+        ASSERT_EQ(brake_torque_raw[0][i], 0.0) << i;
+        ASSERT_EQ(brake_sample_flags[0][i], 0) << i;
+        ASSERT_EQ(brake_analog[4][0][i], 0) << i;
+    }
+    // Constant brake force holds no set point: none is left from the run before.
+    for (int i = 0; i < state::kBrakeSamples; ++i) ASSERT_EQ(brake_third_values[0][i], 0.0) << i;
+    EXPECT_EQ(std::count(brake_sample_flags[0], brake_sample_flags[0] + state::kBrakeSamples, 1), n);
+}
+
+// F5 writes the test the operator has just run: "Eddy Test File" is ticked after a
+// brake test and not after a main test, and the Remarks page says which a save writes.
+// The main test's runs are saved after a .z8e save and a later main test.
+TEST_F(BrakeTestsTest, FiveSavesTheTestJustRunWhicheverKind) {
+    StartProgram();
+    const auto saveWithF5 = [this](const std::string& name) {
+        fw::QueueAnswer(fw::BoxAnswer::SaveFile((folder_ / name).string().c_str()));
+        QTest::keyClick(Form1->Widget(), Qt::Key_F5);
+        EXPECT_EQ(fw::PendingAnswers(), 0);
+    };
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    EXPECT_TRUE(brake_run_unsaved);
+    EXPECT_TRUE(Form1->save_eddy_check->Checked());
+    EXPECT_EQ(Form1->save_kind_label->Caption(), AnsiString("Saves the brake test (.z8e)"));
+    saveWithF5("brake");
+    EXPECT_TRUE(fs::exists(folder_ / "brake.z8e"));
+    EXPECT_FALSE(brake_run_unsaved);
+
+    RunMainTest();
+    ASSERT_TRUE(main_runs_unsaved);
+    EXPECT_FALSE(Form1->save_eddy_check->Checked());
+    EXPECT_EQ(Form1->save_kind_label->Caption(), AnsiString("Saves the main test (.z8p)"));
+    saveWithF5("main");
+    EXPECT_TRUE(fs::exists(folder_ / "main.z8p"));
+    EXPECT_FALSE(fs::exists(folder_ / "main.z8e")) << "the old brake test written again";
+    EXPECT_FALSE(main_runs_unsaved);
 }
 
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {

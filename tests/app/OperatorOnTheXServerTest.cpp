@@ -86,6 +86,12 @@ protected:
         Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep",
                   "0.3"});
     }
+    // A click on a check box's square.
+    void TickOrUntick(const TControl* box) {
+        const TPoint at = box->ClientToScreen(Point(7, box->Height() / 2));
+        Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep",
+                  "0.3"});
+    }
     // A click on a page's tab of the main window.
     void ClickTheTab(TTabSheet* page) {
         QTabBar* tabs = Form1->PageControl1->TabBar();
@@ -147,6 +153,36 @@ protected:
         EXPECT_EQ(seen_.back().returnPresses, "OK") << "nothing unsaved: Return starts the test";
     }
     static bool RunsOfSlotZeroKept() { return slot_speed_counts[0][0] != 0 && slot_speed_counts[0][1600] != 0; }
+    // A brake test recorded as the operator records one: "Constant Brake Force" on the
+    // Test page and Return at "Start new test".
+    void RecordABrakeTest() {
+        ClickTheTab(Form1->testside);
+        AnswerWithReturn();
+        ClickOn(Form1->constant_brakeforce_button);
+        WaitUntil([] { return brake_run_unsaved && !state::Window(Form17)->Visible(); });
+        ASSERT_TRUE(brake_run_unsaved) << "the test recorded its run";
+        ASSERT_FALSE(seen_.empty());
+        EXPECT_EQ(seen_.back().text, "Start new test");
+    }
+    // A click on a file of the test's folder in the Files page's list (the page shown).
+    void ChooseInTheFileList(const std::string& name) {
+        Form1->DirectoryListBox1->SetDirectory(AnsiString(folder_.string().c_str()));
+        Form1->filelistbox->Update();
+        const int item = Form1->filelistbox->Items()->IndexOf(name.c_str());
+        ASSERT_GE(item, 0) << name;
+        const TRect rect = Form1->filelistbox->ItemRect(item);
+        const TPoint at = Form1->filelistbox->ClientToScreen(Point(rect.Left + 20, (rect.Top + rect.Bottom) / 2));
+        Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep",
+                  "0.3"});
+        ASSERT_EQ(Form1->filelistbox->ItemIndex(), item);
+    }
+    // Saves slot 0 by a click on `button`, or by F5 where none is given, under the name
+    // typed into the dialog.
+    void SaveAs(const std::string& name, TControl* button = nullptr) {
+        AnswerWithTheName((folder_ / name).string());
+        if (button != nullptr) ClickOn(button);
+        else KeyOnTheMainWindow("F5");
+    }
 
     std::vector<SeenBox> seen_;
 
@@ -244,14 +280,8 @@ TEST_F(OperatorOnTheXServer, ADamagedTestFileShowsOneClearBoxForEachFailure) {
     const fs::path damaged = folder_ / "damaged.z8p";
     std::ofstream(damaged) << "the first bytes of a test file, and nothing more";
     ClickTheTab(Form1->filesside);
-    Form1->DirectoryListBox1->SetDirectory(AnsiString(folder_.string().c_str()));
-    Form1->filelistbox->Update();
-    const int item = Form1->filelistbox->Items()->IndexOf("damaged.z8p");
-    ASSERT_GE(item, 0);
-    const TRect rect = Form1->filelistbox->ItemRect(item);
-    const TPoint at = Form1->filelistbox->ClientToScreen(Point(rect.Left + 20, (rect.Top + rect.Bottom) / 2));
     AnswerWithReturn();
-    Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep", "0.5"});
+    ChooseInTheFileList("damaged.z8p");
     ASSERT_EQ(seen_.size(), 2u) << "one box";
     EXPECT_EQ(seen_.back().caption, "File error");
     EXPECT_EQ(seen_.back().text.rfind("Cannot read zipfile: ", 0), 0u) << seen_.back().text;
@@ -314,6 +344,126 @@ TEST_F(OperatorOnTheXServer, TheLinkRefusesToCorrectFromRunsWithoutTheLambdaChan
     EXPECT_NE(seen_.back().text.find("analog channel 1"), std::string::npos) << seen_.back().text;
     for (int c = 0; c < 10; ++c) EXPECT_EQ(link->af_grid->Cells(c, 0), before[static_cast<std::size_t>(c)]) << c;
     link->Close();
+}
+
+// "Into Session 1" over runs recorded and not saved asks first: Return answers No,
+// which keeps the runs and the boxes; Yes loads the file, after which the close asks
+// nothing, for nothing is left unsaved.
+TEST_F(OperatorOnTheXServer, ALoadIntoSessionOneOverRunsNotSavedAsksAndReturnKeepsThem) {
+    StartOnTheScreen();
+    RecordFourRuns();
+    Form1->remarklinebox1a->SetText("the saved test");
+    SaveAs("saved");
+    ASSERT_TRUE(fs::exists(folder_ / "saved.z8p"));
+    ASSERT_FALSE(main_runs_unsaved);
+    RecordFourRuns();
+    Form1->remarklinebox1a->SetText("the test not saved");
+    const std::vector<std::uint32_t> runs(slot_speed_counts[0], slot_speed_counts[0] + state::kSlotSamples);
+
+    ClickTheTab(Form1->filesside);
+    ChooseInTheFileList("saved.z8p");
+    const std::size_t before = seen_.size();
+    AnswerWithReturn();
+    ClickOn(Form1->load_red);
+    ASSERT_EQ(seen_.size(), before + 1);
+    EXPECT_EQ(seen_.back().caption, "Into Session 1");
+    EXPECT_EQ(seen_.back().text,
+              "\"Into Session 1\" replaces the main test's runs, recorded and not saved.\n"
+              "Discard them and load saved.z8p?");
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+    EXPECT_TRUE(std::equal(runs.begin(), runs.end(), slot_speed_counts[0])) << "the runs were replaced";
+    EXPECT_TRUE(main_runs_unsaved);
+    EXPECT_EQ(Form1->remarklinebox1a->Text(), AnsiString("the test not saved"));
+
+    AnswerWithAClickOn("&Yes");
+    ClickOn(Form1->load_red);
+    ASSERT_EQ(seen_.size(), before + 2);
+    EXPECT_FALSE(main_runs_unsaved);
+    EXPECT_EQ(Form1->remarklinebox1a->Text(), AnsiString("the saved test"));
+    ClickTheTab(Form1->remarksside);
+    EXPECT_EQ(Form1->remarklinebox1a->Text(), AnsiString("the saved test"));
+
+    CloseTheProgramsWindow();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Application->Terminated(); }, 10'000));
+    EXPECT_EQ(seen_.size(), before + 2) << "the close asked: " << seen_.back().text;
+}
+
+// A brake test's run not saved is named too, and a load into another session leaves
+// it unsaved: the close still asks.
+TEST_F(OperatorOnTheXServer, ALoadNamesTheBrakeTestsRunAndAnotherSessionLeavesItUnsaved) {
+    StartOnTheScreen();
+    RecordFourRuns();
+    SaveAs("roller");
+    ASSERT_TRUE(fs::exists(folder_ / "roller.z8p"));
+    RecordABrakeTest();
+    const std::vector<double> run(brake_speed_raw[0], brake_speed_raw[0] + state::kBrakeSamples);
+
+    ClickTheTab(Form1->filesside);
+    ChooseInTheFileList("roller.z8p");
+    AnswerWithReturn();
+    ClickOn(Form1->load_red);
+    EXPECT_EQ(seen_.back().caption, "Into Session 1");
+    EXPECT_EQ(seen_.back().text,
+              "\"Into Session 1\" replaces the brake test's run, recorded and not saved.\n"
+              "Discard them and load roller.z8p?");
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+    EXPECT_TRUE(std::equal(run.begin(), run.end(), brake_speed_raw[0])) << "the run was replaced";
+
+    const std::size_t before = seen_.size();
+    ClickOn(Form1->load_blue);
+    EXPECT_EQ(seen_.size(), before) << "a load into session 2 asks nothing";
+    EXPECT_TRUE(brake_run_unsaved);
+    EXPECT_TRUE(std::equal(run.begin(), run.end(), brake_speed_raw[0]));
+    AnswerWithReturn();
+    CloseTheProgramsWindow();
+    EXPECT_EQ(seen_.back().caption, "Quit");
+    EXPECT_FALSE(Application->Terminated());
+}
+
+// "Eddy Test File" follows the test just run, and the Remarks page says what a save
+// writes: F5 after a brake test writes it as .z8e, after the main test that follows as
+// .z8p. Ticked by hand for the other kind, the save names what it writes and asks;
+// Return (No) writes nothing.
+TEST_F(OperatorOnTheXServer, TheSaveWritesTheTestJustRunAndAsksWhenTheOtherKindIsTicked) {
+    StartOnTheScreen();
+    RecordABrakeTest();
+    EXPECT_TRUE(Form1->save_eddy_check->Checked());
+    ClickTheTab(Form1->remarksside);
+    EXPECT_EQ(Form1->save_kind_label->Caption(), AnsiString("Saves the brake test (.z8e)"));
+    const QImage brakeShown = GrabScreen(Form1->save_kind_label);
+    SaveAs("brake", Form1->save_from_remarks);
+    ASSERT_TRUE(fs::exists(folder_ / "brake.z8e"));
+    EXPECT_FALSE(brake_run_unsaved);
+
+    RecordFourRuns();
+    ASSERT_EQ(Form1->PageControl1->ActivePage(), Form1->remarksside);
+    EXPECT_FALSE(Form1->save_eddy_check->Checked());
+    EXPECT_EQ(Form1->save_kind_label->Caption(), AnsiString("Saves the main test (.z8p)"));
+    EXPECT_NE(GrabScreen(Form1->save_kind_label), brakeShown) << "the screen still names the brake test";
+
+    ClickTheTab(Form1->filesside);
+    TickOrUntick(Form1->save_eddy_check);
+    ASSERT_TRUE(Form1->save_eddy_check->Checked());
+    ClickTheTab(Form1->remarksside);
+    EXPECT_EQ(GrabScreen(Form1->save_kind_label), brakeShown);
+    const std::size_t before = seen_.size();
+    AnswerWithReturn();
+    ClickOn(Form1->save_from_remarks);
+    ASSERT_EQ(seen_.size(), before + 1) << "one question, no dialog";
+    EXPECT_EQ(seen_.back().caption, "Save test file");
+    EXPECT_EQ(seen_.back().text,
+              "Session 1 took a main test last, but \"Eddy Test File\" is ticked: this save writes its brake test "
+              "(.z8e).\nThe main test's runs stay unsaved.\nWrite the brake test?");
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+    EXPECT_TRUE(main_runs_unsaved);
+
+    ClickTheTab(Form1->filesside);
+    TickOrUntick(Form1->save_eddy_check);
+    ASSERT_FALSE(Form1->save_eddy_check->Checked());
+    SaveAs("main");
+    EXPECT_TRUE(fs::exists(folder_ / "main.z8p"));
+    EXPECT_FALSE(fs::exists(folder_ / "main.z8e"));
+    EXPECT_FALSE(main_runs_unsaved);
 }
 
 }  // namespace

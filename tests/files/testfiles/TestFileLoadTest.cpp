@@ -13,12 +13,14 @@
 #include "TestFileWindow.h"
 #include "files/TestFileLoad.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/framework/RadioGroup.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/SlotTexts.h"
+#include "state/TestControl.h"
 
 namespace testfiles {
 namespace {
@@ -361,6 +363,79 @@ TEST_F(TestFileLoad, OperatorsOwnScratchNamedFileIsLeftAlone) {
     load_testfile(0);
     EXPECT_EQ(ziptest::ReadFile(Work() + "/vandorzip.diz"), "the operator's own file");
     EXPECT_TRUE(ziptest::fs::is_empty(Temp()));
+}
+
+// Runs recorded and not saved lie in slot 0 (a main test's, a brake test's, or both).
+// A load into slot 0 replaces both tests there, so it asks first, naming what it
+// replaces: No keeps the slot and what is unsaved; Yes loads the file, and slot 0 then
+// holds saved runs of the file's kind, which "Eddy Test File" follows. A load into
+// another slot asks nothing and leaves the runs of slot 0 unsaved.
+TEST_F(TestFileLoad, ALoadOverRunsNotSavedAsksFirstAndTheUnsavedStateFollowsTheSlots) {
+    struct Case {
+        bool mainUnsaved, brakeUnsaved;
+        const char* file;
+        int slot;
+        int answer;          // IDYES or IDNO; 0 where nothing is asked
+        const char* named;   // what the question says it replaces
+    };
+    const Case cases[] = {
+        {true, false, "roller.z8p", 0, IDNO, "the main test's runs, recorded"},
+        {true, false, "roller.z8p", 0, IDYES, "the main test's runs, recorded"},
+        {false, true, "eddy.z8e", 0, IDNO, "the brake test's run, recorded"},
+        // A roller test's file replaces the brake test of the slot as well.
+        {false, true, "roller.z8p", 0, IDYES, "the brake test's run, recorded"},
+        {true, true, "eddy.z8e", 0, IDYES, "the main test's runs and the brake test's run, recorded"},
+        {true, true, "eddy.z8e", 2, 0, ""},
+        {false, false, "roller.z8p", 0, 0, ""},
+    };
+    PackMember(FilePath("roller.z8p"), golden::BuildZ8pMember());
+    PackMember(FilePath("eddy.z8e"), golden::BuildZ8eMember());
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.file) + " into slot " + std::to_string(t.slot) + ", answer " +
+                     std::to_string(t.answer));
+        const bool brakeFile = std::string(t.file).ends_with(".z8e");
+        FillSlotWithOldTest(0);
+        FillSlotWithOldTest(t.slot);
+        main_runs_unsaved = t.mainUnsaved;
+        brake_run_unsaved = t.brakeUnsaved;
+        slot_zero_test = t.brakeUnsaved ? SlotZeroTest::Brake : SlotZeroTest::Main;
+        const SlotZeroTest testBefore = slot_zero_test;
+        c.save_eddy_check->SetChecked(!brakeFile);
+        const std::vector<unsigned char> before = SlotBytes(t.slot);
+        Choose(FilePath(t.file));
+        fw::ClearShownBoxes();
+        if (t.answer != 0) fw::QueueAnswer(fw::BoxAnswer::Button(t.answer, "Into Session 1"));
+
+        load_testfile(t.slot);
+
+        EXPECT_EQ(fw::PendingAnswers(), 0);
+        ASSERT_EQ(fw::ShownBoxes().size(), t.answer != 0 ? 1u : 0u) << LastBoxText();
+        if (t.answer != 0) {
+            EXPECT_EQ(LastBoxText(), "\"Into Session 1\" replaces " + std::string(t.named) +
+                                         " and not saved.\nDiscard them and load " + t.file + "?");
+        }
+        if (t.answer == IDNO) {
+            EXPECT_TRUE(SlotBytes(t.slot) == before) << "the slot changed";
+            EXPECT_EQ(main_runs_unsaved, t.mainUnsaved);
+            EXPECT_EQ(brake_run_unsaved, t.brakeUnsaved);
+            EXPECT_EQ(slot_zero_test, testBefore);
+            EXPECT_EQ(c.save_eddy_check->Checked(), !brakeFile);
+            continue;
+        }
+        if (brakeFile) ExpectBrakeTest(t.slot);
+        else ExpectRollerTest(t.slot, TestFileLayout::Z8p);
+        if (t.slot == 0) {
+            EXPECT_FALSE(main_runs_unsaved);
+            EXPECT_FALSE(brake_run_unsaved);
+            EXPECT_EQ(slot_zero_test, brakeFile ? SlotZeroTest::Brake : SlotZeroTest::Main);
+            EXPECT_EQ(c.save_eddy_check->Checked(), brakeFile) << "the box follows the test loaded";
+        } else {
+            EXPECT_EQ(main_runs_unsaved, t.mainUnsaved);
+            EXPECT_EQ(brake_run_unsaved, t.brakeUnsaved);
+            EXPECT_EQ(slot_zero_test, testBefore);
+            EXPECT_EQ(c.save_eddy_check->Checked(), !brakeFile);
+        }
+    }
 }
 
 // A slot outside the four, or slots already released at the window's close.

@@ -14,6 +14,7 @@
 #include "bench/ScriptedPorts.h"
 #include "files/TestFileBoxes.h"
 #include "files/MainSettingsFile.h"
+#include "files/TestFileHandlers.h"
 #include "files/TestFileLoad.h"
 #include "files/TestFileSave.h"
 #include "files/TestFileSlot.h"
@@ -23,11 +24,13 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/FileDialogs.h"
 #include "platform/framework/FileListBox.h"
+#include "platform/framework/Label.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/runtime/Strings.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/SlotTexts.h"
+#include "state/TestControl.h"
 #include "zip/ZipArchiver.h"
 
 namespace testfiles {
@@ -357,6 +360,72 @@ TEST_F(TestFileSave, ExistingArchiveKeepsItsOtherMembers) {
     const std::string listed = Listed(FilePath("shared.z8p"));
     EXPECT_NE(listed.find("vandorzip.diz 180064 "), std::string::npos) << listed;
     EXPECT_NE(listed.find("notes.txt 4 "), std::string::npos) << listed;
+}
+
+// "Eddy Test File" follows the test slot 0 took last; ticked for the other kind, the
+// save names the test it writes and asks first. No writes nothing (no dialog either),
+// Yes writes the ticked kind, and only that test's runs count as saved. The Remarks
+// page's line under its save button names the kind the box chooses.
+TEST_F(TestFileSave, TickedForTheOtherKindTheSaveNamesWhatItWritesAndAsks) {
+    c.save_kind_label = new TLabel(form.get());
+    files::BindTestFileHandlers(c);
+    PutRollerTestInSlotZero();
+    PutBrakeTestInSlotZero();
+    struct Case {
+        SlotZeroTest last;
+        bool ticked;
+        bool lastUnsaved;  // the runs of the test slot 0 took last
+        int answer;        // IDYES or IDNO; 0 where nothing is asked
+        const char* question;
+    };
+    const Case cases[] = {
+        {SlotZeroTest::Main, true, true, IDNO,
+         "Session 1 took a main test last, but \"Eddy Test File\" is ticked: this save writes its brake test "
+         "(.z8e).\nThe main test's runs stay unsaved.\nWrite the brake test?"},
+        {SlotZeroTest::Main, true, false, IDYES,
+         "Session 1 took a main test last, but \"Eddy Test File\" is ticked: this save writes its brake test "
+         "(.z8e).\nWrite the brake test?"},
+        {SlotZeroTest::Brake, false, true, IDYES,
+         "Session 1 took a brake test last, but \"Eddy Test File\" is not ticked: this save writes its main test "
+         "(.z8p).\nThe brake test's run stays unsaved.\nWrite the main test?"},
+        {SlotZeroTest::Brake, true, true, 0, ""},
+        {SlotZeroTest::Main, false, true, 0, ""},
+        {SlotZeroTest::None, true, false, 0, ""},
+    };
+    int n = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(n);
+        slot_zero_test = t.last;
+        main_runs_unsaved = t.last == SlotZeroTest::Main && t.lastUnsaved;
+        brake_run_unsaved = t.last == SlotZeroTest::Brake && t.lastUnsaved;
+        const bool mainBefore = main_runs_unsaved, brakeBefore = brake_run_unsaved;
+        c.save_eddy_check->SetChecked(t.ticked);
+        EXPECT_EQ(c.save_kind_label->Caption(), t.ticked ? "Saves the brake test (.z8e)" : "Saves the main test (.z8p)");
+        fw::ClearShownBoxes();
+        if (t.answer != 0) fw::QueueAnswer(fw::BoxAnswer::Button(t.answer, "Save test file"));
+        const std::string name = "kind" + std::to_string(n++);
+        if (t.answer != IDNO) AnswerSave(FilePath(name));
+
+        save_testfile();
+
+        EXPECT_EQ(fw::PendingAnswers(), 0);
+        if (t.answer != 0) {
+            ASSERT_FALSE(fw::ShownBoxes().empty());
+            EXPECT_EQ(fw::ShownBoxes()[0].Text, t.question);
+        }
+        const std::string written = FilePath(name + (t.ticked ? ".z8e" : ".z8p"));
+        if (t.answer == IDNO) {
+            EXPECT_EQ(fw::ShownBoxes().size(), 1u) << "no dialog";
+            EXPECT_TRUE(ziptest::fs::is_empty(Files()) || !ziptest::Exists(written));
+            EXPECT_EQ(main_runs_unsaved, mainBefore);
+            EXPECT_EQ(brake_run_unsaved, brakeBefore);
+            continue;
+        }
+        ASSERT_TRUE(ziptest::Exists(written));
+        EXPECT_EQ(MemberOf(written).size(), t.ticked ? golden::kZ8eSize : golden::kZ8pSize);
+        EXPECT_EQ(main_runs_unsaved, mainBefore && t.ticked);
+        EXPECT_EQ(brake_run_unsaved, brakeBefore && !t.ticked);
+    }
 }
 
 // The brake is released before the dialog when the eddy brake is enabled.

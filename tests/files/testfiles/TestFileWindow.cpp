@@ -19,6 +19,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/SlotTexts.h"
+#include "state/TestControl.h"
 #include "zip/ZipArchiver.h"
 
 namespace testfiles {
@@ -60,6 +61,9 @@ void TestFileWindow::SetUp() {
     namedBoxes.clear();
     state::AllocateSharedBuffers();
     loaded_file_format = 0;
+    // Slot 0 as at the program's start: no runs unsaved, no test taken.
+    main_runs_unsaved = brake_run_unsaved = false;
+    slot_zero_test = SlotZeroTest::None;
     for (const std::string& folder : {Files(), Work(), Temp()}) ziptest::fs::create_directories(folder);
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) oldCwd_ = cwd;
