@@ -6,24 +6,31 @@
 // dots, labels and curves drawn by a plain painter (on images, or on a PDF writer).
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchProgram.h"
+#include "Medians.h"
 #include "evaluation/GraphControls.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphicReport.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/RaceWindow.h"
 #include "evaluation/ResultGraph.h"
+#include "platform/framework/CheckBox.h"
+#include "platform/framework/Image.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/graphics/Printer.h"
 #include "state/WindowPointers.h"
@@ -171,97 +178,242 @@ void GraphPageReference(benchmark::State& state) {
 }
 BENCHMARK(GraphPageReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A whole graphic report of the four slots, power and torque on the rpm axis, printed
-// to a PDF file (print dialog answered, file written and renamed into place).
-void GraphicReportToPdf(benchmark::State& state) {
-    state::AllocateSharedBuffers();
-    state::SetStartupDefaults();
-    RecordTestIntoAllSlots();
-    GraphWindow window;
-    update_graph_page();
-    for (int s = 0; s < 4; ++s) show_slot_tq[s] = 1;
-    auto* settings = new TForm5(nullptr);
-    Form5 = settings;
-    const std::string pdf = (std::filesystem::temp_directory_path() / "dyno-report-bench.pdf").string();
-    Printer()->SetOutputFileName(pdf.c_str());
-    fw::SetModalMode(fw::ModalMode::Scripted);
-    for (auto _ : state) {
+// The report's window: the Graphs page's controls, the two pictures the report prints
+// (the logo, always; the header picture, read from the program's folder, with "Print
+// header" checked) and the check box.
+class ReportWindow {
+public:
+    explicit ReportWindow(bool header) {
+        auto& c = *Form1Controls;
+        c.prtimage1 = new TImage(nullptr);
+        c.prtimage2 = new TImage(nullptr);
+        c.printheaderbox = new TCheckBox(nullptr);
+        c.printheaderbox->SetChecked(header);
+        std::snprintf(program_dir, sizeof program_dir, "%s", DYNO_SHIPPED_DEFAULTS);
+    }
+    ~ReportWindow() {
+        auto& c = *Form1Controls;
+        delete c.prtimage1;
+        delete c.prtimage2;
+        delete c.printheaderbox;
+        c.prtimage1 = c.prtimage2 = nullptr;
+        c.printheaderbox = nullptr;
+        program_dir[0] = '\0';
+    }
+
+private:
+    GraphWindow graphs_;
+};
+
+// The report's settings window, and the output file the printer writes.
+class ReportPrinting {
+public:
+    ReportPrinting() : pdf_((std::filesystem::temp_directory_path() / "dyno-report-bench.pdf").string()) {
+        Form5 = settings_;
+        Printer()->SetOutputFileName(pdf_.c_str());
+        fw::SetModalMode(fw::ModalMode::Scripted);
+    }
+    ~ReportPrinting() {
+        fw::ClearShownBoxes();
+        Printer()->SetOutputFileName("");
+        std::filesystem::remove(pdf_);
+        Form5 = nullptr;
+        delete settings_;
+    }
+    void Print() {
         fw::QueueAnswer(fw::BoxAnswer::Print());
         print_graphic_report();
     }
-    fw::ClearShownBoxes();
-    Printer()->SetOutputFileName("");
-    std::filesystem::remove(pdf);
-    Form5 = nullptr;
-    delete settings;
-    state::ReleaseSharedBuffers();
-}
-BENCHMARK(GraphicReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+private:
+    TForm5* settings_ = new TForm5(nullptr);
+    std::string pdf_;
+};
 
 // The reference of the report: an A4 PDF at 600 dpi written by a plain painter with
-// what the report draws: the frame, the grid's dots, the axis labels, the power and
-// torque curves of the four slots as polylines and the four legends' texts.
-void GraphicReportReference(benchmark::State& state) {
-    state::AllocateSharedBuffers();
-    state::SetStartupDefaults();
-    RecordTestIntoAllSlots();
-    std::vector<std::vector<QPoint>> curves;
-    const std::string pdf = (std::filesystem::temp_directory_path() / "dyno-report-reference-bench.pdf").string();
-    QPdfWriter probe(QString::fromStdString(pdf));
-    probe.setResolution(600);
-    probe.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
-                                    QPageLayout::Millimeter));
-    const evaluation::PageFrame f = evaluation::FrameOf(probe.width(), probe.height());
-    {
-        GraphWindow window;
-        update_graph_page();
-        // The graph's own curves scaled onto the frame: as many points, as long a path.
-        const auto map = evaluation::MappingOf(graph_rpm_min, graph_rpm_max, graph_hp_min, graph_hp_max);
-        for (int s = 0; s < 4; ++s)
-            for (const double* curve : {slot_result_curves[rcPower][s], slot_result_curves[rcTorque][s]}) {
-                std::vector<QPoint> points;
-                for (const QPoint& p : PlottedSpline(s, curve, map))
-                    points.emplace_back(static_cast<int>(f.left + p.x() * f.width / 800),
-                                        static_cast<int>(f.top + p.y() * f.height / 550));
-                curves.push_back(std::move(points));
-            }
+// what the program draws on it: the frame, the logo at the frame's top left, the
+// header picture at the top (with "Print header"), the grid's dots as one fill of
+// rectangles, 67 texts (the axes' labels and names, the four legends), and the power
+// and torque curves of the four slots as polylines of as many points as the
+// program's.
+class ReportReference {
+public:
+    explicit ReportReference(bool header)
+        : pdf_((std::filesystem::temp_directory_path() / "dyno-report-reference-bench.pdf").string()) {
+        QPdfWriter probe(QString::fromStdString(pdf_));
+        probe.setResolution(600);
+        layout_ = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                              QPageLayout::Millimeter);
+        probe.setPageLayout(layout_);
+        width_ = probe.width();
+        f_ = evaluation::FrameOf(probe.width(), probe.height());
+        {
+            GraphWindow window;
+            update_graph_page();
+            // The graph's own curves scaled onto the frame: as many points, as long a path.
+            const auto map = evaluation::MappingOf(graph_rpm_min, graph_rpm_max, graph_hp_min, graph_hp_max);
+            for (int s = 0; s < 4; ++s)
+                for (const double* curve : {slot_result_curves[rcPower][s], slot_result_curves[rcTorque][s]}) {
+                    std::vector<QPoint> points;
+                    for (const QPoint& p : PlottedSpline(s, curve, map))
+                        points.emplace_back(static_cast<int>(f_.left + p.x() * f_.width / 800),
+                                            static_cast<int>(f_.top + p.y() * f_.height / 550));
+                    curves_.push_back(std::move(points));
+                }
+        }
+        power_ = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f_.height);
+        rpm_ = evaluation::ReportRpmDivisions(graph_rpm_min, graph_rpm_max, f_.width);
+        logo_ = QImage(300, 201, QImage::Format_RGB32);
+        logo_.fill(Qt::white);
+        QPainter l(&logo_);
+        l.setPen(QPen(Qt::black, 3));
+        l.drawRect(4, 4, 292, 193);
+        l.setFont(QFont(QStringLiteral("Liberation Sans"), 40, QFont::Bold));
+        l.drawText(40, 80, QStringLiteral("Vandor"));
+        l.end();
+        if (header)
+            header_ = QImage(QString::fromUtf8(DYNO_SHIPPED_DEFAULTS "/vandorprint.bmp")).convertToFormat(QImage::Format_RGB32);
     }
-    const auto power = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height);
-    const auto rpm = evaluation::ReportRpmDivisions(graph_rpm_min, graph_rpm_max, f.width);
-    for (auto _ : state) {
-        QPdfWriter writer(QString::fromStdString(pdf));
+    ~ReportReference() { std::filesystem::remove(pdf_); }
+
+    void Print() {
+        QPdfWriter writer(QString::fromStdString(pdf_));
         writer.setResolution(600);
-        writer.setPageLayout(probe.pageLayout());
+        writer.setPageLayout(layout_);
         QPainter p(&writer);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPixelSize(83);
         p.setFont(font);
         p.setPen(QPen(Qt::black, 5));
-        p.drawRect(QRectF(f.left, f.top, f.width, f.height));
-        for (double y = f.top; y < f.bottom; y += power.size)
-            for (double x = f.left; x < f.right; x += rpm.size / 10) p.fillRect(QRectF(x - 1, y - 1, 3, 3), Qt::black);
-        for (double x = f.left; x < f.right; x += rpm.size)
-            for (double y = f.top; y < f.bottom; y += power.size / 10) p.fillRect(QRectF(x - 1, y - 1, 3, 3), Qt::black);
+        p.drawRect(QRectF(f_.left, f_.top, f_.width, f_.height));
+        if (!header_.isNull()) p.drawImage(QRect(static_cast<int>(width_ / 2 - 800), 50, 1600, 450), header_);
+        p.drawImage(QRect(static_cast<int>(f_.left + 7), static_cast<int>(f_.top + 15), 300, 201), logo_);
+        std::vector<QRect> dots;
+        for (double y = f_.top; y < f_.bottom; y += power_.size)
+            for (double x = f_.left; x < f_.right; x += rpm_.size / 10) dots.emplace_back(int(x) - 1, int(y) - 1, 3, 3);
+        for (double x = f_.left; x < f_.right; x += rpm_.size)
+            for (double y = f_.top; y < f_.bottom; y += power_.size / 10) dots.emplace_back(int(x) - 1, int(y) - 1, 3, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRects(dots.data(), static_cast<int>(dots.size()));
+        p.setPen(Qt::black);
         for (int k = 0; k <= 15; ++k) {
-            p.drawText(QPointF(f.left - 200, f.bottom - k * power.size), QString::number(10 * k));
-            p.drawText(QPointF(f.left + k * rpm.size, f.bottom + 2 * f.unit), QString::number(k));
+            p.drawText(QPointF(f_.left - 200, f_.bottom - k * power_.size), QString::number(10 * k));
+            p.drawText(QPointF(f_.left + k * rpm_.size, f_.bottom + 2 * f_.unit), QString::number(k));
         }
-        for (std::size_t c = 0; c < curves.size(); ++c) {
+        p.drawText(QPointF(0, f_.top + 2.4 * f_.height / 5), QStringLiteral("Hp"));
+        p.drawText(QPointF(0, f_.top + 2.6 * f_.height / 5), QStringLiteral("Nm"));
+        p.drawText(QPointF(f_.width / 2, f_.bottom + 3 * f_.unit), QStringLiteral("Rpm x 100"));
+        for (std::size_t c = 0; c < curves_.size(); ++c) {
             QPen pen(QColor::fromRgb(evaluation::kSlotColors[c / 2] & 0xFF, (evaluation::kSlotColors[c / 2] >> 8) & 0xFF,
                                      evaluation::kSlotColors[c / 2] >> 16));
             pen.setWidth(0);
             p.setPen(pen);
-            p.drawPolyline(curves[c].data(), static_cast<int>(curves[c].size()));
-            for (int k = 0; k < 6; ++k)
-                p.drawText(QPointF(f.left + 700 * k, f.bottom + (10 + 2.5 * (c % 2)) * f.unit + 11 * (c / 2) * f.unit),
+            p.drawPolyline(curves_[c].data(), static_cast<int>(curves_[c].size()));
+            for (int k = 0; k < 4; ++k)
+                p.drawText(QPointF(f_.left + 700 * k, f_.bottom + (10 + 2.5 * (c % 2)) * f_.unit + 11 * (c / 2) * f_.unit),
                            QStringLiteral("Maxhp 123.4"));
         }
         p.end();
     }
-    std::filesystem::remove(pdf);
+
+private:
+    std::string pdf_;
+    QPageLayout layout_;
+    double width_ = 0;
+    evaluation::PageFrame f_;
+    evaluation::ReportDivisions power_, rpm_;
+    std::vector<std::vector<QPoint>> curves_;
+    QImage logo_, header_;
+};
+
+// A whole graphic report of the four slots, power and torque on the rpm axis, printed
+// to a PDF file (print dialog answered, file written and renamed into place); with
+// the argument 1 "Print header" is checked.
+void GraphicReportToPdf(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    {
+        ReportWindow window(state.range(0) == 1);
+        update_graph_page();
+        for (int s = 0; s < 4; ++s) show_slot_tq[s] = 1;
+        ReportPrinting printing;
+        for (auto _ : state) printing.Print();
+    }
     state::ReleaseSharedBuffers();
 }
-BENCHMARK(GraphicReportReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GraphicReportToPdf)->Arg(0)->Arg(1)->ArgName("header")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GraphicReportReference(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    {
+        ReportReference reference(state.range(0) == 1);
+        for (auto _ : state) reference.Print();
+    }
+    state::ReleaseSharedBuffers();
+}
+BENCHMARK(GraphicReportReference)->Arg(0)->Arg(1)->ArgName("header")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The processor time of the whole process so far, in milliseconds.
+double ProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The report and its reference by turns, so that the machine's drifting speed weighs
+// on both alike. Iteration time: the report's; counters: the medians of both and of
+// the ratios of each turn, of the time and of the processor time (on a busy machine
+// the time waits for the processor and the disk).
+void GraphicReportAgainstReference(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    std::vector<double> program, reference, ratios, processorRatios;
+    {
+        const bool header = state.range(0) == 1;
+        ReportReference plain(header);
+        ReportWindow window(header);
+        update_graph_page();
+        for (int s = 0; s < 4; ++s) show_slot_tq[s] = 1;
+        ReportPrinting printing;
+        printing.Print();  // the pictures read and drawn into their holders once, as the program keeps them
+        for (auto _ : state) {
+            QElapsedTimer timer;
+            timer.start();
+            double processor = ProcessorMilliseconds();
+            printing.Print();
+            const double ours = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
+            const double oursProcessor = ProcessorMilliseconds() - processor;
+            timer.restart();
+            processor = ProcessorMilliseconds();
+            plain.Print();
+            const double theirs = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
+            const double theirsProcessor = ProcessorMilliseconds() - processor;
+            state.SetIterationTime(ours * 1e-3);
+            program.push_back(ours);
+            reference.push_back(theirs);
+            ratios.push_back(ours / theirs);
+            processorRatios.push_back(oursProcessor / theirsProcessor);
+        }
+    }
+    state::ReleaseSharedBuffers();
+    if (ratios.empty()) return;
+    state.counters["program_ms"] = benchstats::Median(program);
+    state.counters["reference_ms"] = benchstats::Median(reference);
+    state.counters["ratio"] = benchstats::Median(ratios);
+    state.counters["processor_ratio"] = benchstats::Median(processorRatios);
+}
+BENCHMARK(GraphicReportAgainstReference)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("header")
+    ->Iterations(41)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of the race on a shown race window, four slots racing: the runs up to the
 // clock, the road's two strips, eight texts and four masked bikes drawn off screen and

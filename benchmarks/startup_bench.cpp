@@ -5,6 +5,9 @@
 // after that paint and idled for a second (resident set), and the first show of each
 // further window. The program starts in a working folder holding the default
 // settings files, against the simulated bench, on the X server when there is one.
+// Seen from outside, the operator's program itself and the Qt reference are started
+// by turns under a watcher of the X server's damage reports (probes/DamageWatch):
+// from the start of the process until half of its window has been drawn.
 #include <algorithm>
 #include <fstream>
 #include <numeric>
@@ -18,6 +21,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "Medians.h"
 
 namespace {
 
@@ -111,12 +116,7 @@ ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& 
     return run;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using benchstats::Median;
 
 void StartUpToFirstPaint(benchmark::State& state, const char* probe) {
     for (auto _ : state) state.SetIterationTime(RunProbe(probe, state).startSeconds);
@@ -141,6 +141,66 @@ void StartUpAgainstReference(benchmark::State& state, const char* probe, const c
     if (ratios.empty()) return;
     state.counters["reference_ms"] = referenceSeconds / static_cast<double>(ratios.size()) * 1e3;
     state.counters["ratio"] = Median(ratios);
+}
+
+// One start watched from outside by the X server's damage reports (probes/DamageWatch):
+// the time from starting the program to the moment half of its window has been
+// drawn, and the processor time the program had spent by then (zeros when the
+// watcher saw no such window).
+struct WatchedStart {
+    double milliseconds = 0;
+    double processorMilliseconds = 0;
+};
+
+WatchedStart WatchStart(const char* program, const QStringList& arguments) {
+    QProcess watcher;
+    watcher.setWorkingDirectory(WorkingFolder());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    watcher.setProcessEnvironment(environment);
+    watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    watcher.start(DYNO_DAMAGE_WATCH, QStringList{program} + arguments);
+    if (!watcher.waitForFinished(30000)) {
+        watcher.kill();
+        watcher.waitForFinished();
+        return {};
+    }
+    const QStringList fields = QString::fromLocal8Bit(watcher.readAllStandardOutput()).split(' ');
+    if (watcher.exitCode() != 0 || fields.size() < 2) return {};
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
+// The operator's program itself (its own main, on its own event loop) against the Qt
+// reference (a menu bar, five controls, a status bar), started by turns and watched
+// by the X server's damage reports: from the start of the process until half of the
+// window has been drawn. Iteration time: the program's start; counters: the medians
+// of the ratios of each turn, of the time and of the processor time spent by then,
+// and the medians of both starts. Needs an X server with the damage extension.
+void StartUpSeenByTheXServer(benchmark::State& state) {
+    if (qgetenv("DISPLAY").isEmpty()) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    std::vector<double> program, reference, ratios, processorRatios;
+    for (auto _ : state) {
+        const WatchedStart run = WatchStart(DYNO_PROGRAM, {});
+        const WatchedStart base = WatchStart(DYNO_PROBE_QT, {});
+        if (run.milliseconds <= 0 || base.milliseconds <= 0) {
+            state.SkipWithError("the watcher saw no window drawn");
+            break;
+        }
+        state.SetIterationTime(run.milliseconds * 1e-3);
+        program.push_back(run.milliseconds);
+        reference.push_back(base.milliseconds);
+        ratios.push_back(run.milliseconds / base.milliseconds);
+        if (run.processorMilliseconds > 0 && base.processorMilliseconds > 0)
+            processorRatios.push_back(run.processorMilliseconds / base.processorMilliseconds);
+    }
+    if (ratios.empty()) return;
+    state.counters["program_ms"] = Median(program);
+    state.counters["reference_ms"] = Median(reference);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["processor_ratio"] = Median(processorRatios);
 }
 
 void MemoryAfterStartUp(benchmark::State& state, const char* probe) {
@@ -231,6 +291,7 @@ BENCHMARK_CAPTURE(StartUpAgainstReference, qt_reference_by_turns_with_empty_widg
     ->UseManualTime()
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpSeenByTheXServer)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

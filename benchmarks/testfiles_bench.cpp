@@ -3,8 +3,10 @@
 // load (extract, checks, slot, boxes) of a roller test (.z8p) and a brake test (.z8e)
 // as the main window runs them, with the save dialog answered by script.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Medians.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileLoad.h"
 #include "files/TestFileRecord.h"
@@ -145,27 +148,76 @@ void BM_TestFileLoad(benchmark::State& state) {
 BENCHMARK(BM_TestFileLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor under a load: reading the archive's bytes and inflating its member with
-// zlib alone (no directory, no checks, no slot).
+// the inflater the load uses (libdeflate, in one call) alone: no directory, no
+// checks, no slot.
+class LoadFloor {
+public:
+    explicit LoadFloor(TestFileLayout layout) : member_(files::TestRecordSize(layout)) {}
+    ~LoadFloor() { libdeflate_free_decompressor(inflater_); }
+    LoadFloor(const LoadFloor&) = delete;
+    LoadFloor& operator=(const LoadFloor&) = delete;
+
+    // False when the member could not be inflated whole.
+    bool Read(const std::string& path) {
+        const std::string archive = ziptest::ReadFile(path);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(archive.data());
+        const std::size_t dataStart = zipfmt::kLocalHeaderSize + zipfmt::Get16(bytes + 26) + zipfmt::Get16(bytes + 28);
+        std::size_t written = 0;
+        const bool whole = libdeflate_deflate_decompress(inflater_, bytes + dataStart, archive.size() - dataStart,
+                                                         member_.data(), member_.size(),
+                                                         &written) == LIBDEFLATE_SUCCESS &&
+                           written == member_.size();
+        benchmark::DoNotOptimize(member_.data());
+        return whole;
+    }
+
+private:
+    std::vector<unsigned char> member_;
+    libdeflate_decompressor* inflater_ = libdeflate_alloc_decompressor();
+};
+
 void BM_TestFileReadAndInflate(benchmark::State& state) {
     Bench b;
     const TestFileLayout layout = LayoutOf(state);
     b.Save(layout);
-    std::vector<unsigned char> member(files::TestRecordSize(layout));
-    for (auto _ : state) {
-        const std::string archive = ziptest::ReadFile(b.Archive(layout));
-        const auto* bytes = reinterpret_cast<const unsigned char*>(archive.data());
-        const std::size_t dataStart = zipfmt::kLocalHeaderSize + zipfmt::Get16(bytes + 26) + zipfmt::Get16(bytes + 28);
-        z_stream z{};
-        inflateInit2(&z, -MAX_WBITS);
-        z.next_in = const_cast<Bytef*>(bytes + dataStart);
-        z.avail_in = static_cast<uInt>(archive.size() - dataStart);
-        z.next_out = member.data();
-        z.avail_out = static_cast<uInt>(member.size());
-        if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("member not inflated");
-        inflateEnd(&z);
-        benchmark::DoNotOptimize(member.data());
-    }
+    LoadFloor floor(layout);
+    for (auto _ : state)
+        if (!floor.Read(b.Archive(layout))) state.SkipWithError("member not inflated");
 }
 BENCHMARK(BM_TestFileReadAndInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A load and its floor by turns, so that the machine's drifting speed weighs on both
+// alike. Iteration time: the load's; counters: the medians of both and of the
+// ratios of each turn.
+void BM_TestFileLoadAgainstFloor(benchmark::State& state) {
+    Bench b;
+    const TestFileLayout layout = LayoutOf(state);
+    b.Save(layout);
+    b.list->Update();
+    b.list->SetFileName(b.Archive(layout).c_str());
+    LoadFloor floor(layout);
+    std::vector<double> loads, floors, ratios;
+    load_testfile(1);
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point started = Clock::now();
+        load_testfile(1);
+        const Clock::time_point loaded = Clock::now();
+        if (!floor.Read(b.Archive(layout))) state.SkipWithError("member not inflated");
+        const Clock::time_point read = Clock::now();
+        const double load = std::chrono::duration<double>(loaded - started).count();
+        const double bytes = std::chrono::duration<double>(read - loaded).count();
+        state.SetIterationTime(load);
+        loads.push_back(load * 1e3);
+        floors.push_back(bytes * 1e3);
+        ratios.push_back(load / bytes);
+    }
+    if (!fw::ShownBoxes().empty() && fw::ShownBoxes().back().Caption == "File error")
+        state.SkipWithError(fw::ShownBoxes().back().Text.c_str());
+    state.counters["load_ms"] = benchstats::Median(loads);
+    state.counters["floor_ms"] = benchstats::Median(floors);
+    state.counters["ratio"] = benchstats::Median(ratios);
+}
+BENCHMARK(BM_TestFileLoadAgainstFloor)->Arg(0)->Arg(1)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

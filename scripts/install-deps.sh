@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config lld
   qt6-base-dev libx11-dev zlib1g-dev libdeflate-dev
+  libxdamage-dev  # the start-up benchmark's watcher of the X server's damage reports
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool

@@ -132,6 +132,28 @@ void PaintSampled(TCanvas& dest, const QImage& src, const Mapping& m, const Conv
     p->drawImage(ToQRect(OffsetRect(area, -std::int64_t{o.x}, -std::int64_t{o.y})), sampled);
 }
 
+// A plain copy of a picture without alpha onto a document device (paper): the
+// device's painter draws the source area scaled onto the destination, and the
+// document keeps the picture once at its own size; nothing is resampled here.
+// Returns false where the canvas's own pixel rules apply: a conversion between
+// colour and monochrome, a mirrored copy, a picture with alpha, or a source area
+// reaching past the picture (whose pixels there stay as they are).
+bool PaintPlainPicture(TCanvas& dest, const QImage& src, const Mapping& m, const Conversion& convert) {
+    if (convert.kind != Conversion::None || m.mirrorX || m.mirrorY || src.format() != QImage::Format_RGB32)
+        return false;
+    if (m.srcLeft < 0 || m.srcTop < 0 || m.srcWidth <= 0 || m.srcHeight <= 0 || m.srcLeft + m.srcWidth > src.width() ||
+        m.srcTop + m.srcHeight > src.height())
+        return false;
+    if (IntersectRects(m.dest, CanvasAccess::DeviceClip(dest)).IsEmpty()) return true;
+    const TPoint o = dest.Origin();
+    const QRectF target(static_cast<double>(m.dest.Left) - o.x, static_cast<double>(m.dest.Top) - o.y,
+                        static_cast<double>(m.dest.Right) - m.dest.Left, static_cast<double>(m.dest.Bottom) - m.dest.Top);
+    const QRect source(m.srcLeft, m.srcTop, static_cast<int>(m.srcWidth), static_cast<int>(m.srcHeight));
+    CanvasPainter p(dest);  // on the canvas's clip, if it has one
+    p->drawImage(target, src, QRectF(source));
+    return true;
+}
+
 // True when the two images lie in overlapping memory (one image, or views on one buffer).
 bool SharesPixels(const QImage& a, const QImage& b) {
     const auto* a0 = a.constBits();
@@ -317,7 +339,12 @@ void TCanvas::CopyRectRop(const TRect& dest, TCanvas* canvas, const TRect& sourc
     } else {
         // On paper there is no destination to combine with: the source is printed as a
         // copy (inverted for the inverting copies), the fills as fills.
-        PaintSampled(*this, src, m, convert, 0, false, std::nullopt, index == 0x33 || index == 0x11);
+        const bool inverting = index == 0x33 || index == 0x11;
+        if (!inverting && PaintPlainPicture(*this, src, m, convert)) {
+            Changed();
+            return;
+        }
+        PaintSampled(*this, src, m, convert, 0, false, std::nullopt, inverting);
     }
     Changed();
 }

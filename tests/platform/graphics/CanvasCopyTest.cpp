@@ -3,6 +3,8 @@
 #include <functional>
 #include <random>
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include "CanvasTestSupport.h"
@@ -265,6 +267,69 @@ TEST(CanvasCopy, TransparentBitmapLeavesOutItsBottomLeftColour) {
     fixed.canvas->StretchDraw({0, 0, 3, 2}, &sprite);
     EXPECT_EQ(fixed.Count(clLime), 5);
     EXPECT_EQ(fixed.At(1, 0), clNavy);
+}
+
+// On paper (a device painter) a picture is printed where a copy onto an image puts
+// it, pixel for pixel: one to one, scaled up and down (by ratios that put no device
+// pixel's centre on the edge between two picture pixels), through the canvas's origin
+// and clip, mirrored, inverted, from a source reaching past its picture, and from a
+// monochrome picture onto colour.
+TEST(CanvasCopy, OnADevicePainterThePictureLandsAsOnAnImage) {
+    struct Case {
+        const char* name;
+        TRect dest, source;
+        TPoint origin;
+        bool clipped;
+        TCopyMode mode;
+        bool monochrome;
+    };
+    const Case cases[] = {
+        {"one to one", {3, 2, 11, 8}, {0, 0, 8, 6}, {0, 0}, false, SRCCOPY, false},
+        {"scaled up", {1, 1, 25, 19}, {1, 1, 5, 4}, {0, 0}, false, SRCCOPY, false},
+        {"scaled down", {2, 2, 5, 4}, {0, 0, 7, 6}, {0, 0}, false, SRCCOPY, false},
+        {"origin and clip", {-2, 0, 14, 12}, {0, 0, 8, 6}, {5, 3}, true, SRCCOPY, false},
+        {"mirrored", {20, 2, 4, 14}, {0, 0, 8, 6}, {0, 0}, false, SRCCOPY, false},
+        {"inverted", {3, 2, 11, 8}, {0, 0, 8, 6}, {0, 0}, false, NOTSRCCOPY, false},
+        {"past the picture", {0, 0, 12, 12}, {4, 2, 10, 8}, {0, 0}, false, SRCCOPY, false},
+        {"monochrome", {3, 2, 19, 14}, {0, 0, 8, 6}, {0, 0}, false, SRCCOPY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap picture;
+        picture.SetSize(8, 6);
+        const QImage noise = Noise(8, 6, 11);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                picture.Canvas()->SetPixels(x, y, static_cast<TColor>(c.monochrome ? ((x + y) % 3 ? clWhite : clBlack)
+                                                                                   : noise.pixel(x, y) & 0xFFFFFFu));
+        if (c.monochrome) picture.SetMonochrome(true);
+        auto copy = [&](bool onPainter) {
+            QImage page(30, 24, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            QPainter painter;
+            TCanvas canvas;
+            if (onPainter) {
+                painter.begin(&page);
+                canvas.AttachDevice(&painter, page.width(), page.height(), 96, 96, true);
+            } else {
+                canvas.SetImage(&page);
+            }
+            canvas.SetOrigin(c.origin);
+            if (c.clipped) canvas.SetClipRect({0, 0, 9, 7});
+            canvas.SetTextColor(clRed);
+            canvas.SetCopyMode(c.mode);
+            canvas.CopyRect(c.dest, picture.Canvas(), c.source);
+            if (onPainter) {
+                canvas.DetachDevice();
+                painter.end();
+            }
+            return page;
+        };
+        const QImage onImage = copy(false), onPaper = copy(true);
+        for (int y = 0; y < onImage.height(); ++y)
+            for (int x = 0; x < onImage.width(); ++x)
+                ASSERT_EQ(Rgb(onPaper, x, y), Rgb(onImage, x, y)) << x << ',' << y;
+    }
 }
 
 }  // namespace
