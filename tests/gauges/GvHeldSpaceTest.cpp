@@ -58,7 +58,9 @@ TEST_P(HeldSpace, OnTheXServerTheButtonClicksOnceWhenTheKeyComesUp) {
     ASSERT_TRUE(userkeys::Press({"keyup", "space"}));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ups, 1);
-    if (GetParam().state) EXPECT_NE(state(), before) << "no change when the key came up";
+    if (GetParam().state) {
+        EXPECT_NE(state(), before) << "no change when the key came up";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
