@@ -7,7 +7,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
@@ -16,21 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Controls.h"
+#include "support/UserKeys.h"
 
 namespace selectionpaste {
 
 inline bool CanRun() {
-    return QGuiApplication::platformName() == "xcb" && !QStandardPaths::findExecutable("xdotool").isEmpty() &&
-           !QStandardPaths::findExecutable("xclip").isEmpty();
+    return userkeys::CanRun() && !QStandardPaths::findExecutable("xclip").isEmpty();
 }
 
-// Runs the event loop until seen() holds, for at most ten seconds.
-inline bool WaitFor(const std::function<bool()>& seen) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!seen() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return seen();
-}
+using userkeys::WaitFor;
 
 // Runs a program to its end while this one goes on serving the window system (it may
 // own the selection the other asks for); its exit code, -1 when it did not end.
