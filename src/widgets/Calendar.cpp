@@ -232,7 +232,8 @@ bool TUxCalendar::WantsKey(WORD Key, TShiftState Shift) const {
 }
 
 void TUxCalendar::KeyDown(WORD& Key, TShiftState Shift) {
-    if (Shift.Empty()) {
+    // A read-only calendar keeps its date: the grid's own moves are refused as clicks are.
+    if (Shift.Empty() && !readOnly_) {
         switch (Key) {
         case VK_LEFT:
         case VK_SUBTRACT:
@@ -261,7 +262,7 @@ void TUxCalendar::StepOverMonthEnd(int Delta) {
 }
 
 void TUxCalendar::KeyPress(char& Key) {
-    if (Key == 'T' || Key == 't') {
+    if ((Key == 'T' || Key == 't') && !readOnly_) {
         SetCalendarDate(CutTime(Now()));
         Key = 0;
     }

@@ -140,6 +140,15 @@ void TCustomDateEdit::SetDate(TDateTime Value) {
     SetModified(GetDate() != old);
 }
 
+// A date the edit's text stands for: a valid one, whose text reads back as the same day
+// (a year below 100 reads as one of two digits, 0099 as 2099).
+bool TCustomDateEdit::Holds(TDateTime Value) const {
+    if (!ValidDate(Value)) return false;
+    const AnsiString text = FormatDateTime(dateFormat_, Value);
+    TDateTime read = NullDate;
+    return TryStrToDateFmt(dateFormat_, text, read) && FormatDateTime(dateFormat_, read) == text;
+}
+
 void TCustomDateEdit::ApplyDate(TDateTime Value) {
     SetDate(Value);
     SelectAll();
@@ -285,7 +294,9 @@ void TCustomDateEdit::KeyDown(WORD& Key, TShiftState Shift) {
     } else if (Shift.Empty() && DirectInput() && (Key == VK_ADD || Key == VK_SUBTRACT)) {
         TDateTime date = GetDate();
         if (date == NullDate) date = Now();
-        ApplyDate(date + (Key == VK_ADD ? 1 : -1));
+        // At the first or last day the edit can hold it keeps its date.
+        const TDateTime next = date + (Key == VK_ADD ? 1 : -1);
+        if (Holds(next)) ApplyDate(next);
         Key = 0;
     }
     TCustomComboEdit::KeyDown(Key, Shift);

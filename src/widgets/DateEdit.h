@@ -82,6 +82,7 @@ protected:
     void UpdatePopup();
 
 private:
+    bool Holds(TDateTime Value) const;
     void CalendarHintsChanged();
     void MakePopup();
     bool FormatSettingsChange(TMessage& Message);

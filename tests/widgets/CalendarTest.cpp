@@ -172,6 +172,33 @@ TEST_F(CalendarOnForm, KeysCrossMonthEnds) {
     EXPECT_EQ(calendar->CalendarDate(), kToday);
 }
 
+// A read-only calendar keeps its date under every key that moves it in one that is not.
+TEST_F(CalendarOnForm, ReadOnlyRefusesTheKeysThatMoveTheDate) {
+    struct Move {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Move moves[] = {{"Left", Qt::Key_Left, {}},
+                          {"Right", Qt::Key_Right, {}},
+                          {"Up", Qt::Key_Up, {}},
+                          {"Down", Qt::Key_Down, {}},
+                          {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier},
+                          {"keypad minus", Qt::Key_Minus, Qt::KeypadModifier},
+                          {"T (today)", Qt::Key_T, {}}};
+    calendar->SetCalendarDate(D(2026, 3, 11));
+    calendar->SetReadOnly(true);
+    changes = 0;
+    for (const Move& m : moves) {
+        Key(m.key, m.modifiers);
+        EXPECT_EQ(calendar->CalendarDate(), D(2026, 3, 11)) << m.name;
+    }
+    EXPECT_EQ(changes, 0);
+    calendar->SetReadOnly(false);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(calendar->CalendarDate(), D(2026, 3, 12)) << "writable again";
+}
+
 TEST_F(CalendarOnForm, MonthAndYearStepsKeepTheDayWhereTheyCan) {
     struct Step {
         TDateTime from;

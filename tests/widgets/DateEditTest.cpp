@@ -152,6 +152,26 @@ TEST_F(DateEditOnForm, DayKeys) {
     EXPECT_GT(changes, 0);
 }
 
+// At the last and the first day the edit can hold (a year below 100 would read back as
+// one of two digits), the keypad's step keeps the date.
+TEST_F(DateEditOnForm, DayKeysStopAtTheEndsOfTheCalendar) {
+    struct End {
+        TDateTime date;
+        Qt::Key outward;
+        const char* text;
+    };
+    for (const End& end : {End{D(9999, 12, 31), Qt::Key_Plus, "31/12/9999"}, End{D(100, 1, 1), Qt::Key_Minus, "01/01/0100"}}) {
+        edit->SetDate(end.date);
+        changes = 0;
+        Key(end.outward, Qt::KeypadModifier);
+        EXPECT_EQ(edit->Text(), end.text) << "the date is lost";
+        EXPECT_EQ(edit->GetDate(), end.date);
+        EXPECT_EQ(changes, 0);
+    }
+    Key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit->Text(), "02/01/0100") << "inward it steps";
+}
+
 TEST_F(DateEditOnForm, PopupByKeysAndClicks) {
     edit->SetDate(D(2026, 3, 11));
     ClickButton();

@@ -686,6 +686,11 @@ protected:
     // so that the form does not treat it as a dialog key (default or cancel button). By
     // default: the control answers WM_GETDLGCODE with DLGC_WANTALLKEYS.
     virtual bool WantsKey(WORD Key, TShiftState Shift) const;
+    // A key pressed on this control or one inside it that the focused control's
+    // handlers left, offered to the focused control and then to each control it lies
+    // on: true when this control used it (a page control turns its pages on Ctrl+Tab).
+    // By default none is used.
+    virtual bool NavigationKey(WORD Key, TShiftState Shift);
     virtual void DoEnter();
     virtual void DoExit();
 
@@ -755,7 +760,10 @@ private:
     void WindowGeometryChanged(int left, int top, int width, int height);
     // PlaceWidget, with the window system's answers taken as they come.
     void PlaceOwnWidget();
-    void ApplyTabOrder();
+    // Qt's tab chain of the window this control is on: its controls depth first, each
+    // before the controls on it, those in TabOrder.
+    void OrderTabChain();
+    void AppendTabChain(std::vector<QWidget*>& chain) const;
     void PaintSurface(const TRect& area);
     void RegenerateInvalid();
     // Paints now the waiting areas within area of a surface that is not shown, before a

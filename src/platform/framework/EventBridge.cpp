@@ -33,6 +33,7 @@
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/SurfaceWidget.h"
+#include "platform/framework/X11Display.h"
 #include "platform/runtime/Cp1252.h"
 
 namespace fw::detail {
@@ -427,6 +428,14 @@ bool ContextKey(TWinControl* focused) {
     return ControlAccess::OpenContextMenu(focused, Point(-1, -1), KeyMenuPoint(focused));
 }
 
+// A key the focused control's handlers left goes to it and the controls it lies on,
+// innermost first, until one uses it.
+bool NavigationKey(TWinControl* focused, WORD key, TShiftState shift) {
+    for (TWinControl* c = focused; c; c = c->Parent())
+        if (ControlAccess::NavigationKey(c, key, shift)) return true;
+    return false;
+}
+
 // A character typed with Alt, or on a control that takes no text, may be the
 // accelerator of a caption on the window: CM_DIALOGCHAR asks its controls.
 bool DialogChar(QObject* receiver, TWinControl* control, TCustomForm* form, char ch, Qt::KeyboardModifiers modifiers) {
@@ -450,7 +459,10 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
     bool consumed = false;
     bool ok = true;
     if (e->type() == QEvent::KeyRelease) {
-        if (key == 0) return false;
+        // A held key repeats its press; a release the window system sends before a repeat
+        // (where it sends one, X11DetectableAutoRepeat) is none: the key comes up once,
+        // when the user lets it go.
+        if (key == 0 || e->isAutoRepeat()) return false;
         ok = false;
         Guarded(control, [&] {
             if (preview) ControlAccess::KeyUp(form, key, shift);
@@ -461,6 +473,7 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
         e->accept();
         return true;
     }
+    if (key == VK_TAB) ControlAccess::OrderTabChain(control);
     const QString text = e->text();
     const char originalChar = text.size() == 1 ? CodePointToCp1252(text.at(0).unicode()) : '\0';
     char ch = originalChar;
@@ -476,6 +489,7 @@ bool KeyEvent(QObject* receiver, QKeyEvent* e) {
             if (key) ControlAccess::KeyDown(control, key, shift);
             if (key == 0) consumed = true;
             else if (IsContextKey(key, shift) && ContextKey(control)) consumed = true;
+            else consumed = NavigationKey(control, key, shift);
         }
         if (!consumed && ch) {
             if (preview) ControlAccess::KeyPress(form, ch);
@@ -728,6 +742,7 @@ void InstallApplicationFilter() {
         QObject::connect(gui, &QApplication::focusChanged, filter, &FocusChanged);
     static WindowSystemFilter windowSystem;
     app->installNativeEventFilter(&windowSystem);
+    X11DetectableAutoRepeat();  // a held key comes up once, when the user lets it go
     FollowDesktopPalette();
 }
 

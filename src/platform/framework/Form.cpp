@@ -464,6 +464,7 @@ void TCustomForm::MdiChildVisibleChanged() {
 void TCustomForm::CMVisibleChanged() {
     QWidget* w = Widget();
     if (!w || destroyed_) return;
+    if (Visible()) OrderTabChain();  // the first control to take the focus is the first in TabOrder
     if (Parent()) {
         EmbeddedVisibleChanged();
         return;

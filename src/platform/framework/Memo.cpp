@@ -43,7 +43,12 @@ protected:
         }
         TakesProgramText::keyPressEvent(e);
     }
+    // The middle button pastes the window system's selection; with no program owning it
+    // (after login, or once the program that selected text has quit) Qt hands the memo
+    // a selection of no formats at all, which its own paste reads past (and crashes):
+    // nothing is pasted where there is no text.
     void insertFromMimeData(const QMimeData* source) override {
+        if (!source || !source->hasText()) return;
         const QString held = AsProgramText(source->text());
         if (held == source->text()) {
             QPlainTextEdit::insertFromMimeData(source);

@@ -13,6 +13,7 @@
 #include "platform/framework/Panel.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/SurfaceWidget.h"
+#include "platform/framework/VirtualKeys.h"
 #include "platform/graphics/Canvas.h"
 
 using namespace fw::detail;
@@ -56,6 +57,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     tabBar_->setExpanding(false);
     tabBar_->setUsesScrollButtons(true);
     tabBar_->setFont(WidgetFont(*Font()));
+    tabBar_->setFocusPolicy(Qt::NoFocus);  // the control's own widget takes the keys of the row
     QObject::connect(tabBar_, &QTabBar::currentChanged, tabBar_, [this](int tab) { TabClicked(tab); });
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
@@ -128,9 +130,31 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool C
 
 void TPageControl::SelectNextPage(bool GoForward) {
     TTabSheet* page = FindNextPage(active_, GoForward, true);
-    if (!page || page == active_ || !CanChange()) return;
+    if (page && page != active_) ChangeTo(page);
+}
+
+void TPageControl::ChangeTo(TTabSheet* page) {
+    if (!CanChange()) return;
     SetActivePage(page);
     Change();
+}
+
+void TPageControl::KeyDown(WORD& Key, TShiftState Shift) {
+    TWinControl::KeyDown(Key, Shift);
+    if (!Shift.Empty()) return;
+    const bool back = Key == VK_LEFT || Key == VK_UP;
+    if (!back && Key != VK_RIGHT && Key != VK_DOWN) return;
+    Key = 0;
+    // The arrows stop at the first and the last tab.
+    if (TTabSheet* page = PageOfTab(TabIndex() + (back ? -1 : 1)); page && TabIndex() >= 0) ChangeTo(page);
+}
+
+bool TPageControl::NavigationKey(WORD Key, TShiftState Shift) {
+    const bool ctrl = Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
+    if (ctrl && Key == VK_TAB) SelectNextPage(!Shift.Contains(ssShift));
+    else if (ctrl && !Shift.Contains(ssShift) && (Key == VK_NEXT || Key == VK_PRIOR)) SelectNextPage(Key == VK_NEXT);
+    else return false;
+    return true;
 }
 
 bool TPageControl::CanChange() {
@@ -258,6 +282,7 @@ void TPageControl::PaintWindow(const TRect&) {
 void TPageControl::CMFontChanged() {
     TWinControl::CMFontChanged();
     tabBar_->setFont(WidgetFont(*Font()));
+    tabBar_->setFocusPolicy(Qt::NoFocus);  // the control's own widget takes the keys of the row
 }
 
 // --- TTabSheet ---

@@ -7,7 +7,10 @@
 // - ActivePage / ActivePageIndex set in code shows that page at once (no events);
 //   a page control with pages always shows one once it is built.
 // - A click on a tab asks OnChanging (which may refuse), shows the page and runs
-//   OnChange.
+//   OnChange; so do the keys: Ctrl+Tab and Ctrl+PgDn (Ctrl+Shift+Tab, Ctrl+PgUp) with
+//   the focus on the control or inside it turn to the next (previous) page, round
+//   from the last to the first; the arrows with the control's tab row focused step
+//   to the neighbouring tab.
 // - A page runs OnShow when it comes to the screen (when it becomes the active page
 //   of a shown window, or its window is shown) and OnHide when it leaves it;
 //   OnEnter/OnExit when the focus comes into or leaves one of its controls.
@@ -60,6 +63,8 @@ protected:
     // Runs OnChange.
     virtual void Change();
     void Loaded() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    bool NavigationKey(WORD Key, TShiftState Shift) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void BoundsChanged(const TRect& old) override;
     void PaintWindow(const TRect& area) override;
@@ -73,6 +78,8 @@ private:
     // Rebuilds the tab row from the pages and marks the active page's tab.
     void UpdateTabs();
     void TabClicked(int tab);
+    // Asks OnChanging, shows the page and runs OnChange.
+    void ChangeTo(TTabSheet* page);
     TTabSheet* PageOfTab(int tab) const;
 
     std::vector<TTabSheet*> pages_;

@@ -135,6 +135,10 @@ struct ControlAccess {
     static void KeyUp(TWinControl* c, WORD& key, TShiftState s) { c->KeyUp(key, s); }
     static void KeyPress(TWinControl* c, char& key) { c->KeyPress(key); }
     static bool WantsKey(const TWinControl* c, WORD key, TShiftState s) { return c->WantsKey(key, s); }
+    static bool NavigationKey(TWinControl* c, WORD key, TShiftState s) { return c->NavigationKey(key, s); }
+    // Before Tab moves the focus, or the window is shown: the window's tab chain
+    // follows its controls' TabOrder.
+    static void OrderTabChain(TWinControl* c) { c->OrderTabChain(); }
     static void Enter(TWinControl* c) { c->Perform(CM_ENTER); }
     static void Exit(TWinControl* c) { c->Perform(CM_EXIT); }
     static void PaintSurface(TWinControl* c, const TRect& area) { c->PaintSurface(area); }

@@ -674,8 +674,8 @@ void TCustomGrid::ShowEditor() {
         Quiet quiet(quiet_);
         editor_->setText(QText(editorOriginal_));
     }
-    PlaceEditor();
     editor_->show();
+    PlaceEditor();  // over the cell (a hidden editor is not placed)
     editor_->selectAll();
     if (Focused() || CanFocus()) editor_->setFocus(Qt::OtherFocusReason);
     InvalidateCell(current_.X, current_.Y);

@@ -111,7 +111,7 @@ void TWinControl::InsertControl(TControl* control) {
         win->widget_->setParent(widget_);
         win->widget_->setGeometry(QRectOf(win->BoundsRect()));
         win->widget_->setVisible(win->Visible());
-        ApplyTabOrder();
+        win->SetTabStop(win->tabStop_);  // set while its widget was a window of its own
         if (win->surface_) ChildCoverChanged();
     } else {
         graphicChildren_.push_back(control);
@@ -306,6 +306,8 @@ void TWinControl::SetFocus() {
 
 void TWinControl::SetTabStop(bool value) {
     tabStop_ = value;
+    // A window takes the focus as windows do; a control made with no parent yet takes
+    // its TabStop once it is placed on one.
     if (!widget_ || widget_->isWindow()) return;
     if (naturalFocusPolicy_ == Qt::NoFocus)
         widget_->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
@@ -327,13 +329,45 @@ void TWinControl::SetTabOrder(int value) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     const int at = std::clamp(value, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + at, this);
-    parent->ApplyTabOrder();
 }
 
-void TWinControl::ApplyTabOrder() {
-    for (std::size_t i = 0; i + 1 < tabList_.size(); ++i)
-        QWidget::setTabOrder(tabList_[i]->widget_, tabList_[i + 1]->widget_);
+namespace {
+
+// The parts of a control's widget that take the focus and are no control of their own
+// (a grid's editor), in the order they were made.
+void AppendOwnFocusWidgets(const QWidget* widget, const TWinControl* control, std::vector<QWidget*>& chain) {
+    for (QObject* child : widget->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow() || ControlOfWidget(w) != control) continue;
+        if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy()) chain.push_back(w);
+        AppendOwnFocusWidgets(w, control, chain);
+    }
 }
+
+}  // namespace
+
+// Qt chains only widgets that take the focus, and moves a widget in the chain without
+// its children: the whole window's chain is laid anew, when Tab is about to use it and
+// when the window is shown (not for every control added, which for a window of
+// hundreds of controls would lay it hundreds of times).
+void TWinControl::OrderTabChain() {
+    TWinControl* root = this;
+    while (root->Parent()) root = root->Parent();
+    if (!root->widget_) return;
+    std::vector<QWidget*> chain;
+    root->AppendTabChain(chain);
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TWinControl::AppendTabChain(std::vector<QWidget*>& chain) const {
+    if (widget_->focusPolicy() != Qt::NoFocus && !widget_->isWindow()) chain.push_back(widget_);
+    // A widget whose focus goes on to a part of it brings its parts along itself.
+    if (!widget_->focusProxy()) AppendOwnFocusWidgets(widget_, this, chain);
+    for (const TWinControl* c : tabList_)
+        if (c->widget_ && !c->widget_->isWindow()) c->AppendTabChain(chain);
+}
+
+bool TWinControl::NavigationKey(WORD, TShiftState) { return false; }
 
 // --- Keys ---
 

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -55,6 +56,14 @@ _XDisplay* fw::detail::X11Display() {
     if (!qGuiApp) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->display() : nullptr;
+}
+
+bool fw::detail::X11DetectableAutoRepeat() {
+    Display* display = X11Display();
+    if (!display) return false;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display, True, &supported);  // answered by the server
+    return supported == True;
 }
 
 bool fw::detail::X11ScreenMillimetres(TPoint& millimetres) {

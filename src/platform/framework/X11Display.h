@@ -14,6 +14,11 @@ unsigned long X11Atom(const char* name);
 // The major opcode of the X input extension, whose events carry the pointer's input
 // (-1 without X or without the extension).
 int X11InputOpcode();
+// Asks the X server to send the repeats of a held key as presses alone: without it each
+// repeat comes as a release and a press, which a program busy at the moment cannot tell
+// from the user letting the key go and pressing it again. False without X or where the
+// server cannot.
+bool X11DetectableAutoRepeat();
 // The size in millimetres the X server gives its default screen; false without X.
 bool X11ScreenMillimetres(TPoint& millimetres);
 // The X server's pixels per inch: the resource Xft.dpi where the desktop set one (read

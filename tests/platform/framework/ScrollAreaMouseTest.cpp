@@ -14,12 +14,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/ListBox.h"
 #include "platform/framework/Memo.h"
 #include "platform/framework/Menus.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Strings.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The string grid: cells, the current cell and OnSelectCell, keyboard and mouse
 // moves, editing by typing, the wheel, scrolling to far cells and what it paints.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -156,6 +158,26 @@ TEST_F(StringGridTest, EscapePutsBackTheTextTheCellHad) {
     EXPECT_FALSE(grid->EditorMode());
     EXPECT_EQ(grid->Cells(1, 1), "14.7");
     EXPECT_TRUE(grid->Focused());
+}
+
+// However it opens, the first time or again, the editor stands over the current cell.
+TEST_F(StringGridTest, TheEditorOpensOverTheCurrentCell) {
+    grid->SetOptions(grid->Options() << goEditing);
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"in code", [&] { grid->SetEditorMode(true); }},
+        {"F2", [&] { QTest::keyClick(W(), Qt::Key_F2); }},
+        {"a typed digit", [&] { QTest::keyClicks(W(), "7"); }},
+    };
+    int row = 1;
+    for (const auto& [name, open] : openers) {
+        grid->SetEditorMode(false);
+        grid->SetRow(++row);
+        grid->SetCol(2);
+        open();
+        ASSERT_TRUE(grid->EditorMode()) << name;
+        const TRect cell = grid->CellRect(2, row);
+        EXPECT_EQ(grid->InplaceEditor()->geometry(), QRect(cell.Left, cell.Top, cell.Width(), cell.Height())) << name;
+    }
 }
 
 // The editor holds a cell's text whole, however long: typing adds to all of it and
