@@ -57,6 +57,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     tabBar_->setUsesScrollButtons(true);
     tabBar_->setFont(WidgetFont(*Font()));
     QObject::connect(tabBar_, &QTabBar::currentChanged, tabBar_, [this](int tab) { TabClicked(tab); });
+    HearMouseOf(tabBar_);
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
 }

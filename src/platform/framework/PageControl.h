@@ -7,7 +7,8 @@
 // - ActivePage / ActivePageIndex set in code shows that page at once (no events);
 //   a page control with pages always shows one once it is built.
 // - A click on a tab asks OnChanging (which may refuse), shows the page and runs
-//   OnChange.
+//   OnChange. The mouse over the tabs reaches OnMouseDown, OnMouseUp, OnMouseMove and
+//   OnDblClick, at the control's client coordinates.
 // - A page runs OnShow when it comes to the screen (when it becomes the active page
 //   of a shown window, or its window is shown) and OnHide when it leaves it;
 //   OnEnter/OnExit when the focus comes into or leaves one of its controls.
