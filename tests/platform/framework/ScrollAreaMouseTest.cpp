@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/ComboBox.h"
@@ -22,6 +23,7 @@
 #include "platform/framework/PageControl.h"
 #include "platform/framework/UpDown.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Strings.h"
 #include "support/XUserMouse.h"
 
 namespace {
