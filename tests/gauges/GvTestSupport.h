@@ -13,6 +13,7 @@
 #include "platform/framework/Forms.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "support/XUserMouse.h"
 
 namespace gvtest {
 
@@ -31,21 +32,9 @@ inline std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
 // server, and its move comes back as an event some time later (only as the pointer's
 // entry into the window, where it left the window at that point).
 inline void PointerTo(QWidget* window, const QPoint& at) {
-    struct Arrival : QObject {
-        QPoint global;
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-                if (auto* pointer = dynamic_cast<QSinglePointEvent*>(event))
-                    seen = seen || pointer->globalPosition().toPoint() == global;
-            return false;
-        }
-    } arrival;
-    arrival.global = window->mapToGlobal(at);
-    QCoreApplication::instance()->installEventFilter(&arrival);
+    const xuser::PointerArrival arrival(window->mapToGlobal(at));
     QTest::mouseMove(window, at);
-    if (!QTest::qWaitFor([&] { return arrival.seen; }, 2000)) ADD_FAILURE() << "the pointer's move never came";
-    QCoreApplication::instance()->removeEventFilter(&arrival);
+    if (!QTest::qWaitFor([&] { return arrival.Seen(); }, 2000)) ADD_FAILURE() << "the pointer's move never came";
 }
 
 // A borderless navy window on the screen; widgets made with it as owner go with it.

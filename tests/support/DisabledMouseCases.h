@@ -8,25 +8,25 @@
 // and the wheel turned down and up, at one point of the control. While the control (or a
 // parent of it) is disabled, none of it changes what the case watches, and none of the
 // control's mouse events runs (OnMouseDown, OnMouseUp, OnClick, OnDblClick, OnMouseMove,
-// OnMouseWheel); the pointer's coming and going is still told (OnMouseEnter), as for a
-// disabled button. Enabled again, the same gestures change what the case watches.
+// OnMouseWheel), the right click asks no OnContextPopup and opens no popup menu; the
+// pointer's coming and going is still told (OnMouseEnter), as for a disabled button.
+// Enabled again, the same gestures change what the case watches.
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
+#include "support/XUserMouse.h"
 
 namespace disabledmouse {
 
@@ -63,43 +63,19 @@ inline std::function<std::string()> CountsClicks(TControl* c) {
     return [clicks] { return std::to_string(*clicks); };
 }
 
-inline bool CanRun() {
-    return QGuiApplication::platformName() == "xcb" && !QStandardPaths::findExecutable("xdotool").isEmpty();
-}
+inline bool CanRun() { return xuser::CanPlay(); }
 
 // Runs the user's gestures at a screen point, then puts the pointer to rest at another
-// point of the program's window and waits until that last move has come back as an
-// event: the X server reports in order, so everything before it has arrived as well.
+// point of the program's window and waits until everything has arrived.
 inline void Gestures(TPoint at, TPoint rest) {
-    struct Arrival : QObject {
-        QPoint rest;
-        bool seen = false;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-                if (auto* pointer = dynamic_cast<QSinglePointEvent*>(event))
-                    seen = seen || pointer->globalPosition().toPoint() == rest;
-            return false;
-        }
-    } arrival;
-    arrival.rest = QPoint(rest.x, rest.y);
-    QCoreApplication::instance()->installEventFilter(&arrival);
     const QString x = QString::number(at.x), y = QString::number(at.y);
     // Each gesture apart from the one before by more than the double-click time.
-    QProcess user;
-    user.start("xdotool", {"mousemove", x, y, "sleep", "0.3", "click", "1", "sleep", "0.6",
-                           "mousedown", "1", "mousemove_relative", "--", "-12", "-9", "sleep", "0.1",
-                           "mousemove_relative", "--", "-12", "-9", "mouseup", "1", "sleep", "0.6",
-                           "mousemove", x, y, "click", "3", "sleep", "0.6",
-                           "click", "5", "sleep", "0.2", "click", "5", "sleep", "0.2", "click", "4", "sleep", "0.3",
-                           "mousemove", QString::number(rest.x), QString::number(rest.y)});
-    QElapsedTimer timer;
-    timer.start();
-    while ((user.state() != QProcess::NotRunning || !arrival.seen) && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::instance()->removeEventFilter(&arrival);
-    if (!arrival.seen) ADD_FAILURE() << "the pointer's last move never came back";
-    // Repaints and timers the gestures started.
-    QTest::qWait(100);
+    xuser::Play({"mousemove", x, y, "sleep", "0.3", "click", "1", "sleep", "0.6",
+                 "mousedown", "1", "mousemove_relative", "--", "-12", "-9", "sleep", "0.1",
+                 "mousemove_relative", "--", "-12", "-9", "mouseup", "1", "sleep", "0.6",
+                 "mousemove", x, y, "click", "3", "sleep", "0.6",
+                 "click", "5", "sleep", "0.2", "click", "5", "sleep", "0.2", "click", "4", "sleep", "0.3"},
+                rest);
 }
 
 // Puts note before a control's own handler of an event (a case may count its clicks).
@@ -122,6 +98,21 @@ inline void Listen(TControl* c, std::vector<std::string>& log, int& entered) {
     Before(c->OnMouseEnter, [&entered] { ++entered; });
 }
 
+// A popup menu that notes each opening in the log and closes again at once.
+inline TPopupMenu* NotingMenu(TForm* form, std::vector<std::string>& log) {
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TMenuItem(form);
+    item->SetCaption("&Zoom");
+    menu->Items()->Add(item);
+    menu->OnPopup = [&log](TObject*) {
+        log.push_back("menu");
+        QTimer::singleShot(0, [] {
+            if (QWidget* shown = QApplication::activePopupWidget()) shown->close();
+        });
+    };
+    return menu;
+}
+
 inline void ExpectTheMouseOnlyWorksWhileEnabled(TForm* form, const Case& c) {
     const Built built = c.build(form);
     ASSERT_NE(built.pointed, nullptr);
@@ -136,9 +127,17 @@ inline void ExpectTheMouseOnlyWorksWhileEnabled(TForm* form, const Case& c) {
     const TPoint at = built.pointed->ClientToScreen(built.at);
     const TPoint rest = form->ClientToScreen(Point(2, 2));
 
+    // While disabled, the right click neither asks OnContextPopup nor opens a popup menu.
+    const TContextPopupEvent ownPopupHandler = built.pointed->OnContextPopup;
+    TPopupMenu* ownMenu = built.pointed->PopupMenu();
+    Before(built.pointed->OnContextPopup, [&log] { log.push_back("context popup"); });
+    if (!ownMenu) built.pointed->SetPopupMenu(NotingMenu(form, log));
+
     built.disabled->SetEnabled(false);
     const std::string before = built.state();
     Gestures(at, rest);
+    built.pointed->OnContextPopup = ownPopupHandler;
+    built.pointed->SetPopupMenu(ownMenu);
     EXPECT_EQ(built.state(), before) << "changed by the mouse while disabled";
     std::string heard;
     for (const std::string& event : log) heard += event + " ";

@@ -1,5 +1,6 @@
 // The spin edit as the operator uses it: typing, arrow keys, the step button, leaving
-// the edit, Return, paste; and as the windows' code uses it: Value, limits, types.
+// the edit, Return, paste, a right click on the buttons; and as the windows' code uses
+// it: Value, limits, types.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include "platform/framework/Button.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Menus.h"
+#include "support/XUserMouse.h"
 #include "utilities/Beep.h"
 #include "widgets/SpinButton.h"
 #include "widgets/SpinEdit.h"
@@ -492,6 +497,51 @@ TEST(SpinUpDownTest, EveryStepIsOneClickAndThePositionReturnsToZero) {
     EXPECT_EQ(upDown->Width(), DefBtnWidth());
     EXPECT_LE(upDown->Width(), 15);
     EXPECT_EQ(upDown->Height(), 30);
+}
+
+}  // namespace
+
+namespace {
+
+// A right click on either kind of button (a user's, on the X server) asks the spin
+// edit's OnContextPopup at the edit's client point before its popup menu opens, and a
+// handler that sets Handled keeps the menu closed.
+TEST_F(SpinEditTest, OnTheXServerARightClickOnTheButtonsAsksOnContextPopupBeforeTheMenu) {
+    if (!xuser::CanPlay()) GTEST_SKIP() << "needs the X server and xdotool";
+    std::vector<std::string> heard;
+    auto* menu = new TPopupMenu(form.get());
+    auto* item = new TMenuItem(form.get());
+    item->SetCaption("&Reset");
+    menu->Items()->Add(item);
+    menu->OnPopup = [&](TObject*) {
+        heard.push_back("menu");
+        QTimer::singleShot(0, [] {
+            if (QWidget* shown = QApplication::activePopupWidget()) shown->close();
+        });
+    };
+    spin->SetPopupMenu(menu);
+    if (!QTest::qWaitForWindowExposed(form->Widget())) ADD_FAILURE() << "the window never showed";
+    for (const TSpinButtonKind kind : {bkDiagonal, bkStandard}) {
+        for (const bool handles : {false, true}) {
+            SCOPED_TRACE(std::string(kind == bkDiagonal ? "diagonal" : "standard") + (handles ? ", handled" : ""));
+            spin->SetButtonKind(kind);
+            const TControl* button = kind == bkDiagonal ? static_cast<TControl*>(spin->SpinButton())
+                                                        : static_cast<TControl*>(spin->UpDown());
+            const TPoint over = button->ClientToScreen(Point(button->Width() / 2, button->Height() / 4));
+            const TPoint at = spin->ScreenToClient(over);
+            spin->OnContextPopup = [&heard, handles](TObject*, TPoint mousePos, bool& handled) {
+                heard.push_back("asked " + std::to_string(mousePos.x) + "," + std::to_string(mousePos.y));
+                handled = handles;
+            };
+            heard.clear();
+            xuser::Play(xuser::MoveTo(over) + QStringList{"sleep", "0.2", "click", "3", "sleep", "0.3"},
+                        form->ClientToScreen(Point(250, 150)));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); })) << "the menu stays open";
+            std::vector<std::string> expected{"asked " + std::to_string(at.x) + "," + std::to_string(at.y)};
+            if (!handles) expected.push_back("menu");
+            EXPECT_EQ(heard, expected);
+        }
+    }
 }
 
 }  // namespace

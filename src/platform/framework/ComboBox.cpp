@@ -115,9 +115,11 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
       list_(std::make_unique<ComboItems>(ComboBox())),
       items_(std::make_unique<TItemStrings>(*list_)),
       canvas_(std::make_unique<TCanvas>()) {
-    SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption, csDoubleClicks, csFixedHeight});
+    // A click in the edit field is a click of the combo box.
+    SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption, csClickEvents, csDoubleClicks, csFixedHeight});
     auto* combo = static_cast<ComboWidget*>(ComboBox());
     combo->setEditable(true);
+    HearMouseOf(combo->lineEdit());
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMaxVisibleItems(dropDownCount_);
     combo->dropDown = [this] { Guarded(this, [this] { DropDown(); }); };
@@ -161,6 +163,7 @@ void TCustomComboBox::SetStyle(TComboBoxStyle value) {
     if (combo->isEditable() != editable) {
         combo->setEditable(editable);
         if (editable) {
+            HearMouseOf(combo->lineEdit());
             combo->setInsertPolicy(QComboBox::NoInsert);
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { UserEditedText(); });
             SetMaxLength(maxLength_);

@@ -7,7 +7,8 @@
 //   (-1: none); adding lines leaves it as it was.
 // - The user choosing a line sets Text to it and runs OnClick, then OnChange.
 //   Typing into the field runs OnChange for every change. Text or ItemIndex set in
-//   code runs neither.
+//   code runs neither. A click in the field runs OnClick too, and the mouse there
+//   reaches OnMouseDown, OnMouseUp, OnMouseMove and OnDblClick, as over an edit.
 // - Sorted keeps the lines in alphabetical order (Add puts a line at its place).
 // - MaxLength (0 = no limit) limits what the user types or pastes into the field; a
 //   text set in code is kept whole, however long.

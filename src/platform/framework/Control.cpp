@@ -560,6 +560,14 @@ bool TControl::OpenContextMenu(TPoint MousePos, TPoint ScreenPos) {
     // Without a handler the framework left the window system's request to the widget,
     // which has opened its own menu already.
     if (!carrier) return OnContextPopup && OwnContextMenu(MousePos, ScreenPos);
+    // The controls out to the one whose menu opens hear the request as well, each at
+    // its own client point (a key's (-1, -1) stays), and each may keep the menu closed.
+    const bool byKey = MousePos.x == -1 && MousePos.y == -1;
+    for (TControl* c = this; c != carrier;) {
+        c = c->Parent();
+        c->DoContextPopup(byKey ? MousePos : c->ScreenToClient(ScreenPos), handled);
+        if (handled) return true;
+    }
     TPopupMenu* menu = carrier->PopupMenu();
     menu->SetPopupComponent(carrier);
     menu->Popup(ScreenPos.x, ScreenPos.y);

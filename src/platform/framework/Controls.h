@@ -397,8 +397,10 @@ protected:
     void ContextPopup(int X, int Y);
     // OnContextPopup with MousePos (client coordinates; (-1, -1) when a key asked),
     // then, unless it handled the request, the nearest popup menu at the screen point,
-    // or where there is none the control's own menu (OwnContextMenu). True when the
-    // handler took it or a menu opened.
+    // or where there is none the control's own menu (OwnContextMenu). Where the menu is
+    // a parent's, the OnContextPopup of each control out to that parent hears the
+    // request first, at its own client point. True when a handler took it or a menu
+    // opened.
     bool OpenContextMenu(TPoint MousePos, TPoint ScreenPos);
     // Opens the menu the control offers of itself (an edit's Undo, Cut, Copy, Paste) at
     // the screen point; false when it has none (the default).

@@ -186,27 +186,36 @@ TWinControl* RegisteredControl(const QObject* object) {
     return it == r.end() ? nullptr : it->second;
 }
 
-// The control whose mouse the object's mouse events are: the object's own control, or
-// the control of the scroll area whose viewport the object is (a list's lines and a
-// memo's text lie on the viewport, which Qt gives the mouse to). `offset` places the
-// object in the control's client area, which begins at the area's frame.
+// The control whose mouse the object's mouse events are: the object's own control, the
+// control of the scroll area whose viewport the object is (a list's lines and a memo's
+// text lie on the viewport, which Qt gives the mouse to), or the control of a part of
+// its widget that takes the mouse itself (HearMouseOf). `offset` places the object in
+// the control's client area, which begins at the area's frame.
 struct MouseReceiver {
     TWinControl* control = nullptr;
-    const QWidget* area = nullptr;  // set for a viewport
+    bool part = false;  // a viewport or another part of the control's widget
     QPoint offset;
 };
 
 MouseReceiver MouseControl(const QObject* object) {
-    if (TWinControl* c = RegisteredControl(object)) return {c, nullptr, QPoint()};
+    if (TWinControl* c = RegisteredControl(object)) return {c, false, QPoint()};
+    if (!object->isWidgetType()) return {};
+    const auto* widget = static_cast<const QWidget*>(object);
+    if (widget->property(kMousePartProperty).toBool()) {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget())
+            if (TWinControl* c = RegisteredControl(up)) return {c, true, widget->mapTo(up, QPoint())};
+        return {};
+    }
     const auto* area = qobject_cast<const QAbstractScrollArea*>(object->parent());
     if (!area || area->viewport() != object) return {};
     TWinControl* c = RegisteredControl(area);
-    return c ? MouseReceiver{c, area, area->viewport()->pos()} : MouseReceiver{};
+    return c ? MouseReceiver{c, true, area->viewport()->pos()} : MouseReceiver{};
 }
 
 }  // namespace
 
 void RegisterWidget(QWidget* widget, TWinControl* control) { Registry()[widget] = control; }
+void HearMouseOf(QWidget* part) { part->setProperty(kMousePartProperty, true); }
 void UnregisterWidget(QWidget* widget) { Registry().erase(widget); }
 
 TWinControl* ControlOfWidget(const QObject* object) {
@@ -310,25 +319,24 @@ bool MouseOnSurface(SurfaceWidget* surface, QMouseEvent* e) {
     }
 }
 
-// A press, release, move or wheel turn that a viewport did not take goes on to its
-// scroll area (a copy of it, at once): the control heard it from the viewport already.
-struct ViewportEvent {
-    const QWidget* area = nullptr;
+// A press, release, move or wheel turn that a part of a control's widget did not take
+// goes on to the widgets the part lies on (a copy of it, at once): the control heard it
+// from the part already, and neither it nor a control further out hears it again.
+struct PartEvent {
+    QPointer<const QWidget> part;
     QEvent::Type type = QEvent::None;
     quint64 timestamp = 0;
     QPointF global;
-} heardFromTheViewport;
+} heardFromAPart;
 
-void NoteHeardFromTheViewport(const QWidget* area, const QSinglePointEvent* e) {
-    heardFromTheViewport = {area, e->type(), e->timestamp(), e->globalPosition()};
+void NoteHeardFromAPart(const QObject* part, const QSinglePointEvent* e) {
+    heardFromAPart = {static_cast<const QWidget*>(part), e->type(), e->timestamp(), e->globalPosition()};
 }
 
-bool HeardFromTheViewport(const QObject* object, const QSinglePointEvent* e) {
-    const ViewportEvent& v = heardFromTheViewport;
-    const bool same = v.area == object && v.type == e->type() && v.timestamp == e->timestamp() &&
-                      v.global == e->globalPosition();
-    if (same) heardFromTheViewport = {};
-    return same;
+bool HeardFromAPart(const QObject* object, const QSinglePointEvent* e) {
+    const PartEvent& p = heardFromAPart;
+    return p.part && object->isWidgetType() && p.type == e->type() && p.timestamp == e->timestamp() &&
+           p.global == e->globalPosition() && static_cast<const QWidget*>(object)->isAncestorOf(p.part);
 }
 
 void MouseOnWidget(TWinControl* control, QMouseEvent* e, QPoint offset) {
@@ -401,14 +409,19 @@ public:
     using QContextMenuEvent::QContextMenuEvent;
 };
 
-// The part of widget a context request is for: under the point, or the focused one.
+// The part of widget a context request is for: under the point, or the focused one. A
+// part that leaves its menu to the widget it lies on (a combo box's edit field) hands
+// the request on to it.
 QWidget* ContextTarget(QWidget* widget, bool byKey, const QPoint& global) {
+    QWidget* target = widget;
     if (byKey) {
         QWidget* focused = QApplication::focusWidget();
-        return focused && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
+        if (focused && widget->isAncestorOf(focused)) target = focused;
+    } else if (QWidget* under = widget->childAt(widget->mapFromGlobal(global))) {
+        target = under;
     }
-    QWidget* under = widget->childAt(widget->mapFromGlobal(global));
-    return under ? under : widget;
+    while (target != widget && target->contextMenuPolicy() == Qt::NoContextMenu) target = target->parentWidget();
+    return target;
 }
 
 // A context key on the focused control. Over the surface it paints on, the pointer
@@ -568,10 +581,11 @@ public:
                 TWinControl* control = receiver.control;
                 if (!control) return false;
                 auto* mouse = static_cast<QMouseEvent*>(event);
-                if (auto* surface = dynamic_cast<SurfaceWidget*>(object)) return MouseOnSurface(surface, mouse);
+                auto* surface = dynamic_cast<SurfaceWidget*>(object);
+                if (HeardFromAPart(object, mouse)) return surface != nullptr;
+                if (surface) return MouseOnSurface(surface, mouse);
                 if (!TakesMouse(control)) return true;
-                if (HeardFromTheViewport(object, mouse)) return false;
-                if (receiver.area) NoteHeardFromTheViewport(receiver.area, mouse);
+                if (receiver.part) NoteHeardFromAPart(object, mouse);
                 MouseOnWidget(control, mouse, receiver.offset);
                 return false;
             }
@@ -582,10 +596,12 @@ public:
                 if (!object->isWidgetType() || dynamic_cast<OwnContextMenuEvent*>(event)) return false;
                 if (dynamic_cast<SurfaceWidget*>(object) && RegisteredControl(object)) return true;
                 TWinControl* control = ControlOfWidget(object);
-                if (!control || !ControlAccess::TakesContextRequest(control)) return false;
+                if (!control) return false;
+                if (!TakesMouse(control)) return true;  // nor the widget's own menu
+                if (!ControlAccess::TakesContextRequest(control)) return false;
                 // Another part of the control's widget passes no mouse release on to the
-                // control: the request is heard here. (A memo's or a list's viewport does:
-                // its release opened the menu.)
+                // control: the request is heard here. (A viewport or a part the control
+                // hears the mouse of does: its release opened the menu.)
                 auto* request = static_cast<QContextMenuEvent*>(event);
                 if (!MouseControl(object).control && request->reason() == QContextMenuEvent::Mouse) {
                     const TPoint screen = Point(request->globalPos().x(), request->globalPos().y());
@@ -601,8 +617,8 @@ public:
                 if (!control) return false;
                 if (!TakesMouse(control)) return true;
                 auto* wheel = static_cast<QWheelEvent*>(event);
-                if (HeardFromTheViewport(object, wheel)) return false;
-                if (receiver.area) NoteHeardFromTheViewport(receiver.area, wheel);
+                if (HeardFromAPart(object, wheel)) return dynamic_cast<SurfaceWidget*>(object) != nullptr;
+                if (receiver.part) NoteHeardFromAPart(object, wheel);
                 const QPoint g = wheel->globalPosition().toPoint();
                 Guarded(control, [&] {
                     ControlAccess::Wheel(control, ShiftOf(wheel->modifiers(), wheel->buttons()),

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -24,12 +25,31 @@ using Quiet = NestingCount;
 namespace fw::detail {
 
 // The Qt list with a horizontal scroll range of the box's own (HorizontalExtent) and
-// lines whose tabs expand to the box's tab stop.
+// lines whose tabs expand to the box's tab stop. Only the left button chooses lines
+// (the right and middle buttons are the control's mouse events alone), and a list of
+// a single choice keeps its line where Qt would take it away on Ctrl.
 class LineListWidget : public QListWidget {
 public:
     int extent = -1;
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) QListWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) QListWidget::mouseReleaseEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) QListWidget::mouseDoubleClickEvent(e);
+    }
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        if (selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+
     void updateGeometries() override {
         QListWidget::updateGeometries();
         if (extent < 0) return;
@@ -148,14 +168,12 @@ TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner, new LineListWidget),
       list_(std::make_unique<ListItems>(this)),
       items_(std::make_unique<TItemStrings>(*list_)) {
-    // Clicks and double clicks come from the list's own signals.
-    SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption});
+    // Clicks come from the list's own signal of a changed choice.
+    SetControlStyle(TControlStyle{csCaptureMouse, csSetCaption, csDoubleClicks});
     QListWidget* list = ListWidget();
     list->setUniformItemSizes(true);
     list->setItemDelegate(new TabbedLineDelegate(list));
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] { UserChangedSelection(); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                     [this] { Guarded(this, [this] { DblClick(); }); });
     ApplySelectionMode();
     SetTabStop(true);
     SetBounds(0, 0, 121, 97);

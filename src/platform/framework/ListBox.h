@@ -5,8 +5,10 @@
 //   none). With MultiSelect several lines can be chosen (Selected, SelCount): with
 //   ExtendedSelect (the default) by Shift and Ctrl clicks, without it each click
 //   toggles a line.
-// - OnClick runs when the user changes the choice (mouse or keys), not when code
-//   does. OnDblClick runs for a double click on a line.
+// - OnClick runs when the user changes the choice (the left button or the keys),
+//   not when code does; without MultiSelect the choice stays one line (Ctrl takes
+//   none away). A double click runs OnDblClick, then the second press's OnMouseDown
+//   (with ssDouble).
 // - Sorted keeps the lines in alphabetical order (Add puts a line at its place).
 // - HorizontalExtent, once set, is the width the lines scroll over: the horizontal
 //   scroll bar shows exactly while it is wider than the area the lines are shown in.

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -42,6 +43,19 @@ protected:
             return;
         }
         TakesProgramText::keyPressEvent(e);
+    }
+    // A press inside the chosen text starts a new choice there, as anywhere else: Qt
+    // would drag the chosen text away, and the press would end in no release.
+    void mousePressEvent(QMouseEvent* e) override {
+        QTextCursor chosen = textCursor();
+        if (e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) && chosen.hasSelection()) {
+            const int at = cursorForPosition(e->position().toPoint()).position();
+            if (at >= chosen.selectionStart() && at <= chosen.selectionEnd()) {
+                chosen.clearSelection();
+                setTextCursor(chosen);
+            }
+        }
+        TakesProgramText::mousePressEvent(e);
     }
     // The middle button pastes the window system's selection; with no program owning it
     // (after login, or once the program that selected text has quit) Qt hands the memo

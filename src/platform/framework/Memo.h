@@ -12,6 +12,8 @@
 // - ScrollBars shows the chosen scroll bars at all times (ssNone: none).
 // - WantReturns (on) lets Return start a new line; off, Return is left to the
 //   window's default button. WantTabs (off) lets Tab move the focus.
+// - A press inside the chosen text starts a new choice there (the text is not dragged
+//   away), and ends in OnMouseUp like any other.
 #include <memory>
 
 #include "platform/framework/ControlTypes.h"

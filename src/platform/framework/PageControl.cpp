@@ -59,6 +59,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     tabBar_->setFont(WidgetFont(*Font()));
     tabBar_->setFocusPolicy(Qt::NoFocus);  // the control's own widget takes the keys of the row
     QObject::connect(tabBar_, &QTabBar::currentChanged, tabBar_, [this](int tab) { TabClicked(tab); });
+    HearMouseOf(tabBar_);
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
 }

@@ -11,6 +11,8 @@
 //   the focus on the control or inside it turn to the next (previous) page, round
 //   from the last to the first; the arrows with the control's tab row focused step
 //   to the neighbouring tab.
+//   The mouse over the tabs reaches OnMouseDown, OnMouseUp, OnMouseMove and
+//   OnDblClick, at the control's client coordinates.
 // - A page runs OnShow when it comes to the screen (when it becomes the active page
 //   of a shown window, or its window is shown) and OnHide when it leaves it;
 //   OnEnter/OnExit when the focus comes into or leaves one of its controls.

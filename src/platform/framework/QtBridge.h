@@ -77,6 +77,12 @@ void Guarded(TObject* sender, F&& fn) noexcept {
 void RegisterWidget(QWidget* widget, TWinControl* control);
 void UnregisterWidget(QWidget* widget);
 TWinControl* ControlOfWidget(const QObject* object);
+// A part of a control's widget that takes the mouse itself (a combo box's edit field, a
+// page control's tab row, an up-down's arrows): its presses, releases, double clicks,
+// moves and wheel turns are the control's, at the control's client coordinates, and a
+// right click there opens the control's menu on the release, as on the control itself.
+void HearMouseOf(QWidget* part);
+inline constexpr const char* kMousePartProperty = "dynoMousePart";
 
 // Hands a context menu request to the widget's own menu (an edit's Undo, Cut, Copy,
 // Paste), past the filter that keeps such requests for the framework: to the part

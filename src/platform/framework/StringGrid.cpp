@@ -396,7 +396,7 @@ bool TCustomGrid::SelectCell(int ACol, int ARow) {
     return can;
 }
 
-bool TCustomGrid::MoveTo(int col, int row, bool moveAnchor) {
+bool TCustomGrid::MoveTo(int col, int row, bool moveAnchor, bool byUser) {
     CheckCell(col, row);
     if (!SelectCell(col, row)) return false;
     const bool moved = col != current_.X || row != current_.Y;
@@ -406,6 +406,7 @@ bool TCustomGrid::MoveTo(int col, int row, bool moveAnchor) {
     ScrollInView(col, row);
     Invalidate();
     if (options_.Contains(goAlwaysShowEditor)) ShowEditor();
+    if (byUser && moved) Click();
     return true;
 }
 
@@ -569,7 +570,7 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift) {
                 col = fixedCols_;
                 if (++row >= RowCount()) row = fixedRows_;
             }
-            MoveTo(col, row, true);
+            MoveTo(col, row, true, true);
             Key = 0;
             return;
         case VK_F2:
@@ -593,7 +594,7 @@ void TCustomGrid::KeyDown(WORD& Key, TShiftState Shift) {
     }
     col = std::clamp(col, fixedCols_, ColCount() - 1);
     row = std::clamp(row, fixedRows_, RowCount() - 1);
-    MoveTo(col, row, !extend);
+    MoveTo(col, row, !extend, true);
     Key = 0;
 }
 
@@ -620,9 +621,10 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         dragging_ = options_.Contains(goRangeSelect);
         anchor_ = current_;
         Invalidate();
+        Click();
         return;
     }
-    if (MoveTo(hit.X, hit.Y, !Shift.Contains(ssShift))) dragging_ = options_.Contains(goRangeSelect);
+    if (MoveTo(hit.X, hit.Y, !Shift.Contains(ssShift), true)) dragging_ = options_.Contains(goRangeSelect);
 }
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
@@ -633,13 +635,13 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     const TGridCoord hit = MouseCoord(X, Y);
-    if (hit.X >= fixedCols_ && hit.Y >= fixedRows_ && !(hit == current_)) MoveTo(hit.X, hit.Y, false);
+    if (hit.X >= fixedCols_ && hit.Y >= fixedRows_ && !(hit == current_)) MoveTo(hit.X, hit.Y, false, true);
 }
 
 bool TCustomGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
-    if (WheelDelta < 0 && current_.Y < RowCount() - 1) MoveTo(current_.X, current_.Y + 1, true);
-    else if (WheelDelta > 0 && current_.Y > fixedRows_) MoveTo(current_.X, current_.Y - 1, true);
+    if (WheelDelta < 0 && current_.Y < RowCount() - 1) MoveTo(current_.X, current_.Y + 1, true, true);
+    else if (WheelDelta > 0 && current_.Y > fixedRows_) MoveTo(current_.X, current_.Y - 1, true, true);
     return true;
 }
 

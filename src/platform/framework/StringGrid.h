@@ -10,6 +10,8 @@
 //   Tab with goTabs, a click, the mouse wheel) - first asks SelectCell/OnSelectCell,
 //   which may refuse; a fixed cell or one outside the grid raises
 //   EInvalidGridOperation.
+//   The user's moves run OnClick once the cell is current, as does a click on the
+//   current cell; Col and Row set in code run none.
 // - With goEditing a cell is edited in place: typing a character replaces its text
 //   with the character, F2 or Return (or a click on the current cell) opens it with
 //   its text, Return closes it, Escape closes it and puts back the text it had.
@@ -179,8 +181,9 @@ protected:
 
 private:
     // Moves the current cell (asking SelectCell); moveAnchor false extends the
-    // selection from the anchor. False when refused.
-    bool MoveTo(int col, int row, bool moveAnchor);
+    // selection from the anchor; byUser runs OnClick when the cell changed. False when
+    // refused.
+    bool MoveTo(int col, int row, bool moveAnchor, bool byUser = false);
     void CheckCell(int col, int row) const;
     int Border() const;
     // Where the cells may be drawn (inside the border and the scroll bars).

@@ -95,6 +95,8 @@ TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner, new UpDownWidget) {
     auto* w = static_cast<UpDownWidget*>(Widget());
     QObject::connect(w->Next(), &QToolButton::clicked, w, [this] { Guarded(this, [this] { Step(btNext); }); });
     QObject::connect(w->Prev(), &QToolButton::clicked, w, [this] { Guarded(this, [this] { Step(btPrev); }); });
+    HearMouseOf(w->Next());
+    HearMouseOf(w->Prev());
     arrowKeys_ = std::make_unique<ArrowKeyWatcher>(this, [this](TUDBtnType b) { Guarded(this, [&] { Step(b); }); });
     SetBounds(0, 0, 15, 25);
 }

@@ -1,9 +1,10 @@
 // Context menus asked for by the mouse and by the keys (the menu key, Shift+F10), on a
 // control without a window of its own and on one with a window: which menu opens,
-// where, what OnContextPopup hears and that a handler can keep the menu closed. An edit
-// or a memo without a popup menu shows its own (Undo, Cut, Copy, Paste) after a handler
-// that leaves Handled false; a right click on a memo's text opens its popup menu. The OnTheXServer cases send real X events (xdotool), as a
-// user's right click and keys.
+// where, what OnContextPopup hears and that a handler can keep the menu closed. An edit,
+// a memo or a combo box's edit field without a popup menu shows its own (Undo, Cut,
+// Copy, Paste) after a handler that leaves Handled false; a right click on a memo's text
+// opens its popup menu. The OnTheXServer cases send real X events (xdotool), as a user's
+// right click and keys.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "platform/framework/ComboBox.h"
 #include "platform/framework/ControlTestSupport.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Memo.h"
@@ -172,7 +174,8 @@ TEST_F(ContextMenus, OnTheXServerOnContextPopupHearsTheRightClickAndCanKeepTheMe
     EXPECT_EQ(heard.y, 40);
 }
 
-// Controls without a popup menu: an edit and a memo, whose own menus open with Undo.
+// Controls without a popup menu: an edit, a memo and a combo box's edit field, whose own
+// menus open with Undo.
 class OwnContextMenus : public ContextMenus {
 protected:
     void SetUp() override {
@@ -180,6 +183,7 @@ protected:
         bare = Place<TEdit>(10, 60, 120, 21);
         bare->SetText("rpm");
         notes = Place<TMemo>(10, 100, 150, 80);
+        field = Place<TComboBox>(10, 200, 150, 24);
         QCoreApplication::processEvents();
     }
     static bool IsOwnMenu(const std::string& menu) { return menu.rfind("&Undo", 0) == 0; }
@@ -193,6 +197,7 @@ protected:
 
     TEdit* bare = nullptr;
     TMemo* notes = nullptr;
+    TComboBox* field = nullptr;
 };
 
 TEST_F(OwnContextMenus, AKeyOpensTheControlsOwnMenuUnlessTheHandlerHandledTheRequest) {
@@ -224,6 +229,9 @@ TEST_F(OwnContextMenus, OnTheXServerARightClickOpensTheControlsOwnMenuUnlessTheH
         {"a right click on the edit, handler sets Handled", bare, true, {"click", "3"}, true},
         {"a right click on the memo, handler leaves Handled false", notes, false, {"click", "3"}, true},
         {"a right click on the memo, handler sets Handled", notes, true, {"click", "3"}, true},
+        {"a right click on a combo box's edit field, handler leaves Handled false", field, false, {"click", "3"}, true},
+        {"a right click on a combo box's edit field, handler sets Handled", field, true, {"click", "3"}, true},
+        {"the menu key in a combo box's edit field, handler leaves Handled false", field, false, {"key", "Menu"}, false},
         {"the menu key in the edit, handler leaves Handled false", bare, false, {"key", "Menu"}, false},
         {"the menu key in the edit, handler sets Handled", bare, true, {"key", "Menu"}, false},
     };

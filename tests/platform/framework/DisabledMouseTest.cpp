@@ -6,10 +6,12 @@
 #include "support/DisabledMouseCases.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ComboBox.h"
 #include "platform/framework/ListBox.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/StringGrid.h"
+#include "platform/framework/UpDown.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Strings.h"
 
@@ -47,6 +49,22 @@ Built ListBoxCase(TForm* form) {
             [list] { return std::to_string(list->ItemIndex()) + " top " + std::to_string(list->TopIndex()); }};
 }
 
+// Pointed at the edit field; the wheel goes through the lines. Its handler of the right
+// click keeps the field's own menu closed once enabled.
+Built ComboBoxCase(TForm* form) {
+    auto* combo = Place<TComboBox>(form, form, 40, 40, 160, 24);
+    for (const char* line : {"Manual", "Automatic", "Sequential"}) combo->Items()->Add(line);
+    combo->SetItemIndex(0);
+    combo->OnContextPopup = [](TObject*, TPoint, bool& handled) { handled = true; };
+    return {combo, combo, Point(30, 12), [combo] { return std::to_string(combo->ItemIndex()); }};
+}
+
+// Pointed at the upper arrow.
+Built UpDownCase(TForm* form) {
+    auto* upDown = Place<TUpDown>(form, form, 40, 40, 20, 40);
+    return {upDown, upDown, Point(10, 8), [upDown] { return std::to_string(upDown->Position()); }};
+}
+
 Built GraphicControlOnDisabledPanelCase(TForm* form) {
     auto* panel = Place<TPanel>(form, form, 20, 20, 300, 200);
     auto* box = Place<TPaintBox>(form, panel, 30, 30, 200, 120);
@@ -62,6 +80,7 @@ TEST_P(DisabledMouse, OnTheXServerNoClickDragOrWheelReachesItUntilEnabledAgain) 
 INSTANTIATE_TEST_SUITE_P(Controls, DisabledMouse,
                          ::testing::Values(Case{"Button", ButtonCase}, Case{"CheckBox", CheckBoxCase},
                                            Case{"StringGrid", StringGridCase}, Case{"ListBox", ListBoxCase},
+                                           Case{"ComboBox", ComboBoxCase}, Case{"UpDown", UpDownCase},
                                            Case{"GraphicControlOnDisabledPanel", GraphicControlOnDisabledPanelCase}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,13 +1,16 @@
-// The list box: items and ItemIndex, OnClick for the user's choices only, double
-// clicks, multiple selection and sorting, the height of the lines and the frame.
+// The list box: items and ItemIndex, OnClick for the user's choices only (the left
+// button and the keys choose), double clicks, multiple selection and sorting, the
+// height of the lines and the frame.
 #include <vector>
 
 #include <QListWidget>
+#include <QStringList>
 #include <QTest>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/ListBox.h"
 #include "platform/runtime/Strings.h"
+#include "support/XUserMouse.h"
 
 namespace {
 
@@ -160,3 +163,38 @@ TEST_F(ListBoxTest, Windows1252LinesSurvive) {
 }
 
 }  // namespace
+
+// Only the left button and the keys choose a line, and a single-choice list keeps its
+// line: a user's real clicks and keys on the X server.
+TEST_F(ListBoxTest, OnTheXServerOnlyTheLeftButtonChoosesAndASingleChoiceKeepsItsLine) {
+    if (!xuser::CanPlay()) GTEST_SKIP() << "needs the X server and xdotool";
+    struct Case {
+        const char* what;
+        int line;  // where the user points
+        QStringList user;
+        int chosen;                // the list's line afterwards
+        std::vector<int> clicks;   // ItemIndex at each OnClick
+    };
+    const Case cases[] = {
+        {"a right click on another line", 3, {"click", "3"}, 1, {}},
+        {"a middle click on another line", 3, {"click", "2"}, 1, {}},
+        {"Ctrl and a click on the chosen line", 1, {"keydown", "ctrl", "click", "1", "keyup", "ctrl"}, 1, {}},
+        {"Ctrl and Space on the chosen line", 1, {"key", "ctrl+space"}, 1, {}},
+        {"Ctrl and a click on another line", 2, {"keydown", "ctrl", "click", "1", "keyup", "ctrl"}, 2, {2}},
+        {"a left click on another line", 0, {"click", "1"}, 0, {0}},
+    };
+    QListWidget* w = list->ListWidget();
+    list->SetFocus();
+    if (!QTest::qWaitForWindowActive(form->Widget())) ADD_FAILURE() << "the window never became active";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->SetItemIndex(1);
+        clicks.clear();
+        const QPoint line = w->viewport()->mapToGlobal(w->visualItemRect(w->item(c.line)).center());
+        xuser::Play(xuser::MoveTo(Point(line.x(), line.y())) + QStringList{"sleep", "0.2"} + c.user +
+                        QStringList{"sleep", "0.6"},
+                    form->ClientToScreen(Point(390, 290)));
+        EXPECT_EQ(list->ItemIndex(), c.chosen);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}

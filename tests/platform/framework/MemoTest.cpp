@@ -1,16 +1,19 @@
 // The memo: Lines bound to what the widget shows, CR LF text, change events, the
-// Return key, Windows-1252 text and the scroll bar and wrapping choices.
+// Return key, Windows-1252 text, the scroll bar and wrapping choices, and a press in
+// the chosen text.
 #include <string>
 #include <vector>
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/Memo.h"
 #include "platform/runtime/Strings.h"
+#include "support/XUserMouse.h"
 
 namespace {
 
@@ -156,3 +159,29 @@ TEST_F(MemoTest, ReadOnlyRefusesTypingButNotCode) {
 }
 
 }  // namespace
+
+// A press inside the chosen text, dragged and let go, is a press and a release of the
+// memo like any other (real ones on the X server): OnMouseUp runs each time, and the
+// text stays where it was.
+TEST_F(MemoTest, OnTheXServerAPressDraggedFromTheChosenTextEndsInOnMouseUp) {
+    if (!xuser::CanPlay()) GTEST_SKIP() << "needs the X server and xdotool";
+    memo->SetText("Remark: second gear, 70.52 hp\r\nwet road, 21 C");
+    const std::string text = Shown();
+    std::vector<std::string> heard;
+    memo->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { heard.push_back("down"); };
+    memo->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { heard.push_back("up"); };
+    if (!QTest::qWaitForWindowExposed(form->Widget())) ADD_FAILURE() << "the window never showed";
+    // Drags of a few lengths, to the right and down into the second line.
+    for (const int dx : {15, 40, 90}) {
+        SCOPED_TRACE(dx);
+        memo->SelectAll();
+        heard.clear();
+        xuser::Play(xuser::MoveTo(memo->ClientToScreen(Point(30, 10))) +
+                        QStringList{"sleep", "0.2", "mousedown", "1", "sleep", "0.1", "mousemove_relative", "--", "5",
+                                    "2", "sleep", "0.1", "mousemove_relative", "--", QString::number(dx), "12", "sleep",
+                                    "0.2", "mouseup", "1", "sleep", "0.6"},
+                    form->ClientToScreen(Point(390, 290)));
+        EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+        EXPECT_EQ(Shown(), text);
+    }
+}

@@ -1,5 +1,6 @@
 // The string grid: cells, the current cell and OnSelectCell, keyboard and mouse
-// moves, editing by typing, the wheel, scrolling to far cells and what it paints.
+// moves (the user's run OnClick), editing by typing, the wheel, scrolling to far
+// cells and what it paints.
 #include <functional>
 #include <string>
 #include <utility>
@@ -8,11 +9,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
 #include <QWheelEvent>
 
 #include "ControlTestSupport.h"
 #include "platform/framework/StringGrid.h"
+#include "support/XUserMouse.h"
 
 namespace {
 
@@ -314,3 +317,37 @@ TEST_F(StringGridTest, FixedCountsMustStayBelowTheCounts) {
 }
 
 }  // namespace
+
+// A user's click on a cell and a key that moves the current cell run OnClick (real
+// clicks and keys on the X server); Col and Row set in code run none.
+TEST_F(StringGridTest, OnTheXServerTheUsersClicksAndKeysOnCellsRunOnClick) {
+    if (!xuser::CanPlay()) GTEST_SKIP() << "needs the X server and xdotool";
+    struct Case {
+        const char* what;
+        int col, row;  // the cell the pointer is over
+        QStringList user;
+        std::vector<std::string> clicks;  // the current cell at each OnClick
+    };
+    const Case cases[] = {
+        {"a click on another cell", 3, 2, {"click", "1"}, {"3,2"}},
+        {"a click on the current cell", 1, 1, {"click", "1"}, {"1,1"}},
+        {"a click on a fixed cell", 0, 3, {"click", "1"}, {}},
+        {"the Down key", 3, 3, {"key", "Down"}, {"1,2"}},
+        {"the Up key on the first free row", 3, 3, {"key", "Up"}, {}},
+    };
+    std::vector<std::string> clicks;
+    grid->OnClick = [&](TObject*) { clicks.push_back(std::to_string(grid->Col()) + "," + std::to_string(grid->Row())); };
+    if (!QTest::qWaitForWindowActive(form->Widget())) ADD_FAILURE() << "the window never became active";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetFocus();
+        const TRect r = grid->CellRect(c.col, c.row);
+        xuser::Play(xuser::MoveTo(grid->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2))) +
+                        QStringList{"sleep", "0.2"} + c.user + QStringList{"sleep", "0.6"},
+                    form->ClientToScreen(Point(390, 290)));
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
