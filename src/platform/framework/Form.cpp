@@ -208,6 +208,10 @@ void TCustomForm::SetWindowState(TWindowState value) {
     windowState_ = value;
     QWidget* w = InMdiClient() ? mdiWindow_ : Widget();
     if (!w->isVisible() || Parent()) return;
+    if (InMdiClient()) {
+        ShowMdiFrameState();
+        return;
+    }
     switch (value) {
         case wsMinimized: w->showMinimized(); break;
         case wsMaximized: w->showMaximized(); break;
@@ -727,6 +731,7 @@ bool ControlAccess::FormDestroying(const TCustomForm* f) { return f->destroyed_;
 void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->ActivationChanged(active); }
 
 void ControlAccess::WindowStateChanged(TCustomForm* f) {
+    if (f->InMdiClient()) return;  // its frame's state is its state (the frame's watch follows it)
     QWidget* w = f->Widget();
     const Qt::WindowStates s = w->windowState();
     // A window manager that draws a minimise button on every frame (openbox does,
