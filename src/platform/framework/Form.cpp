@@ -230,8 +230,17 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (fixed) w->setFixedSize(Width(), Height());
-    else RefreshSizeLimits();
+    if (fixed) {
+        w->setFixedSize(Width(), Height());
+        return;
+    }
+    RefreshSizeLimits();
+    // The window holds to the limits the window manager is given (the message path's
+    // besides the constraints): the form reports the size its window took.
+    if (!w || Parent() || InMdiClient() || IsLoading()) return;
+    const QSize size(Width(), Height());
+    const QSize held = size.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+    if (held != size) TWinControl::SetBounds(Left(), Top(), held.width(), held.height());
 }
 
 void TCustomForm::RefreshSizeLimits() {
