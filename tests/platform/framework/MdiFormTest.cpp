@@ -252,7 +252,10 @@ TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
     while (user.state() != QProcess::NotRunning && waited.elapsed() < 8000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     user.waitForFinished(2000);
-    QTest::qWait(300);
+    // The drag's last moves reach a slow program after xdotool has ended.
+    waited.restart();
+    while ((child->Left() != 140 || child->Width() != 310) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(child->Left(), 140);
     EXPECT_EQ(child->Width(), 310);
     EXPECT_EQ(child->Left() + child->Width(), right) << "the right edge stays";
