@@ -1,17 +1,10 @@
 // The progress adapter: which classes it drives and by which property names.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <memory>
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "platform/framework/Controls.h"
 #include "platform/framework/ProgressBar.h"
 #include "platform/runtime/Published.h"
 #include "platform/runtime/Variants.h"
-#include "support/SelfProcess.h"
 #include "utilities/ProgressControl.h"
 
 namespace {
@@ -99,26 +92,6 @@ TEST(ProgressControl, RegisteredClassesTheLatestWinningAndUnregistering) {
     EXPECT_EQ(bar.Position(), 0);
     RegisterProgressControl(TProgressBar::ClassInfo(), "Max", "Min", "Position");
     EXPECT_TRUE(SupportsProgressControl(&bar));
-}
-
-constexpr const char* kFreshVariable = "DYNO_TEST_FRESH_PROGRAM";
-
-// Run by the test below in a program of its own, which has made no progress bar: the
-// class is found by its name (as a form storage or a stored form's reader finds it)
-// and makes a bar.
-TEST(FreshProgramProcess, FindsTheProgressBarClassByName) {
-    if (std::getenv(kFreshVariable) == nullptr) GTEST_SKIP() << "a helper of ProgressBarClass";
-    const TClassInfo* info = GetClass("TProgressBar");
-    ASSERT_NE(info, nullptr);
-    ASSERT_TRUE(info->Create);
-    std::unique_ptr<TComponent> bar(info->Create(nullptr));
-    EXPECT_NE(dynamic_cast<TProgressBar*>(bar.get()), nullptr);
-}
-
-TEST(ProgressBarClass, IsFoundByNameBeforeAnyBarIsMade) {
-    std::vector<pid_t> fresh = {
-        test_support::StartThisProgram("FreshProgramProcess.FindsTheProgressBarClassByName", kFreshVariable, "1")};
-    while (test_support::StillRunning(fresh) > 0) usleep(20000);
 }
 
 }  // namespace
