@@ -155,6 +155,11 @@ void TCustomDateEdit::SetDate(TDateTime Value) {
     SetModified(GetDate() != old);
 }
 
+void TCustomDateEdit::ApplyDate(TDateTime Value) {
+    SetDate(Value);
+    SelectAll();
+}
+
 // A text given while loading is kept whole (the mask of the moment may be shorter)
 // and written again by Loaded.
 void TCustomDateEdit::CMTextChanged() {
@@ -177,11 +182,6 @@ void TCustomDateEdit::Loaded() {
     if (!date || (text && textLast)) return;
     if (*date == NullDate) SetText(AnsiString());
     else if (*date != GetDate()) SetDate(*date);
-}
-
-void TCustomDateEdit::ApplyDate(TDateTime Value) {
-    SetDate(Value);
-    SelectAll();
 }
 
 void TCustomDateEdit::CheckValidDate() {
