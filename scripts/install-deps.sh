@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
+  x11-xkb-utils   # setxkbmap: the keyboard layouts of the typing tests
   x11-utils       # xdpyinfo: the X server's own resolution for the screen tests
   trayer          # a system tray of the desktop's for the tray icon tests
   python3-pil     # an independent GIF reader and writer for the GIF tests

@@ -62,8 +62,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const COLORREF face = ColorToPixel(clBtnFace);
-        painter.fillRect(rect(), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+        // The see-through parts of the picture show the tray behind the icon.
+        const QImage behind = fw::XEmbedTrayBackground(this);
+        if (!behind.isNull()) {
+            painter.drawImage(0, 0, behind);
+        } else {
+            const COLORREF face = ColorToPixel(clBtnFace);
+            painter.fillRect(rect(), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+        }
         if (picture_.isNull()) return;
         // A picture larger than the tray's place shrinks to fit; a smaller one keeps its size.
         QSize size = picture_.size();

@@ -1,5 +1,8 @@
 #include "widgets/DateEdit.h"
 
+#include <optional>
+#include <utility>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -86,6 +89,10 @@ bool TCustomDateEdit::FourDigitYear() const {
 void TCustomDateEdit::UpdateFormat() { dateFormat_ = DefDateFormat(FourDigitYear()).SubString(1, 10); }
 
 void TCustomDateEdit::UpdateMask() {
+    // While loading, the date the text reads as in the format so far waits for Loaded
+    // beside the values given, rather than being read again in a format of the moment.
+    if (IsLoading() && !loadingDate_ && !loadingText_)
+        loadingDate_ = TextStored() ? StrToDateFmtDef(dateFormat_, Text(), NullDate) : NullDate;
     const TDateTime date = GetDate();
     const AnsiString oldFormat = dateFormat_;
     UpdateFormat();
@@ -94,7 +101,7 @@ void TCustomDateEdit::UpdateMask() {
         SetEditMask(GetDateMask());
     }
     UpdatePopup();
-    SetDate(date);
+    if (!IsLoading()) SetDate(date);
 }
 
 // The system's settings changed (the layer's message for a new locale): with the
@@ -127,13 +134,21 @@ void TCustomDateEdit::SetYearDigits(TYearDigits Value) {
 // --- The date
 
 TDateTime TCustomDateEdit::GetDate() {
-    return StrToDateFmtDef(dateFormat_, Text(), defaultToday_ ? Today() : NullDate);
+    const TDateTime none = defaultToday_ ? Today() : NullDate;
+    if (IsLoading() && loadingText_ && (textLast_ || !loadingDate_))
+        return StrToDateFmtDef(dateFormat_, *loadingText_, none);
+    if (IsLoading() && loadingDate_) return *loadingDate_ == NullDate ? none : *loadingDate_;
+    return StrToDateFmtDef(dateFormat_, Text(), none);
 }
 
+// While loading, the date is kept as given and written by Loaded, in the format that
+// the year digits and the blanks the loading ends with make.
 void TCustomDateEdit::SetDate(TDateTime Value) {
-    // A stored form gives the date beside the text it was read from: the date the text
-    // already stands for leaves the text as it is (an empty text with DefaultToday).
-    if (IsLoading() && Value == GetDate()) return;
+    if (IsLoading()) {
+        loadingDate_ = Value;
+        textLast_ = false;
+        return;
+    }
     if (!ValidDate(Value) || Value == NullDate) Value = defaultToday_ ? Today() : NullDate;
     const TDateTime old = GetDate();
     SetText(Value == NullDate ? AnsiString() : FormatDateTime(dateFormat_, Value));
@@ -152,6 +167,30 @@ bool TCustomDateEdit::Holds(TDateTime Value) const {
 void TCustomDateEdit::ApplyDate(TDateTime Value) {
     SetDate(Value);
     SelectAll();
+}
+
+// A text given while loading is kept whole (the mask of the moment may be shorter)
+// and written again by Loaded.
+void TCustomDateEdit::CMTextChanged() {
+    if (IsLoading()) {
+        loadingText_ = text_;
+        textLast_ = true;
+    }
+    TCustomComboEdit::CMTextChanged();
+}
+
+// A stored form gives the date beside the text it was read from, in either order:
+// the one given last stands, and a date the text already stands for leaves the text
+// as it is (an empty text with DefaultToday).
+void TCustomDateEdit::Loaded() {
+    TCustomComboEdit::Loaded();
+    const std::optional<TDateTime> date = std::exchange(loadingDate_, std::nullopt);
+    const std::optional<AnsiString> text = std::exchange(loadingText_, std::nullopt);
+    const bool textLast = std::exchange(textLast_, false);
+    if (text) SetText(*text);
+    if (!date || (text && textLast)) return;
+    if (*date == NullDate) SetText(AnsiString());
+    else if (*date != GetDate()) SetDate(*date);
 }
 
 void TCustomDateEdit::CheckValidDate() {

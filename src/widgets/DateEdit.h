@@ -9,8 +9,11 @@
 // EConvertError and keep the focus in the edit. When the system's settings change (the
 // application's main window hears WM_WININICHANGE, as for a new locale) and the
 // application follows format changes, the edit re-reads the short date format and
-// re-masks itself, keeping its date.
+// re-masks itself, keeping its date. While it is loading (a stored form restored) the
+// date and the text given are kept whole and written when the loading ends, in the
+// format its year digits and blanks end with, whatever the order they came in.
 #include <memory>
+#include <optional>
 
 #include "platform/framework/Messages.h"
 #include "platform/runtime/Strings.h"
@@ -78,6 +81,8 @@ protected:
     void KeyPress(char& Key) override;
     void ButtonClick() override;
     void DoExit() override;
+    void CMTextChanged() override;
+    void Loaded() override;
     void UpdateFormat();
     void UpdatePopup();
 
@@ -99,6 +104,9 @@ private:
     TYearDigits yearDigits_ = dyDefault;
     AnsiString dateFormat_;
     bool formatting_ = false;
+    std::optional<TDateTime> loadingDate_;  // the date while loading (NullDate: none)
+    std::optional<AnsiString> loadingText_;  // the text given while loading
+    bool textLast_ = false;                  // the text was given after the date
     bool hooked_ = false;
     THookId formatHook_ = 0;
 };

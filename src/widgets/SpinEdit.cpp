@@ -137,7 +137,7 @@ void TUxSpinEdit::SetButtonKind(TSpinButtonKind value) {
 void TUxSpinEdit::SetDecimal(int value) {
     if (value == rules_.decimals) return;
     rules_.decimals = value;
-    SetValue(GetValue());
+    Rewrite();
 }
 
 void TUxSpinEdit::SetEditorEnabled(bool value) {
@@ -147,8 +147,15 @@ void TUxSpinEdit::SetEditorEnabled(bool value) {
 void TUxSpinEdit::SetValueType(TValueType value) {
     if (value == rules_.valueType) return;
     rules_.valueType = value;
-    SetValue(GetValue());  // the text read by the new type
+    Rewrite();  // the text read by the new type
     if (value != vtFloat) increment_ = ux::IntegerIncrement(increment_);
+}
+
+// While loading, the text stays as it was given (a stored text was written by the
+// rules that come with it) and Loaded writes it under the rules the loading ends with.
+void TUxSpinEdit::Rewrite() {
+    if (IsLoading()) rulesChanged_ = true;
+    else SetValue(GetValue());
 }
 
 // --- Value ---
@@ -168,7 +175,9 @@ void TUxSpinEdit::SetValue(long double NewValue) {
 void TUxSpinEdit::Loaded() {
     TCustomEdit::Loaded();
     const std::optional<long double> value = std::exchange(loadingValue_, std::nullopt);
+    const bool rulesChanged = std::exchange(rulesChanged_, false);
     if (value && Text() == loadingText_) SetValue(*value);  // else the text was set after it
+    else if (rulesChanged) SetValue(GetValue());            // the text read by the final rules
 }
 
 std::int32_t TUxSpinEdit::AsInteger() const { return TruncToInt(static_cast<double>(GetValue())); }

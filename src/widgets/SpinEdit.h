@@ -16,6 +16,8 @@
 //
 // Stored forms set MinValue, MaxValue, Decimal and ValueType before Value; a Value
 // set while loading comes back exactly whatever the order, as Loaded writes it again.
+// A value type or decimals set while loading leave the text as given (a stored Text
+// comes with the rules it was written by); Loaded writes it under the final rules.
 #include <memory>
 #include <optional>
 
@@ -101,10 +103,13 @@ private:
     void UpDownClick(TObject* Sender, bool next);
     // Paste and cut may change the text (editor enabled and not read-only).
     bool MayPasteOrCut() const;
+    // Writes the text again after the value type or decimals changed.
+    void Rewrite();
 
     ux::SpinNumberRules rules_;
     std::optional<long double> loadingValue_;  // the value given while loading
     AnsiString loadingText_;                   // and the text it was written as
+    bool rulesChanged_ = false;                // the value type or decimals changed while loading
     long double increment_ = 1.0L;
     bool editorEnabled_ = true;
     bool arrowKeys_ = true;

@@ -277,11 +277,26 @@ void CheckTheIconInATrayThatRestarts(gvtest::TrayProgram::Kind kind) {
         const gvtest::DockedWindow icon = desktop.WaitForIcon(5000);
         ASSERT_TRUE(icon.docked) << "the tray takes the icon in";
         EXPECT_EQ(icon.area.size(), QSize(22, 22));
-        // The red picture, 16 x 16, in the middle of the icon's place on the screen.
-        const QImage shown = gvtest::TrayProgram::Screen(icon.area);
-        for (const QPoint inside : {QPoint(11, 11), QPoint(3, 3), QPoint(18, 18)})
-            EXPECT_EQ(shown.pixel(inside), qRgb(255, 0, 0)) << inside.x() << ", " << inside.y();
-        EXPECT_NE(shown.pixel(1, 11), qRgb(255, 0, 0)) << "the picture keeps its size";
+        // The red picture, 16 x 16, in the middle of the icon's place on the screen, and
+        // around it the tray behind the icon, as the tray shows beside the icon (trayer's
+        // strip ends at the screen's edge, the stand-in's first place is the icon's).
+        const int step = kind == gvtest::TrayProgram::Kind::Trayer ? -icon.area.width() : icon.area.width();
+        const QRect both = icon.area.united(icon.area.translated(step, 0));
+        const QPoint at = icon.area.topLeft() - both.topLeft(), beside = at + QPoint(step, 0);
+        const std::vector<QPoint> inside = {QPoint(11, 11), QPoint(3, 3), QPoint(18, 18)};
+        const std::vector<QPoint> around = {QPoint(1, 11), QPoint(11, 1), QPoint(20, 20)};
+        auto painted = [&](const QImage& shown) {
+            for (const QPoint p : inside)
+                if (shown.pixel(at + p) != qRgb(255, 0, 0)) return false;
+            for (const QPoint p : around)
+                if (shown.pixel(at + p) != shown.pixel(beside + p)) return false;
+            return true;
+        };
+        const QImage shown = desktop.WaitForPicture(both, painted, 5000);
+        for (const QPoint p : inside) EXPECT_EQ(shown.pixel(at + p), qRgb(255, 0, 0)) << p.x() << ", " << p.y();
+        EXPECT_NE(shown.pixel(at + QPoint(1, 11)), qRgb(255, 0, 0)) << "the picture keeps its size";
+        for (const QPoint p : around)
+            EXPECT_EQ(shown.pixel(at + p), shown.pixel(beside + p)) << "the tray behind, at " << p.x() << ", " << p.y();
         if (std::string(round) != "first start") break;
         desktop.Kill();
         EXPECT_TRUE(desktop.WaitForNoIcon(5000)) << "the icon leaves the screen with the tray";

@@ -112,8 +112,14 @@ gvtest::DockedWindow gvtest::TrayProgram::WaitForIcon(int ms) {
         return icon.docked && icon.area.width() > 1;
     };
     WaitFor(whole, ms);
-    WaitFor([] { return false; }, 300);  // the tray and the icon have painted
     return Lookup(IconWindow());
+}
+
+QImage gvtest::TrayProgram::WaitForPicture(const QRect& area, const std::function<bool(const QImage&)>& look,
+                                           int ms) {
+    QImage shown;
+    WaitFor([&] { return look(shown = Screen(area)); }, ms);
+    return shown;
 }
 
 bool gvtest::TrayProgram::WaitForNoIcon(int ms) {

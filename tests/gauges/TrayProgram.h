@@ -3,6 +3,7 @@
 // desktop session does: the stand-in tray of the tests (StandInTray.h) or a tray program
 // of the desktop's (trayer, started as a process of its own). It finds where the program's
 // tray icon sits on the screen by asking the X server, as a user looking at it would.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // Waits (pumping the program's events) until the program's tray icon is docked and
     // shown at a size of more than a pixel; what it found at the end.
     DockedWindow WaitForIcon(int ms);
+    // Waits (pumping the program's events) until the screen's pixels in the area pass
+    // the look (the tray and the icon have painted); the pixels at the end.
+    QImage WaitForPicture(const QRect& area, const std::function<bool(const QImage&)>& look, int ms);
     // Waits until the program's tray icon shows nowhere on the screen.
     bool WaitForNoIcon(int ms);
     // The screen's pixels in an area, as RGB32.

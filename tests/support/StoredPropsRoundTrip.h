@@ -116,7 +116,42 @@ protected:
         }
     }
 
+    // Every order of the lines, each restored onto a fresh form: what that form then
+    // saves of the lines is what the first one saved, and check (when given) holds on
+    // it. Counts the orders that lose a value and shows the first few in full.
+    void ExpectEveryOrderComesBack(const Build& build, const Build& set, const std::vector<std::string>& lines,
+                                   const Build& check = nullptr) {
+        for (const char* file : {"orders.ini", "orders-again.ini"}) std::filesystem::remove(folder_ / file);
+        auto first = MakeForm(build);
+        set(first.get());
+        Save(first.get(), lines, "orders.ini");
+        std::vector<std::string> order = lines;
+        std::sort(order.begin(), order.end());
+        int orders = 0, lost = 0;
+        bool checking = static_cast<bool>(check);
+        do {
+            ++orders;
+            std::string named;
+            for (const std::string& line : order) named += " " + line;
+            auto fresh = MakeForm(build);
+            Restore(fresh.get(), order, "orders.ini");
+            Save(fresh.get(), lines, "orders-again.ini");
+            const std::string differing = Differing("orders-again.ini", "orders.ini");
+            if (!differing.empty() && ++lost <= 3) ADD_FAILURE() << "lines" << named << " came back as\n" << differing;
+            if (checking) {
+                SCOPED_TRACE("lines" + named);
+                const int failures = Failures();
+                check(fresh.get());
+                checking = Failures() == failures;  // one failing order in full is enough
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        EXPECT_EQ(lost, 0) << "orders that lost a value, of " << orders;
+    }
+
 private:
+    static int Failures() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    }
     static constexpr const char* kIni = "stored.ini";
     AnsiString IniName(const char* file) const { return fw::ProgramTextOrEmpty((folder_ / file).string()); }
     TFormStorage* Storage(TForm* form, const std::vector<std::string>& props, const char* file) {

@@ -134,25 +134,7 @@ void SendToRoot(Display* display, Window window, const char* message, long data0
 
 // X errors of a window that vanished between the search and the request are no fault
 // of the program: they are passed over while the desktop is searched.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-class QuietErrors {
-public:
-    explicit QuietErrors(Display* display) : display_(display) {
-        XSync(display_, False);
-        previous_ = XSetErrorHandler(IgnoreXError);
-    }
-    ~QuietErrors() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    Display* display_;
-    XErrorHandler previous_ = nullptr;
-};
+using QuietErrors = fw::detail::QuietXErrors;
 
 bool HasAtom(const std::vector<long>& atoms, Atom atom) {
     for (long a : atoms)

@@ -208,6 +208,10 @@ void TCustomForm::SetWindowState(TWindowState value) {
     windowState_ = value;
     QWidget* w = InMdiClient() ? mdiWindow_ : Widget();
     if (!w->isVisible() || Parent()) return;
+    if (InMdiClient()) {
+        ShowMdiFrameState();
+        return;
+    }
     switch (value) {
         case wsMinimized: w->showMinimized(); break;
         case wsMaximized: w->showMaximized(); break;
@@ -226,8 +230,17 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (fixed) w->setFixedSize(Width(), Height());
-    else RefreshSizeLimits();
+    if (fixed) {
+        w->setFixedSize(Width(), Height());
+        return;
+    }
+    RefreshSizeLimits();
+    // The window holds to the limits the window manager is given (the message path's
+    // besides the constraints): the form reports the size its window took.
+    if (!w || Parent() || InMdiClient() || IsLoading()) return;
+    const QSize size(Width(), Height());
+    const QSize held = size.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+    if (held != size) TWinControl::SetBounds(Left(), Top(), held.width(), held.height());
 }
 
 void TCustomForm::RefreshSizeLimits() {
@@ -728,6 +741,7 @@ bool ControlAccess::FormDestroying(const TCustomForm* f) { return f->destroyed_;
 void ControlAccess::ActivationChanged(TCustomForm* f, bool active) { f->ActivationChanged(active); }
 
 void ControlAccess::WindowStateChanged(TCustomForm* f) {
+    if (f->InMdiClient()) return;  // its frame's state is its state (the frame's watch follows it)
     QWidget* w = f->Widget();
     const Qt::WindowStates s = w->windowState();
     // A window manager that draws a minimise button on every frame (openbox does,

@@ -165,7 +165,8 @@ public:
     TCustomForm* ActiveMDIChild() const;
     // Lays the shown children over one another, each a step lower and further right.
     void Cascade();
-    // Lays the shown children side by side, filling the client.
+    // Lays the shown children side by side, filling the client above the row of the
+    // minimised children's icons.
     void Tile();
 
     TNotifyEvent OnCreate;
@@ -248,6 +249,8 @@ private:
     void MdiChildVisibleChanged();
     void EnterMdiClient();
     void ShowMdiFrame();
+    // Shows the frame in the window state (the siblings keep theirs).
+    void ShowMdiFrameState();
     void LeaveMdiClient();
     void ActivateInMdiClient();
     fw::detail::MdiClient* mdiClient_ = nullptr;   // fsMDIForm: the client, one of its controls

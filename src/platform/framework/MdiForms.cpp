@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QScopedValueRollback>
 #include <QMdiArea>
@@ -70,6 +71,41 @@ public:
             frame->setGeometry(QRect(at, size.expandedTo(frame->minimumSizeHint())));
             if (step == 0) step = std::max(frame->contentsMargins().top(), 1);
             at += QPoint(step, step);
+        }
+    }
+
+    // Lays the shown children side by side over the client, the one in front at the
+    // top left: as many columns as the square root of their count (rounded up), the
+    // later columns one child more where they do not divide evenly, each column's
+    // children sharing its height. The icons of minimised children keep their places
+    // and the grid ends above their row. Maximised children are restored first.
+    void Tile() {
+        QRect grid(QPoint(0, 0), Area()->viewport()->size());
+        std::vector<QMdiSubWindow*> tiled;
+        const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            QMdiSubWindow* frame = *it;
+            if (!frame->isVisible()) continue;
+            if (!frame->isMinimized()) tiled.push_back(frame);
+            else if (frame->y() > 0) grid.setHeight(std::min(grid.height(), frame->y()));
+        }
+        const int count = static_cast<int>(tiled.size());
+        if (count == 0) return;
+        int columns = 1;
+        while (columns * columns < count) ++columns;
+        const int fewer = columns - count % columns;  // columns of count / columns children
+        std::size_t next = 0;
+        for (int column = 0; column < columns; ++column) {
+            const int rows = count / columns + (count % columns != 0 && column >= fewer ? 1 : 0);
+            const int left = grid.left() + grid.width() * column / columns;
+            const int right = grid.left() + grid.width() * (column + 1) / columns;
+            for (int row = 0; row < rows; ++row) {
+                const int top = grid.top() + grid.height() * row / rows;
+                const int bottom = grid.top() + grid.height() * (row + 1) / rows;
+                QMdiSubWindow* frame = tiled[next++];
+                if (frame->isMaximized()) frame->showNormal();
+                frame->setGeometry(QRect(left, top, right - left, bottom - top));
+            }
         }
     }
 
@@ -146,6 +182,34 @@ private:
     QMdiSubWindow* frame_;
 };
 
+// The client carries a maximised child's state over to the child it activates: a child
+// minimised (or shown minimised) beside a maximised one would be maximised instead,
+// and the other one restored. While this lives, a child minimised beside a maximised
+// one is not maximised, and the child in front before comes back to the front.
+class KeepMaximisedInFront {
+public:
+    KeepMaximisedInFront(QMdiSubWindow* frame, TWindowState state) : area_(frame->mdiArea()) {
+        if (state != wsMinimized || !area_) return;
+        QMdiSubWindow* front = area_->activeSubWindow();
+        if (!front || front == frame || !front->isMaximized()) return;
+        front_ = front;
+        carrying_ = !area_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    }
+    ~KeepMaximisedInFront() {
+        if (!front_) return;
+        area_->setActiveSubWindow(front_);
+        area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !carrying_);
+    }
+    KeepMaximisedInFront(const KeepMaximisedInFront&) = delete;
+    KeepMaximisedInFront& operator=(const KeepMaximisedInFront&) = delete;
+
+private:
+    QMdiArea* area_;
+    QPointer<QMdiSubWindow> front_;
+    bool carrying_ = true;
+};
+
 // The MDI form a child goes into: the main form when it is one, else the first of the
 // screen's forms.
 TCustomForm* MdiParentFor(const TCustomForm* child) {
@@ -197,6 +261,7 @@ void TCustomForm::EnterMdiClient() {
 void TCustomForm::ShowMdiFrame() {
     auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
     auto* watch = static_cast<FrameWatch*>(mdiWatch_.get());
+    const KeepMaximisedInFront keep(frame, windowState_);
     {
         const QScopedValueRollback<bool> quiet(watch->quiet, true);
         Widget()->show();
@@ -208,7 +273,19 @@ void TCustomForm::ShowMdiFrame() {
         }
     }
     PlaceWidget();
-    ActivateInMdiClient();
+    // Activating a minimised child would restore it (showing it minimised activated it
+    // where it may be).
+    if (windowState_ != wsMinimized) ActivateInMdiClient();
+}
+
+void TCustomForm::ShowMdiFrameState() {
+    auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
+    const KeepMaximisedInFront keep(frame, windowState_);
+    switch (windowState_) {
+        case wsMinimized: frame->showMinimized(); break;
+        case wsMaximized: frame->showMaximized(); break;
+        case wsNormal: frame->showNormal(); break;
+    }
 }
 
 void TCustomForm::ActivateInMdiClient() {
@@ -269,7 +346,7 @@ void TCustomForm::Cascade() {
 }
 
 void TCustomForm::Tile() {
-    if (mdiClient_) mdiClient_->Area()->tileSubWindows();
+    if (mdiClient_) mdiClient_->Tile();
 }
 
 TWinControl* TCustomForm::ClientHandle() const { return mdiClient_; }

@@ -7,20 +7,14 @@
 
 #include "platform/runtime/Published.h"
 
+// Published with the framework's other controls (the register publishes them when it
+// is first asked).
 const TClassInfo* TProgressBar::ClassInfo() {
-    static const TClassInfo* info = [] {
-        fw::Publish<TProgressBar, TWinControl>("TProgressBar")
-            .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
-            .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin, 0)
-            .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
-            .Creatable();
-        return GetClass("TProgressBar");
-    }();
+    static const TClassInfo* info = GetClass("TProgressBar");
     return info;
 }
 
 TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, new QProgressBar) {
-    ClassInfo();  // published before the first bar exists
     auto* bar = static_cast<QProgressBar*>(Widget());
     bar->setTextVisible(false);
     SetBounds(0, 0, 150, 16);
@@ -30,22 +24,35 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner, new QProgre
 
 TProgressBar::~TProgressBar() = default;
 
+// While loading, the values are kept as given (a stored form sets them in any order)
+// and Loaded holds them to each other.
 void TProgressBar::SetMin(int value) {
     min_ = value;
-    max_ = std::max(max_, min_);
-    position_ = std::clamp(position_, min_, max_);
+    if (!IsLoading()) {
+        max_ = std::max(max_, min_);
+        position_ = std::clamp(position_, min_, max_);
+    }
     ShowValues();
 }
 
 void TProgressBar::SetMax(int value) {
     max_ = value;
-    min_ = std::min(min_, max_);
-    position_ = std::clamp(position_, min_, max_);
+    if (!IsLoading()) {
+        min_ = std::min(min_, max_);
+        position_ = std::clamp(position_, min_, max_);
+    }
     ShowValues();
 }
 
 void TProgressBar::SetPosition(int value) {
-    position_ = std::clamp(value, min_, max_);
+    position_ = IsLoading() ? value : std::clamp(value, min_, max_);
+    ShowValues();
+}
+
+void TProgressBar::Loaded() {
+    TWinControl::Loaded();
+    max_ = std::max(max_, min_);
+    position_ = std::clamp(position_, min_, max_);
     ShowValues();
 }
 

@@ -2,9 +2,9 @@
 // A progress bar: a bar filled from Min to Position out of Min..Max.
 //
 // Setting Min above Max (or Max below Min) moves the other limit along; Position is
-// held within the limits. The three values are published ("Min", "Max",
-// "Position"), so code that only knows the control by its published names can
-// drive it.
+// held within the limits (while loading, once the loading ends). The three values are
+// published ("Min", "Max", "Position"), so code that only knows the control by its
+// published names can drive it.
 #include <cstdint>
 
 #include "platform/framework/Controls.h"
@@ -23,6 +23,9 @@ public:
     void SetMax(int value);
     int Position() const { return position_; }
     void SetPosition(int value);
+
+protected:
+    void Loaded() override;
 
 private:
     // Hands the values to the bar; in a loop that runs no events the bar is repainted

@@ -9,6 +9,7 @@
 #include "platform/framework/Memo.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Panel.h"
+#include "platform/framework/ProgressBar.h"
 #include "platform/framework/PublishedTypes.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
@@ -185,6 +186,11 @@ bool PublishControls() {
         .Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);
     fw::Publish<TMemo, TWinControl>("TMemo")
         .Object("Lines", StringsClassInfo(), &TMemo::Lines, &TMemo::SetLines);
+    fw::Publish<TProgressBar, TWinControl>("TProgressBar")
+        .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax, 100)
+        .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin, 0)
+        .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition, 0)
+        .Creatable();
     return true;
 }
 

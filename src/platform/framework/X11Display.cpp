@@ -99,3 +99,19 @@ bool fw::detail::X11PixelsPerInch(int& pixelsPerInch) {
     pixelsPerInch = static_cast<int>(std::lround(DisplayWidth(display, screen) * 25.4 / millimetres));
     return pixelsPerInch > 0;
 }
+
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+fw::detail::QuietXErrors::QuietXErrors(Display* display) : display_(display) {
+    XSync(display_, False);
+    previous_ = reinterpret_cast<void (*)()>(XSetErrorHandler(IgnoreXError));
+}
+
+fw::detail::QuietXErrors::~QuietXErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_));
+}

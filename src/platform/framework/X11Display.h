@@ -26,4 +26,18 @@ bool X11ScreenMillimetres(TPoint& millimetres);
 // and millimetres; false without X (or a screen of no width in millimetres).
 bool X11PixelsPerInch(int& pixelsPerInch);
 
+// Passes over the X errors of the requests made on the connection while it lives (a
+// window that went between a look at it and a request is no fault of the program).
+class QuietXErrors {
+public:
+    explicit QuietXErrors(_XDisplay* display);
+    ~QuietXErrors();
+    QuietXErrors(const QuietXErrors&) = delete;
+    QuietXErrors& operator=(const QuietXErrors&) = delete;
+
+private:
+    _XDisplay* display_;
+    void (*previous_)() = nullptr;  // the error handler before, as Xlib gave it
+};
+
 }  // namespace fw::detail

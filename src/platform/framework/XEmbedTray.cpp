@@ -4,10 +4,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QImage>
 #include <QObject>
 #include <QWidget>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
 #include "platform/framework/X11Display.h"
@@ -149,6 +151,52 @@ bool fw::XEmbedTrayPresent() {
 }
 
 bool fw::XEmbedTrayMayStart() { return fw::detail::X11Display() != nullptr; }
+
+namespace {
+
+// The level of a colour channel of a true-colour pixel (0..255), by the channel's mask.
+int Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
+}
+
+}  // namespace
+
+QImage fw::XEmbedTrayBackground(QWidget* Icon) {
+    Display* display = fw::detail::X11Display();
+    if (!display || !Icon || !Icon->isVisible() || !Icon->internalWinId()) return {};
+    const auto window = static_cast<Window>(Icon->internalWinId());
+    const fw::detail::QuietXErrors quiet(display);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return {};
+    if (children) XFree(children);
+    XWindowAttributes own{}, tray{};
+    if (parent == root || !XGetWindowAttributes(display, window, &own) ||
+        !XGetWindowAttributes(display, parent, &tray))
+        return {};
+    // A background of the parent's takes the parent's depth; the window must be on the
+    // screen to be read.
+    if (own.map_state != IsViewable || own.depth != tray.depth || own.visual->c_class != TrueColor) return {};
+    XSetWindowBackgroundPixmap(display, window, ParentRelative);
+    XClearArea(display, window, 0, 0, 0, 0, False);
+    XImage* shown = XGetImage(display, window, 0, 0, static_cast<unsigned>(own.width),
+                              static_cast<unsigned>(own.height), AllPlanes, ZPixmap);
+    if (!shown) return {};
+    QImage background(own.width, own.height, QImage::Format_RGB32);
+    for (int y = 0; y < own.height; ++y)
+        for (int x = 0; x < own.width; ++x) {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            background.setPixel(x, y, qRgb(Channel(pixel, own.visual->red_mask), Channel(pixel, own.visual->green_mask),
+                                           Channel(pixel, own.visual->blue_mask)));
+        }
+    XDestroyImage(shown);
+    return background;
+}
 
 bool fw::DockInXEmbedTray(QWidget* Icon) {
     Display* display = fw::detail::X11Display();

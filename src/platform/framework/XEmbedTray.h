@@ -5,6 +5,7 @@
 // A tray that starts (or starts again) announces itself to the icons with a MANAGER
 // message on the root window. Without an X display there is nothing to dock into.
 
+class QImage;
 class QWidget;
 
 namespace fw {
@@ -19,5 +20,10 @@ bool XEmbedTrayMayStart();
 // one its program hid, and left a pixel wide), hides it when the tray goes, and asks
 // again each tray that starts after. False without an X display.
 bool DockInXEmbedTray(QWidget* Icon);
+// What the tray shows behind the docked widget's window (its panel, or the desktop
+// behind a see-through one), the size of the window: the window takes its parent's
+// background, which the parts of the icon's picture that are see-through show. A null
+// image where the widget is not docked and shown, or the X server cannot give it.
+QImage XEmbedTrayBackground(QWidget* Icon);
 
 }  // namespace fw

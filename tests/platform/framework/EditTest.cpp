@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ControlTestSupport.h"
+#include "KeyboardLayout.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/QtBridge.h"
 
@@ -304,15 +305,16 @@ TEST_F(EditTest, OnTheXServerTypedTextIsConvertedAndTheSecretHidden) {
     edit->SetOEMConvert(true);
     auto* secret = Place<TEdit>(10, 40, 200, 21);
     secret->SetPasswordChar('#');
-    // xdotool types the rest of its command line, so each edit gets a command of its own;
-    // it types a character the keyboard lacks by mapping a spare key to it, which the
-    // program must hear of before the next one comes: hence the slow typing. Each edit
-    // is clicked into once the keys meant for the one before have all arrived.
+    // A German user's keyboard beside the US keys holds each character typed.
+    const KeyboardLayout german("us,de");
+    ASSERT_TRUE(german.Holds()) << "setxkbmap (x11-xkb-utils) sets the X server's keyboard";
+    // xdotool types the rest of its command line, so each edit gets a command of its own,
+    // clicked into once the keys meant for the one before have all arrived.
     auto typeInto = [](TEdit* target, const QString& text, int length) {
         const TPoint at = target->ClientToScreen(Point(20, 10));
         QProcess user;
         user.start("xdotool", {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click",
-                               "1", "sleep", "0.5", "type", "--delay", "250", text});
+                               "1", "sleep", "0.5", "type", "--delay", "50", text});
         QElapsedTimer timer;
         timer.start();
         while ((user.state() != QProcess::NotRunning || target->Text().Length() < length) && timer.elapsed() < 20000)

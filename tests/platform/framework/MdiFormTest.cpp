@@ -178,6 +178,57 @@ TEST_F(MdiFormTest, CascadeRestoresAMaximisedChildAndLeavesAMinimisedOneInItsPla
     EXPECT_EQ(frameOf(minimised)->geometry(), iconPlace);
 }
 
+// A child minimised beside a maximised one, by the program or shown minimised, becomes
+// an icon; the maximised one stays maximised, in front.
+TEST_F(MdiFormTest, AChildMinimisedBesideAMaximisedOneBecomesAnIcon) {
+    TForm* big = Child("big", 20, 20);
+    TForm* small = Child("small", 40, 40);
+    big->SetWindowState(wsMaximized);
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    auto late = std::make_unique<TForm>(nullptr);
+    late->SetFormStyle(fsMDIChild);
+    late->SetWindowState(wsMinimized);
+    small->SetWindowState(wsMinimized);
+    late->Show();
+    for (const TForm* icon : {small, late.get()}) {
+        SCOPED_TRACE(icon == small ? "minimised by the program" : "shown minimised");
+        EXPECT_EQ(icon->WindowState(), wsMinimized);
+        EXPECT_TRUE(frameOf(icon)->isMinimized());
+        EXPECT_FALSE(frameOf(icon)->isMaximized());
+    }
+    EXPECT_EQ(big->WindowState(), wsMaximized);
+    EXPECT_TRUE(frameOf(big)->isMaximized());
+    EXPECT_EQ(parent->ActiveMDIChild(), big);
+    children.push_back(std::move(late));
+}
+
+// Tiling lays the other children over the client above the row of the minimised
+// children's icons, which stay where they are.
+TEST_F(MdiFormTest, TileLeavesTheIconsOfMinimisedChildrenUncovered) {
+    Child("a");
+    Child("b");
+    Child("c");
+    TForm* minimised = Child("minimised");
+    minimised->SetWindowState(wsMinimized);
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    const QRect icon = frameOf(minimised)->geometry();
+    const QRect client(QPoint(0, 0), Area()->viewport()->size());
+    ASSERT_GT(icon.top(), client.height() / 2) << "the icons' row lies at the client's foot";
+    parent->Tile();
+    EXPECT_EQ(frameOf(minimised)->geometry(), icon);
+    EXPECT_EQ(minimised->WindowState(), wsMinimized);
+    long covered = 0;
+    for (const auto& child : children) {
+        if (child.get() == minimised) continue;
+        const QRect frame = frameOf(child.get())->geometry();
+        EXPECT_FALSE(frame.intersects(icon)) << child->Caption().str();
+        EXPECT_TRUE(client.contains(frame)) << child->Caption().str();
+        covered += static_cast<long>(frame.width()) * frame.height();
+    }
+    EXPECT_GE(covered, static_cast<long>(client.width()) * icon.top() - 2L * (client.width() + icon.top()))
+        << "the tiles fill the client above the icons";
+}
+
 // On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge
 // as a user does; the child grows to the left, its right edge stays.
 TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
@@ -201,7 +252,10 @@ TEST_F(MdiFormTest, OnTheXServerDraggingAChildsLeftEdgeSizesIt) {
     while (user.state() != QProcess::NotRunning && waited.elapsed() < 8000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     user.waitForFinished(2000);
-    QTest::qWait(300);
+    // The drag's last moves reach a slow program after xdotool has ended.
+    waited.restart();
+    while ((child->Left() != 140 || child->Width() != 310) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(child->Left(), 140);
     EXPECT_EQ(child->Width(), 310);
     EXPECT_EQ(child->Left() + child->Width(), right) << "the right edge stays";

@@ -1,5 +1,9 @@
 // The controls' shared published properties, read and written by name as the
 // property storage does, on a button of a shown form.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +12,10 @@
 #include "platform/framework/ComboBox.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Panel.h"
+#include "platform/framework/ProgressBar.h"
 #include "platform/graphics/Font.h"
 #include "platform/runtime/Published.h"
+#include "support/SelfProcess.h"
 
 namespace {
 
@@ -133,4 +139,28 @@ TEST_F(PublishedControlsTest, AParentFlagGivenWhileLoadingOutlivesTheValueAfterI
         EXPECT_EQ(VarToStr(GetPropValue(edit, c.value)), VarToStr(GetPropValue(form.get(), c.value)));
         delete edit;
     }
+}
+
+namespace {
+
+constexpr const char* kFreshVariable = "DYNO_TEST_FRESH_PROGRAM";
+
+}  // namespace
+
+// Run by the test below in a program of its own, which has made no progress bar: the
+// class is found by its name (as a form storage or a stored form's reader finds it)
+// and makes a bar.
+TEST(FreshProgramProcess, FindsTheProgressBarClassByName) {
+    if (std::getenv(kFreshVariable) == nullptr) GTEST_SKIP() << "a helper of ProgressBarClass";
+    const TClassInfo* info = GetClass("TProgressBar");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->Create);
+    std::unique_ptr<TComponent> bar(info->Create(nullptr));
+    EXPECT_NE(dynamic_cast<TProgressBar*>(bar.get()), nullptr);
+}
+
+TEST(ProgressBarClass, IsFoundByNameBeforeAnyBarIsMade) {
+    std::vector<pid_t> fresh = {
+        test_support::StartThisProgram("FreshProgramProcess.FindsTheProgressBarClassByName", kFreshVariable, "1")};
+    while (test_support::StillRunning(fresh) > 0) usleep(20000);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What the (offscreen) screen shows of a control, for comparing with its surface.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -37,4 +39,19 @@ inline QImage GrabScreen(const TControl* control) {
 // The screen's pixels under a window of the window system, as RGB32.
 inline QImage GrabScreen(const QWidget* window) {
     return GrabScreen(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+// Reads the screen (read() gives the pixels) until look passes on what it read or
+// ms have gone, running the program's events between reads: the window manager maps a
+// window and the program paints it in their own time. The pixels read last.
+template <class Read, class Look>
+QImage ScreenOnceItShows(Read read, Look look, int ms = 5000) {
+    QElapsedTimer waited;
+    waited.start();
+    QImage shot = read();
+    while (!look(shot) && waited.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        shot = read();
+    }
+    return shot;
 }

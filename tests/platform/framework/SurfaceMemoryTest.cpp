@@ -112,8 +112,10 @@ TEST_F(HiddenLayout, AHiddenWindowGivesItsPixelsBackAndRepaintsAllOfThemWhenShow
     held->SetPixels(49, 39, clBlue);
 
     form->Show();
-    QTest::qWait(300);  // on an X server the window manager maps it again meanwhile
-    const QImage shot = GrabScreen(form.get());
+    // On an X server the window manager maps it again meanwhile.
+    const QImage shot = ScreenOnceItShows([&] { return GrabScreen(form.get()); }, [&](const QImage& s) {
+        return s.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5) == Rgb(clRed);
+    });
     EXPECT_EQ(shot.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed));
     EXPECT_EQ(shot.pixel(panel->Left() + 3, panel->Top() + 3), Rgb(clYellow));
     EXPECT_EQ(shot.pixel(box->Left() + 10, box->Top() + 10), Rgb(clWhite));
@@ -125,13 +127,20 @@ TEST_F(HiddenLayout, OnTheXServerAWindowShownAgainShowsAllOfIt) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
     for (int round = 1; round <= 2; ++round) {
         form->Show();
-        QTest::qWait(300);  // the window manager frames and maps it meanwhile
-        EXPECT_EQ(WindowPictureSize(form.get()), QSize(form->ClientWidth(), form->ClientHeight())) << round;
-        // What the X server holds of the window, wherever the window manager put it.
-        const QImage shot = QGuiApplication::primaryScreen()
-                                ->grabWindow(form->Widget()->winId())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
+        // What the X server holds of the window, wherever the window manager put it,
+        // once the window manager has framed and mapped it.
+        const QSize client(form->ClientWidth(), form->ClientHeight());
+        const QImage shot = ScreenOnceItShows(
+            [&] {
+                return QGuiApplication::primaryScreen()
+                    ->grabWindow(form->Widget()->winId())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+            },
+            [&](const QImage& s) {
+                return s.size() == client && s.pixel(client.width() - 5, client.height() - 5) == Rgb(clRed);
+            });
+        EXPECT_EQ(WindowPictureSize(form.get()), client) << round;
         EXPECT_EQ(shot.pixel(form->ClientWidth() - 5, form->ClientHeight() - 5), Rgb(clRed)) << round;
         EXPECT_EQ(shot.pixel(panel->Left() + 3, panel->Top() + 3), Rgb(clYellow)) << round;
         EXPECT_EQ(shot.pixel(form->ClientWidth() - 40, 5), Rgb(clWhite)) << round;

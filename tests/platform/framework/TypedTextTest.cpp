@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "ControlTestSupport.h"
+#include "KeyboardLayout.h"
 #include "ScreenGrab.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/ComboBox.h"
@@ -103,10 +104,26 @@ protected:
     }
 };
 
-// "Привет!" typed (xdotool maps a spare key to each letter the keyboard lacks, as a
-// Russian layout would type them), then " Grüße Привет" pasted from another program's
-// clipboard with Ctrl+V.
+// The screen's pixels under the control once its picture has settled: the same in two
+// reads apart (at most 5 s).
+QImage SettledPicture(const TControl* control) {
+    QImage before = GrabScreen(control);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        QTest::qWait(100);
+        QImage now = GrabScreen(control);
+        if (now == before) break;
+        before = std::move(now);
+    }
+    return before;
+}
+
+// "Привет!" typed on a Russian user's keyboard (the US keys and the Russian ones), then
+// " Grüße Привет" pasted from another program's clipboard with Ctrl+V.
 TEST_P(TypedText, OnTheXServerTheEditShowsWhatTheProgramReads) {
+    const KeyboardLayout russian("us,ru");
+    ASSERT_TRUE(russian.Holds()) << "setxkbmap (x11-xkb-utils) sets the X server's keyboard";
     const Typed typed = GetParam().build(form.get());
     auto* elsewhere = new TButton(form.get());
     elsewhere->SetParent(form.get());
@@ -120,7 +137,7 @@ TEST_P(TypedText, OnTheXServerTheEditShowsWhatTheProgramReads) {
     const QString x = QString::number(at.x), y = QString::number(at.y);
     // xdotool types the rest of its command line: the paste is a command of its own, once
     // the typed keys have all arrived.
-    User({"mousemove", x, y, "sleep", "0.3", "click", "1", "sleep", "0.5", "type", "--delay", "250",
+    User({"mousemove", x, y, "sleep", "0.3", "click", "1", "sleep", "0.5", "type", "--delay", "50",
           QString::fromUtf16(u"\u041F\u0440\u0438\u0432\u0435\u0442!")},
          [&] { return typed.read().Length() >= 7; });
     EXPECT_EQ(typed.shown().toStdString(), "??????" "!") << "the edit shows what the program does not read";
@@ -133,13 +150,11 @@ TEST_P(TypedText, OnTheXServerTheEditShowsWhatTheProgramReads) {
 
     // The picture: the same as with the program's text set in code (the caret elsewhere).
     elsewhere->SetFocus();
-    QTest::qWait(300);
-    const QImage afterTyping = GrabScreen(typed.control);
+    const QImage afterTyping = SettledPicture(typed.control);
     const AnsiString held = typed.read();
     typed.set("");
     typed.set(held);
-    QTest::qWait(300);
-    const QImage fromCode = GrabScreen(typed.control);
+    const QImage fromCode = SettledPicture(typed.control);
     EXPECT_TRUE(afterTyping == fromCode) << "the picture differs from the program's text";
 }
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/framework/Application.h"
@@ -184,6 +187,25 @@ TEST_F(PlacementTest, SizeLimitsAndFixedSize) {
     form->placement->MinMaxInfo()->SetMinTrackWidth(0);
     answer = ask();
     EXPECT_EQ(answer.ptMaxPosition.x, 5);  // limits all 0 again: the hook is gone
+}
+
+// Bounds beyond the placement's size limits: the window takes the limits, and the form
+// reports the window's size.
+TEST_F(PlacementTest, BoundsBeyondTheSizeLimitsGiveTheWindowsSize) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown yet");
+        auto form = MakeForm();
+        form->placement->MinMaxInfo()->SetMinTrackWidth(300);
+        form->placement->MinMaxInfo()->SetMaxTrackHeight(400);
+        if (shown) form->Show();
+        form->SetBounds(300, 200, 100, 900);
+        EXPECT_EQ(QSize(form->Width(), form->Height()), QSize(300, 400));
+        EXPECT_EQ(form->Widget()->size(), QSize(300, 400));
+        EXPECT_EQ(QPoint(form->Left(), form->Top()), QPoint(300, 200));
+        form->SetBounds(300, 200, 500, 350);  // within the limits
+        EXPECT_EQ(QSize(form->Width(), form->Height()), QSize(500, 350));
+        EXPECT_EQ(form->Widget()->size(), QSize(500, 350));
+    }
 }
 
 TEST_F(PlacementTest, LinksSaveAndLoadInLinkOrderWhileTheStorageIsOpen) {

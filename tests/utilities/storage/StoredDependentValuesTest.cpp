@@ -1,9 +1,10 @@
-// Stored values that depend on each other come back onto fresh components whatever
-// the order of the stored lines: the form storage restores each component as a form
-// is loaded (its setters take what they are given and Loaded settles the whole), so
-// a logarithmic axis does not meet the fresh linear range first, a spin edit's value
-// is not cut to the fresh integer type, a colour selection is not undone by the
-// number of colours, and a range is not refused or moved by the fresh one.
+// Stored values that depend on each other come back onto fresh components in every
+// order of the stored lines: the form storage restores each component as a form is
+// loaded (its setters take what they are given and Loaded settles the whole), so a
+// logarithmic axis does not meet the fresh linear range first, a spin edit's value or
+// text is not cut to the fresh integer type, a date edit's date or text is not read
+// in a two-digit year on its way to four digits, a colour selection is not undone by
+// the number of colours, and a range is not refused or moved by the fresh one.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -18,7 +19,12 @@
 #include "gauges/GvAngularMeter.h"
 #include "gauges/GvEdits.h"
 #include "gauges/GvLevelBar.h"
+#include "platform/framework/ProgressBar.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/FormatSettings.h"
 #include "support/StoredPropsRoundTrip.h"
+#include "utilities/DateUtil.h"
+#include "widgets/DateEdit.h"
 #include "widgets/SpinEdit.h"
 
 namespace {
@@ -27,7 +33,7 @@ struct DependentCase {
     const char* what;
     StoredPropsRoundTrip::Build place;  // puts the component on the form
     StoredPropsRoundTrip::Build set;    // gives it the values to keep
-    std::vector<std::string> lines;     // the stored lines, in the order that failed
+    std::vector<std::string> lines;     // the stored lines (each order is tried)
     StoredPropsRoundTrip::Build check;  // on the restored form
 };
 
@@ -81,6 +87,67 @@ const std::vector<DependentCase>& Cases() {
              auto* s = Named<TUxSpinEdit>(f, "Spin");
              EXPECT_EQ(s->Text(), "123.456");
              EXPECT_NEAR(static_cast<double>(s->Value()), 123.456, 1e-9);
+         }},
+        {"spin edit: a float with its text, decimals, value type and range",
+         [](TForm* f) { PutOn<TUxSpinEdit>(f, "Spin"); },
+         [](TForm* f) {
+             auto* s = Named<TUxSpinEdit>(f, "Spin");
+             s->SetValueType(vtFloat);
+             s->SetDecimal(2);
+             s->SetMaxValue(500);
+             s->SetValue(2.5L);
+         },
+         {"Spin.Value", "Spin.Text", "Spin.Decimal", "Spin.ValueType", "Spin.MaxValue"},
+         [](TForm* f) {
+             auto* s = Named<TUxSpinEdit>(f, "Spin");
+             EXPECT_EQ(s->Text(), "2.50");
+             EXPECT_EQ(s->Value(), 2.5L);
+         }},
+        // The system writes two-digit years (see the test below).
+        {"date edit: a four-digit year with its text, blanks and today by default",
+         [](TForm* f) { PutOn<TDateEdit>(f, "Day"); },
+         [](TForm* f) {
+             auto* d = Named<TDateEdit>(f, "Day");
+             d->SetYearDigits(dyFour);
+             d->SetBlanksChar('_');
+             d->SetDefaultToday(true);
+             d->SetDate(EncodeDate(1950, 6, 15));
+         },
+         {"Day.Date", "Day.Text", "Day.YearDigits", "Day.DefaultToday", "Day.BlanksChar"},
+         [](TForm* f) {
+             auto* d = Named<TDateEdit>(f, "Day");
+             EXPECT_EQ(d->Text(), "15/06/1950");
+             EXPECT_EQ(d->GetDate(), EncodeDate(1950, 6, 15));
+             EXPECT_EQ(d->EditMask(), "!99/99/9999;1;_");
+         }},
+        {"date edit: empty, reading as today",
+         [](TForm* f) { PutOn<TDateEdit>(f, "Day"); },
+         [](TForm* f) {
+             auto* d = Named<TDateEdit>(f, "Day");
+             d->SetYearDigits(dyFour);
+             d->SetDefaultToday(true);
+             d->SetText("");
+         },
+         {"Day.Date", "Day.Text", "Day.YearDigits", "Day.DefaultToday"},
+         [](TForm* f) {
+             auto* d = Named<TDateEdit>(f, "Day");
+             EXPECT_FALSE(d->TextStored());
+             EXPECT_EQ(d->GetDate(), Today());
+         }},
+        {"progress bar: a position and range beyond the fresh range",
+         [](TForm* f) { PutOn<TProgressBar>(f, "Progress"); },
+         [](TForm* f) {
+             auto* p = Named<TProgressBar>(f, "Progress");
+             p->SetMax(500);
+             p->SetMin(200);
+             p->SetPosition(450);
+         },
+         {"Progress.Position", "Progress.Min", "Progress.Max"},
+         [](TForm* f) {
+             auto* p = Named<TProgressBar>(f, "Progress");
+             EXPECT_EQ(p->Min(), 200);
+             EXPECT_EQ(p->Max(), 500);
+             EXPECT_EQ(p->Position(), 450);
          }},
         {"colour selector: SelColor before NumColors",
          [](TForm* f) { PutOn<TColSel>(f, "Colours"); },
@@ -163,23 +230,37 @@ const std::vector<DependentCase>& Cases() {
     return cases;
 }
 
-class StoredDependentValues : public StoredPropsRoundTrip {};
+class StoredDependentValues : public StoredPropsRoundTrip {
+protected:
+    // The system's short date with two-digit years, as the date edit's case wants.
+    void SetUp() override {
+        StoredPropsRoundTrip::SetUp();
+        shortDate_ = ShortDateFormat;
+        separator_ = DateSeparator;
+        ShortDateFormat = "dd/mm/yy";
+        DateSeparator = '/';
+        InitDateUtil();
+    }
+    void TearDown() override {
+        ShortDateFormat = shortDate_;
+        DateSeparator = separator_;
+        InitDateUtil();
+        StoredPropsRoundTrip::TearDown();
+    }
 
-TEST_F(StoredDependentValues, ComeBackInEitherOrderOfTheLines) {
+private:
+    AnsiString shortDate_;
+    char separator_ = '/';
+};
+
+TEST_F(StoredDependentValues, ComeBackInEveryOrderOfTheLines) {
     for (const DependentCase& c : Cases()) {
-        auto first = MakeForm(c.place);
-        c.set(first.get());
-        Save(first.get(), c.lines);
-        for (const bool reversed : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (reversed ? ", lines reversed" : ""));
-            std::vector<std::string> lines = c.lines;
-            if (reversed) std::reverse(lines.begin(), lines.end());
-            auto fresh = MakeForm(c.place);
-            Restore(fresh.get(), lines);
-            c.check(fresh.get());
+        SCOPED_TRACE(c.what);
+        ExpectEveryOrderComesBack(c.place, c.set, c.lines, [&c](TForm* fresh) {
+            c.check(fresh);
             for (int i = 0; i < fresh->ComponentCount(); ++i)
                 EXPECT_FALSE(fresh->Components(i)->IsLoading()) << fresh->Components(i)->Name().str();
-        }
+        });
     }
 }
 
