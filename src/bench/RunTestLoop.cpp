@@ -56,12 +56,21 @@ state::ConversionSlots ConversionControls(int k) {
 void ReadChannelConversion() {
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
         const state::ConversionSlots c = ConversionControls(k);
-        chan_factor[k - 1] = state::LeadingFloat(fw::TextOf(*c.factor));
+        // Windows that are not built give no conversion (0).
+        chan_factor[k - 1] = *c.factor != nullptr
+                                 ? state::FieldNumber(fw::TextOf(*c.factor), Format("\"* / factor\" of channel %d", k))
+                                 : 0.0;
         chan_divide[k - 1] = fw::ItemIndexOr(*c.factorUse, 0);
-        chan_offset[k - 1] = state::LeadingFloat(fw::TextOf(*c.offset));
+        chan_offset[k - 1] = *c.offset != nullptr
+                                 ? state::FieldNumber(fw::TextOf(*c.offset), Format("\"+ - factor\" of channel %d", k))
+                                 : 0.0;
         chan_subtract[k - 1] = fw::ItemIndexOr(*c.offsetUse, 0);
         chan_invert[k - 1] = fw::CheckedOf(*c.invert) ? 1 : 0;
     }
+}
+
+int LambdaLabelPosition(const TEdit* box, int row) {
+    return state::FieldWholeNumber(fw::TextOf(box), Format("\"Position\" of row %d of the Hi.Res. lambda scale", row));
 }
 
 ChannelConversion ChannelConversionOf(int channel) {
@@ -74,8 +83,10 @@ namespace {
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
     const TForm8Controls* switches = state::Window(Form8Controls);
-    lambda_yellow_switch = switches != nullptr ? state::LeadingInt(fw::TextOf(switches->yellow_sw_edit)) : 0;
-    lambda_blue_switch = switches != nullptr ? state::LeadingInt(fw::TextOf(switches->blue_sw_edit)) : 0;
+    lambda_yellow_switch =
+        switches != nullptr ? state::FieldWholeNumber(fw::TextOf(switches->yellow_sw_edit), "Hi Res. \"Yellow\" switch point") : 0;
+    lambda_blue_switch =
+        switches != nullptr ? state::FieldWholeNumber(fw::TextOf(switches->blue_sw_edit), "Hi Res. \"Blue\" switch point") : 0;
     for (int k = 0; k < state::kAnalogChannels; ++k) chan_last_pos[k] = (k == 0 || k == 5) ? 120.0 : 0.0;
 }
 
@@ -198,7 +209,7 @@ MainTestSettings GatherMainTestSettings() {
     const auto boxes = state::ChannelButtons(*c);
     for (int k = 0; k < 10; ++k) s.channels[k] = fw::CheckedOf(boxes[k]);
     s.throttleRecording = fw::CheckedOf(c->ch10_thrpos_check);
-    s.presetRpm = state::LeadingFloat(fw::TextOf(c->preset_edit));
+    s.presetRpm = ux::SpinValueOf(c->preset_edit);
     return s;
 }
 
@@ -229,6 +240,9 @@ MainTestOutcome RunTestLoop() {
     init_counter_chips();
     ShowGauges(screen, false);
     if (main_test_mode != 3 && !AskStartNewTest(screen)) return MainTestOutcome::Cancelled;
+    // The boxes the test reads, before anything of the last test is cleared: a box that
+    // holds no number ends the test here, with the message naming it.
+    ReadChannelConversion();
     ShowFullScreen(screen, screen.Image12);
     clear_speedo_rect();
     MainTestSettings settings = GatherMainTestSettings();
@@ -236,11 +250,10 @@ MainTestOutcome RunTestLoop() {
     ResetIndicators();
     SetGaugeRanges(screen, settings.redlineRpm);
     ShowGauges(screen, true);
-    ClearMainTestSlot();
-    ResetIndicators();
     throttle_recording = settings.throttleRecording ? 1 : 0;
     if (settings.throttleRecording) read_throttle_calibration();
-    ReadChannelConversion();
+    ClearMainTestSlot();
+    ResetIndicators();
     screen.Repaint();
     setup_speedo_screen();
     draw_speedo_lambda_labels();
@@ -255,8 +268,8 @@ MainTestOutcome RunTestLoop() {
 
 void PlaceLiveScreen() {
     TForm12* screen = state::Window(Form12);
-    screen->SetLeft(StrToInt(fw::TextOf(Form1Controls->speedo_x)));
-    screen->SetTop(StrToInt(fw::TextOf(Form1Controls->speedo_y)));
+    screen->SetLeft(state::FieldWholeNumber(fw::TextOf(Form1Controls->speedo_x), "Testscr. Pos. X"));
+    screen->SetTop(state::FieldWholeNumber(fw::TextOf(Form1Controls->speedo_y), "Testscr. Pos. Y"));
 }
 
 bool RunOnScreenStoppingOnError(TCustomForm* screen, const std::function<void()>& test) {

@@ -17,6 +17,7 @@
 #include "platform/ports/TestAnnouncement.h"
 
 class TCustomForm;
+class TEdit;
 
 namespace bench {
 
@@ -60,6 +61,10 @@ namespace bench {
 void ReadChannelConversion();
 // The conversion of channel 1..10 as ReadChannelConversion last read it.
 ChannelConversion ChannelConversionOf(int channel);
+// The x position of the high-resolution lambda scale's label of row 0..10, from its
+// "Position" box on the scale window; EConvertError naming the box when it holds no
+// whole number.
+int LambdaLabelPosition(const TEdit* box, int row);
 }
 
 // The same as the live screens call it.

@@ -115,12 +115,8 @@ void DrawPath(TCanvas* canvas, const std::vector<PixelPoint>& path) {
 }
 
 void AirResistanceCurve(TCanvas* plot, const evaluation::PlotMapping& map, double mphFactor) {
-    air_resistance = state::LeadingFloat(Form1Controls->vindmodstandedit != nullptr
-                                             ? Form1Controls->vindmodstandedit->Text()
-                                             : AnsiString("0.024")) * mphFactor;
-    rolling_resistance = state::LeadingFloat(Form1Controls->rullemodstandedit != nullptr
-                                                 ? Form1Controls->rullemodstandedit->Text()
-                                                 : AnsiString("5"));
+    air_resistance = evaluation::AirResistanceOf(*Form1Controls) * mphFactor;
+    rolling_resistance = evaluation::RollingResistanceOf(*Form1Controls);
     const double step = (static_cast<double>(graph_speed_max) - graph_speed_min) * 0.00125;
     double v = graph_speed_min;
     for (int x = 0; x < 800; ++x, v += step) {
@@ -167,6 +163,16 @@ void DrawSpline(int count, int segments) {
     static_assert(sizeof(SplinePoint) == sizeof(PixelPoint));
     const auto* controls = reinterpret_cast<const PixelPoint*>(spline_points);
     DrawPath(plot, SplinePath(std::span<const PixelPoint>(controls, points), segments));
+}
+
+double AirResistanceOf(const TForm1Controls& controls) {
+    const TEdit* box = controls.vindmodstandedit;
+    return box != nullptr ? state::FieldNumber(box->Text(), "Airresistance value") : 0.024;
+}
+
+double RollingResistanceOf(const TForm1Controls& controls) {
+    const TEdit* box = controls.rullemodstandedit;
+    return box != nullptr ? state::FieldNumber(box->Text(), "Rolling resistance") : 5.0;
 }
 
 void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed) {
