@@ -101,6 +101,11 @@ void CopySlotZeroTo(int k) {
     SetTextOf(remarks[k][2], stRemark3, k);
 }
 
+// A brake test's power is the brake's own, uncorrected, live, on this page and from
+// its file alike: its file keeps no correction factor, and slot 0's factor is the
+// main test's (the weather at its end, or the operator's choice after it).
+constexpr double kBrakeTestFactor = 1.0;
+
 int ScaleItem() { return fw::ItemIndexOr(F().scalegroup, 1); }
 
 // The legend's top speed of a brake-test slot in the unit shown, from the speeds of its
@@ -199,7 +204,7 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     s.rollerConstant = roller_const;
     s.inertiaCompensation = fw::CheckedOf(F().acc_comp_check);
     s.powerInKw = show_power_kw == 1;
-    s.corrFactor = corr_factor[slot];
+    s.corrFactor = kBrakeTestFactor;
     s.headerWord1 = brake_header_words[slot][1];
     const evaluation::BrakePointsResult fill = evaluation::EvaluateBrakeRun(run, s);
     std::copy(fill.x.begin(), fill.x.end(), graph_work_arrays[0]);
@@ -257,7 +262,8 @@ void draw_graph_legend() {
     TCheckBox* shows[4] = {F().showtest1, F().showtest2, F().showtest3, F().showtest4};
     bool shown[4];
     for (int s = 0; s < 4; ++s) shown[s] = fw::CheckedOf(shows[s]);
-    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text);
+    const double factors[4] = {kBrakeTestFactor, kBrakeTestFactor, kBrakeTestFactor, kBrakeTestFactor};
+    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text, factors);
 }
 
 void setup_result_graph() {

@@ -175,7 +175,7 @@ double RollingResistanceOf(const TForm1Controls& controls) {
     return box != nullptr ? state::FieldNumber(box->Text(), "Rolling resistance") : 5.0;
 }
 
-void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed) {
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4]) {
     if (Form1Controls == nullptr) return;
     TCanvas* panel = StripCanvas(Form1Controls->data1);
     TEdit* remarks[4] = {Form1Controls->remarkline1, Form1Controls->remarkline2, Form1Controls->remarkline3,
@@ -192,7 +192,7 @@ void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts&
             continue;
         }
         char factor[64];
-        std::snprintf(factor, sizeof factor, "%.3f", corr_factor[s]);
+        std::snprintf(factor, sizeof factor, "%.3f", factors[s]);
         const int y = 20 + 16 * s;
         panel->Font()->SetColor(kSlotColors[s]);
         panel->TextOut(0, y, power[s]);
@@ -260,5 +260,5 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
 void draw_max_values() {
     bool shown[4];
     for (int s = 0; s < state::kSlots; ++s) shown[s] = slot_evaluated[s] != 0;
-    evaluation::DrawMaxPanel(shown, max_power_text, max_speed_text);
+    evaluation::DrawMaxPanel(shown, max_power_text, max_speed_text, corr_factor);
 }
