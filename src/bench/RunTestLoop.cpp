@@ -53,17 +53,23 @@ state::ConversionSlots ConversionControls(int k) {
 
 }  // namespace
 
+double ConversionNumber(const TEdit* edit, const char* caption, int channel) {
+    return edit != nullptr ? state::FieldNumber(fw::TextOf(edit), Format("%s of channel %d", caption, channel)) : 0.0;
+}
+
+// Every box is read before any channel's conversion changes.
 void ReadChannelConversion() {
+    double factors[state::kAnalogChannels], offsets[state::kAnalogChannels];
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
         const state::ConversionSlots c = ConversionControls(k);
-        // Windows that are not built give no conversion (0).
-        chan_factor[k - 1] = *c.factor != nullptr
-                                 ? state::FieldNumber(fw::TextOf(*c.factor), Format("\"* / factor\" of channel %d", k))
-                                 : 0.0;
+        factors[k - 1] = ConversionNumber(*c.factor, "\"* / factor\"", k);
+        offsets[k - 1] = ConversionNumber(*c.offset, "\"+ - factor\"", k);
+    }
+    for (int k = 1; k <= state::kAnalogChannels; ++k) {
+        const state::ConversionSlots c = ConversionControls(k);
+        chan_factor[k - 1] = factors[k - 1];
         chan_divide[k - 1] = fw::ItemIndexOr(*c.factorUse, 0);
-        chan_offset[k - 1] = *c.offset != nullptr
-                                 ? state::FieldNumber(fw::TextOf(*c.offset), Format("\"+ - factor\" of channel %d", k))
-                                 : 0.0;
+        chan_offset[k - 1] = offsets[k - 1];
         chan_subtract[k - 1] = fw::ItemIndexOr(*c.offsetUse, 0);
         chan_invert[k - 1] = fw::CheckedOf(*c.invert) ? 1 : 0;
     }

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/RunTestLoop.h"
 #include "evaluation/CurveRun.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
@@ -21,13 +22,11 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Pen.h"
-#include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "state/AnalogWindowControls.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
-#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 #include "widgets/SpinEdit.h"
 
@@ -50,9 +49,7 @@ TCanvas* ClearedStrip(TPaintBox* strip, int width) {
 
 AnsiString TextOf(TEdit** edit) { return fw::TextOf(edit != nullptr ? *edit : nullptr); }
 double NumberOf(TEdit** edit, const char* caption, int channel) {
-    return edit != nullptr && *edit != nullptr
-               ? state::FieldNumber(TextOf(edit), Format("%s of channel %d", caption, channel))
-               : 0.0;
+    return bench::ConversionNumber(edit != nullptr ? *edit : nullptr, caption, channel);
 }
 bool FirstItem(TRadioGroup** group) { return fw::ItemIndexOr(group != nullptr ? *group : nullptr, 0) == 0; }
 
