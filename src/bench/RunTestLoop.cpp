@@ -246,9 +246,6 @@ MainTestOutcome RunTestLoop() {
     init_counter_chips();
     ShowGauges(screen, false);
     if (main_test_mode != 3 && !AskStartNewTest(screen)) return MainTestOutcome::Cancelled;
-    // The boxes the test reads, before anything of the last test is cleared: a box that
-    // holds no number ends the test here, with the message naming it.
-    ReadChannelConversion();
     ShowFullScreen(screen, screen.Image12);
     clear_speedo_rect();
     MainTestSettings settings = GatherMainTestSettings();
@@ -258,11 +255,14 @@ MainTestOutcome RunTestLoop() {
     ShowGauges(screen, true);
     throttle_recording = settings.throttleRecording ? 1 : 0;
     if (settings.throttleRecording) read_throttle_calibration();
-    ClearMainTestSlot();
-    ResetIndicators();
+    ReadChannelConversion();
     screen.Repaint();
     setup_speedo_screen();
     draw_speedo_lambda_labels();
+    // Every box the test reads is read: one that holds no number has ended the test,
+    // naming it, with the last test kept.
+    ClearMainTestSlot();
+    ResetIndicators();
     TCanvas* canvas = screen.pbox12->Canvas();
     canvas->Font()->SetName("BankGothic Md BT");
     canvas->Font()->SetSize(28);

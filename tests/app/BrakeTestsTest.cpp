@@ -15,6 +15,7 @@
 #include "bench/BrakeTestRules.h"
 #include "bench/TestSettings.h"
 #include "evaluation/EvaluationState.h"
+#include "files/ConversionWindow2.h"
 #include "evaluation/GraphPageUpdate.h"
 #include "evaluation/ResultGraph.h"
 #include "platform/framework/FileListBox.h"
@@ -588,6 +589,28 @@ TEST_F(BrakeTestsTest, ATestThatDoesNotStartKeepsTheLastRun) {
         Stop();
         sim::DisconnectBench();
     }
+}
+
+// A conversion box that holds no number stops a brake test before the last run is
+// cleared: the box is named, the brake is off and the run stays.
+TEST_F(BrakeTestsTest, AConversionBoxThatIsNoNumberStopsTheTestAndKeepsTheLastRun) {
+    StartProgram();
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    const std::vector<double> speeds(brake_speed_raw[0], brake_speed_raw[0] + state::kBrakeSamples);
+    state::Window(Form10)->plus8edit->SetText("0,5 V");
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+    Click(Form1->road_simulation_button);
+    ASSERT_EQ(fw::PendingAnswers(), 0);
+    EXPECT_EQ(fw::ShownBoxes().back().Text.Pos("\"+ - factor\" of channel 8 holds \"0,5 V\", which is no number"), 1)
+        << fw::ShownBoxes().back().Text.c_str();
+    EXPECT_FALSE(state::Window(Form17)->Visible());
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+    EXPECT_EQ(std::vector<double>(brake_speed_raw[0], brake_speed_raw[0] + state::kBrakeSamples), speeds);
 }
 
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {
