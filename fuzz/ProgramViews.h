@@ -123,7 +123,8 @@ private:
     static void Race() {
         TForm4* race = state::Window(Form4);
         race->FormPaint(nullptr);
-        if (!race->StartRace(state::LeadingFloat(race->racestart->Text()), state::LeadingFloat(race->raceslut->Text())))
+        if (!race->StartRace(state::FieldNumber(race->racestart->Text(), "Start speed"),
+                             state::FieldNumber(race->raceslut->Text(), "End speed")))
             return;
         for (int frame = 0; frame < 400 && race->RaceFrame(); ++frame) {
         }

@@ -12,9 +12,9 @@
 
 void TForm1::usecorrection_buttonClick(TObject*) {
     bench::TypedWeather typed;
-    typed.humidityPct = state::LeadingFloat(fugtedit->Text());
-    typed.temperature = state::LeadingFloat(tempedit->Text());
-    typed.pressure = state::LeadingFloat(baroedit->Text());
+    typed.humidityPct = state::FieldNumber(fugtedit->Text(), "Humidity");
+    typed.temperature = state::FieldNumber(tempedit->Text(), "Temperature");
+    typed.pressure = state::FieldNumber(baroedit->Text(), "Pressure");
     typed.standard = corrchoice->ItemIndex();
     typed.fahrenheit = fahrenheitcheck->Checked();
     typed.inchHg = inchhgcheck->Checked();
@@ -32,17 +32,21 @@ void TForm1::factor1_buttonClick(TObject*) {
     correctionedit->SetText("1");
 }
 
-// Each checked run takes the rpm typed for 100 speed units as its ratio.
+// Each checked run takes the rpm typed for 100 speed units as its ratio; every checked
+// box is read before any ratio changes.
 void TForm1::userpmdata_buttonClick(TObject*) {
     const TEdit* edits[4] = {rpm100kmtedit, rpm100kmtedit2, rpm100kmtedit3, rpm100kmtedit4};
     const TCheckBox* boxes[4] = {run1box, run2box, run3box, run4box};
+    double rpm[4] = {};
     for (int run = 0; run < 4; ++run)
-        if (boxes[run]->Checked()) slot_header_values[0][run] = state::LeadingFloat(edits[run]->Text()) * 0.01;
+        if (boxes[run]->Checked()) rpm[run] = state::FieldNumber(edits[run]->Text(), Format("The rpm of run %d", run + 1));
+    for (int run = 0; run < 4; ++run)
+        if (boxes[run]->Checked()) slot_header_values[0][run] = rpm[run] * 0.01;
 }
 
 // The load cell's converter value per unit of the weighing cell constant.
 void TForm1::vcelle_CheckClick(TObject*) {
-    const double constant = StrToFloat(moment_edit->Text());
+    const double constant = state::FieldNumber(moment_edit->Text(), "W.cell const.");
     wcelledit->SetText(Format("%.3f", adc_read(15) / constant));
 }
 

@@ -1,6 +1,9 @@
 // The main tests of the "Test" page: "Start Test" (and F3), "Pre-record Rpm Test",
 // "Rev. Counter check" and "Check A/D Channels", the throttle sensor's calibration
 // buttons and the rpm radios; the four brake-controlled tests.
+#include <algorithm>
+#include <cmath>
+
 #include "app/MainWindowParts.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/BusyAnswers.h"
@@ -13,15 +16,16 @@
 #include "bench/WeatherCorrection.h"
 #include "state/Settings.h"
 #include "state/TestControl.h"
-#include "state/TextNumbers.h"
+#include "widgets/SpinEdit.h"
 
 namespace {
 
-// The brake output that follows a main test: the whole percentage of "% Decelleration
-// Brake" x 4095 / 100 in whole numbers, held to the output's range.
-unsigned BrakeAfterTest(const AnsiString& text) {
-    const std::int64_t output = std::int64_t{state::LeadingInt(text)} * 4095 / 100;
-    return static_cast<unsigned>(std::clamp<std::int64_t>(output, 0, 4095));
+// The brake output that follows a main test: the percentage of "% Decelleration Brake"
+// (the spin edit's value, as the test's start reads it) x 4095 / 100, truncated, held
+// to the output's range.
+unsigned BrakeAfterTest(const TUxSpinEdit* percent) {
+    const double output = ux::SpinValueOf(percent) * 4095.0 / 100.0;
+    return static_cast<unsigned>(std::clamp(std::trunc(output), 0.0, 4095.0));
 }
 
 }  // namespace
@@ -74,7 +78,7 @@ void TForm1::RunMainTestAndConclude() {
     const bool brake = enablebrakebox->Checked();
     if (brake) dac_write(0);
     if (weather_station == 1) corr_factor[0] = weather_correction();
-    if (brake) dac_write(BrakeAfterTest(brakeedit->Text()));
+    if (brake) dac_write(BrakeAfterTest(brakeedit));
     PageControl1->SetActivePage(remarksside);
     AskCloseHeldDuringTest();
 }

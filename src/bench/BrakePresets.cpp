@@ -8,6 +8,7 @@
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/TestControl.h"
+#include "state/TextNumbers.h"
 
 namespace bench {
 namespace {
@@ -51,9 +52,19 @@ AnsiString PresetEditName(int index) {
     return Format("us%d", 52 - index);
 }
 
+// A preset's box as the operator finds it: its column of "Eddy control settings" and
+// its row, counted from the top.
+AnsiString PresetEditCaption(int index) {
+    if (index < 10) return Format("\"Acc.\" in row %d of the eddy control settings", index + 1);
+    if (index < 20) return Format("\"Decell.\" in row %d of the eddy control settings", index - 9);
+    if (index < 36) return Format("\"O. Speed\" in row %d of the eddy control settings", index - 19);
+    return Format("\"U. Speed\" in row %d of the eddy control settings", index - 35);
+}
+
 PresetValues ParsePresetEdits() {
     PresetValues values{};
-    for (int i = 0; i < state::kBrakePresets; ++i) values[static_cast<std::size_t>(i)] = StrToInt(RequiredEdit(i).Text());
+    for (int i = 0; i < state::kBrakePresets; ++i)
+        values[static_cast<std::size_t>(i)] = state::FieldWholeNumber(RequiredEdit(i).Text(), PresetEditCaption(i));
     return values;
 }
 

@@ -31,6 +31,7 @@
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 #include "state/TestControl.h"
+#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 
 std::int32_t test_scale_flags[4] = {1, 1, 1, 1};
@@ -272,7 +273,7 @@ void draw_eddy_lambda_labels() {
     const auto positions = Form6Controls->LambdaPositions();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (texts[k] == nullptr || positions[k] == nullptr) continue;
-        SeeThroughText(c, StrToInt(positions[k]->Text()), 730, texts[k]->Text());
+        SeeThroughText(c, bench::LambdaLabelPosition(positions[k], static_cast<int>(k)), 730, texts[k]->Text());
     }
     c->Font()->SetStyle(TFontStyles());
 }
@@ -315,7 +316,7 @@ void close_run() {
     brake_header_words[0][0] = static_cast<std::int16_t>(static_cast<std::uint16_t>(zovi_type_code & 0xFFFF));
     for (int k = 1; k <= 4; ++k) brake_header_values[0][k] = 0.0;
     const TCustomEdit* moment = Form1Controls != nullptr ? Form1Controls->moment_edit : nullptr;
-    brake_header_values[0][6] = moment != nullptr ? StrToFloat(moment->Text()) : 0.0;
+    brake_header_values[0][6] = moment != nullptr ? state::FieldNumber(moment->Text(), "W.cell const.") : 0.0;
     for (int k = 2; k <= 4; ++k) brake_header_words[0][k] = 0;
     weather_correction();
 }

@@ -156,7 +156,6 @@ bool start_brake_test() {
                                                MB_OKCANCEL | MB_ICONQUESTION | DefaultButtonKeeping(brake_run_unsaved));
     // A test the operator declines keeps the last run.
     if (answer != IDOK) return false;
-    ClearBrakeRunArrays();
     screen.Image13->SetVisible(false);
     ShowBackground(screen);
     init_counter_chips();
@@ -165,6 +164,8 @@ bool start_brake_test() {
     select_test_scale();
     draw_eddy_lambda_labels();
     read_channel_conversion();
+    // The boxes are read: one that holds no number has ended the test with the last run kept.
+    ClearBrakeRunArrays();
     clear_eddy_rect();
     brake_header_values[0][0] = 0.0;
     BrakeTestSettings run = settings;

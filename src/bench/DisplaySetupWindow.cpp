@@ -72,6 +72,11 @@ TEdit* MakeField(TForm13* form, TGroupBox* parent, const AnsiString& name, const
 
 AnsiString IntText(std::int32_t value) { return Format("%d", value); }
 
+// The caption of a bar's label box i, from the top: "Max.", 9 .. 1, "Min.".
+AnsiString ColumnLabelCaption(int i) {
+    return i == 0 ? AnsiString("Max.") : i == state::kColumnLabels - 1 ? AnsiString("Min.") : IntText(state::kColumnLabels - 1 - i);
+}
+
 }  // namespace
 
 TForm13::TForm13(TComponent* AOwner) : TForm(AOwner) {
@@ -120,11 +125,8 @@ void TForm13::BuildBarPanel(int bar) {
     b.panel = MakePanel(this, Format("bar%dpanel", n), Format("Bar %d", n), kMargin + bar * kPanelStep, kBarRowTop,
                         kBarPanelHeight);
     for (int i = 0; i < state::kColumnLabels; ++i) {
-        const AnsiString caption = i == 0 ? AnsiString("Max.")
-                                   : i == state::kColumnLabels - 1 ? AnsiString("Min.")
-                                                                   : IntText(state::kColumnLabels - 1 - i);
-        b.labels[i] = MakeField(this, b.panel, Format("b%d_%d", n, i), caption, IntText(state::DefaultColumnLabel(i)),
-                                false, 20 + 24 * i);
+        b.labels[i] = MakeField(this, b.panel, Format("b%d_%d", n, i), ColumnLabelCaption(i),
+                                IntText(state::DefaultColumnLabel(i)), false, 20 + 24 * i);
     }
     b.green = MakeField(this, b.panel, Format("bar%d_green", n), "% Green", "50", true, 20);
     b.blue = MakeField(this, b.panel, Format("bar%d_blue", n), "% Blue", "30", true, 44);
@@ -176,23 +178,28 @@ void ShowLayout(TForm13& form, const std::int32_t* values, const char (*names)[s
         form.channels[k].name->SetText(AnsiString(names[k], strnlen(names[k], state::kDisplayNameLength)));
 }
 
+// The whole number of a box of the window, named by its panel and its caption.
+std::int32_t WholeOf(const TEdit* edit, const char* panel, int n, const AnsiString& caption) {
+    return state::FieldWholeNumber(edit->Text(), Format("%s %d \"%s\"", panel, n, caption.c_str()));
+}
+
 void ReadLayout(const TForm13& form, std::int32_t* values, char (*names)[state::kDisplayNameLength]) {
     for (int k = 0; k < state::kDisplayNames; ++k)
         values[state::kIndicatorsFirst + k] = form.channels[k].indicator->ItemIndex();
     for (int dial = 0; dial < 4; ++dial) {
         std::int32_t* v = values + state::kDialsFirst + state::kDialValues * dial;
         const TForm13::DialEdits& d = form.dials[dial];
-        v[0] = state::LeadingInt(d.min->Text());
-        v[1] = state::LeadingInt(d.max->Text());
-        v[2] = state::LeadingInt(d.green->Text());
-        v[3] = state::LeadingInt(d.blue->Text());
+        v[0] = WholeOf(d.min, "Dial", dial + 1, "Min. Value");
+        v[1] = WholeOf(d.max, "Dial", dial + 1, "Max. Value");
+        v[2] = WholeOf(d.green, "Dial", dial + 1, "% Green");
+        v[3] = WholeOf(d.blue, "Dial", dial + 1, "% Blue");
     }
     for (int bar = 0; bar < 4; ++bar) {
         std::int32_t* v = values + state::kColumnsFirst + state::kColumnValues * bar;
         const TForm13::BarEdits& b = form.bars[bar];
-        for (int i = 0; i < state::kColumnLabels; ++i) v[i] = state::LeadingInt(b.labels[i]->Text());
-        v[state::kColumnLabels] = state::LeadingInt(b.green->Text());
-        v[state::kColumnLabels + 1] = state::LeadingInt(b.blue->Text());
+        for (int i = 0; i < state::kColumnLabels; ++i) v[i] = WholeOf(b.labels[i], "Bar", bar + 1, ColumnLabelCaption(i));
+        v[state::kColumnLabels] = WholeOf(b.green, "Bar", bar + 1, "% Green");
+        v[state::kColumnLabels + 1] = WholeOf(b.blue, "Bar", bar + 1, "% Blue");
     }
     for (int k = 0; k < state::kDisplayNames; ++k) {
         const AnsiString text = form.channels[k].name->Text();
@@ -206,4 +213,13 @@ void ReadLayout(const TForm13& form, std::int32_t* values, char (*names)[state::
 
 void display_to_setup_form() { bench::ShowLayout(*state::Window(Form13), display_settings, display_channel_names); }
 
-void setup_form_to_display() { bench::ReadLayout(*state::Window(Form13), display_settings, display_channel_names); }
+// Every box is read before any setting changes: a box that holds no whole number
+// leaves the settings as they were.
+void setup_form_to_display() {
+    std::int32_t values[state::kDisplayValues];
+    char names[state::kDisplayNames][state::kDisplayNameLength];
+    std::copy(std::begin(display_settings), std::end(display_settings), values);
+    bench::ReadLayout(*state::Window(Form13), values, names);
+    std::copy(std::begin(values), std::end(values), display_settings);
+    std::memcpy(display_channel_names, names, sizeof names);
+}

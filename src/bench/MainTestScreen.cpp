@@ -26,6 +26,7 @@
 #include "state/LambdaTable.h"
 #include "state/Settings.h"
 #include "state/TestControl.h"
+#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 
 namespace {
@@ -105,7 +106,10 @@ AnsiString ChannelName(int k) {
     return AnsiString(name, strnlen(name, state::kDisplayNameLength));
 }
 
-int EditInt(TEdit* edit) { return StrToInt(edit->Text()); }
+// A whole number of the display setup window's dial and bar boxes.
+int EditInt(TEdit* edit, const char* panel, int n, const char* caption) {
+    return state::FieldWholeNumber(edit->Text(), Format("%s %d \"%s\"", panel, n, caption));
+}
 
 }  // namespace
 
@@ -153,12 +157,12 @@ void setup_speedo_screen() {
     TGvLevelBar* const bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int k = 0; k < 4; ++k) {
         const TForm13::DialEdits& dial = setup.dials[k];
-        dials[k]->SetMaxValue(EditInt(dial.max));
-        dials[k]->SetMinValue(EditInt(dial.min));
-        dials[k]->SetPercent1(EditInt(dial.green));
-        dials[k]->SetPercent2(EditInt(dial.blue));
-        bars[k]->SetPercent1(EditInt(setup.bars[k].green));
-        bars[k]->SetPercent2(EditInt(setup.bars[k].blue));
+        dials[k]->SetMaxValue(EditInt(dial.max, "Dial", k + 1, "Max. Value"));
+        dials[k]->SetMinValue(EditInt(dial.min, "Dial", k + 1, "Min. Value"));
+        dials[k]->SetPercent1(EditInt(dial.green, "Dial", k + 1, "% Green"));
+        dials[k]->SetPercent2(EditInt(dial.blue, "Dial", k + 1, "% Blue"));
+        bars[k]->SetPercent1(EditInt(setup.bars[k].green, "Bar", k + 1, "% Green"));
+        bars[k]->SetPercent2(EditInt(setup.bars[k].blue, "Bar", k + 1, "% Blue"));
     }
     static constexpr int kLabelX[4] = {765, 825, 885, 945};
     static constexpr int kLabelY[state::kColumnLabels] = {53, 84, 115, 145, 176, 205, 236, 270, 296, 327, 359};
@@ -176,7 +180,7 @@ void draw_speedo_lambda_labels() {
     const auto positions = Form6Controls->LambdaPositions();
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (texts[k] == nullptr || positions[k] == nullptr) continue;
-        TransparentText(c, EditInt(positions[k]), 730, texts[k]->Text());
+        TransparentText(c, bench::LambdaLabelPosition(positions[k], static_cast<int>(k)), 730, texts[k]->Text());
     }
 }
 

@@ -53,15 +53,30 @@ state::ConversionSlots ConversionControls(int k) {
 
 }  // namespace
 
+double ConversionNumber(const TEdit* edit, const char* caption, int channel) {
+    return edit != nullptr ? state::FieldNumber(fw::TextOf(edit), Format("%s of channel %d", caption, channel)) : 0.0;
+}
+
+// Every box is read before any channel's conversion changes.
 void ReadChannelConversion() {
+    double factors[state::kAnalogChannels], offsets[state::kAnalogChannels];
     for (int k = 1; k <= state::kAnalogChannels; ++k) {
         const state::ConversionSlots c = ConversionControls(k);
-        chan_factor[k - 1] = state::LeadingFloat(fw::TextOf(*c.factor));
+        factors[k - 1] = ConversionNumber(*c.factor, "\"* / factor\"", k);
+        offsets[k - 1] = ConversionNumber(*c.offset, "\"+ - factor\"", k);
+    }
+    for (int k = 1; k <= state::kAnalogChannels; ++k) {
+        const state::ConversionSlots c = ConversionControls(k);
+        chan_factor[k - 1] = factors[k - 1];
         chan_divide[k - 1] = fw::ItemIndexOr(*c.factorUse, 0);
-        chan_offset[k - 1] = state::LeadingFloat(fw::TextOf(*c.offset));
+        chan_offset[k - 1] = offsets[k - 1];
         chan_subtract[k - 1] = fw::ItemIndexOr(*c.offsetUse, 0);
         chan_invert[k - 1] = fw::CheckedOf(*c.invert) ? 1 : 0;
     }
+}
+
+int LambdaLabelPosition(const TEdit* box, int row) {
+    return state::FieldWholeNumber(fw::TextOf(box), Format("\"Position\" of row %d of the Hi.Res. lambda scale", row));
 }
 
 ChannelConversion ChannelConversionOf(int channel) {
@@ -74,8 +89,10 @@ namespace {
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
     const TForm8Controls* switches = state::Window(Form8Controls);
-    lambda_yellow_switch = switches != nullptr ? state::LeadingInt(fw::TextOf(switches->yellow_sw_edit)) : 0;
-    lambda_blue_switch = switches != nullptr ? state::LeadingInt(fw::TextOf(switches->blue_sw_edit)) : 0;
+    lambda_yellow_switch =
+        switches != nullptr ? state::FieldWholeNumber(fw::TextOf(switches->yellow_sw_edit), "Hi Res. \"Yellow\" switch point") : 0;
+    lambda_blue_switch =
+        switches != nullptr ? state::FieldWholeNumber(fw::TextOf(switches->blue_sw_edit), "Hi Res. \"Blue\" switch point") : 0;
     for (int k = 0; k < state::kAnalogChannels; ++k) chan_last_pos[k] = (k == 0 || k == 5) ? 120.0 : 0.0;
 }
 
@@ -198,7 +215,7 @@ MainTestSettings GatherMainTestSettings() {
     const auto boxes = state::ChannelButtons(*c);
     for (int k = 0; k < 10; ++k) s.channels[k] = fw::CheckedOf(boxes[k]);
     s.throttleRecording = fw::CheckedOf(c->ch10_thrpos_check);
-    s.presetRpm = state::LeadingFloat(fw::TextOf(c->preset_edit));
+    s.presetRpm = ux::SpinValueOf(c->preset_edit);
     return s;
 }
 
@@ -236,14 +253,16 @@ MainTestOutcome RunTestLoop() {
     ResetIndicators();
     SetGaugeRanges(screen, settings.redlineRpm);
     ShowGauges(screen, true);
-    ClearMainTestSlot();
-    ResetIndicators();
     throttle_recording = settings.throttleRecording ? 1 : 0;
     if (settings.throttleRecording) read_throttle_calibration();
     ReadChannelConversion();
     screen.Repaint();
     setup_speedo_screen();
     draw_speedo_lambda_labels();
+    // Every box the test reads is read: one that holds no number has ended the test,
+    // naming it, with the last test kept.
+    ClearMainTestSlot();
+    ResetIndicators();
     TCanvas* canvas = screen.pbox12->Canvas();
     canvas->Font()->SetName("BankGothic Md BT");
     canvas->Font()->SetSize(28);
@@ -255,8 +274,8 @@ MainTestOutcome RunTestLoop() {
 
 void PlaceLiveScreen() {
     TForm12* screen = state::Window(Form12);
-    screen->SetLeft(StrToInt(fw::TextOf(Form1Controls->speedo_x)));
-    screen->SetTop(StrToInt(fw::TextOf(Form1Controls->speedo_y)));
+    screen->SetLeft(state::FieldWholeNumber(fw::TextOf(Form1Controls->speedo_x), "Testscr. Pos. X"));
+    screen->SetTop(state::FieldWholeNumber(fw::TextOf(Form1Controls->speedo_y), "Testscr. Pos. Y"));
 }
 
 bool RunOnScreenStoppingOnError(TCustomForm* screen, const std::function<void()>& test) {

@@ -17,6 +17,7 @@
 #include "platform/ports/TestAnnouncement.h"
 
 class TCustomForm;
+class TEdit;
 
 namespace bench {
 
@@ -56,10 +57,19 @@ ScreenTestOutcome RunMainTestOnScreen();
 }  // namespace bench
 
 namespace bench {
-// The conversion values of analog channels 1..10 from the two conversion windows.
+// The conversion values of analog channels 1..10 from the two conversion windows;
+// every box is read before any value changes, and a box that holds no number raises
+// EConvertError naming it.
 void ReadChannelConversion();
+// The number of a conversion window's box `caption` ("\"* / factor\"", ...) of channel
+// 1..10; 0 for an edit that is not built.
+double ConversionNumber(const TEdit* edit, const char* caption, int channel);
 // The conversion of channel 1..10 as ReadChannelConversion last read it.
 ChannelConversion ChannelConversionOf(int channel);
+// The x position of the high-resolution lambda scale's label of row 0..10, from its
+// "Position" box on the scale window; EConvertError naming the box when it holds no
+// whole number.
+int LambdaLabelPosition(const TEdit* box, int row);
 }
 
 // The same as the live screens call it.

@@ -24,9 +24,9 @@ namespace {
 constexpr std::uint8_t kThrottleInput = 12;
 
 
-// A calibration factor from its edit: the framework's decimal conversion, 0 meaning 1.
-double FactorOf(const TCustomEdit* edit) {
-    const double value = StrToFloat(fw::TextOf(edit));
+// A calibration factor from its edit, 0 meaning 1.
+double FactorOf(const TCustomEdit* edit, const char* field) {
+    const double value = state::FieldNumber(fw::TextOf(edit), field);
     return value == 0.0 ? 1.0 : value;
 }
 
@@ -50,7 +50,7 @@ std::optional<int> apply_rpm_pickup_table() {
     const bool checked[kRpmRadios] = {fw::CheckedOf(c->norpmtestbutton), fw::CheckedOf(c->test720button),
                                       fw::CheckedOf(c->test360button), fw::CheckedOf(c->test180button),
                                       fw::CheckedOf(c->testuserdefbutton)};
-    if (checked[rrUserDefined]) rpm_user_degrees = state::LeadingInt(fw::TextOf(c->testuserdef));
+    if (checked[rrUserDefined]) rpm_user_degrees = state::FieldWholeNumber(fw::TextOf(c->testuserdef), "User defined degrees");
     const std::optional<RpmPickup> choice = RpmPickupOf(checked, rpm_user_degrees);
     if (!choice) return std::nullopt;
     if (choice->scales) {
@@ -74,9 +74,10 @@ double MeasureThrottleVolts() {
 
 void read_throttle_calibration() {
     const TForm1Controls* c = Form1Controls;
-    const double zero = StrToFloat(c != nullptr && c->thr_0_edit != nullptr ? c->thr_0_edit->Text() : AnsiString("0"));
-    const double full =
-        StrToFloat(c != nullptr && c->thr_100_edit != nullptr ? c->thr_100_edit->Text() : AnsiString("0"));
+    const double zero = state::FieldNumber(
+        c != nullptr && c->thr_0_edit != nullptr ? c->thr_0_edit->Text() : AnsiString("0"), "Volts at 0 %");
+    const double full = state::FieldNumber(
+        c != nullptr && c->thr_100_edit != nullptr ? c->thr_100_edit->Text() : AnsiString("0"), "Volts at 100 %");
     const bench::ThrottleCalibration held = bench::HeldThrottleCalibration(zero, full);
     throttle_zero_volts = held.zeroVolts;
     throttle_full_volts = held.fullVolts;
@@ -89,8 +90,8 @@ void read_brake_settings() {
     const TUxSpinEdit* preset = c != nullptr ? c->preset_edit : nullptr;
     preset_rpm_value = ux::SpinValueOf(preset);
     if (preset_rpm_value == 0.0) preset_rpm_value = 1000.0;
-    hp_cal_factor = bench::FactorOf(c != nullptr ? c->hp_reg_edit : nullptr);
-    torque_cal_factor = bench::FactorOf(c != nullptr ? c->moment_edit : nullptr);
+    hp_cal_factor = bench::FactorOf(c != nullptr ? c->hp_reg_edit : nullptr, "Hp const.");
+    torque_cal_factor = bench::FactorOf(c != nullptr ? c->moment_edit : nullptr, "W.cell const.");
     if (const std::optional<int> pickup = bench::apply_rpm_pickup_table()) rpm_pickup_brake = *pickup;
     std::fill(gauge_marker_positions, gauge_marker_positions + 5, 227);
     std::fill(gauge_marker_positions + 6, gauge_marker_positions + 11, 461);

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/RunTestLoop.h"
 #include "evaluation/CurveRun.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/ResultGraph.h"
@@ -26,7 +27,6 @@
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
-#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 #include "widgets/SpinEdit.h"
 
@@ -48,7 +48,9 @@ TCanvas* ClearedStrip(TPaintBox* strip, int width) {
 }
 
 AnsiString TextOf(TEdit** edit) { return fw::TextOf(edit != nullptr ? *edit : nullptr); }
-double NumberOf(TEdit** edit) { return state::LeadingFloat(TextOf(edit)); }
+double NumberOf(TEdit** edit, const char* caption, int channel) {
+    return bench::ConversionNumber(edit != nullptr ? *edit : nullptr, caption, channel);
+}
 bool FirstItem(TRadioGroup** group) { return fw::ItemIndexOr(group != nullptr ? *group : nullptr, 0) == 0; }
 
 // The conversion controls of channel 1..10 while their window lives.
@@ -71,9 +73,9 @@ evaluation::ChannelConversion evaluation::ChannelConversionOf(int channel, int s
     evaluation::ChannelConversion c;
     state::ConversionSlots slots{};
     if (!ConversionOf(channel, slots)) return c;
-    c.factor = NumberOf(slots.factor);
+    c.factor = NumberOf(slots.factor, "\"* / factor\"", channel);
     c.multiply = FirstItem(slots.factorUse);
-    c.offset = NumberOf(slots.offset);
+    c.offset = NumberOf(slots.offset, "\"+ - factor\"", channel);
     c.add = FirstItem(slots.offsetUse);
     c.invert = slots.invert != nullptr && fw::CheckedOf(*slots.invert);
     if (channel == 1 || channel == 6) c.smoothing = smoothing;
@@ -82,7 +84,7 @@ evaluation::ChannelConversion evaluation::ChannelConversionOf(int channel, int s
 
 double evaluation::ChannelDelayOf(int channel) {
     state::ConversionSlots slots{};
-    return ConversionOf(channel, slots) ? NumberOf(slots.delay) : 0.0;
+    return ConversionOf(channel, slots) ? NumberOf(slots.delay, "\"Time delay\"", channel) : 0.0;
 }
 
 int evaluation::SlotShift(int slot) {

@@ -34,15 +34,21 @@
 namespace {
 
 TForm1Controls& F() { return *Form1Controls; }
-std::int32_t IntOf(TEdit* edit) { return edit != nullptr ? state::LeadingInt(edit->Text()) : 0; }
+std::int32_t IntOf(TEdit* edit, const char* field) {
+    return edit != nullptr ? state::FieldWholeNumber(edit->Text(), field) : 0;
+}
 
+// Every axis box is read before any axis changes.
 void ReadAxes() {
-    graph_speed_min = IntOf(F().startkmhedit);
-    graph_speed_max = IntOf(F().endkmhedit);
-    graph_hp_min = IntOf(F().starthpedit);
-    graph_hp_max = IntOf(F().endhpedit);
-    graph_rpm_min = IntOf(F().startrpmedit);
-    graph_rpm_max = IntOf(F().endrpmedit);
+    const std::int32_t axes[6] = {IntOf(F().startkmhedit, "Min. Kph"), IntOf(F().endkmhedit, "Max. Kph"),
+                                  IntOf(F().starthpedit, "Min. Hp"),    IntOf(F().endhpedit, "Max. Hp"),
+                                  IntOf(F().startrpmedit, "Min. Rpm"),  IntOf(F().endrpmedit, "Max. Rpm")};
+    graph_speed_min = axes[0];
+    graph_speed_max = axes[1];
+    graph_hp_min = axes[2];
+    graph_hp_max = axes[3];
+    graph_rpm_min = axes[4];
+    graph_rpm_max = axes[5];
 }
 
 TRadioGroup* RunGroup(int s) {
@@ -95,6 +101,11 @@ void CopySlotZeroTo(int k) {
     SetTextOf(remarks[k][2], stRemark3, k);
 }
 
+// A brake test's power is the brake's own, uncorrected, live, on this page and from
+// its file alike: its file keeps no correction factor, and slot 0's factor is the
+// main test's (the weather at its end, or the operator's choice after it).
+constexpr double kBrakeTestFactor = 1.0;
+
 int ScaleItem() { return fw::ItemIndexOr(F().scalegroup, 1); }
 
 // The legend's top speed of a brake-test slot in the unit shown, from the speeds of its
@@ -127,7 +138,7 @@ void update_graph_page() {
     show_air_curve = fw::CheckedOf(F().showaircheckbox) ? 1 : 0;
     if (fw::CheckedOf(F().bmepcheck) && ScaleItem() == 1) {
         show_bmep = 1;
-        engine_volume = state::LeadingFloat(fw::TextOf(F().engineedit)) * 0.001;
+        engine_volume = state::FieldNumber(fw::TextOf(F().engineedit), "Engine volume (ccm)") * 0.001;
         bmep_stroke_factor = fw::CheckedOf(F().twostrokecheck) ? 6500.0 : 13000.0;
     } else {
         show_bmep = 0;
@@ -193,7 +204,7 @@ std::int32_t fill_graph_arrays(std::int32_t slot, std::int32_t step_type) {
     s.rollerConstant = roller_const;
     s.inertiaCompensation = fw::CheckedOf(F().acc_comp_check);
     s.powerInKw = show_power_kw == 1;
-    s.corrFactor = corr_factor[slot];
+    s.corrFactor = kBrakeTestFactor;
     s.headerWord1 = brake_header_words[slot][1];
     const evaluation::BrakePointsResult fill = evaluation::EvaluateBrakeRun(run, s);
     std::copy(fill.x.begin(), fill.x.end(), graph_work_arrays[0]);
@@ -251,11 +262,12 @@ void draw_graph_legend() {
     TCheckBox* shows[4] = {F().showtest1, F().showtest2, F().showtest3, F().showtest4};
     bool shown[4];
     for (int s = 0; s < 4; ++s) shown[s] = fw::CheckedOf(shows[s]);
-    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text);
+    const double factors[4] = {kBrakeTestFactor, kBrakeTestFactor, kBrakeTestFactor, kBrakeTestFactor};
+    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text, factors);
 }
 
 void setup_result_graph() {
-    hp_cal_factor = StrToFloat(F().hp_reg_edit != nullptr ? F().hp_reg_edit->Text() : AnsiString("0,68"));
+    hp_cal_factor = state::FieldNumber(F().hp_reg_edit != nullptr ? F().hp_reg_edit->Text() : AnsiString("0,68"), "Hp const.");
     if (hp_cal_factor == 0.0) hp_cal_factor = 1.0;
     ReadAxes();
     if (ScaleItem() == 0) {

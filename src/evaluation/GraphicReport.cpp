@@ -9,6 +9,7 @@
 #include "evaluation/EvaluationState.h"
 #include "evaluation/PrintSettingsWindow.h"
 #include "evaluation/PrintedPage.h"
+#include "evaluation/ResultGraph.h"
 #include "evaluation/core/GraphLayout.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ControlValues.h"
@@ -94,10 +95,9 @@ double RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
 
 void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
     TForm1Controls* c = Form1Controls;
-    air_resistance = state::LeadingFloat(fw::TextOf(c->vindmodstandedit));
+    air_resistance = evaluation::AirResistanceOf(*c);
     if (speed_in_mph == 1) air_resistance *= 1.60934;
-    rolling_resistance =
-        state::LeadingFloat(fw::TextOf(c->rullemodstandedit));
+    rolling_resistance = evaluation::RollingResistanceOf(*c);
     const double step = (static_cast<double>(graph_speed_max) - graph_speed_min) / std::max(1.0, f.width);
     double v = graph_speed_min;
     for (int x = X(f.left); x <= X(f.right); ++x, v += step) {

@@ -126,7 +126,7 @@ std::vector<evaluation::TableRow> TForm3::SlotRows(int slot) const {
     params.unitFactor = speed_in_mph == 1 ? 1.60934f : 1.0f;
     params.division = evaluation::DivisionOfItem(rpmdivision->ItemIndex());
     TEdit* end = Form1Controls != nullptr ? Form1Controls->endrpmedit : nullptr;
-    params.endRpm = end != nullptr ? static_cast<float>(state::LeadingFloat(end->Text())) : 0.0f;
+    params.endRpm = end != nullptr ? static_cast<float>(state::FieldWholeNumber(end->Text(), "Max. Rpm")) : 0.0f;
     params.xIsSpeed = graph_x_is_speed != 0;
     const ResultCurve listed = hpbox->Checked() ? rcPower : rcTorque;
     return evaluation::TableRows(Curve(rcSpeed, slot), Curve(rcPower, slot), Curve(listed, slot), params);

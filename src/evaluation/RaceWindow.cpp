@@ -191,8 +191,8 @@ bool TForm4::RaceFrame() {
 }
 
 void TForm4::startracebuttonClick(TObject*) {
-    const double startSpeed = state::LeadingFloat(racestart->Text());
-    const double endSpeed = state::LeadingFloat(raceslut->Text());
+    const double startSpeed = state::FieldNumber(racestart->Text(), "Start speed");
+    const double endSpeed = state::FieldNumber(raceslut->Text(), "End speed");
     if (!StartRace(startSpeed, endSpeed)) return;
     for (;;) {
         const DWORD begun = GetTickCount();

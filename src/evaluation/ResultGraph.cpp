@@ -115,12 +115,8 @@ void DrawPath(TCanvas* canvas, const std::vector<PixelPoint>& path) {
 }
 
 void AirResistanceCurve(TCanvas* plot, const evaluation::PlotMapping& map, double mphFactor) {
-    air_resistance = state::LeadingFloat(Form1Controls->vindmodstandedit != nullptr
-                                             ? Form1Controls->vindmodstandedit->Text()
-                                             : AnsiString("0.024")) * mphFactor;
-    rolling_resistance = state::LeadingFloat(Form1Controls->rullemodstandedit != nullptr
-                                                 ? Form1Controls->rullemodstandedit->Text()
-                                                 : AnsiString("5"));
+    air_resistance = evaluation::AirResistanceOf(*Form1Controls) * mphFactor;
+    rolling_resistance = evaluation::RollingResistanceOf(*Form1Controls);
     const double step = (static_cast<double>(graph_speed_max) - graph_speed_min) * 0.00125;
     double v = graph_speed_min;
     for (int x = 0; x < 800; ++x, v += step) {
@@ -169,7 +165,17 @@ void DrawSpline(int count, int segments) {
     DrawPath(plot, SplinePath(std::span<const PixelPoint>(controls, points), segments));
 }
 
-void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed) {
+double AirResistanceOf(const TForm1Controls& controls) {
+    const TEdit* box = controls.vindmodstandedit;
+    return box != nullptr ? state::FieldNumber(box->Text(), "Airresistance value") : 0.024;
+}
+
+double RollingResistanceOf(const TForm1Controls& controls) {
+    const TEdit* box = controls.rullemodstandedit;
+    return box != nullptr ? state::FieldNumber(box->Text(), "Rolling resistance") : 5.0;
+}
+
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4]) {
     if (Form1Controls == nullptr) return;
     TCanvas* panel = StripCanvas(Form1Controls->data1);
     TEdit* remarks[4] = {Form1Controls->remarkline1, Form1Controls->remarkline2, Form1Controls->remarkline3,
@@ -186,7 +192,7 @@ void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts&
             continue;
         }
         char factor[64];
-        std::snprintf(factor, sizeof factor, "%.3f", corr_factor[s]);
+        std::snprintf(factor, sizeof factor, "%.3f", factors[s]);
         const int y = 20 + 16 * s;
         panel->Font()->SetColor(kSlotColors[s]);
         panel->TextOut(0, y, power[s]);
@@ -254,5 +260,5 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
 void draw_max_values() {
     bool shown[4];
     for (int s = 0; s < state::kSlots; ++s) shown[s] = slot_evaluated[s] != 0;
-    evaluation::DrawMaxPanel(shown, max_power_text, max_speed_text);
+    evaluation::DrawMaxPanel(shown, max_power_text, max_speed_text, corr_factor);
 }

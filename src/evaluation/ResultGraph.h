@@ -11,6 +11,8 @@
 #include "evaluation/EvaluationState.h"
 #include "platform/graphics/Colors.h"
 
+struct TForm1Controls;
+
 namespace evaluation {
 // Curve colour of each slot, and of each run of slot 0 when all its runs are shown.
 inline constexpr TColor kSlotColors[4] = {0x0000FF, 0xFFFF00, 0x00FF00, 0xFF00FF};
@@ -22,9 +24,14 @@ inline constexpr TColor kAirCurveColor = 0x00FFFF;
 using MaxTexts = char[state::kSlots][kMaxTextLength];
 // The max-value panel `data1`: headings, then for each shown slot its max power, max
 // speed (from the texts of the curves drawn: the main tests' or the brake tests') and
-// correction factor in its colour, and its first remark line in its remark box; a slot
+// the correction factor those curves were drawn with, in its colour, and its first remark line in its remark box; a slot
 // not shown gets an empty remark box and an empty row.
-void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed);
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4]);
+// The road load's coefficients from "Airresistance value" and "Rolling resistance" of
+// the Graphs options (their defaults while the boxes are not built); EConvertError
+// naming the box when it holds no number.
+double AirResistanceOf(const TForm1Controls& controls);
+double RollingResistanceOf(const TForm1Controls& controls);
 // `segments` spline segments through the first `count` entries of spline_points on grafwin.
 void DrawSpline(int count, int segments);
 }  // namespace evaluation

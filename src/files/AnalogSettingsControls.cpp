@@ -48,6 +48,11 @@ void ScaleFromControls(const LambdaScaleSlots& slots, const SwitchPointSlots& sw
     SetAnalogText(scale.blueSwitch, fw::TextOf(*switches.blue));
 }
 
+// A channel's number field; an edit that is not built reads as 0.
+float NumberOf(const TEdit* edit, const char* caption, int channel) {
+    return edit != nullptr ? NumberOfText(fw::TextOf(edit), Format("%s of channel %d", caption, channel)) : 0.0f;
+}
+
 void ShowScale(const LambdaScale& scale, const LambdaScaleSlots& slots, const SwitchPointSlots& switches) {
     for (int row = 0; row < kLambdaScaleRows; ++row) {
         fw::SetTextOf(*slots.values[row], AnalogTextOf(scale.values[row]));
@@ -120,11 +125,12 @@ LambdaScaleSlots LoResScaleSlotsOf(TForm6Controls& s) {
 
 SwitchPointSlots LoResSwitchSlotsOf(TForm8Controls& w) { return {&w.lo_yellow_sw_edit, &w.lo_blue_sw_edit}; }
 
-float NumberOfText(const AnsiString& text) {
-    const double value = state::LeadingFloat(text);
-    // Held within single precision, so that a stored number is always a number.
-    if (value > FLT_MAX) return FLT_MAX;
-    if (value < -FLT_MAX) return -FLT_MAX;
+float NumberOfText(const AnsiString& text, const AnsiString& field) {
+    const double value = state::FieldNumber(text, field);
+    // The file keeps single precision: a number beyond it is refused as well.
+    if (value > FLT_MAX || value < -FLT_MAX)
+        throw EConvertError(Format("%s holds \"%s\", a number too large for the analog settings file", field.c_str(),
+                                   text.c_str()));
     return static_cast<float>(value);
 }
 
@@ -138,9 +144,9 @@ TAnalogSettings AnalogSettingsFromControls() {
     TAnalogSettings s;
     for (int k = 0; k < kAnalogChannels; ++k) {
         const ConversionSlots c = ConversionOf(k + 1);
-        s.factor[k] = NumberOfText(fw::TextOf(*c.factor));
-        s.offset[k] = NumberOfText(fw::TextOf(*c.offset));
-        s.delay[k] = NumberOfText(fw::TextOf(*c.delay));
+        s.factor[k] = NumberOf(*c.factor, "\"* / factor\"", k + 1);
+        s.offset[k] = NumberOf(*c.offset, "\"+ - factor\"", k + 1);
+        s.delay[k] = NumberOf(*c.delay, "\"Time delay\"", k + 1);
         s.factorUse[k] = UseOf(*c.factorUse);
         s.offsetUse[k] = UseOf(*c.offsetUse);
         s.invert[k] = fw::CheckedOf(*c.invert) ? 1 : 0;

@@ -5,9 +5,9 @@
 // loops, live screens and graph page read them at once); the record only carries them
 // to and from the file.
 //
-// A number field is its edit's text read as a decimal number (blanks, sign, digits
-// with '.', exponent, up to the first other character; 0 when there is none),
-// rounded to single precision, and shows as "%.3f". A use field is 0 when its
+// A number field is its edit's text read as the operator's number (the decimal mark
+// '.' or ','; a text that is no number, or one beyond single precision, is refused
+// with EConvertError naming the box), rounded to single precision, and shows as "%.3f". A use field is 0 when its
 // group's first item is chosen and 1 otherwise; the invert flag is 1 when the box is
 // checked. A text field keeps the first 5 characters of its edit's text.
 //
@@ -44,11 +44,13 @@ LambdaScaleSlots LoResScaleSlotsOf(TForm6Controls& c);
 SwitchPointSlots HiResSwitchSlotsOf(TForm8Controls& c);
 SwitchPointSlots LoResSwitchSlotsOf(TForm8Controls& c);
 
-// An edit's text as a number field, and a number field as text.
-float NumberOfText(const AnsiString& text);
+// An edit's text as a number field (`field` names the box in a refusal), and a
+// number field as text.
+float NumberOfText(const AnsiString& text, const AnsiString& field);
 AnsiString NumberText(float value);
 
-// The record of what the four windows hold now.
+// The record of what the four windows hold now; EConvertError naming the first box
+// whose text is no number.
 TAnalogSettings AnalogSettingsFromControls();
 // Puts every field of the record into its control.
 void ShowAnalogSettings(const TAnalogSettings& settings);

@@ -83,8 +83,14 @@ void ReadAnalogSettingsAtStart() { HeldAtStart() = ReadAnalogSettingsFile(); }
 }  // namespace files
 
 void save_ana_file() {
-    files::WriteSettingsFile(kAnalogSettingsFileName, files::EncodeAnalogSettings(files::AnalogSettingsFromControls()),
-                             "Cannot save .ana file");
+    TAnalogSettings settings;
+    try {
+        settings = files::AnalogSettingsFromControls();
+    } catch (const EConvertError& error) {
+        files::ShowFileError(Format("Cannot save .ana file: %s", error.Message));
+        return;
+    }
+    files::WriteSettingsFile(kAnalogSettingsFileName, files::EncodeAnalogSettings(settings), "Cannot save .ana file");
 }
 
 void load_ana_file() {

@@ -7,6 +7,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "state/Settings.h"
+#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 
 namespace {
@@ -18,11 +19,12 @@ constexpr int kTableMargin = 12;
 constexpr int kTableFirstRowTop = 30;
 
 // All 101 boxes as values; raises the conversion error of the first box that holds
-// no number.
+// no number, naming it by its volts.
 LambdaValues ValuesOf(const TForm14& form) {
     LambdaValues values{};
     for (int n = state::kLambdaFileValues - 1; n >= 0; --n)
-        values[static_cast<std::size_t>(n)] = StrToFloat(form.af_[n]->Text());
+        values[static_cast<std::size_t>(n)] =
+            state::FieldNumber(form.af_[n]->Text(), "The A/F at " + form.volts_[n]->Text() + " volts");
     return values;
 }
 

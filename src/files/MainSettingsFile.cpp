@@ -19,6 +19,7 @@
 #include "platform/framework/RadioGroup.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Streams.h"
 #include "platform/runtime/SysFiles.h"
 #include "state/AdvancedSetupControls.h"
@@ -190,27 +191,33 @@ void ShowInControls(const TZoviSettings& s, bool fromFile) {
     fw::SetTextOf(c.weathertempedit, FloatToStr(weather_offsets[woTemperature]));
 }
 
-// The record the writer stores, from the controls. Raises EConvertError when a
-// constant box holds no number; nothing is changed then.
+// A whole number of a box that the file keeps in 16 bits.
+std::int16_t Int16Of(const TCustomEdit* edit, const char* field) {
+    return static_cast<std::int16_t>(state::FieldWholeNumber(fw::TextOf(edit), field, INT16_MIN, INT16_MAX));
+}
+
+// The record the writer stores, from the controls. Raises EConvertError naming the
+// first box that holds no number (or no whole number where one is kept); nothing is
+// changed then.
 TZoviSettings ComposeFromControls() {
     const TForm1Controls& c = Controls();
     TZoviSettings s;
-    s.powerConstant = StrToFloat(fw::TextOf(c.hp_reg_edit));
-    s.weighingCellConstant = StrToFloat(fw::TextOf(c.moment_edit));
-    s.graphSpeedMin = state::LeadingInt(fw::TextOf(c.inistartkmhedit));
-    s.graphSpeedMax = state::LeadingInt(fw::TextOf(c.iniendkmhedit));
-    s.graphHpMin = state::LeadingInt(fw::TextOf(c.inistarthpedit));
-    s.graphHpMax = state::LeadingInt(fw::TextOf(c.iniendhpedit));
-    s.graphRpmMin = state::LeadingInt(fw::TextOf(c.inistartrpmedit));
-    s.graphRpmMax = state::LeadingInt(fw::TextOf(c.iniendrpmedit));
+    s.powerConstant = state::FieldNumber(fw::TextOf(c.hp_reg_edit), "Hp const.");
+    s.weighingCellConstant = state::FieldNumber(fw::TextOf(c.moment_edit), "W.cell const.");
+    s.graphSpeedMin = state::FieldWholeNumber(fw::TextOf(c.inistartkmhedit), "Start speed");
+    s.graphSpeedMax = state::FieldWholeNumber(fw::TextOf(c.iniendkmhedit), "End speed");
+    s.graphHpMin = state::FieldWholeNumber(fw::TextOf(c.inistarthpedit), "Start Hp");
+    s.graphHpMax = state::FieldWholeNumber(fw::TextOf(c.iniendhpedit), "End Hp");
+    s.graphRpmMin = state::FieldWholeNumber(fw::TextOf(c.inistartrpmedit), "Start Rpm");
+    s.graphRpmMax = state::FieldWholeNumber(fw::TextOf(c.iniendrpmedit), "End Rpm");
     s.zoviTypeCode = ComposeZoviTypeCode(c);
     FillField(s.companyName, sizeof s.companyName, fw::TextOf(c.firmanavnedit), 19);
     FillField(s.companyPhone, sizeof s.companyPhone, fw::TextOf(c.tlfedit), 15);
     FillField(s.testFolder, sizeof s.testFolder, fw::TextOf(c.initialdiredit), 40);
     s.weatherStation = Flag(fw::CheckedOf(c.weathercheckbox));
-    s.humidityOffset = state::LeadingFloat(fw::TextOf(c.weatherfugtedit));
-    s.pressureOffset = state::LeadingFloat(fw::TextOf(c.weatherbaroedit));
-    s.temperatureOffset = state::LeadingFloat(fw::TextOf(c.weathertempedit));
+    s.humidityOffset = state::FieldNumber(fw::TextOf(c.weatherfugtedit), "Humidity const.");
+    s.pressureOffset = state::FieldNumber(fw::TextOf(c.weatherbaroedit), "Pressure const.");
+    s.temperatureOffset = state::FieldNumber(fw::TextOf(c.weathertempedit), "Temperature const.");
     s.printOwner = Flag(fw::CheckedOf(c.printownerbox));
     s.printHeader = Flag(fw::CheckedOf(c.printheaderbox));
     s.powerInKw = Flag(fw::CheckedOf(c.kwflagbox));
@@ -220,14 +227,14 @@ TZoviSettings ComposeFromControls() {
     s.fahrenheit = Flag(fw::CheckedOf(c.fahrenheitcheck));
     s.inchHg = Flag(fw::CheckedOf(c.inchhgcheck));
     s.delay17us = delay_17us;
-    s.presetRpm = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.preset_edit)));
+    s.presetRpm = state::ClampToInt16(TruncToInt(ux::SpinValueOf(c.preset_edit)));
     s.eddyBrakeEnabled = Flag(fw::CheckedOf(c.enablebrakebox));
     s.delay100us = delay_100us;
-    s.printLineWidth = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.printlinewidth_edit)));
-    s.rpmRedline = state::LeadingInt(fw::TextOf(c.rpmlimit_edit));
+    s.printLineWidth = Int16Of(c.printlinewidth_edit, "Graph line width");
+    s.rpmRedline = TruncToInt(ux::SpinValueOf(c.rpmlimit_edit));
     s.zoviSeriesIndex = static_cast<std::int16_t>(fw::ItemIndexOf(c.zovi_series_group) == 1 ? 1 : 0);
-    s.testScreenX = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.speedo_x)));
-    s.testScreenY = state::ClampToInt16(state::LeadingInt(fw::TextOf(c.speedo_y)));
+    s.testScreenX = Int16Of(c.speedo_x, "Testscr. Pos. X");
+    s.testScreenY = Int16Of(c.speedo_y, "Testscr. Pos. Y");
 
     // The "Advanced setup" window's choices; its global values where it is not built.
     const TForm9Controls* a = Form9Controls;

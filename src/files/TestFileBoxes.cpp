@@ -67,9 +67,10 @@ int TextBoxCopyCount(SlotTextField field) {
 
 TestWeather WeatherFromBoxes(const TForm1Controls& c) {
     TestWeather weather;
-    weather.pressure = state::LeadingFloat(fw::TextOf(c.baroedit));
-    weather.temperature = state::LeadingFloat(fw::TextOf(c.tempedit));
-    weather.humidity = state::LeadingFloat(fw::TextOf(c.fugtedit));
+    // Boxes left empty (no weather taken) store 0.
+    weather.pressure = state::FieldNumber(fw::TextOf(c.baroedit), "Pressure", state::Blank::IsZero);
+    weather.temperature = state::FieldNumber(fw::TextOf(c.tempedit), "Temperature", state::Blank::IsZero);
+    weather.humidity = state::FieldNumber(fw::TextOf(c.fugtedit), "Humidity", state::Blank::IsZero);
     if (fw::CheckedOf(c.inchhgcheck)) weather.pressure = weather.pressure * 1000.0 * (1.0 / kInchHgPerBar);
     if (fw::CheckedOf(c.fahrenheitcheck)) weather.temperature = (weather.temperature - 32.0) * 5.0 * (1.0 / 9.0);
     return weather;

@@ -107,7 +107,13 @@ void copy_header_texts() {
 void save_testfile() {
     TForm1Controls& c = MainWindowControls();
     if (fw::CheckedOf(c.enablebrakebox)) ReleaseBrake();
-    const TestWeather weather = WeatherFromBoxes(c);
+    TestWeather weather;
+    try {
+        weather = WeatherFromBoxes(c);
+    } catch (const EConvertError& error) {
+        ShowFileError("Cannot save file: " + error.Message);
+        return;
+    }
     const TestFileLayout layout = fw::CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
     MakeMissingTestFolder(c);
     if (AgreedToWriteTickedKind(layout) && c.savedialog1 != nullptr && c.savedialog1->Execute()) {

@@ -24,6 +24,7 @@
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
+#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 #include "widgets/SpinEdit.h"
 #include "charts/Plot3D.h"
@@ -429,20 +430,17 @@ bool fill_link_grid_calc(std::int32_t run) {
     TForm15* form = Form15;
     if (form == nullptr || !form->fuelMap || run < 0 || run >= kLinkRuns) return false;
     injection::CorrectionSettings settings;
-    int low = 0;
-    int high = 0;
-    if (!TryStrToFloat(form->thrpos_run[run]->Text(), settings.throttle) ||
-        !TryStrToFloat(form->pct_chg[run]->Text(), settings.percent) ||
-        !TryStrToInt(form->lowcutoff[run]->Text(), low) || !TryStrToInt(form->highcutoff[run]->Text(), high) ||
-        !TryStrToFloat(form->opt_af[run]->Text(), settings.optimumAfr)) {
-        Application->MessageBox(Format("Run %d: its throttle position, optimum A/F, per cent change and cut-offs "
-                                       "must all be numbers. The map was not changed.",
-                                       run + 1),
-                                kLinkCaption, MB_OK);
+    const auto field = [run](const char* heading) { return Format("Run %d's \"%s\"", run + 1, heading); };
+    try {
+        settings.throttle = state::FieldNumber(form->thrpos_run[run]->Text(), field("Throttle"));
+        settings.optimumAfr = state::FieldNumber(form->opt_af[run]->Text(), field("Opt. A/F"));
+        settings.percent = state::FieldNumber(form->pct_chg[run]->Text(), field("% change"));
+        settings.lowCutoff = state::FieldWholeNumber(form->lowcutoff[run]->Text(), field("Low cut-off"));
+        settings.highCutoff = state::FieldWholeNumber(form->highcutoff[run]->Text(), field("High cut-off"));
+    } catch (const EConvertError& error) {
+        Application->MessageBox(error.Message + ". The map was not changed.", kLinkCaption, MB_OK);
         return false;
     }
-    settings.lowCutoff = low;
-    settings.highCutoff = high;
     const auto data = SlotRun(run);
     if (!data) return true;
     const injection::RunCorrection correction =

@@ -3,68 +3,77 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
-#include "platform/runtime/CLocale.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/SysUtils.h"
 
 namespace state {
 
-std::int32_t LeadingInt(const AnsiString& text) {
-    const std::string& s = text.str();
-    std::size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
-        value = std::min<std::int64_t>(value * 10 + (s[i] - '0'), std::int64_t{1} << 40);
-    if (negative) value = -value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 namespace {
 
-// The decimal number at the start of s (after blanks): sign, digits, '.', digits and
-// an exponent that has digits; "" when there is none. Words such as "inf" or "nan"
-// and hexadecimal notation are no decimal number here.
-std::string LeadingDecimal(const std::string& s) {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsBlankText(const AnsiString& text) {
+    const std::string& s = text.str();
+    return std::all_of(s.begin(), s.end(), IsBlank);
+}
+
+// Whether the text has the form of a decimal number (blanks around, sign, digits with
+// one '.' or ',', an exponent with digits), whatever its size: "1e400" has.
+bool WrittenAsNumber(const AnsiString& text) {
+    const std::string& s = text.str();
     auto digitsFrom = [&s](std::size_t at) {
         while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
         return at;
     };
-    std::size_t begin = 0;
-    while (begin < s.size() && std::isspace(static_cast<unsigned char>(s[begin]))) ++begin;
-    std::size_t i = begin;
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t intEnd = digitsFrom(i);
-    bool anyDigit = intEnd > i;
-    i = intEnd;
-    if (i < s.size() && s[i] == '.') {
-        const std::size_t fracEnd = digitsFrom(i + 1);
-        anyDigit = anyDigit || fracEnd > i + 1;
-        i = fracEnd;
+    std::size_t end = digitsFrom(i);
+    bool anyDigit = end > i;
+    if (end < s.size() && (s[end] == '.' || s[end] == ',')) {
+        const std::size_t fraction = digitsFrom(end + 1);
+        anyDigit = anyDigit || fraction > end + 1;
+        end = fraction;
     }
-    if (!anyDigit) return std::string();
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t e = i + 1;
+    if (!anyDigit) return false;
+    if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+        std::size_t e = end + 1;
         if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
-        const std::size_t expEnd = digitsFrom(e);
-        if (expEnd > e) i = expEnd;
+        const std::size_t exponent = digitsFrom(e);
+        if (exponent == e) return false;
+        end = exponent;
     }
-    return s.substr(begin, i - begin);
+    while (end < s.size() && IsBlank(s[end])) ++end;
+    return end == s.size();
+}
+
+[[noreturn]] void Refuse(const AnsiString& field, const AnsiString& text, const AnsiString& what) {
+    throw EConvertError(Format("%s holds \"%s\", %s", field.c_str(), text.c_str(), what.c_str()));
 }
 
 }  // namespace
 
-double LeadingFloat(const AnsiString& text) {
-    const std::string number = LeadingDecimal(text.str());
-    if (number.empty()) return 0.0;
-    const double value = strtod_l(number.c_str(), nullptr, fw::detail::CLocale());
-    if (std::isinf(value)) return value > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
+double FieldNumber(const AnsiString& text, const AnsiString& field, Blank blank) {
+    if (blank == Blank::IsZero && IsBlankText(text)) return 0.0;
+    double value = 0.0;
+    if (!TryStrToFloat(text, value))
+        Refuse(field, text, WrittenAsNumber(text) ? "a number too large for the program" : "which is no number");
     return value;
+}
+
+std::int32_t FieldWholeNumber(const AnsiString& text, const AnsiString& field, std::int32_t min, std::int32_t max,
+                              Blank blank) {
+    if (blank == Blank::IsZero && IsBlankText(text)) return 0;
+    double value = 0.0;
+    const bool number = TryStrToFloat(text, value);
+    if ((!number && !WrittenAsNumber(text)) || (number && value != std::trunc(value)))
+        Refuse(field, text, "which is no whole number");
+    if (!number || value < min || value > max) Refuse(field, text, Format("a number outside the range of %d to %d", min, max));
+    return static_cast<std::int32_t>(value);
 }
 
 std::int16_t ClampToInt16(std::int32_t value) {

@@ -15,7 +15,13 @@
 #include "bench/BrakeTestRules.h"
 #include "bench/TestSettings.h"
 #include "evaluation/EvaluationState.h"
+#include "files/ConversionWindow2.h"
 #include "evaluation/GraphPageUpdate.h"
+#include "evaluation/ResultGraph.h"
+#include "platform/framework/FileListBox.h"
+#include "platform/framework/ModalAnswers.h"
+#include "platform/framework/PaintBox.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
 #include "platform/framework/CheckBox.h"
@@ -463,6 +469,54 @@ TEST_F(BrakeTestsTest, ARunShownInMphRecordsTheSamePhysicsAsInKmh) {
     EXPECT_NEAR(mph.maxSpeed, kmh.maxSpeed * 0.6214, 0.01);
 }
 
+// One test, one power: a brake test's power is the brake's own, uncorrected, whatever
+// factor the main test before it left for slot 0 (1.018 from the weather station). The
+// Graphs page shows it with its factor, and the test saved as an eddy test file and
+// loaded back into another slot shows the same power and factor.
+TEST_F(BrakeTestsTest, ABrakeTestAfterAMainTestHasOnePowerOnTheGraphsPageAndFromItsFile) {
+    StartProgram();
+    weather_station = 1;
+    RunMainTest();
+    ASSERT_EQ(Form1->correctionedit->Text(), AnsiString("1.018"));
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    ASSERT_GT(RecordedSamples(), 200);
+
+    const auto update = [] { QTest::keyClick(Form1->Widget(), Qt::Key_F2); };
+    Form1->showtest1->SetChecked(true);
+    update();
+    const std::string shown = brake_max_power_text[0];
+    ASSERT_GT(std::atof(shown.c_str()), 20.0);
+
+    const std::string file = (folder_ / "cbf.z8e").string();
+    Form1->save_eddy_check->SetChecked(true);
+    fw::QueueAnswer(fw::BoxAnswer::SaveFile(file.c_str()));
+    Form1->save_filebutton->Click();
+    ASSERT_TRUE(fs::exists(file)) << "saved";
+    Form1->filelistbox->Update();
+    Form1->filelistbox->SetFileName(file.c_str());
+    Form1->load_green->Click();  // into slot 2
+    ASSERT_EQ(brake_speed_raw[2][2], brake_speed_raw[0][2]) << "loaded";
+
+    Form1->showtest3->SetChecked(true);
+    update();
+    EXPECT_EQ(std::string(brake_max_power_text[0]), shown) << "the same on the second look";
+    EXPECT_EQ(std::string(brake_max_power_text[2]), shown) << "the test from its file";
+    // The legend's rows of slots 1 and 3 carry the same power and factor texts.
+    TCanvas* legend = Form1->data1->Canvas();
+    const TColor background = legend->Pixels(148, 96);
+    for (int x = 0; x < 149; ++x)
+        for (int y = 0; y < 16; ++y)
+            ASSERT_EQ(legend->Pixels(x, 20 + y) != background, legend->Pixels(x, 52 + y) != background)
+                << "at " << x << ", " << y;
+
+    // And what the brake measured does not change with the factor of slot 0's main test.
+    corr_factor[0] = 1.0;
+    update();
+    EXPECT_EQ(std::string(brake_max_power_text[0]), shown);
+}
+
 TEST_F(BrakeTestsTest, HoldnGoHoldsTheRpmThenRunsWithTheOutputFrozen) {
     StartProgram();
     RpmModeWithPickup();
@@ -595,6 +649,28 @@ TEST_F(BrakeTestsTest, FiveSavesTheTestJustRunWhicheverKind) {
     EXPECT_TRUE(fs::exists(folder_ / "main.z8p"));
     EXPECT_FALSE(fs::exists(folder_ / "main.z8e")) << "the old brake test written again";
     EXPECT_FALSE(main_runs_unsaved);
+}
+
+// A conversion box that holds no number stops a brake test before the last run is
+// cleared: the box is named, the brake is off and the run stays.
+TEST_F(BrakeTestsTest, AConversionBoxThatIsNoNumberStopsTheTestAndKeepsTheLastRun) {
+    StartProgram();
+    AnswerStartNewTest();
+    Click(Form1->constant_brakeforce_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 200);
+    const std::vector<double> speeds(brake_speed_raw[0], brake_speed_raw[0] + state::kBrakeSamples);
+    state::Window(Form10)->plus8edit->SetText("0,5 V");
+    AnswerStartNewTest();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+    Click(Form1->road_simulation_button);
+    ASSERT_EQ(fw::PendingAnswers(), 0);
+    EXPECT_EQ(fw::ShownBoxes().back().Text.Pos("\"+ - factor\" of channel 8 holds \"0,5 V\", which is no number"), 1)
+        << fw::ShownBoxes().back().Text.c_str();
+    EXPECT_FALSE(state::Window(Form17)->Visible());
+    EXPECT_EQ(bench_->BrakeOutput(), 0u);
+    EXPECT_EQ(std::vector<double>(brake_speed_raw[0], brake_speed_raw[0] + state::kBrakeSamples), speeds);
 }
 
 TEST_F(BrakeTestsTest, AStalledBenchEndsTheTestWithAMessageAndTheBrakeOff) {

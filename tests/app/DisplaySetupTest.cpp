@@ -23,7 +23,7 @@ LayoutBuilder EditedDisplayFile() {
     f.I32(4 * 2, 1);                                  // channel 4 on column 3
     f.I32(68, 250);                                   // dial 3 maximum
     f.I32(300, -15);                                  // column 4 blue
-    f.I32(148 + 4 * 5, 0);                            // column 2, mark 5: no number
+    f.I32(148 + 4 * 5, 0);                            // column 2, mark 5
     f.Text(304 + 60, std::string("Turbo boos", 10));  // channel 9: cut to 10
     return f;
 }
@@ -38,7 +38,7 @@ void MakeTheEdits(TForm13* w) {
     w->channels[2].indicator->SetItemIndex(1);
     Edit(w, "d3_10", "250");
     Edit(w, "bar4_blue", "-15");
-    Edit(w, "b2_5", "many");
+    Edit(w, "b2_5", "0,0");  // a whole number written with a decimal comma
     Edit(w, "db_name9", "Turbo boost");
 }
 

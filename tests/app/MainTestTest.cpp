@@ -11,6 +11,8 @@
 #include "StartupFixture.h"
 #include "bench/NeedleTables.h"
 #include "bench/TestSettings.h"
+#include "files/ConversionWindow.h"
+#include "files/LeftScaleWindow.h"
 #include "gauges/GvPowerButton.h"
 #include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
@@ -301,6 +303,41 @@ TEST_F(MainTestTest, PresetRpmTakesTheSpeedAtWhichItIsReached) {
     ExpectFourRecordedRuns();
     EXPECT_NEAR(slot_header_values[0][0], 55.0, 1.0) << "5000 rpm over the speed of the press";
     EXPECT_EQ(Form1->rpm100kmtedit4->Text(), Form1->rpm100kmtedit->Text());
+}
+
+// A box the test reads (a conversion factor, a lambda label's position) that holds no
+// number stops the test before the last runs are cleared: the box is named, the
+// screen closes with the brake off, and the runs stay.
+TEST_F(MainTestTest, ABoxThatIsNoNumberStopsTheTestAndKeepsTheLastRuns) {
+    StartProgram();
+    AnswerStartNewTest();
+    PressF3();
+    ExpectFourRecordedRuns();
+    const std::vector<std::uint32_t> runs(&slot_speed_counts[0][0], &slot_speed_counts[0][0] + state::kSlotSamples);
+    struct Case {
+        TEdit* box;
+        const char* typed;
+        const char* named;
+    } const cases[] = {
+        {state::Window(Form8)->mul2edit, "2,5,1", "\"* / factor\" of channel 2 holds \"2,5,1\", which is no number"},
+        {state::Window(Form6)->lmbpos3edit, "12a",
+         "\"Position\" of row 3 of the Hi.Res. lambda scale holds \"12a\", which is no whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AnsiString kept = c.box->Text();
+        c.box->SetText(c.typed);
+        AnswerStartNewTest();
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
+        PressF3();
+        ASSERT_EQ(fw::PendingAnswers(), 0);
+        EXPECT_EQ(fw::ShownBoxes().back().Text.Pos(c.named), 1) << fw::ShownBoxes().back().Text.c_str();
+        EXPECT_FALSE(state::Window(Form12)->Visible());
+        EXPECT_EQ(bench_->BrakeOutput(), 0u);
+        EXPECT_EQ(std::vector<std::uint32_t>(&slot_speed_counts[0][0], &slot_speed_counts[0][0] + state::kSlotSamples),
+                  runs);
+        c.box->SetText(kept);
+    }
 }
 
 TEST_F(MainTestTest, PresetRpmThatIsNoNumberRecordsNothing) {

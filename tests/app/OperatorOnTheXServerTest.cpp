@@ -18,10 +18,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <deque>
 #include <fstream>
 
 #include "StartupFixture.h"
+#include "files/ConversionWindow.h"
+#include "files/AnalogSettingsRecord.h"
 #include "gauges/GvPowerButton.h"
 #include "link/MapFixtures.h"
 #include "platform/framework/CheckBox.h"
@@ -140,6 +143,24 @@ protected:
                                                          "xdotool key Return",
                                            "operator", QString::fromStdString(name)});
         });
+    }
+
+    // ... or with what the operator does in a window the program shows modally.
+    void AnswerInTheWindow(std::function<void(QWidget*)> work) { answers_.push_back(std::move(work)); }
+    // The operator at the mouse and keyboard while the program goes on (inside a window
+    // it shows modally): an xdotool command line; `then` runs once it has ended.
+    static void OperatorMeanwhile(const QStringList& actions, std::function<void()> then = {}) {
+        auto* user = new QProcess;
+        QObject::connect(user, &QProcess::finished, [user, then] {
+            user->deleteLater();
+            if (then) then();
+        });
+        user->start("xdotool", actions);
+    }
+    // A click in the middle of a control, as xdotool actions.
+    static QStringList ClickActions(const TControl* control) {
+        const TPoint at = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
+        return {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep", "0.3"};
     }
 
     // Four runs recorded as the operator records them: F3 and Return at "Start new test".
@@ -311,6 +332,67 @@ TEST_F(OperatorOnTheXServer, TheGraphPagesSpeedLabelsFollowTheUnitShown) {
     EXPECT_EQ(Form1->minkmt_label->Caption(), AnsiString("Min. Mph"));
     EXPECT_NE(GrabScreen(Form1->maxkmt_label), inKph[0]) << "the screen still shows Max. Kph";
     EXPECT_NE(GrabScreen(Form1->minkmt_label), inKph[1]) << "the screen still shows Min. Kph";
+}
+
+// "Convert values 1-5" on the analog page: a factor that is not wholly a number is
+// refused by a box naming it and the file keeps what it held; the factor typed with
+// the program's decimal comma is saved whole and shown again after a start ("2,5"
+// was saved as 2).
+TEST_F(OperatorOnTheXServer, AConversionFactorTypedWithADecimalCommaIsSavedWhole) {
+    StartOnTheScreen();
+    ClickTheTab(Form1->analog);
+    const std::vector<std::uint8_t> before = Read(kAnalogSettingsFileName);
+    std::vector<std::uint8_t> whenRefused;
+    const auto typeAndSave = [](const char* typed, std::function<void()> then) {
+        TForm8* window = state::Window(Form8);
+        // xdotool types the rest of its command line: the click on "Save settings" is a
+        // command of its own.
+        OperatorMeanwhile(ClickActions(window->mul1edit) << "key" << "ctrl+a" << "type" << "--delay" << "40" << typed,
+                          [window, then] { OperatorMeanwhile(ClickActions(window->saveanasettingsbutton), then); });
+    };
+    const auto closeTheWindow = [] {
+        testsupport::SendWindowManagerProtocol(state::Window(Form8)->Widget()->winId(), "WM_DELETE_WINDOW");
+    };
+    // Should no box come within a bound, the window is closed all the same, so that
+    // the test ends (and fails) instead of waiting in the window.
+    const auto closeUnlessABoxComes = [closeTheWindow] {
+        auto* look = new QTimer;
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        QObject::connect(look, &QTimer::timeout, [look, waited, closeTheWindow] {
+            const bool box = QApplication::activeModalWidget() != state::Window(Form8)->Widget();
+            if (!box && waited->elapsed() < 10'000) return;
+            if (!box) closeTheWindow();
+            look->stop();
+            look->deleteLater();
+            delete waited;
+        });
+        look->start(20);
+    };
+    AnswerInTheWindow([typeAndSave, closeUnlessABoxComes](QWidget*) { typeAndSave("2,5,1", closeUnlessABoxComes); });
+    AnswerInTheWindow([&](QWidget* box) {  // the refusal
+        whenRefused = Read(kAnalogSettingsFileName);
+        OperatorMeanwhile({"windowfocus", "--sync", QString::number(box->winId()), "sleep", "0.3", "key", "Return"},
+                          [typeAndSave, closeTheWindow] { typeAndSave("2,5", closeTheWindow); });
+    });
+    ClickOn(Form1->convertval_1_5);
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_EQ(seen_[0].caption, "Analog channels 1-5 conversion values");
+    EXPECT_EQ(seen_[1].caption, "File error");
+    EXPECT_EQ(seen_[1].text, "Cannot save .ana file: \"* / factor\" of channel 1 holds \"2,5,1\", which is no number");
+    EXPECT_EQ(whenRefused, before) << "the refused save left the file as it was";
+    const std::vector<std::uint8_t> saved = Read(kAnalogSettingsFileName);
+    ASSERT_EQ(saved.size(), before.size());
+    float factor = 0.0f;
+    std::memcpy(&factor, saved.data(), sizeof factor);
+    EXPECT_EQ(factor, 2.5f);
+
+    // The next start shows the factor saved.
+    Stop();
+    sim::DisconnectBench();
+    ConnectBench();
+    Start();
+    EXPECT_EQ(state::Window(Form8)->mul1edit->Text(), AnsiString("2.500"));
 }
 
 // Runs recorded without the lambda channel show no A/F in the link's grid, and

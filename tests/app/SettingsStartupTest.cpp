@@ -137,7 +137,7 @@ TEST_F(StartupTest, ChoicesMadeInTheWindowsAreStored) {
     w.roller_type->SetItemIndex(3);
     w.zovi_series_group->SetItemIndex(1);
     w.firmanavnedit->SetText("A company name of twenty-five");
-    w.speedo_x->SetText("40000");
+    w.speedo_x->SetText("1,2e3");
     state::Window(Form9)->io_group->SetItemIndex(3);
     state::Window(Form9)->useoptdelay_check->SetChecked(true);
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Vandor zovi"));
@@ -148,24 +148,43 @@ TEST_F(StartupTest, ChoicesMadeInTheWindowsAreStored) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[28])), "A company name of t");  // 19 and a zero
     EXPECT_EQ(file[148], 3);
     EXPECT_EQ(file[158], 1);
-    EXPECT_EQ(file[182] | file[183] << 8, 32767);                   // held within 16 bits
+    EXPECT_EQ(file[182] | file[183] << 8, 1200);
     EXPECT_EQ(file[180], 1);
     EXPECT_STREQ(settings_text20, "A company name of t");
 }
 
-// A constant box that holds no number stops the save before the file is touched.
+// A box that holds no number (or no whole number, or one the file cannot keep) stops
+// the save before the file is touched, naming the box.
 TEST_F(StartupTest, SaveWithABadConstantKeepsTheOldFile) {
     ConnectBench();
     CopyShippedDefaults();
     Start();
     const std::vector<std::uint8_t> before = Read("vandor_ruva8.ini");
-    Form1->moment_edit->SetText("heavy");
     Form1->firmanavnedit->SetText("Changed");
-    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
-    Form1->saveinifile->Click();
-    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Cannot save ini file"), 0);
-    EXPECT_EQ(Read("vandor_ruva8.ini"), before);
-    EXPECT_STREQ(settings_text20, "Your company");
+    struct Case {
+        TEdit* TForm1Controls::*box;
+        const char* typed;
+        const char* said;
+    } const cases[] = {
+        {&TForm1Controls::moment_edit, "heavy", "W.cell const. holds \"heavy\", which is no number"},
+        {&TForm1Controls::hp_reg_edit, "0,6,8", "Hp const. holds \"0,6,8\", which is no number"},
+        {&TForm1Controls::inistartkmhedit, "12,5", "Start speed holds \"12,5\", which is no whole number"},
+        {&TForm1Controls::speedo_x, "40000",
+         "Testscr. Pos. X holds \"40000\", a number outside the range of -32768 to 32767"},
+        {&TForm1Controls::weatherbaroedit, "", "Pressure const. holds \"\", which is no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TEdit* box = Form1->*c.box;
+        const AnsiString kept = box->Text();
+        box->SetText(c.typed);
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+        Form1->saveinifile->Click();
+        EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Cannot save ini file: ") + c.said);
+        EXPECT_EQ(Read("vandor_ruva8.ini"), before);
+        EXPECT_STREQ(settings_text20, "Your company");
+        box->SetText(kept);
+    }
 }
 
 TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {

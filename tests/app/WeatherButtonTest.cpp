@@ -84,9 +84,8 @@ TEST_F(WeatherPage, UseCorrectionFactorTakesTheTypedWeather) {
         {"SAE STP, 1013 mbar, 20 degC, 50 %", "50", "20", "1013", 0, false, false, stp, false},
         {"DIN", "50", "20", "1013", 2, false, false, din, false},
         {"68 degF and 29.82 inHg", "50", "68", "29.8223", 0, true, true, stp, false},
-        {"no pressure typed: infinite", "50", "20", "", 0, false, false, 1.0, true},
+        {"decimal commas", "50,0", "20,0", "1013,0", 0, false, false, stp, false},
         {"-300 degC: no number", "50", "-300", "1013", 0, false, false, 1.0, true},
-        {"text that is no number counts as 0", "50", "20", "mbar", 0, false, false, 1.0, true},
         {"500 mbar: above 1.5", "50", "20", "500", 4, false, false, 1.0, true},
     };
     for (const Case& c : cases) {
@@ -103,6 +102,27 @@ TEST_F(WeatherPage, UseCorrectionFactorTakesTheTypedWeather) {
         EXPECT_EQ(Form1->correctionedit->Text(), Format("%.3f", c.factor));
         EXPECT_EQ(slot_header_words[0][5], c.standard);
     }
+    // A box that holds no number (or nothing) is refused by name; the factor stays.
+    const struct {
+        const char *humidity, *temperature, *pressure, *said;
+    } refused[] = {
+        {"50", "20", "", "Pressure holds \"\", which is no number."},
+        {"50", "20", "mbar", "Pressure holds \"mbar\", which is no number."},
+        {"50", "2,0,1", "1013", "Temperature holds \"2,0,1\", which is no number."},
+        {"50 %", "20", "1013", "Humidity holds \"50 %\", which is no number."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.said);
+        Type(r.humidity, r.temperature, r.pressure);
+        corr_factor[0] = 0.5;
+        Form1->correctionedit->SetText("0.500");
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));
+        QTest::mouseClick(Form1->usecorrection_button->Widget(), Qt::LeftButton);
+        ASSERT_EQ(fw::PendingAnswers(), 0) << "the refusal was shown";
+        EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString(r.said));
+        EXPECT_EQ(corr_factor[0], 0.5);
+        EXPECT_EQ(Form1->correctionedit->Text(), AnsiString("0.500"));
+    }
     QTest::mouseClick(Form1->factor1_button->Widget(), Qt::LeftButton);
     EXPECT_EQ(corr_factor[0], 1.0);
     EXPECT_EQ(Form1->correctionedit->Text(), AnsiString("1"));
@@ -115,12 +135,22 @@ TEST_F(WeatherPage, UseRpmDataSetsTheRatiosOfTheCheckedRuns) {
     Form1->run1box->SetChecked(true);
     Form1->rpm100kmtedit2->SetText("6000");
     Form1->run2box->SetChecked(false);
-    Form1->rpm100kmtedit3->SetText("no rpm");
+    Form1->rpm100kmtedit3->SetText("5512,5");
     Form1->run3box->SetChecked(true);
     QTest::mouseClick(Form1->userpmdata_button->Widget(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(slot_header_values[0][0], 45.0);
     EXPECT_EQ(slot_header_values[0][1], 60) << "run 2 not checked";
-    EXPECT_EQ(slot_header_values[0][2], 0.0) << "text that is no number counts as 0";
+    EXPECT_DOUBLE_EQ(slot_header_values[0][2], 55.125) << "the decimal comma";
+
+    // A checked run whose box holds no number changes no ratio, and the box says which.
+    Form1->rpm100kmtedit->SetText("4800");
+    Form1->rpm100kmtedit3->SetText("no rpm");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));
+    QTest::mouseClick(Form1->userpmdata_button->Widget(), Qt::LeftButton);
+    ASSERT_EQ(fw::PendingAnswers(), 0) << "the refusal was shown";
+    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("The rpm of run 3 holds \"no rpm\", which is no number."));
+    EXPECT_DOUBLE_EQ(slot_header_values[0][0], 45.0);
+    EXPECT_DOUBLE_EQ(slot_header_values[0][2], 55.125);
 }
 
 TEST_F(WeatherPage, TheLoadCellCheckDividesByTheWeighingCellConstant) {

@@ -12,6 +12,7 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/SysUtils.h"
 #include "state/AnalogWindowControls.h"
 #include "state/Dimensions.h"
 #include "state/Settings.h"
@@ -42,7 +43,7 @@ TEST_F(ChannelConversionReadTest, MissingWindowsAndControlsReadAsMultiplyAndAdd)
     // Channel 2 fully built (divide by 2.5, subtract 1, inverted); channel 3 with only
     // its factor edit; channels 1, 4 and 5 with nothing; channels 6-10 with no window.
     auto factor2 = std::make_unique<TEdit>(nullptr);
-    factor2->SetText("2.5");
+    factor2->SetText("2,5");  // the program's decimal comma
     auto offset2 = std::make_unique<TEdit>(nullptr);
     offset2->SetText("1");
     auto divide2 = Group("Multiply", "Divide", 1);
@@ -93,6 +94,32 @@ TEST_F(ChannelConversionReadTest, MissingWindowsAndControlsReadAsMultiplyAndAdd)
         if (!c.subtract) {
             EXPECT_EQ(chan_subtract[c.channel - 1], 0);
         }
+    }
+}
+
+// A factor or offset box that is not wholly a number stops the test before it starts,
+// naming the box; the conversion read before stays.
+TEST_F(ChannelConversionReadTest, ABoxThatIsNoNumberIsRefusedByName) {
+    auto factor = std::make_unique<TEdit>(nullptr);
+    auto offset = std::make_unique<TEdit>(nullptr);
+    TForm10Controls window;
+    window.mul7edit = factor.get();
+    window.plus7edit = offset.get();
+    Form10Controls = &window;
+    factor->SetText("1,5");
+    offset->SetText("-0,25");
+    bench::ReadChannelConversion();
+    for (const char* typed : {"2,5,1", "", "2.5 V"}) {
+        SCOPED_TRACE(typed);
+        factor->SetText(typed);
+        try {
+            bench::ReadChannelConversion();
+            ADD_FAILURE() << "read";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message, AnsiString("\"* / factor\" of channel 7 holds \"") + typed + "\", which is no number");
+        }
+        EXPECT_EQ(bench::ChannelConversionOf(7).factor, 1.5);
+        EXPECT_EQ(bench::ChannelConversionOf(7).offset, -0.25);
     }
 }
 

@@ -1,7 +1,7 @@
 // The live-screen set-up window: its panels and defaults, the copies between the
 // window and the display settings (showing fills it, "Close" stores it, closing by
-// the frame stores nothing), the lenient reading of its boxes and the names that
-// fill their 10 bytes.
+// the frame stores nothing), the reading of its boxes (whole numbers, or a refusal
+// naming the box) and the names that fill their 10 bytes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,9 +9,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/DisplaySetupWindow.h"
 #include "platform/framework/Button.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/ModalAnswers.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/GroupBox.h"
 #include "platform/framework/RadioGroup.h"
@@ -106,13 +109,13 @@ TEST_F(DisplaySetupWindowTest, ShowingFillsTheWindowAndCloseStoresItBack) {
     EXPECT_EQ(std::memcmp(namesBefore, display_channel_names, sizeof namesBefore), 0);
 }
 
-TEST_F(DisplaySetupWindowTest, BoxesReadAsLeadingWholeNumbersAndNamesAreCutToTenBytes) {
+TEST_F(DisplaySetupWindowTest, BoxesReadAsWholeNumbersAndNamesAreCutToTenBytes) {
     struct Case {
         const char* text;
         std::int32_t value;
         const char* shownAgain;
     };
-    const Case cases[] = {{"  42abc", 42, "42"}, {"abc", 0, "0"}, {"-7", -7, "-7"}, {"+5", 5, "5"}, {"", 0, "0"}};
+    const Case cases[] = {{" 42 ", 42, "42"}, {"-7", -7, "-7"}, {"+5", 5, "5"}, {"1e2", 100, "100"}, {"60,0", 60, "60"}};
     window_->Show();
     for (const Case& c : cases) {
         Edit("dial3_green")->SetText(c.text);
@@ -123,6 +126,22 @@ TEST_F(DisplaySetupWindowTest, BoxesReadAsLeadingWholeNumbersAndNamesAreCutToTen
         window_->Show();
         EXPECT_EQ(Edit("dial3_green")->Text(), AnsiString(c.shownAgain)) << c.text;
     }
+    // A box that holds no whole number keeps the window open, names the box, and no
+    // setting changes (the boxes before it neither).
+    const std::vector<std::int32_t> before(display_settings, display_settings + state::kDisplayValues);
+    Edit("dial1_green")->SetText("70");
+    for (const char* text : {"42abc", "abc", "", "2,5"}) {
+        SCOPED_TRACE(text);
+        Edit("b4_7")->SetText(text);
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));
+        QTest::mouseClick(window_->setup1024ok->Widget(), Qt::LeftButton);  // as the operator clicks
+        ASSERT_EQ(fw::PendingAnswers(), 0) << "the refusal was shown";
+        EXPECT_EQ(fw::ShownBoxes().back().Text,
+                  AnsiString("Bar 4 \"3\" holds \"") + text + "\", which is no whole number.");
+        EXPECT_TRUE(window_->Visible());
+        EXPECT_EQ(std::vector<std::int32_t>(display_settings, display_settings + state::kDisplayValues), before);
+    }
+    Edit("b4_7")->SetText("0");
     Edit("db_name3")->SetText("Boost 1234");   // 10 characters: no zero byte
     Edit("db_name4")->SetText("Exhaust temp");  // 12: cut to 10
     Edit("db_name7")->SetText("Lambda 2");     // shorter: zero-padded

@@ -2,8 +2,9 @@
 // byte from its layout loads into the windows' controls and saves back unchanged;
 // short, long and damaged files are refused with their message and every control
 // keeps what it held; the edits' texts become fields as the operator would expect
-// them (lenient numbers, 5-character texts); a save that cannot complete leaves the
-// old file whole.
+// them (numbers with either decimal mark, 5-character texts), and a number box that
+// holds no number refuses the save; a save that cannot complete leaves the old file
+// whole.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -182,16 +183,15 @@ TEST_F(AnalogWindowsTest, EditsBecomeFieldsAndComeBackAfterARestart) {
         const char* shown;
     };
     const Number numbers[] = {
-        {&TForm8Controls::mul1edit, FactorAt(1), "", 0.0f, "0.000"},
-        {&TForm8Controls::mul2edit, FactorAt(2), "abc", 0.0f, "0.000"},
+        {&TForm8Controls::mul1edit, FactorAt(1), "2,5", 2.5f, "2.500"},  // the program's own decimal comma
+        {&TForm8Controls::mul2edit, FactorAt(2), "0", 0.0f, "0.000"},
         {&TForm8Controls::mul3edit, FactorAt(3), "2", 2.0f, "2.000"},
-        {&TForm8Controls::mul4edit, FactorAt(4), "1,5", 1.0f, "1.000"},  // the comma ends the number
-        {&TForm8Controls::mul5edit, FactorAt(5), "  -3.5e1x", -35.0f, "-35.000"},
+        {&TForm8Controls::mul4edit, FactorAt(4), "1.5", 1.5f, "1.500"},
+        {&TForm8Controls::mul5edit, FactorAt(5), "  -3.5e1 ", -35.0f, "-35.000"},
         {&TForm8Controls::plus1edit, 40 + FactorAt(1), "0.1", 0.1f, "0.100"},
-        {&TForm8Controls::plus2edit, 40 + FactorAt(2), "nan", 0.0f, "0.000"},
-        {&TForm8Controls::plus3edit, 40 + FactorAt(3), "1e39", FLT_MAX, "340282346638528859811704183484516925440.000"},
-        {&TForm8Controls::delay4edit, 80 + FactorAt(4), "-1e39", -FLT_MAX,
-         "-340282346638528859811704183484516925440.000"},
+        {&TForm8Controls::plus2edit, 40 + FactorAt(2), "-0,68", -0.68f, "-0.680"},
+        {&TForm8Controls::plus3edit, 40 + FactorAt(3), "3e38", 3e38f, "300000000549775575777803994281145270272.000"},
+        {&TForm8Controls::delay4edit, 80 + FactorAt(4), "1e3", 1000.0f, "1000.000"},
     };
     for (const Number& n : numbers) (Form8->*n.edit)->SetText(n.typed);
     struct Text {
@@ -242,6 +242,40 @@ TEST_F(AnalogWindowsTest, EditsBecomeFieldsAndComeBackAfterARestart) {
     EXPECT_EQ(Form8->mulch3group->Items()->Strings(1), AnsiString("Divide"));
     EXPECT_EQ(Form10->plusch6group->ItemIndex(), 1);
     EXPECT_TRUE(Form10->invert10->Checked());
+}
+
+// A number box whose text is not wholly a number, or one beyond the file's single
+// precision, refuses the save with a box naming the channel's box and its text; no
+// part of the number is kept and the file stays as it was.
+TEST_F(AnalogWindowsTest, ANumberBoxThatHoldsNoNumberRefusesTheSaveNamingTheBox) {
+    folder_.Write(kAnalogSettingsFileName, AnalogFile().Bytes());
+    Create();
+    struct Case {
+        TEdit* edit;
+        const char* typed;
+        const char* named;
+    } const cases[] = {
+        {Form8->mul2edit, "2,5,1", "\"* / factor\" of channel 2 holds \"2,5,1\", which is no number"},
+        {Form8->mul3edit, "", "\"* / factor\" of channel 3 holds \"\", which is no number"},
+        {Form10->mul7edit, "abc", "\"* / factor\" of channel 7 holds \"abc\""},
+        {Form8->plus1edit, "1.5 V", "\"+ - factor\" of channel 1 holds \"1.5 V\""},
+        {Form10->plus9edit, "nan", "\"+ - factor\" of channel 9 holds \"nan\""},
+        {Form8->delay4edit, "-1e39", "\"Time delay\" of channel 4 holds \"-1e39\", a number too large"},
+        {Form10->delay10edit, "1e400", "\"Time delay\" of channel 10 holds \"1e400\", a number too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AnsiString before = c.edit->Text();
+        c.edit->SetText(c.typed);
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
+        Form8->saveanasettingsbutton->Click();
+        ASSERT_FALSE(fw::ShownBoxes().empty());
+        const std::string said = fw::ShownBoxes().back().Text.c_str();
+        EXPECT_EQ(said.rfind("Cannot save .ana file: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        EXPECT_EQ(Saved(), AnalogFile().Bytes());
+        c.edit->SetText(before);
+    }
 }
 
 // A save that fails half-way (the file size limit stops the write) is reported, and

@@ -73,7 +73,12 @@ TEST_F(LambdaTableWindowTest, ABoxWithoutANumberChangesNeitherFileNorTable) {
     const std::vector<std::uint8_t> before = folder_.Read(kLambdaTableFileName);
     Form14->af_[37]->SetText("rich");
     EXPECT_THROW(Form14->save_lmb_lookupClick(Form14), EConvertError);
-    EXPECT_THROW(lambda_edits_to_table(), EConvertError);
+    try {
+        lambda_edits_to_table();
+        ADD_FAILURE() << "read";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message, AnsiString("The A/F at 1.85 volts holds \"rich\", which is no number")) << "named by its volts";
+    }
     EXPECT_EQ(folder_.Read(kLambdaTableFileName), before);
     EXPECT_EQ(lambda_file_values[37], 12.0 + 37 * 0.03125);
 }

@@ -36,6 +36,7 @@ protected:
 };
 
 TEST_F(TestFileButtons, SaveButtonsSaveSlotZeroAndLoadButtonsFillTheirSlots) {
+    for (TEdit* weather : {c.baroedit, c.tempedit, c.fugtedit}) weather->SetText("");  // none taken
     slot_speed_counts[0][0] = 12345;
     AnswerSave(FilePath("first"));
     Press(c.save_filebutton);

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,9 +179,9 @@ TEST_F(TestFileSave, WeatherGoesIntoTheFileInMbarAndCelsius) {
     };
     const Case cases[] = {
         {false, false, false, "1013", "21", "40", 1013.0, 21.0, 40.0},
-        {true, false, false, "29.44", "x", "12x", 1000.0, 0.0, 12.0},
-        {false, true, true, "abc", "77", " 50.5", 0.0, 25.0, 50.5},
-        {true, true, true, "30.0 inch", "-4", "", 30.0 * 1000.0 / 29.44, -20.0, 0.0},
+        {true, false, false, "29,44", "", "12,5", 1000.0, 0.0, 12.5},  // an empty box: no weather taken
+        {false, true, true, "", "77", " 50.5", 0.0, 25.0, 50.5},
+        {true, true, true, "30.0", "-4", "", 30.0 * 1000.0 / 29.44, -20.0, 0.0},
     };
     int n = 0;
     for (const Case& w : cases) {
@@ -200,6 +201,31 @@ TEST_F(TestFileSave, WeatherGoesIntoTheFileInMbarAndCelsius) {
         EXPECT_NEAR(golden::ReadF64(member, at + 8), w.celsius, 1e-9);
         EXPECT_NEAR(golden::ReadF64(member, at + 16), w.percent, 1e-9);
     }
+}
+
+// A weather box that holds text other than a number refuses the save before the
+// dialog, naming the box: no file gets a part of what was typed.
+TEST_F(TestFileSave, AWeatherBoxThatHoldsNoNumberRefusesTheSave) {
+    struct Case {
+        TEdit* TForm1Controls::*box;
+        const char* typed;
+        const char* said;
+    } const cases[] = {
+        {&TForm1Controls::baroedit, "30.0 inch", "Cannot save file: Pressure holds \"30.0 inch\", which is no number"},
+        {&TForm1Controls::tempedit, "x", "Cannot save file: Temperature holds \"x\", which is no number"},
+        {&TForm1Controls::fugtedit, "12,5,0", "Cannot save file: Humidity holds \"12,5,0\", which is no number"},
+    };
+    for (const Case& w : cases) {
+        SCOPED_TRACE(w.typed);
+        const AnsiString before = (c.*w.box)->Text();
+        (c.*w.box)->SetText(w.typed);
+        AnswerFileError();
+        save_testfile();
+        EXPECT_EQ(fw::PendingAnswers(), 0) << "the refusal, and no save dialog";
+        EXPECT_EQ(LastBoxText(), w.said);
+        (c.*w.box)->SetText(before);
+    }
+    EXPECT_TRUE(!std::filesystem::exists(Files()) || std::filesystem::is_empty(Files())) << "nothing saved";
 }
 
 // The texts go into the file as far as their counts.
