@@ -335,6 +335,34 @@ TEST_F(TestFileLoad, ArchiveListingTheRecordTwiceGivesTheCheckedCopyOnly) {
     EXPECT_TRUE(ziptest::fs::is_empty(Work()));
 }
 
+// A load clears the slot's other test however little of it is left: one byte set at its
+// start, at either side of a page's edge or at its very end is found and cleared.
+TEST_F(TestFileLoad, SingleByteLeftInTheOtherTestIsCleared) {
+    PackMember(FilePath("roller.z8p"), golden::BuildZ8pMember());
+    PackMember(FilePath("eddy.z8e"), golden::BuildZ8eMember());
+    struct Leftover {
+        const char* file;
+        unsigned char* block;
+        std::size_t size;
+    };
+    const Leftover leftovers[] = {
+        {"roller.z8p", reinterpret_cast<unsigned char*>(brake_torque_raw[1]), sizeof brake_torque_raw[1]},
+        {"roller.z8p", reinterpret_cast<unsigned char*>(brake_analog[9][1]), sizeof brake_analog[9][1]},
+        {"eddy.z8e", reinterpret_cast<unsigned char*>(slot_rpm_counts[1]), sizeof slot_rpm_counts[1]},
+        {"eddy.z8e", reinterpret_cast<unsigned char*>(slot_throttle_pct[1]), sizeof slot_throttle_pct[1]},
+    };
+    for (const Leftover& l : leftovers) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{4095}, std::size_t{4096}, l.size - 1}) {
+            SCOPED_TRACE(std::string(l.file) + ", byte " + std::to_string(at) + " of " + std::to_string(l.size));
+            l.block[at] = 0x40;
+            Choose(FilePath(l.file));
+            load_testfile(1);
+            EXPECT_TRUE(fw::ShownBoxes().empty()) << LastBoxText();
+            EXPECT_EQ(l.block[at], 0);
+        }
+    }
+}
+
 // Only the file's own name tells its layout, not the folders it lies in.
 TEST_F(TestFileLoad, FolderNamesDoNotChooseTheLayout) {
     ziptest::fs::create_directories(FilePath("bench.z6p"));
