@@ -11,6 +11,8 @@
 #include <cstring>
 #include <set>
 
+#include "platform/runtime/FileSystem.h"
+
 namespace ziplib {
 
 namespace {
@@ -223,17 +225,6 @@ std::vector<Placement> PutFilesInPlace(const std::vector<WaitingFile>& files, co
     return placed;
 }
 
-unsigned DefaultFileMode() {
-    // The umask can only be read by setting it; /proc shows it without a change.
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        unsigned mask = 022;
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
-        std::fclose(f);
-        return 0666 & ~mask;
-    }
-    return 0644;
-}
+unsigned DefaultFileMode() { return fw::sys::ModeLessUmask(0666); }
 
 }  // namespace ziplib

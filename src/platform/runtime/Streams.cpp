@@ -292,9 +292,8 @@ void fw::SaveSystemFileSafely(const std::string& SystemName, const AnsiString& F
     if (fd < 0) throw EFCreateError(FileErrorText(SFCreateError, FileName, errno));
     bool closed = false;
     try {
-        struct stat old {};
-        if (::stat(file.c_str(), &old) == 0) (void)fw::sys::KeepOwnerAndMode(file, fd);  // a replaced file stays its owner's, with its mode
-        else if (newOwnedAsFolder) fw::sys::TakeOwnerOfFolder(file, fd);
+        (void)fw::sys::KeepOwnerAndMode(file, fd);  // a replaced file stays its owner's, with its mode
+        if (newOwnedAsFolder && ::access(file.c_str(), F_OK) != 0) fw::sys::TakeOwnerOfFolder(file, fd);
         THandleStream stream(fd);
         errno = 0;
         try {
