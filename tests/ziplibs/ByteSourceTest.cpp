@@ -1,6 +1,10 @@
 // A file source serves reads inside the run it holds from memory and every other read
-// from the file: the same bytes either way, and a read past the file's end refused.
+// from the file: the same bytes either way, and a read past the file's end refused. It
+// gives up the whole of a small file it holds, and tells whether the file's stamps had
+// settled when it was opened (a write after that changes the file's identity).
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -49,6 +53,66 @@ TEST(MemorySource, HoldsItsOwnBytesAndRefusesMore) {
     EXPECT_EQ(source.Hold(2, 8), reinterpret_cast<const unsigned char*>(bytes.data()) + 2);
     EXPECT_EQ(source.Hold(3, 8), nullptr);
     EXPECT_EQ(source.Hold(11, 0), nullptr);
+}
+
+TEST(FileSource, GivesUpTheWholeOfASmallFileOnlyOnceTheEndRecordSearchHeldItAll) {
+    ScratchDir scratch;
+    ArchiveBuilder small;
+    small.Add("member.bin", RandomData(5000));
+    const std::string bytes = small.Build();
+    WriteFile(scratch / "small.zip", bytes);
+    ziplib::FileSource source;
+    ASSERT_TRUE(source.Open(scratch / "small.zip"));
+    EXPECT_EQ(source.TakeWholeFile(), nullptr);  // nothing held yet
+    ASSERT_EQ(ziplib::FindEndRecord(source), static_cast<std::int64_t>(bytes.size()) - zipfmt::kEndRecordSize);
+    const std::unique_ptr<unsigned char[]> whole = source.TakeWholeFile();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole.get()), bytes.size()), bytes);
+    EXPECT_EQ(source.TakeWholeFile(), nullptr);  // given up once
+    std::string again(bytes.size(), '\0');
+    ASSERT_TRUE(source.Read(0, again.data(), again.size()));  // now from the file
+    EXPECT_EQ(again, bytes);
+    struct stat st {};
+    ASSERT_EQ(stat((scratch / "small.zip").c_str(), &st), 0);
+    EXPECT_TRUE(source.Identity() == ziplib::IdentityOf(st));
+
+    // The search holds only the tail of a larger archive.
+    ArchiveBuilder large;
+    large.Add("member.bin", RandomData(100000));
+    WriteFile(scratch / "large.zip", large.Build());
+    ziplib::FileSource tail;
+    ASSERT_TRUE(tail.Open(scratch / "large.zip"));
+    ASSERT_GT(ziplib::FindEndRecord(tail), 0);
+    EXPECT_EQ(tail.TakeWholeFile(), nullptr);
+}
+
+TEST(FileIdentity, StampsHaveSettledOnlyWhenNoLaterWriteCanRepeatThem) {
+    constexpr std::int64_t kMs = 1'000'000;
+    const std::timespec now{1000, 500 * kMs};
+    struct Case {
+        const char* name;
+        std::int64_t modified[2], changed[2];  // seconds, nanoseconds
+        bool settled;
+    } const cases[] = {
+        {"both long before", {900, 123456789}, {900, 123456789}, true},
+        {"changed a nanosecond before", {900, 123456789}, {1000, 500 * kMs - 1}, true},
+        {"changed at the clock's reading", {900, 123456789}, {1000, 500 * kMs}, false},
+        {"changed after it (a finer stamp)", {900, 123456789}, {1000, 500 * kMs + 7}, false},
+        {"modified later than changed", {1000, 600 * kMs + 3}, {900, 123456789}, false},
+        {"coarse stamps within two seconds", {998, 600 * kMs}, {998, 600 * kMs}, false},
+        {"coarse stamps two seconds before", {998, 500 * kMs}, {998, 500 * kMs}, false},
+        {"coarse stamps over two seconds before", {998, 490 * kMs}, {998, 490 * kMs}, true},
+        {"one fine stamp", {999, 0}, {999, 123}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ziplib::FileIdentity identity;
+        identity.modifiedSeconds = c.modified[0];
+        identity.modifiedNanoseconds = c.modified[1];
+        identity.changedSeconds = c.changed[0];
+        identity.changedNanoseconds = c.changed[1];
+        EXPECT_EQ(ziplib::StampsSettled(identity, now), c.settled);
+    }
 }
 
 }  // namespace
