@@ -26,6 +26,9 @@ public:
     // the tail read in search of the end record holds the directory of most
     // archives, and the whole of a small one.
     virtual const unsigned char* Hold(std::uint64_t offset, std::size_t n) const;
+    // The n bytes at offset where a source in memory keeps them (nothing copied), or
+    // null: not all there, or a source that would read them first.
+    virtual const unsigned char* View(std::uint64_t, std::size_t) const { return nullptr; }
 
 protected:
     // Copies the bytes from the run held, when they lie inside it.
@@ -105,6 +108,7 @@ public:
     std::uint64_t Size() const override { return size_; }
     bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
     const unsigned char* Hold(std::uint64_t offset, std::size_t n) const override;
+    const unsigned char* View(std::uint64_t offset, std::size_t n) const override { return Hold(offset, n); }
 
 private:
     const unsigned char* data_;
