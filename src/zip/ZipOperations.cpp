@@ -249,10 +249,11 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     // the file read afresh.
     std::shared_ptr<const zip::detail::ListedArchive> listed;
     if (UseStream < 2) {
-        const std::string path = fw::SystemFileName(FZipFileName);
-        struct stat st {};
-        if (FZipFileName.IsEmpty() || stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return ShowNoArchive();
-        if (FListed && FListed->path == path && FListed->identity == ziplib::IdentityOf(st)) listed = FListed;
+        const std::string path = FZipFileName.IsEmpty() ? std::string() : fw::SystemFileName(FZipFileName);
+        ziplib::FileIdentity now;
+        bool directory = false;
+        if (!ziplib::CurrentIdentity(path, now, directory) || directory) return ShowNoArchive();
+        if (FListed && FListed->path == path && FListed->identity == now) listed = FListed;
     }
     if (FUnzBusy) return;
     // Files go into ExtrBaseDir or, when none is set, the current folder; never

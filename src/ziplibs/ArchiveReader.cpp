@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,20 @@ FileIdentity IdentityOf(const struct stat& st) {
     identity.changedSeconds = st.st_ctim.tv_sec;
     identity.changedNanoseconds = st.st_ctim.tv_nsec;
     return identity;
+}
+
+bool CurrentIdentity(const std::string& path, FileIdentity& identity, bool& directory) {
+    struct statx st {};
+    if (path.empty() || statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) != 0) return false;
+    directory = S_ISDIR(st.stx_mode);
+    identity.device = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
+    identity.inode = st.stx_ino;
+    identity.size = st.stx_size;
+    identity.modifiedSeconds = st.stx_mtime.tv_sec;
+    identity.modifiedNanoseconds = st.stx_mtime.tv_nsec;
+    identity.changedSeconds = st.stx_ctime.tv_sec;
+    identity.changedNanoseconds = st.stx_ctime.tv_nsec;
+    return true;
 }
 
 bool StampsSettled(const FileIdentity& identity, const std::timespec& now) {

@@ -54,6 +54,10 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOf(const struct stat& st);
+// The identity of the file at path as the system has it now (a network file system is
+// asked afresh, not answered from its cache); false when nothing can be looked at
+// there. `directory`: the name is a folder's.
+bool CurrentIdentity(const std::string& path, FileIdentity& identity, bool& directory);
 
 // Whether any write to the file after `now` gives it stamps other than those of the
 // identity: its later stamp lies before `now` (the coarse clock the system stamps

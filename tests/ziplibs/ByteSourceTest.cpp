@@ -6,7 +6,11 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "ziplibs/ArchiveReader.h"
 #include "ziplibs/ZipTestSupport.h"
@@ -72,9 +76,6 @@ TEST(FileSource, GivesUpTheWholeOfASmallFileOnlyOnceTheEndRecordSearchHeldItAll)
     std::string again(bytes.size(), '\0');
     ASSERT_TRUE(source.Read(0, again.data(), again.size()));  // now from the file
     EXPECT_EQ(again, bytes);
-    struct stat st {};
-    ASSERT_EQ(stat((scratch / "small.zip").c_str(), &st), 0);
-    EXPECT_TRUE(source.Identity() == ziplib::IdentityOf(st));
 
     // The search holds only the tail of a larger archive.
     ArchiveBuilder large;
@@ -84,6 +85,50 @@ TEST(FileSource, GivesUpTheWholeOfASmallFileOnlyOnceTheEndRecordSearchHeldItAll)
     ASSERT_TRUE(tail.Open(scratch / "large.zip"));
     ASSERT_GT(ziplib::FindEndRecord(tail), 0);
     EXPECT_EQ(tail.TakeWholeFile(), nullptr);
+}
+
+// The identity a source took on opening is the one a look at the name gives while the
+// file is unchanged; a write in place (same size) gives another, as does another file
+// under the name; a folder is told apart, and a missing name has none.
+TEST(FileIdentity, ALookAtTheNameAgreesWithTheOpeningUntilTheFileChanges) {
+    ScratchDir scratch;
+    const std::string path = scratch / "data.bin";
+    WriteFile(path, "first version");
+    ziplib::FileSource source;
+    ASSERT_TRUE(source.Open(path));
+    ziplib::FileIdentity now;
+    bool directory = true;
+    ASSERT_TRUE(ziplib::CurrentIdentity(path, now, directory));
+    EXPECT_FALSE(directory);
+    EXPECT_TRUE(now == source.Identity());
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(ziplib::IdentityOf(st) == source.Identity());
+
+    // The write may fall in the clock tick of the opening: wait for the next one.
+    std::timespec opened {}, later {};
+    clock_gettime(CLOCK_REALTIME_COARSE, &opened);
+    for (int i = 0; i < 5000; ++i) {
+        clock_gettime(CLOCK_REALTIME_COARSE, &later);
+        if (later.tv_sec != opened.tv_sec || later.tv_nsec != opened.tv_nsec) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    {
+        std::fstream inPlace(path, std::ios::in | std::ios::out | std::ios::binary);
+        inPlace << "other version";
+    }
+    ASSERT_TRUE(ziplib::CurrentIdentity(path, now, directory));
+    EXPECT_EQ(now.size, source.Identity().size);
+    EXPECT_FALSE(now == source.Identity());
+    WriteFile(scratch / "new.bin", "first version");
+    ASSERT_EQ(std::rename((scratch / "new.bin").c_str(), path.c_str()), 0);
+    ASSERT_TRUE(ziplib::CurrentIdentity(path, now, directory));
+    EXPECT_NE(now.inode, source.Identity().inode);
+
+    ASSERT_TRUE(ziplib::CurrentIdentity(scratch.Path(), now, directory));
+    EXPECT_TRUE(directory);
+    EXPECT_FALSE(ziplib::CurrentIdentity(scratch / "missing.bin", now, directory));
+    EXPECT_FALSE(ziplib::CurrentIdentity("", now, directory));
 }
 
 TEST(FileIdentity, StampsHaveSettledOnlyWhenNoLaterWriteCanRepeatThem) {
