@@ -120,6 +120,7 @@ namespace zip::detail {
 class LibraryModule;
 class PackRecord;
 class UnpackRecord;
+struct ListedArchive;
 }  // namespace zip::detail
 
 using TZipProgressEvent =
@@ -528,6 +529,9 @@ private:
     std::uint32_t FDiskSerial = 0;
 
     // Directory state.
+    // The archive's bytes when the last listing read all of it (an extraction keeps
+    // them alive for its run); null otherwise.
+    std::shared_ptr<const zip::detail::ListedArchive> FListed;
     std::int64_t FSFXOffset = 0;
     std::int64_t FCentralStart = 0;
     std::int64_t FDataShift = 0;  // bytes in front of the archive: add to stored offsets

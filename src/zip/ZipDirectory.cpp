@@ -15,6 +15,7 @@
 #include "zip/SpanSource.h"
 #include "zip/ZipArchiver.h"
 #include "zip/ZipMessages.h"
+#include "zip/ZipRecords.h"
 #include "zip/ZipUi.h"
 #include "ziplibs/ArchiveReader.h"
 #include "ziplibs/TextRules.h"
@@ -81,11 +82,13 @@ void TZipArchiver::List() {
     FShifted = false;
     FDamagedArchive = AnsiString();
     FSetPartGiven.reset();
+    FListed.reset();
     // Opened first: an archive that opens is read without asking whether it exists
     // (and no name names none).
     auto source = std::make_unique<ziplib::FileSource>();
     const bool named = !FZipFileName.IsEmpty();
-    const bool opened = named && source->Open(fw::SystemFileName(FZipFileName));
+    const std::string path = named ? fw::SystemFileName(FZipFileName) : std::string();
+    const bool opened = named && source->Open(path);
     const int openError = errno;
     if (!opened && (!named || !FileExists(FZipFileName))) {
         if (OnDirUpdate) OnDirUpdate(this);
@@ -104,13 +107,19 @@ void TZipArchiver::List() {
             source.reset();
             if (FindLastDisk()) {
                 source = std::make_unique<ziplib::FileSource>();
-                if (!source->Open(fw::SystemFileName(FZipFileName))) throw EZipArchiver(11001, true);
+                if (!source->Open(path)) throw EZipArchiver(11001, true);
                 found = ziplib::FindEndRecord(*source);
             }
         }
         if (found < 0) throw EZipArchiver(11011, true);
         ReadDirectory(*source, static_cast<std::uint64_t>(found));
         failed = false;
+        // A small archive was read whole in search of its end record: kept for an
+        // extraction (a part of a spanned set is joined with the others instead).
+        if (!FIsSpanned && source->Settled())
+            if (auto bytes = source->TakeWholeFile())
+                FListed = std::make_shared<const zip::detail::ListedArchive>(zip::detail::ListedArchive{
+                    path, source->Identity(), std::move(bytes), static_cast<std::size_t>(source->Size())});
     } catch (const EZipArchiver& e) {
         ShowExceptionError(e);
     } catch (const std::bad_alloc&) {

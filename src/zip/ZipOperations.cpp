@@ -243,7 +243,18 @@ void TZipArchiver::Delete() {
 void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
     unsigned keptRequestCount = FPasswordReqCount;
     ClearResults();
-    if (UseStream < 2 && !FileExists(FZipFileName)) return ShowNoArchive();
+    // One look at the archive says whether it is there and whether the bytes its
+    // listing kept are still the file's (the same name and identity): then the
+    // library works on them. Any change since (rewritten, replaced, grown, cut) has
+    // the file read afresh.
+    std::shared_ptr<const zip::detail::ListedArchive> listed;
+    if (UseStream < 2) {
+        const std::string path = FZipFileName.IsEmpty() ? std::string() : fw::SystemFileName(FZipFileName);
+        ziplib::FileIdentity now;
+        bool directory = false;
+        if (!ziplib::CurrentIdentity(path, now, directory) || directory) return ShowNoArchive();
+        if (FListed && FListed->path == path && FListed->identity == now) listed = FListed;
+    }
     if (FUnzBusy) return;
     // Files go into ExtrBaseDir or, when none is set, the current folder; never
     // elsewhere because the folder named is missing.
@@ -286,6 +297,10 @@ void TZipArchiver::ExtExtract(int UseStream, TMemoryStream* InStream) {
                            : FExtrBaseDir.IsEmpty() ? CurrentDirectory()
                                                     : fw::SystemFileName(FExtrBaseDir);
         p.BaseDir = record->Keep(base);
+        if (listed && joined.IsEmpty()) {
+            p.InArchive = listed->bytes.get();
+            p.InArchiveSize = listed->size;
+        }
         for (int i = 0; i < FFSpecArgs->Count(); ++i) record->AddSpec(Cp1252ToUtf8(FFSpecArgs->Strings(i).str()));
         bool outputReady = false;
         if (UseStream == 1 && FFSpecArgs->Count() > 0) {

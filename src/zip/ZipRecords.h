@@ -3,10 +3,12 @@
 // arrays they point to. A record lives for one operation; its texts live as long.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/AnsiString.h"
+#include "ziplibs/ArchiveReader.h"
 #include "ziplibs/ZipAbi.h"
 
 namespace zip::detail {
@@ -62,6 +64,17 @@ public:
 
 private:
     std::vector<zipabi::UnzipFileSpecEntry> specs_;
+};
+
+// A small archive as the listing read it whole, with the name the system knows it by
+// and the file's identity then: an extraction from the same file, found unchanged,
+// hands these bytes to the unpack library (InArchive) instead of its reading them
+// again.
+struct ListedArchive {
+    std::string path;
+    ziplib::FileIdentity identity;
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
 };
 
 }  // namespace zip::detail

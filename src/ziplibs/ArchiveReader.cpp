@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,7 @@ using namespace zipfmt;
 
 const unsigned char* ByteSource::Hold(std::uint64_t offset, std::size_t n) const {
     auto bytes = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(n, 1));  // all of it read next
-    if (!Read(offset, bytes.get(), n)) return nullptr;
+    if (!ReadToHold(offset, bytes.get(), n)) return nullptr;
     held_ = std::move(bytes);
     heldSize_ = n;
     heldAt_ = offset;
@@ -31,11 +32,57 @@ bool ByteSource::ReadHeld(std::uint64_t offset, void* dst, std::size_t n) const 
     return true;
 }
 
+std::unique_ptr<unsigned char[]> ByteSource::ReleaseHeld(std::uint64_t offset, std::size_t n) {
+    if (!held_ || heldAt_ != offset || heldSize_ != n) return nullptr;
+    heldSize_ = 0;
+    heldAt_ = 0;
+    return std::move(held_);
+}
+
+FileIdentity IdentityOf(const struct stat& st) {
+    FileIdentity identity;
+    identity.device = static_cast<std::uint64_t>(st.st_dev);
+    identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    identity.size = static_cast<std::uint64_t>(st.st_size);
+    identity.modifiedSeconds = st.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    identity.changedSeconds = st.st_ctim.tv_sec;
+    identity.changedNanoseconds = st.st_ctim.tv_nsec;
+    return identity;
+}
+
+bool CurrentIdentity(const std::string& path, FileIdentity& identity, bool& directory) {
+    struct statx st {};
+    if (path.empty() || statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &st) != 0) return false;
+    directory = S_ISDIR(st.stx_mode);
+    identity.device = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
+    identity.inode = st.stx_ino;
+    identity.size = st.stx_size;
+    identity.modifiedSeconds = st.stx_mtime.tv_sec;
+    identity.modifiedNanoseconds = st.stx_mtime.tv_nsec;
+    identity.changedSeconds = st.stx_ctime.tv_sec;
+    identity.changedNanoseconds = st.stx_ctime.tv_nsec;
+    return true;
+}
+
+bool StampsSettled(const FileIdentity& identity, const std::timespec& now) {
+    constexpr std::int64_t kBillion = 1'000'000'000;
+    const std::int64_t modified = identity.modifiedSeconds * kBillion + identity.modifiedNanoseconds;
+    const std::int64_t changed = identity.changedSeconds * kBillion + identity.changedNanoseconds;
+    const std::int64_t at = std::int64_t{now.tv_sec} * kBillion + now.tv_nsec;
+    constexpr std::int64_t kHundredth = kBillion / 100;
+    const bool coarse = identity.modifiedNanoseconds % kHundredth == 0 && identity.changedNanoseconds % kHundredth == 0;
+    return std::max(modified, changed) + (coarse ? 2 * kBillion : 0) < at;
+}
+
 FileSource::~FileSource() {
     if (fd_ >= 0) close(fd_);
 }
 
 bool FileSource::Open(const std::string& path) {
+    // The clock first: a write after the identity is taken is stamped no earlier.
+    std::timespec before {};
+    const bool clocked = clock_gettime(CLOCK_REALTIME_COARSE, &before) == 0;
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
     struct stat st {};
@@ -45,7 +92,18 @@ bool FileSource::Open(const std::string& path) {
         return false;
     }
     size_ = static_cast<std::uint64_t>(st.st_size);
+    identity_ = IdentityOf(st);
+    settled_ = clocked && StampsSettled(identity_, before);
     return true;
+}
+
+std::unique_ptr<unsigned char[]> FileSource::TakeWholeFile() {
+    return ReleaseHeld(0, static_cast<std::size_t>(std::min<std::uint64_t>(size_, SIZE_MAX)));
+}
+
+bool FileSource::ReadToHold(std::uint64_t offset, void* dst, std::size_t n) const {
+    if (offset > size_ || n > size_ - offset) return false;
+    return ReadHeld(offset, dst, n) || ReadFile(offset, dst, n);
 }
 
 bool FileSource::Read(std::uint64_t offset, void* dst, std::size_t n) const {

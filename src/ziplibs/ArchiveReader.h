@@ -2,7 +2,10 @@
 // Reading an existing archive for the two libraries: the end record, the central
 // directory and each entry's local header, with every length, count and offset
 // checked against the size of the file before it is used.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +26,45 @@ public:
     // the tail read in search of the end record holds the directory of most
     // archives, and the whole of a small one.
     virtual const unsigned char* Hold(std::uint64_t offset, std::size_t n) const;
+    // The n bytes at offset where a source in memory keeps them (nothing copied), or
+    // null: not all there, or a source that would read them first.
+    virtual const unsigned char* View(std::uint64_t, std::size_t) const { return nullptr; }
 
 protected:
     // Copies the bytes from the run held, when they lie inside it.
     bool ReadHeld(std::uint64_t offset, void* dst, std::size_t n) const;
+    // Fills a new run to hold (Read, unless a source has a shorter way).
+    virtual bool ReadToHold(std::uint64_t offset, void* dst, std::size_t n) const { return Read(offset, dst, n); }
+    // The run held, given up, when it is exactly these bytes; else null.
+    std::unique_ptr<unsigned char[]> ReleaseHeld(std::uint64_t offset, std::size_t n);
 
 private:
     mutable std::unique_ptr<unsigned char[]> held_;
     mutable std::size_t heldSize_ = 0;
     mutable std::uint64_t heldAt_ = 0;
 };
+
+// What tells one state of a file from another without reading it: its device, inode,
+// size and both stamps (the change stamp moves with every write, and no program can
+// set it back).
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const struct stat& st);
+// The identity of the file at path as the system has it now (a network file system is
+// asked afresh, not answered from its cache); false when nothing can be looked at
+// there. `directory`: the name is a folder's.
+bool CurrentIdentity(const std::string& path, FileIdentity& identity, bool& directory);
+
+// Whether any write to the file after `now` gives it stamps other than those of the
+// identity: its later stamp lies before `now` (the coarse clock the system stamps
+// files with, read before the identity was taken), by two seconds where the stamps
+// are coarse themselves (whole hundredths, as a FAT drive keeps them) and a write
+// within the same two seconds may keep them.
+bool StampsSettled(const FileIdentity& identity, const std::timespec& now);
 
 class FileSource : public ByteSource {
 public:
@@ -49,10 +81,25 @@ public:
     bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
     static constexpr std::size_t kReadAhead = 512 * 1024;
 
+    // The file as the opening found it, and whether a write after the opening changes
+    // that identity (StampsSettled): then equal identities taken later say that the
+    // bytes read through this source are still the file's.
+    const FileIdentity& Identity() const { return identity_; }
+    bool Settled() const { return settled_; }
+    // The bytes held when they are the whole file, given up (the source then holds
+    // none); else null. The search for the end record holds all of a small archive.
+    std::unique_ptr<unsigned char[]> TakeWholeFile();
+
+protected:
+    // Straight from the file into the run: the read-ahead block would keep no more.
+    bool ReadToHold(std::uint64_t offset, void* dst, std::size_t n) const override;
+
 private:
     bool ReadFile(std::uint64_t offset, void* dst, std::size_t n) const;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    FileIdentity identity_;
+    bool settled_ = false;
     mutable std::unique_ptr<unsigned char[]> block_;
     mutable std::uint64_t blockAt_ = 0;
     mutable std::size_t blockSize_ = 0;
@@ -65,6 +112,7 @@ public:
     std::uint64_t Size() const override { return size_; }
     bool Read(std::uint64_t offset, void* dst, std::size_t n) const override;
     const unsigned char* Hold(std::uint64_t offset, std::size_t n) const override;
+    const unsigned char* View(std::uint64_t offset, std::size_t n) const override { return Hold(offset, n); }
 
 private:
     const unsigned char* data_;

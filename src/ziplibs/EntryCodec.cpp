@@ -226,7 +226,9 @@ CodecStatus InflateWhole(const unsigned char* in, std::size_t size, DecodeOutput
     struct Release {
         void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
     };
-    const std::unique_ptr<libdeflate_decompressor, Release> inflater(libdeflate_alloc_decompressor());
+    // One inflater a thread, made once: it keeps nothing from one call to the next
+    // but its tables, which each call builds afresh.
+    thread_local const std::unique_ptr<libdeflate_decompressor, Release> inflater(libdeflate_alloc_decompressor());
     if (!inflater) throw std::bad_alloc();
     unsigned char* area = output.Next();
     std::size_t produced = 0;
@@ -249,6 +251,14 @@ CodecStatus Decode(const ByteSource& source, std::uint64_t dataStart, std::uint6
         if (inflateInit2(&inflater.z, -MAX_WBITS) != Z_OK) return CodecStatus::DataError;
         inflater.open = true;
     }
+    // Deflated data in memory already are inflated where they lie.
+    if (whole && cipher == nullptr)
+        if (const unsigned char* data = source.View(dataStart, static_cast<std::size_t>(compressedSize))) {
+            if (CodecStatus s = InflateWhole(data, static_cast<std::size_t>(compressedSize), output); s != CodecStatus::Ok)
+                return s;
+            if (progress && !progress(compressedSize)) return CodecStatus::Stopped;
+            return CodecStatus::Ok;
+        }
     // Left unfilled: each read writes what is then taken from it.
     const auto in = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
     std::uint64_t position = dataStart, remaining = compressedSize;

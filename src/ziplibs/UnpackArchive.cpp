@@ -98,7 +98,9 @@ private:
     UnzipParams& p_;
     CallbackChannel& ch_;
     std::string archive_, base_;
-    FileSource source_;
+    FileSource file_;
+    std::optional<MemorySource> given_;  // the caller's reading of the whole file (InArchive)
+    const ByteSource* source_ = &file_;
     ArchiveDirectory dir_;
     struct Extracted {
         std::string temp, target, relative, shown;
@@ -139,10 +141,14 @@ std::time_t Unpacker::TimeOfStamp(std::uint32_t dosDateTime) {
 bool Unpacker::OpenArchive() {
     archive_ = ziptext::TextOrEmpty(p_.ArchivePath);
     if (archive_.empty()) return Fail(kErrParams, "no archive name given");
-    if (!source_.Open(archive_))
+    if (p_.InArchive != nullptr) {
+        given_.emplace(p_.InArchive, static_cast<std::size_t>(p_.InArchiveSize));
+        source_ = &*given_;
+    } else if (!file_.Open(archive_)) {
         return Fail(kErrOpen, "cannot open archive " + archive_ + ": " + std::strerror(errno), errno);
+    }
     ArchiveError error;
-    if (!ReadArchiveDirectory(source_, dir_, error)) return Fail(error.errorClass, archive_ + ": " + error.text);
+    if (!ReadArchiveDirectory(*source_, dir_, error)) return Fail(error.errorClass, archive_ + ": " + error.text);
     return true;
 }
 
@@ -170,13 +176,13 @@ std::optional<TraditionalCipher> Unpacker::Unlock(const ArchiveEntry& e, std::ui
                                                   const std::string& shown) {
     for (const std::string& known : {ziptext::TextOrEmpty(p_.Password), lastGoodPassword_})
         if (!known.empty())
-            if (auto cipher = OpenEncrypted(source_, dataStart, e.header, known)) return cipher;
+            if (auto cipher = OpenEncrypted(*source_, dataStart, e.header, known)) return cipher;
     int allowed = static_cast<int>(std::min<std::uint32_t>(p_.PasswordReqCount, 15));
     for (int attempt = 0; attempt < allowed && !askNoMorePasswords_ && !ch_.Stopped(); ++attempt) {
         CallbackChannel::PasswordAnswer a = ch_.AskPassword(false, allowed - attempt);
         askNoMorePasswords_ = a.askNoMore;
         if (a.password.empty()) break;
-        if (auto cipher = OpenEncrypted(source_, dataStart, e.header, a.password)) {
+        if (auto cipher = OpenEncrypted(*source_, dataStart, e.header, a.password)) {
             lastGoodPassword_ = a.password;
             return cipher;
         }
@@ -246,9 +252,9 @@ CodecStatus Unpacker::Decode(const ArchiveEntry& e, const EntryExtent& extent, T
         return !ch_.Stopped();
     };
     if (memory != nullptr)
-        return DecodeEntryInto(source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
+        return DecodeEntryInto(*source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
                                cipher, memory, limit, progress, result);
-    return DecodeEntry(source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
+    return DecodeEntry(*source_, extent.dataStart + skip, e.header.compressedSize - skip, e.header.method,
                        cipher, limit, sink, progress, result);
 }
 
@@ -291,7 +297,7 @@ bool Unpacker::ExtractOne(std::size_t index) {
                     shown + ": compression method " + std::to_string(e.header.method) + " not supported");
     EntryExtent extent;
     ArchiveError error;
-    if (!LocateEntry(source_, dir_, e, extent, error))
+    if (!LocateEntry(*source_, dir_, e, extent, error))
         return Skip(shown, stGeneralExtractError, error.errorClass, archive_ + ": " + error.text);
     std::optional<TraditionalCipher> cipher;
     if (e.header.flags & kFlagEncrypted) {
@@ -392,7 +398,7 @@ int Unpacker::ExtractFiles() {
         return 0;
     }
     // Entries pointing at another's data would unpack the same bytes again and again.
-    overlapping_ = OverlappingEntries(source_, dir_);
+    overlapping_ = OverlappingEntries(*source_, dir_);
     std::size_t refused = 0;
     for (std::size_t index : chosen)
         if (overlapping_[index]) {
@@ -427,14 +433,14 @@ int Unpacker::ExtractToBuffer() {
     if (index == dir_.entries.size()) return Fail(kErrNothing, "no entry " + wanted + " in " + archive_), 0;
     const ArchiveEntry& e = dir_.entries[index];
     if (e.beyondLimits) return Fail(kErrTooLarge, archive_ + ": " + BeyondLimitsText(wanted)), 0;
-    if (OverlappingEntries(source_, dir_)[index]) return Fail(kErrArchive, archive_ + ": " + OverlapText(wanted)), 0;
+    if (OverlappingEntries(*source_, dir_)[index]) return Fail(kErrArchive, archive_ + ": " + OverlapText(wanted)), 0;
     if (e.header.uncompressedSize > p_.OutStreamSize)
         return Fail(kErrParams, wanted + " is larger than the output buffer"), 0;
     if (e.header.method != kMethodStored && e.header.method != kMethodDeflated)
         return Fail(kErrMethod, wanted + ": compression method not supported"), 0;
     EntryExtent extent;
     ArchiveError error;
-    if (!LocateEntry(source_, dir_, e, extent, error)) return Fail(error.errorClass, archive_ + ": " + error.text), 0;
+    if (!LocateEntry(*source_, dir_, e, extent, error)) return Fail(error.errorClass, archive_ + ": " + error.text), 0;
     std::optional<TraditionalCipher> cipher;
     if (e.header.flags & kFlagEncrypted) {
         cipher = Unlock(e, extent.dataStart, wanted);

@@ -15,6 +15,7 @@
 //   UNPACKDLL.DLL  ->  libunpackdll.so    entries UnpackDllExec, GetUnpackDllVersion
 // Each library also exports a file-version text (PackDllFileVersion /
 // UnpackDllFileVersion), the stand-in for a version resource.
+#include <cstddef>
 #include <cstdint>
 
 namespace zipabi {
@@ -218,9 +219,17 @@ struct UnzipParams {
     std::uint32_t InStreamSize;
     std::uint32_t PasswordReqCount;  // how often a password may be asked per file (<= 15)
     const char* BaseDir;             // extraction directory; null or "" = current directory
-    std::uint8_t Reserved4[32];
+    // The whole archive file at ArchivePath as the caller has just read it (and found
+    // unchanged since): the library works on these bytes and does not read the file.
+    // Null (as a record filled with zeros leaves it): the library reads the file.
+    const void* InArchive;
+    std::uint64_t InArchiveSize;
+    std::uint8_t Reserved4[16];
     std::int32_t RecordVersion;      // kRecordVersion
 };
+// The fields above keep their places for callers that know nothing of InArchive.
+static_assert(offsetof(UnzipParams, InArchive) == 152 && offsetof(UnzipParams, Reserved4) == 168 &&
+              offsetof(UnzipParams, RecordVersion) == 184 && sizeof(UnzipParams) == 192);
 
 // Stream-to-stream data of the pack library: a 6-byte header followed by the data.
 //   byte 0    method: 0 stored, 8 deflated (raw deflate)

@@ -1,12 +1,25 @@
 // The zip component end to end with the real libraries: the bench program's road for
 // test files, round trips of files and memory streams, replace/update/freshen/delete,
-// stop requests, damaged archives and hostile entry names.
+// stop requests, damaged archives and hostile entry names, an archive changed between
+// its listing and an extraction.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "ZipComponentFixture.h"
 #include "zip/ZipMessages.h"
+#include "ziplibs/ArchiveReader.h"
 #include "ziplibs/ZipAbi.h"
+
+// What the component keeps of its last listing.
+struct ZipArchiverTestAccess {
+    static bool HoldsListedBytes(const TZipArchiver& zip) { return zip.FListed != nullptr; }
+};
 
 namespace ziptest {
 namespace {
@@ -557,6 +570,77 @@ TEST_F(ZipComponent, ClaimedSizesAreCheckedAgainstTheArchiveBeforeABufferIsMade)
     EXPECT_EQ(std::string(static_cast<const char*>(out->Memory()), out->Size()), "tiny");
     EXPECT_EQ(zip->ExtractFileToStream("none.bin"), nullptr);
     EXPECT_EQ(zip->ZipStream()->Size(), 0);
+}
+
+// An extraction after a listing works on the bytes the listing read while the archive
+// is still the file that was read; whatever happened to it since (rewritten in place,
+// replaced, grown, cut, deleted) has it read afresh, never the old bytes.
+TEST_F(ZipComponent, AnArchiveChangedSinceItsListingIsReadAfresh) {
+    const std::string path = scratch / "member.zip";
+    const std::string first(40, 'a'), second(40, 'b'), comment = "the first version";
+    auto archiveOf = [](const std::string& data, const std::string& archiveComment) {
+        ArchiveBuilder b;
+        b.Add("member.bin", data);
+        return b.Build("", archiveComment);
+    };
+    auto rewrite = [&](const std::string& bytes) {  // the same file (inode) with other bytes
+        const int fd = open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
+        close(fd);
+    };
+    auto replace = [&](const std::string& bytes) {  // another file under the name
+        WriteFile(scratch / "new.zip", bytes);
+        ASSERT_EQ(rename((scratch / "new.zip").c_str(), path.c_str()), 0);
+    };
+    // The listing keeps the bytes of a file whose stamps have settled (a write after it
+    // would stamp the file anew); a file just written settles within a clock tick.
+    auto settled = [&] {
+        struct stat st {};
+        std::timespec now {};
+        return stat(path.c_str(), &st) == 0 && clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+               ziplib::StampsSettled(ziplib::IdentityOf(st), now);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const std::string* extracted;  // null: no archive any more
+    } const cases[] = {
+        {"unchanged", [] {}, &first},
+        {"rewritten in place, the same size", [&] { rewrite(archiveOf(second, comment)); }, &second},
+        {"replaced by a file of the same size", [&] { replace(archiveOf(second, comment)); }, &second},
+        {"grown", [&] { rewrite(archiveOf(second, comment + " and a longer one")); }, &second},
+        {"cut", [&] { rewrite(archiveOf(second, "")); }, &second},
+        {"deleted", [&] { fs::remove(path); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        WriteFile(path, archiveOf(first, comment));
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             !settled() && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        zip->SetFileName("member.zip");
+        ASSERT_EQ(zip->Count(), 1);
+        ASSERT_TRUE(ZipArchiverTestAccess::HoldsListedBytes(*zip));
+        c.change();
+        messages.clear();
+        TZipStream* stream = zip->ExtractFileToStream("member.bin");
+        if (c.extracted == nullptr) {
+            EXPECT_EQ(stream, nullptr);
+            EXPECT_EQ(zip->ErrCode(), 10102) << AllMessages();
+            continue;
+        }
+        ASSERT_NE(stream, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), stream->Size()), *c.extracted);
+        // Into a folder alike.
+        fs::remove(scratch / "member.bin");
+        zip->FSpecArgs()->Add("member.bin");
+        zip->Extract();
+        EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        EXPECT_EQ(ReadFile(scratch / "member.bin"), *c.extracted);
+    }
 }
 
 TEST_F(ZipComponent, EntryNamedDotDotIsNotWrittenOutsideTheTarget) {

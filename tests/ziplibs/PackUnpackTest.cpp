@@ -1004,6 +1004,70 @@ TEST_F(ZipLibraries, MemoryBlockBecomesANamedEntryAndComesBackIntoABuffer) {
     EXPECT_EQ(u.Run(), 0);
 }
 
+// A caller that has just read the whole archive hands its bytes over: the library
+// works on them and does not read the file (here another archive under that name);
+// without them it reads the file. Damaged bytes are refused as a damaged file is.
+TEST_F(ZipLibraries, AnArchiveTheCallerReadIsUnpackedFromItsBytes) {
+    const std::string given = RandomData(3000, 7), onDisk = RandomData(3000, 8);
+    ArchiveBuilder a, b;
+    a.Add("run.dat", given);
+    b.Add("run.dat", onDisk);
+    const std::string bytes = a.Build();
+    WriteFile(archive, b.Build());
+    std::string damaged = bytes;
+    damaged[zipfmt::kLocalHeaderSize + 7 + 100] ^= 0x10;  // a data byte of the member
+    struct Case {
+        const char* name;
+        const std::string* bytes;
+        bool toFiles;
+        int result;
+        const std::string* extracted;
+    } const cases[] = {
+        {"given, into memory", &bytes, false, 1, &given},
+        {"given, into a folder", &bytes, true, 1, &given},
+        {"none, into memory", nullptr, false, 1, &onDisk},
+        {"none, into a folder", nullptr, true, 1, &onDisk},
+        {"damaged, into memory", &damaged, false, 0, nullptr},
+        {"damaged, into a folder", &damaged, true, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        recorder.reports.clear();
+        std::vector<unsigned char> buffer(3000);
+        UnpackRequest u(archive, out, recorder);
+        u.Spec("run.dat");
+        u.p.InArchive = c.bytes ? c.bytes->data() : nullptr;
+        u.p.InArchiveSize = c.bytes ? c.bytes->size() : 0;
+        if (!c.toFiles) {
+            u.p.UseOutStream = 1;
+            u.p.OutStream = buffer.data();
+            u.p.OutStreamSize = static_cast<std::uint32_t>(buffer.size());
+        }
+        ASSERT_EQ(u.Run(), c.result) << recorder.Messages();
+        if (c.extracted == nullptr) {
+            EXPECT_TRUE(recorder.HasMessageClass(kErrCrc)) << recorder.Messages();
+            EXPECT_FALSE(Exists(out + "/run.dat"));
+        } else if (c.toFiles) {
+            EXPECT_EQ(ReadFile(out + "/run.dat"), *c.extracted);
+        } else {
+            EXPECT_EQ(std::string(buffer.begin(), buffer.end()), *c.extracted);
+        }
+    }
+    // Nothing under the name at all: the bytes are all there is.
+    UnpackRequest u(scratch / "gone.zip", out, recorder);
+    std::vector<unsigned char> buffer(3000);
+    u.Spec("run.dat");
+    u.p.InArchive = bytes.data();
+    u.p.InArchiveSize = bytes.size();
+    u.p.UseOutStream = 1;
+    u.p.OutStream = buffer.data();
+    u.p.OutStreamSize = static_cast<std::uint32_t>(buffer.size());
+    ASSERT_EQ(u.Run(), 1) << recorder.Messages();
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), given);
+}
+
 TEST_F(ZipLibraries, TheArchiveIsNeverPackedIntoItself) {
     archive = in + "/self.zip";
     WriteFile(in + "/a.txt", "a");

@@ -78,7 +78,11 @@ void TFileListBox::SetMask(const AnsiString& value) {
 AnsiString TFileListBox::FileName() const {
     const int index = ItemIndex();
     if (index < 0) return AnsiString();
-    return AnsiPath(SystemPath(directory_) / SystemPath(Items()->Strings(index)));
+    // Joined as a path joins a name to its folder: both are in the program's text
+    // already, as the folder's listing gave them.
+    const AnsiString name = Items()->Strings(index);
+    if (directory_.IsEmpty()) return name;
+    return directory_[directory_.Length()] == '/' ? directory_ + name : directory_ + "/" + name;
 }
 
 void TFileListBox::SetFileName(const AnsiString& value) {
