@@ -62,8 +62,15 @@ TRect Offset(const TRect& r, int dx, int dy) { return {r.Left + dx, r.Top + dy, 
 
 namespace {
 
+// The style hint and pitch are the ones a canvas gives the same font, so that the text
+// of a widget and of a surface or measuring bitmap asks Qt for one face: its glyphs and
+// shaping are made once, not once for each (the main window's labels and edits had the
+// same face made twice).
 QFont BuildWidgetFont(const TFont& font) {
     QFont f(QText(FontFamilyFor(font.Name())));
+    const bool fixed = font.Pitch() == fpFixed;
+    f.setStyleHint(fixed ? QFont::TypeWriter : QFont::SansSerif);
+    f.setFixedPitch(fixed);
     f.setBold(font.Style().Contains(fsBold));
     f.setItalic(font.Style().Contains(fsItalic));
     f.setUnderline(font.Style().Contains(fsUnderline));
@@ -80,7 +87,7 @@ std::string WidgetFontKey(const TFont& font) {
     key += '\0';
     key += std::to_string(font.Height()) + ' ' + std::to_string(font.PixelsPerInch()) + ' ' +
            std::to_string(font.Style().Contains(fsBold)) + std::to_string(font.Style().Contains(fsItalic)) +
-           std::to_string(font.Style().Contains(fsUnderline)) + std::to_string(font.Style().Contains(fsStrikeOut));
+           std::to_string(font.Style().Contains(fsUnderline)) + std::to_string(font.Style().Contains(fsStrikeOut)) + std::to_string(font.Pitch() == fpFixed);
     return key;
 }
 

@@ -274,7 +274,15 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     ++painting;
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region()) p.drawImage(r.topLeft(), image_, r);
+    // Each area is copied under a clip of its own rectangle: under the paint's whole
+    // region (many rectangles around the children) Qt would blend it line by line and
+    // hand areas of more than about a hundred lines to its worker threads, eight of them
+    // started at the main window's first paint for copies of a few thousand pixels; a
+    // rectangle is copied row by row at once.
+    for (const QRect& r : event->region()) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), image_, r);
+    }
     --painting;
     if (sinceShow_) paintedSinceShow_ += event->region();
     // What was drawn and waits for a flush is on the screen now (the paint of a window
