@@ -101,7 +101,10 @@ bool SurfaceWidget::MatchSize(QSize size, unsigned fill) {
     if (Fits(size)) return false;
     const QSize wanted(std::max(1, size.width()), std::max(1, size.height()));
     const QRect before = ViewedPart();
-    if (lender_ != nullptr) ControlAccess::ReadySurface(lender_->control_);  // shown after its children
+    if (lender_ != nullptr) {  // shown after its children: it takes its own place in its lender first
+        if (lender_->isVisible()) lender_->Borrow();
+        ControlAccess::ReadySurface(lender_->control_);
+    }
     QImage next = LenderPart(wanted);
     const bool view = !next.isNull();
     if (!view) next = NewRgb32Image(wanted.width(), wanted.height());
