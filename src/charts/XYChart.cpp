@@ -396,7 +396,7 @@ double TCustomXYChart::GetCHPosY(int n) const { return CrossHair(n) ? CrossHair(
 
 void TCustomXYChart::RefreshCrossHairs() {
     if (suppressPaint_) return;
-    chartBmp_->Canvas()->Draw(lRim_, tRim_, dataBmp_.get());
+    chartBmp_->Canvas()->Draw(lRim_, tRim_, DataBitmap());
     DrawFinish(0, 0, chartBmp_.get());
 }
 

@@ -333,7 +333,8 @@ public:
     void ConstructChartBmp(TCanvas* Canvas);
     void ConstructDataBmp(TCanvas* Canvas, int OffsX, int OffsY, bool BlackWhite, int StartItem);
     void DrawFinish(int X, int Y, TBitmap* Bitmap);
-    TBitmap* DataBitmap() const { return dataBmp_.get(); }
+    // The data area's picture, of the area's size once drawn on or asked for.
+    TBitmap* DataBitmap() const;
     TBitmap* ChartBitmap() const { return chartBmp_.get(); }
     void StyleChanged(TObject* Sender);
 

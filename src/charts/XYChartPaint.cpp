@@ -216,7 +216,7 @@ void TCustomXYChart::ShowGraf() {
 
 void TCustomXYChart::ShowGrafNewOnly() {
     if (!Visible()) return;
-    ConstructDataBmp(dataBmp_->Canvas(), 0, 0, false, std::max(store_->lastShown, 1));
+    ConstructDataBmp(DataBitmap()->Canvas(), 0, 0, false, std::max(store_->lastShown, 1));
     DrawFinish(lRim_, tRim_, dataBmp_.get());
     store_->lastShown = store_->Count() - 1;
 }

@@ -388,8 +388,16 @@ void TCustomXYChart::ClearZoomHistory() {
 
 // --- Margins and layout.
 
+// The data area's picture takes its size when it is first drawn on or asked for: a chart
+// laid out on a page not yet shown holds none. Once sized it follows the margins,
+// keeping what it shows.
+TBitmap* TCustomXYChart::DataBitmap() const {
+    if (dataBmp_->Empty()) dataBmp_->SetSize(std::max(AreaWidth() + 1, 0), std::max(AreaHeight() + 1, 0));
+    return dataBmp_.get();
+}
+
 void TCustomXYChart::MarginsChanged() {
-    dataBmp_->SetSize(std::max(AreaWidth() + 1, 0), std::max(AreaHeight() + 1, 0));
+    if (!dataBmp_->Empty()) dataBmp_->SetSize(std::max(AreaWidth() + 1, 0), std::max(AreaHeight() + 1, 0));
     for (int l = 0; l < 2; ++l) {
         if (isometric_) {
             const double span = xProps_[l]->RangeHigh() - xProps_[l]->RangeLow();

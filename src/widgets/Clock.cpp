@@ -373,10 +373,18 @@ void TUxClock::Tick() {
         } else if (Parent() != nullptr) {
             const ux::DigitalText text = ux::FormatDigitalTime(h, m, s, twelveHour_, leadingZero_, showSeconds_);
             const TRect inner = InnerRect();
-            for (int i : ux::ChangedDigitCells(shown_, now, text.digitCount, showSeconds_)) {
-                const TRect cell = CellRect(inner, text, i);
-                lastTickAreas_.push_back(cell);
-                InvalidateRect(cell);
+            const auto changed = ux::ChangedDigitCells(shown_, now, text.digitCount, showSeconds_);
+            if (!changed.empty() && !Showing()) {
+                // Repainted whole when it shows: its cells are not measured, which would
+                // give its surface pixels it does not need meanwhile.
+                lastTickAreas_.push_back(ClientRect());
+                Invalidate();
+            } else {
+                for (int i : changed) {
+                    const TRect cell = CellRect(inner, text, i);
+                    lastTickAreas_.push_back(cell);
+                    InvalidateRect(cell);
+                }
             }
         }
         shown_ = now;

@@ -1,5 +1,7 @@
 // Pixels of a chart on a window: frame, background, grid, items, text labels and
 // cross-hairs, and the guards that keep odd coordinates and huge lists drawable.
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include <QImage>
@@ -36,33 +38,67 @@ TEST_F(ChartOnForm, FrameBackgroundAndWindow) {
     EXPECT_EQ(Shown(295, 100), clNavy);
 }
 
-// A chart built on a page not shown (as a window builds its later pages) is painted
-// when its page is shown, with its frame, its area and its window colour.
-TEST(ChartOnAHiddenPage, IsPaintedWhenItsPageIsShown) {
-    TForm form(nullptr);
-    form.SetBorderStyle(bsNone);
-    form.SetBounds(0, 0, 400, 300);
-    auto* pages = new TPageControl(&form);
-    pages->SetParent(&form);
-    pages->SetAlign(alClient);
-    auto* front = new TTabSheet(&form);
-    front->SetPageControl(pages);
-    auto* back = new TTabSheet(&form);
-    back->SetPageControl(pages);
-    pages->SetActivePage(front);
-    form.Show();
-    form.BeginLoading();
-    auto* chart = new TXYChart(&form);
-    chart->SetParent(back);
-    chart->SetBounds(10, 10, 300, 200);
-    chart->SetWindCol(clNavy);
-    chart->SetRange(1, 0, 0, 240, 152);
-    form.EndLoading();
+// A chart built and laid out on a page not shown, as a window builds its later pages
+// (while it loads, so nothing is painted meanwhile); the window is shown.
+class ChartOnAHiddenPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.SetBorderStyle(bsNone);
+        form.SetBounds(0, 0, 400, 300);
+        pages = new TPageControl(&form);
+        pages->SetParent(&form);
+        pages->SetAlign(alClient);
+        auto* front = new TTabSheet(&form);
+        front->SetPageControl(pages);
+        back = new TTabSheet(&form);
+        back->SetPageControl(pages);
+        pages->SetActivePage(front);
+        form.Show();
+    }
+    // The chart at each of the bounds given in turn, then the layout step.
+    TXYChart* BuildChart(std::initializer_list<TRect> bounds, const std::function<void(TXYChart*)>& layout) {
+        form.BeginLoading();
+        auto* chart = new TXYChart(&form);
+        chart->SetParent(back);
+        for (const TRect& r : bounds) chart->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        layout(chart);
+        form.EndLoading();
+        return chart;
+    }
+
+    TForm form{nullptr};
+    TPageControl* pages = nullptr;
+    TTabSheet* back = nullptr;
+};
+
+// It is painted when its page is shown, with its frame, its area and its window colour.
+TEST_F(ChartOnAHiddenPage, IsPaintedWhenItsPageIsShown) {
+    TXYChart* chart = BuildChart({Bounds(10, 10, 300, 200)}, [](TXYChart* c) {
+        c->SetWindCol(clNavy);
+        c->SetRange(1, 0, 0, 240, 152);
+    });
     pages->SetActivePage(back);
     chart->Update();
     EXPECT_EQ(chart->Canvas()->Pixels(50, 100), clBlack) << "left frame";
     EXPECT_EQ(chart->Canvas()->Pixels(120, 100), clWhite) << "chart area";
     EXPECT_EQ(chart->Canvas()->Pixels(20, 5), clNavy) << "window colour outside the area";
+}
+
+// Its data area's picture takes the size of the area as last laid out, whatever comes
+// first: items drawn while the page is still hidden (live drawing only adds the new
+// ones), or the picture asked for.
+TEST_F(ChartOnAHiddenPage, ItemsDrawnBeforeItsPageShowsLandInAPictureOfTheAreasSize) {
+    TXYChart* chart = BuildChart({Bounds(10, 10, 300, 200), Bounds(10, 10, 320, 230)}, [](TXYChart* c) { c->SetLRim(60); });
+    chart->SetDataCol(clBlue);
+    for (double y : {0.25, 0.5}) chart->Line(0, y, 1, y);
+    chart->ShowGrafNewOnly();
+    TBitmap* data = chart->DataBitmap();
+    ASSERT_EQ(data->Width(), 320 - 60 - chart->RRim() - chart->ShadowWidth() + 1);
+    ASSERT_EQ(data->Height(), 230 - chart->TRim() - chart->BRim() - chart->ShadowWidth() + 1);
+    int blue = 0;
+    for (int y = 0; y < data->Height(); ++y)
+        for (int x = 0; x < data->Width(); ++x) blue += data->Canvas()->Pixels(x, y) == clBlue;
+    EXPECT_GT(blue, data->Width());
 }
 
 TEST_F(ChartOnForm, GridLinesAtTheirSteps) {

@@ -7,6 +7,8 @@
 
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
+#include "platform/framework/Panel.h"
+#include "platform/framework/SurfaceWidget.h"
 #include "platform/framework/Screen.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
@@ -62,6 +64,40 @@ TEST_F(ClockOnForm, ATickRedrawsTheChangedCellsOnly) {
     clock->Tick();
     ASSERT_EQ(clock->LastTickAreas().size(), 1u);
     EXPECT_EQ(clock->LastTickAreas()[0], clock->ClientRect()) << "an hour change repaints all";
+}
+
+// A clock not yet on the screen (on a page not shown yet) ticks without taking pixels
+// for its picture; shown, it shows the time of its last tick as a whole repaint draws it.
+TEST_F(ClockOnForm, AClockNotOnTheScreenTicksWithoutPixelsAndShowsItsLastTimeWhenShown) {
+    delete clock;
+    auto* panel = new TPanel(form.get());
+    panel->SetVisible(false);
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 400, 150);
+    clock = new TUxClock(form.get());
+    clock->Timer()->SetEnabled(false);
+    clock->OnGetTime = [this](TObject*, TDateTime& t) { t = now; };
+    clock->SetParent(panel);
+    clock->SetBounds(10, 10, 380, 100);
+    clock->SetColor(clBlack);
+    clock->Font()->SetColor(clRed);
+    clock->Font()->SetHeight(-64);
+    const auto& picture = static_cast<fw::detail::SurfaceWidget*>(clock->Widget())->Surface();
+    for (int second : {31, 32, 33}) {
+        At(9, 15, second);
+        clock->Tick();
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(picture.size(), QSize(1, 1));
+    panel->SetVisible(true);
+    Application->ProcessMessages();
+    const QImage shown = form->Widget()->grab().toImage();
+    clock->Repaint();
+    EXPECT_EQ(shown, form->Widget()->grab().toImage());
+    EXPECT_GT(std::count(reinterpret_cast<const QRgb*>(shown.constBits()),
+                         reinterpret_cast<const QRgb*>(shown.constBits()) + shown.width() * shown.height(),
+                         qRgb(255, 0, 0)),
+              100);
 }
 
 TEST_F(ClockOnForm, PaintsRedDigitsOnBlackCentred) {

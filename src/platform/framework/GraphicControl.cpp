@@ -69,6 +69,8 @@ void TGraphicControl::BoundsChanged(const TRect& old) {
         parent->InvalidateRect(old);
         parent->InvalidateRect(BoundsRect());
     }
+    if (TWinControl* parent = Parent())
+        if (auto* surface = dynamic_cast<SurfaceWidget*>(parent->Widget())) surface->GraphicChildMoved();
     if (canvas_ && viewParent_) RetargetCanvas();
 }
 

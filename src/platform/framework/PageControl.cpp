@@ -290,6 +290,7 @@ void TPageControl::CMFontChanged() {
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+    static_cast<SurfaceWidget*>(Widget())->SetLendsToChildren(true);
     SetVisible(false);
     showWatcher_ = new ShowWatcher([this] { Guarded(this, [this] { DoShow(); }); },
                                    [this] { Guarded(this, [this] { DoHide(); }); }, Widget());

@@ -162,6 +162,8 @@ struct ControlAccess {
     // its repaint when it changed. Only the window thread does this, and only when no
     // worker is drawing there.
     static void ReadySurface(TWinControl* c);
+    // True when a graphic control of c (shown or not) lies within area.
+    static bool GraphicChildWithin(const TWinControl* c, const QRect& area);
     // Gives back the pixels of the surfaces of a hidden window's controls.
     static void ReleaseSurfaces(TWinControl* c);
     // The canvases that draw on c's surface: its own and its graphic children's.

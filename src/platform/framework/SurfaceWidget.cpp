@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHideEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -81,7 +82,12 @@ SurfaceWidget::~SurfaceWidget() {
         borrower->viewing_ = false;
         borrower->lender_ = nullptr;
     }
-    if (lender_) std::erase(lender_->borrowers_, this);
+    if (lender_) {
+        const QRect part = ViewedPart();
+        viewing_ = false;
+        Vacated(part);
+        std::erase(lender_->borrowers_, this);
+    }
     State().live.erase(this);
     Flusher::Forget(this);
 }
@@ -94,7 +100,11 @@ bool SurfaceWidget::Fits(QSize size) const {
 bool SurfaceWidget::MatchSize(QSize size, unsigned fill) {
     if (Fits(size)) return false;
     const QSize wanted(std::max(1, size.width()), std::max(1, size.height()));
-    if (lender_ != nullptr) ControlAccess::ReadySurface(lender_->control_);  // shown after its children
+    const QRect before = ViewedPart();
+    if (lender_ != nullptr) {  // shown after its children: it takes its own place in its lender first
+        if (lender_->isVisible()) lender_->Borrow();
+        ControlAccess::ReadySurface(lender_->control_);
+    }
     QImage next = LenderPart(wanted);
     const bool view = !next.isNull();
     if (!view) next = NewRgb32Image(wanted.width(), wanted.height());
@@ -112,6 +122,7 @@ bool SurfaceWidget::MatchSize(QSize size, unsigned fill) {
     viewAt_ = pos();
     ++generation_;
     MoveBorrowers();
+    Vacated(before);
     return true;
 }
 
@@ -145,11 +156,35 @@ QRegion SurfaceWidget::Lent() const {
     return lent;
 }
 
+bool SurfaceWidget::WantsToBorrow() const {
+    if (borrowsFromParent_) return true;
+    const auto* parent = dynamic_cast<const SurfaceWidget*>(parentWidget());
+    return parent != nullptr && parent->lendsToChildren_;
+}
+
+void SurfaceWidget::Vacated(const QRect& before) {
+    if (lender_ == nullptr || borrowsFromParent_ || before.isNull()) return;
+    const QRegion bared = QRegion(before) - ViewedPart();
+    if (bared.isEmpty()) return;
+    for (const QRect& r : bared) lender_->AddInvalid(r);
+    Flusher::Invalidated(lender_);
+}
+
+void SurfaceWidget::GraphicChildMoved() {
+    for (SurfaceWidget* borrower : std::vector<SurfaceWidget*>(borrowers_)) {
+        if (!borrower->viewing_ || !borrower->LenderPart(borrower->image_.size()).isNull()) continue;
+        CanvasLocks locks(borrower->control_);
+        if (locks.Held()) borrower->Rebind(QImage());
+    }
+}
+
 QImage SurfaceWidget::LenderPart(QSize size) const {
     if (lender_ == nullptr) return {};
     QImage& host = lender_->image_;
     const QRect area(pos(), size);
     if (host.format() != QImage::Format_RGB32 || !host.rect().contains(area)) return {};
+    // A graphic control there draws on the lender's image.
+    if (ControlAccess::GraphicChildWithin(lender_->control_, area)) return {};
     const qsizetype line = host.bytesPerLine();
     uchar* start = host.bits() + area.y() * line + qsizetype{area.x()} * 4;
     return QImage(start, size.width(), size.height(), line, QImage::Format_RGB32);
@@ -159,6 +194,7 @@ void SurfaceWidget::Rebind(QImage part) {
     const bool view = !part.isNull();
     QImage next = view ? std::move(part) : NewRgb32Image(image_.width(), image_.height());
     if (next.isNull()) return;
+    const QRect before = ViewedPart();
     {
         QPainter p(&next);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -168,6 +204,7 @@ void SurfaceWidget::Rebind(QImage part) {
     viewing_ = view;
     viewAt_ = pos();
     MoveBorrowers();
+    Vacated(before);
 }
 
 void SurfaceWidget::MoveBorrowers() {
@@ -181,7 +218,7 @@ void SurfaceWidget::MoveBorrowers() {
 
 void SurfaceWidget::Borrow() {
     auto* parent = dynamic_cast<SurfaceWidget*>(parentWidget());
-    if (!borrowsFromParent_ || parent == nullptr || lender_ == parent) return;
+    if (!WantsToBorrow() || parent == nullptr || lender_ == parent) return;
     if (!GiveBack()) return;
     // Another shown borrower of the same part (the page shown before) takes its pixels
     // home first.
@@ -245,6 +282,7 @@ bool SurfaceWidget::Painting() { return painting > 0; }
 // first paint has already copied the whole image, the image is on the screen and what
 // was drawn since waits in the pending area: a second copy is left out.
 bool SurfaceWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ParentAboutToChange) GiveBack();
     if (event->type() == QEvent::UpdateLater && sinceShow_) {
         sinceShow_ = false;
         if (Covers(paintedSinceShow_, rect())) return true;
@@ -258,6 +296,13 @@ void SurfaceWidget::showEvent(QShowEvent* event) {
     paintedSinceShow_ = QRegion();
     QWidget::showEvent(event);
     ControlAccess::SurfaceResized(control_);
+}
+
+// A child keeping its pixels in its lender's image takes the part under its new place
+// (and repaints itself there); the lender repaints the part it left.
+void SurfaceWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (Viewing() && !borrowsFromParent_ && pos() != viewAt_) ControlAccess::ReadySurface(control_);
 }
 
 void SurfaceWidget::hideEvent(QHideEvent* event) {

@@ -43,6 +43,15 @@ public:
     // own again; where the parent's image cannot hold it, it keeps its own.
     void SetBorrowsFromParent(bool value);
     bool BorrowsFromParent() const { return borrowsFromParent_; }
+    // A surface that paints nothing of its own but its colour (a page) lends to every
+    // windowed child that keeps a surface, as above, where none of its graphic
+    // controls lies (they draw on this image): a page's group boxes and panels hold
+    // no picture beside the page's. When a child moves, hides or goes, this surface
+    // repaints the part it had lent.
+    void SetLendsToChildren(bool value) { lendsToChildren_ = value; }
+    // A graphic control was placed or moved on this surface: a child whose part it
+    // now overlaps keeps its pixels in an image of its own again.
+    void GraphicChildMoved();
     // The parts of this image that shown children keep their pixels in.
     QRegion Lent() const;
     // The surfaces keeping their pixels in this image.
@@ -74,6 +83,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -82,6 +92,12 @@ private:
     // cannot hold it.
     QImage LenderPart(QSize size) const;
     bool Viewing() const { return lender_ != nullptr && viewing_; }
+    bool WantsToBorrow() const;
+    // The part of the lender's image this surface keeps its pixels in (null when none).
+    QRect ViewedPart() const { return viewing_ ? QRect(viewAt_, image_.size()) : QRect(); }
+    // What this surface kept in the lender's image and keeps no longer: the lender of a
+    // child repaints it (a page's display area stays with the page control).
+    void Vacated(const QRect& before);
     // Starts keeping the pixels in the parent's image (shown), or in an own image again.
     void Borrow();
     bool GiveBack();  // false when a worker thread draws here now
@@ -104,6 +120,7 @@ private:
     bool sinceShow_ = false;
     QRegion paintedSinceShow_;
     bool borrowsFromParent_ = false;
+    bool lendsToChildren_ = false;
     SurfaceWidget* lender_ = nullptr;   // while shown and borrowing
     bool viewing_ = false;              // image_ is a part of the lender's image
     QPoint viewAt_;                     // where, in the lender's image

@@ -115,6 +115,7 @@ void TWinControl::InsertControl(TControl* control) {
         if (win->surface_) ChildCoverChanged();
     } else {
         graphicChildren_.push_back(control);
+        if (surface_) surface_->GraphicChildMoved();
         if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->canvas_)
             graphic->RetargetCanvas();
     }
@@ -587,6 +588,11 @@ void ControlAccess::ReadySurface(TWinControl* c) {
     if (!c->surface_ || !IsMainThread() || c->surface_->Fits(c->SurfaceSize())) return;
     CanvasLocks locks(c);
     if (locks.Held() && FitSurface(c)) c->Invalidate();
+}
+
+bool ControlAccess::GraphicChildWithin(const TWinControl* c, const QRect& area) {
+    return std::any_of(c->graphicChildren_.begin(), c->graphicChildren_.end(),
+                       [&](const TControl* child) { return QRectOf(child->BoundsRect()).intersects(area); });
 }
 
 void ControlAccess::ReleaseSurfaces(TWinControl* c) {

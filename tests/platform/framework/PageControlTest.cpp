@@ -2,6 +2,7 @@
 // change, hidden tabs, OnShow/OnHide/OnEnter of the pages, and pages built while
 // the window loads.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,68 @@ TEST_F(PageControlTest, TheShownPageKeepsItsPixelsInTheControlsPictureAndShowsOn
     QTest::qWait(100);
     EXPECT_TRUE(KeptInPictureOf(pages, sheets[0]));
     expectShown(clBtnFace, "shown again");
+}
+
+// A page lends to its windowed children as the page control lends to the page: a panel
+// on the shown page keeps its pixels in the page's picture (itself in the control's).
+// What the screen shows stays right whatever the panel does: where it stood the page's
+// colour comes back once it moved, hid or went; where a graphic control of the page
+// lies (it draws on the page's picture) the panel keeps its own picture and the
+// drawing stays under it.
+TEST_F(PageControlTest, APagesPanelKeepsItsPixelsInThePagesPictureAndThePageShowsAgainWhereItLeft) {
+    struct Case {
+        const char* name;
+        std::function<void(TPanel*)> change;
+        bool gone;           // the panel is no longer on the shown page
+        bool keptInPage;     // after the change
+        bool oldPlaceBared;  // the page's colour shows where the panel's corner stood
+    };
+    TTabSheet* sheet = sheets[0];
+    const Case cases[] = {
+        {"stays", [](TPanel*) {}, false, true, false},
+        {"moves", [](TPanel* p) { p->SetBounds(150, 80, 60, 40); }, false, true, true},
+        {"grows", [](TPanel* p) { p->SetBounds(20, 20, 90, 70); }, false, true, false},
+        {"shrinks", [](TPanel* p) { p->SetBounds(20, 20, 30, 20); }, false, true, true},
+        {"hides", [](TPanel* p) { p->SetVisible(false); }, true, false, true},
+        {"goes", [](TPanel* p) { delete p; }, true, false, true},
+        {"goes to another page", [this](TPanel* p) { p->SetParent(sheets[1]); }, true, false, true},
+        {"a paint box comes under it, drawn on",
+         [this, sheet](TPanel*) {
+             auto* box = Place<TPaintBox>(40, 30, 20, 20, sheet);
+             box->Canvas()->Brush()->SetColor(clRed);
+             box->Canvas()->FillRect(Rect(0, 0, 20, 20));
+         },
+         false, false, false},
+    };
+    ShowForm();
+    auto settle = [] {
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        FlushScreen();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* panel = Place<TPanel>(20, 20, 60, 40, sheet);
+        panel->SetBevelOuter(bvNone);
+        panel->SetColor(clYellow);
+        settle();
+        EXPECT_TRUE(KeptInPictureOf(sheet, panel));
+        EXPECT_TRUE(KeptInPictureOf(pages, panel));
+        c.change(panel);
+        settle();
+        const QImage shot = GrabScreen(sheet);
+        if (!c.gone) {
+            EXPECT_EQ(KeptInPictureOf(sheet, panel), c.keptInPage);
+            const TRect at = panel->BoundsRect();
+            EXPECT_EQ(shot.pixel((at.Left + at.Right) / 2, (at.Top + at.Bottom) / 2), Rgb(clYellow));
+            const QImage& own = static_cast<fw::detail::SurfaceWidget*>(panel->Widget())->Surface();
+            EXPECT_EQ(own.pixel(at.Width() / 2, at.Height() / 2), Rgb(clYellow)) << "as the panel's next paint shows it";
+        }
+        EXPECT_EQ(shot.pixel(75, 55), c.oldPlaceBared ? Rgb(clBtnFace) : Rgb(clYellow));
+        EXPECT_EQ(shot.pixel(5, 5), Rgb(clBtnFace));
+        for (TWinControl* page : {sheets[0], sheets[1]})
+            while (page->ControlCount() > 0) delete page->Controls(0);
+        settle();
+    }
 }
 
 class PageControlLoading : public ShownForm {};
