@@ -185,6 +185,10 @@ QImage SurfaceWidget::LenderPart(QSize size) const {
     if (host.format() != QImage::Format_RGB32 || !host.rect().contains(area)) return {};
     // A graphic control there draws on the lender's image.
     if (ControlAccess::GraphicChildWithin(lender_->control_, area)) return {};
+    // Nor may two children keep their pixels in one part: a sibling moved or grown over
+    // another would draw on its pixels.
+    for (const SurfaceWidget* other : lender_->borrowers_)
+        if (other != this && other->viewing_ && QRect(other->viewAt_, other->image_.size()).intersects(area)) return {};
     const qsizetype line = host.bytesPerLine();
     uchar* start = host.bits() + area.y() * line + qsizetype{area.x()} * 4;
     return QImage(start, size.width(), size.height(), line, QImage::Format_RGB32);

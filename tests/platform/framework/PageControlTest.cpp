@@ -256,6 +256,50 @@ TEST_F(PageControlTest, APagesPanelKeepsItsPixelsInThePagesPictureAndThePageShow
     }
 }
 
+// Two panels of a page that come to overlap (one moved or grown over the other) do
+// not keep their pixels in one part of the page's picture: each shows its own colour
+// in its own picture, and the one on top shows on the screen.
+TEST_F(PageControlTest, PanelsOfAPageThatComeToOverlapKeepTheirPixelsApart) {
+    struct Case {
+        const char* name;
+        std::function<void(TPanel*)> change;
+    };
+    const Case cases[] = {
+        {"moved over it", [](TPanel* p) { p->SetBounds(50, 30, 60, 40); }},
+        {"grown over it", [](TPanel* p) { p->SetBounds(50, 30, 160, 90); }},
+    };
+    TTabSheet* sheet = sheets[0];
+    ShowForm();
+    auto settle = [] {
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        FlushScreen();
+    };
+    auto ownPixel = [](TPanel* p, int x, int y) {
+        const QImage& own = static_cast<fw::detail::SurfaceWidget*>(p->Widget())->Surface();
+        return own.pixel(x - p->Left(), y - p->Top());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* below = Place<TPanel>(20, 20, 60, 40, sheet);
+        auto* above = Place<TPanel>(150, 80, 60, 40, sheet);
+        for (auto [panel, colour] : {std::pair{below, clBlue}, std::pair{above, clYellow}}) {
+            panel->SetBevelOuter(bvNone);
+            panel->SetColor(colour);
+        }
+        settle();
+        c.change(above);
+        settle();
+        below->Invalidate();
+        settle();
+        EXPECT_EQ(ownPixel(below, 60, 45), Rgb(clBlue));
+        EXPECT_EQ(ownPixel(above, 60, 45), Rgb(clYellow));
+        EXPECT_EQ(GrabScreen(sheet).pixel(60, 45), Rgb(clYellow));
+        EXPECT_EQ(GrabScreen(sheet).pixel(30, 25), Rgb(clBlue));
+        while (sheet->ControlCount() > 0) delete sheet->Controls(0);
+        settle();
+    }
+}
+
 class PageControlLoading : public ShownForm {};
 
 TEST_F(PageControlLoading, PagesBuiltWhileLoadingShowTheStoredActivePage) {
