@@ -98,6 +98,12 @@ struct Bench {
         fw::QueueAnswer(fw::BoxAnswer::SaveFile((scratch / "run").c_str()));
         save_testfile();
     }
+    // Saved, and chosen in the file list as the operator chooses it before a load.
+    void SaveAndChoose(TestFileLayout layout) {
+        Save(layout);
+        list->Update();
+        list->SetFileName(Archive(layout).c_str());
+    }
 };
 
 void BM_TestRecordEncode(benchmark::State& state) {
@@ -138,9 +144,7 @@ BENCHMARK(BM_TestFileSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_TestFileLoad(benchmark::State& state) {
     Bench b;
     const TestFileLayout layout = LayoutOf(state);
-    b.Save(layout);
-    b.list->Update();
-    b.list->SetFileName(b.Archive(layout).c_str());
+    b.SaveAndChoose(layout);
     for (auto _ : state) load_testfile(1);
     if (!fw::ShownBoxes().empty() && fw::ShownBoxes().back().Caption == "File error")
         state.SkipWithError(fw::ShownBoxes().back().Text.c_str());
@@ -192,9 +196,7 @@ BENCHMARK(BM_TestFileReadAndInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 void BM_TestFileLoadAgainstFloor(benchmark::State& state) {
     Bench b;
     const TestFileLayout layout = LayoutOf(state);
-    b.Save(layout);
-    b.list->Update();
-    b.list->SetFileName(b.Archive(layout).c_str());
+    b.SaveAndChoose(layout);
     LoadFloor floor(layout);
     std::vector<double> loads, floors, ratios;
     load_testfile(1);
