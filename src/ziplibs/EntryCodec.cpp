@@ -246,19 +246,30 @@ CodecStatus Decode(const ByteSource& source, std::uint64_t dataStart, std::uint6
     // of more blocks, or going to a sink, step by step.
     const bool whole = deflated && output.AreaEmpty() && compressedSize > 0 && compressedSize <= kBlock &&
                        output.AreaSize() <= std::numeric_limits<std::size_t>::max();
+    // Read (and deciphered) into `into`: n bytes from `at`.
+    auto readInto = [&](unsigned char* into, std::uint64_t at, std::size_t n) {
+        if (!source.Read(at, into, n)) return false;
+        if (cipher)
+            for (std::size_t i = 0; i < n; ++i) into[i] = cipher->Decrypt(into[i]);
+        return true;
+    };
+    if (whole) {  // where they lie when the source keeps them in memory already
+        const auto size = static_cast<std::size_t>(compressedSize);
+        std::unique_ptr<unsigned char[]> read;
+        const unsigned char* data = cipher == nullptr ? source.View(dataStart, size) : nullptr;
+        if (data == nullptr) {
+            read = std::make_unique_for_overwrite<unsigned char[]>(size);  // all of it read next
+            if (!readInto(read.get(), dataStart, size)) return CodecStatus::ReadError;
+            data = read.get();
+        }
+        if (CodecStatus s = InflateWhole(data, size, output); s != CodecStatus::Ok) return s;
+        return progress && !progress(compressedSize) ? CodecStatus::Stopped : CodecStatus::Ok;
+    }
     Inflater inflater;
-    if (deflated && !whole) {
+    if (deflated) {
         if (inflateInit2(&inflater.z, -MAX_WBITS) != Z_OK) return CodecStatus::DataError;
         inflater.open = true;
     }
-    // Deflated data in memory already are inflated where they lie.
-    if (whole && cipher == nullptr)
-        if (const unsigned char* data = source.View(dataStart, static_cast<std::size_t>(compressedSize))) {
-            if (CodecStatus s = InflateWhole(data, static_cast<std::size_t>(compressedSize), output); s != CodecStatus::Ok)
-                return s;
-            if (progress && !progress(compressedSize)) return CodecStatus::Stopped;
-            return CodecStatus::Ok;
-        }
     // Left unfilled: each read writes what is then taken from it.
     const auto in = std::make_unique_for_overwrite<unsigned char[]>(kBlock);
     std::uint64_t position = dataStart, remaining = compressedSize;
@@ -277,16 +288,11 @@ CodecStatus Decode(const ByteSource& source, std::uint64_t dataStart, std::uint6
     };
     while (remaining > 0) {
         std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kBlock));
-        if (!source.Read(position, in.get(), take)) return CodecStatus::ReadError;
+        if (!readInto(in.get(), position, take)) return CodecStatus::ReadError;
         position += take;
         remaining -= take;
-        if (cipher)
-            for (std::size_t i = 0; i < take; ++i) in[i] = cipher->Decrypt(in[i]);
         if (!deflated) {
             if (CodecStatus s = output.Deliver(in.get(), take); s != CodecStatus::Ok) return s;
-        } else if (whole) {
-            if (CodecStatus s = InflateWhole(in.get(), take, output); s != CodecStatus::Ok) return s;
-            streamEnd = true;
         } else if (!streamEnd) {
             inflater.z.next_in = in.get();
             inflater.z.avail_in = static_cast<uInt>(take);
