@@ -382,6 +382,8 @@ private:
     };
     int AreaWidth() const { return Width() - lRim_ - rRim_ - shadowWidth_; }
     int AreaHeight() const { return Height() - tRim_ - bRim_ - shadowWidth_; }
+    // The data area's picture made the area's size on the screen.
+    void FitDataBitmap() const { dataBmp_->SetSize(std::max(AreaWidth() + 1, 0), std::max(AreaHeight() + 1, 0)); }
     bool InsideArea(int x, int y) const;
     void Repaints();
     void AppendItem(TrcItem kind, const std::function<void(TrcChartItem&)>& fill);

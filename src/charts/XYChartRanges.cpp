@@ -392,12 +392,12 @@ void TCustomXYChart::ClearZoomHistory() {
 // laid out on a page not yet shown holds none. Once sized it follows the margins,
 // keeping what it shows.
 TBitmap* TCustomXYChart::DataBitmap() const {
-    if (dataBmp_->Empty()) dataBmp_->SetSize(std::max(AreaWidth() + 1, 0), std::max(AreaHeight() + 1, 0));
+    if (dataBmp_->Empty()) FitDataBitmap();
     return dataBmp_.get();
 }
 
 void TCustomXYChart::MarginsChanged() {
-    if (!dataBmp_->Empty()) dataBmp_->SetSize(std::max(AreaWidth() + 1, 0), std::max(AreaHeight() + 1, 0));
+    if (!dataBmp_->Empty()) FitDataBitmap();
     for (int l = 0; l < 2; ++l) {
         if (isometric_) {
             const double span = xProps_[l]->RangeHigh() - xProps_[l]->RangeLow();
