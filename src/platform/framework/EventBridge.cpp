@@ -87,7 +87,8 @@ std::string WidgetFontKey(const TFont& font) {
     key += '\0';
     key += std::to_string(font.Height()) + ' ' + std::to_string(font.PixelsPerInch()) + ' ' +
            std::to_string(font.Style().Contains(fsBold)) + std::to_string(font.Style().Contains(fsItalic)) +
-           std::to_string(font.Style().Contains(fsUnderline)) + std::to_string(font.Style().Contains(fsStrikeOut)) + std::to_string(font.Pitch() == fpFixed);
+           std::to_string(font.Style().Contains(fsUnderline)) + std::to_string(font.Style().Contains(fsStrikeOut)) +
+           std::to_string(font.Pitch() == fpFixed);
     return key;
 }
 
