@@ -17,6 +17,7 @@
 #include "platform/framework/ProgramStyle.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/Screen.h"
+#include "platform/framework/SessionBus.h"
 #include "platform/framework/SurfaceWidget.h"
 #include "platform/framework/WindowThreadPost.h"
 #include "platform/kernel/Clock.h"
@@ -93,6 +94,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         // picture waits until the server has read it all. The program's later drawing
         // sends small areas, which the connection carries cheaply.
         qputenv("QT_XCB_NO_MITSHM", "1");
+        fw::detail::KeepToExistingSessionBus();
         ownApp_ = std::make_unique<QApplication>(argc_, argv_.data());
     }
     // Qt sets the user's locale; the program's number formatting stays C.

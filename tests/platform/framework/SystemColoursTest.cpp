@@ -12,6 +12,7 @@
 
 #include "platform/framework/Edit.h"
 #include "platform/framework/Forms.h"
+#include "platform/graphics/Canvas.h"
 
 namespace {
 
