@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QStringList>
+#include <QStyleOptionTab>
 #include <QTabBar>
 
 #include "platform/framework/NestingCount.h"
@@ -43,6 +44,26 @@ private:
     std::function<void()> hidden_;
 };
 
+// The row of tabs. The control's own widget holds the focus and takes the row's keys;
+// while it does, the active tab shows the focus as the tab of a focused row does.
+class TabRow : public QTabBar {
+public:
+    explicit TabRow(QWidget* control) : QTabBar(control) { control->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            update(tabRect(currentIndex()));
+        return false;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionTab* option, int tab) const override {
+        QTabBar::initStyleOption(option, tab);
+        if (tab == currentIndex() && parentWidget() && parentWidget()->hasFocus())
+            option->state |= QStyle::State_HasFocus;
+    }
+};
+
 // A change of the tab row made by the control itself.
 using Updating = NestingCount;
 
@@ -52,7 +73,7 @@ using Updating = NestingCount;
 
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(TControlStyle{csDoubleClicks});
-    tabBar_ = new QTabBar(Widget());
+    tabBar_ = new TabRow(Widget());
     tabBar_->setDrawBase(false);
     tabBar_->setExpanding(false);
     tabBar_->setUsesScrollButtons(true);

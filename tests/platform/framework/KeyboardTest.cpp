@@ -1,14 +1,16 @@
 // The keyboard as a user works a window with it, real keys on the X server (run with
 // QT_QPA_PLATFORM=xcb, with xdotool): Tab through the controls in their TabOrder,
-// panels and grids included; the pages of a page control turned by keys; a held key
-// repeating its press and coming up once.
+// panels and grids included; the pages of a page control turned by keys, its active tab
+// showing the focus; a held key repeating its press and coming up once.
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTest>
 
 #include "ControlTestSupport.h"
+#include "ScreenGrab.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/Panel.h"
@@ -71,6 +73,46 @@ TEST_F(Keyboard, OnTheXServerTabVisitsTheControlsInTabOrderPanelsInPlace) {
         visited.push_back(Focused());
     }
     EXPECT_EQ(visited, (std::vector<std::string>{"last", "grid", "inner", "first"}));
+}
+
+// Tab brings the focus to a page control, whose active tab then shows it on the screen;
+// the arrow keys carry the mark to the tab they turn to, and Tab takes it away again.
+TEST_F(Keyboard, OnTheXServerTheFocusedPageControlShowsItOnTheActiveTab) {
+    auto* before = Named<TEdit>("before", 10, 265, 100, 24);
+    auto* pages = Named<TPageControl>("pages", 10, 10, 380, 250);
+    for (const char* caption : {"Test", "Graphs"}) {
+        auto* sheet = new TTabSheet(form.get());
+        sheet->SetPageControl(pages);
+        sheet->SetCaption(caption);
+    }
+    before->SetTabOrder(0);
+    pages->SetTabOrder(1);
+    ShowAndWait();
+    before->SetFocus();
+    ASSERT_TRUE(userkeys::WaitFor([] { return Focused() == "before"; }));
+    QTabBar* bar = pages->TabBar();
+    const auto tabOnScreen = [bar](int tab) {
+        const QRect r = bar->tabRect(tab);
+        return GrabScreen(QRect(bar->mapToGlobal(r.topLeft()), r.size()));
+    };
+    const QImage plain = tabOnScreen(0);  // the active tab, the focus elsewhere
+    const QImage inactive = tabOnScreen(1);
+    const auto differs = [](const QImage& other) { return [&other](const QImage& shot) { return shot != other; }; };
+
+    ASSERT_TRUE(userkeys::Press({"key", "Tab"}));
+    ASSERT_EQ(Focused(), "pages");
+    EXPECT_NE(ScreenOnceItShows([&] { return tabOnScreen(0); }, differs(plain)), plain) << "no focus shown";
+    ASSERT_TRUE(userkeys::Press({"key", "Right"}));
+    ASSERT_EQ(pages->ActivePageIndex(), 1);
+    // The mark moved to the second tab...
+    const QImage marked = ScreenOnceItShows([&] { return tabOnScreen(1); }, differs(inactive));
+    ASSERT_TRUE(userkeys::Press({"key", "Tab"}));
+    ASSERT_EQ(Focused(), "before");
+    // ...and the second, still the active one, loses it with the focus.
+    EXPECT_NE(ScreenOnceItShows([&] { return tabOnScreen(1); }, differs(marked)), marked)
+        << "the mark did not follow the active tab";
+    pages->SetActivePageIndex(0);
+    EXPECT_EQ(ScreenOnceItShows([&] { return tabOnScreen(0); }, [&](const QImage& shot) { return shot == plain; }), plain);
 }
 
 // The keys that turn the pages, from a control on a page and on the page control itself.

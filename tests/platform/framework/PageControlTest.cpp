@@ -1,6 +1,6 @@
 // The page control: pages in order, switching pages in code and by tabs, refusing a
-// change, hidden tabs, OnShow/OnHide/OnEnter of the pages, and pages built while
-// the window loads.
+// change, hidden tabs, OnShow/OnHide/OnEnter of the pages, pages built while the
+// window loads, and the focus shown on the active tab.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -351,3 +351,33 @@ TEST_F(PageControlTest, DrawingOnAPageNeverShownSurvivesItsFirstShow) {
 }
 
 }  // namespace
+
+// The control itself holds the focus for its row of tabs (the arrow keys turn the
+// pages): while it has the focus the keyboard gave it, its active tab shows the focus,
+// and only that tab changes.
+TEST_F(PageControlTest, TheFocusedControlShowsTheFocusOnItsActiveTab) {
+    auto* elsewhere = Place<TEdit>(10, 250, 200, 21);
+    pages->SetActivePage(sheets[1]);
+    ShowForm();
+    QTabBar* bar = pages->TabBar();
+    const auto picture = [bar] {
+        QCoreApplication::processEvents();
+        return bar->grab().toImage();
+    };
+    elsewhere->SetFocus();
+    const QImage unfocused = picture();
+    QTest::keyClick(elsewhere->Widget(), Qt::Key_Tab);  // by the keyboard, as the focus is shown
+    ASSERT_TRUE(pages->Focused());
+    const QImage focused = picture();
+    ASSERT_EQ(focused.size(), unfocused.size());
+    const QRect active = bar->tabRect(1);
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) ++(active.contains(x, y) ? changedInside : changedOutside);
+    EXPECT_GT(changedInside, 10);  // a frame round the caption
+    EXPECT_EQ(changedOutside, 0);
+    elsewhere->SetFocus();
+    EXPECT_EQ(picture(), unfocused);
+}
