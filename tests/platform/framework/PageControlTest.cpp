@@ -350,7 +350,6 @@ TEST_F(PageControlTest, DrawingOnAPageNeverShownSurvivesItsFirstShow) {
     EXPECT_EQ(surface->pixel(20 + 10, 10 + 10), qRgb(0, 0, 0)) << "the backing shape is painted";
 }
 
-}  // namespace
 
 // The control itself holds the focus for its row of tabs (the arrow keys turn the
 // pages): while it has the focus the keyboard gave it, its active tab shows the focus,
@@ -381,3 +380,5 @@ TEST_F(PageControlTest, TheFocusedControlShowsTheFocusOnItsActiveTab) {
     elsewhere->SetFocus();
     EXPECT_EQ(picture(), unfocused);
 }
+
+}  // namespace
