@@ -23,6 +23,7 @@
 
 #include "BenchProgram.h"
 #include "Medians.h"
+#include "Rounds.h"
 #include "evaluation/GraphControls.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphicReport.h"
@@ -411,7 +412,7 @@ BENCHMARK(GraphicReportAgainstReference)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("header")
-    ->Iterations(41)
+    ->Iterations(benchstats::Rounds(41))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

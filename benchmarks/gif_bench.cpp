@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Rounds.h"
 #include "images/GifBytes.h"
 #include "images/GifImage.h"
 #include "images/GifLzw.h"
@@ -97,6 +98,6 @@ void BM_GifAnimatorStep(benchmark::State& state) {
         benchmark::DoNotOptimize(animator.GetFrameBitmap(index, transparent));
     }
 }
-BENCHMARK(BM_GifAnimatorStep)->Arg(1)->Arg(2)->Arg(200)->Arg(398)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifAnimatorStep)->Arg(1)->Arg(2)->Arg(200)->Arg(398)->Iterations(benchstats::Rounds(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,9 @@
 // after that paint and idled for a second (resident set), and the first show of each
 // further window. The program starts in a working folder holding the default
 // settings files, against the simulated bench, on the X server when there is one.
-// Seen from outside, the operator's program itself and the Qt reference are started
+// The start-up goal's reference is a plain Qt window showing the controls the program's
+// first page shows (their kinds, places, texts and fonts, listed by the program's probe).
+// Seen from outside, the operator's program itself and that reference are started
 // by turns under a watcher of the X server's damage reports (probes/DamageWatch):
 // from the start of the process until half of its window has been drawn.
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Medians.h"
+#include "Rounds.h"
 
 namespace {
 
@@ -67,6 +71,43 @@ double MiBOf(qint64 pid, const char* file, const std::string& key) {
 double ResidentMiB(qint64 pid) { return MiBOf(pid, "status", "VmRSS:"); }
 double ProportionalMiB(qint64 pid) { return MiBOf(pid, "smaps_rollup", "Pss:"); }
 
+// The environment of every program the benchmark starts. The benchmarks' own Qt runs
+// off screen; with an X server at hand the probes start on it, as the operator's program
+// does. Where no session bus is named or listening at the user's place, the program
+// tells the bus library there is none rather than have one launched; every program
+// started here is told the same, so that none pays for a launch the others skip.
+QProcessEnvironment ProbeEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.value("DISPLAY").isEmpty()) environment.remove("QT_QPA_PLATFORM");
+    const QString runtime = environment.value("XDG_RUNTIME_DIR");
+    if (environment.value("DBUS_SESSION_BUS_ADDRESS").isEmpty() &&
+        (runtime.isEmpty() || !QFile::exists(runtime + "/bus")))
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    return environment;
+}
+
+// The controls the operator's program shows at its first paint, listed once by its
+// probe (probes/ControlList.h) into the working folder: the file's path, or "" when
+// the probe listed none.
+QString FirstPageControls() {
+    static const QString path = [] {
+        const QString file = WorkingFolder() + "/first-page.controls";
+        QProcess describer;
+        describer.setWorkingDirectory(WorkingFolder());
+        describer.setProcessEnvironment(ProbeEnvironment());
+        describer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        describer.setStandardOutputFile(file);
+        describer.start(DYNO_PROBE_PROGRAM, {"describe"});
+        const bool listed = describer.waitForFinished(60000) && describer.exitCode() == 0 && QFile(file).size() > 0;
+        if (!listed) describer.kill();
+        return listed ? file : QString();
+    }();
+    return path;
+}
+
+// The arguments that make the Qt reference show the program's first page.
+QStringList SameControls() { return {"controls", FirstPageControls()}; }
+
 QString ReadLine(QProcess& process) {
     while (!process.canReadLine())
         if (!process.waitForReadyRead(10000)) return {};
@@ -79,11 +120,7 @@ ProbeRun RunProbe(const char* path, benchmark::State& state, const QStringList& 
     ProbeRun run;
     QProcess process;
     process.setWorkingDirectory(WorkingFolder());
-    // The benchmarks' own Qt runs off screen; with an X server at hand the probes start
-    // on it, as the operator's program does.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.value("DISPLAY").isEmpty()) environment.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(ProbeEnvironment());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer started;
     started.start();
@@ -143,6 +180,17 @@ void StartUpAgainstReference(benchmark::State& state, const char* probe, const c
     state.counters["ratio"] = Median(ratios);
 }
 
+// The program against a plain Qt window showing the same controls at the same places,
+// with the same texts and fonts, as the program's first page (the start-up goal's
+// reference).
+void StartUpAgainstSameControls(benchmark::State& state) {
+    if (FirstPageControls().isEmpty()) {
+        state.SkipWithError("the program's probe listed no controls");
+        return;
+    }
+    StartUpAgainstReference(state, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT, SameControls());
+}
+
 // One start watched from outside by the X server's damage reports (probes/DamageWatch):
 // the time from starting the program to the moment half of its window has been
 // drawn, and the processor time the program had spent by then (zeros when the
@@ -155,9 +203,7 @@ struct WatchedStart {
 WatchedStart WatchStart(const char* program, const QStringList& arguments) {
     QProcess watcher;
     watcher.setWorkingDirectory(WorkingFolder());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("QT_QPA_PLATFORM");
-    watcher.setProcessEnvironment(environment);
+    watcher.setProcessEnvironment(ProbeEnvironment());
     watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     watcher.start(DYNO_DAMAGE_WATCH, QStringList{program} + arguments);
     if (!watcher.waitForFinished(30000)) {
@@ -171,7 +217,7 @@ WatchedStart WatchStart(const char* program, const QStringList& arguments) {
 }
 
 // The operator's program itself (its own main, on its own event loop) against the Qt
-// reference (a menu bar, five controls, a status bar), started by turns and watched
+// reference showing the same controls as its first page, started by turns and watched
 // by the X server's damage reports: from the start of the process until half of the
 // window has been drawn. Iteration time: the program's start; counters: the medians
 // of the ratios of each turn, of the time and of the processor time spent by then,
@@ -181,10 +227,14 @@ void StartUpSeenByTheXServer(benchmark::State& state) {
         state.SkipWithError("no X server");
         return;
     }
+    if (FirstPageControls().isEmpty()) {
+        state.SkipWithError("the program's probe listed no controls");
+        return;
+    }
     std::vector<double> program, reference, ratios, processorRatios;
     for (auto _ : state) {
         const WatchedStart run = WatchStart(DYNO_PROGRAM, {});
-        const WatchedStart base = WatchStart(DYNO_PROBE_QT, {});
+        const WatchedStart base = WatchStart(DYNO_PROBE_QT, SameControls());
         if (run.milliseconds <= 0 || base.milliseconds <= 0) {
             state.SkipWithError("the watcher saw no window drawn");
             break;
@@ -269,18 +319,19 @@ void FirstShow(benchmark::State& state, const char* probe, const char* windowSiz
     if (runs > 0) state.counters["on_screen_ms"] = onScreen / runs * 1e3;
 }
 
-BENCHMARK_CAPTURE(StartUpToFirstPaint, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUpToFirstPaint, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUpToFirstPaint, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstPaint, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(benchstats::Rounds(5))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstPaint, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(benchstats::Rounds(5))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StartUpToFirstPaint, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(benchstats::Rounds(5))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_qt_reference, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT)
     ->UseManualTime()
-    ->Iterations(11)
+    ->Iterations(benchstats::Rounds(11))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpAgainstSameControls)->UseManualTime()->Iterations(benchstats::Rounds(21))->Unit(benchmark::kMillisecond);
 // Against an empty QWidget of the main window's size: what any widgets program pays.
 BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_empty_widget, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT,
                   QStringList{"empty"})
     ->UseManualTime()
-    ->Iterations(11)
+    ->Iterations(benchstats::Rounds(11))
     ->Unit(benchmark::kMillisecond);
 // The floor for a window that shows text at all: the Qt reference (a menu bar, five
 // controls, a status bar) against the same empty QWidget. The reference's extra time is
@@ -289,35 +340,35 @@ BENCHMARK_CAPTURE(StartUpAgainstReference, program_by_turns_with_empty_widget, D
 BENCHMARK_CAPTURE(StartUpAgainstReference, qt_reference_by_turns_with_empty_widget, DYNO_PROBE_QT, DYNO_PROBE_QT,
                   QStringList{"empty"})
     ->UseManualTime()
-    ->Iterations(11)
+    ->Iterations(benchstats::Rounds(11))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(StartUpSeenByTheXServer)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpSeenByTheXServer)->UseManualTime()->Iterations(benchstats::Rounds(21))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAfterStartUp, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(benchstats::Rounds(3))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAfterStartUp, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(benchstats::Rounds(3))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MemoryAfterStartUp, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(benchstats::Rounds(3))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAgainstReference, program_by_turns_with_qt_reference, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(benchstats::Rounds(5))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(MemoryAgainstReference, program_by_turns_with_empty_widget, DYNO_PROBE_PROGRAM, DYNO_PROBE_QT,
                   QStringList{"empty"})
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(benchstats::Rounds(5))
     ->Unit(benchmark::kMillisecond);
 // The floor: what a window with a menu bar, five controls and a status bar holds
 // against the empty QWidget.
 BENCHMARK_CAPTURE(MemoryAgainstReference, qt_reference_by_turns_with_empty_widget, DYNO_PROBE_QT, DYNO_PROBE_QT,
                   QStringList{"empty"})
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(benchstats::Rounds(5))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstShow, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstShow, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstShow, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstShow, program, DYNO_PROBE_PROGRAM)->UseManualTime()->Iterations(benchstats::Rounds(3))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstShow, framework_windows, DYNO_PROBE_FRAMEWORK)->UseManualTime()->Iterations(benchstats::Rounds(3))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstShow, qt_reference, DYNO_PROBE_QT)->UseManualTime()->Iterations(benchstats::Rounds(3))->Unit(benchmark::kMillisecond);
 // The reference's windows at the mean size of the program's windows.
 BENCHMARK_CAPTURE(FirstShow, qt_reference_810x520, DYNO_PROBE_QT, "810x520")
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(benchstats::Rounds(3))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

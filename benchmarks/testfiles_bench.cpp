@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "Medians.h"
+#include "Rounds.h"
+#include "bench/UnsavedRuns.h"
 #include "files/TestFileArchive.h"
 #include "files/TestFileLoad.h"
 #include "files/TestFileRecord.h"
@@ -92,8 +94,11 @@ struct Bench {
     std::string Archive(TestFileLayout layout) const {
         return scratch / (std::string("run") + files::TestFileExtension(layout));
     }
+    // Slot 0's runs of the layout's test are taken as just recorded (whatever test an
+    // earlier benchmark recorded there), which ticks "Eddy Test File" for a brake test,
+    // so the save writes them without asking.
     void Save(TestFileLayout layout) {
-        eddy->SetChecked(layout == TestFileLayout::Z8e);
+        bench::RunsRecorded(layout == TestFileLayout::Z8e ? SlotZeroTest::Brake : SlotZeroTest::Main);
         fw::ClearShownBoxes();
         fw::QueueAnswer(fw::BoxAnswer::SaveFile((scratch / "run").c_str()));
         save_testfile();
@@ -220,6 +225,6 @@ void BM_TestFileLoadAgainstFloor(benchmark::State& state) {
     state.counters["floor_ms"] = benchstats::Median(floors);
     state.counters["ratio"] = benchstats::Median(ratios);
 }
-BENCHMARK(BM_TestFileLoadAgainstFloor)->Arg(0)->Arg(1)->Iterations(201)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestFileLoadAgainstFloor)->Arg(0)->Arg(1)->Iterations(benchstats::Rounds(201))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,9 +28,27 @@ build_and_test() {  # <build dir> <cmake options...>
   cmake --build "$dir" -j "$jobs" ${target:+--target $target}  # target: one or more, split on blanks
   # A test that fails is run once more before it counts: LeakSanitizer's stop-the-world
   # tracer now and then dies of a signal of its own at a test program's exit ("Tracer
-  # caught signal 11"), which says nothing of the test. A real fault fails both runs.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 ${label:+-L "^$label\$"})
+  # caught signal 11"), which says nothing of the test. A real fault fails both runs; a
+  # test that passed only at its second try is named in the summary at the end, with
+  # the cases that failed its first.
+  local status=0
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 ${label:+-L "^$label\$"}) \
+    2>&1 | tee "$dir/ctest.log" || status=$?
+  awk -f "$repo_root/scripts/second-tries.awk" "$dir/ctest.log" | sed "s|^|  $(basename "$dir") build: |" >>"$second_tries"
+  return $status
 }
+
+# Tests that passed only at their second try, named at the end whether the run passes
+# or fails.
+second_tries=$(mktemp)
+report_second_tries() {
+  if [ -s "$second_tries" ]; then
+    echo "These tests passed only at their second try:"
+    cat "$second_tries"
+  fi
+  rm -f "$second_tries"
+}
+trap report_second_tries EXIT
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0
@@ -79,6 +97,14 @@ target="dyno dyno_benchmarks threads_tests gauges_threads_tests widgets_threads_
 label="(threads|widgets_threads|serialport)" \
   build_and_test "$repo_root/build/tsan" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_BUILD_TYPE=Debug -DDYNO_SANITIZE=thread \
                  -DDYNO_BENCHMARKS=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+# Every benchmark once in its short form (one round of those that take a fixed number,
+# the shortest time of the others), on an X server as the start-up benchmarks need it:
+# a benchmark that aborts or fails a check of its own fails the test command. The
+# figures of a thread-sanitized build are not read.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$repo_root/tests/support/tsan.supp \
+DYNO_BENCHMARK_SHORT=1 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+  "$repo_root/build/tsan/bin/dyno_benchmarks" --benchmark_min_time=0.001 >"$repo_root/build/tsan/benchmarks.log" 2>&1 ||
+  { tail -n 80 "$repo_root/build/tsan/benchmarks.log"; echo "The benchmark program failed in its short run (see above)"; exit 1; }
 # The readers under libFuzzer (with the address and undefined-behaviour checks), each
 # from the seeds its target writes with the program's own writers (and those of
 # fuzz/corpus/<reader>), two at a time. New inputs they find stay in

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,14 +63,29 @@ inline std::string Slurp(const std::string& file) {
     return all.str();
 }
 
-// Waits up to five seconds for what(); true when it came.
+// Waits up to thirty seconds (a busy machine) for what(); true when it came.
 template <class Condition>
 bool WaitFor(Condition what) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (what()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return what();
+}
+
+// Whether a server listens on the local socket: the file appears when the server
+// binds it, a moment before it listens, and a client connecting in that moment is
+// refused.
+inline bool Listening(const std::string& socketPath) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path) return false;
+    socketPath.copy(address.sun_path, socketPath.size());
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (client < 0) return false;
+    const bool connected = connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(client);
+    return connected;
 }
 
 inline std::string HelperBeside(const std::string& name) {
@@ -93,7 +110,7 @@ public:
         setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
         started_ = daemon_.Start({"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + folder + "/bus.conf"},
                                  folder + "/bus.out") &&
-                   WaitFor([&] { return std::filesystem::exists(socket); });
+                   WaitFor([&] { return Listening(socket); });
     }
     ~PrivateSystemBus() {
         if (hadAddress_) setenv("DBUS_SYSTEM_BUS_ADDRESS", oldAddress_.c_str(), 1);
