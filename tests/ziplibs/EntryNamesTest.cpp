@@ -59,14 +59,8 @@ std::multiset<std::string> UnzipListed(const std::string& archive) {
     return names;
 }
 
-class EntryNames : public ::testing::Test {
+class EntryNames : public LibraryTest {
 protected:
-    ScratchDir scratch;
-    Recorder recorder;
-    std::string archive = scratch / "names.zip";
-    std::string in = scratch / "in";
-    std::string out = scratch / "out";
-    void SetUp() override { fs::create_directories(out); }
 
     struct Held {
         std::string name, content;
@@ -192,6 +186,30 @@ TEST_F(EntryNames, DeleteAndExtractChooseTheExactNameFirst) {
     }
 }
 
+TEST_F(EntryNames, ExclusionsChooseTheExactNameFirst) {
+    WriteFile(in + "/Report.txt", "upper");
+    WriteFile(in + "/report.txt", "lower");
+    WriteFile(in + "/sub/Report.txt", "deeper");
+    struct Case {
+        const char* exclude;
+        std::map<std::string, std::size_t> stored;
+    } cases[] = {
+        {"report.txt", {{"Report.txt", 5}, {"sub/Report.txt", 6}}},
+        {"Report.txt", {{"report.txt", 5}}},  // also by the name of the file alone
+        {"sub/report.txt", {{"Report.txt", 5}, {"report.txt", 5}}},  // no exact name: every case of it
+        {"r*", {{"Report.txt", 5}, {"sub/Report.txt", 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exclude);
+        fs::remove(archive);
+        PackRequest r(archive, recorder);
+        r.p.JunkDirNames = 0;
+        ASSERT_EQ(r.Spec("*", true, in).Exclude(c.exclude).Run(), static_cast<int>(c.stored.size()))
+            << recorder.Messages();
+        EXPECT_EQ(Entries(archive), c.stored);
+    }
+}
+
 // New names given while adding (the component's OnSetNewName) that would give the
 // archive two entries of one name are refused, naming the file and the new name; the
 // archive and the files (also with the move option) stay as they were.
@@ -261,10 +279,10 @@ TEST_F(EntryNames, AnAddRemovesTheTemporariesOfEndedRewrites) {
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
     const std::string ended = std::to_string(child);
     const std::string spool = scratch / "spool";
-    const std::vector<std::string> dead = {scratch / ("names.zip.~" + ended + "-0"),
-                                           spool + "/names.zip.~" + ended + "-4"};
-    const std::vector<std::string> kept = {scratch / "names.zip.~1-0", scratch / ("other.zip.~" + ended + "-0"),
-                                           spool + "/names.zip.~1-2"};
+    const std::vector<std::string> dead = {scratch / ("test.z8p.~" + ended + "-0"),
+                                           spool + "/test.z8p.~" + ended + "-4"};
+    const std::vector<std::string> kept = {scratch / "test.z8p.~1-0", scratch / ("other.zip.~" + ended + "-0"),
+                                           spool + "/test.z8p.~1-2"};
     for (const std::string& path : dead) WriteFile(path, TextData(1000));
     for (const std::string& path : kept) WriteFile(path, TextData(1000));
 
