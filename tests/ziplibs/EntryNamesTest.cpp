@@ -182,7 +182,7 @@ TEST_F(EntryNames, DeleteAndExtractChooseTheExactNameFirst) {
         r.p.DeleteEntries = 1;
         r.Spec(c.spec);
         ASSERT_EQ(r.Run(), static_cast<int>(3 - c.left.size())) << recorder.Messages();
-        if (!c.left.empty()) EXPECT_EQ(Entries(archive), c.left);
+        EXPECT_EQ(Entries(archive), c.left);
     }
 }
 
