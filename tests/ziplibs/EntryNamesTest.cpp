@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -44,7 +43,7 @@ std::map<std::string, std::size_t> Entries(const std::string& archive, bool chec
     return entries;
 }
 
-// The names `unzip -l` lists.
+// The names Info-ZIP's unzip lists.
 std::multiset<std::string> UnzipListed(const std::string& archive) {
     std::string output;
     EXPECT_EQ(RunCommand("unzip -Z1 " + Quote(archive), &output), 0) << output;
@@ -61,7 +60,6 @@ std::multiset<std::string> UnzipListed(const std::string& archive) {
 
 class EntryNames : public LibraryTest {
 protected:
-
     struct Held {
         std::string name, content;
         std::time_t time = 1700000000;
@@ -222,7 +220,7 @@ TEST_F(EntryNames, ANewNameThatIsTakenIsRefused) {
         std::string refusal;  // empty: the add succeeds
     } cases[] = {
         {"onto a held name", {{"b.txt", "b"}}, {"a.txt"}, {{"a.txt", "b.txt"}}, "a.txt cannot be renamed to b.txt"},
-        {"onto a held name in a folder", {{"docs.txt", "d"}}, {"a.txt"}, {{"a.txt", "/docs.txt"}},
+        {"onto a held name spelt another way", {{"docs.txt", "d"}}, {"a.txt"}, {{"a.txt", "/docs.txt"}},
          "a.txt cannot be renamed to docs.txt"},
         {"two files onto one name", {{"x.txt", "x"}}, {"a.txt", "c.txt"}, {{"a.txt", "new.txt"}, {"c.txt", "new.txt"}},
          "c.txt cannot be renamed to new.txt"},
