@@ -91,7 +91,8 @@ public:
     void StoreProperties(TStrings* PropList);
     // The object's properties of those names. A component is loaded as a form loads
     // it (as LoadObjectsProps loads each of the list's): in its loading state while
-    // they are set, whatever their order, and settled by its Loaded call after.
+    // they are set, whatever their order, and settled by its Loaded call after (what
+    // Loaded raises passes on, as for the list).
     void LoadProperties(TStrings* PropList);
     // The properties named by the list's "Component.Property" lines, the components
     // those of Root (see UpdateStoredList).
