@@ -130,7 +130,8 @@ bool TScale::TakesLogarithmic() const {
 void TScale::SetLabelType(TFigType value) {
     labelType_ = value;
     if (value == ftDateTime) logarithmic_ = false;
-    if (value == ftTime) decPlaces_ = 4;
+    // Time labels show four decimals of a second, unless a stored scale gives its own.
+    if (value == ftTime && !IsLoading()) decPlaces_ = 4;
     TriggerPaint();
 }
 

@@ -68,6 +68,7 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     TFigType LabelType() const { return labelType_; }
+    // Time labels take 4 decimals (a scale being loaded keeps the decimals it is given).
     void SetLabelType(TFigType value);
     TDTLabel* DateFormat() const { return dateFormat_; }
     void SetDateFormat(TDTLabel* value);

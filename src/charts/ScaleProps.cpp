@@ -93,7 +93,8 @@ void TScaleProps::SetFont(TFont* value) {
 void TScaleProps::SetLabelType(TFigType value) {
     labelType_ = value;
     if (value == ftDateTime) logarithmic_ = false;
-    if (value == ftTime) decPlaces_ = 4;
+    // Time labels show four decimals of a second, unless a stored axis gives its own.
+    if (value == ftTime && !loading_) decPlaces_ = 4;
     Changed();
 }
 

@@ -45,6 +45,7 @@ public:
     bool Logarithmic() const { return logarithmic_; }
     void SetLogAx(bool value);
     TFigType LabelType() const { return labelType_; }
+    // Time labels take 4 decimals (an axis being loaded keeps the decimals it is given).
     void SetLabelType(TFigType value);
     TFont* Font() const { return font_.get(); }
     void SetFont(TFont* value);

@@ -83,11 +83,24 @@ public:
     bool aborted = false;
 
     // One piece of work is done: the bar moves, and a Cancel the user pressed
-    // meanwhile stops the operation here, after the file at work.
+    // meanwhile stops the operation before its next piece. After the last one there
+    // is nothing left to stop: the operation is done.
     void Done(std::int64_t work) {
         if (!progress_) return;
         progress_->Advance(work);
-        if (progress_->Cancelled()) aborted = true;
+        if (progress_->Cancelled()) cancelBeforeNext_ = true;
+    }
+    // Whether the operation stops before its next piece of work: a box answered
+    // Cancel, or the user's Cancel was seen as a piece was done.
+    bool Stopped() {
+        if (cancelBeforeNext_) aborted = true;
+        return aborted;
+    }
+    // Whether the file at work goes on: the window takes the user's clicks, and a
+    // Cancel among them stops the operation inside the file.
+    bool GoesOn() {
+        if (progress_ && progress_->Cancelled()) aborted = true;
+        return !aborted;
     }
 
     void Copy(const AnsiString& source, const AnsiString& target, bool move);
@@ -129,6 +142,7 @@ private:
 
     TFileOperFlags options_;
     ux::detail::FileProgressWindow* progress_;
+    bool cancelBeforeNext_ = false;
 };
 
 bool Run::EnsureFolder(const AnsiString& folder) {
@@ -153,7 +167,7 @@ void Run::Copy(const AnsiString& source, const AnsiString& target, bool move) {
 }
 
 bool Run::CopyEntry(const std::string& source, std::string target, bool move) {
-    if (aborted) return false;
+    if (Stopped()) return false;
     struct stat st {};
     if (::lstat(source.c_str(), &st) != 0) {
         Fail("Cannot find \"" + Shown(source) + "\"");
@@ -212,7 +226,7 @@ bool Run::CopyFolder(const std::string& source, const std::string& target, bool 
     }
     bool all = true;
     for (const std::string& name : names) {
-        if (aborted) return false;
+        if (Stopped()) return false;
         all = CopyEntry(fw::sys::JoinPath(source, name), fw::sys::JoinPath(target, name), move) && all;
     }
     return all;
@@ -232,7 +246,9 @@ bool Run::CopyLink(const std::string& source, const std::string& target) {
 bool Run::CopyPlainFile(const std::string& source, const std::string& target) {
     // The copy is renamed over a target the user agreed to replace (a read-only one
     // too) only once complete: a copy that fails, or that the user cancels on the
-    // way, leaves the old target whole (and makes no new one).
+    // way, leaves the old target whole (and makes no new one). The last look is taken
+    // once the copy is on the disk, so that a Cancel pressed while it was flushed
+    // (the window frozen for seconds on a slow stick) keeps the old target too.
     std::optional<std::chrono::steady_clock::time_point> looked;
     const auto copied = [this, &looked](std::int64_t bytes) {
         if (!progress_) return true;
@@ -242,10 +258,9 @@ bool Run::CopyPlainFile(const std::string& source, const std::string& target) {
         const auto now = std::chrono::steady_clock::now();
         if (looked && now - *looked < kCancelLook) return true;
         looked = now;
-        if (progress_->Cancelled()) aborted = true;
-        return !aborted;
+        return GoesOn();
     };
-    if (const int error = fw::sys::CopyFile(source, target, copied); error != 0) {
+    if (const int error = fw::sys::CopyFile(source, target, copied, [this] { return GoesOn(); }); error != 0) {
         if (error != ECANCELED || !aborted)
             Fail("Cannot copy \"" + Shown(source) + "\" to \"" + Shown(target) + "\". " + std::strerror(error));
         return false;
@@ -336,7 +351,7 @@ bool TUxFileOperator::Execute() {
     Run run(options_, progress ? &*progress : nullptr);
     if (operation_ == foDelete) {
         for (const AnsiString& s : sources) {
-            if (run.aborted) break;
+            if (run.Stopped()) break;
             if (!options_.Contains(flNoConfirmation)) {
                 const int r = MessageDlg("Are you sure you want to delete \"" + s + "\"?", mtConfirmation, mbYesNoCancel);
                 if (r == mrCancel) run.aborted = true;
@@ -354,7 +369,7 @@ bool TUxFileOperator::Execute() {
     } else {
         const bool move = operation_ == foMove;
         const bool pairs = options_.Contains(flMultiDest) && targets.size() == sources.size();
-        for (std::size_t i = 0; i < sources.size() && !run.aborted; ++i) {
+        for (std::size_t i = 0; i < sources.size() && !run.Stopped(); ++i) {
             AnsiString target;
             if (pairs) {
                 target = targets[i];

@@ -19,7 +19,9 @@
 // shows none. Cancel stops the operation at once, also inside a large file being
 // copied: the files done before stay whole, the file at work is not copied (a file
 // it was to replace stays as it was, a file being moved stays where it was), and a
-// folder being moved keeps what did not go.
+// folder being moved keeps what did not go. That holds for a Cancel pressed while a
+// copy is flushed to the disk (the window frozen until the flush is over) as well; a
+// Cancel that comes once the last file is in place finds the operation done.
 //
 // Execute is true only when every file was done; Aborted tells that the user
 // cancelled (a "Cancel" in a box or the progress window), which also makes Execute

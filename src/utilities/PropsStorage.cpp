@@ -420,8 +420,12 @@ void TPropsStorage::StoreProperties(TStrings* PropList) {
 
 void TPropsStorage::LoadProperties(TStrings* PropList) {
     TPropInfoList props(AObject, tkProperties);
-    ReadAsOne([&] {
-        for (int i = 0; i < PropList->Count(); ++i) LoadAnyProperty(props.Find((*PropList)[i]));
+    std::vector<TComponent*> loaded;
+    if (auto* c = dynamic_cast<TComponent*>(AObject)) loaded.push_back(c);
+    LoadAsAForm(loaded, [&] {
+        ReadAsOne([&] {
+            for (int i = 0; i < PropList->Count(); ++i) LoadAnyProperty(props.Find((*PropList)[i]));
+        });
     });
 }
 
@@ -480,24 +484,21 @@ bool TPropsStorage::TakenFromParent(TStrings* list, TComponent* c, const AnsiStr
 
 void TPropsStorage::StoreObjectsProps(TComponent* AObject, TStrings* List) { ForEachObjectProp(AObject, List, true); }
 
-// Every component of the list is in its loading state while its properties are set
-// (whatever the order of the lines) and gets its Loaded call after, when values that
-// depend on each other are settled. One that was loading already is left to whoever
-// began it.
-void TPropsStorage::LoadObjectsProps(TComponent* AObject, TStrings* List) {
-    if (AObject == nullptr || List == nullptr) return;
-    UpdateStoredList(AObject, List, false);
+// Each component is in its loading state while its properties are set (whatever their
+// order; a component's own objects, such as a chart's axes, follow it) and gets its
+// Loaded call after, when values that depend on each other are settled. One that was
+// loading already is left to whoever began it. What load or a Loaded raised first
+// passes on once every component is finished.
+void TPropsStorage::LoadAsAForm(const std::vector<TComponent*>& components, const std::function<void()>& load) {
     std::vector<TComponent*> begun;
-    for (int i = 0; i < List->Count(); ++i) {
-        auto* c = dynamic_cast<TComponent*>(List->Objects(i));
+    for (TComponent* c : components) {
         if (c == nullptr || c->IsLoading()) continue;
         c->BeginLoading();
         begun.push_back(c);
     }
     std::exception_ptr failure;
     try {
-        // One version of the file for the whole list, while another program may save it.
-        ReadAsOne([&] { ForEachObjectProp(AObject, List, false); });
+        load();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -509,4 +510,13 @@ void TPropsStorage::LoadObjectsProps(TComponent* AObject, TStrings* List) {
         }
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+void TPropsStorage::LoadObjectsProps(TComponent* AObject, TStrings* List) {
+    if (AObject == nullptr || List == nullptr) return;
+    UpdateStoredList(AObject, List, false);
+    std::vector<TComponent*> components;
+    for (int i = 0; i < List->Count(); ++i) components.push_back(dynamic_cast<TComponent*>(List->Objects(i)));
+    // One version of the file for the whole list, while another program may save it.
+    LoadAsAForm(components, [&] { ReadAsOne([&] { ForEachObjectProp(AObject, List, false); }); });
 }

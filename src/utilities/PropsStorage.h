@@ -89,6 +89,10 @@ public:
     void StoreAnyProperty(const TPropInfo* PropInfo);
     void LoadAnyProperty(const TPropInfo* PropInfo);
     void StoreProperties(TStrings* PropList);
+    // The object's properties of those names. A component is loaded as a form loads
+    // it (as LoadObjectsProps loads each of the list's): in its loading state while
+    // they are set, whatever their order, and settled by its Loaded call after (what
+    // Loaded raises passes on, as for the list).
     void LoadProperties(TStrings* PropList);
     // The properties named by the list's "Component.Property" lines, the components
     // those of Root (see UpdateStoredList).
@@ -118,6 +122,8 @@ private:
     // Stores (loads) every published property of an object inside this one.
     void WalkNested(TObject* object, const AnsiString& prefix, const AnsiString& section, bool store);
     void ForEachObjectProp(TComponent* root, TStrings* list, bool store);
+    // Runs load with the components in their loading state (see LoadProperties).
+    static void LoadAsAForm(const std::vector<TComponent*>& components, const std::function<void()>& load);
     // Whether the list restores the component's "Parent" switch of the property (ParentFont
     // for Font) as on, which makes the property its parent's.
     bool TakenFromParent(TStrings* list, TComponent* c, const AnsiString& prop);

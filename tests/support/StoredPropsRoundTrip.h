@@ -116,15 +116,19 @@ protected:
         }
     }
 
+    // How the lines are saved and restored: by the form's storage (the whole list), or
+    // by a property storage on the one component that the lines name (its properties).
+    enum class Route { FormStorage, OneObject };
+
     // Every order of the lines, each restored onto a fresh form: what that form then
     // saves of the lines is what the first one saved, and check (when given) holds on
     // it. Counts the orders that lose a value and shows the first few in full.
     void ExpectEveryOrderComesBack(const Build& build, const Build& set, const std::vector<std::string>& lines,
-                                   const Build& check = nullptr) {
+                                   const Build& check = nullptr, Route route = Route::FormStorage) {
         for (const char* file : {"orders.ini", "orders-again.ini"}) std::filesystem::remove(folder_ / file);
         auto first = MakeForm(build);
         set(first.get());
-        Save(first.get(), lines, "orders.ini");
+        SaveBy(route, first.get(), lines, "orders.ini");
         std::vector<std::string> order = lines;
         std::sort(order.begin(), order.end());
         int orders = 0, lost = 0;
@@ -134,8 +138,8 @@ protected:
             std::string named;
             for (const std::string& line : order) named += " " + line;
             auto fresh = MakeForm(build);
-            Restore(fresh.get(), order, "orders.ini");
-            Save(fresh.get(), lines, "orders-again.ini");
+            RestoreBy(route, fresh.get(), order, "orders.ini");
+            SaveBy(route, fresh.get(), lines, "orders-again.ini");
             const std::string differing = Differing("orders-again.ini", "orders.ini");
             if (!differing.empty() && ++lost <= 3) ADD_FAILURE() << "lines" << named << " came back as\n" << differing;
             if (checking) {
@@ -149,6 +153,39 @@ protected:
     }
 
 private:
+    void SaveBy(Route route, TForm* form, const std::vector<std::string>& lines, const char* file) {
+        if (route == Route::FormStorage) Save(form, lines, file);
+        else OnOneObject(form, lines, file, [](TPropsStorage& s, TStrings* names) { s.StoreProperties(names); });
+    }
+    void RestoreBy(Route route, TForm* form, const std::vector<std::string>& lines, const char* file) {
+        if (route == Route::FormStorage) Restore(form, lines, file);
+        else OnOneObject(form, lines, file, [](TPropsStorage& s, TStrings* names) { s.LoadProperties(names); });
+    }
+    // Runs act with a property storage bound to the ini file, on the component that the
+    // lines name, and the names of the lines' properties.
+    void OnOneObject(TForm* form, const std::vector<std::string>& lines, const char* file,
+                     const std::function<void(TPropsStorage&, TStrings*)>& act) {
+        AnsiString component, property;
+        TStringList names;
+        for (const std::string& line : lines) {
+            ASSERT_TRUE(ParseStoredItem(line.c_str(), component, property)) << line;
+            names.Add(property);
+        }
+        TIniFile ini(IniName(file));
+        TPropsStorage storage;
+        storage.AObject = form->FindComponent(component);
+        ASSERT_NE(storage.AObject, nullptr) << component.str();
+        storage.Section = "TForm";
+        storage.Prefix = component + sPropNameDelimiter;
+        storage.OnReadString = [&ini](const AnsiString& s, const AnsiString& i, const AnsiString& d) {
+            return ini.ReadString(s, i, d);
+        };
+        storage.OnWriteString = [&ini](const AnsiString& s, const AnsiString& i, const AnsiString& v) {
+            ini.WriteString(s, i, v);
+        };
+        storage.OnEraseSection = [&ini](const AnsiString& s) { ini.EraseSection(s); };
+        act(storage, &names);
+    }
     static int Failures() {
         return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     }

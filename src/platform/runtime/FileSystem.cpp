@@ -434,8 +434,18 @@ void RemoveDeadTemporariesBeside(const std::vector<std::string>& paths) {
     }
 }
 
+namespace {
+
+int SystemFlush(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+std::atomic<FileFlush> fileFlush{&SystemFlush};
+
+}  // namespace
+
+FileFlush SetFileFlush(FileFlush flush) { return fileFlush.exchange(flush != nullptr ? flush : &SystemFlush); }
+
 int CopyFile(const std::string& source, const std::string& target,
-             const std::function<bool(std::int64_t bytes)>& copied) {
+             const std::function<bool(std::int64_t bytes)>& copied, const std::function<bool()>& placing) {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) return errno;
     struct stat st {};
@@ -462,9 +472,10 @@ int CopyFile(const std::string& source, const std::string& target,
     int error = to < 0 ? errno : CopyBytes(from, to, copied);
     if (error == 0) error = KeepOwnerAndMode(file, to);
     if (error == 0) error = CopyModificationTime(from, to);
-    if (error == 0 && ::fsync(to) != 0) error = errno;
+    if (error == 0) error = fileFlush.load()(to);
     if (to >= 0 && ::close(to) != 0 && error == 0) error = errno;
     ::close(from);
+    if (error == 0 && placing && !placing()) error = ECANCELED;
     if (error == 0 && ::rename(copy.c_str(), file.c_str()) != 0) error = errno;
     if (error != 0 && to >= 0) ::unlink(copy.c_str());
     return error;

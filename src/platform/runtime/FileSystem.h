@@ -157,9 +157,18 @@ void RemoveDeadTemporariesBeside(const std::vector<std::string>& paths);
 // was, and a new one is not made. A link as target is followed: the file it leads
 // to is replaced and the link stays. copied, when given, is told the bytes of each
 // block as it is written; when it answers false the copy stops there (ECANCELED) and
-// the target stays as it was.
+// the target stays as it was. placing, when given, is asked once the whole copy is on
+// the disk, just before it takes the target's place: false stops it there alike.
 int CopyFile(const std::string& source, const std::string& target,
-             const std::function<bool(std::int64_t bytes)>& copied = {});
+             const std::function<bool(std::int64_t bytes)>& copied = {},
+             const std::function<bool()>& placing = {});
+
+// Writes a file's data through to its device; 0 or an errno value. A copy flushes
+// through it before the copy takes its target's place: fsync, unless SetFileFlush
+// put another in its stead (a slow device of a test: a USB stick takes seconds).
+// SetFileFlush(nullptr) goes back to fsync; it gives the one before.
+using FileFlush = int (*)(int fd);
+FileFlush SetFileFlush(FileFlush flush);
 
 // Free and total bytes of the file system that holds the path (free: what an
 // unprivileged user may still use); false when the system cannot tell.

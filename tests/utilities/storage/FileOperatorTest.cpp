@@ -1,4 +1,7 @@
 // The file operator (answering its boxes through the layer) and the folder browser.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,8 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QWindow>
 #include <QTimer>
 #include <QWidget>
 #include <QUrl>
@@ -24,6 +29,7 @@
 #include "platform/framework/Label.h"
 #include "platform/framework/Screen.h"
 #include "platform/framework/ModalAnswers.h"
+#include "platform/runtime/FileSystem.h"
 #include "platform/runtime/SysUtils.h"
 #include "ScratchFolder.h"
 #include "utilities/BrowseFolder.h"
@@ -337,6 +343,124 @@ TEST_F(FileOperatorTest, OnTheXServerCancelClickedInsideALargeCopyKeepsTheOldFil
     EXPECT_EQ(Read("out/big.bin"), "the old one");
     for (const auto& entry : fs::directory_iterator(Sys("out")))
         EXPECT_EQ(entry.path().filename(), "big.bin") << "left behind";
+}
+
+// The device the copies go to: its flush (slow, as a USB stick's) runs what happens
+// meanwhile, the window frozen in it, and then writes the data through.
+class SlowDevice {
+public:
+    explicit SlowDevice(std::function<void()> meanwhile) : previous_(fw::sys::SetFileFlush(&Flush)) {
+        Meanwhile() = std::move(meanwhile);
+    }
+    ~SlowDevice() {
+        fw::sys::SetFileFlush(previous_);
+        Meanwhile() = nullptr;
+    }
+    SlowDevice(const SlowDevice&) = delete;
+    SlowDevice& operator=(const SlowDevice&) = delete;
+
+private:
+    static std::function<void()>& Meanwhile() {
+        static std::function<void()> meanwhile;
+        return meanwhile;
+    }
+    static int Flush(int fd) {
+        if (Meanwhile()) Meanwhile()();
+        return ::fsync(fd) == 0 ? 0 : errno;
+    }
+    fw::sys::FileFlush previous_;
+};
+
+// The Cancel button of the visible window of that title (none when not shown).
+TButton* CancelButtonOf(const AnsiString& title) {
+    for (int f = 0; f < Screen->FormCount(); ++f) {
+        TCustomForm* form = Screen->Forms(f);
+        if (form->Caption() != title || !form->Visible()) continue;
+        for (int i = 0; i < form->ComponentCount(); ++i)
+            if (auto* b = dynamic_cast<TButton*>(form->Components(i)); b && b->Caption() == "Cancel") return b;
+    }
+    return nullptr;
+}
+
+// A Cancel pressed while a copy is flushed to the disk stops the operation before the
+// copy takes its target's place: the old file stays, nothing after it is copied, and
+// the result says cancelled.
+TEST_F(FileOperatorTest, CancelWhileACopyIsFlushedKeepsTheOldFile) {
+    const std::string data(64 * 1024, 'n');
+    const struct Case {
+        const char* what;
+        std::vector<std::string> sources;
+    } cases[] = {{"the only file", {"one.bin"}}, {"the first of two", {"one.bin", "two.bin"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(Sys("out"), ec);
+        Write("out/one.bin", "the old one");
+        AnsiString sources;
+        for (const std::string& name : c.sources) {
+            Write(name, data);
+            sources += (sources.IsEmpty() ? "" : ";") + Name(name);
+        }
+        int flushes = 0;
+        SlowDevice device([&flushes] {
+            ++flushes;
+            if (TButton* cancel = CancelButtonOf("Copying...")) cancel->Click();
+        });
+        TUxFileOperator fo(nullptr);
+        fo.SetOperation(foCopy);
+        fo.SetSource(sources);
+        fo.SetDestination(Name("out"));
+        fo.SetOptions(TFileOperFlags{flNoConfirmation});
+        EXPECT_FALSE(fo.Execute());
+        EXPECT_TRUE(fo.Aborted());
+        EXPECT_EQ(flushes, 1);
+        EXPECT_TRUE(Read("out/one.bin") == "the old one") << "the old file was replaced";
+        EXPECT_FALSE(fs::exists(Sys("out/two.bin")));
+        for (const auto& entry : fs::directory_iterator(Sys("out")))
+            EXPECT_EQ(entry.path().filename(), "one.bin") << "left behind";
+    }
+}
+
+// A user on the X server clicks Cancel while the last file is flushed to a slow stick
+// (the bar full, the window frozen until the flush is over): either the old file stays
+// and the result says cancelled, or the new one is in place and the result says done.
+TEST_F(FileOperatorTest, OnTheXServerCancelClickedWhileTheLastFileIsFlushed) {
+    if (QGuiApplication::platformName() != "xcb" || QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "needs the X server and xdotool";
+    Write("run.bin", std::string(256 * 1024, 'n'));
+    Write("out/run.bin", "the old one");
+    bool clicked = false;
+    SlowDevice stick([&clicked] {
+        // The window is up (the copy lets it in until the bar is full); the user's click
+        // then reaches the window system while the program waits for the stick.
+        TButton* cancel = nullptr;
+        for (int look = 0; look < 5000 && !clicked; ++look) {
+            cancel = CancelButtonOf("Copying...");
+            if (cancel != nullptr && cancel->Widget()->window()->windowHandle() != nullptr &&
+                cancel->Widget()->window()->windowHandle()->isExposed()) {
+                const QPoint at = cancel->Widget()->mapToGlobal(cancel->Widget()->rect().center());
+                QProcess::execute("xdotool",
+                                  {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                clicked = true;
+            } else {
+                Application->ProcessMessages();  // until the window system shows it
+                QThread::msleep(1);
+            }
+        }
+    });
+    TUxFileOperator fo(nullptr);
+    fo.SetOperation(foCopy);
+    fo.SetSource(Name("run.bin"));
+    fo.SetDestination(Name("out"));
+    fo.SetOptions(TFileOperFlags{flNoConfirmation});
+    const bool done = fo.Execute();
+    ASSERT_TRUE(clicked) << "the progress window never showed";
+    RecordProperty("outcome", fo.Aborted() ? "cancelled, the old file kept" : "done, the new file in place");
+    EXPECT_NE(done, fo.Aborted());
+    if (fo.Aborted()) EXPECT_TRUE(Read("out/run.bin") == "the old one") << "cancelled, yet the old file was replaced";
+    else EXPECT_TRUE(Read("out/run.bin") == Read("run.bin")) << "done, yet the old file stays";
+    for (const auto& entry : fs::directory_iterator(Sys("out")))
+        EXPECT_EQ(entry.path().filename(), "run.bin") << "left behind";
 }
 
 TEST_F(FileOperatorTest, FolderBrowserAnsweredThroughTheLayer) {

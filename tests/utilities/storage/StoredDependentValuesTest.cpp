@@ -73,6 +73,37 @@ const std::vector<DependentCase>& Cases() {
              EXPECT_EQ(s->RangeLow(), 1000);
              EXPECT_EQ(s->RangeHigh(), 7500.5);
          }},
+        {"scale: time labels with decimals of their own",
+         [](TForm* f) { PutOn<TScale>(f, "Axis"); },
+         [](TForm* f) {
+             auto* s = Named<TScale>(f, "Axis");
+             s->SetRange(0, 600);
+             s->SetLabelType(ftTime);
+             s->SetDecPlaces(2);
+         },
+         {"Axis.DecPlaces", "Axis.LabelType", "Axis.RangeLow", "Axis.RangeHigh"},
+         [](TForm* f) {
+             auto* s = Named<TScale>(f, "Axis");
+             EXPECT_EQ(s->LabelType(), ftTime);
+             EXPECT_EQ(s->DecPlaces(), 2);
+         }},
+        {"chart axes: time labels with decimals of their own",
+         [](TForm* f) { PutOn<TXYChart>(f, "Chart"); },
+         [](TForm* f) {
+             auto* c = Named<TXYChart>(f, "Chart");
+             for (TScaleProps* axis : {static_cast<TScaleProps*>(c->GetScalePropsX1()),
+                                       static_cast<TScaleProps*>(c->GetScalePropsY1())}) {
+                 axis->SetLabelType(ftTime);
+                 axis->SetDecPlaces(2);
+             }
+         },
+         {"Chart.Scale1X", "Chart.Scale1Y"},
+         [](TForm* f) {
+             auto* c = Named<TXYChart>(f, "Chart");
+             EXPECT_EQ(c->GetScalePropsX1()->DecPlaces(), 2);
+             EXPECT_EQ(c->GetScalePropsY1()->DecPlaces(), 2);
+             EXPECT_EQ(c->GetScalePropsY1()->LabelType(), ftTime);
+         }},
         {"spin edit: Value before ValueType and Decimal",
          [](TForm* f) { PutOn<TUxSpinEdit>(f, "Spin"); },
          [](TForm* f) {
@@ -133,6 +164,20 @@ const std::vector<DependentCase>& Cases() {
              auto* d = Named<TDateEdit>(f, "Day");
              EXPECT_FALSE(d->TextStored());
              EXPECT_EQ(d->GetDate(), Today());
+         }},
+        {"spin edit: a hexadecimal value with its text",
+         [](TForm* f) { PutOn<TUxSpinEdit>(f, "Spin"); },
+         [](TForm* f) {
+             auto* s = Named<TUxSpinEdit>(f, "Spin");
+             s->SetValueType(vtHex);
+             s->SetMaxValue(4095);
+             s->SetValue(255);
+         },
+         {"Spin.Value", "Spin.Text", "Spin.ValueType", "Spin.MaxValue"},
+         [](TForm* f) {
+             auto* s = Named<TUxSpinEdit>(f, "Spin");
+             EXPECT_EQ(s->Value(), 255);
+             EXPECT_EQ(s->Text(), "FF");
          }},
         {"progress bar: a position and range beyond the fresh range",
          [](TForm* f) { PutOn<TProgressBar>(f, "Progress"); },
@@ -253,14 +298,22 @@ private:
     char separator_ = '/';
 };
 
+// Each route restores the component as a form is loaded, whether the form's storage
+// restores its list or a property storage the properties of the one component.
 TEST_F(StoredDependentValues, ComeBackInEveryOrderOfTheLines) {
-    for (const DependentCase& c : Cases()) {
-        SCOPED_TRACE(c.what);
-        ExpectEveryOrderComesBack(c.place, c.set, c.lines, [&c](TForm* fresh) {
-            c.check(fresh);
-            for (int i = 0; i < fresh->ComponentCount(); ++i)
-                EXPECT_FALSE(fresh->Components(i)->IsLoading()) << fresh->Components(i)->Name().str();
-        });
+    for (const Route route : {Route::FormStorage, Route::OneObject}) {
+        SCOPED_TRACE(route == Route::FormStorage ? "by the form's storage" : "by a storage on the component");
+        for (const DependentCase& c : Cases()) {
+            SCOPED_TRACE(c.what);
+            ExpectEveryOrderComesBack(
+                c.place, c.set, c.lines,
+                [&c](TForm* fresh) {
+                    c.check(fresh);
+                    for (int i = 0; i < fresh->ComponentCount(); ++i)
+                        EXPECT_FALSE(fresh->Components(i)->IsLoading()) << fresh->Components(i)->Name().str();
+                },
+                route);
+        }
     }
 }
 
