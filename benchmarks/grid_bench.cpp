@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include "platform/framework/Forms.h"
