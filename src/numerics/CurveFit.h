@@ -88,7 +88,8 @@ public:
     // for too few points (2, or 3 for the Hoerl and Gauss fits), for a point whose
     // coordinate the transform cannot take (a logarithm of 0 or below, a reciprocal of
     // a magnitude up to 1e-30), for x values that do not determine the fit, and for
-    // answers beyond the range of a double (x values as small as subnormal numbers).
+    // answers beyond the range of a double (x values as small as subnormal numbers),
+    // a factor found as e^(its logarithm) below the smallest normal double included.
     void CalcReciLinFit(double& k, double& d, double& RSquare) const;       // 1/y = k x + d
     void CalcHyperbolFit(double& k, double& d, double& RSquare) const;      // y = k / x + d
     void CalcReciHyperbolFit(double& k, double& d, double& RSquare) const;  // 1/y = k / x + d

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -115,6 +116,14 @@ void StraightLine(const TCurveFit& fit, const char* routine, Axis x, Axis y, dou
     RequireFinite(routine, {&k, &d, &RSquare});
 }
 
+// e^v for a fitted factor. Below the smallest normal double the factor keeps no
+// digits (or becomes 0): it is given as NaN, so that RequireFinite refuses it as it
+// refuses an overflow.
+double FactorFromLn(double v) {
+    const double e = std::exp(v);
+    return std::isnormal(e) || std::isinf(e) ? e : std::numeric_limits<double>::quiet_NaN();
+}
+
 constexpr Axis kPlain{Domain::any, Same};
 constexpr Axis kReciprocal{Domain::nonZero, Reciprocal};
 constexpr Axis kLogarithm{Domain::positive, Ln};
@@ -144,14 +153,14 @@ void TCurveFit::CalcReciLogFit(double& k, double& d, double& RSquare) const {
 void TCurveFit::CalcPowerFit(double& a, double& b, double& RSquare) const {
     double lnA = 0;
     StraightLine(*this, "CalcPowerFit", kLogarithm, kLogarithm, b, lnA, RSquare);
-    a = std::exp(lnA);
+    a = FactorFromLn(lnA);
     RequireFinite("CalcPowerFit", {&a, &b, &RSquare});
 }
 
 void TCurveFit::CalcExponentialFit(double& a, double& b, double& RSquare) const {
     double lnA = 0;
     StraightLine(*this, "CalcExponentialFit", kPlain, kLogarithm, b, lnA, RSquare);
-    a = std::exp(lnA);
+    a = FactorFromLn(lnA);
     RequireFinite("CalcExponentialFit", {&a, &b, &RSquare});
 }
 
@@ -161,8 +170,8 @@ void TCurveFit::CalcHoerlFit(double& a, double& b, double& c, double& RSquare) c
     const Linearised l = Transformed(*this, "CalcHoerlFit", 3, kLogarithm, kLogarithm);
     const std::optional<PlaneFit> plane = FitCentred({l.x, l.tx}, l.ty);
     if (!plane) ThrowMath2Error("CalcHoerlFit", "the x values do not determine the fit");
-    a = std::exp(plane->intercept);
-    b = std::exp(plane->slopes[0]);
+    a = FactorFromLn(plane->intercept);
+    b = FactorFromLn(plane->slopes[0]);
     c = plane->slopes[1];
     RSquare = plane->rSquare;
     RequireFinite("CalcHoerlFit", {&a, &b, &c, &RSquare});
@@ -184,7 +193,7 @@ void TCurveFit::CalcGaussFit(double& Amplitude, double& Mean, double& Sigma, dou
     if (!(b2 < 0)) ThrowMath2Error("CalcGaussFit", "the points have no maximum");
     Sigma = std::sqrt(-1 / (2 * b2));
     Mean = centre - b1 / (2 * b2);
-    Amplitude = std::exp(parabola->intercept - b1 * b1 / (4 * b2));
+    Amplitude = FactorFromLn(parabola->intercept - b1 * b1 / (4 * b2));
     RSquare = parabola->rSquare;
     RequireFinite("CalcGaussFit", {&Amplitude, &Mean, &Sigma, &RSquare});
 }

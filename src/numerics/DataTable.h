@@ -92,7 +92,8 @@ public:
     void SortRows(int KeyCol, bool Ascending, int FirstCol, int FirstRow, int LastCol, int LastRow, bool MoveNames);
     void ExchangeDuringSort(TObject* Sender, std::uint8_t ExchgWhat, int index1, int index2, int first, int last);
 
-    // The table file.
+    // The table file. A column or row name holding a line break is refused
+    // (EZelDataTableError) before the file is touched.
     void SaveToFile(const AnsiString& FileName) const;
     void LoadFromFile(const AnsiString& FileName);
 
@@ -109,6 +110,7 @@ private:
     void ResizeParts(int Columns, int Rows);
     void StandardizeLines(bool columns, TVector* Means, TVector* StdDevs);
     void FireResize(int oldC, int oldR, int newC, int newR);
+    void RefuseNamesWithLineBreaks(const AnsiString& FileName) const;
 
     AnsiString comment_;
     std::vector<std::uint8_t> rowAttr_, colAttr_;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Streams.h"
 #include "numerics/AscHeader.h"
 #include "numerics/AscTableText.h"
@@ -32,6 +33,10 @@ std::string Quoted(const AnsiString& name) {
     return out + "\"";
 }
 
+bool HoldsLineBreak(const AnsiString& name) {
+    return name.str().find_first_of("\r\n") != std::string::npos;
+}
+
 struct Contents {
     AnsiString comment;
     int cols = 0, rows = 0;
@@ -43,7 +48,22 @@ struct Contents {
 
 }  // namespace
 
+// Each row is one line of the file, so a name must not break a line: such a name is
+// refused before anything is written.
+void TDataTable::RefuseNamesWithLineBreaks(const AnsiString& FileName) const {
+    auto refuse = [&](const char* what, int index) {
+        throw EZelDataTableError(zel::ComponentMessage(
+            Name(), AnsiString("cannot save \"") + FileName + "\": the name of " + what + " " +
+                        IntToStr(index) + " holds a line break"));
+    };
+    for (int c = 1; c <= cols_; ++c)
+        if (HoldsLineBreak(GetColName(c))) refuse("column", c);
+    for (int r = 1; r <= rows_; ++r)
+        if (HoldsLineBreak(GetRowName(r))) refuse("row", r);
+}
+
 void TDataTable::SaveToFile(const AnsiString& FileName) const {
+    RefuseNamesWithLineBreaks(FileName);
     std::string out = comment_.str() + "\r\n";
     out += std::to_string(cols_) + "\t;nr. of columns\r\n";
     out += std::to_string(rows_) + "\t;nr. of rows\r\n";

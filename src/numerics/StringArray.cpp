@@ -209,6 +209,22 @@ int TStringArray::AddRow() {
     return nrRows_;
 }
 
+// Moves the stored slots from..nrRows_ by one slot (+1 down, -1 up) in every column and
+// in the row attributes, and renumbers the row order entries that name them.
+void TStringArray::ShiftStoredSlots(int from, int by) {
+    for (int c = 0; c <= nrCols_; ++c) {
+        auto column = cells_.begin() + static_cast<std::ptrdiff_t>(c) * allocRows_;
+        if (by > 0) std::copy_backward(column + from - 1, column + nrRows_, column + nrRows_ + 1);
+        else std::copy(column + from - 1, column + nrRows_, column + from - 2);
+    }
+    if (by > 0) std::copy_backward(rowAttr_.begin() + from - 1, rowAttr_.begin() + nrRows_, rowAttr_.begin() + nrRows_ + 1);
+    else std::copy(rowAttr_.begin() + from - 1, rowAttr_.begin() + nrRows_, rowAttr_.begin() + from - 2);
+    for (int i = 0; i < nrRows_; ++i)
+        if (rowOrder_[i] >= from) rowOrder_[i] += by;
+}
+
+// The new row takes stored slot ARow, so outside a sort view the row order stays the
+// identity; in a sort view it is shown at ARow and the other rows keep their places.
 void TStringArray::InsertRow(int ARow) {
     if (ARow < 1 || ARow > nrRows_) return;
     if (nrRows_ + 1 > allocRows_) {
@@ -218,10 +234,10 @@ void TStringArray::InsertRow(int ARow) {
         std::copy(order.begin(), order.end(), rowOrder_.begin());
         nrRows_ -= 1;
     }
-    const int slot = nrRows_ + 1;
-    ClearSlot(slot);
+    ShiftStoredSlots(ARow, +1);
+    ClearSlot(ARow);
     for (int i = nrRows_; i >= ARow; --i) rowOrder_[i] = rowOrder_[i - 1];
-    rowOrder_[ARow - 1] = slot;
+    rowOrder_[ARow - 1] = ARow;
     nrRows_ += 1;
     Changed();
 }
@@ -234,15 +250,9 @@ void TStringArray::RemoveRow(int ARow) {
         return;
     }
     const int gone = rowOrder_[ARow - 1];
-    const int last = nrRows_;
     for (int i = ARow; i < nrRows_; ++i) rowOrder_[i - 1] = rowOrder_[i];
-    if (gone != last) {
-        // The last stored slot moves into the freed one; its row keeps its place.
-        for (int c = 0; c <= nrCols_; ++c) Cell(c, gone) = Cell(c, last);
-        rowAttr_[gone - 1] = rowAttr_[last - 1];
-        for (int i = 0; i < nrRows_ - 1; ++i)
-            if (rowOrder_[i] == last) rowOrder_[i] = gone;
-    }
+    ShiftStoredSlots(gone + 1, -1);
+    const int last = nrRows_;
     ClearSlot(last);
     rowOrder_[last - 1] = last;
     nrRows_ -= 1;

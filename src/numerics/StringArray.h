@@ -12,6 +12,8 @@
 // Rows are shown through a row order (entry i is the stored row slot shown as row i):
 // Sort and SetSortOrder change it, CommitSorting makes it the stored order, UnSort
 // and every resize return to the stored order. Row attributes travel with their rows.
+// InsertRow and RemoveRow move the stored rows, so outside a sort view the row order
+// stays the stored order; inside one, the other rows keep their shown places.
 // Out-of-range positions are ignored by setters and give "" / 0 from getters.
 #include <cstdint>
 #include <functional>
@@ -94,6 +96,7 @@ private:
     std::uint32_t Place(const AnsiString& text);
     void Write(std::uint32_t handle, const AnsiString& text);
     void ClearSlot(int slot);
+    void ShiftStoredSlots(int from, int by);
     void Reallocate(int cols, int rows);
     bool FindCellIntern(const AnsiString& FindStr, bool MatchCase, int ColLow, int ColHigh, int RowLow, int RowHigh,
                         int& ACol, int& ARow, bool Exact) const;

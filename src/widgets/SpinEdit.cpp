@@ -180,7 +180,7 @@ void TUxSpinEdit::Loaded() {
     else if (rulesChanged) SetValue(GetValue());            // the text read by the final rules
 }
 
-std::int32_t TUxSpinEdit::AsInteger() const { return TruncToInt(static_cast<double>(GetValue())); }
+std::int32_t TUxSpinEdit::AsInteger() const { return TruncToInt(ux::SpinValueAsDouble(GetValue())); }
 
 long double TUxSpinEdit::CheckValue(long double NewValue) const { return ux::CheckSpinValue(rules_, NewValue); }
 
@@ -368,6 +368,6 @@ void TUxSpinEdit::CMEnabledChanged() {
 
 namespace ux {
 
-double SpinValueOf(const TUxSpinEdit* edit) { return edit != nullptr ? static_cast<double>(edit->GetValue()) : 0.0; }
+double SpinValueOf(const TUxSpinEdit* edit) { return edit != nullptr ? SpinValueAsDouble(edit->GetValue()) : 0.0; }
 
 }  // namespace ux

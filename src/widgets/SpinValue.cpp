@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/ExtendedConversions.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/StringUtils.h"
 #include "platform/runtime/SysUtils.h"
@@ -56,7 +57,11 @@ long double FallbackSpinValue(const SpinNumberRules& rules) {
 long double ParseSpinValue(const SpinNumberRules& rules, const AnsiString& text) {
     try {
         switch (rules.valueType) {
-            case vtFloat: return StrToFloat(text);
+            case vtFloat: {
+                long double value = 0;
+                if (!TryStrToExtended(text, value)) return FallbackSpinValue(rules);
+                return value;
+            }
             case vtHex: return static_cast<long double>(StrToInt64("$" + text));
             case vtInt: break;
         }
@@ -64,6 +69,13 @@ long double ParseSpinValue(const SpinNumberRules& rules, const AnsiString& text)
     } catch (const Exception&) {
         return FallbackSpinValue(rules);
     }
+}
+
+double SpinValueAsDouble(long double value) {
+    constexpr long double kMax = std::numeric_limits<double>::max();
+    if (value > kMax) return std::numeric_limits<double>::max();
+    if (value < -kMax) return -std::numeric_limits<double>::max();
+    return static_cast<double>(value);
 }
 
 long double IntegerIncrement(long double increment) {

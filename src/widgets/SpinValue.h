@@ -28,10 +28,13 @@ long double CheckSpinValue(const SpinNumberRules& rules, long double value);
 // The text the edit shows for a value (held within the limits first).
 AnsiString FormatSpinValue(const SpinNumberRules& rules, long double value);
 // The value of a text; MinValue (toward zero for the integer types) when the text is
-// no number of the value type. No limits are applied.
+// no number of the value type. No limits are applied. A float reads in the extended
+// range, so a text beyond a double ("2E308") reads as itself.
 long double ParseSpinValue(const SpinNumberRules& rules, const AnsiString& text);
 // The value the edit reads when its text is no number.
 long double FallbackSpinValue(const SpinNumberRules& rules);
+// The value for callers that work in doubles: beyond a double, held at its ends.
+double SpinValueAsDouble(long double value);
 // Nearest 64-bit integer, ties to even; held at the ends of the range; NaN gives 0.
 std::int64_t RoundToInt64(long double value);
 // Increment of an integer or hexadecimal edit: rounded, and 1 when that gives 0.

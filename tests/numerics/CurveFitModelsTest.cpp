@@ -212,6 +212,48 @@ TEST(CurveFitModels, FitsBeyondTheRangeOfADoubleFail) {
     }
 }
 
+// Data far from zero (x near 1e9) whose fitted factor a lies below the smallest normal
+// double is refused as an overflow is; the factor just inside is reported with its digits.
+TEST(CurveFitModels, AFactorBelowTheRangeOfADoubleIsRefused) {
+    struct {
+        const char* routine;
+        Fit fit;
+        double lnA;                   // the model's ln a
+        std::vector<double> others;   // the model's further parameters as the fit reports them
+        std::function<double(double x, double lnA)> lnY;
+        double step;                  // x = 1e9 + step i
+    } const cases[] = {
+        {"CalcExponentialFit", TwoParameters<&TCurveFit::CalcExponentialFit>(), -700, {0.7e-6},
+         [](double x, double lnA) { return lnA + 0.7e-6 * x; }, 1e5},
+        {"CalcPowerFit", TwoParameters<&TCurveFit::CalcPowerFit>(), -700, {34},
+         [](double x, double lnA) { return lnA + 34 * std::log(x); }, 5e7},
+        {"CalcHoerlFit", kHoerl, -700, {std::exp(1e-7), 25},
+         [](double x, double lnA) { return lnA + 1e-7 * x + 25 * std::log(x); }, 1e8},
+    };
+    for (const auto& c : cases) {
+        for (const double lnA : {c.lnA, c.lnA - 300}) {  // e^-700 holds; e^-1000 is no double
+            TCurveFit f(nullptr);
+            for (int i = 1; i <= 8; ++i) {
+                const double x = 1e9 + c.step * i;
+                f.EnterStatValue(x, std::exp(c.lnY(x, lnA)));
+            }
+            if (lnA < -745) {
+                try {
+                    const std::vector<double> got = c.fit(f);
+                    ADD_FAILURE() << c.routine << " reported a = " << got[0];
+                } catch (const EZelMath2Error& e) {
+                    EXPECT_EQ(std::string(e.what()), std::string(c.routine) + ": the fit goes beyond the range of numbers");
+                }
+                continue;
+            }
+            const std::vector<double> got = c.fit(f);
+            EXPECT_NEAR(got[0] / std::exp(lnA), 1, 1e-6) << c.routine;
+            for (std::size_t k = 0; k < c.others.size(); ++k)
+                EXPECT_NEAR(got[k + 1], c.others[k], 1e-9 * std::fabs(c.others[k])) << c.routine << " " << k;
+        }
+    }
+}
+
 // The line and the parabola fail as the polynomial and linearised fits do where their
 // coefficients lie beyond a double, and still answer for data just inside.
 TEST(CurveFitModels, TheLineAndTheParabolaBeyondTheRangeOfADoubleFail) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -337,6 +338,49 @@ TEST_F(DataTableFile, DamagedFilesAreRefusedAndTheTableKept) {
     TDataTable t(nullptr);
     EXPECT_ANY_THROW(t.LoadFromFile(Path("missing")));
     EXPECT_EQ(t.NrOfRows(), 1);
+}
+
+// A name is one field of a line of the file: a line break inside it would end the row
+// early, and the table could not read its own file.
+TEST_F(DataTableFile, ANameHoldingALineBreakIsRefusedBeforeTheOldFileIsTouched) {
+    TDataTable good(nullptr);
+    good.Resize(2, 2);
+    good.SetElem(2, 2, 7.5);
+    good.SaveToFile(Path("t.asc"));
+    std::ifstream before(dir_ / "t.asc", std::ios::binary);
+    const std::string oldBytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* name;
+        bool column;
+        const char* text;
+    } cases[] = {
+        {"line feed in a column name", true, "torque\nNm"},
+        {"CR LF in a row name", false, "run\r\n2"},
+        {"carriage return in a row name", false, "run\r2"},
+    };
+    for (const auto& c : cases) {
+        TDataTable t(nullptr);
+        t.Resize(2, 2);
+        if (c.column) t.SetColName(2, c.text);
+        else t.SetRowName(2, c.text);
+        try {
+            t.SaveToFile(Path("t.asc"));
+            ADD_FAILURE() << c.name << ": saved";
+        } catch (const EZelDataTableError& e) {
+            EXPECT_NE(e.Message.Pos(c.column ? "column 2" : "row 2"), 0) << c.name << ": " << e.Message;
+        }
+        std::ifstream after(dir_ / "t.asc", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), oldBytes)
+            << c.name;
+    }
+    // Other characters below 32 stay inside the quotes and come back.
+    TDataTable t(nullptr);
+    t.Resize(1, 1);
+    t.SetColName(1, "a\tb\x01\"c");
+    t.SaveToFile(Path("t.asc"));
+    TDataTable u(nullptr);
+    u.LoadFromFile(Path("t.asc"));
+    EXPECT_EQ(u.GetColName(1), t.GetColName(1));
 }
 
 TEST_F(DataTableFile, AFailedSaveKeepsTheOldFile) {

@@ -220,6 +220,71 @@ TEST(StringArray, InsertAndRemoveKeepTheOrderOfTheOtherRows) {
     EXPECT_EQ(one.GetRowAttrib(1), 0);
 }
 
+// Outside a sort view, inserting and removing move the stored rows, so that whatever
+// later returns the table to stored order (a resize, AddRow, UnSort) shows the same rows.
+TEST(StringArray, InsertAndRemoveOutsideASortKeepTheStoredOrder) {
+    using Texts = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Texts start;
+        void (*edit)(TStringArray&);
+        Texts shown;
+    } cases[] = {
+        {"insert at 1", {"a", "b", "c"}, [](TStringArray& a) { a.InsertRow(1); }, {"", "a", "b", "c"}},
+        {"insert at 3", {"a", "b", "c"}, [](TStringArray& a) { a.InsertRow(3); }, {"a", "b", "", "c"}},
+        {"remove 1", {"a", "b", "c", "d"}, [](TStringArray& a) { a.RemoveRow(1); }, {"b", "c", "d"}},
+        {"remove 2 then insert 1", {"a", "b", "c", "d"},
+         [](TStringArray& a) {
+             a.RemoveRow(2);
+             a.InsertRow(1);
+         },
+         {"", "a", "c", "d"}},
+        // Ten rows fill the first allocation: the insert reallocates.
+        {"insert past the allocation", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+         [](TStringArray& a) { a.InsertRow(2); }, {"0", "", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+    };
+    for (const auto& c : cases) {
+        TStringArray a(nullptr);
+        a.Resize(2, 1);
+        FillColumn(a, 1, c.start);
+        for (int r = 1; r <= a.NrOfRows(); ++r) {
+            a.SetString(0, r, AnsiString("k") + a.GetString(1, r));
+            a.SetRowAttrib(r, static_cast<std::uint8_t>(a.GetString(1, r).Length()));
+        }
+        c.edit(a);
+        ASSERT_EQ(ColumnTexts(a, 1), c.shown) << c.name;
+        for (int r = 1; r <= a.NrOfRows(); ++r) EXPECT_EQ(a.GetSortOrder(r), r) << c.name << " row " << r;
+        a.UnSort();
+        EXPECT_EQ(ColumnTexts(a, 1), c.shown) << c.name << " after UnSort";
+        Texts added = c.shown;
+        added.push_back("added");
+        a.SetString(1, a.AddRow(), "added");
+        EXPECT_EQ(ColumnTexts(a, 1), added) << c.name << " after AddRow";
+        a.Resize(3, a.NrOfRows());  // reallocates
+        EXPECT_EQ(ColumnTexts(a, 1), added) << c.name << " after a reallocation";
+        for (int r = 1; r <= a.NrOfRows(); ++r) {  // column 0 and the attributes came along
+            const AnsiString text = a.GetString(1, r);
+            EXPECT_EQ(a.GetString(0, r), text.IsEmpty() || text == "added" ? AnsiString() : AnsiString("k") + text)
+                << c.name << " row " << r;
+            EXPECT_EQ(a.GetRowAttrib(r), text == "added" ? 0 : text.Length()) << c.name << " row " << r;
+        }
+    }
+}
+
+// In a sort view the other rows keep their shown places; once the view ends the stored
+// order holds the rows as they were stored, the new row where it was inserted.
+TEST(StringArray, InsertAndRemoveInASortViewThenUnSort) {
+    TStringArray a(nullptr);
+    FillColumn(a, 1, {"d", "a", "c", "b"});
+    a.Sort(1, true);  // shows a b c d
+    a.InsertRow(2);   // a _ b c d
+    a.SetString(1, 2, "new");
+    a.RemoveRow(4);  // drops c
+    EXPECT_EQ(ColumnTexts(a, 1), (std::vector<std::string>{"a", "new", "b", "d"}));
+    a.UnSort();
+    EXPECT_EQ(ColumnTexts(a, 1), (std::vector<std::string>{"d", "new", "a", "b"}));
+}
+
 TEST(StringArray, EmptyRowsAndColumnsIgnoreBlanksAndColumnZero) {
     TStringArray a(nullptr);
     a.Resize(2, 2);

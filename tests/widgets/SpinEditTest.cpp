@@ -1,6 +1,8 @@
 // The spin edit as the operator uses it: typing, arrow keys, the step button, leaving
 // the edit, Return, paste, a right click on the buttons; and as the windows' code uses
 // it: Value, limits, types.
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +372,21 @@ TEST_F(SpinEditTest, IntegerValuesTieToEvenAndWideValuesReadBack) {
     EXPECT_EQ(spin->Value(), -5);
     spin->SetAsInteger(-7);
     EXPECT_EQ(spin->AsInteger(), -7);
+}
+
+// What the edit shows is what Value reads, also beyond the range of a double; the
+// windows' double view holds such a value at the end of its range.
+TEST_F(SpinEditTest, FloatTextBeyondADoubleReadsAsShown) {
+    spin->SetValueType(vtFloat);
+    for (const char* text : {"1E4000", "2E308"}) {
+        Show(text);
+        EXPECT_EQ(spin->Value(), std::strtold(text, nullptr)) << text;
+        EXPECT_EQ(ux::SpinValueOf(spin), std::numeric_limits<double>::max()) << text;
+        EXPECT_EQ(spin->AsInteger(), INT32_MIN) << text << ": out of range, as every truncation beyond int";
+    }
+    spin->SetValue(-3e400L);
+    EXPECT_EQ(spin->Value(), ux::ParseSpinValue({vtFloat, 2, 0, 0}, spin->Text()));
+    EXPECT_LT(spin->Value(), -1e400L) << spin->Text().str();
 }
 
 TEST_F(SpinEditTest, StoredPropertiesTakeEffectInOrderWithoutOnChange) {

@@ -90,6 +90,10 @@ TEST(SpinValueTest, ParsesByTypeWithMinValueForBadText) {
         {"float exponent", Rules(vtFloat), "1e3", 1000},
         {"float keeps MinValue's fraction", Rules(vtFloat, 2, 2.7L, 5), "?", 2.7L},
         {"float NaN text", Rules(vtFloat, 2, 1, 5), "NAN", 1},
+        // The value is an 80-bit extended: texts beyond a double read as themselves.
+        {"float beyond a double", Rules(vtFloat), "2E308", 2e308L},
+        {"float far beyond a double", Rules(vtFloat, 2, 1, 5), "-1E4000", -1e4000L},
+        {"float beyond the extended range", Rules(vtFloat, 2, 1, 5), "1E5000", 1},
     };
     for (const ParseCase& c : cases) EXPECT_EQ(ux::ParseSpinValue(c.rules, c.text), c.value) << c.what;
 }
@@ -97,7 +101,7 @@ TEST(SpinValueTest, ParsesByTypeWithMinValueForBadText) {
 TEST(SpinValueTest, EveryShownValueReadsBack) {
     const SpinNumberRules kinds[] = {Rules(vtInt), Rules(vtHex), Rules(vtFloat, 3), Rules(vtInt, 2, -100, 100)};
     const long double values[] = {0, 1, -1, 2.5L, -7.125L, 255, -255, 2147483648.0L, -2147483649.0L,
-                                  5e12L, -4e15L, 9.2e18L, -9.2e18L, 1e30L, -1e30L, kNaN, kInf};
+                                  5e12L, -4e15L, 9.2e18L, -9.2e18L, 1e30L, -1e30L, 2e308L, -1e4000L, kNaN, kInf};
     for (const SpinNumberRules& rules : kinds)
         for (long double v : values) {
             const AnsiString shown = ux::FormatSpinValue(rules, v);
@@ -107,6 +111,17 @@ TEST(SpinValueTest, EveryShownValueReadsBack) {
                 EXPECT_EQ(read, std::nearbyintl(ux::CheckSpinValue(rules, v))) << shown;
             }
         }
+}
+
+// Callers that work in doubles get a value beyond a double held at its ends.
+TEST(SpinValueTest, AsADoubleHoldsAtTheEndsOfItsRange) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const struct {
+        long double value;
+        double asDouble;
+    } cases[] = {{2e308L, kMax}, {-1e4000L, -kMax}, {-2.5L, -2.5}, {1e-4000L, 0}, {kInf, kMax}};
+    for (const auto& c : cases) EXPECT_EQ(ux::SpinValueAsDouble(c.value), c.asDouble) << c.asDouble;
+    EXPECT_TRUE(std::isnan(ux::SpinValueAsDouble(kNaN)));
 }
 
 TEST(SpinValueTest, RoundingAndIncrements) {

@@ -15,6 +15,7 @@
 #include "platform/framework/TypingLimit.h"
 #include "platform/framework/WidgetStyle.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Cp1252.h"
 
 using namespace fw::detail;
@@ -27,6 +28,13 @@ constexpr const char* kIndexOutOfRange = "Grid index out of range";
 using Quiet = NestingCount;
 
 int ScrollBarExtent(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
+
+// A count beyond the largest grid is refused before anything is allocated.
+void RefuseLineCount(int count, const char* lines) {
+    if (count > TCustomGrid::MaxLineCount)
+        throw EInvalidGridOperation(AnsiString("Grid too large: at most ") + IntToStr(TCustomGrid::MaxLineCount) + " " +
+                                    lines);
+}
 
 }  // namespace
 
@@ -67,6 +75,7 @@ TCustomGrid::~TCustomGrid() {
 // --- Sizes ---
 
 void TCustomGrid::SetColCount(int value) {
+    RefuseLineCount(value, "columns");
     value = std::max(1, value);
     const int old = ColCount();
     if (value == old) return;
@@ -77,6 +86,7 @@ void TCustomGrid::SetColCount(int value) {
 }
 
 void TCustomGrid::SetRowCount(int value) {
+    RefuseLineCount(value, "rows");
     value = std::max(1, value);
     const int old = RowCount();
     if (value == old) return;
@@ -209,7 +219,7 @@ int ColumnPitch(const std::vector<int>& widths, int col, int line) { return widt
 int TCustomGrid::ColumnLeft(int col) const {
     if (col < 0 || col >= ColCount()) return -1;
     const TRect area = CellArea();
-    const int line = (options_.Contains(goVertLine) || options_.Contains(goFixedVertLine)) ? gridLineWidth_ : 0;
+    const int line = ColLine();
     int x = area.Left;
     for (int c = 0; c < fixedCols_; ++c) {
         if (c == col) return x;
@@ -223,7 +233,7 @@ int TCustomGrid::ColumnLeft(int col) const {
 int TCustomGrid::RowTop(int row) const {
     if (row < 0 || row >= RowCount()) return -1;
     const TRect area = CellArea();
-    const int line = (options_.Contains(goHorzLine) || options_.Contains(goFixedHorzLine)) ? gridLineWidth_ : 0;
+    const int line = RowLine();
     int y = area.Top;
     for (int r = 0; r < fixedRows_; ++r) {
         if (r == row) return y;
@@ -232,6 +242,22 @@ int TCustomGrid::RowTop(int row) const {
     if (row < topRow_) return -1;
     for (int r = topRow_; r < row && y < area.Bottom; ++r) y += ColumnPitch(rowHeights_, r, line);
     return y < area.Bottom ? y : -1;
+}
+
+// The fixed lines, then the scrolling ones from the first in view while they start
+// inside the cell area: never more than the view holds, however many lines there are.
+std::vector<int> TCustomGrid::ShownCols() const {
+    std::vector<int> cols;
+    for (int c = 0; c < fixedCols_ && ColumnLeft(c) >= 0; ++c) cols.push_back(c);
+    for (int c = leftCol_; c < ColCount() && ColumnLeft(c) >= 0; ++c) cols.push_back(c);
+    return cols;
+}
+
+std::vector<int> TCustomGrid::ShownRows() const {
+    std::vector<int> rows;
+    for (int r = 0; r < fixedRows_ && RowTop(r) >= 0; ++r) rows.push_back(r);
+    for (int r = topRow_; r < RowCount() && RowTop(r) >= 0; ++r) rows.push_back(r);
+    return rows;
 }
 
 TRect TCustomGrid::CellRect(int ACol, int ARow) const {
@@ -251,15 +277,15 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
     TGridCoord hit{-1, -1};
     const TRect area = CellArea();
     if (!area.Contains(Point(X, Y))) return hit;
-    const int vline = (options_.Contains(goVertLine) || options_.Contains(goFixedVertLine)) ? gridLineWidth_ : 0;
-    const int hline = (options_.Contains(goHorzLine) || options_.Contains(goFixedHorzLine)) ? gridLineWidth_ : 0;
-    for (int c = 0; c < ColCount(); ++c) {
+    const int vline = ColLine();
+    const int hline = RowLine();
+    for (int c : ShownCols()) {
         const int x = ColumnLeft(c);
-        if (x >= 0 && X >= x && X < x + ColumnPitch(colWidths_, c, vline)) hit.X = c;
+        if (X >= x && X < x + ColumnPitch(colWidths_, c, vline)) hit.X = c;
     }
-    for (int r = 0; r < RowCount(); ++r) {
+    for (int r : ShownRows()) {
         const int y = RowTop(r);
-        if (y >= 0 && Y >= y && Y < y + ColumnPitch(rowHeights_, r, hline)) hit.Y = r;
+        if (Y >= y && Y < y + ColumnPitch(rowHeights_, r, hline)) hit.Y = r;
     }
     if (hit.X < 0 || hit.Y < 0) return TGridCoord{-1, -1};
     return hit;
@@ -267,20 +293,26 @@ TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
 
 namespace {
 
-// The first scrolling line from which every line to the end fits wholly into space
-// after the fixed lines (a grid line may follow each line; the last one's may be cut).
-int LastStart(const std::vector<int>& sizes, int fixed, int line, int space) {
-    const int count = static_cast<int>(sizes.size());
-    if (fixed >= count - 1) return std::max(0, std::min(fixed, count - 1));
+// The first scrolling line from which every line up to last fits wholly into space
+// after the fixed lines (a grid line may follow each line; the last one's may be
+// cut); last itself when it does not fit alone.
+int FirstStartShowing(const std::vector<int>& sizes, int fixed, int line, int space, int last) {
     int available = space;
     for (int i = 0; i < fixed; ++i) available -= sizes[static_cast<std::size_t>(i)] + line;
-    int start = count - 1;
+    int start = last;
     int used = sizes[static_cast<std::size_t>(start)] + line;
     while (start - 1 >= fixed && used + sizes[static_cast<std::size_t>(start - 1)] + line <= available + line) {
         --start;
         used += sizes[static_cast<std::size_t>(start)] + line;
     }
     return start;
+}
+
+// The first scrolling line from which every line to the end fits wholly.
+int LastStart(const std::vector<int>& sizes, int fixed, int line, int space) {
+    const int count = static_cast<int>(sizes.size());
+    if (fixed >= count - 1) return std::max(0, std::min(fixed, count - 1));
+    return FirstStartShowing(sizes, fixed, line, space, count - 1);
 }
 
 // How many lines from first on fit wholly into space after the fixed ones.
@@ -299,23 +331,25 @@ int FittingCount(const std::vector<int>& sizes, int fixed, int first, int line, 
 
 }  // namespace
 
-int TCustomGrid::MaxTopRow() const {
-    const int line = (options_.Contains(goHorzLine) || options_.Contains(goFixedHorzLine)) ? gridLineWidth_ : 0;
-    return LastStart(rowHeights_, fixedRows_, line, CellArea().Height());
+int TCustomGrid::RowLine() const {
+    return (options_.Contains(goHorzLine) || options_.Contains(goFixedHorzLine)) ? gridLineWidth_ : 0;
 }
 
-int TCustomGrid::MaxLeftCol() const {
-    const int line = (options_.Contains(goVertLine) || options_.Contains(goFixedVertLine)) ? gridLineWidth_ : 0;
-    return LastStart(colWidths_, fixedCols_, line, CellArea().Width());
+int TCustomGrid::ColLine() const {
+    return (options_.Contains(goVertLine) || options_.Contains(goFixedVertLine)) ? gridLineWidth_ : 0;
 }
+
+int TCustomGrid::MaxTopRow() const { return LastStart(rowHeights_, fixedRows_, RowLine(), CellArea().Height()); }
+
+int TCustomGrid::MaxLeftCol() const { return LastStart(colWidths_, fixedCols_, ColLine(), CellArea().Width()); }
 
 int TCustomGrid::VisibleColCount() const {
-    const int line = (options_.Contains(goVertLine) || options_.Contains(goFixedVertLine)) ? gridLineWidth_ : 0;
+    const int line = ColLine();
     return FittingCount(colWidths_, fixedCols_, leftCol_, line, CellArea().Width());
 }
 
 int TCustomGrid::VisibleRowCount() const {
-    const int line = (options_.Contains(goHorzLine) || options_.Contains(goFixedHorzLine)) ? gridLineWidth_ : 0;
+    const int line = RowLine();
     return FittingCount(rowHeights_, fixedRows_, topRow_, line, CellArea().Height());
 }
 
@@ -345,20 +379,16 @@ void TCustomGrid::UpdateScrollBars() {
     horizontal_->setValue(leftCol_);
 }
 
-void TCustomGrid::SetTopRow(int value) {
-    value = std::clamp(value, fixedRows_, std::max(fixedRows_, MaxTopRow()));
-    if (value == topRow_) return;
-    topRow_ = value;
-    UpdateScrollBars();
-    PlaceEditor();
-    Invalidate();
-    TopLeftChanged();
-}
+void TCustomGrid::SetTopRow(int value) { ScrollTo(leftCol_, value); }
 
-void TCustomGrid::SetLeftCol(int value) {
-    value = std::clamp(value, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
-    if (value == leftCol_) return;
-    leftCol_ = value;
+void TCustomGrid::SetLeftCol(int value) { ScrollTo(value, topRow_); }
+
+void TCustomGrid::ScrollTo(int left, int top) {
+    left = std::clamp(left, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
+    top = std::clamp(top, fixedRows_, std::max(fixedRows_, MaxTopRow()));
+    if (left == leftCol_ && top == topRow_) return;
+    leftCol_ = left;
+    topRow_ = top;
     UpdateScrollBars();
     PlaceEditor();
     Invalidate();
@@ -369,18 +399,22 @@ void TCustomGrid::TopLeftChanged() {
     if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
+// Scrolls as little as shows the cell: a line before the view becomes the first one, a
+// line after it the last one wholly in view - in one step, whatever the distance.
 void TCustomGrid::ScrollInView(int col, int row) {
+    int top = topRow_;
     if (row >= fixedRows_) {
-        if (row < topRow_) SetTopRow(row);
-        else
-            while (topRow_ < row && row >= topRow_ + VisibleRowCount() && topRow_ < MaxTopRow()) SetTopRow(topRow_ + 1);
+        if (row < topRow_) top = row;
+        else if (row >= topRow_ + VisibleRowCount())
+            top = FirstStartShowing(rowHeights_, fixedRows_, RowLine(), CellArea().Height(), row);
     }
+    int left = leftCol_;
     if (col >= fixedCols_) {
-        if (col < leftCol_) SetLeftCol(col);
-        else
-            while (leftCol_ < col && col >= leftCol_ + VisibleColCount() && leftCol_ < MaxLeftCol())
-                SetLeftCol(leftCol_ + 1);
+        if (col < leftCol_) left = col;
+        else if (col >= leftCol_ + VisibleColCount())
+            left = FirstStartShowing(colWidths_, fixedCols_, ColLine(), CellArea().Width(), col);
     }
+    ScrollTo(left, top);
 }
 
 // --- Current cell and selection ---
@@ -474,12 +508,8 @@ void TCustomGrid::Paint() {
         Frame3D(c, edge, clBtnShadow, clBtnHighlight, 1);
         Frame3D(c, edge, cl3DDkShadow, cl3DLight, 1);
     }
-    std::vector<int> rows;
-    for (int r = 0; r < fixedRows_; ++r) rows.push_back(r);
-    for (int r = topRow_; r < RowCount(); ++r) rows.push_back(r);
-    std::vector<int> cols;
-    for (int col = 0; col < fixedCols_; ++col) cols.push_back(col);
-    for (int col = leftCol_; col < ColCount(); ++col) cols.push_back(col);
+    const std::vector<int> rows = ShownRows();
+    const std::vector<int> cols = ShownCols();
     const bool focused = Focused() || editor_->hasFocus();
     const bool highlightFocused = options_.Contains(goDrawFocusSelected) || options_.Contains(goRowSelect);
     for (int row : rows) {

@@ -84,6 +84,10 @@ public:
     explicit TCustomGrid(TComponent* AOwner);
     ~TCustomGrid() override;
 
+    // The most columns, and the most rows, a grid holds (it keeps a size per line);
+    // a larger count raises EInvalidGridOperation and leaves the grid as it was.
+    static constexpr int MaxLineCount = 1 << 24;
+
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
     void SetColCount(int value);
     int RowCount() const { return static_cast<int>(rowHeights_.size()); }
@@ -192,7 +196,15 @@ private:
     int RowTop(int row) const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
+    // The grid line after each row / column (0 when none is drawn).
+    int RowLine() const;
+    int ColLine() const;
+    // The lines with a part in view: the fixed ones, then the scrolling ones.
+    std::vector<int> ShownRows() const;
+    std::vector<int> ShownCols() const;
     void ScrollInView(int col, int row);
+    // Sets the first scrolling column and row together: one OnTopLeftChanged.
+    void ScrollTo(int left, int top);
     void UpdateScrollBars();
     void DrawGridLines(TCanvas* c, int col, int row, const TRect& cell);
     bool InSelection(int col, int row) const;

@@ -1,4 +1,5 @@
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/ExtendedConversions.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -105,11 +106,13 @@ bool NormaliseFloat(const std::string& s, std::string& clean) {
     return i == end;
 }
 
-bool ParseFloat(const AnsiString& text, double& value) {
+template <typename Float>
+bool ParseFloat(const AnsiString& text, Float& value) {
     std::string clean;
     if (!NormaliseFloat(text.str(), clean)) return false;
     errno = 0;
-    const double v = strtod_l(clean.c_str(), nullptr, fw::detail::CLocale());
+    const Float v = std::is_same_v<Float, double> ? strtod_l(clean.c_str(), nullptr, fw::detail::CLocale())
+                                                  : strtold_l(clean.c_str(), nullptr, fw::detail::CLocale());
     if (errno == ERANGE && std::isinf(v)) return false;  // too large; tiny values become 0
     value = v;
     return true;
@@ -162,6 +165,8 @@ double StrToFloatDef(const AnsiString& S, double Default) {
 }
 
 bool TryStrToFloat(const AnsiString& S, double& Value) { return ParseFloat(S, Value); }
+
+bool TryStrToExtended(const AnsiString& S, long double& Value) { return ParseFloat(S, Value); }
 
 AnsiString FloatToStr(long double Value) { return FloatToStrF(Value, ffGeneral, 15, 0); }
 

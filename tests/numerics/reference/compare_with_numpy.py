@@ -131,6 +131,46 @@ def linearised():
     check("Gauss fit", got["gauss"], [amplitude, mean, sigma, r_squared(np.log(y), design @ c)], 1e-9)
 
 
+def linearised_far():
+    """Exponential and power fits on x near 1e9, where ln a lies near -700 (a is a double)
+    or near -1000 (a is below every double, so the fit must be refused, not give 0)."""
+    rng = np.random.default_rng(7)
+    i = np.arange(30.0)
+    noise = np.exp(rng.normal(0, 0.01, i.size))
+    for ln_a_true in (-700.0, -1000.0):
+        x = 1e9 + i * 2.5e4
+        y = np.exp(ln_a_true + 0.7e-6 * x) * noise
+        got = probe(["linearised"], points_text(x, y))
+        xc = x - x.mean()
+        b = np.dot(xc, np.log(y) - np.log(y).mean()) / np.dot(xc, xc)
+        ln_a = np.log(y).mean() - b * x.mean()
+        r2 = r_squared(np.log(y), b * xc)
+        expect_fit(f"exponential fit, ln a {ln_a:.1f}", got["exponential"], ln_a, [b, r2])
+        x = 1e9 * (1 + i / 70)
+        y = np.exp(ln_a_true + 34 * np.log(x)) * noise
+        got = probe(["linearised"], points_text(x, y))
+        lx = np.log(x)
+        lxc = lx - lx.mean()
+        b = np.dot(lxc, np.log(y) - np.log(y).mean()) / np.dot(lxc, lxc)
+        ln_a = np.log(y).mean() - b * lx.mean()
+        r2 = r_squared(np.log(y), b * lxc)
+        expect_fit(f"power fit, ln a {ln_a:.1f}", got["power"], ln_a, [b, r2])
+
+
+def expect_fit(name, got, ln_a, others):
+    """a = e^ln_a with the other parameters, or a refusal (null) where e^ln_a is below the
+    smallest normal double."""
+    if np.exp(ln_a) < np.finfo(float).tiny:
+        if got is not None:
+            failures.append(f"{name}: got {got}, want a refusal (a = e^{ln_a:.1f} is no double)")
+        return
+    if got is None:
+        failures.append(f"{name}: refused, want a = e^{ln_a:.1f}")
+        return
+    check(f"{name} ln a", np.log(got[0]), ln_a, 1e-9)
+    check(f"{name} slope and R^2", got[1:], others, 1e-6)
+
+
 def splines(offset):
     rng = np.random.default_rng(5)
     x = offset + np.sort(rng.uniform(0, 20, 25))
@@ -183,6 +223,7 @@ for offset in (0.0, 1e6, 1e9, 1e12):
     splines(offset if offset <= 1e6 else 0.0)  # knots 1e9 apart from zero keep few digits of x
     rank_correlation(offset)
 linearised()
+linearised_far()
 singular_values()
 
 if failures:

@@ -1,6 +1,7 @@
 // The string grid: cells, the current cell and OnSelectCell, keyboard and mouse
 // moves (the user's run OnClick), editing by typing, the wheel, scrolling to far
 // cells and what it paints.
+#include <climits>
 #include <functional>
 #include <string>
 #include <utility>
@@ -280,6 +281,58 @@ TEST_F(StringGridTest, AFarCellScrollsIntoView) {
     EXPECT_FALSE(grid->CellRect(0, 0).IsEmpty());
 }
 
+// A move to a far cell scrolls there at once: one OnTopLeftChanged per move, and the
+// cell ends at the edge of the view it came in from.
+TEST_F(StringGridTest, AFarMoveScrollsOnceAndShowsTheCell) {
+    grid->SetColCount(300);
+    grid->SetRowCount(10000);
+    int changes = 0;
+    grid->OnTopLeftChanged = [&](TObject*) { ++changes; };
+    auto inView = [&](int col, int row) {
+        return col >= grid->LeftCol() && col < grid->LeftCol() + grid->VisibleColCount() && row >= grid->TopRow() &&
+               row < grid->TopRow() + grid->VisibleRowCount();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        int col, row;
+        int top, left;  // -1: the last scroll position
+    } cases[] = {
+        {"Ctrl+End", [&] { QTest::keyClick(W(), Qt::Key_End, Qt::ControlModifier); }, 299, 9999, -1, -1},
+        {"Ctrl+Home", [&] { QTest::keyClick(W(), Qt::Key_Home, Qt::ControlModifier); }, 1, 1, 1, 1},
+        {"Row in code", [&] { grid->SetRow(5000); }, 1, 5000, 5000 - grid->VisibleRowCount() + 1, 1},
+        {"Page Down", [&] { QTest::keyClick(W(), Qt::Key_PageDown); }, 1, 5000 + grid->VisibleRowCount(), 5001, 1},
+        {"Row back in code", [&] { grid->SetRow(20); }, 1, 20, 20, 1},
+        {"End", [&] { QTest::keyClick(W(), Qt::Key_End); }, 299, 20, 20, -1},
+    };
+    for (const auto& c : cases) {
+        changes = 0;
+        c.move();
+        EXPECT_EQ(changes, 1) << c.what;
+        EXPECT_EQ(grid->Col(), c.col) << c.what;
+        EXPECT_EQ(grid->Row(), c.row) << c.what;
+        EXPECT_TRUE(inView(c.col, c.row)) << c.what;
+        EXPECT_EQ(grid->TopRow(), c.top >= 0 ? c.top : 10000 - grid->VisibleRowCount()) << c.what;
+        EXPECT_EQ(grid->LeftCol(), c.left >= 0 ? c.left : 300 - grid->VisibleColCount()) << c.what;
+    }
+}
+
+// The grid keeps a size per line: a count it cannot hold is refused at once and the
+// grid stays as it was.
+TEST_F(StringGridTest, ACountBeyondTheLargestGridIsRefused) {
+    grid->SetCells(2, 2, "kept");
+    for (const int count : {TCustomGrid::MaxLineCount + 1, INT_MAX}) {
+        EXPECT_THROW(grid->SetColCount(count), EInvalidGridOperation) << count;
+        EXPECT_THROW(grid->SetRowCount(count), EInvalidGridOperation) << count;
+    }
+    EXPECT_EQ(grid->ColCount(), 5);
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(grid->Cells(2, 2), "kept");
+    grid->SetRowCount(TCustomGrid::MaxLineCount);
+    EXPECT_EQ(grid->RowCount(), TCustomGrid::MaxLineCount);
+    grid->SetRowCount(5);
+}
+
 TEST_F(StringGridTest, CellsArePaintedWithTheirTextAndFixedOnesAsHeadings) {
     grid->Font()->SetHeight(-16);
     grid->SetCells(2, 2, "8888");
@@ -350,4 +403,24 @@ TEST_F(StringGridTest, OnTheXServerTheUsersClicksAndKeysOnCellsRunOnClick) {
                     form->ClientToScreen(Point(390, 290)));
         EXPECT_EQ(clicks, c.clicks);
     }
+}
+
+// Ctrl+End pressed on the X server: the grid of many rows scrolls to its last cell in
+// one step.
+TEST_F(StringGridTest, OnTheXServerCtrlEndOnManyRowsScrollsOnce) {
+    if (!xuser::CanPlay()) GTEST_SKIP() << "needs the X server and xdotool";
+    grid->SetRowCount(10000);
+    int changes = 0;
+    grid->OnTopLeftChanged = [&](TObject*) { ++changes; };
+    if (!QTest::qWaitForWindowActive(form->Widget())) ADD_FAILURE() << "the window never became active";
+    grid->SetFocus();
+    // The pointer first goes over the grid, so that its move to rest is always a move.
+    const TRect cell = grid->CellRect(2, 2);
+    xuser::Play(xuser::MoveTo(grid->ClientToScreen(Point((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2))) +
+                    QStringList{"key", "ctrl+End"},
+                form->ClientToScreen(Point(390, 290)));
+    EXPECT_EQ(grid->Row(), 9999);
+    EXPECT_EQ(grid->Col(), 4);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(grid->CellRect(4, 9999).IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/ExtendedConversions.h"
 #include "platform/runtime/FormatSettings.h"
 #include "platform/runtime/SysUtils.h"
 #include "support/NonFiniteDoubles.h"
@@ -63,6 +64,24 @@ TEST_F(ConversionsTest, StrToFloatAcceptsPointAndCommaAsDecimalMark) {
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message, "'4.5kW' is not a valid floating point value");
+    }
+}
+
+// The extended reading takes the same texts and refuses the same ones, but holds the
+// range of an 80-bit extended: beyond a double is a value, beyond the extended is not.
+TEST_F(ConversionsTest, TryStrToExtendedReadsTheExtendedRange) {
+    struct Case { const char* text; long double value; };
+    const Case good[] = {{"4,5", 4.5L}, {" -1.25 ", -1.25L}, {"2E308", 2e308L}, {"-1e4000", -1e4000L},
+                         {"1e-5000", 0}, {"0.1", 0.1L}};
+    for (const Case& c : good) {
+        long double v = -7;
+        EXPECT_TRUE(TryStrToExtended(c.text, v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    for (const char* text : {"", "abc", "4.5kW", "nan", "inf", "1e5000", "-1e5000"}) {
+        long double v = -7;
+        EXPECT_FALSE(TryStrToExtended(text, v)) << text;
+        EXPECT_EQ(v, -7) << text << ": left as it was";
     }
 }
 
