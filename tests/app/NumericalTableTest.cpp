@@ -42,6 +42,8 @@ protected:
         StartProgram();
         Form1->companylabel->SetCaption("Acme");
         Form1->tlflabel->SetCaption("5551234");
+        // The shipped settings tick "Print header"; the test's folder has no header picture.
+        Form1->printheaderbox->SetChecked(false);
     }
     void TearDown() override {
         Printer()->SetOutputFileName("", TPrinter::kForNextJob);  // no choice left for later tests
