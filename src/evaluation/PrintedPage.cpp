@@ -88,8 +88,9 @@ AnsiString LoadPrintHeader(TImage* image) {
         return AnsiString();
     } catch (const Exception& failure) {
         image->Picture()->SetGraphic(nullptr);
-        return "The print header \"" + path + "\" cannot be printed: " + failure.Message +
-               "\nThe page is printed without it.";
+        AnsiString why = failure.Message;
+        if (!why.IsEmpty() && why[why.Length()] != '.') why += ".";
+        return "The print header \"" + path + "\" cannot be printed: " + why + "\nThe page is printed without it.";
     }
 }
 

@@ -2,13 +2,7 @@
 // and margins, file naming and safe delivery (also on a full disk), what a print queue
 // answers (taken, refused, paused) and that a queue gets the page a file gets, job
 // order errors.
-#include <sys/mount.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +19,7 @@
 #include "platform/graphics/Printer.h"
 #include "support/FakePrintQueues.h"
 #include "support/PdfProbe.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -426,29 +421,6 @@ TEST_F(PrinterQueues, AQueueGetsThePageAFileGets) {
     EXPECT_NEAR(blue, 1600.0 / 600 * 100, 2) << "the header's width on paper";
 }
 
-// A small file system of the test's own (a tmpfs), mounted while the object lives.
-class SmallDisk {
-public:
-    SmallDisk(const QString& where, const char* size) : where_(QFile::encodeName(where)) {
-        QDir().mkpath(where);
-        const std::string options = std::string("size=") + size;
-        mounted_ = ::mount("tmpfs", where_.constData(), "tmpfs", 0, options.c_str()) == 0;
-        if (!mounted_) why_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(where_.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-
-private:
-    QByteArray where_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 // A job whose page holds a picture of noise, which a PDF cannot compress (the document
 // takes megabytes): the printer's message when it fails.
 std::string NoisyJobFailure(TPrinter& printer) {
@@ -470,7 +442,7 @@ std::string NoisyJobFailure(TPrinter& printer) {
 // A document that does not fit on the disk is not delivered: a file keeps its old
 // contents and no part of the new one is left; a queue gets nothing. Each says why.
 TEST_F(PrinterQueues, ADocumentTheDiskCannotHoldIsNotDelivered) {
-    SmallDisk disk(folder.filePath("small"), "64k");
+    testing_support::SmallDisk disk(folder.filePath("small").toStdString(), "64k");
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (it needs root): " << disk.Why();
     const QString old = folder.filePath("small/report.pdf");
     {
