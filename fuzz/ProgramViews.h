@@ -66,6 +66,9 @@ public:
         app::CreateProgramWindows();
         app::FinishMainWindow();  // the pages the operator reaches after the first paint
         fw::ClearAnswers();
+        // The built-in settings tick "Print header", and no header picture is at hand:
+        // the printouts would warn of it each time.
+        Form1->printheaderbox->SetChecked(false);
         Printer()->SetOutputFileName((folder_ / "views.pdf").string().c_str());
     }
     ~ProgramViews() {

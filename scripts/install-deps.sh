@@ -9,6 +9,7 @@ packages=(
   libxdamage-dev  # the start-up benchmark's watcher of the X server's damage reports
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  libcups2-dev    # the print queues of the system
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
   x11-xkb-utils   # setxkbmap: the keyboard layouts of the typing tests
   x11-utils       # xdpyinfo: the X server's own resolution for the screen tests

@@ -169,12 +169,10 @@ void print_analog_page() {
     if (!any) return;
     if (c->printdialog2 != nullptr && !c->printdialog2->Execute()) return;
     for (int s = 0; s < 4; ++s) remark_lines_to_print[s] = settings->RemarkChoice(s)->ItemIndex();
-    TPrinter* printer = Printer();
-    const float pw = static_cast<float>(printer->PageWidth()), ph = static_cast<float>(printer->PageHeight());
-    printer->SetTitle("vandor-analog");
-    printer->BeginDoc();
-    try {
-        printer->Canvas()->Font()->Assign(settings->fontdialogudprint->Font());
+    evaluation::PreparePrintHeader();
+    evaluation::PrintDocument("vandor-analog", [&](TPrinter& printer) {
+        const float pw = static_cast<float>(printer.PageWidth()), ph = static_cast<float>(printer.PageHeight());
+        printer.Canvas()->Font()->Assign(settings->fontdialogudprint->Font());
         print_graph_page(pw, ph);
         for (std::int16_t s = 0; s < 4; ++s) {
             const int k = ChosenRun(s);
@@ -182,9 +180,5 @@ void print_analog_page() {
             evaluate_slot(s, k - 1);
             print_graph_slot(s, static_cast<std::int16_t>(k - 1), pw, ph);
         }
-    } catch (...) {
-        printer->Abort();
-        throw;
-    }
-    printer->EndDoc();
+    });
 }

@@ -214,13 +214,11 @@ void print_graphic_report() {
         remark_lines_to_print[s] = settings->RemarkChoice(s)->ItemIndex();
         torque = torque || show_slot_tq[s] == 1;
     }
-    TPrinter* printer = Printer();
-    printer->SetTitle("vandor print");
-    printer->BeginDoc();
-    try {
-        TCanvas& canvas = *printer->Canvas();
+    evaluation::PreparePrintHeader();
+    evaluation::PrintDocument("vandor print", [&](TPrinter& printer) {
+        TCanvas& canvas = *printer.Canvas();
         canvas.Font()->Assign(settings->fontdialogudprint->Font());
-        const double w = printer->PageWidth(), h = printer->PageHeight();
+        const double w = printer.PageWidth(), h = printer.PageHeight();
         const PageFrame f = evaluation::FrameOf(w, h);
         const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
         const int framePenWidth = evaluation::FramePenWidth(lineWidth.str());
@@ -247,11 +245,7 @@ void print_graphic_report() {
         // The frame once more over the curves, as the screen draws its axes last: a run
         // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
         evaluation::PrintFrame(canvas, f, framePenWidth);
-    } catch (...) {
-        printer->Abort();
-        throw;
-    }
-    printer->EndDoc();
+    });
 }
 
 void print_graph_report() {

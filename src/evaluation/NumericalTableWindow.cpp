@@ -189,27 +189,21 @@ void TForm3::printtextClick(TObject*) {
     }
     const evaluation::TableCaptions captions = Captions();
     TPrinter* printer = Printer();
-    printer->SetTitle("vandor hpprint");
     const float c = static_cast<float>(printer->PageWidth()) / 9;
     const float u = static_cast<float>(printer->PageHeight()) / 167;
     // A table longer than the page goes on over further pages, each with its headings.
     const float room = static_cast<float>(printer->PageHeight()) - (50 + 13 * u) - 2 * u;
     const auto perPage = static_cast<std::size_t>(std::max(1.0f, room / (2.5f * u) + 1));
-    printer->BeginDoc();
-    try {
-        TCanvas& canvas = *printer->Canvas();
+    evaluation::PrintDocument("vandor hpprint", [&](TPrinter& job) {
+        TCanvas& canvas = *job.Canvas();
         if (const TForm5* settings = state::Window(Form5)) canvas.Font()->Assign(settings->fontdialogudprint->Font());
         evaluation::TransparentText(canvas);
         for (std::size_t first = 0;; first += perPage) {
             PrintTablePage(canvas, rows, captions, c, u, first, perPage);
             if (first + perPage >= longest) break;
-            printer->NewPage();
+            job.NewPage();
         }
-    } catch (...) {
-        printer->Abort();
-        throw;
-    }
-    printer->EndDoc();
+    });
     // Without a printer chosen the tables become a PDF file, and the operator is told
     // which: nothing came out of a printer.
     if (!printer->LastDocument().IsEmpty())

@@ -1,12 +1,15 @@
 #include "evaluation/PrintedPage.h"
 
-#include <iostream>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "evaluation/EvaluationState.h"
 #include "files/TestFileSave.h"
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/ControlValues.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Edit.h"
 #include "platform/framework/Image.h"
 #include "platform/framework/Label.h"
@@ -18,9 +21,10 @@
 #include "platform/graphics/Pen.h"
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/Printer.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/SysFiles.h"
+#include "platform/runtime/Streams.h"
 #include "state/DataFiles.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
@@ -34,21 +38,59 @@ int X(double v) { return TruncToInt(v); }
 
 constexpr const char* kPrintHeaderFile = "vandorprint.bmp";
 
-// The header picture in its holder, read from the program's folder when a page first
-// prints it (start-up does not decode it). Without the file, or with one that cannot
-// be read, the holder stays empty and the page is printed without a header; the error
-// output says why. A holder that holds a picture keeps it.
-void LoadPrintHeader(TImage* image) {
-    if (image->Picture()->Width() > 0 && image->Picture()->Height() > 0) return;
+// What the header picture file was when its holder was last filled from it: its
+// holder, and the file's size and time of change. A holder filled otherwise (by the
+// program) has no stamp.
+struct HeaderStamp {
+    const TImage* holder = nullptr;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed{};
+    bool operator==(const HeaderStamp&) const = default;
+};
+
+HeaderStamp& LoadedHeader() {
+    static HeaderStamp stamp;
+    return stamp;
+}
+
+std::optional<HeaderStamp> StampOf(const TImage* holder, const AnsiString& path) {
+    std::error_code error;
+    const std::filesystem::path file(fw::SystemFileName(path));
+    HeaderStamp stamp{holder, std::filesystem::file_size(file, error), {}};
+    if (error) return std::nullopt;
+    stamp.changed = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+bool Holds(TImage* image) { return image->Picture()->Width() > 0 && image->Picture()->Height() > 0; }
+
+// The header picture "vandorprint.bmp" of the program's folder in its holder: read when
+// a page first prints it and again when the file has changed since. "" when the holder
+// holds it, else why the page is printed without it (no file, a file that cannot be
+// read); the holder is then empty. A holder the program filled itself keeps its
+// picture while there is no file.
+AnsiString LoadPrintHeader(TImage* image) {
     const AnsiString path = state::InProgramDir(kPrintHeaderFile);
-    if (!FileExists(path)) {
-        std::cerr << "The print header \"" << path.c_str() << "\" is missing: the page is printed without it\n";
-        return;
+    const std::optional<HeaderStamp> stamp = StampOf(image, path);
+    const bool fromFile = LoadedHeader().holder == image;
+    if (!stamp) {
+        if (Holds(image) && !fromFile) return AnsiString();
+        image->Picture()->SetGraphic(nullptr);
+        LoadedHeader() = {};
+        return "The print header \"" + path + "\" is missing: the page is printed without it.";
     }
+    if (Holds(image) && fromFile && *stamp == LoadedHeader()) return AnsiString();
+    LoadedHeader() = {};
     try {
         image->Picture()->LoadFromFile(path);
+        LoadedHeader() = *stamp;
+        return AnsiString();
     } catch (const Exception& failure) {
-        std::cerr << "The print header stays empty: " << failure.Message.c_str() << '\n';
+        image->Picture()->SetGraphic(nullptr);
+        AnsiString why = failure.Message;
+        if (!why.IsEmpty() && why[why.Length()] != '.') why += ".";
+        return "The print header \"" + path + "\" cannot be printed: " + why + "\nThe page is printed without it.";
     }
 }
 
@@ -104,7 +146,6 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
     TransparentText(canvas);
     if (c == nullptr) return;
     if (fw::CheckedOf(c->printheaderbox) && c->prtimage2 != nullptr) {
-        LoadPrintHeader(c->prtimage2);
         CopyPicture(canvas, c->prtimage2, TRect(X(pageWidth * 0.5 - 800), 50, X(pageWidth * 0.5 + 800), 500),
                     TRect(0, 0, 1600, 450));
     }
@@ -119,6 +160,27 @@ void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& f, int f
         canvas.TextOut(X(f.left - 30), X(f.bottom + 6 * f.unit),
                        FooterText(fw::TextOf(c->companylabel).str(), fw::TextOf(c->tlflabel).str(), prenda).c_str());
     }
+}
+
+void PreparePrintHeader() {
+    TForm1Controls* c = Form1Controls;
+    if (c == nullptr || c->prtimage2 == nullptr || !fw::CheckedOf(c->printheaderbox)) return;
+    const AnsiString leftOff = LoadPrintHeader(c->prtimage2);
+    if (!leftOff.IsEmpty()) MessageDlg(leftOff, mtWarning, TMsgDlgButtons{mbOK}, 0);
+}
+
+void PrintDocument(const AnsiString& title, const std::function<void(TPrinter&)>& draw) {
+    TPrinter* printer = Printer();
+    printer->SetTitle(title);
+    printer->BeginDoc();
+    try {
+        draw(*printer);
+    } catch (...) {
+        printer->Abort();
+        throw;
+    }
+    printer->EndDoc();
+    if (!printer->WaitingNote().IsEmpty()) MessageDlg(printer->WaitingNote(), mtInformation, TMsgDlgButtons{mbOK}, 0);
 }
 
 void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres) {

@@ -1,26 +1,39 @@
 #pragma once
-// What the two printed graph pages share: the printer canvas's frame, header picture,
-// logo and owner footer, the slots' colours on paper, the curve pen width of the
-// line-width text, and the legend block of a slot (make, model, owner, remark lines,
-// maximum values, correction standard and factor) at its band under the frame.
+// What the printouts share: one printed document from start to end, and for the two
+// printed graph pages the printer canvas's frame, header picture, logo and owner
+// footer, the slots' colours on paper, the curve pen width of the line-width text, and
+// the legend block of a slot (make, model, owner, remark lines, maximum values,
+// correction standard and factor) at its band under the frame.
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "evaluation/core/PrintLayout.h"
 #include "platform/graphics/Colors.h"
+#include "platform/runtime/AnsiString.h"
 #include "platform/runtime/Types.h"
 
 class TCanvas;
+class TPrinter;
 
 namespace evaluation {
 
 inline constexpr TColor kPaperColors[4] = {0x0000FF, 0xFF0000, 0x008000, 0x800080};
 
+// Prints one document titled `title`: `draw` fills the printer's pages (an exception
+// from it throws the job away and goes on). A job held by a paused print queue is told
+// to the operator; a document the queue or the disk did not take is an EPrinter.
+void PrintDocument(const AnsiString& title, const std::function<void(TPrinter&)>& draw);
+// With "Print header" checked, the header picture as the next page prints it: the
+// picture "vandorprint.bmp" of the program's folder, read again when the file has
+// changed. A missing file or one that cannot be read is told to the operator, and the
+// page is printed without a header.
+void PreparePrintHeader();
 // Text without a background box, over whatever the page holds.
 void TransparentText(TCanvas& canvas);
-// Frame of pen width `frameWidth`, header picture (when "Print header" is checked; the
-// picture "vandorprint.bmp" of the program's folder is read the first time it is
-// printed), logo in the frame's corner, footer (when "Print owner name").
+// Frame of pen width `frameWidth`, header picture (when "Print header" is checked, as
+// PreparePrintHeader left it), logo in the frame's corner, footer (when "Print owner
+// name").
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
 // The graph's frame alone, in black with the given pen width.
 void PrintFrame(TCanvas& canvas, const PageFrame& frame, int frameWidth);

@@ -50,6 +50,8 @@ protected:
         StartupTest::SetUp();
         StartProgram();
         RunMainTest();
+        // The shipped settings tick "Print header"; the test's folder has no header picture.
+        Form1->printheaderbox->SetChecked(false);
         QTest::keyClick(Form1->Widget(), Qt::Key_F2);
         Form1->PageControl1->SetActivePage(Form1->analog);
         // The power curve lies on the bottom row, out of the channels' way.

@@ -24,6 +24,7 @@
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/graphics/Printer.h"
+#include "support/SmallDisk.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
 
@@ -42,6 +43,8 @@ protected:
         StartProgram();
         Form1->companylabel->SetCaption("Acme");
         Form1->tlflabel->SetCaption("5551234");
+        // The shipped settings tick "Print header"; the test's folder has no header picture.
+        Form1->printheaderbox->SetChecked(false);
     }
     void TearDown() override {
         Printer()->SetOutputFileName("", TPrinter::kForNextJob);  // no choice left for later tests
@@ -244,6 +247,35 @@ TEST_F(NumericalTableTest, PrintGoesWhereTheOperatorLastChoseToPrint) {
     fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::PrintDialog));
     print_graphic_report();
     EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString(chosen.c_str())) << "the dialog offers the last choice";
+}
+
+// A table printed to a file on a full disk: the operator is told that the document
+// could not be written and why, not that the tables were printed to the file, and no
+// part of it is left on the disk.
+TEST_F(NumericalTableTest, APrintToAFullDiskSaysSoAndLeavesNoFile) {
+    testing_support::SmallDisk disk((folder_ / "small").string(), "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (it needs root): " << disk.Why();
+    {
+        std::ofstream filler(folder_ / "small" / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        for (int k = 0; k < 64 && filler; ++k) filler << block;
+    }
+    FixtureSlots();
+    const std::string pdf = (folder_ / "small" / "table.pdf").string();
+    Printer()->SetOutputFileName(pdf.c_str());
+    fw::ClearShownBoxes();
+    InWindow([](TForm3* w) {
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDOK));
+        Click(w->printtext);
+    });
+    const fw::ShownBox& told = fw::ShownBoxes().back();
+    EXPECT_EQ(told.Kind, fw::BoxKind::MessageBox);
+    EXPECT_NE(told.Text.Pos(("Cannot write the document \"" + pdf + "\": No space left on device").c_str()), 0)
+        << told.Text;
+    for (const fw::ShownBox& box : fw::ShownBoxes()) EXPECT_EQ(box.Text.Pos("printed to the file"), 0) << box.Text;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder_ / "small")) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"filler"});
 }
 
 TEST_F(NumericalTableTest, ATableLongerThanThePageGoesOnOverFurtherPages) {

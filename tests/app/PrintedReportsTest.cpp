@@ -14,6 +14,7 @@
 #include <string>
 #include <functional>
 
+#include "support/FakePrintQueues.h"
 #include "support/PdfProbe.h"
 #include "StartupFixture.h"
 #include "evaluation/EvaluationState.h"
@@ -25,6 +26,7 @@
 #include "platform/framework/Edit.h"
 #include "platform/framework/FontDialog.h"
 #include "platform/framework/Label.h"
+#include "platform/framework/PageControl.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/framework/UpDown.h"
 #include "platform/framework/Image.h"
@@ -60,6 +62,8 @@ protected:
         Form1->remarklinebox1c->SetText("Thirdremark");
         Form1->companylabel->SetCaption("Acme");
         Form1->tlflabel->SetCaption("5551234");
+        // The shipped settings tick "Print header"; the test's folder has no header picture.
+        Form1->printheaderbox->SetChecked(false);
         QTest::keyClick(Form1->Widget(), Qt::Key_F2);
         ASSERT_EQ(slot_evaluated[0], 1);
         Printer()->SetOutputFileName(Pdf().c_str());
@@ -69,6 +73,7 @@ protected:
     }
     void TearDown() override {
         Printer()->SetOutputFileName("");
+        Printer()->SetPrinterName("");  // no queue of a test left for the tests after
         if (Form1 != nullptr) Form1->Hide();
         StartupTest::TearDown();
     }
@@ -278,11 +283,13 @@ TEST_F(PrintedReports, ChosenFontSeriesAndZeroRanges) {
 }
 
 // "Print header" without "vandorprint.bmp" in the working folder prints the report
-// without it; with a header picture loaded it stands centred at the top of the page.
+// without it (and says so); with a header picture loaded it stands centred at the top
+// of the page.
 TEST_F(PrintedReports, HeaderPictureOnlyWhereOneWasLoaded) {
     Form1->printheaderbox->SetChecked(true);
     AnswerSettings();
     fw::QueueAnswer(fw::BoxAnswer::Print());
+    fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk, "Warning"));
     PressF9();
     ASSERT_TRUE(fs::exists(Pdf()));
     const QImage none = pdfprobe::Area(Pdf(), Pdf() + "-none", W / 2 - 10, 270, 20, 10);
@@ -306,53 +313,141 @@ TEST_F(PrintedReports, HeaderPictureOnlyWhereOneWasLoaded) {
 }
 
 // Start-up leaves the print header picture to the first page that prints it. A
-// damaged picture is said on the error output and the page printed without it; the
-// shipped picture is then read (white paper, the rule across its foot) and printed.
-TEST_F(PrintedReports, ThePrintHeaderIsReadWhenFirstPrinted) {
+// picture the page cannot print (none, a damaged one, one too large to read) is told
+// to the operator with the reason, and the page printed without it; the shipped
+// picture is then read (white paper, the rule across its foot) and printed, and a
+// picture put in its place while the program runs is printed from the next page on.
+TEST_F(PrintedReports, ThePrintHeaderIsReadWhenFirstPrintedAndAgainWhenReplaced) {
     TImage* header = Form1->prtimage2;
     EXPECT_EQ(header->Picture()->Width(), 0) << "decoded at start-up";
     Form1->printheaderbox->SetChecked(true);
-    const int ruleX = W / 2, ruleY = 50 + 419;  // the rule of the picture, on the page
+    // The rule of the shipped picture and a corner of it, on the page.
+    const int ruleX = W / 2, ruleY = 50 + 419, cornerX = W / 2 - 800 + 20, cornerY = 50 + 20;
+    const auto shipped = [this] {
+        fs::copy_file(fs::path(DYNO_SHIPPED_DEFAULTS) / "vandorprint.bmp", folder_ / "vandorprint.bmp",
+                      fs::copy_options::overwrite_existing);
+    };
+    // A 24-bit picture header claiming 40000 x 450 pixels.
+    std::vector<std::uint8_t> oversized = {'B', 'M', 54, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                           0x40, 0x9C, 0, 0, 0xC2, 0x01, 0, 0, 1, 0, 24, 0};
+    oversized.resize(54, 0);
     const struct {
         const char* what;
-        bool damaged;
-        const char* said;  // on the error output
-        bool printed;
+        std::function<void()> put;
+        const char* told;  // in the warning; "" when none
+        bool rule, darkCorner;
     } cases[] = {
-        {"missing", false, "is missing", false},
-        {"damaged", true, "The print header stays empty", false},
-        {"shipped", false, "", true},
+        {"missing", [] {}, "is missing: the page is printed without it", false, false},
+        {"damaged", [this] { Write("vandorprint.bmp", {'B', 'M', 1, 2, 3}); }, "cannot be printed:", false, false},
+        {"too large", [&] { Write("vandorprint.bmp", oversized); }, "too large (40000 x 450)", false, false},
+        {"shipped", shipped, "", true, false},
+        {"shipped again", [] {}, "", true, false},
+        {"replaced", [this] {
+             TBitmap black;
+             black.SetSize(1600, 450);
+             black.Canvas()->Brush()->SetColor(clBlack);
+             black.Canvas()->FillRect(TRect(0, 0, 1600, 450));
+             black.SaveToFile((folder_ / "vandorprint.bmp").c_str());
+         }, "", true, true},
     };
     int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.damaged) Write("vandorprint.bmp", {'B', 'M', 1, 2, 3});
-        if (c.printed)
-            fs::copy_file(fs::path(DYNO_SHIPPED_DEFAULTS) / "vandorprint.bmp", folder_ / "vandorprint.bmp",
-                          fs::copy_options::overwrite_existing);
+        c.put();
         Printer()->SetOutputFileName(Pdf(++k).c_str());
         AnswerSettings();
         fw::QueueAnswer(fw::BoxAnswer::Print());
-        testing::internal::CaptureStderr();
+        if (*c.told != '\0') fw::QueueAnswer(fw::BoxAnswer::Dialog(mrOk, "Warning"));
+        fw::ClearShownBoxes();
         PressF9();
-        const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_EQ(fw::PendingAnswers(), 0);
-        EXPECT_NE(said.find(c.said), std::string::npos) << said;
-        const QImage rule = pdfprobe::Area(Pdf(k), Pdf(k) + "-rule", ruleX - 10, ruleY - 3, 20, 7);
-        ASSERT_FALSE(rule.isNull());
-        int dark = 0;
-        for (int y = 0; y < rule.height(); ++y) dark += DarkRun(rule, y);
-        if (!c.printed) {
-            EXPECT_EQ(dark, 0) << "a header was printed";
-            EXPECT_EQ(header->Picture()->Width(), 0);
-            continue;
+        if (*c.told != '\0') {
+            const fw::ShownBox& told = fw::ShownBoxes().at(2);
+            EXPECT_NE(told.Text.Pos("The print header"), 0) << told.Text;
+            EXPECT_NE(told.Text.Pos(c.told), 0) << told.Text;
+        } else {
+            EXPECT_EQ(fw::ShownBoxes().size(), 2u) << "the settings and the print dialog only";
         }
-        EXPECT_GT(dark, 0) << "the header's rule";
-        EXPECT_EQ(header->Picture()->Width(), 1600);
-        EXPECT_EQ(header->Picture()->Height(), 450);
-        TCanvas* picture = header->Picture()->Bitmap()->Canvas();
-        EXPECT_EQ(picture->Pixels(5, 5), clWhite);
-        EXPECT_NE(picture->Pixels(800, 419), clWhite) << "the rule";
+        ASSERT_TRUE(fs::exists(Pdf(k)));
+        const auto darkIn = [&](int x, int y, const char* stem) {
+            const QImage area = pdfprobe::Area(Pdf(k), Pdf(k) + stem, x - 10, y - 3, 20, 7);
+            int dark = 0;
+            for (int row = 0; row < area.height(); ++row) dark += DarkRun(area, row);
+            return dark;
+        };
+        EXPECT_EQ(darkIn(ruleX, ruleY, "-rule") > 0, c.rule) << "the header's rule";
+        EXPECT_EQ(darkIn(cornerX, cornerY, "-corner") > 0, c.darkCorner) << "the header's paper";
+        EXPECT_EQ(header->Picture()->Width(), c.rule ? 1600 : 0);
+    }
+}
+
+// Each printout to a print queue tells the operator what the queue did with it: a
+// queue that refuses the document gives its reason, a paused queue holds it, and the
+// operator hears that it waits.
+TEST_F(PrintedReports, EveryPrintoutSaysWhatTheQueueDidWithIt) {
+    testing_support::FakePrintQueues queues((folder_ / "taken").string());
+    testing_support::FakePrintQueues::Queue& office = queues.Add("Office");
+    office.state.message = "Out of paper";
+    const auto chooseOffice = [] { fw::QueueAnswer(fw::BoxAnswer::Print("Office")); };
+    const struct {
+        const char* what;
+        std::function<void(const fw::BoxAnswer&)> print;
+    } printouts[] = {
+        {"graphic report",
+         [&](const fw::BoxAnswer& told) {
+             AnswerSettings();
+             chooseOffice();
+             fw::QueueAnswer(told);
+             PressF9();
+         }},
+        {"analog page",
+         [&](const fw::BoxAnswer& told) {
+             AnswerSettings();
+             chooseOffice();
+             fw::QueueAnswer(told);
+             Form1->PageControl1->SetActivePage(Form1->analog);
+             QTest::mouseClick(Form1->analog_print_button->Widget(), Qt::LeftButton);
+         }},
+        {"numerical table",
+         [](const fw::BoxAnswer& told) {
+             ASSERT_EQ(Printer()->PrinterName(), "Office") << "the choice of the printouts before";
+             InModalWindow<TForm3>(
+                 Qt::Key_F7, "Numerical graph representation",
+                 [told](TForm3* w) {
+                     fw::QueueAnswer(told);
+                     QTest::mouseClick(w->printtext->Widget(), Qt::LeftButton);
+                 },
+                 [](TForm3* w) { return w->Button1; });
+         }},
+    };
+    const struct {
+        const char* what;
+        bool accepting, paused;
+        fw::BoxAnswer told;
+        const char* said;
+    } answers[] = {
+        {"refused", false, false, fw::BoxAnswer::Button(IDOK),
+         "The printer \"Office\" did not take the document: Destination \"Office\" is not accepting jobs. (Out of "
+         "paper)"},
+        {"paused", true, true, fw::BoxAnswer::Dialog(mrOk, "Information"),
+         "The printer \"Office\" is paused (Out of paper): the document waits in its queue"},
+    };
+    for (const auto& a : answers) {
+        for (const auto& p : printouts) {
+            SCOPED_TRACE(std::string(p.what) + ", " + a.what);
+            office.state.accepting = a.accepting;
+            office.state.paused = a.paused;
+            office.jobs.clear();
+            fw::ClearShownBoxes();
+            p.print(a.told);
+            ASSERT_EQ(fw::PendingAnswers(), 0);
+            const auto& boxes = fw::ShownBoxes();
+            const bool told = std::any_of(boxes.begin(), boxes.end(), [&](const fw::ShownBox& box) {
+                return box.Kind == a.told.Kind && box.Text.Pos(a.said) != 0;
+            });
+            EXPECT_TRUE(told) << boxes.back().Text;
+            EXPECT_EQ(office.jobs.size(), a.paused ? 1u : 0u);
+        }
     }
 }
 

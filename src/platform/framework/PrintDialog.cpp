@@ -1,5 +1,7 @@
 // The print dialog: Qt's print dialog over a QPrinter, or the queued answer in tests.
-// The choice becomes the program printer's target: a system printer, or PDF files.
+// The choice becomes the program printer's target (a print queue of the system, or PDF
+// files), and the page chosen in the dialog's properties (paper, orientation,
+// margins) the page of its jobs.
 #include "platform/framework/PrintDialog.h"
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include "platform/framework/ModalLayer.h"
 #include "platform/framework/QtBridge.h"
 #include "platform/graphics/Printer.h"
+#include "platform/graphics/PrinterPage.h"
 #include "platform/runtime/Streams.h"
 
 using namespace fw::detail;
@@ -50,6 +53,10 @@ bool TPrintDialog::Execute() {
             device.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(fw::SystemFileName(printer->ChosenFile()))));
         }
         device.setCopyCount(copies_);
+        device.setPageLayout(PageLayoutOf(*printer));
+        // What the device holds before the user changes anything: a printer whose paper
+        // cannot take the program's page offers its nearest.
+        const QPageLayout offered = device.pageLayout();
         QPrintDialog dialog(&device, DialogParent());
         dialog.setWindowTitle(QText(caption));
         PrepareDialog(&dialog);
@@ -65,6 +72,7 @@ bool TPrintDialog::Execute() {
                 copies_ = device.copyCount();
                 if (toFile) PrintToFile(*printer, name);
                 else printer->SetPrinterName(name);
+                if (!device.pageLayout().isEquivalentTo(offered)) TakePageLayout(*printer, device.pageLayout());
             }
         }
     }

@@ -1,15 +1,20 @@
 #pragma once
 // TPrinter: print jobs on the same canvas code as the screen.
 //
-// By default a job becomes a PDF file (A4, 600 dots per inch, 5 mm margins): the file
-// named by SetOutputFileName, or else "<Title>.pdf" in the output folder (the folder
-// set with SetOutputFolder, else the folder of the file last chosen in a print dialog,
-// else the environment variable DYNO_PRINT_DIR, else the user's documents folder),
-// with " (2)", " (3)", ... added when such a file exists.
-// The file is written beside its final name and renamed into place at EndDoc, so an
-// aborted or failed job leaves no half-written file. SetPrinterName (the print
-// dialog's choice) sends jobs to a printer of the system instead; an empty name
-// returns to PDF files.
+// Every job is drawn into one PDF document (A4 by default, 600 dots per inch, 5 mm
+// margins; the print dialog's page properties change paper, orientation and margins),
+// so a page comes out the same on paper and in a file. Where the document goes:
+// - a PDF file: the file named by SetOutputFileName, or else "<Title>.pdf" in the
+//   output folder (the folder set with SetOutputFolder, else the folder of the file
+//   last chosen in a print dialog, else the environment variable DYNO_PRINT_DIR, else
+//   the user's documents folder), with " (2)", " (3)", ... added when such a file
+//   exists. The file is written beside its final name, checked to be wholly on the
+//   disk and renamed into place at EndDoc, so an aborted or failed job (a full disk)
+//   leaves no half-written file and the old one as it was;
+// - a print queue of the system (SetPrinterName, the print dialog's choice; an empty
+//   name returns to PDF files): at EndDoc the document is handed to the queue. A
+//   queue that refuses it (not accepting jobs, a full spool) is an EPrinter with the
+//   queue's reason; a paused queue takes it and holds it, which WaitingNote says.
 //
 // Page sizes and the canvas are in device pixels of the printable area; the canvas
 // font keeps its point size (Size) at the device's resolution. One painter lives from
@@ -20,6 +25,12 @@
 #include "platform/graphics/Canvas.h"
 
 enum TPrinterOrientation { poPortrait, poLandscape };
+
+// Margins of the printable area in millimetres.
+struct TPrinterMargins {
+    double Left = 5, Top = 5, Right = 5, Bottom = 5;
+    bool operator==(const TPrinterMargins&) const = default;
+};
 
 class TPrinter : public TObject {
 public:
@@ -34,6 +45,9 @@ public:
     // Finishes the job and delivers the document (EPrinter when not printing or when
     // the document cannot be written).
     void EndDoc();
+    // A job handed to a paused queue: what to tell the operator (the job waits there);
+    // "" after any other job.
+    const AnsiString& WaitingNote() const { return waitingNote_; }
     // Ends the job and throws the document away.
     void Abort();
     // Starts a new page (EPrinter when not printing).
@@ -48,8 +62,17 @@ public:
     int PageHeight() const;
     // Device resolution in dots per inch.
     int Resolution() const;
-    // Resolution of PDF output (72..2400; not while printing).
+    // Resolution of the document (72..2400; not while printing).
     void SetResolution(int dpi);
+    // Paper of the next jobs in millimetres, given upright (A4, 210 x 297, by default;
+    // each side 10..2000 mm; not while printing).
+    double PaperWidthMm() const { return paperWidthMm_; }
+    double PaperHeightMm() const { return paperHeightMm_; }
+    void SetPaperSize(double widthMm, double heightMm);
+    // Margins of the next jobs (each 0 or more, leaving at least 10 mm of paper each
+    // way; not while printing).
+    const TPrinterMargins& Margins() const { return margins_; }
+    void SetMargins(const TPrinterMargins& margins);
     TPrinterOrientation Orientation() const { return orientation_; }
     // Not while printing.
     void SetOrientation(TPrinterOrientation value);
@@ -59,10 +82,10 @@ public:
     TCanvas* Canvas() const { return canvas_.get(); }
 
     // --- Where the document goes.
-    // A printer of the system, or "" for PDF files. EPrinter for an unknown printer.
+    // A print queue of the system, or "" for PDF files. EPrinter for an unknown queue.
     const AnsiString& PrinterName() const { return printerName_; }
     void SetPrinterName(const AnsiString& name);
-    // The printers of the system whose names the program's text can hold.
+    // The print queues of the system whose names the program's text can hold.
     static std::vector<AnsiString> SystemPrinters();
     // The PDF file of the next jobs; "" names them after the title in OutputFolder.
     // A name given kForNextJob (a print dialog's choice) is dropped once a job has
@@ -90,6 +113,8 @@ private:
     void RequirePrinting(const char* what) const;
     void RequireIdle(const char* what) const;
     void AttachIdleCanvas();
+    void DeliverToFile(Job& job);
+    void DeliverToQueue(Job& job);
 
     AnsiString title_;
     AnsiString printerName_;
@@ -97,7 +122,10 @@ private:
     OutputNameScope outputNameScope_ = kForEveryJob;
     AnsiString chosenFile_;
     AnsiString lastDocument_;
+    AnsiString waitingNote_;
     TPrinterOrientation orientation_ = poPortrait;
+    double paperWidthMm_ = 210, paperHeightMm_ = 297;
+    TPrinterMargins margins_;
     int resolution_ = 600;
     int copies_ = 1;
     int pageNumber_ = 0;

@@ -1,6 +1,9 @@
-// Print jobs to PDF: where text and lines land on the page, file naming and safe
-// delivery, job order errors.
+// Print jobs: where text and lines land on the page, the page's paper, orientation
+// and margins, file naming and safe delivery (also on a full disk), what a print queue
+// answers (taken, refused, paused) and that a queue gets the page a file gets, job
+// order errors.
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,9 +14,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/GraphicsErrors.h"
 #include "platform/graphics/Printer.h"
+#include "support/FakePrintQueues.h"
 #include "support/PdfProbe.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -264,6 +270,205 @@ TEST_F(PrinterJob, AnOutputThatCannotBeWrittenIsReported) {
     printer->SetOutputFileName(AnsiString(folder.filePath("missing/folder/report.pdf").toStdString()));
     EXPECT_THROW(printer->BeginDoc(), EPrinter);
     EXPECT_FALSE(printer->Printing());
+}
+
+// The paper, orientation and margins of a job are the document's: A4 landscape with
+// 20 mm margins puts the printable area's corner 20 mm in and turns the page.
+TEST_F(PrinterJob, PaperOrientationAndMarginsShapeThePage) {
+    printer->SetOrientation(poLandscape);
+    printer->SetMargins({20, 20, 20, 20});
+    const double mm = 600 / 25.4;
+    EXPECT_NEAR(printer->PageWidth(), (297 - 40) * mm, 10);  // margins in whole points
+    EXPECT_NEAR(printer->PageHeight(), (210 - 40) * mm, 10);
+    printer->BeginDoc();
+    printer->Canvas()->Font()->SetSize(12);
+    printer->Canvas()->TextOut(0, 0, "Corner");
+    printer->EndDoc();
+    const QString pdf = folder.filePath("report.pdf");
+    EXPECT_NE(RunTool("pdfinfo", {pdf}).find("842 x 595"), std::string::npos) << RunTool("pdfinfo", {pdf});
+    const auto words = WordsOf(pdf, 1);
+    const Word* corner = Find(words, "Corner");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_NEAR(corner->xMin, 20 / 25.4 * 72, 1.5);
+    EXPECT_NEAR(corner->yMin, 20 / 25.4 * 72, 3.0);
+
+    EXPECT_THROW(printer->SetMargins({150, 5, 150, 5}), EPrinter);
+    EXPECT_THROW(printer->SetMargins({-1, 5, 5, 5}), EPrinter);
+    EXPECT_THROW(printer->SetPaperSize(5, 297), EPrinter);
+    EXPECT_EQ(printer->Margins(), (TPrinterMargins{20, 20, 20, 20})) << "a refused page leaves the page as it was";
+}
+
+// Print queues of the test's own in place of the system's, and a temporary folder
+// of its own for the documents made for them.
+class PrinterQueues : public PrinterJob {
+protected:
+    void SetUp() override {
+        PrinterJob::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath("tmp"));
+        oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(folder.filePath("tmp")));
+        queues = std::make_unique<testing_support::FakePrintQueues>(folder.filePath("taken").toStdString());
+        queues->Add("Office");
+    }
+    void TearDown() override {
+        Printer()->SetPrinterName("");
+        printer.reset();  // before the queues go
+        queues.reset();
+        if (oldTemp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", oldTemp);
+    }
+    QStringList LeftInTemp() const { return QDir(folder.filePath("tmp")).entryList(QDir::Files | QDir::Hidden); }
+
+    QByteArray oldTemp;
+    std::unique_ptr<testing_support::FakePrintQueues> queues;
+};
+
+// What each answer of a queue tells the operator: a document taken goes to the queue
+// once with its copies; a queue not accepting jobs or with a full spool refuses it,
+// and the printer says so with the queue's reason; a paused queue holds the job, and
+// the printer says that it waits. No document is left in the temporary folder.
+TEST_F(PrinterQueues, EachAnswerOfTheQueueIsToldAsItIs) {
+    const struct {
+        const char* what;
+        bool accepting, paused;
+        const char* spoolFull;
+        const char* queueSays;
+        std::vector<std::string> error;  // in the EPrinter's message; none: taken
+        std::vector<std::string> note;   // in WaitingNote
+    } cases[] = {
+        {"idle", true, false, "", "", {}, {}},
+        {"not accepting", false, false, "", "Out of paper, refill tray 2",
+         {"The printer \"Office\" did not take the document", "Destination \"Office\" is not accepting jobs.",
+          "Out of paper, refill tray 2"},
+         {}},
+        {"spool full", true, false, "Too many active jobs.", "",
+         {"The printer \"Office\" did not take the document: Too many active jobs."}, {}},
+        {"paused", true, true, "", "Service visit", {}, {"\"Office\" is paused (Service visit)", "waits in its queue"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FakePrintQueues::Queue& office = (*queues)["Office"];
+        office.state.accepting = c.accepting;
+        office.state.paused = c.paused;
+        office.state.message = c.queueSays;
+        office.spoolFull = c.spoolFull;
+        office.jobs.clear();
+        printer->SetPrinterName("Office");
+        printer->SetCopies(2);
+        printer->BeginDoc();
+        printer->Canvas()->TextOut(100, 100, "Hello");
+        std::string error;
+        try {
+            printer->EndDoc();
+        } catch (const EPrinter& e) {
+            error = e.Message.str();
+        }
+        EXPECT_FALSE(printer->Printing());
+        EXPECT_EQ(printer->LastDocument(), "");
+        EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(", ").toStdString();
+        for (const std::string& part : c.error) EXPECT_NE(error.find(part), std::string::npos) << error;
+        for (const std::string& part : c.note)
+            EXPECT_NE(printer->WaitingNote().str().find(part), std::string::npos) << printer->WaitingNote();
+        if (c.note.empty()) EXPECT_EQ(printer->WaitingNote(), "");
+        if (!c.error.empty()) {
+            EXPECT_TRUE(office.jobs.empty());
+            continue;
+        }
+        EXPECT_TRUE(error.empty()) << error;
+        ASSERT_EQ(office.jobs.size(), 1u);
+        EXPECT_EQ(office.copies[0], 2);
+        EXPECT_NE(RunTool("pdftotext", {QString::fromStdString(office.jobs[0]), "-"}).find("Hello"), std::string::npos);
+    }
+}
+
+// A picture copied one image pixel per device pixel and a 5 pixel line come out the
+// same on paper and in a file: the queue gets the very page the file holds, the
+// 1600 pixel wide header 1600/600 inch wide on both.
+TEST_F(PrinterQueues, AQueueGetsThePageAFileGets) {
+    TBitmap header;
+    header.SetSize(1600, 450);
+    header.Canvas()->Brush()->SetColor(clBlue);
+    header.Canvas()->FillRect(TRect(0, 0, 1600, 450));
+    auto draw = [&] {
+        TCanvas* c = printer->Canvas();
+        const int W = printer->PageWidth();
+        c->CopyRect(TRect(W / 2 - 800, 50, W / 2 + 800, 500), header.Canvas(), TRect(0, 0, 1600, 450));
+        c->Pen()->SetWidth(5);
+        c->MoveTo(W / 10, 2000);
+        c->LineTo(W * 9 / 10, 2000);
+    };
+    printer->BeginDoc();
+    draw();
+    printer->EndDoc();
+    printer->SetPrinterName("Office");
+    printer->BeginDoc();
+    draw();
+    printer->EndDoc();
+    ASSERT_EQ((*queues)["Office"].jobs.size(), 1u);
+
+    const auto page = [&](const QString& pdf, const QString& stem) {
+        RunTool("pdftoppm", {"-png", "-r", "100", "-f", "1", "-l", "1", "-singlefile", pdf, folder.filePath(stem)});
+        return QImage(folder.filePath(stem + ".png"));
+    };
+    const QImage file = page(folder.filePath("report.pdf"), "file");
+    const QImage paper = page(QString::fromStdString((*queues)["Office"].jobs[0]), "paper");
+    ASSERT_FALSE(file.isNull());
+    ASSERT_EQ(file.size(), paper.size());
+    EXPECT_TRUE(file == paper) << "the page on paper differs from the file's";
+    int blue = 0;
+    const int row = static_cast<int>(pdfprobe::Pt(275) * 100 / 72);
+    for (int x = 0; x < paper.width(); ++x) blue += qBlue(paper.pixel(x, row)) > 200 && qRed(paper.pixel(x, row)) < 60;
+    EXPECT_NEAR(blue, 1600.0 / 600 * 100, 2) << "the header's width on paper";
+}
+
+// A job whose page holds a picture of noise, which a PDF cannot compress (the document
+// takes megabytes): the printer's message when it fails.
+std::string NoisyJobFailure(TPrinter& printer) {
+    TBitmap noise;
+    noise.SetSize(1000, 1000);
+    std::mt19937 random(7);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) noise.Canvas()->SetPixels(x, y, static_cast<TColor>(random() & 0xFFFFFF));
+    printer.BeginDoc();
+    printer.Canvas()->CopyRect(TRect(100, 100, 1100, 1100), noise.Canvas(), TRect(0, 0, 1000, 1000));
+    try {
+        printer.EndDoc();
+    } catch (const EPrinter& e) {
+        return e.Message.str();
+    }
+    return "(delivered)";
+}
+
+// A document that does not fit on the disk is not delivered: a file keeps its old
+// contents and no part of the new one is left; a queue gets nothing. Each says why.
+TEST_F(PrinterQueues, ADocumentTheDiskCannotHoldIsNotDelivered) {
+    testing_support::SmallDisk disk(folder.filePath("small").toStdString(), "64k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (it needs root): " << disk.Why();
+    const QString old = folder.filePath("small/report.pdf");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("previous report");
+    }
+    printer->SetOutputFileName(AnsiString(old.toStdString()));
+    const std::string toFile = NoisyJobFailure(*printer);
+    EXPECT_NE(toFile.find("Cannot write the document \"" + old.toStdString() + "\": No space left on device"),
+              std::string::npos)
+        << toFile;
+    EXPECT_EQ(QDir(folder.filePath("small")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous report"));
+    EXPECT_EQ(printer->LastDocument(), "");
+
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath("small")));
+    printer->SetPrinterName("Office");
+    const std::string toQueue = NoisyJobFailure(*printer);
+    EXPECT_NE(toQueue.find("Cannot make the document for the printer \"Office\": No space left on device"),
+              std::string::npos)
+        << toQueue;
+    EXPECT_TRUE((*queues)["Office"].jobs.empty());
+    EXPECT_EQ(QDir(folder.filePath("small")).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 }
 
 TEST(PrinterSingleton, TheProgramHasOnePrinter) {
