@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
   libcups2-dev    # the print queues of the system
+  cups-daemon cups-client  # a print server of the tests' own, started on a private socket
   poppler-utils zip unzip python3 python3-numpy python3-scipy xvfb xauth xclip xdotool
   x11-xkb-utils   # setxkbmap: the keyboard layouts of the typing tests
   x11-utils       # xdpyinfo: the X server's own resolution for the screen tests
