@@ -116,6 +116,9 @@ TEST_F(Keyboard, OnTheXServerTheFocusedPageControlShowsItOnTheActiveTab) {
 }
 
 // The keys that turn the pages, from a control on a page and on the page control itself.
+// The focus goes with the page: from a control on the page that goes into the new page,
+// else it stays on the page control; never to the control after it in the window (where
+// a dialog's OK button would take the next Space).
 struct PageKey {
     const char* keys;     // as xdotool names them
     bool onTheControl;    // pressed with the page control focused, not an edit on a page
@@ -130,8 +133,9 @@ TEST_F(Keyboard, OnTheXServerKeysTurnThePagesOfAPageControl) {
         auto* sheet = new TTabSheet(form.get());
         sheet->SetPageControl(pages);
         sheet->SetCaption(caption);
-        edits.push_back(Place<TEdit>(10, 10, 100, 24, sheet));
+        edits.push_back(Named<TEdit>(caption, 10, 10, 100, 24, sheet));
     }
+    Named<TEdit>("after", 10, 265, 100, 24)->SetTabOrder(1);
     int changes = 0;
     bool allow = true;
     pages->OnChanging = [&](TObject*, bool& allowChange) { allowChange = allow; };
@@ -156,6 +160,21 @@ TEST_F(Keyboard, OnTheXServerKeysTurnThePagesOfAPageControl) {
         ASSERT_TRUE(userkeys::Press({"key", c.keys}));
         EXPECT_EQ(pages->ActivePageIndex(), c.to);
         EXPECT_EQ(changes, c.from == c.to ? 0 : 1) << "OnChange";
+        EXPECT_EQ(Focused(), c.onTheControl ? "pages" : edits[static_cast<std::size_t>(c.to)]->Name().str());
+    }
+
+    // A page without a control to take the focus leaves it on the page control.
+    auto* empty = new TTabSheet(form.get());
+    empty->SetPageControl(pages);
+    empty->SetCaption("Notes");
+    for (const char* keys : {"ctrl+Tab", "ctrl+Next"}) {
+        SCOPED_TRACE(std::string(keys) + " to a page without controls");
+        pages->SetActivePageIndex(2);
+        edits[2]->SetFocus();
+        ASSERT_TRUE(userkeys::WaitFor([&] { return Screen->ActiveControl() == edits[2]; }));
+        ASSERT_TRUE(userkeys::Press({"key", keys}));
+        EXPECT_EQ(pages->ActivePage(), empty);
+        EXPECT_EQ(Focused(), "pages");
     }
 
     allow = false;  // OnChanging refuses: the page stays
