@@ -54,13 +54,23 @@ public:
         return children;
     }
 
+    // The client above the row of the minimised children's icons (all of it without
+    // icons): where the client arranges the other children.
+    QRect AboveIcons() const {
+        QRect above(QPoint(0, 0), Area()->viewport()->size());
+        for (const QMdiSubWindow* frame : Area()->subWindowList())
+            if (frame->isVisible() && frame->isMinimized() && frame->y() > 0)
+                above.setHeight(std::min(above.height(), frame->y()));
+        return above;
+    }
+
     // Steps the shown children down and to the right from the client's top-left corner
     // by a title bar's height, the one in front last; each keeps its own size, or the
-    // size that fits the client where the step puts it. The steps start again at the
-    // corner where they would leave a child less than half the client. Maximised
-    // children are restored first; minimised ones keep their place.
+    // size that fits the client above the icons where the step puts it. The steps
+    // start again at the corner where they would leave a child less than half of that.
+    // Maximised children are restored first; minimised ones keep their place.
     void Cascade() {
-        const QSize client = Area()->viewport()->size();
+        const QSize client = AboveIcons().size();
         int step = 0;
         QPoint at(0, 0);
         for (QMdiSubWindow* frame : Area()->subWindowList(QMdiArea::StackingOrder)) {
@@ -80,15 +90,11 @@ public:
     // children sharing its height. The icons of minimised children keep their places
     // and the grid ends above their row. Maximised children are restored first.
     void Tile() {
-        QRect grid(QPoint(0, 0), Area()->viewport()->size());
+        const QRect grid = AboveIcons();
         std::vector<QMdiSubWindow*> tiled;
         const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::StackingOrder);
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            QMdiSubWindow* frame = *it;
-            if (!frame->isVisible()) continue;
-            if (!frame->isMinimized()) tiled.push_back(frame);
-            else if (frame->y() > 0) grid.setHeight(std::min(grid.height(), frame->y()));
-        }
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if ((*it)->isVisible() && !(*it)->isMinimized()) tiled.push_back(*it);
         const int count = static_cast<int>(tiled.size());
         if (count == 0) return;
         int columns = 1;
@@ -210,6 +216,22 @@ private:
     bool carrying_ = true;
 };
 
+// A child minimised in front leaves the front to the next child that is no icon (the
+// client would activate the next in its order, an icon among them); with none left,
+// the client keeps what it chose.
+void ActivateChildForIcon(QMdiSubWindow* icon) {
+    QMdiArea* area = icon->mdiArea();
+    if (!area) return;
+    const QMdiSubWindow* active = area->activeSubWindow();
+    if (active && active != icon && !active->isMinimized()) return;
+    const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (*it != icon && (*it)->isVisible() && !(*it)->isMinimized()) {
+            area->setActiveSubWindow(*it);
+            return;
+        }
+}
+
 // The MDI form a child goes into: the main form when it is one, else the first of the
 // screen's forms.
 TCustomForm* MdiParentFor(const TCustomForm* child) {
@@ -280,12 +302,15 @@ void TCustomForm::ShowMdiFrame() {
 
 void TCustomForm::ShowMdiFrameState() {
     auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
-    const KeepMaximisedInFront keep(frame, windowState_);
-    switch (windowState_) {
-        case wsMinimized: frame->showMinimized(); break;
-        case wsMaximized: frame->showMaximized(); break;
-        case wsNormal: frame->showNormal(); break;
+    {
+        const KeepMaximisedInFront keep(frame, windowState_);
+        switch (windowState_) {
+            case wsMinimized: frame->showMinimized(); break;
+            case wsMaximized: frame->showMaximized(); break;
+            case wsNormal: frame->showNormal(); break;
+        }
     }
+    if (windowState_ == wsMinimized) fw::detail::ActivateChildForIcon(frame);
 }
 
 void TCustomForm::ActivateInMdiClient() {

@@ -202,31 +202,60 @@ TEST_F(MdiFormTest, AChildMinimisedBesideAMaximisedOneBecomesAnIcon) {
     children.push_back(std::move(late));
 }
 
-// Tiling lays the other children over the client above the row of the minimised
-// children's icons, which stay where they are.
-TEST_F(MdiFormTest, TileLeavesTheIconsOfMinimisedChildrenUncovered) {
-    Child("a");
-    Child("b");
-    Child("c");
-    TForm* minimised = Child("minimised");
-    minimised->SetWindowState(wsMinimized);
+// Tiling and cascading lay the other children over the client above the row of the
+// minimised children's icons, which stay where they are: the tiles fill that part of
+// the client, the cascade's steps leave a child that fits at its own size.
+TEST_F(MdiFormTest, TileAndCascadeLeaveTheIconsOfMinimisedChildrenUncovered) {
     auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
-    const QRect icon = frameOf(minimised)->geometry();
-    const QRect client(QPoint(0, 0), Area()->viewport()->size());
-    ASSERT_GT(icon.top(), client.height() / 2) << "the icons' row lies at the client's foot";
-    parent->Tile();
-    EXPECT_EQ(frameOf(minimised)->geometry(), icon);
-    EXPECT_EQ(minimised->WindowState(), wsMinimized);
-    long covered = 0;
-    for (const auto& child : children) {
-        if (child.get() == minimised) continue;
-        const QRect frame = frameOf(child.get())->geometry();
-        EXPECT_FALSE(frame.intersects(icon)) << child->Caption().str();
-        EXPECT_TRUE(client.contains(frame)) << child->Caption().str();
-        covered += static_cast<long>(frame.width()) * frame.height();
+    for (const bool tile : {true, false}) {
+        SCOPED_TRACE(tile ? "tiled" : "cascaded");
+        children.clear();
+        Child("a", 0, 0, 600, 450);
+        Child("b", 0, 0, 600, 450);
+        TForm* fits = Child("fits", 0, 0, 200, 150);
+        TForm* minimised = Child("minimised");
+        minimised->SetWindowState(wsMinimized);
+        const QRect icon = frameOf(minimised)->geometry();
+        const QRect client(QPoint(0, 0), Area()->viewport()->size());
+        ASSERT_GT(icon.top(), client.height() / 2) << "the icons' row lies at the client's foot";
+        if (tile) parent->Tile();
+        else parent->Cascade();
+        EXPECT_EQ(frameOf(minimised)->geometry(), icon);
+        EXPECT_EQ(minimised->WindowState(), wsMinimized);
+        long covered = 0;
+        for (const auto& child : children) {
+            if (child.get() == minimised) continue;
+            const QRect frame = frameOf(child.get())->geometry();
+            EXPECT_FALSE(frame.intersects(icon)) << child->Caption().str();
+            EXPECT_TRUE(client.contains(frame)) << child->Caption().str();
+            covered += static_cast<long>(frame.width()) * frame.height();
+        }
+        if (tile)
+            EXPECT_GE(covered, static_cast<long>(client.width()) * icon.top() - 2L * (client.width() + icon.top()))
+                << "the tiles fill the client above the icons";
+        else
+            EXPECT_EQ(QSize(fits->Width(), fits->Height()), QSize(200, 150)) << "a child that fits keeps its size";
     }
-    EXPECT_GE(covered, static_cast<long>(client.width()) * icon.top() - 2L * (client.width() + icon.top()))
-        << "the tiles fill the client above the icons";
+}
+
+// Minimising the maximised child in front brings the next child that is not minimised
+// to the front; the icons stay icons.
+TEST_F(MdiFormTest, MinimisingTheMaximisedChildActivatesTheNextChildNotAnIcon) {
+    TForm* plain = Child("plain", 40, 40);
+    TForm* icon = Child("icon", 20, 20);
+    icon->SetWindowState(wsMinimized);
+    TForm* big = Child("big", 60, 60);
+    big->SetWindowState(wsMaximized);
+    ASSERT_EQ(parent->ActiveMDIChild(), big);
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    big->SetWindowState(wsMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parent->ActiveMDIChild(), plain);
+    EXPECT_EQ(icon->WindowState(), wsMinimized);
+    EXPECT_TRUE(frameOf(icon)->isMinimized());
+    EXPECT_EQ(big->WindowState(), wsMinimized);
+    EXPECT_TRUE(frameOf(big)->isMinimized());
+    EXPECT_FALSE(frameOf(plain)->isMinimized());
 }
 
 // On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge
