@@ -2,6 +2,7 @@
 // that fills the form's client area beside its aligned controls) and the MDI children
 // that show in it, each in a frame of the area's (QMdiSubWindow).
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -188,45 +189,61 @@ private:
     QMdiSubWindow* frame_;
 };
 
-// The client carries a maximised child's state over to the child it activates: a child
-// minimised (or shown minimised) beside a maximised one would be maximised instead,
-// and the other one restored. While this lives, a child minimised beside a maximised
-// one is not maximised, and the child in front before comes back to the front.
-class KeepMaximisedInFront {
+// The client carries a maximised child's state over to the child it activates: the
+// new one is maximised, the other one restored (an icon among them). While this
+// lives, it does not.
+class NoMaximiseCarried {
 public:
-    KeepMaximisedInFront(QMdiSubWindow* frame, TWindowState state) : area_(frame->mdiArea()) {
-        if (state != wsMinimized || !area_) return;
-        QMdiSubWindow* front = area_->activeSubWindow();
-        if (!front || front == frame || !front->isMaximized()) return;
-        front_ = front;
-        carrying_ = !area_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    explicit NoMaximiseCarried(QMdiArea* area)
+        : area_(area), carrying_(!area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation)) {
         area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     }
+    ~NoMaximiseCarried() { area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !carrying_); }
+    NoMaximiseCarried(const NoMaximiseCarried&) = delete;
+    NoMaximiseCarried& operator=(const NoMaximiseCarried&) = delete;
+
+private:
+    QMdiArea* area_;
+    bool carrying_;
+};
+
+// A child minimised (or shown minimised) beside a maximised one would be maximised
+// instead, and the other one restored. While this lives, a child minimised beside a
+// maximised one is not maximised, and the child in front before comes back to the front.
+class KeepMaximisedInFront {
+public:
+    KeepMaximisedInFront(QMdiSubWindow* frame, TWindowState state) {
+        QMdiArea* area = frame->mdiArea();
+        if (state != wsMinimized || !area) return;
+        QMdiSubWindow* front = area->activeSubWindow();
+        if (!front || front == frame || !front->isMaximized()) return;
+        front_ = front;
+        notCarried_.emplace(area);
+    }
     ~KeepMaximisedInFront() {
-        if (!front_) return;
-        area_->setActiveSubWindow(front_);
-        area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !carrying_);
+        if (front_ && front_->mdiArea()) front_->mdiArea()->setActiveSubWindow(front_);
     }
     KeepMaximisedInFront(const KeepMaximisedInFront&) = delete;
     KeepMaximisedInFront& operator=(const KeepMaximisedInFront&) = delete;
 
 private:
-    QMdiArea* area_;
     QPointer<QMdiSubWindow> front_;
-    bool carrying_ = true;
+    std::optional<NoMaximiseCarried> notCarried_;
 };
 
-// A child minimised in front leaves the front to the next child that is no icon (the
-// client would activate the next in its order, an icon among them); with none left,
-// the client keeps what it chose.
+// A child minimised in front leaves the front to the next child that is no icon, as it
+// is (the client would activate the next in its order, an icon among them, and a
+// maximised child's state would go with the front); with none left, the client keeps
+// what it chose.
 void ActivateChildForIcon(QMdiSubWindow* icon) {
     QMdiArea* area = icon->mdiArea();
-    if (!area) return;
+    if (!area || !icon->isMinimized()) return;
     const QMdiSubWindow* active = area->activeSubWindow();
     if (active && active != icon && !active->isMinimized()) return;
     const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::StackingOrder);
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
         if (*it != icon && (*it)->isVisible() && !(*it)->isMinimized()) {
+            const NoMaximiseCarried asItIs(area);
             area->setActiveSubWindow(*it);
             return;
         }
@@ -310,7 +327,12 @@ void TCustomForm::ShowMdiFrameState() {
             case wsNormal: frame->showNormal(); break;
         }
     }
-    if (windowState_ == wsMinimized) fw::detail::ActivateChildForIcon(frame);
+    if (windowState_ != wsMinimized) return;
+    fw::detail::ActivateChildForIcon(frame);
+    // Minimised by its button, the frame makes itself the active one again once the
+    // state has changed: the next child comes to the front after that.
+    QMetaObject::invokeMethod(
+        frame, [frame] { fw::detail::ActivateChildForIcon(frame); }, Qt::QueuedConnection);
 }
 
 void TCustomForm::ActivateInMdiClient() {

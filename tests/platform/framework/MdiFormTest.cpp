@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -256,6 +258,47 @@ TEST_F(MdiFormTest, MinimisingTheMaximisedChildActivatesTheNextChildNotAnIcon) {
     EXPECT_EQ(big->WindowState(), wsMinimized);
     EXPECT_TRUE(frameOf(big)->isMinimized());
     EXPECT_FALSE(frameOf(plain)->isMinimized());
+}
+
+// On the X server: the user minimises the child in front by the button on its title
+// bar, maximised or not; the next child that is no icon comes to the front as it is.
+TEST_F(MdiFormTest, OnTheXServerAChildMinimisedByItsButtonLeavesTheFrontToTheNextChildNotAnIcon) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    auto minimiseButton = [](QMdiSubWindow* frame) {
+        QStyleOptionTitleBar title;
+        title.initFrom(frame);
+        title.subControls = QStyle::SC_All;
+        title.titleBarFlags = frame->windowFlags();
+        title.titleBarState = frame->windowState();
+        title.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, frame));
+        const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarMinButton, frame);
+        return frame->mapToGlobal(button.center());
+    };
+    for (const TWindowState state : {wsMaximized, wsNormal}) {
+        SCOPED_TRACE(state == wsMaximized ? "maximised" : "normal");
+        children.clear();
+        TForm* next = Child("next", 40, 40, 300, 200);
+        TForm* icon = Child("icon", 20, 20);
+        icon->SetWindowState(wsMinimized);
+        TForm* front = Child("front", 60, 60, 300, 200);
+        front->SetWindowState(state);
+        ASSERT_EQ(parent->ActiveMDIChild(), front);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent->Widget()));
+        const QPoint button = minimiseButton(frameOf(front));
+        QProcess user;
+        user.start("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "sleep", "0.3",
+                               "click", "1"});
+        ASSERT_TRUE(user.waitForFinished(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front->WindowState() == wsMinimized; }, 5000)) << "the click took";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return parent->ActiveMDIChild() == next; }, 3000))
+            << "in front: " << (parent->ActiveMDIChild() ? parent->ActiveMDIChild()->Caption().str() : "none");
+        EXPECT_EQ(next->WindowState(), wsNormal);
+        EXPECT_TRUE(frameOf(front)->isMinimized());
+        EXPECT_TRUE(frameOf(icon)->isMinimized());
+        EXPECT_EQ(icon->WindowState(), wsMinimized);
+    }
 }
 
 // On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge
