@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "ControlTestSupport.h"
 #include "ScreenGrab.h"
+#include "platform/framework/Button.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/Screen.h"
@@ -185,6 +188,36 @@ TEST_F(Keyboard, OnTheXServerKeysTurnThePagesOfAPageControl) {
     ASSERT_TRUE(userkeys::Press({"key", "ctrl+Tab"}));
     EXPECT_EQ(pages->ActivePageIndex(), 0);
     EXPECT_EQ(changes, 0);
+}
+
+// A window shown modally from a button that a key clicks (Space, as it comes up) takes
+// the keys that reach it: its controls' handlers run.
+TEST_F(Keyboard, OnTheXServerAModalWindowOpenedByAKeyRunsTheKeyHandlersOfItsControls) {
+    auto* open = Named<TButton>("open", 10, 10, 100, 28);
+    bool focused = false;
+    std::vector<WORD> keys;
+    open->OnClick = [&](TObject*) {
+        TForm box(nullptr);
+        box.SetBounds(60, 60, 300, 200);
+        auto* edit = new TEdit(&box);
+        edit->SetParent(&box);
+        edit->SetBounds(10, 10, 100, 24);
+        edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+        QTimer::singleShot(0, [&] {
+            focused = userkeys::WaitFor([&] { return Screen->ActiveControl() == edit; });
+            if (focused) userkeys::Press({"key", "x"});
+            box.SetModalResult(mrOk);
+        });
+        box.ShowModal();
+    };
+    fw::SetModalMode(fw::ModalMode::Interactive);  // the window shows and runs its loop
+    ShowAndWait();
+    open->SetFocus();
+    ASSERT_TRUE(userkeys::WaitFor([&] { return Screen->ActiveControl() == open; }));
+    EXPECT_TRUE(userkeys::Press({"key", "space"}));
+    fw::SetModalMode(fw::ModalMode::Scripted);
+    EXPECT_TRUE(focused) << "the modal window's edit took the focus";
+    EXPECT_EQ(keys, std::vector<WORD>{'X'});
 }
 
 // A held key runs OnKeyDown and OnKeyPress for each of the server's repeats, and
