@@ -104,6 +104,9 @@ public:
     // An MDI child already shown leaves its MDI form for a window of its own.
     void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const;
+    // Maximised, the window fills the screen's work area, or takes the place and size
+    // its message path answers to WM_GETMINMAXINFO where they differ from those; it
+    // goes back to its own bounds when restored.
     void SetWindowState(TWindowState value);
     // The form sees key events before the focused control and can swallow them.
     bool KeyPreview() const { return keyPreview_; }
