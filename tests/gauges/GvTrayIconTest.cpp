@@ -42,9 +42,9 @@ private:
     bool available_;
 };
 
-std::unique_ptr<TIcon> SomeIcon() {
+std::unique_ptr<TIcon> SomeIcon(Qt::GlobalColor colour = Qt::red) {
     QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::red);
+    image.fill(colour);
     auto icon = std::make_unique<TIcon>();
     icon->SetImage(image);
     return icon;
@@ -262,53 +262,130 @@ TEST(DockedTrayIcon, OnTheXServerAnIconShownBeforeTheTrayDocksWhenItStarts) {
     tray.SetVisible(false);
 }
 
+// The icon's place on the screen and the same place beside it in the tray, both in one
+// picture of the screen (trayer's strip ends at the screen's edge, the stand-in's first
+// place is the icon's): the icon's see-through parts show what the tray shows beside it.
+struct IconAndBeside {
+    IconAndBeside(gvtest::TrayProgram::Kind kind, const QRect& icon) {
+        const int step = kind == gvtest::TrayProgram::Kind::Trayer ? -icon.width() : icon.width();
+        both = icon.united(icon.translated(step, 0));
+        at = icon.topLeft() - both.topLeft();
+        beside = at + QPoint(step, 0);
+    }
+    // The icon shows the colour at each point.
+    bool Shows(const QImage& shown, const std::vector<QPoint>& points, QRgb colour) const {
+        for (const QPoint p : points)
+            if (shown.pixel(at + p) != colour) return false;
+        return true;
+    }
+    // The icon shows the tray at each point, as beside it.
+    bool ShowsTheTray(const QImage& shown, const std::vector<QPoint>& points) const {
+        for (const QPoint p : points)
+            if (shown.pixel(at + p) != shown.pixel(beside + p)) return false;
+        return true;
+    }
+    void ExpectTheTray(const QImage& shown, const std::vector<QPoint>& points) const {
+        for (const QPoint p : points)
+            EXPECT_EQ(shown.pixel(at + p), shown.pixel(beside + p)) << "the tray behind, at " << p.x() << ", " << p.y();
+    }
+    QRect both;
+    QPoint at, beside;
+};
+
+// A tray program of the desktop's and a red icon shown in it.
+struct TrayWithIcon {
+    explicit TrayWithIcon(gvtest::TrayProgram::Kind kind) : desktop(kind), tray(nullptr) {}
+    bool Start() {
+        if (!desktop.Start()) return false;
+        tray.SetIcon(SomeIcon().get());
+        tray.SetVisible(true);
+        return true;
+    }
+    gvtest::TrayProgram desktop;
+    TGvTrayIcon tray;
+};
+
 // A tray program of the desktop's takes the icon in at its size and shows its picture;
 // killed, it takes the icon off the screen, and started again, it has the icon back.
 void CheckTheIconInATrayThatRestarts(gvtest::TrayProgram::Kind kind) {
-    gvtest::TrayProgram desktop(kind);
-    SCOPED_TRACE(desktop.Name());
-    ASSERT_TRUE(desktop.Installed()) << "scripts/install-deps.sh installs it";
-    ASSERT_TRUE(desktop.Start());
-    TGvTrayIcon tray(nullptr);
-    tray.SetIcon(SomeIcon().get());
-    tray.SetVisible(true);
+    TrayWithIcon session(kind);
+    SCOPED_TRACE(session.desktop.Name());
+    ASSERT_TRUE(session.desktop.Installed()) << "scripts/install-deps.sh installs it";
+    ASSERT_TRUE(session.Start());
     for (const char* round : {"first start", "after the restart"}) {
         SCOPED_TRACE(round);
-        const gvtest::DockedWindow icon = desktop.WaitForIcon(5000);
+        const gvtest::DockedWindow icon = session.desktop.WaitForIcon(5000);
         ASSERT_TRUE(icon.docked) << "the tray takes the icon in";
         EXPECT_EQ(icon.area.size(), QSize(22, 22));
         // The red picture, 16 x 16, in the middle of the icon's place on the screen, and
-        // around it the tray behind the icon, as the tray shows beside the icon (trayer's
-        // strip ends at the screen's edge, the stand-in's first place is the icon's).
-        const int step = kind == gvtest::TrayProgram::Kind::Trayer ? -icon.area.width() : icon.area.width();
-        const QRect both = icon.area.united(icon.area.translated(step, 0));
-        const QPoint at = icon.area.topLeft() - both.topLeft(), beside = at + QPoint(step, 0);
+        // around it the tray behind the icon.
+        const IconAndBeside place(kind, icon.area);
         const std::vector<QPoint> inside = {QPoint(11, 11), QPoint(3, 3), QPoint(18, 18)};
         const std::vector<QPoint> around = {QPoint(1, 11), QPoint(11, 1), QPoint(20, 20)};
         auto painted = [&](const QImage& shown) {
-            for (const QPoint p : inside)
-                if (shown.pixel(at + p) != qRgb(255, 0, 0)) return false;
-            for (const QPoint p : around)
-                if (shown.pixel(at + p) != shown.pixel(beside + p)) return false;
-            return true;
+            return place.Shows(shown, inside, qRgb(255, 0, 0)) && place.ShowsTheTray(shown, around);
         };
-        const QImage shown = desktop.WaitForPicture(both, painted, 5000);
-        for (const QPoint p : inside) EXPECT_EQ(shown.pixel(at + p), qRgb(255, 0, 0)) << p.x() << ", " << p.y();
-        EXPECT_NE(shown.pixel(at + QPoint(1, 11)), qRgb(255, 0, 0)) << "the picture keeps its size";
-        for (const QPoint p : around)
-            EXPECT_EQ(shown.pixel(at + p), shown.pixel(beside + p)) << "the tray behind, at " << p.x() << ", " << p.y();
+        const QImage shown = session.desktop.WaitForPicture(place.both, painted, 5000);
+        for (const QPoint p : inside)
+            EXPECT_EQ(shown.pixel(place.at + p), qRgb(255, 0, 0)) << p.x() << ", " << p.y();
+        EXPECT_NE(shown.pixel(place.at + QPoint(1, 11)), qRgb(255, 0, 0)) << "the picture keeps its size";
+        place.ExpectTheTray(shown, around);
         if (std::string(round) != "first start") break;
-        desktop.Kill();
-        EXPECT_TRUE(desktop.WaitForNoIcon(5000)) << "the icon leaves the screen with the tray";
-        ASSERT_TRUE(desktop.Start());
+        session.desktop.Kill();
+        EXPECT_TRUE(session.desktop.WaitForNoIcon(5000)) << "the icon leaves the screen with the tray";
+        ASSERT_TRUE(session.desktop.Start());
     }
-    EXPECT_TRUE(tray.Added());
+    EXPECT_TRUE(session.tray.Added());
+}
+
+// The picture changes while a window of the program's covers half of the icon (as its
+// menu does): the uncovered half shows the new picture at once, the covered half once
+// the window goes, with the tray around it.
+void CheckAPictureChangedUnderACover(gvtest::TrayProgram::Kind kind) {
+    TrayWithIcon session(kind);
+    SCOPED_TRACE(session.desktop.Name());
+    ASSERT_TRUE(session.desktop.Installed()) << "scripts/install-deps.sh installs it";
+    ASSERT_TRUE(session.Start());
+    const gvtest::DockedWindow icon = session.desktop.WaitForIcon(5000);
+    ASSERT_TRUE(icon.docked) << "the tray takes the icon in";
+    const IconAndBeside place(kind, icon.area);
+    const std::vector<QPoint> left = {QPoint(4, 11), QPoint(8, 4)}, right = {QPoint(15, 11), QPoint(17, 17)};
+    const std::vector<QPoint> around = {QPoint(1, 11), QPoint(11, 1), QPoint(20, 20)};
+    // Waits until the icon shows the colour at the points.
+    const auto showsAt = [&](const std::vector<QPoint>& points, QRgb colour) {
+        const auto look = [&](const QImage& shown) { return place.Shows(shown, points, colour); };
+        return look(session.desktop.WaitForPicture(place.both, look, 5000));
+    };
+    ASSERT_TRUE(showsAt(left, qRgb(255, 0, 0)));
+
+    QWidget cover(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    cover.setAttribute(Qt::WA_ShowWithoutActivating);
+    cover.setStyleSheet("background: #00ff00");
+    cover.setGeometry(icon.area.x() + 12, icon.area.y() - 10, 40, icon.area.height() + 20);
+    cover.show();
+    ASSERT_TRUE(showsAt(right, qRgb(0, 255, 0))) << "the cover shows over the icon's right half";
+    session.tray.SetIcon(SomeIcon(Qt::blue).get());
+    ASSERT_TRUE(showsAt(left, qRgb(0, 0, 255))) << "the uncovered half shows the new picture";
+    cover.hide();
+    const auto whole = [&](const QImage& shown) {
+        return place.Shows(shown, left, qRgb(0, 0, 255)) && place.Shows(shown, right, qRgb(0, 0, 255)) &&
+               place.ShowsTheTray(shown, around);
+    };
+    const QImage shown = session.desktop.WaitForPicture(place.both, whole, 5000);
+    for (const QPoint p : right)
+        EXPECT_EQ(shown.pixel(place.at + p), qRgb(0, 0, 255)) << "the covered half, at " << p.x() << ", " << p.y();
+    place.ExpectTheTray(shown, around);
 }
 
 // Against the stand-in and against a real tray program of the desktop's.
 TEST(DockedTrayIcon, OnTheXServerTheIconShowsWholeInTheTrayAndComesBackWhenTheTrayRestarts) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
     for (const gvtest::TrayProgram::Kind kind : gvtest::TrayProgram::Kinds()) CheckTheIconInATrayThatRestarts(kind);
+}
+
+TEST(DockedTrayIcon, OnTheXServerAPictureChangedUnderACoverShowsWholeOnceTheCoverGoes) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    for (const gvtest::TrayProgram::Kind kind : gvtest::TrayProgram::Kinds()) CheckAPictureChangedUnderACover(kind);
 }
 
 }  // namespace

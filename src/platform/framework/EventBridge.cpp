@@ -3,6 +3,7 @@
 // the framework's calls, and follows the focus for OnEnter/OnExit. Every call into
 // the program runs inside the exception guard.
 #include <algorithm>
+#include <utility>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -373,12 +374,13 @@ void MouseOnWidget(TWinControl* control, QMouseEvent* e, QPoint offset) {
     }
 }
 
-// Set while the filter hands a key event on to the widget: the handlers ran already.
-bool resending = false;
+// The key event the filter hands on to the widget, while it does: the handlers ran
+// already. Other keys arrive meanwhile where the widget opens a modal window (a button
+// that a key's release clicks): their handlers run.
+const QKeyEvent* resending = nullptr;
 
 void Deliver(QObject* receiver, QKeyEvent* e) {
-    const bool was = resending;
-    resending = true;
+    const QKeyEvent* was = std::exchange(resending, e);
     QCoreApplication::sendEvent(receiver, e);
     resending = was;
 }
@@ -469,7 +471,7 @@ bool DialogChar(QObject* receiver, TWinControl* control, TCustomForm* form, char
 }
 
 bool KeyEvent(QObject* receiver, QKeyEvent* e) {
-    if (resending) return false;
+    if (e == resending) return false;
     TWinControl* control = ControlOfWidget(receiver);
     if (!control) return false;
     TCustomForm* form = GetParentForm(control);

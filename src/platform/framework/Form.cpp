@@ -3,6 +3,7 @@
 // once), modal showing through the modal layer, closing, the dialog keys and the
 // form's events.
 #include <algorithm>
+#include <utility>
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -29,6 +30,12 @@
 using namespace fw::detail;
 
 namespace {
+
+// The screen's work area, where the window manager puts a maximised window.
+QRect WorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+}
 
 bool FixedSize(TFormBorderStyle style) { return style != bsSizeable && style != bsSizeToolWin; }
 
@@ -212,11 +219,34 @@ void TCustomForm::SetWindowState(TWindowState value) {
         ShowMdiFrameState();
         return;
     }
-    switch (value) {
+    ShowWindowState();
+}
+
+// The window manager would fill the screen's work area with a maximised window: one
+// whose message path answers a place and size of its own is put there by the form, and
+// goes back to its own bounds when restored. Minimised from there, it comes back there.
+void TCustomForm::ShowWindowState() {
+    QWidget* w = Widget();
+    TRect own;
+    if (windowState_ == wsMaximized && OwnMaximisedBounds(own)) {
+        if (!ownMaximised_) normalBounds_ = BoundsRect();
+        ownMaximised_ = true;
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) w->showNormal();
+        else w->show();
+        SetBounds(own.Left, own.Top, own.Width(), own.Height());
+        return;
+    }
+    const bool wasOwn = std::exchange(ownMaximised_, windowState_ == wsMinimized && ownMaximised_);
+    switch (windowState_) {
         case wsMinimized: w->showMinimized(); break;
         case wsMaximized: w->showMaximized(); break;
-        case wsNormal: w->showNormal(); break;
+        case wsNormal:
+            if (w->isVisible()) w->showNormal();
+            else w->show();
+            break;
     }
+    if (wasOwn && windowState_ == wsNormal)
+        SetBounds(normalBounds_.Left, normalBounds_.Top, normalBounds_.Width(), normalBounds_.Height());
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -243,18 +273,32 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (held != size) TWinControl::SetBounds(Left(), Top(), held.width(), held.height());
 }
 
+TMinMaxInfo TCustomForm::AskMinMaxInfo(const QRect& workArea) {
+    TMinMaxInfo info{};
+    info.ptMaxSize = Point(workArea.width(), workArea.height());
+    info.ptMaxPosition = Point(workArea.left(), workArea.top());
+    info.ptMinTrackSize = Point(0, 0);
+    info.ptMaxTrackSize = Point(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
+bool TCustomForm::OwnMaximisedBounds(TRect& bounds) {
+    if (!Widget() || Parent() || InMdiClient() || askingLimits_ || IsLoading()) return false;
+    const QScopedValueRollback<bool> asking(askingLimits_, true);
+    const QRect area = WorkArea();
+    const TMinMaxInfo info = AskMinMaxInfo(area);
+    const QRect asked(info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x, info.ptMaxSize.y);
+    if (asked == area || asked.isEmpty()) return false;
+    bounds = Bounds(asked.x(), asked.y(), asked.width(), asked.height());
+    return true;
+}
+
 void TCustomForm::RefreshSizeLimits() {
     QWidget* w = Widget();
     if (!w || FixedSize(borderStyle_) || Parent() || InMdiClient() || askingLimits_ || IsLoading()) return;
     const QScopedValueRollback<bool> asking(askingLimits_, true);
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                         : QRect(0, 0, 1280, 1024);
-    TMinMaxInfo info{};
-    info.ptMaxSize = Point(screen.width(), screen.height());
-    info.ptMaxPosition = Point(screen.left(), screen.top());
-    info.ptMinTrackSize = Point(0, 0);
-    info.ptMaxTrackSize = Point(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    Perform(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    TMinMaxInfo info = AskMinMaxInfo(WorkArea());
     // The constraints hold within whatever the message path answered.
     const TSizeConstraints* c = Constraints();
     info.ptMinTrackSize = Point(std::max(info.ptMinTrackSize.x, c->MinWidth()),
@@ -495,11 +539,7 @@ void TCustomForm::CMVisibleChanged() {
         if (!mappedLater) RepaintTree(this);
         if (modalLevel_ == 0) JoinModalSession(w);
         fw::detail::MarkDesktopWindow(this);  // before the window manager sees it mapped
-        switch (windowState_) {
-            case wsMinimized: w->showMinimized(); break;
-            case wsMaximized: w->showMaximized(); break;
-            case wsNormal: w->show(); break;
-        }
+        ShowWindowState();
         if (mappedLater) {  // painted while the window manager frames and maps the window
             const FlushHold hold;
             RepaintTree(this);
@@ -752,7 +792,17 @@ void ControlAccess::WindowStateChanged(TCustomForm* f) {
         ShowAgain(w);
         return;
     }
-    f->windowState_ = (s & Qt::WindowMinimized) ? wsMinimized : (s & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+    // Maximised by the window manager (the user's double click on the title bar), a
+    // window with a place of its own for that goes there.
+    TRect own;
+    if ((s & Qt::WindowMaximized) && !(s & Qt::WindowMinimized) && f->OwnMaximisedBounds(own)) {
+        f->windowState_ = wsMaximized;
+        f->ShowWindowState();
+        return;
+    }
+    f->windowState_ = (s & Qt::WindowMinimized)                          ? wsMinimized
+                      : ((s & Qt::WindowMaximized) || f->ownMaximised_) ? wsMaximized
+                                                                         : wsNormal;
     if (f->windowState_ == wsMinimized && f == Application->MainForm())
         Application->MainWindowPerform(WM_SIZE, SIZE_MINIMIZED, 0);
 }

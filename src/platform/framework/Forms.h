@@ -36,6 +36,7 @@
 #include "platform/framework/Controls.h"
 
 class QObject;
+class QRect;
 class TMainMenu;
 namespace fw::detail {
 class MdiClient;
@@ -103,6 +104,9 @@ public:
     // An MDI child already shown leaves its MDI form for a window of its own.
     void SetFormStyle(TFormStyle value);
     TWindowState WindowState() const;
+    // Maximised, the window fills the screen's work area, or takes the place and size
+    // its message path answers to WM_GETMINMAXINFO where they differ from those; it
+    // goes back to its own bounds when restored.
     void SetWindowState(TWindowState value);
     // The form sees key events before the focused control and can swallow them.
     bool KeyPreview() const { return keyPreview_; }
@@ -215,6 +219,14 @@ private:
     void WaitUntilExposed();
     void BringWidgetToFront();
     void KeepFrameOnScreen();
+    // Shows the window in its window state (see Form.cpp for a maximised one).
+    void ShowWindowState();
+    // The answer of the window's message path to WM_GETMINMAXINFO, asked with the
+    // defaults of a window maximised in the work area.
+    TMinMaxInfo AskMinMaxInfo(const QRect& workArea);
+    // The bounds of the maximised window where the message path answers a place or size
+    // other than the work area's.
+    bool OwnMaximisedBounds(TRect& bounds);
     TModalResult RunModalLoop();
     void CloseModal();
     // Return and Escape: the default or cancel button; true when one took the key.
@@ -241,6 +253,8 @@ private:
     bool programPlaced_ = false;  // the program moved the window before its first show
     bool wasActive_ = false;
     bool askingLimits_ = false;
+    bool ownMaximised_ = false;  // maximised at the place its message path answers
+    TRect normalBounds_{};       // the bounds to restore from there
 
     // Multi-document windows (MdiForms.cpp).
     void UpdateMdiClient();

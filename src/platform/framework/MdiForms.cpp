@@ -2,6 +2,7 @@
 // that fills the form's client area beside its aligned controls) and the MDI children
 // that show in it, each in a frame of the area's (QMdiSubWindow).
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,13 +55,23 @@ public:
         return children;
     }
 
+    // The client above the row of the minimised children's icons (all of it without
+    // icons): where the client arranges the other children.
+    QRect AboveIcons() const {
+        QRect above(QPoint(0, 0), Area()->viewport()->size());
+        for (const QMdiSubWindow* frame : Area()->subWindowList())
+            if (frame->isVisible() && frame->isMinimized() && frame->y() > 0)
+                above.setHeight(std::min(above.height(), frame->y()));
+        return above;
+    }
+
     // Steps the shown children down and to the right from the client's top-left corner
     // by a title bar's height, the one in front last; each keeps its own size, or the
-    // size that fits the client where the step puts it. The steps start again at the
-    // corner where they would leave a child less than half the client. Maximised
-    // children are restored first; minimised ones keep their place.
+    // size that fits the client above the icons where the step puts it. The steps
+    // start again at the corner where they would leave a child less than half of that.
+    // Maximised children are restored first; minimised ones keep their place.
     void Cascade() {
-        const QSize client = Area()->viewport()->size();
+        const QSize client = AboveIcons().size();
         int step = 0;
         QPoint at(0, 0);
         for (QMdiSubWindow* frame : Area()->subWindowList(QMdiArea::StackingOrder)) {
@@ -80,15 +91,11 @@ public:
     // children sharing its height. The icons of minimised children keep their places
     // and the grid ends above their row. Maximised children are restored first.
     void Tile() {
-        QRect grid(QPoint(0, 0), Area()->viewport()->size());
+        const QRect grid = AboveIcons();
         std::vector<QMdiSubWindow*> tiled;
         const QList<QMdiSubWindow*> frames = Area()->subWindowList(QMdiArea::StackingOrder);
-        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-            QMdiSubWindow* frame = *it;
-            if (!frame->isVisible()) continue;
-            if (!frame->isMinimized()) tiled.push_back(frame);
-            else if (frame->y() > 0) grid.setHeight(std::min(grid.height(), frame->y()));
-        }
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+            if ((*it)->isVisible() && !(*it)->isMinimized()) tiled.push_back(*it);
         const int count = static_cast<int>(tiled.size());
         if (count == 0) return;
         int columns = 1;
@@ -182,33 +189,65 @@ private:
     QMdiSubWindow* frame_;
 };
 
-// The client carries a maximised child's state over to the child it activates: a child
-// minimised (or shown minimised) beside a maximised one would be maximised instead,
-// and the other one restored. While this lives, a child minimised beside a maximised
-// one is not maximised, and the child in front before comes back to the front.
-class KeepMaximisedInFront {
+// The client carries a maximised child's state over to the child it activates: the
+// new one is maximised, the other one restored (an icon among them). While this
+// lives, it does not.
+class NoMaximiseCarried {
 public:
-    KeepMaximisedInFront(QMdiSubWindow* frame, TWindowState state) : area_(frame->mdiArea()) {
-        if (state != wsMinimized || !area_) return;
-        QMdiSubWindow* front = area_->activeSubWindow();
-        if (!front || front == frame || !front->isMaximized()) return;
-        front_ = front;
-        carrying_ = !area_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    explicit NoMaximiseCarried(QMdiArea* area)
+        : area_(area), carrying_(!area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation)) {
         area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     }
+    ~NoMaximiseCarried() { area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !carrying_); }
+    NoMaximiseCarried(const NoMaximiseCarried&) = delete;
+    NoMaximiseCarried& operator=(const NoMaximiseCarried&) = delete;
+
+private:
+    QMdiArea* area_;
+    bool carrying_;
+};
+
+// A child minimised (or shown minimised) beside a maximised one would be maximised
+// instead, and the other one restored. While this lives, a child minimised beside a
+// maximised one is not maximised, and the child in front before comes back to the front.
+class KeepMaximisedInFront {
+public:
+    KeepMaximisedInFront(QMdiSubWindow* frame, TWindowState state) {
+        QMdiArea* area = frame->mdiArea();
+        if (state != wsMinimized || !area) return;
+        QMdiSubWindow* front = area->activeSubWindow();
+        if (!front || front == frame || !front->isMaximized()) return;
+        front_ = front;
+        notCarried_.emplace(area);
+    }
     ~KeepMaximisedInFront() {
-        if (!front_) return;
-        area_->setActiveSubWindow(front_);
-        area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !carrying_);
+        if (front_ && front_->mdiArea()) front_->mdiArea()->setActiveSubWindow(front_);
     }
     KeepMaximisedInFront(const KeepMaximisedInFront&) = delete;
     KeepMaximisedInFront& operator=(const KeepMaximisedInFront&) = delete;
 
 private:
-    QMdiArea* area_;
     QPointer<QMdiSubWindow> front_;
-    bool carrying_ = true;
+    std::optional<NoMaximiseCarried> notCarried_;
 };
+
+// A child minimised in front leaves the front to the next child that is no icon, as it
+// is (the client would activate the next in its order, an icon among them, and a
+// maximised child's state would go with the front); with none left, the client keeps
+// what it chose.
+void ActivateChildForIcon(QMdiSubWindow* icon) {
+    QMdiArea* area = icon->mdiArea();
+    if (!area || !icon->isMinimized()) return;
+    const QMdiSubWindow* active = area->activeSubWindow();
+    if (active && active != icon && !active->isMinimized()) return;
+    const QList<QMdiSubWindow*> frames = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        if (*it != icon && (*it)->isVisible() && !(*it)->isMinimized()) {
+            const NoMaximiseCarried asItIs(area);
+            area->setActiveSubWindow(*it);
+            return;
+        }
+}
 
 // The MDI form a child goes into: the main form when it is one, else the first of the
 // screen's forms.
@@ -280,12 +319,20 @@ void TCustomForm::ShowMdiFrame() {
 
 void TCustomForm::ShowMdiFrameState() {
     auto* frame = static_cast<QMdiSubWindow*>(mdiWindow_);
-    const KeepMaximisedInFront keep(frame, windowState_);
-    switch (windowState_) {
-        case wsMinimized: frame->showMinimized(); break;
-        case wsMaximized: frame->showMaximized(); break;
-        case wsNormal: frame->showNormal(); break;
+    {
+        const KeepMaximisedInFront keep(frame, windowState_);
+        switch (windowState_) {
+            case wsMinimized: frame->showMinimized(); break;
+            case wsMaximized: frame->showMaximized(); break;
+            case wsNormal: frame->showNormal(); break;
+        }
     }
+    if (windowState_ != wsMinimized) return;
+    fw::detail::ActivateChildForIcon(frame);
+    // Minimised by its button, the frame makes itself the active one again once the
+    // state has changed: the next child comes to the front after that.
+    QMetaObject::invokeMethod(
+        frame, [frame] { fw::detail::ActivateChildForIcon(frame); }, Qt::QueuedConnection);
 }
 
 void TCustomForm::ActivateInMdiClient() {

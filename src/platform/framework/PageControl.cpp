@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QStringList>
 #include <QStyleOptionTab>
@@ -130,8 +131,26 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
         Page->SetBounds(DisplayRect().Left, DisplayRect().Top, DisplayRect().Width(), DisplayRect().Height());
         Page->SetVisible(true);
     }
+    // The focus on the page that goes would go on to the next control of the window, one
+    // after the page control: it goes into the new page, or to the page control itself.
+    if (old && HoldsFocus(old)) FocusInto(Page);
     if (old) old->SetVisible(false);
     UpdateTabs();
+}
+
+bool TPageControl::HoldsFocus(const TTabSheet* page) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && page->Widget() && page->Widget()->isAncestorOf(focus);
+}
+
+void TPageControl::FocusInto(const TTabSheet* page) {
+    if (page && page->Widget()->isVisible())
+        for (QWidget* w : ControlAccess::TabChain(page))
+            if (w != page->Widget() && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    Widget()->setFocus(Qt::TabFocusReason);
 }
 
 int TPageControl::TabIndex() const { return active_ ? active_->TabIndex() : -1; }

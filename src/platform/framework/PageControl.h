@@ -83,6 +83,11 @@ private:
     // Asks OnChanging, shows the page and runs OnChange.
     void ChangeTo(TTabSheet* page);
     TTabSheet* PageOfTab(int tab) const;
+    // The widget with the focus lies on the page.
+    static bool HoldsFocus(const TTabSheet* page);
+    // Focuses the page's first control in TabOrder that takes the focus, else the page
+    // control itself.
+    void FocusInto(const TTabSheet* page);
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* active_ = nullptr;

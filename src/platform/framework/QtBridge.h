@@ -145,6 +145,12 @@ struct ControlAccess {
     // Before Tab moves the focus, or the window is shown: the window's tab chain
     // follows its controls' TabOrder.
     static void OrderTabChain(TWinControl* c) { c->OrderTabChain(); }
+    // The widgets of c and the controls on it that take the focus, in TabOrder.
+    static std::vector<QWidget*> TabChain(const TWinControl* c) {
+        std::vector<QWidget*> chain;
+        c->AppendTabChain(chain);
+        return chain;
+    }
     static void Enter(TWinControl* c) { c->Perform(CM_ENTER); }
     static void Exit(TWinControl* c) { c->Perform(CM_EXIT); }
     static void PaintSurface(TWinControl* c, const TRect& area) { c->PaintSurface(area); }

@@ -86,6 +86,15 @@ public:
                 Later([this] { ShowDocked(); });
                 break;
             }
+            case XCB_EXPOSE: {
+                // The picture shows the tray behind the icon as it was read at the last
+                // paint; a part covered then (by a menu) was read as the cover or as
+                // nothing: bared, it is painted again with what is behind it now.
+                const auto* bared = static_cast<const xcb_expose_event_t*>(message);
+                if (waiting_ || bared->window != IconWindow() || bared->count != 0) break;
+                Later([this] { icon_->update(); });
+                break;
+            }
             case XCB_DESTROY_NOTIFY: {
                 const auto* gone = static_cast<const xcb_destroy_notify_event_t*>(message);
                 if (tray_ == 0 || gone->window != tray_) break;

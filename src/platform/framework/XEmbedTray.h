@@ -18,7 +18,8 @@ bool XEmbedTrayMayStart();
 // lives: it asks the tray there is (or the first that starts) to take the window in,
 // shows the widget once the tray has it (a window shown before would be taken for
 // one its program hid, and left a pixel wide), hides it when the tray goes, and asks
-// again each tray that starts after. False without an X display.
+// again each tray that starts after; it has the widget painted again wherever the X
+// server bares a part of it. False without an X display.
 bool DockInXEmbedTray(QWidget* Icon);
 // What the tray shows behind the docked widget's window (its panel, or the desktop
 // behind a see-through one), the size of the window: the window takes its parent's

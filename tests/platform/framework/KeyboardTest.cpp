@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "ControlTestSupport.h"
 #include "ScreenGrab.h"
+#include "platform/framework/Button.h"
 #include "platform/framework/Edit.h"
+#include "platform/framework/ModalAnswers.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/Panel.h"
 #include "platform/framework/Screen.h"
@@ -116,6 +119,9 @@ TEST_F(Keyboard, OnTheXServerTheFocusedPageControlShowsItOnTheActiveTab) {
 }
 
 // The keys that turn the pages, from a control on a page and on the page control itself.
+// The focus goes with the page: from a control on the page that goes into the new page,
+// else it stays on the page control; never to the control after it in the window (where
+// a dialog's OK button would take the next Space).
 struct PageKey {
     const char* keys;     // as xdotool names them
     bool onTheControl;    // pressed with the page control focused, not an edit on a page
@@ -130,8 +136,9 @@ TEST_F(Keyboard, OnTheXServerKeysTurnThePagesOfAPageControl) {
         auto* sheet = new TTabSheet(form.get());
         sheet->SetPageControl(pages);
         sheet->SetCaption(caption);
-        edits.push_back(Place<TEdit>(10, 10, 100, 24, sheet));
+        edits.push_back(Named<TEdit>(caption, 10, 10, 100, 24, sheet));
     }
+    Named<TEdit>("after", 10, 265, 100, 24)->SetTabOrder(1);
     int changes = 0;
     bool allow = true;
     pages->OnChanging = [&](TObject*, bool& allowChange) { allowChange = allow; };
@@ -156,6 +163,21 @@ TEST_F(Keyboard, OnTheXServerKeysTurnThePagesOfAPageControl) {
         ASSERT_TRUE(userkeys::Press({"key", c.keys}));
         EXPECT_EQ(pages->ActivePageIndex(), c.to);
         EXPECT_EQ(changes, c.from == c.to ? 0 : 1) << "OnChange";
+        EXPECT_EQ(Focused(), c.onTheControl ? "pages" : edits[static_cast<std::size_t>(c.to)]->Name().str());
+    }
+
+    // A page without a control to take the focus leaves it on the page control.
+    auto* empty = new TTabSheet(form.get());
+    empty->SetPageControl(pages);
+    empty->SetCaption("Notes");
+    for (const char* keys : {"ctrl+Tab", "ctrl+Next"}) {
+        SCOPED_TRACE(std::string(keys) + " to a page without controls");
+        pages->SetActivePageIndex(2);
+        edits[2]->SetFocus();
+        ASSERT_TRUE(userkeys::WaitFor([&] { return Screen->ActiveControl() == edits[2]; }));
+        ASSERT_TRUE(userkeys::Press({"key", keys}));
+        EXPECT_EQ(pages->ActivePage(), empty);
+        EXPECT_EQ(Focused(), "pages");
     }
 
     allow = false;  // OnChanging refuses: the page stays
@@ -166,6 +188,36 @@ TEST_F(Keyboard, OnTheXServerKeysTurnThePagesOfAPageControl) {
     ASSERT_TRUE(userkeys::Press({"key", "ctrl+Tab"}));
     EXPECT_EQ(pages->ActivePageIndex(), 0);
     EXPECT_EQ(changes, 0);
+}
+
+// A window shown modally from a button that a key clicks (Space, as it comes up) takes
+// the keys that reach it: its controls' handlers run.
+TEST_F(Keyboard, OnTheXServerAModalWindowOpenedByAKeyRunsTheKeyHandlersOfItsControls) {
+    auto* open = Named<TButton>("open", 10, 10, 100, 28);
+    bool focused = false;
+    std::vector<WORD> keys;
+    open->OnClick = [&](TObject*) {
+        TForm box(nullptr);
+        box.SetBounds(60, 60, 300, 200);
+        auto* edit = new TEdit(&box);
+        edit->SetParent(&box);
+        edit->SetBounds(10, 10, 100, 24);
+        edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+        QTimer::singleShot(0, [&] {
+            focused = userkeys::WaitFor([&] { return Screen->ActiveControl() == edit; });
+            if (focused) userkeys::Press({"key", "x"});
+            box.SetModalResult(mrOk);
+        });
+        box.ShowModal();
+    };
+    fw::SetModalMode(fw::ModalMode::Interactive);  // the window shows and runs its loop
+    ShowAndWait();
+    open->SetFocus();
+    ASSERT_TRUE(userkeys::WaitFor([&] { return Screen->ActiveControl() == open; }));
+    EXPECT_TRUE(userkeys::Press({"key", "space"}));
+    fw::SetModalMode(fw::ModalMode::Scripted);
+    EXPECT_TRUE(focused) << "the modal window's edit took the focus";
+    EXPECT_EQ(keys, std::vector<WORD>{'X'});
 }
 
 // A held key runs OnKeyDown and OnKeyPress for each of the server's repeats, and

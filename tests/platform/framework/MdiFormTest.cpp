@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -202,31 +204,101 @@ TEST_F(MdiFormTest, AChildMinimisedBesideAMaximisedOneBecomesAnIcon) {
     children.push_back(std::move(late));
 }
 
-// Tiling lays the other children over the client above the row of the minimised
-// children's icons, which stay where they are.
-TEST_F(MdiFormTest, TileLeavesTheIconsOfMinimisedChildrenUncovered) {
-    Child("a");
-    Child("b");
-    Child("c");
-    TForm* minimised = Child("minimised");
-    minimised->SetWindowState(wsMinimized);
+// Tiling and cascading lay the other children over the client above the row of the
+// minimised children's icons, which stay where they are: the tiles fill that part of
+// the client, the cascade's steps leave a child that fits at its own size.
+TEST_F(MdiFormTest, TileAndCascadeLeaveTheIconsOfMinimisedChildrenUncovered) {
     auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
-    const QRect icon = frameOf(minimised)->geometry();
-    const QRect client(QPoint(0, 0), Area()->viewport()->size());
-    ASSERT_GT(icon.top(), client.height() / 2) << "the icons' row lies at the client's foot";
-    parent->Tile();
-    EXPECT_EQ(frameOf(minimised)->geometry(), icon);
-    EXPECT_EQ(minimised->WindowState(), wsMinimized);
-    long covered = 0;
-    for (const auto& child : children) {
-        if (child.get() == minimised) continue;
-        const QRect frame = frameOf(child.get())->geometry();
-        EXPECT_FALSE(frame.intersects(icon)) << child->Caption().str();
-        EXPECT_TRUE(client.contains(frame)) << child->Caption().str();
-        covered += static_cast<long>(frame.width()) * frame.height();
+    for (const bool tile : {true, false}) {
+        SCOPED_TRACE(tile ? "tiled" : "cascaded");
+        children.clear();
+        Child("a", 0, 0, 600, 450);
+        Child("b", 0, 0, 600, 450);
+        TForm* fits = Child("fits", 0, 0, 200, 150);
+        TForm* minimised = Child("minimised");
+        minimised->SetWindowState(wsMinimized);
+        const QRect icon = frameOf(minimised)->geometry();
+        const QRect client(QPoint(0, 0), Area()->viewport()->size());
+        ASSERT_GT(icon.top(), client.height() / 2) << "the icons' row lies at the client's foot";
+        if (tile) parent->Tile();
+        else parent->Cascade();
+        EXPECT_EQ(frameOf(minimised)->geometry(), icon);
+        EXPECT_EQ(minimised->WindowState(), wsMinimized);
+        long covered = 0;
+        for (const auto& child : children) {
+            if (child.get() == minimised) continue;
+            const QRect frame = frameOf(child.get())->geometry();
+            EXPECT_FALSE(frame.intersects(icon)) << child->Caption().str();
+            EXPECT_TRUE(client.contains(frame)) << child->Caption().str();
+            covered += static_cast<long>(frame.width()) * frame.height();
+        }
+        if (tile)
+            EXPECT_GE(covered, static_cast<long>(client.width()) * icon.top() - 2L * (client.width() + icon.top()))
+                << "the tiles fill the client above the icons";
+        else
+            EXPECT_EQ(QSize(fits->Width(), fits->Height()), QSize(200, 150)) << "a child that fits keeps its size";
     }
-    EXPECT_GE(covered, static_cast<long>(client.width()) * icon.top() - 2L * (client.width() + icon.top()))
-        << "the tiles fill the client above the icons";
+}
+
+// Minimising the maximised child in front brings the next child that is not minimised
+// to the front; the icons stay icons.
+TEST_F(MdiFormTest, MinimisingTheMaximisedChildActivatesTheNextChildNotAnIcon) {
+    TForm* plain = Child("plain", 40, 40);
+    TForm* icon = Child("icon", 20, 20);
+    icon->SetWindowState(wsMinimized);
+    TForm* big = Child("big", 60, 60);
+    big->SetWindowState(wsMaximized);
+    ASSERT_EQ(parent->ActiveMDIChild(), big);
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    big->SetWindowState(wsMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parent->ActiveMDIChild(), plain);
+    EXPECT_EQ(icon->WindowState(), wsMinimized);
+    EXPECT_TRUE(frameOf(icon)->isMinimized());
+    EXPECT_EQ(big->WindowState(), wsMinimized);
+    EXPECT_TRUE(frameOf(big)->isMinimized());
+    EXPECT_FALSE(frameOf(plain)->isMinimized());
+}
+
+// On the X server: the user minimises the child in front by the button on its title
+// bar, maximised or not; the next child that is no icon comes to the front as it is.
+TEST_F(MdiFormTest, OnTheXServerAChildMinimisedByItsButtonLeavesTheFrontToTheNextChildNotAnIcon) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    auto frameOf = [](const TForm* f) { return qobject_cast<QMdiSubWindow*>(f->Widget()->parentWidget()); };
+    auto minimiseButton = [](QMdiSubWindow* frame) {
+        QStyleOptionTitleBar title;
+        title.initFrom(frame);
+        title.subControls = QStyle::SC_All;
+        title.titleBarFlags = frame->windowFlags();
+        title.titleBarState = frame->windowState();
+        title.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, frame));
+        const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarMinButton, frame);
+        return frame->mapToGlobal(button.center());
+    };
+    for (const TWindowState state : {wsMaximized, wsNormal}) {
+        SCOPED_TRACE(state == wsMaximized ? "maximised" : "normal");
+        children.clear();
+        TForm* next = Child("next", 40, 40, 300, 200);
+        TForm* icon = Child("icon", 20, 20);
+        icon->SetWindowState(wsMinimized);
+        TForm* front = Child("front", 60, 60, 300, 200);
+        front->SetWindowState(state);
+        ASSERT_EQ(parent->ActiveMDIChild(), front);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(parent->Widget()));
+        const QPoint button = minimiseButton(frameOf(front));
+        QProcess user;
+        user.start("xdotool", {"mousemove", QString::number(button.x()), QString::number(button.y()), "sleep", "0.3",
+                               "click", "1"});
+        ASSERT_TRUE(user.waitForFinished(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front->WindowState() == wsMinimized; }, 5000)) << "the click took";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return parent->ActiveMDIChild() == next; }, 3000))
+            << "in front: " << (parent->ActiveMDIChild() ? parent->ActiveMDIChild()->Caption().str() : "none");
+        EXPECT_EQ(next->WindowState(), wsNormal);
+        EXPECT_TRUE(frameOf(front)->isMinimized());
+        EXPECT_TRUE(frameOf(icon)->isMinimized());
+        EXPECT_EQ(icon->WindowState(), wsMinimized);
+    }
 }
 
 // On the X server (run with QT_QPA_PLATFORM=xcb): xdotool drags a child's left edge

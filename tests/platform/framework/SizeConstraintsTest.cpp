@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
+#include "WindowManagerReport.h"
 #include "platform/framework/PaintBox.h"
 #include "platform/framework/Panel.h"
 #include "platform/runtime/Published.h"
@@ -283,6 +284,49 @@ TEST_F(SizeRules, OnTheXServerAWindowSizedFromOutsideStopsAtItsLimitsAndItsContr
         EXPECT_EQ(stretched->BoundsRect(), Rect(10, 10, w - 10, h - 90));
         EXPECT_EQ(stretched->Widget()->geometry(), QRect(10, 10, w - 20, h - 100));
         EXPECT_EQ(corner->BoundsRect(), Bounds(w - 70, h - 40, 60, 30));
+    }
+}
+
+std::string Shown(const TRect& r) {
+    return std::to_string(r.Width()) + " x " + std::to_string(r.Height()) + " at " + std::to_string(r.Left) + ", " +
+           std::to_string(r.Top);
+}
+
+// On the X server: a window whose message path answers a maximised size and place of
+// its own takes them when maximised, from the program or the window manager (a user's
+// double click on the title bar), and goes back to its own bounds when restored.
+TEST_F(SizeRules, OnTheXServerAMaximisedWindowTakesTheSizeAndPlaceItsMessagePathAnswers) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs the X server";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    form->SetBorderStyle(bsSizeable);
+    form->HookWindow(nullptr, [](TMessage& m, bool&) {
+        if (m.Msg != WM_GETMINMAXINFO) return;
+        auto* info = reinterpret_cast<TMinMaxInfo*>(m.LParam);
+        info->ptMaxSize = Point(500, 300);
+        info->ptMaxPosition = Point(200, 150);
+    });
+    form->SetBounds(40, 60, 350, 250);
+    ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Widget()));
+    const QString window = QString::number(form->Widget()->winId());
+    const TRect normal = form->BoundsRect();
+    const auto settlesAt = [&](const TRect& bounds) {
+        return QTest::qWaitFor(
+            [&] {
+                return form->BoundsRect() == bounds && form->Widget()->size() == QSize(bounds.Width(), bounds.Height()) &&
+                       ServerSize(window) == QSize(bounds.Width(), bounds.Height());
+            },
+            5000);
+    };
+    for (const char* by : {"the program", "the window manager"}) {
+        SCOPED_TRACE(by);
+        if (std::string(by) == "the program") form->SetWindowState(wsMaximized);
+        else ReportMaximisedByWindowManager(form->Widget());
+        EXPECT_TRUE(settlesAt(Bounds(200, 150, 500, 300))) << Shown(form->BoundsRect());
+        EXPECT_EQ(form->WindowState(), wsMaximized);
+        form->SetWindowState(wsNormal);
+        EXPECT_TRUE(settlesAt(normal)) << "restored: " << Shown(form->BoundsRect());
+        EXPECT_EQ(form->WindowState(), wsNormal);
     }
 }
 

@@ -54,3 +54,34 @@ void ReportMinimisedByWindowManager(QWidget* window) {
     }
     XFlush(display);
 }
+
+void ReportMaximisedByWindowManager(QWidget* window) {
+    Display* display = fw::detail::X11Display();
+    if (display == nullptr || QGuiApplication::platformName() != "xcb") {
+        window->windowHandle()->showMaximized();
+        return;
+    }
+    const auto id = static_cast<Window>(window->winId());
+    const auto netState = static_cast<Atom>(fw::detail::X11Atom("_NET_WM_STATE"));
+    const auto vertically = static_cast<Atom>(fw::detail::X11Atom("_NET_WM_STATE_MAXIMIZED_VERT"));
+    const auto horizontally = static_cast<Atom>(fw::detail::X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    if (WindowManagerRuns(display)) {
+        // The window manager maximises the window itself when asked as a task bar asks it.
+        constexpr long kAdd = 1;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = id;
+        event.xclient.message_type = netState;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = kAdd;
+        event.xclient.data.l[1] = static_cast<long>(vertically);
+        event.xclient.data.l[2] = static_cast<long>(horizontally);
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        const Atom states[2] = {vertically, horizontally};
+        XChangeProperty(display, id, netState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states), 2);
+    }
+    XFlush(display);
+}
