@@ -255,6 +255,7 @@ public:
     TExtractOverwriteEvent OnExtractOverwrite;
     TExtractSkippedEvent OnExtractSkipped;
     TFileCommentEvent OnFileComment;
+    // Asks for disk DiskSeqNo of DiskTotal in the drive Drive (its folder, the mount point).
     TGetNextDiskEvent OnGetNextDisk;
     // Told about every disk (or folder of part files) before a part is written on it:
     // empty, holding other files, this run's part or a file of the part's name, or
@@ -303,7 +304,8 @@ public:
     // hold a part named OutFileName. 0, or -7 (reported), -8, -9.
     int WriteSpan(const AnsiString& InFileName, const AnsiString& OutFileName);
     // Joins the set whose last part is InFileName into one archive: OutFilePath names
-    // it, or receives the name of a new temporary file when it has no file name.
+    // it (with the extension ".zip": a file of that name that was not named is not
+    // replaced, 11050), or receives the name of a new temporary file when it has no file name.
     int ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath);
     // Name of part Number (1-based) of a set named Name.
     static AnsiString PartFileName(const AnsiString& Name, int Number);

@@ -140,6 +140,7 @@ const std::map<int, const char*>& Texts() {
         {11047, "central directory"},
         {11048, "A spanned archive can have at most 999 parts"},
         {11049, "The disk could not be formatted: %s"},
+        {11050, "%s is there and was not named: the joined archive does not replace it"},
         {11101, "erase %s"},
         {11102, "Confirm"},
     };

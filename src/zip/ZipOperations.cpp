@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "platform/kernel/Disks.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/StringUtils.h"
@@ -143,8 +144,11 @@ void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned lon
     }, [&](PackRecord& record) {
         if (UseStream == 2 && FSuccessCnt == 1) FZipStream->SetSize(record.params.OutStreamSize);
         if (!spanTemp.IsEmpty() && FSuccessCnt != 0) {
+            // Part files: the set is listed by its last part. Removable disks each hold the
+            // set's own name, and the last one, still in the drive, lists it.
             if (WriteSpan(spanTemp, FZipFileName) != 0) FSuccessCnt = 0;
-            else FZipFileName = PartFileName(FZipFileName, FCurrentDisk + 1);  // the set is listed by its last part
+            else if (const unsigned type = GetDriveTypeA(FDriveRoot.c_str()); type == DRIVE_FIXED || type == DRIVE_REMOTE)
+                FZipFileName = PartFileName(FZipFileName, FCurrentDisk + 1);
         }
     });
     if (!spanTemp.IsEmpty()) EraseFile(spanTemp, htdFinal);
