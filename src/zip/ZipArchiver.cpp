@@ -474,11 +474,17 @@ AnsiString LibraryText(const char* area, std::size_t areaSize) {
     return AnsiString(Utf8ToCp1252(std::string_view(area, strnlen(area, areaSize))));
 }
 
-// The name the events see: '/' shown as '\', trailing blanks and control characters gone.
+// A library's text without its trailing blanks and control characters.
+std::string TrimmedLibraryText(const char* area, std::size_t areaSize) {
+    std::string text = LibraryText(area, areaSize).str();
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return text;
+}
+
+// The name the events see: '/' shown as '\'.
 AnsiString EventFileName(const char* area, std::size_t areaSize) {
-    std::string name = LibraryText(area, areaSize).str();
+    std::string name = TrimmedLibraryText(area, areaSize);
     std::replace(name.begin(), name.end(), '/', '\\');
-    while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();
     return AnsiString(name);
 }
 
@@ -531,12 +537,15 @@ void TZipArchiver::HandleCallback(zipabi::ZCallBackStruct& Rec) {
         default: break;
     }
     switch (Rec.ActionCode) {
-        case kActionMessage:
+        case kActionMessage: {
+            // Paths in a message keep the system's spelling.
+            const AnsiString message(TrimmedLibraryText(Rec.Text, sizeof Rec.Text));
             FErrCode = LowByteSigned(Rec.Arg1);
             FFullErrCode = Rec.Arg1;
-            FMessage = fileName;
-            if (OnMessage) OnMessage(this, Rec.Arg1, fileName);
+            FMessage = message;
+            if (OnMessage) OnMessage(this, Rec.Arg1, message);
             break;
+        }
         case kActionNewName:
             if (OnSetNewName) {
                 AnsiString name = LibraryText(Rec.Text, sizeof Rec.Text);

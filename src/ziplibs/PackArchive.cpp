@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ struct Candidate {
     bool isDirectory = false;
     bool encrypt = false;
     std::string password;
+    // The entry of the old archive it replaces (an index), or kNoEntry.
+    std::size_t replaces = kNoEntry;
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 };
 
 // An entry of the archive being written, for its central directory.
@@ -119,9 +123,12 @@ private:
     bool Excluded(const std::string& name) const;
     void ApplyDateAndUpdateRules();
     void ResolvePasswords();
-    const ArchiveEntry* OldEntry(const std::string& name) const;
+    void MatchOldEntries(std::vector<Candidate>& list);
+    bool TakeName(const std::string& name, const std::string& source, bool renamed);
     bool StoreBySuffix(const std::string& name) const;
 
+    std::string TemporaryStem() const;
+    void RemoveDeadTemporaries() const;
     bool BeginTemporary();
     bool CopyFront();
     bool CopyOldEntry(const ArchiveEntry& entry);
@@ -137,6 +144,8 @@ private:
     fw::sys::FileWriterLock lock_;  // held from the read of the archive to its replacement
     FileSource oldSource_;
     ArchiveDirectory old_;
+    std::vector<std::string> oldNames_;  // of its entries, as shown
+    std::vector<bool> oldReplaced_;      // per entry: a candidate replaces it
     bool haveOld_ = false;
     std::vector<Candidate> candidates_;
     // Folders the search went through, each as a directory entry: an empty one
@@ -144,6 +153,11 @@ private:
     std::vector<Candidate> folders_;
     ArchiveWriter out_;
     std::vector<WrittenEntry> written_;
+    struct TakenName {
+        std::string source;  // the file or entry that has the name
+        bool renamed = false;
+    };
+    std::map<std::string, TakenName> takenNames_;  // by the entries of the new archive
     bool askNoMorePasswords_ = false;
     std::uint32_t newestTime_ = 0;
     dev_t archiveDevice_ = 0;  // the archive never packs itself
@@ -203,13 +217,33 @@ bool Packer::OpenOldArchive(bool mustExist) {
     if (!ReadArchiveDirectory(oldSource_, old_, error) || !EntriesCanBeCopied(oldSource_, old_, error))
         return Fail(error.errorClass, archive_ + ": " + error.text + "; the archive was left as it was");
     haveOld_ = true;
+    for (const ArchiveEntry& e : old_.entries) oldNames_.push_back(ShownName(e));
+    oldReplaced_.assign(oldNames_.size(), false);
     return true;
 }
 
-const ArchiveEntry* Packer::OldEntry(const std::string& name) const {
-    for (const ArchiveEntry& e : old_.entries)
-        if (ziptext::SameEntryName(ShownName(e), name)) return &e;
-    return nullptr;
+// Gives each candidate the old entry it replaces: the one of exactly its name, or where
+// there is none, one whose name differs in case alone; each entry is replaced once.
+void Packer::MatchOldEntries(std::vector<Candidate>& list) {
+    for (const bool exactCase : {true, false})
+        for (Candidate& c : list)
+            for (std::size_t i = 0; c.replaces == Candidate::kNoEntry && i < oldNames_.size(); ++i)
+                if (!oldReplaced_[i] && ziptext::SameEntryName(oldNames_[i], c.name, exactCase)) {
+                    oldReplaced_[i] = true;
+                    c.replaces = i;
+                }
+}
+
+// Records the name of an entry of the new archive. A name given anew while adding
+// (renamed) may not be one that another entry has or takes: the archive would hold
+// two entries of one name, of which an extraction keeps one. The refusal names the
+// file and its new name.
+bool Packer::TakeName(const std::string& name, const std::string& source, bool renamed) {
+    const auto [taker, isNew] = takenNames_.try_emplace(name, TakenName{source, renamed});
+    if (isNew || !(renamed || taker->second.renamed)) return true;
+    const std::string& renamedSource = renamed ? source : taker->second.source;
+    return Fail(kErrName, renamedSource + " cannot be renamed to " + name +
+                              ": another entry of the archive has that name, or takes it");
 }
 
 bool Packer::Excluded(const std::string& name) const {
@@ -232,7 +266,7 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
     c.name = Utf8EntryName(p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName)));
     if (c.name.empty() || Excluded(c.name)) return;
     for (const Candidate& other : candidates_)
-        if (ziptext::SameEntryName(other.name, c.name)) return;  // named twice: first one wins
+        if (other.name == c.name) return;  // named twice: first one wins
     c.dosTime = DosDateTimeFromTime(st.st_mtime);
     c.size = static_cast<std::uint64_t>(st.st_size);
     c.externalAttributes = UnixAttributes(st.st_mode, false);
@@ -324,24 +358,24 @@ void Packer::CollectMemoryBlock() {
 
 void Packer::AddDirectoryEntries() {
     std::vector<Candidate> dirs;
-    auto known = [&](const std::string& name) {
-        if (OldEntry(name)) return true;
-        for (const Candidate& c : candidates_)
-            if (ziptext::SameEntryName(c.name, name)) return true;
-        for (const Candidate& c : dirs)
-            if (ziptext::SameEntryName(c.name, name)) return true;
-        return false;
+    auto listed = [&](const std::string& name) {
+        auto named = [&](const Candidate& c) { return c.name == name; };
+        return std::any_of(candidates_.begin(), candidates_.end(), named) ||
+               std::any_of(dirs.begin(), dirs.end(), named);
     };
     for (const Candidate& folder : folders_)
-        if (!known(folder.name)) dirs.push_back(folder);
+        if (!listed(folder.name)) dirs.push_back(folder);
     for (const Candidate& c : candidates_) {
         for (std::size_t slash = c.name.find('/'); slash != std::string::npos;
              slash = c.name.find('/', slash + 1)) {
             std::string dirName = c.name.substr(0, slash + 1);
-            if (known(dirName)) continue;
+            if (listed(dirName)) continue;
             dirs.push_back(FolderCandidate(dirName, c.dosTime, 040755));
         }
     }
+    // A folder the archive holds keeps its entry.
+    MatchOldEntries(dirs);
+    std::erase_if(dirs, [](const Candidate& d) { return d.replaces != Candidate::kNoEntry; });
     candidates_.insert(candidates_.begin(), dirs.begin(), dirs.end());
 }
 
@@ -350,7 +384,7 @@ void Packer::ApplyDateAndUpdateRules() {
     std::vector<Candidate> kept;
     for (Candidate& c : candidates_) {
         if (since && c.dosTime < since) continue;
-        const ArchiveEntry* e = OldEntry(c.name);
+        const ArchiveEntry* e = c.replaces != Candidate::kNoEntry ? &old_.entries[c.replaces] : nullptr;
         bool newer = e && c.dosTime > e->header.dosDateTime;
         if (p_.Update && e && !newer) continue;
         if (p_.Freshen && !p_.Update && !newer) continue;
@@ -397,11 +431,23 @@ bool Packer::StoreBySuffix(const std::string& name) const {
     return false;
 }
 
+// The new archive is written beside the archive, or in the temporary folder given,
+// under the archive's name with the mark of a temporary of this process, as every
+// writer of the archive names its temporaries (fw::sys::CreateTemporaryBeside).
+std::string Packer::TemporaryStem() const {
+    const std::string dir = ziptext::TextOrEmpty(p_.TempDir);
+    return dir.empty() ? file_ : JoinPath(dir, FileNameOf(file_));
+}
+
+// A writer killed during its rewrite of the archive (this library's, or the
+// component's own rewrites) left its temporary behind: those of ended processes go.
+// A new archive copied in from a temporary folder on another file system has its
+// temporary beside the archive.
+void Packer::RemoveDeadTemporaries() const { fw::sys::RemoveDeadTemporariesBeside({TemporaryStem(), file_}); }
+
 bool Packer::BeginTemporary() {
-    std::string dir = ziptext::TextOrEmpty(p_.TempDir);
-    if (dir.empty()) dir = DirectoryOf(file_);
-    const std::string beside = JoinPath(dir, FileNameOf(file_) + ".tmp");
-    fw::sys::RemoveDeadTemporariesBeside(beside);
+    const std::string beside = TemporaryStem();
+    const std::string dir = DirectoryOf(beside);
     if (!out_.CreateTemporary(beside))
         return Fail(kErrWrite, "cannot create a temporary archive in " + dir + ": " +
                                    std::strerror(out_.Error()), out_.Error());
@@ -482,6 +528,7 @@ bool Packer::WriteCandidate(const Candidate& c, const ArchiveEntry* replaced) {
         }
         input = std::move(file);
     }
+    if (!TakeName(w.name, c.name, w.name != c.name)) return false;
     std::uint32_t knownCrc = 0;
     if (password) {
         std::uint64_t size = 0;
@@ -610,9 +657,12 @@ bool Packer::FinishArchive(const std::string& comment) {
 }
 
 int Packer::Add() {
-    if (!BeginWriting() || !OpenOldArchive(false)) return 0;
+    if (!BeginWriting()) return 0;
+    RemoveDeadTemporaries();  // before the files are sought: the archive's folder may be among them
+    if (!OpenOldArchive(false)) return 0;
     if (p_.UseInStream) CollectMemoryBlock();
     else CollectFiles();
+    MatchOldEntries(candidates_);
     ApplyDateAndUpdateRules();
     if (!p_.NoDirEntries && !p_.JunkDirNames) AddDirectoryEntries();
     ResolvePasswords();
@@ -637,14 +687,14 @@ int Packer::Add() {
         if (written_.size() > before && !candidates_[i].isDirectory) ++added;
         return true;
     };
+    std::vector<std::size_t> replacement(old_.entries.size(), Candidate::kNoEntry);
+    for (std::size_t i = 0; i < candidates_.size(); ++i)
+        if (candidates_[i].replaces != Candidate::kNoEntry) replacement[candidates_[i].replaces] = i;
     bool ok = true;
-    for (const ArchiveEntry& e : old_.entries) {
-        std::size_t match = candidates_.size();
-        for (std::size_t i = 0; i < candidates_.size() && match == candidates_.size(); ++i)
-            if (!used[i] && ziptext::SameEntryName(candidates_[i].name, ShownName(e))) match = i;
-        ok = match < candidates_.size() ? writeOne(match, &e) : CopyOldEntry(e);
-        if (!ok) break;
-    }
+    for (std::size_t k = 0; ok && k < old_.entries.size(); ++k)
+        ok = replacement[k] != Candidate::kNoEntry
+                 ? writeOne(replacement[k], &old_.entries[k])
+                 : TakeName(oldNames_[k], oldNames_[k], false) && CopyOldEntry(old_.entries[k]);
     for (std::size_t i = 0; ok && i < candidates_.size(); ++i)
         if (!used[i]) ok = writeOne(i, nullptr);
     if (ok && ch_.Stopped()) ok = false;
@@ -670,21 +720,15 @@ int Packer::Add() {
 }
 
 int Packer::Delete() {
-    if (!BeginWriting() || !OpenOldArchive(true)) return 0;
+    if (!BeginWriting()) return 0;
+    RemoveDeadTemporaries();
+    if (!OpenOldArchive(true)) return 0;
     std::vector<bool> remove(old_.entries.size(), false);
-    int removed = 0;
-    for (std::size_t i = 0; i < old_.entries.size(); ++i) {
-        const ArchiveEntry& e = old_.entries[i];
-        const std::string shown = ShownName(e);
-        for (int s = 0; s < p_.SpecCount && p_.Specs; ++s) {
-            std::string pattern = Slashes(ziptext::TextOrEmpty(p_.Specs[s].FileSpec));
-            if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) {
-                remove[i] = true;
-                break;
-            }
-        }
-        if (remove[i]) ++removed;
+    for (int s = 0; s < p_.SpecCount && p_.Specs; ++s) {
+        std::string pattern = Slashes(ziptext::TextOrEmpty(p_.Specs[s].FileSpec));
+        if (!pattern.empty()) ziptext::ChooseByPattern(pattern, oldNames_, remove);
     }
+    const int removed = static_cast<int>(std::count(remove.begin(), remove.end(), true));
     if (removed == 0) {
         ch_.Message(kErrNothing, "no entry of " + archive_ + " matches; nothing deleted");
         return 0;

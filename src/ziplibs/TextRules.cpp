@@ -15,6 +15,10 @@ char Fold(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
+char Separator(char c) { return c == '\\' ? '/' : c; }
+
+char Compared(char c, bool exactCase) { return exactCase ? Separator(c) : Fold(c); }
+
 // Bytes of the character at text[t]: a UTF-8 lead byte with its continuation bytes.
 std::size_t CharLength(std::string_view text, std::size_t t) {
     std::size_t n = 1;
@@ -25,7 +29,7 @@ std::size_t CharLength(std::string_view text, std::size_t t) {
 
 }  // namespace
 
-bool MatchWildcard(std::string_view pattern, std::string_view text) {
+bool MatchWildcard(std::string_view pattern, std::string_view text, bool exactCase) {
     // Greedy matching with one back-tracking point: linear in practice, never exponential.
     // Names are UTF-8: '?' and '*' step over whole characters.
     std::size_t p = 0, t = 0, starP = std::string_view::npos, starT = 0;
@@ -36,7 +40,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view text) {
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
             t += CharLength(text, t);
-        } else if (p < pattern.size() && Fold(pattern[p]) == Fold(text[t])) {
+        } else if (p < pattern.size() && Compared(pattern[p], exactCase) == Compared(text[t], exactCase)) {
             ++p;
             ++t;
         } else if (starP != std::string_view::npos) {
@@ -55,11 +59,27 @@ bool HasWildcard(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool SameEntryName(std::string_view a, std::string_view b) {
+bool SameEntryName(std::string_view a, std::string_view b, bool exactCase) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i])) return false;
+        if (Compared(a[i], exactCase) != Compared(b[i], exactCase)) return false;
     return true;
+}
+
+std::size_t FindEntryName(const std::vector<std::string>& names, std::string_view wanted) {
+    for (const bool exactCase : {true, false})
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (SameEntryName(names[i], wanted, exactCase)) return i;
+    return names.size();
+}
+
+void ChooseByPattern(std::string_view pattern, const std::vector<std::string>& names, std::vector<bool>& chosen) {
+    for (const bool exactCase : {true, false}) {
+        bool any = false;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (MatchWildcard(pattern, names[i], exactCase)) chosen[i] = any = true;
+        if (any) return;
+    }
 }
 
 std::string FoldedEntryName(std::string_view name) {

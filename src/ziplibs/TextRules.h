@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ziptext {
 
@@ -14,11 +15,19 @@ inline std::string TextOrEmpty(const char* text) { return text ? std::string(tex
 
 // '*' matches any run of characters (also across directories), '?' one character
 // (of a UTF-8 text: one whole character, however many bytes it takes).
-// Letters compare without case; '/' and '\' are the same separator.
-bool MatchWildcard(std::string_view pattern, std::string_view text);
+// Letters compare without case unless exactCase; '/' and '\' are the same separator.
+bool MatchWildcard(std::string_view pattern, std::string_view text, bool exactCase = false);
 bool HasWildcard(std::string_view text);
-// Equal names: without case, '/' and '\' alike.
-bool SameEntryName(std::string_view a, std::string_view b);
+// Equal names: without case unless exactCase, '/' and '\' alike.
+bool SameEntryName(std::string_view a, std::string_view b, bool exactCase = false);
+
+// Names that differ in case alone are two files on this system, so an exact name is
+// matched first: a name or pattern chooses the names it matches in their case, and
+// only where it matches none so, those it matches without case.
+// The index of the name equal to wanted in that way, or names.size() when none is.
+std::size_t FindEntryName(const std::vector<std::string>& names, std::string_view wanted);
+// Marks in chosen (one flag per name) the names the pattern matches in that way.
+void ChooseByPattern(std::string_view pattern, const std::vector<std::string>& names, std::vector<bool>& chosen);
 // The name as SameEntryName compares it: two names are the same when these are equal.
 std::string FoldedEntryName(std::string_view name);
 

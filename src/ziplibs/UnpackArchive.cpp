@@ -64,7 +64,9 @@ public:
 private:
     bool OpenArchive();
     std::string ShownName(const ArchiveEntry& e) const;
-    bool Selected(const std::string& shown) const;
+    // One flag per entry name: whether the operation's specifications choose it.
+    std::vector<bool> Selected(const std::vector<std::string>& shownNames) const;
+    std::vector<std::string> ShownNames() const;
     bool ExtractOne(std::size_t index);
     // Extracted files wait complete in temporaries beside their targets, then each
     // takes its target's name by a rename (PutFilesInPlace: those replacing existing
@@ -156,13 +158,21 @@ std::string Unpacker::ShownName(const ArchiveEntry& e) const {
     return ziptext::StoredNameToUtf8(e.name, e.header.flags, p_.CodePage, e.header.hostSystem, e.header.specVersion);
 }
 
-bool Unpacker::Selected(const std::string& shown) const {
-    if (p_.SpecCount <= 0 || !p_.Specs) return true;
+std::vector<std::string> Unpacker::ShownNames() const {
+    std::vector<std::string> names;
+    names.reserve(dir_.entries.size());
+    for (const ArchiveEntry& e : dir_.entries) names.push_back(ShownName(e));
+    return names;
+}
+
+std::vector<bool> Unpacker::Selected(const std::vector<std::string>& shownNames) const {
+    if (p_.SpecCount <= 0 || !p_.Specs) return std::vector<bool>(shownNames.size(), true);
+    std::vector<bool> chosen(shownNames.size(), false);
     for (int i = 0; i < p_.SpecCount; ++i) {
         std::string pattern = ziptext::TextOrEmpty(p_.Specs[i].FileSpec);
-        if (!pattern.empty() && ziptext::MatchWildcard(pattern, shown)) return true;
+        if (!pattern.empty()) ziptext::ChooseByPattern(pattern, shownNames, chosen);
     }
-    return false;
+    return chosen;
 }
 
 bool Unpacker::Skip(const std::string& name, UnZipSkipTypes type, int errorClass, const std::string& why,
@@ -388,8 +398,9 @@ int Unpacker::ExtractFiles() {
     defaultMode_ = DefaultFileMode();
     std::vector<std::size_t> chosen;
     std::uint64_t totalBytes = 0;
+    const std::vector<bool> selected = Selected(ShownNames());
     for (std::size_t i = 0; i < dir_.entries.size(); ++i)
-        if (Selected(ShownName(dir_.entries[i]))) {
+        if (selected[i]) {
             chosen.push_back(i);
             if (!dir_.entries[i].beyondLimits) totalBytes += dir_.entries[i].header.uncompressedSize;
         }
@@ -428,8 +439,7 @@ int Unpacker::ExtractToBuffer() {
     if (p_.SpecCount < 1 || !p_.Specs || !p_.Specs[0].FileSpec || !p_.OutStream)
         return Fail(kErrParams, "no entry or output buffer given"), 0;
     std::string wanted = p_.Specs[0].FileSpec;
-    std::size_t index = 0;
-    while (index < dir_.entries.size() && !ziptext::SameEntryName(ShownName(dir_.entries[index]), wanted)) ++index;
+    const std::size_t index = ziptext::FindEntryName(ShownNames(), wanted);
     if (index == dir_.entries.size()) return Fail(kErrNothing, "no entry " + wanted + " in " + archive_), 0;
     const ArchiveEntry& e = dir_.entries[index];
     if (e.beyondLimits) return Fail(kErrTooLarge, archive_ + ": " + BeyondLimitsText(wanted)), 0;

@@ -71,6 +71,10 @@ TEST_F(ZipCallback, MessagesSetTheErrorCodes) {
     EXPECT_EQ(messages[0].code, 0x0203);
     Send(kActionMessage, 0xFF, 0, "");
     EXPECT_EQ(zip->ErrCode(), -1);  // the low byte, sign-extended
+    // Paths in a library's message keep the system's spelling.
+    Send(kActionMessage, 0x0206, 0, "cannot write /tmp/w\xC3\xB6rk/a.zip: No space left on device\n");
+    EXPECT_EQ(zip->Message(), "cannot write /tmp/w\xF6rk/a.zip: No space left on device");
+    EXPECT_EQ(messages.back().text, zip->Message());
 }
 
 TEST_F(ZipCallback, NewNameIsWrittenBackOnlyWhenChanged) {
