@@ -336,12 +336,18 @@ public:
     void DiskFreeAndSize(int Action);
 
     // ---- renaming and copying entries ----------------------------------------------------
-    // Renames entries of ZipFileName; a non-zero DateTime re-dates every entry no rename
-    // entry dates. 0, -7 wildcard or failure (reported), -8, -9, -10 file to a folder name.
+    // Renames entries of ZipFileName (a name spelt as an entry's source in the same case
+    // renames only that entry); a non-zero DateTime re-dates every entry no rename entry
+    // dates. 0, -7 wildcard or failure (reported: also a new name that leads out of the
+    // folder extracted to, or that names a file and a folder at once), -8, -9, -10 file
+    // to a folder name.
     int Rename(TList& RenameList, unsigned long DateTime);
     int Rename(const std::vector<RenameEntry>& RenameList, unsigned long DateTime);
-    // Copies the entries named in FSpecArgs into DestZipArchiver's archive. 0, -6 busy,
-    // -7 (reported), -8, -9. FSpecArgs keeps the names that were not copied.
+    // Copies the entries named in FSpecArgs (each the entry spelt so, else the first
+    // of that name in any case) into DestZipArchiver's archive; DeleteFromSource deletes
+    // exactly the entries copied from this archive, held against other writers from its
+    // read until then (SuccessCnt: the entries deleted). 0, -6 busy, -7 (reported), -8,
+    // -9. FSpecArgs keeps the names that were not copied.
     int CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFromSource, OvrOpts OverwriteDest);
 
     // ---- self-extracting archives ---------------------------------------------------------
