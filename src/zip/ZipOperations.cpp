@@ -6,6 +6,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/Disks.h"
 #include "platform/runtime/Cp1252.h"
@@ -67,18 +68,22 @@ AnsiString TZipArchiver::EntryMisfit(const ZipDirEntry& Entry) const {
 }
 
 const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
-    for (const auto& entry : FZipContents) {
-        if (!ziptext::SameEntryName(entry->FileName.str(), Name.str())) continue;
-        // Saturated sizes: the entry is 4 GiB or more (its place may lie beyond 4 GiB).
-        if (entry->UncompressedSize == 0xFFFFFFFF || entry->CompressedSize == 0xFFFFFFFF) {
-            ShowZipMessage(10504, Name);
-            return nullptr;
-        }
-        if (const AnsiString misfit = EntryMisfit(*entry); !misfit.IsEmpty()) throw Exception(misfit);
-        return entry.get();
+    // The entry the unpack library takes: the one spelt so, else the first of that name.
+    std::vector<std::string> names;
+    for (const auto& entry : FZipContents) names.push_back(entry->FileName.str());
+    const std::size_t at = ziptext::FindEntryName(names, Name.str());
+    if (at == names.size()) {
+        ShowExceptionError(EZipArchiver(10183, FZipFileName, Name));
+        return nullptr;
     }
-    ShowExceptionError(EZipArchiver(10183, FZipFileName, Name));
-    return nullptr;
+    const ZipDirEntry& entry = *FZipContents[at];
+    // Saturated sizes: the entry is 4 GiB or more (its place may lie beyond 4 GiB).
+    if (entry.UncompressedSize == 0xFFFFFFFF || entry.CompressedSize == 0xFFFFFFFF) {
+        ShowZipMessage(10504, Name);
+        return nullptr;
+    }
+    if (const AnsiString misfit = EntryMisfit(entry); !misfit.IsEmpty()) throw Exception(misfit);
+    return &entry;
 }
 
 void TZipArchiver::ShowNoArchive() {

@@ -299,7 +299,7 @@ TEST_F(ZipRewrite, CopiedEntriesCanBeDeletedFromTheSource) {
 // an entry spelt as asked is the one meant; only when none is, the case is not looked at.
 TEST_F(ZipRewrite, TwinsDifferingInCaseAreCopiedMovedRenamedAndDeletedOneByOne) {
     ArchiveBuilder twins;
-    twins.Add("Report.txt", "upper");
+    twins.Add("Report.txt", "upper case");
     twins.Add("report.txt", "lower");
     twins.Add("other.txt", "other");
     const std::string original = twins.Build();
@@ -354,6 +354,16 @@ TEST_F(ZipRewrite, TwinsDifferingInCaseAreCopiedMovedRenamedAndDeletedOneByOne) 
         std::map<std::string, std::string> expected;
         for (const std::string& name : c.received) expected[name] = all.at(name);
         EXPECT_EQ(received, expected);
+    }
+    // Into memory, each by its own spelling.
+    WriteFile(scratch / "twins.zip", original);
+    zip->SetFileName("twins.zip");
+    for (const std::string name : {"Report.txt", "report.txt"}) {
+        SCOPED_TRACE(name);
+        TZipStream* stream = zip->ExtractFileToStream(name.c_str());
+        ASSERT_NE(stream, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size())),
+                  name == "Report.txt" ? "upper case" : "lower");
     }
 }
 
