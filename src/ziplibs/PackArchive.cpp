@@ -120,7 +120,7 @@ private:
               bool recurse, const ZipFileSpecEntry& spec);
     void CollectMemoryBlock();
     void AddDirectoryEntries();
-    bool Excluded(const std::string& name) const;
+    void DropExcluded(std::vector<Candidate>& list, std::size_t first) const;
     void ApplyDateAndUpdateRules();
     void ResolvePasswords();
     void MatchOldEntries(std::vector<Candidate>& list);
@@ -246,14 +246,32 @@ bool Packer::TakeName(const std::string& name, const std::string& source, bool r
                               ": another entry of the archive has that name, or takes it");
 }
 
-bool Packer::Excluded(const std::string& name) const {
-    for (int i = 0; i < p_.ExcludeCount && p_.ExcludeSpecs; ++i) {
+// Drops the files and folders of the list from first on whose name, or the name of
+// the file alone, an exclusion pattern chooses (ziptext::ChooseByPattern: an exact
+// name first).
+void Packer::DropExcluded(std::vector<Candidate>& list, std::size_t first) const {
+    if (first >= list.size() || p_.ExcludeCount <= 0 || !p_.ExcludeSpecs) return;
+    std::vector<std::string> names, fileNames;
+    for (std::size_t i = first; i < list.size(); ++i) {
+        std::string name = list[i].name;
+        if (list[i].isDirectory && !name.empty()) name.pop_back();  // without its '/'
+        fileNames.push_back(FileNameOf(name));
+        names.push_back(std::move(name));
+    }
+    std::vector<bool> excluded(names.size(), false);
+    for (int i = 0; i < p_.ExcludeCount; ++i) {
         std::string pattern = Slashes(ziptext::TextOrEmpty(p_.ExcludeSpecs[i]));
         if (pattern.empty()) continue;
-        if (ziptext::MatchWildcard(pattern, name) || ziptext::MatchWildcard(pattern, FileNameOf(name)))
-            return true;
+        ziptext::ChooseByPattern(pattern, names, excluded);
+        ziptext::ChooseByPattern(pattern, fileNames, excluded);
     }
-    return false;
+    std::size_t kept = first;
+    for (std::size_t i = first; i < list.size(); ++i)
+        if (!excluded[i - first]) {
+            if (kept != i) list[kept] = std::move(list[i]);
+            ++kept;
+        }
+    list.resize(kept);
 }
 
 void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
@@ -264,7 +282,7 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
     Candidate c;
     c.diskPath = diskPath;
     c.name = Utf8EntryName(p_.JunkDirNames ? fileName : EntryNameFrom(JoinPath(nameDir, fileName)));
-    if (c.name.empty() || Excluded(c.name)) return;
+    if (c.name.empty()) return;
     for (const Candidate& other : candidates_)
         if (other.name == c.name) return;  // named twice: first one wins
     c.dosTime = DosDateTimeFromTime(st.st_mtime);
@@ -278,7 +296,7 @@ void Packer::AddFound(const std::string& diskPath, const std::string& nameDir,
 void Packer::AddFolder(const std::string& diskDir, const std::string& nameDir) {
     const std::string name = Utf8EntryName(EntryNameFrom(nameDir));
     struct stat st {};
-    if (name.empty() || Excluded(name) || stat(diskDir.c_str(), &st) != 0) return;
+    if (name.empty() || stat(diskDir.c_str(), &st) != 0) return;
     folders_.push_back(FolderCandidate(name + "/", DosDateTimeFromTime(st.st_mtime), st.st_mode));
 }
 
@@ -316,7 +334,7 @@ void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
     bool absolute = text[0] == '/';
     std::string diskPath = absolute || root.empty() ? text : JoinPath(root, text);
     std::string nameDir = absolute ? text.substr(1) : text;  // names keep the file pattern's relative path
-    std::size_t before = candidates_.size();
+    const std::size_t before = candidates_.size(), foldersBefore = folders_.size();
     bool recurse = spec.Recurse != 0;
     std::string fileName = FileNameOf(diskPath);
     struct stat st {};
@@ -333,6 +351,8 @@ void Packer::ExpandSpec(const ZipFileSpecEntry& spec) {
         if (nameDir.find('/') == std::string::npos) dirName.clear();
         Walk(dir, dirName, fileName, recurse, spec);
     }
+    DropExcluded(candidates_, before);
+    DropExcluded(folders_, foldersBefore);
     if (candidates_.size() == before)
         ch_.Message(kErrNothing, "no file matches " + ziptext::TextOrEmpty(spec.FileSpec));
 }

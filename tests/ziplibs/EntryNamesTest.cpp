@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -44,7 +43,7 @@ std::map<std::string, std::size_t> Entries(const std::string& archive, bool chec
     return entries;
 }
 
-// The names `unzip -l` lists.
+// The names Info-ZIP's unzip lists.
 std::multiset<std::string> UnzipListed(const std::string& archive) {
     std::string output;
     EXPECT_EQ(RunCommand("unzip -Z1 " + Quote(archive), &output), 0) << output;
@@ -59,15 +58,8 @@ std::multiset<std::string> UnzipListed(const std::string& archive) {
     return names;
 }
 
-class EntryNames : public ::testing::Test {
+class EntryNames : public LibraryTest {
 protected:
-    ScratchDir scratch;
-    Recorder recorder;
-    std::string archive = scratch / "names.zip";
-    std::string in = scratch / "in";
-    std::string out = scratch / "out";
-    void SetUp() override { fs::create_directories(out); }
-
     struct Held {
         std::string name, content;
         std::time_t time = 1700000000;
@@ -188,7 +180,31 @@ TEST_F(EntryNames, DeleteAndExtractChooseTheExactNameFirst) {
         r.p.DeleteEntries = 1;
         r.Spec(c.spec);
         ASSERT_EQ(r.Run(), static_cast<int>(3 - c.left.size())) << recorder.Messages();
-        if (!c.left.empty()) EXPECT_EQ(Entries(archive), c.left);
+        EXPECT_EQ(Entries(archive), c.left);
+    }
+}
+
+TEST_F(EntryNames, ExclusionsChooseTheExactNameFirst) {
+    WriteFile(in + "/Report.txt", "upper");
+    WriteFile(in + "/report.txt", "lower");
+    WriteFile(in + "/sub/Report.txt", "deeper");
+    struct Case {
+        const char* exclude;
+        std::map<std::string, std::size_t> stored;
+    } cases[] = {
+        {"report.txt", {{"Report.txt", 5}, {"sub/Report.txt", 6}}},
+        {"Report.txt", {{"report.txt", 5}}},  // also by the name of the file alone
+        {"sub/report.txt", {{"Report.txt", 5}, {"report.txt", 5}}},  // no exact name: every case of it
+        {"r*", {{"Report.txt", 5}, {"sub/Report.txt", 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exclude);
+        fs::remove(archive);
+        PackRequest r(archive, recorder);
+        r.p.JunkDirNames = 0;
+        ASSERT_EQ(r.Spec("*", true, in).Exclude(c.exclude).Run(), static_cast<int>(c.stored.size()))
+            << recorder.Messages();
+        EXPECT_EQ(Entries(archive), c.stored);
     }
 }
 
@@ -204,7 +220,7 @@ TEST_F(EntryNames, ANewNameThatIsTakenIsRefused) {
         std::string refusal;  // empty: the add succeeds
     } cases[] = {
         {"onto a held name", {{"b.txt", "b"}}, {"a.txt"}, {{"a.txt", "b.txt"}}, "a.txt cannot be renamed to b.txt"},
-        {"onto a held name in a folder", {{"docs.txt", "d"}}, {"a.txt"}, {{"a.txt", "/docs.txt"}},
+        {"onto a held name spelt another way", {{"docs.txt", "d"}}, {"a.txt"}, {{"a.txt", "/docs.txt"}},
          "a.txt cannot be renamed to docs.txt"},
         {"two files onto one name", {{"x.txt", "x"}}, {"a.txt", "c.txt"}, {{"a.txt", "new.txt"}, {"c.txt", "new.txt"}},
          "c.txt cannot be renamed to new.txt"},
@@ -261,10 +277,10 @@ TEST_F(EntryNames, AnAddRemovesTheTemporariesOfEndedRewrites) {
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
     const std::string ended = std::to_string(child);
     const std::string spool = scratch / "spool";
-    const std::vector<std::string> dead = {scratch / ("names.zip.~" + ended + "-0"),
-                                           spool + "/names.zip.~" + ended + "-4"};
-    const std::vector<std::string> kept = {scratch / "names.zip.~1-0", scratch / ("other.zip.~" + ended + "-0"),
-                                           spool + "/names.zip.~1-2"};
+    const std::vector<std::string> dead = {scratch / ("test.z8p.~" + ended + "-0"),
+                                           spool + "/test.z8p.~" + ended + "-4"};
+    const std::vector<std::string> kept = {scratch / "test.z8p.~1-0", scratch / ("other.zip.~" + ended + "-0"),
+                                           spool + "/test.z8p.~1-2"};
     for (const std::string& path : dead) WriteFile(path, TextData(1000));
     for (const std::string& path : kept) WriteFile(path, TextData(1000));
 

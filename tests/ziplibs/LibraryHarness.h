@@ -2,6 +2,7 @@
 // Loads the two built zip libraries from the test program's directory, fills their
 // parameter records and records what they report through the callback.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -147,6 +148,18 @@ public:
 private:
     std::deque<std::string> texts_;
     std::vector<zipabi::UnzipFileSpecEntry> specs_;
+};
+
+// A test of the libraries in a scratch folder: the archive's path, a folder of files
+// to pack and an empty one to extract into.
+class LibraryTest : public ::testing::Test {
+protected:
+    ScratchDir scratch;
+    Recorder recorder;
+    std::string archive = scratch / "test.z8p";
+    std::string in = scratch / "in";
+    std::string out = scratch / "out";
+    void SetUp() override { fs::create_directories(out); }
 };
 
 }  // namespace ziptest

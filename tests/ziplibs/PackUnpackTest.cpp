@@ -33,14 +33,8 @@ std::map<std::string, ziplib::ArchiveEntry> Directory(const std::string& archive
     return byName;
 }
 
-class ZipLibraries : public ::testing::Test {
+class ZipLibraries : public LibraryTest {
 protected:
-    ScratchDir scratch;
-    Recorder recorder;
-    std::string archive = scratch / "test.z8p";
-    std::string in = scratch / "in";
-    std::string out = scratch / "out";
-    void SetUp() override { fs::create_directories(out); }
     int Pack(const std::string& spec) { return PackRequest(archive, recorder).Spec(in + "/" + spec).Run(); }
     int Unpack(const std::string& spec = "", bool overwrite = true) {
         UnpackRequest r(archive, out, recorder);
