@@ -129,6 +129,33 @@ void WriteCentralHeader(const CentralHeader& header, const std::string& name, co
     out.Write(comment.data(), comment.size(), 11022);
 }
 
+PlannedEntry Unchanged(const SourceArchive& from, std::size_t index) {
+    const auto& entry = from.dir.entries[index];
+    return PlannedEntry{&from, index, entry.name, entry.header.flags};
+}
+
+void WriteArchive(const SourceArchive& base, int frontId, std::vector<PlannedEntry>& plan, ArchiveOutput& out,
+                  const std::function<void(const PlannedEntry&)>& starting) {
+    CheckEntryCount(plan.size());
+    out.Copy(base.file, 0, base.dataStart, frontId, frontId);
+    for (PlannedEntry& p : plan) {
+        p.offset = out.Position();
+        if (starting) starting(p);
+        WriteLocalPart(*p.from, p.index, p.name, p.flags, p.dateTime, out);
+    }
+    const std::uint64_t centralStart = out.Position();
+    for (const PlannedEntry& p : plan) {
+        const auto& entry = p.from->dir.entries[p.index];
+        CentralHeader h = entry.header;
+        h.flags = p.flags;
+        if (p.dateTime != 0) h.dosDateTime = p.dateTime;
+        h.diskNumberStart = 0;
+        h.localHeaderOffset = out.Offset32(p.offset - base.shift);
+        WriteCentralHeader(h, p.name, entry.extra, entry.comment, out);
+    }
+    WriteEndRecord(plan.size(), centralStart, out.Position(), base.shift, base.dir.comment, out);
+}
+
 void CheckEntryCount(std::size_t entries) {
     if (entries > kMaxArchiveEntries) throw EZipArchiver(10187, true);
 }

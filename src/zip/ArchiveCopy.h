@@ -73,6 +73,25 @@ void WriteLocalPart(const SourceArchive& archive, std::size_t index, const std::
 // Writes a central header with its name, extra field and comment.
 void WriteCentralHeader(const zipfmt::CentralHeader& header, const std::string& name, const std::string& extra,
                         const std::string& comment, ArchiveOutput& out);
+// One entry of an archive being written: entry index of the archive from, under the
+// stored name with flags, re-dated when dateTime is not 0.
+struct PlannedEntry {
+    const SourceArchive* from;
+    std::size_t index;
+    std::string name;
+    std::uint16_t flags = 0;
+    std::uint32_t dateTime = 0;
+    std::uint64_t offset = 0;  // of its local header in the new archive (set while written)
+};
+// The entry as it stands in from, to be written unchanged.
+PlannedEntry Unchanged(const SourceArchive& from, std::size_t index);
+// Writes a whole archive of the planned entries, in their order, behind the bytes in
+// front of base's entries (a self-extractor's program), with base's comment and its
+// offsets counted as base counts them (frontId: the message when that program cannot
+// be copied). starting is told of each entry before it is written.
+void WriteArchive(const SourceArchive& base, int frontId, std::vector<PlannedEntry>& plan, ArchiveOutput& out,
+                  const std::function<void(const PlannedEntry&)>& starting = {});
+
 // Entries an archive written here can hold (its end record counts them in 16 bits).
 inline constexpr std::size_t kMaxArchiveEntries = 0xFFFF;
 // Refuses (10187) an archive of more entries than that, before anything is written.

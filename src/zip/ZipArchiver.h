@@ -255,6 +255,7 @@ public:
     TExtractOverwriteEvent OnExtractOverwrite;
     TExtractSkippedEvent OnExtractSkipped;
     TFileCommentEvent OnFileComment;
+    // Asks for disk DiskSeqNo of DiskTotal in the drive Drive (its folder, the mount point).
     TGetNextDiskEvent OnGetNextDisk;
     // Told about every disk (or folder of part files) before a part is written on it:
     // empty, holding other files, this run's part or a file of the part's name, or
@@ -303,7 +304,8 @@ public:
     // hold a part named OutFileName. 0, or -7 (reported), -8, -9.
     int WriteSpan(const AnsiString& InFileName, const AnsiString& OutFileName);
     // Joins the set whose last part is InFileName into one archive: OutFilePath names
-    // it, or receives the name of a new temporary file when it has no file name.
+    // it (with the extension ".zip": a file of that name that was not named is not
+    // replaced, 11050), or receives the name of a new temporary file when it has no file name.
     int ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath);
     // Name of part Number (1-based) of a set named Name.
     static AnsiString PartFileName(const AnsiString& Name, int Number);
@@ -334,12 +336,18 @@ public:
     void DiskFreeAndSize(int Action);
 
     // ---- renaming and copying entries ----------------------------------------------------
-    // Renames entries of ZipFileName; a non-zero DateTime re-dates every entry no rename
-    // entry dates. 0, -7 wildcard or failure (reported), -8, -9, -10 file to a folder name.
+    // Renames entries of ZipFileName (a name spelt as an entry's source in the same case
+    // renames only that entry); a non-zero DateTime re-dates every entry no rename entry
+    // dates. 0, -7 wildcard or failure (reported: also a new name that leads out of the
+    // folder extracted to, or that names a file and a folder at once), -8, -9, -10 file
+    // to a folder name.
     int Rename(TList& RenameList, unsigned long DateTime);
     int Rename(const std::vector<RenameEntry>& RenameList, unsigned long DateTime);
-    // Copies the entries named in FSpecArgs into DestZipArchiver's archive. 0, -6 busy,
-    // -7 (reported), -8, -9. FSpecArgs keeps the names that were not copied.
+    // Copies the entries named in FSpecArgs (each the entry spelt so, else the first
+    // of that name in any case) into DestZipArchiver's archive; DeleteFromSource deletes
+    // exactly the entries copied from this archive, held against other writers from its
+    // read until then (SuccessCnt: the entries deleted). 0, -6 busy, -7 (reported), -8,
+    // -9. FSpecArgs keeps the names that were not copied.
     int CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFromSource, OvrOpts OverwriteDest);
 
     // ---- self-extracting archives ---------------------------------------------------------

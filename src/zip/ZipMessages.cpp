@@ -54,6 +54,8 @@ const std::map<int, const char*>& Texts() {
         {10188, "The name holds characters that Windows-1252 cannot show (shown as ?), so it cannot name an entry to rename: "},
         {10189, "Names of entries to rename may not contain wildcards: "},
         {10190, "%s cannot be renamed to %s: another entry of the archive has that name, or takes it"},
+        {10191, "%s would name both a file and a folder of the archive, of which an extraction can make only one"},
+        {10192, "%s cannot name an entry: entry names stay inside the folder they are extracted to (as an add makes them)"},
         // adding
         {10301, "Nothing to add"},
         {10302, "Encryption asked for, but no password given and no dialog may be shown"},
@@ -140,6 +142,7 @@ const std::map<int, const char*>& Texts() {
         {11047, "central directory"},
         {11048, "A spanned archive can have at most 999 parts"},
         {11049, "The disk could not be formatted: %s"},
+        {11050, "%s is there and was not named: the joined archive does not replace it"},
         {11101, "erase %s"},
         {11102, "Confirm"},
     };

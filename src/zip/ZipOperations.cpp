@@ -6,7 +6,9 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "platform/kernel/Disks.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileSystem.h"
 #include "platform/runtime/StringUtils.h"
@@ -66,18 +68,22 @@ AnsiString TZipArchiver::EntryMisfit(const ZipDirEntry& Entry) const {
 }
 
 const ZipDirEntry* TZipArchiver::EntryForStream(const AnsiString& Name) {
-    for (const auto& entry : FZipContents) {
-        if (!ziptext::SameEntryName(entry->FileName.str(), Name.str())) continue;
-        // Saturated sizes: the entry is 4 GiB or more (its place may lie beyond 4 GiB).
-        if (entry->UncompressedSize == 0xFFFFFFFF || entry->CompressedSize == 0xFFFFFFFF) {
-            ShowZipMessage(10504, Name);
-            return nullptr;
-        }
-        if (const AnsiString misfit = EntryMisfit(*entry); !misfit.IsEmpty()) throw Exception(misfit);
-        return entry.get();
+    // The entry the unpack library takes: the one spelt so, else the first of that name.
+    std::vector<std::string> names;
+    for (const auto& entry : FZipContents) names.push_back(entry->FileName.str());
+    const std::size_t at = ziptext::FindEntryName(names, Name.str());
+    if (at == names.size()) {
+        ShowExceptionError(EZipArchiver(10183, FZipFileName, Name));
+        return nullptr;
     }
-    ShowExceptionError(EZipArchiver(10183, FZipFileName, Name));
-    return nullptr;
+    const ZipDirEntry& entry = *FZipContents[at];
+    // Saturated sizes: the entry is 4 GiB or more (its place may lie beyond 4 GiB).
+    if (entry.UncompressedSize == 0xFFFFFFFF || entry.CompressedSize == 0xFFFFFFFF) {
+        ShowZipMessage(10504, Name);
+        return nullptr;
+    }
+    if (const AnsiString misfit = EntryMisfit(entry); !misfit.IsEmpty()) throw Exception(misfit);
+    return &entry;
 }
 
 void TZipArchiver::ShowNoArchive() {
@@ -143,8 +149,11 @@ void TZipArchiver::ExtAdd(int UseStream, unsigned long StrFileDate, unsigned lon
     }, [&](PackRecord& record) {
         if (UseStream == 2 && FSuccessCnt == 1) FZipStream->SetSize(record.params.OutStreamSize);
         if (!spanTemp.IsEmpty() && FSuccessCnt != 0) {
+            // Part files: the set is listed by its last part. Removable disks each hold the
+            // set's own name, and the last one, still in the drive, lists it.
             if (WriteSpan(spanTemp, FZipFileName) != 0) FSuccessCnt = 0;
-            else FZipFileName = PartFileName(FZipFileName, FCurrentDisk + 1);  // the set is listed by its last part
+            else if (const unsigned type = GetDriveTypeA(FDriveRoot.c_str()); type == DRIVE_FIXED || type == DRIVE_REMOTE)
+                FZipFileName = PartFileName(FZipFileName, FCurrentDisk + 1);
         }
     });
     if (!spanTemp.IsEmpty()) EraseFile(spanTemp, htdFinal);

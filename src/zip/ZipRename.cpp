@@ -1,7 +1,10 @@
 // TZipArchiver: renaming entries and copying entries into another archive. Both
 // rewrite the archive record by record into a new file beside it, which replaces the
 // old archive only when it is complete; a failure leaves the old archive as it was.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <list>
 #include <new>
 #include <set>
 #include <string>
@@ -36,18 +39,77 @@ AnsiString FolderPart(const AnsiString& name) {
     return at == std::string::npos ? AnsiString() : AnsiString(name.str().substr(0, at + 1));
 }
 
+// The names of an archive's entries in the program's text, in directory order.
+std::vector<std::string> EntryNames(const SourceArchive& archive, int codePage) {
+    std::vector<std::string> names;
+    for (const auto& entry : archive.dir.entries) names.push_back(zip::detail::EntryName(entry, codePage).str());
+    return names;
+}
+
+// Whether two names lead to one file (a link, another spelling of its path).
+bool SameFile(const AnsiString& a, const AnsiString& b) {
+    struct stat first {}, second {};
+    return ::stat(fw::SystemFileName(a).c_str(), &first) == 0 && ::stat(fw::SystemFileName(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            UpperCase(AnsiString(text.substr(0, prefix.size()))) == UpperCase(AnsiString(prefix));
 }
 
 // The new name of an entry under one rename: a folder source renames every entry
-// below that folder, a file source the entry of exactly that name. Empty: no match.
-AnsiString RenamedName(const AnsiString& name, const RenameEntry& rename) {
+// below that folder, a file source the entry of that name (spelt exactly so when
+// spelled is set: the archive holds one so spelt). Empty: no match.
+AnsiString RenamedName(const AnsiString& name, const RenameEntry& rename, bool spelled) {
     const std::string& source = rename.SourceName.str();
     const bool folder = !source.empty() && source.back() == '\\';
-    if (folder ? !StartsWithNoCase(name.str(), source) : !ziptext::SameEntryName(name.str(), source)) return {};
+    const bool match = folder    ? StartsWithNoCase(name.str(), source)
+                       : spelled ? ziptext::SameEntryName(name.str(), source, true)
+                                 : ziptext::SameEntryName(name.str(), source);
+    if (!match) return {};
     return rename.DestName + AnsiString(name.str().substr(source.size()));
+}
+
+// Whether a name leads out of the folder an archive is extracted to: from its root
+// ('\' first) or up (a ".." part). An add makes such names relative.
+bool LeavesItsFolder(const std::string& name) {
+    if (!name.empty() && name.front() == '\\') return true;
+    std::size_t start = 0;
+    for (std::size_t end; start <= name.size(); start = end + 1) {
+        end = name.find('\\', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return true;
+    }
+    return false;
+}
+
+// The folders a name lies in ("a\b\c.txt": "a" and "a\b"; a folder's own name too).
+std::vector<std::string> FoldersOf(const std::string& name) {
+    std::vector<std::string> folders;
+    for (std::size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1))
+        folders.push_back(name.substr(0, at));
+    return folders;
+}
+
+// Refuses new names an extraction could not make as they are: one leading out of the
+// folder extracted to (10192), or one that names a file and a folder at once (10191).
+// names: every entry's name after the renames; renamed: which of them are new.
+void RefuseUnextractableNames(const std::vector<std::string>& names, const std::vector<bool>& renamed) {
+    std::set<std::string> folders, newFolders;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (renamed[i] && LeavesItsFolder(names[i])) throw EZipArchiver(10192, AnsiString(names[i]));
+        for (const std::string& folder : FoldersOf(names[i])) {
+            folders.insert(folder);
+            if (renamed[i]) newFolders.insert(folder);
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (name.empty() || name.back() == '\\') continue;
+        if ((renamed[i] && folders.count(name) != 0) || newFolders.count(name) != 0)
+            throw EZipArchiver(10191, AnsiString(name));
+    }
 }
 
 }  // namespace
@@ -122,14 +184,21 @@ int TZipArchiver::Rename(const std::vector<RenameEntry>& RenameList, unsigned lo
             AnsiString oldName, newName;  // newName empty: the entry keeps its name
         };
         std::vector<Renamed> records;
+        const std::vector<std::string> names = EntryNames(archive, FCodePage);
+        std::vector<bool> spelled;  // per rename: an entry is spelt as its source
+        for (const RenameEntry& rename : renames)
+            spelled.push_back(std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+                return ziptext::SameEntryName(name, rename.SourceName.str(), true);
+            }));
         std::int64_t total = 0;
         for (const auto& entry : entries) {
             Renamed r{entry.name, entry.header.flags, static_cast<std::uint32_t>(DateTime)};
             const AnsiString oldName = zip::detail::EntryName(entry, FCodePage);
             r.oldName = oldName;
             AnsiString message = ZipText(10142) + oldName;
-            for (const RenameEntry& rename : renames) {
-                AnsiString newName = RenamedName(oldName, rename);
+            for (std::size_t k = 0; k < renames.size(); ++k) {
+                const RenameEntry& rename = renames[k];
+                AnsiString newName = RenamedName(oldName, rename, spelled[k]);
                 if (newName.IsEmpty()) continue;
                 r.name = zip::detail::StoredName(newName, r.flags);
                 if (rename.NewDateTime != 0) r.dateTime = rename.NewDateTime;
@@ -149,29 +218,25 @@ int TZipArchiver::Rename(const std::vector<RenameEntry>& RenameList, unsigned lo
         for (const Renamed& r : records)
             if (!r.newName.IsEmpty() && !taken.insert(ziptext::FoldedEntryName(r.newName.str())).second)
                 throw EZipArchiver(10190, r.oldName, r.newName);
+        std::vector<std::string> finalNames;
+        std::vector<bool> renamed;
+        for (const Renamed& r : records) {
+            finalNames.push_back((r.newName.IsEmpty() ? r.oldName : r.newName).str());
+            renamed.push_back(!r.newName.IsEmpty());
+        }
+        RefuseUnextractableNames(finalNames, renamed);
         FireProgress(TotalFiles2Process, "", static_cast<std::int64_t>(entries.size()));
         FireProgress(TotalSize2Process, "", total);
+        std::vector<zip::detail::PlannedEntry> plan;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            plan.push_back({&archive, i, records[i].name, records[i].flags, records[i].dateTime});
         SaveFileSafely(FZipFileName, [&](TStream& stream) {
             ArchiveOutput out(stream);
             out.progress = [this](std::int64_t n) { FireProgress(ProgressUpdate, "", n); };
-            out.Copy(archive.file, 0, archive.dataStart, 10140, 10140);  // a self-extractor's program
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                records[i].offset = out.Position();
-                FireProgress(NewFile, zip::detail::EntryName(entries[i], FCodePage),
-                             static_cast<std::int64_t>(entries[i].header.compressedSize));
-                zip::detail::WriteLocalPart(archive, i, records[i].name, records[i].flags, records[i].dateTime, out);
-            }
-            const std::uint64_t centralStart = out.Position();
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                zipfmt::CentralHeader h = entries[i].header;
-                h.flags = records[i].flags;
-                if (records[i].dateTime != 0) h.dosDateTime = records[i].dateTime;
-                h.diskNumberStart = 0;
-                h.localHeaderOffset = out.Offset32(records[i].offset - archive.shift);
-                zip::detail::WriteCentralHeader(h, records[i].name, entries[i].extra, entries[i].comment, out);
-            }
-            zip::detail::WriteEndRecord(entries.size(), centralStart, out.Position(), archive.shift,
-                                        archive.dir.comment, out);
+            zip::detail::WriteArchive(archive, 10140, plan, out, [&](const zip::detail::PlannedEntry& p) {
+                FireProgress(NewFile, zip::detail::EntryName(entries[p.index], FCodePage),
+                             static_cast<std::int64_t>(entries[p.index].header.compressedSize));
+            });
         });
         if (age != -1) FileSetDate(FZipFileName, age);
     } catch (...) {
@@ -191,90 +256,92 @@ int TZipArchiver::CopyZippedFiles(TZipArchiver* DestZipArchiver, bool DeleteFrom
     StartWaitCursor();
     int result = 0;
     TStringList skipped;
-    bool deleteNow = false;
+    int deleted = 0;  // entries a move deleted from the source
     try {
         if (!DestZipArchiver) throw EZipArchiver(10185, true);
-        if (DestZipArchiver != this && SameText(DestZipArchiver->ZipFileName(), FZipFileName))
+        const AnsiString destName = DestZipArchiver->ZipFileName();
+        if (DestZipArchiver == this || SameText(destName, FZipFileName) || SameFile(destName, FZipFileName))
             throw EZipArchiver(10180, true);
+        if (!FileExists(destName)) throw EZipArchiver(10185, true);
+        // The destination is held against other writers from its read to its
+        // replacement; a move holds the source as well until the entries it copied are
+        // deleted from it, so that nothing another writer puts in meanwhile is deleted.
+        // They are taken in the order of their names: moves both ways between two
+        // archives wait for each other.
+        std::vector<AnsiString> held{destName};
+        if (DeleteFromSource) held.push_back(FZipFileName);
+        std::sort(held.begin(), held.end(), [](const AnsiString& a, const AnsiString& b) {
+            return fw::SystemFileName(a) < fw::SystemFileName(b);
+        });
+        std::list<zip::detail::ArchiveWriteLock> locks;
+        for (const AnsiString& name : held) locks.emplace_back(name);
         SourceArchive source, dest;
         zip::detail::OpenSourceArchive(FZipFileName, source, 10186);
-        if (!FileExists(DestZipArchiver->ZipFileName())) throw EZipArchiver(10185, true);
-        zip::detail::ArchiveWriteLock lock(DestZipArchiver->ZipFileName());
-        zip::detail::OpenSourceArchive(DestZipArchiver->ZipFileName(), dest, 10186);
-        const int age = FileAge(DestZipArchiver->ZipFileName());
+        zip::detail::OpenSourceArchive(destName, dest, 10186);
+        const int destAge = FileAge(destName), sourceAge = FileAge(FZipFileName);
 
         // What goes into the new archive: the destination's entries in their order,
         // each kept or replaced by the source's, then the source's new ones.
-        struct Planned {
-            const SourceArchive* from;
-            std::size_t index;
-            std::uint64_t offset = 0;
+        std::vector<zip::detail::PlannedEntry> plan;
+        for (std::size_t i = 0; i < dest.dir.entries.size(); ++i) plan.push_back(zip::detail::Unchanged(dest, i));
+        const std::vector<std::string> sourceNames = EntryNames(source, FCodePage), destNames = EntryNames(dest, FCodePage);
+        auto findIn = [](const std::vector<std::string>& names, const AnsiString& name) -> std::ptrdiff_t {
+            const std::size_t at = ziptext::FindEntryName(names, name.str());
+            return at < names.size() ? static_cast<std::ptrdiff_t>(at) : -1;
         };
-        std::vector<Planned> plan;
-        for (std::size_t i = 0; i < dest.dir.entries.size(); ++i) plan.push_back({&dest, i});
-        auto findIn = [this](const SourceArchive& archive, const AnsiString& name) -> std::ptrdiff_t {
-            for (std::size_t i = 0; i < archive.dir.entries.size(); ++i)
-                if (ziptext::SameEntryName(zip::detail::EntryName(archive.dir.entries[i], FCodePage).str(), name.str()))
-                    return static_cast<std::ptrdiff_t>(i);
-            return -1;
-        };
-        TStringList copied;
+        std::vector<bool> taken(source.dir.entries.size(), false);  // the source's entries copied
         for (int k = 0; k < FFSpecArgs->Count(); ++k) {
             AnsiString name = ForwardToBack(FFSpecArgs->Strings(k));
             RemoveDriveSpec(name);
-            std::ptrdiff_t from = findIn(source, name);
+            std::ptrdiff_t from = findIn(sourceNames, name);
             if (from < 0) throw EZipArchiver(10183, FZipFileName, name);
-            std::ptrdiff_t there = findIn(dest, name);
-            if (there < 0) {
-                plan.push_back({&source, static_cast<std::size_t>(from)});
-                copied.Add(FFSpecArgs->Strings(k));
-                continue;
-            }
-            bool overwrite = OverwriteDest == OvrAlways;
-            if (OverwriteDest == OvrConfirm) {
+            std::ptrdiff_t there = findIn(destNames, name);
+            bool overwrite = there < 0 || OverwriteDest == OvrAlways;
+            if (there >= 0 && OverwriteDest == OvrConfirm) {
                 if (OnCopyZipOverwrite) {
                     OnCopyZipOverwrite(this, name, overwrite);
                 } else if (!FUnattended) {
-                    AnsiString question = Format(ZipText(10181), name, DestZipArchiver->ZipFileName());
+                    AnsiString question = Format(ZipText(10181), name, destName);
                     overwrite = Application->MessageBox(question, Application->Title(), MB_YESNO) == IDYES;
                 }
             }
-            if (overwrite) {
-                plan[static_cast<std::size_t>(there)] = {&source, static_cast<std::size_t>(from)};
-                copied.Add(FFSpecArgs->Strings(k));
-            } else {
+            if (!overwrite) {
                 skipped.Add(FFSpecArgs->Strings(k));
+                continue;
             }
+            const auto entry = zip::detail::Unchanged(source, static_cast<std::size_t>(from));
+            if (there < 0) plan.push_back(entry);
+            else plan[static_cast<std::size_t>(there)] = entry;
+            taken[static_cast<std::size_t>(from)] = true;
         }
         zip::detail::CheckEntryCount(plan.size());
-        SaveFileSafely(DestZipArchiver->ZipFileName(), [&](TStream& stream) {
+        SaveFileSafely(destName, [&](TStream& stream) {
             ArchiveOutput out(stream);
-            out.Copy(dest.file, 0, dest.dataStart, 10184, 10184);
-            for (Planned& p : plan) {
-                const auto& entry = p.from->dir.entries[p.index];
-                p.offset = out.Position();
-                zip::detail::WriteLocalPart(*p.from, p.index, entry.name, entry.header.flags, 0, out);
-            }
-            const std::uint64_t centralStart = out.Position();
-            for (const Planned& p : plan) {
-                const auto& entry = p.from->dir.entries[p.index];
-                zipfmt::CentralHeader h = entry.header;
-                h.diskNumberStart = 0;
-                h.localHeaderOffset = out.Offset32(p.offset - dest.shift);
-                zip::detail::WriteCentralHeader(h, entry.name, entry.extra, entry.comment, out);
-            }
-            zip::detail::WriteEndRecord(plan.size(), centralStart, out.Position(), dest.shift, dest.dir.comment, out);
+            zip::detail::WriteArchive(dest, 10184, plan, out);
         });
-        if (age != -1) FileSetDate(DestZipArchiver->ZipFileName(), age);
-        FFSpecArgs->Assign(&copied);
-        deleteNow = DeleteFromSource && copied.Count() > 0;
+        if (destAge != -1) FileSetDate(destName, destAge);
+        if (DeleteFromSource && std::find(taken.begin(), taken.end(), true) != taken.end()) {
+            // Exactly the entries copied go, as they were read.
+            std::vector<zip::detail::PlannedEntry> kept;
+            for (std::size_t i = 0; i < source.dir.entries.size(); ++i)
+                if (!taken[i]) kept.push_back(zip::detail::Unchanged(source, i));
+            SaveFileSafely(FZipFileName, [&](TStream& stream) {
+                ArchiveOutput out(stream);
+                zip::detail::WriteArchive(source, 10140, kept, out);
+            });
+            if (sourceAge != -1) FileSetDate(FZipFileName, sourceAge);
+            deleted = static_cast<int>(source.dir.entries.size() - kept.size());
+        }
     } catch (...) {
         result = ReportOperationFailure(-7);
     }
     FZipBusy = false;
-    if (deleteNow) Delete();
     if (result == 0) FFSpecArgs->Assign(&skipped);
     StopWaitCursor();
     if (result == 0 && DestZipArchiver) DestZipArchiver->List();
+    if (deleted > 0) {
+        FSuccessCnt = deleted;
+        List();
+    }
     return result;
 }

@@ -46,6 +46,26 @@ std::vector<std::uint8_t> ReadWholeFile(const AnsiString& name, bool& ok) {
     return bytes;
 }
 
+// The read and write bits of a file (all of them when it cannot be looked at).
+unsigned AccessOf(const AnsiString& name) {
+    struct stat info {};
+    return ::stat(fw::SystemFileName(name).c_str(), &info) == 0 ? info.st_mode & 0666 : 0666;
+}
+
+// Gives the new file, open in stream, no more read and write access than access
+// allows (the file it is made from: a private archive makes a private program, and
+// back), and lets those run it who may read it where execute (the stub's execute
+// bits, less the umask) allows: the stub reads its archive from itself.
+void NarrowAccess(TStream& stream, const AnsiString& name, unsigned access, unsigned execute) {
+    const auto* file = dynamic_cast<THandleStream*>(&stream);
+    struct stat made {};
+    if (!file || ::fstat(file->Handle(), &made) != 0) return;
+    const unsigned readWrite = made.st_mode & access;
+    const unsigned mode = (made.st_mode & 07000) | readWrite | (execute & ((readWrite & 0444) >> 2));
+    if ((made.st_mode & 07777) != mode && ::fchmod(file->Handle(), mode) != 0)
+        throw Exception("the access of " + name + " could not be set: " + std::strerror(errno));
+}
+
 // Reads the strings of an option block found at pos in the bytes before the archive;
 // every length is checked against what is there.
 bool ReadOptionTexts(const std::vector<std::uint8_t>& area, std::size_t pos, int count,
@@ -168,17 +188,14 @@ int TZipArchiver::ConvertSFX(bool AutoExeViaAdd) {
         SourceArchive archive;
         if (!AutoExeViaAdd) zip::detail::OpenSourceArchive(FZipFileName, archive, 11041);
         // The program may be run where its stub may: it takes the stub's execute bits,
-        // less the umask, as a program made here would.
+        // less the umask, as a program made here would. It is open to no more users
+        // than the archive it is made from.
         struct stat stubInfo {};
         const unsigned execute =
-            ::stat(fw::SystemFileName(FSFXPath).c_str(), &stubInfo) == 0 ? stubInfo.st_mode & 0111 : 0;
+            ::stat(fw::SystemFileName(FSFXPath).c_str(), &stubInfo) == 0 ? fw::sys::ModeLessUmask(stubInfo.st_mode & 0111) : 0;
+        const unsigned access = AutoExeViaAdd ? 0666 : AccessOf(FZipFileName);
         SaveFileSafely(output, [&](TStream& stream) {
-            if (const auto* file = dynamic_cast<THandleStream*>(&stream); file && execute != 0) {
-                struct stat made {};
-                if (::fstat(file->Handle(), &made) != 0 ||
-                    ::fchmod(file->Handle(), (made.st_mode & 07777) | fw::sys::ModeLessUmask(execute)) != 0)
-                    throw Exception("the execute bits of " + output + " could not be set: " + std::strerror(errno));
-            }
+            NarrowAccess(stream, output, access, execute);
             ArchiveOutput out(stream);
             out.Write(stub.data(), stub.size(), 11028);
             out.Write(block.data(), block.size(), 11028);
@@ -273,7 +290,9 @@ int TZipArchiver::ConvertZIP() {
             if (current) FSFXMessage = texts[3];
             break;
         }
+        const unsigned access = AccessOf(FZipFileName);
         SaveFileSafely(output, [&](TStream& stream) {
+            NarrowAccess(stream, output, access, 0);
             ArchiveOutput out(stream);
             if (archive.shift != 0) {
                 out.Copy(archive.file, stubSize, archive.file.Size() - stubSize, 11021, 11028);

@@ -115,7 +115,9 @@ int TZipArchiver::CheckForDisk() {
                 prompt = Format(ZipText(11034), FCurrentDisk + 1, FDiskCount + 1);
             }
         }
-        const AnsiString drive(FDriveRoot.str().substr(0, 1));
+        // The drive is known by its folder (its mount point), without the trailing slash.
+        AnsiString drive = FDriveRoot;
+        if (drive.Length() > 1 && drive.str().back() == '/') drive = drive.SubString(1, drive.Length() - 1);
         prompt += Format(ZipText(11035), drive);
         if (OnGetNextDisk) {
             bool cancel = false;
@@ -428,7 +430,11 @@ int TZipArchiver::ReadSpan(const AnsiString& InFileName, AnsiString& OutFilePath
             OutFilePath = MakeTempFileName("zip", ".zip");
             if (OutFilePath.IsEmpty()) throw EZipArchiver(11027, true);
         } else {
+            // The extension becomes ".zip": a file of that name that was not named is not replaced.
+            const AnsiString named = OutFilePath;
             OutFilePath = ChangeFileExt(OutFilePath, ".zip");
+            if (OutFilePath != named && (FileExists(OutFilePath) || DirectoryExists(OutFilePath)))
+                throw EZipArchiver(11050, OutFilePath);
         }
         FReadFileName = InFileName;
         const int type = CheckForDisk();

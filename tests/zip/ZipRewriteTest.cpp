@@ -110,6 +110,13 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
         {"onto it in other letters' case", {{"a.txt", "DATA.TXT", 0}}, -7, 10190},
         {"two entries onto one new name", {{"a.txt", "c.txt", 0}, {"data.txt", "c.txt", 0}}, -7, 10190},
         {"a folder's entry onto a kept one", {{"a.txt", "x.txt", 0}, {"dir\\", "", 0}}, -7, 10190},
+        // An extraction could make only one of a file and a folder of one name.
+        {"a file onto a folder's name", {{"a.txt", "dir", 0}}, -7, 10191},
+        {"a folder onto a file's name", {{"dir\\", "data.txt\\", 0}}, -7, 10191},
+        // Names an extraction would not write where they point.
+        {"onto a name above the folder", {{"a.txt", "..\\..\\x", 0}}, -7, 10192},
+        {"onto an absolute name", {{"a.txt", "/etc/x", 0}}, -7, 10192},
+        {"a folder onto an absolute one", {{"dir\\", "\\tmp\\", 0}}, -7, 10192},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +129,13 @@ TEST_F(ZipRewrite, RefusedRenamesLeaveTheArchiveAsItWas) {
             const std::string& text = zip->Message().str();
             EXPECT_NE(text.find(c.renames.back().SourceName.str()), std::string::npos) << text;
             EXPECT_NE(text.find(c.renames.back().DestName.str()), std::string::npos) << text;
+        }
+        if (c.message == 10191 || c.message == 10192) {  // names the name refused
+            const std::string& text = zip->Message().str();
+            std::string name = c.renames.back().DestName.str();
+            std::replace(name.begin(), name.end(), '/', '\\');
+            if (name.size() > 1 && name.back() == '\\') name.pop_back();
+            EXPECT_NE(text.find(name), std::string::npos) << text;
         }
         EXPECT_EQ(ReadFile(scratch / "f.zip"), original);
     }
@@ -281,6 +295,78 @@ TEST_F(ZipRewrite, CopiedEntriesCanBeDeletedFromTheSource) {
     EXPECT_EQ(zip->FSpecArgs()->Strings(0), "a.txt");
 }
 
+// On Linux "Report.txt" and "report.txt" are two files, and an archive may hold both:
+// an entry spelt as asked is the one meant; only when none is, the case is not looked at.
+TEST_F(ZipRewrite, TwinsDifferingInCaseAreCopiedMovedRenamedAndDeletedOneByOne) {
+    ArchiveBuilder twins;
+    twins.Add("Report.txt", "upper case");
+    twins.Add("report.txt", "lower");
+    twins.Add("other.txt", "other");
+    const std::string original = twins.Build();
+    const auto all = [&] {
+        WriteFile(scratch / "twins.zip", original);
+        return PythonEntries("twins.zip");
+    }();
+    ArchiveBuilder empty;
+    empty.Add("d.txt", "destination");
+    const auto moving = [this](const char* name) {
+        return [this, name] {
+            TZipArchiver dest(nullptr);
+            dest.SetUnattended(true);
+            dest.SetFileName("dest.zip");
+            zip->FSpecArgs()->Clear();
+            zip->FSpecArgs()->Add(name);
+            EXPECT_EQ(zip->CopyZippedFiles(&dest, true, OvrAlways), 0) << AllMessages();
+        };
+    };
+    const auto deleting = [this](const char* name) {
+        return [this, name] {
+            zip->FSpecArgs()->Clear();
+            zip->FSpecArgs()->Add(name);
+            zip->Delete();
+            EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> left;      // in twins.zip
+        std::vector<std::string> received;  // by dest.zip, besides d.txt
+    } cases[] = {
+        {"moved", moving("report.txt"), {"Report.txt", "other.txt"}, {"report.txt"}},
+        {"moved, the other spelling", moving("Report.txt"), {"report.txt", "other.txt"}, {"Report.txt"}},
+        {"deleted", deleting("report.txt"), {"Report.txt", "other.txt"}, {}},
+        {"deleted without an exact spelling", deleting("OTHER.TXT"), {"Report.txt", "report.txt"}, {}},
+        {"renamed", [&] { EXPECT_EQ(zip->Rename({{"report.txt", "low.txt", 0}}, 0), 0) << AllMessages(); },
+         {"Report.txt", "low.txt", "other.txt"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(scratch / "twins.zip", original);
+        WriteFile(scratch / "dest.zip", empty.Build());
+        zip->SetFileName("twins.zip");
+        c.run();
+        std::map<std::string, std::string> left;
+        for (const std::string& name : c.left) left[name] = all.at(name == "low.txt" ? "report.txt" : name);
+        EXPECT_EQ(PythonEntries("twins.zip"), left);
+        auto received = PythonEntries("dest.zip");
+        received.erase("d.txt");
+        std::map<std::string, std::string> expected;
+        for (const std::string& name : c.received) expected[name] = all.at(name);
+        EXPECT_EQ(received, expected);
+    }
+    // Into memory, each by its own spelling.
+    WriteFile(scratch / "twins.zip", original);
+    zip->SetFileName("twins.zip");
+    for (const std::string name : {"Report.txt", "report.txt"}) {
+        SCOPED_TRACE(name);
+        TZipStream* stream = zip->ExtractFileToStream(name.c_str());
+        ASSERT_NE(stream, nullptr) << AllMessages();
+        EXPECT_EQ(std::string(static_cast<const char*>(stream->Memory()), static_cast<std::size_t>(stream->Size())),
+                  name == "Report.txt" ? "upper case" : "lower");
+    }
+}
+
 TEST_F(ZipRewrite, RefusedCopiesLeaveTheDestinationAsItWas) {
     MakeArchive("source.zip", "5");
     ArchiveBuilder builder;
@@ -304,6 +390,9 @@ TEST_F(ZipRewrite, RefusedCopiesLeaveTheDestinationAsItWas) {
     zip->FSpecArgs()->Add("a.txt");
     EXPECT_EQ(zip->CopyZippedFiles(&same, false, OvrAlways), -7);
     EXPECT_EQ(zip->ErrCode(), 10180);
+    EXPECT_EQ(zip->CopyZippedFiles(zip.get(), true, OvrAlways), -7);  // a move would delete what it copied
+    EXPECT_EQ(zip->ErrCode(), 10180);
+    EXPECT_EQ(PythonEntries("source.zip").size(), 4u);
     EXPECT_EQ(ReadFile(scratch / "dest.zip"), destBytes);
 }
 

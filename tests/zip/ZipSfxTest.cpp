@@ -168,23 +168,30 @@ TEST_F(ZipSfx, NewProgramNamedForAddGetsTheStubFirst) {
 
 // The program runs where its stub runs: it takes the stub's execute bits, less the
 // umask, when it is new, when it replaces a file and when it is made for Add.
-TEST_F(ZipSfx, ProgramTakesTheStubsExecuteBits) {
+// A program is run by those who may read it (the stub reads its archive from itself)
+// where the stub may be run; it is no more open to others than its archive, and an
+// archive made from it again keeps its access.
+TEST_F(ZipSfx, ProgramTakesTheStubsExecuteBitsAndItsArchivesAccess) {
     WriteFile(scratch / "in/a.txt", TextData(500));
     struct Case {
         const char* what;
         mode_t stub, mask;
+        int archive;   // the archive's mode, or -1 as the umask makes it
         int replaced;  // the mode of the file the program replaces, or -1
         bool forAdd;
         mode_t program;
     } cases[] = {
-        {"runnable stub", 0755, 022, -1, false, 0755},
-        {"stub its owner runs", 0700, 022, -1, false, 0744},
-        {"umask keeps others out", 0755, 027, -1, false, 0750},
-        {"umask keeps others from reading only", 0755, 026, -1, false, 0751},
-        {"stub nobody runs", 0644, 022, -1, false, 0644},
-        {"replacing a file its owner reads", 0755, 022, 0600, false, 0711},
-        {"made for Add", 0755, 022, -1, true, 0755},
-        {"made for Add, stub its group runs", 0750, 022, -1, true, 0754},
+        {"runnable stub", 0755, 022, -1, -1, false, 0755},
+        {"stub its owner runs", 0700, 022, -1, -1, false, 0744},
+        {"umask keeps others out", 0755, 027, -1, -1, false, 0750},
+        {"umask keeps others from reading only", 0755, 026, -1, -1, false, 0750},
+        {"stub nobody runs", 0644, 022, -1, -1, false, 0644},
+        {"private archive", 0755, 022, 0600, -1, false, 0700},
+        {"archive its group reads", 0755, 0, 0640, -1, false, 0750},
+        {"archive others may write", 0755, 0, 0666, -1, false, 0777},
+        {"replacing a file its owner reads", 0755, 022, -1, 0600, false, 0700},
+        {"made for Add", 0755, 022, -1, -1, true, 0755},
+        {"made for Add, stub its group runs", 0750, 022, -1, -1, true, 0754},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,10 +206,10 @@ TEST_F(ZipSfx, ProgramTakesTheStubsExecuteBits) {
             EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
         } else {
             MakeArchive("p.zip");
+            if (c.archive >= 0) ::chmod((scratch / "p.zip").c_str(), static_cast<mode_t>(c.archive));
             zip->SetFileName("p.zip");
             EXPECT_EQ(zip->ConvertSFX(), 0) << AllMessages();
         }
-        ::umask(oldMask);
         struct stat st {};
         ASSERT_EQ(::stat((scratch / "p.exe").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.program) << std::oct << (st.st_mode & 07777);
@@ -213,6 +220,13 @@ TEST_F(ZipSfx, ProgramTakesTheStubsExecuteBits) {
                                  &out), 0) << out;
             EXPECT_TRUE(Exists(scratch / (c.forAdd ? "run/a.txt" : "run/run.log"))) << out;
         }
+        if (!c.forAdd) {
+            ASSERT_EQ(zip->ConvertZIP(), 0) << AllMessages();
+            ASSERT_EQ(::stat((scratch / "p.zip").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.program & 0666) << "archive again: " << std::oct << (st.st_mode & 07777);
+            fs::remove(scratch / "p.zip");
+        }
+        ::umask(oldMask);
         fs::remove(scratch / "p.exe");
     }
 }

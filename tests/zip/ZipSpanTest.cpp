@@ -660,6 +660,76 @@ TEST_F(ZipSpan, SetOpenedByAnotherDiskThanItsLastAsksForTheLastDisk) {
     }
 }
 
+// Added onto removable disks, the set keeps its name (each disk holds it): it is
+// listed from its last disk, still in the drive, and extracted asking for the others.
+// Every prompt names the drive's folder.
+TEST_F(ZipSpan, AddOntoRemovableDisksListsTheSetByItsOwnName) {
+    const std::string data = RandomData(3000);
+    WriteFile(scratch / "in/a.txt", data);
+    RemovableDrive drive(scratch.Path());
+    zip->SetUnattended(false);
+    zip->SetMaxVolumeSize(1200);
+    zip->SetAddOptions(AddOpts{AddDiskSpan});
+    int disks = 0;
+    for (int k = 0; k < 6; ++k) {
+        fw::BoxAnswer insert = fw::BoxAnswer::Button(IDOK);
+        insert.Action = [&](TComponent*) {
+            drive.Swap("");
+            ++disks;
+        };
+        fw::QueueAnswer(insert);
+    }
+    AddFiles(drive.Path("set.zip"), {"in/a.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    ASSERT_GE(disks, 3);
+    fw::ClearAnswers();  // the disks not asked for
+    std::string folder = drive.Path("");
+    folder.pop_back();
+    ASSERT_FALSE(fw::ShownBoxes().empty());
+    for (const auto& box : fw::ShownBoxes()) {
+        const std::string& text = box.Text.str();
+        EXPECT_EQ(text.substr(text.find('\n')), "\nin drive: " + folder) << text;
+    }
+    EXPECT_EQ(zip->ZipFileName().str(), drive.Path("set.zip"));
+    ASSERT_EQ(zip->Count(), 1) << AllMessages();
+    EXPECT_TRUE(zip->IsSpanned());
+
+    fw::ClearShownBoxes();
+    for (int k = 1; k < disks; ++k) fw::QueueAnswer(drive.Insert(DiskName(k)));
+    fs::create_directories(scratch / "out");
+    zip->SetExtrBaseDir((scratch / "out").c_str());
+    zip->FSpecArgs()->Add("*");
+    zip->Extract();
+    EXPECT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    EXPECT_EQ(ReadFile(scratch / "out/a.txt"), data);
+    zip->SetUnattended(true);
+}
+
+// A set is joined into an archive of the name given, with the extension ".zip": an
+// archive of that name that was not named is not replaced.
+TEST_F(ZipSpan, JoinedArchiveReplacesNoFileThatWasNotNamed) {
+    WriteFile(scratch / "in/a.txt", RandomData(3000));
+    AddFiles("plain.zip", {"in/a.txt"});
+    zip->SetMaxVolumeSize(1200);
+    ASSERT_EQ(zip->WriteSpan("plain.zip", "s.zip"), 0) << AllMessages();
+    const std::string last = AnsiString::Format("s%03d.zip", static_cast<int>(Parts("s").size())).str();
+    WriteFile(scratch / "x.zip", "someone's archive");
+    AnsiString named = "x.dat";
+    EXPECT_EQ(zip->ReadSpan(last.c_str(), named), -7);
+    EXPECT_EQ(zip->ErrCode(), 11050) << AllMessages();
+    EXPECT_NE(zip->Message().str().find("x.zip"), std::string::npos) << zip->Message().str();
+    EXPECT_EQ(ReadFile(scratch / "x.zip"), "someone's archive");
+    // Named as it is, it is replaced.
+    named = "x.zip";
+    EXPECT_EQ(zip->ReadSpan(last.c_str(), named), 0) << AllMessages();
+    EXPECT_EQ(PythonEntries("x.zip"), PythonEntries("plain.zip"));
+    // A name whose ".zip" file is not there takes that name.
+    named = "y.dat";
+    EXPECT_EQ(zip->ReadSpan(last.c_str(), named), 0) << AllMessages();
+    EXPECT_EQ(named, "y.zip");
+    EXPECT_EQ(PythonEntries("y.zip"), PythonEntries("plain.zip"));
+}
+
 // A drive folder that is the mount point of a medium (as the system's mount table,
 // written by the test, says): its disk is erased by formatting it, and labelled,
 // through the desktop's disk service (a stand-in on a private bus); without that

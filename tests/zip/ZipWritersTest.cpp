@@ -18,6 +18,7 @@
 
 #include "../support/SelfProcess.h"
 #include "ZipComponentFixture.h"
+#include "ziplibs/LibraryHarness.h"
 #include "platform/runtime/FileSystem.h"
 
 namespace ziptest {
@@ -224,6 +225,101 @@ TEST_F(ZipWriters, ChangesThroughALinkRewriteTheArchiveItLeadsTo) {
         // Neither a temporary nor a lock file is left beside it.
         EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "real"), fs::directory_iterator()), 1);
     }
+}
+
+// A move holds the source archive against other writers from its read to the deletion
+// of what it copied: another process adding to it meanwhile waits (here: is refused
+// after its wait), and loses nothing to the deletion.
+TEST_F(ZipWriters, AMoveKeepsOtherWritersOfTheSourceOutUntilItHasDeleted) {
+    ArchiveBuilder source, dest;
+    source.Add("x.txt", "old x");
+    source.Add("y.txt", "y");
+    dest.Add("x.txt", "the destination's x");
+    WriteFile(scratch / "source.zip", source.Build());
+    WriteFile(scratch / "dest.zip", dest.Build());
+    WriteFile(scratch / "new/x.txt", "newer x, added by another process");
+    TZipArchiver destination(nullptr);
+    destination.SetUnattended(true);
+    destination.SetFileName("dest.zip");
+    zip->SetFileName("source.zip");
+    zip->FSpecArgs()->Clear();
+    zip->FSpecArgs()->Add("x.txt");
+    // While the move runs (it asks about x.txt, which both hold), another process adds
+    // a newer x.txt to the source through the pack library.
+    int added = -1;
+    std::string otherMessages;
+    zip->OnCopyZipOverwrite = [&](TObject*, AnsiString, bool& overwrite) {
+        overwrite = true;
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t other = ::fork();
+        ASSERT_GE(other, 0);
+        if (other == 0) {
+            ::close(pipeEnds[0]);
+            Recorder recorder;
+            PackRequest add((scratch / "source.zip"), recorder);
+            add.p.WriterWait = 300;
+            add.Spec(scratch / "new/x.txt");
+            const int count = add.Run();
+            const std::string text = recorder.Messages();
+            (void)!::write(pipeEnds[1], text.data(), text.size());
+            ::_exit(count);
+        }
+        ::close(pipeEnds[1]);
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) otherMessages.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status));
+        added = WEXITSTATUS(status);
+    };
+    ASSERT_EQ(zip->CopyZippedFiles(&destination, true, OvrConfirm), 0) << AllMessages();
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(added, 0) << "the other writer was not kept out: " << otherMessages;
+    EXPECT_NE(otherMessages.find("another process"), std::string::npos) << otherMessages;
+    // What the other process added is in the source, or it was told it was not added.
+    const auto left = PythonEntries("source.zip");
+    if (added == 1) {
+        EXPECT_EQ(left.count("x.txt"), 1u) << "the other process's x.txt was deleted by the move";
+    } else {
+        EXPECT_EQ(left.count("x.txt"), 0u);
+    }
+    EXPECT_EQ(left.count("y.txt"), 1u);
+    EXPECT_EQ(PythonEntries("dest.zip").at("x.txt"), std::to_string(5) + " " + CrcHex("old x"));
+}
+
+// A rename killed while it writes leaves its new archive beside the old one; the next
+// writer of the archive removes it, also when that is the pack library.
+TEST_F(ZipWriters, NewArchiveOfAKilledRenameIsRemovedByTheNextAdd) {
+    ArchiveBuilder builder;
+    builder.Add("a.txt", TextData(5000));
+    WriteFile(scratch / "k.zip", builder.Build());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        zip->SetFileName("k.zip");
+        zip->OnProgress = [](TObject*, ProgressType type, AnsiString, std::int64_t) {
+            if (type == NewFile) ::_exit(0);
+        };
+        zip->Rename({{"a.txt", "b.txt", 0}}, 0);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto leftBehind = [&] {
+        std::vector<std::string> names;
+        for (const auto& file : fs::directory_iterator(scratch.Path()))
+            if (file.path().filename().string().rfind("k.zip.~" + std::to_string(child) + "-", 0) == 0)
+                names.push_back(file.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(leftBehind().size(), 1u) << "the killed rename left no new archive";
+    WriteFile(scratch / "more.txt", "more");
+    AddFiles("k.zip", {"more.txt"});
+    ASSERT_EQ(zip->SuccessCnt(), 1) << AllMessages();
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
 
 }  // namespace
