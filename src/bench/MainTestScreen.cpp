@@ -107,23 +107,23 @@ AnsiString ChannelName(int k) {
 // Whether channel 2-5 or 7-10 (display field k, 0..7) shows on its slot's column.
 bool OnColumn(int k) { return display_settings[state::kIndicatorsFirst + k] == 1; }
 
-// Each indicator's name: those of the channels it shows (the two channels of a slot
-// may share one), under the dial or above the column, so that a name stays with its
-// channel when the channel moves; an indicator no channel uses shows none.
+// Each indicator's name: those of the channels it shows, under the dial or above the
+// column, so that a name stays with its channel when the channel moves; the two
+// channels of a slot may share one indicator, whose names then stand one under the
+// other. An indicator no channel uses shows none.
 void DrawIndicatorNames(TCanvas* c) {
     static constexpr TPoint kDialNameAt[4] = {{120, 620}, {349, 620}, {581, 620}, {811, 620}};
     static constexpr TPoint kColumnNameAt[4] = {{775, 375}, {835, 375}, {895, 375}, {954, 375}};
+    const int lineHeight = c->TextHeight("Ag");
     for (int slot = 0; slot < 4; ++slot) {
         for (const bool column : {false, true}) {
-            AnsiString names;
-            for (const int k : {slot, slot + 4}) {
-                if (OnColumn(k) != column) continue;
-                const AnsiString name = ChannelName(k);
-                if (name.IsEmpty()) continue;
-                names = names.IsEmpty() ? name : names + "/" + name;
-            }
             const TPoint at = column ? kColumnNameAt[slot] : kDialNameAt[slot];
-            if (!names.IsEmpty()) TransparentText(c, at.x, at.y, names);
+            int line = 0;
+            for (const int k : {slot, slot + 4}) {
+                const AnsiString name = ChannelName(k);
+                if (OnColumn(k) != column || name.IsEmpty()) continue;
+                TransparentText(c, at.x, at.y + lineHeight * line++, name);
+            }
         }
     }
 }

@@ -648,24 +648,35 @@ TEST_F(OperatorOnTheXServer, TheTachoScreenShowsTheDialsAndTheNamesAsSetUp) {
     EXPECT_EQ(screen->dialmeter1->Percent2(), 20);
     EXPECT_EQ(screen->dialmeter4->MaxValue(), 8000);
 
-    // Dial 1 as the screen showed it is a dial of 10..220 with zones of 40 and 20 %,
-    // drawn alone on a screen of the same design.
-    TForm reference(nullptr);
-    reference.BeginLoading();
-    bench::ApplyLiveScreenDesign(reference, "referencescreen");
-    TGvAngularMeter* dial = bench::PlaceSmallDial(&reference, "referencedial", 22);
-    reference.EndLoading();
-    dial->SetMaxValue(220);
-    dial->SetMinValue(10);
-    dial->SetPercent1(40);
-    dial->SetPercent2(20);
-    reference.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reference.Widget()->windowHandle(), 5000));
-    QTest::qWait(200);
-    const QImage expected = GrabScreen(dial);
-    reference.Hide();
-    const QImage shown = live.Image().copy(QRect(22, 394, dial->Width(), dial->Height()));
-    EXPECT_EQ(shown, expected) << "dial 1 on the screen is not the dial set up";
+    // Dials 1 and 4 as the screen showed them are the dials set up (10..220 with zones
+    // of 40 and 20 %; up to 8000, its side labels whole beside dial 3), each drawn
+    // alone on a screen of the same design.
+    for (const int k : {0, 3}) {
+        SCOPED_TRACE(k + 1);
+        const std::int32_t* set = display_settings + state::kDialsFirst + state::kDialValues * k;
+        const TGvAngularMeter* live_dial = screen->SmallDials()[static_cast<std::size_t>(k)];
+        TForm reference(nullptr);
+        reference.BeginLoading();
+        bench::ApplyLiveScreenDesign(reference, "referencescreen");
+        TGvAngularMeter* dial = bench::PlaceSmallDial(&reference, "referencedial", live_dial->Left());
+        reference.EndLoading();
+        dial->SetMaxValue(set[1]);
+        dial->SetMinValue(set[0]);
+        dial->SetPercent1(set[2]);
+        dial->SetPercent2(set[3]);
+        reference.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(reference.Widget()->windowHandle(), 5000));
+        QTest::qWait(200);
+        const QImage expected = GrabScreen(dial);
+        reference.Hide();
+        // The frames overlap: their top rows hold the second name of a column (channel
+        // 7's, above column 1), their first columns the end of the last label of the
+        // dial to the left.
+        const QRect where(live_dial->Left(), live_dial->Top(), live_dial->Width(), live_dial->Height());
+        const QRect scale(8, 20, where.width() - 8, where.height() - 20);
+        EXPECT_EQ(live.Image().copy(where).copy(scale), expected.copy(scale))
+            << "the dial on the screen is not the dial set up";
+    }
 
     // No channel uses dial 1 now: no name under it; column 1 names channel 2.
     EXPECT_EQ(CountOf(live.Image(), QRect(110, 620, 130, 25), clRed), 0) << "a name under dial 1";
