@@ -128,6 +128,9 @@ void DrawIndicatorNames(TCanvas* c) {
     }
 }
 
+// A percentage of the settings as the gauges take it: its low byte.
+int LowByte(std::int32_t value) { return value & 0xFF; }
+
 // A dial's range, set in the order the dial takes it from the range it had: a new
 // range wholly below the old one gets its minimum first. A minimum above the maximum
 // stays the dial's range error.
@@ -185,11 +188,11 @@ void setup_speedo_screen() {
     for (int k = 0; k < 4; ++k) {
         const std::int32_t* dial = display_settings + state::kDialsFirst + state::kDialValues * k;
         SetDialRange(*dials[k], dial[0], dial[1]);
-        dials[k]->SetPercent1(dial[2]);
-        dials[k]->SetPercent2(dial[3]);
+        dials[k]->SetPercent1(LowByte(dial[2]));
+        dials[k]->SetPercent2(LowByte(dial[3]));
         const std::int32_t* bar = display_settings + state::kColumnsFirst + state::kColumnValues * k;
-        bars[k]->SetPercent1(bar[state::kColumnLabels]);
-        bars[k]->SetPercent2(bar[state::kColumnLabels + 1]);
+        bars[k]->SetPercent1(LowByte(bar[state::kColumnLabels]));
+        bars[k]->SetPercent2(LowByte(bar[state::kColumnLabels + 1]));
     }
     static constexpr int kLabelX[4] = {765, 825, 885, 945};
     static constexpr int kLabelY[state::kColumnLabels] = {53, 84, 115, 145, 176, 205, 236, 270, 296, 327, 359};
