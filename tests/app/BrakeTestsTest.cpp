@@ -420,14 +420,20 @@ TEST_F(BrakeTestsTest, EachTestOfASessionStartsFromTheVehicleAtRest) {
     Form1->norpmtestbutton->SetChecked(true);
     Form1->continoustest_check->SetChecked(false);  // record the samples
     AnswerStartNewTest();
-    Click(Form1->constant_velocity_button);
+    // The rider's first lock, at 80 km/h reached from rest, as its first sample holds it
+    // while it lasts (the run kept is the last lock's).
+    brake_third_values[0][0] = 0.0;  // the step test's first set point
+    double firstLock = 0.0;
+    {
+        const AtTheProgramsWaits firstLockSeen([&firstLock] {
+            if (firstLock == 0.0) firstLock = brake_third_values[0][0];
+        });
+        Click(Form1->constant_velocity_button);
+    }
     ExpectEndedSafely();
-    // The rider's first lock, at 80 km/h reached from rest, is the lowest set point.
-    const int locks = RecordedSamples();
-    ASSERT_GT(locks, 200);
-    const double first = *std::min_element(brake_third_values[0], brake_third_values[0] + locks);
-    EXPECT_GT(first, 75.0);
-    EXPECT_LT(first, 95.0);
+    ASSERT_GT(RecordedSamples(), 200);
+    EXPECT_GT(firstLock, 75.0);
+    EXPECT_LT(firstLock, 95.0);
 
     AnswerStartNewTest();
     Click(Form1->road_simulation_button);
