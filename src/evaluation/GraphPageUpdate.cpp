@@ -56,7 +56,6 @@ TRadioGroup* RunGroup(int s) {
     return groups[s];
 }
 
-
 // The first `length` characters of slot 0's text into slot k.
 void CopyText(SlotTextField field, int k, std::size_t length) {
     std::string text = state::GetSlotText(field, 0).c_str();
