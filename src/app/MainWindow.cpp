@@ -2,6 +2,8 @@
 
 #include "app/MainWindowParts.h"
 #include "app/StartUp.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
 #include "bench/AdvancedSetupWindow.h"
 #include "bench/BrakePresets.h"
 #include "bench/CardPorts.h"
@@ -287,7 +289,17 @@ void TForm1::leftscalebutton_1Click(TObject*) { ShowThenRedrawAnalogPage(state::
 void TForm1::leftscalebutton_2Click(TObject*) { ShowThenRedrawAnalogPage(state::Window(Form11)); }
 void TForm1::getweatherst_buttonClick(TObject*) { corr_factor[0] = weather_correction(); }
 void TForm1::update_grafpageClick(TObject*) { update_graph_page(); }
-void TForm1::print_buttonClick(TObject*) { print_graph_report(); }
+// The printed report is of the main tests' sessions whatever the Graphs page shows:
+// where it shows a brake test, the operator is told so first, and No prints nothing.
+void TForm1::print_buttonClick(TObject*) {
+    if (evaluation::BrakeTestsShown() &&
+        Application->MessageBox("The Graphs page shows a brake test, which the printed report does not hold: the "
+                                "report is of the main tests' sessions (their runs and power).\n"
+                                "Print the main tests' report?",
+                                "Print", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    print_graph_report();
+}
 void TForm1::analog_print_buttonClick(TObject*) { print_analog_page(); }
 
 void TForm1::zoomupdownClick(TObject*, TUDBtnType) {

@@ -148,6 +148,10 @@ void TForm1::BuildFilesPage() {
     readfiledate = make_.Edit(selected, "readfiledate", "", 60, 98, 110);
     make_.Caption(selected, "Time", 190, 98);
     readfiletime = make_.Edit(selected, "readfiletime", "", 238, 98, 110);
+    // A preview of the file chosen: what it shows is the file's, not the operator's.
+    readfilememo->SetReadOnly(true);
+    readfiledate->SetReadOnly(true);
+    readfiletime->SetReadOnly(true);
 
     TGroupBox* load = make_.Box(page, "Load test file", 624, 156, 376, 100, "loadgroup");
     load_red = make_.Button(load, "load_red", "Into Session 1 ", 12, 20, 170, 30);

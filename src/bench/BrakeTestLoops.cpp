@@ -28,6 +28,10 @@ bool BrakeTestSettings::StoresSamples() const { return !(mode == 2 && continuous
 
 void ClearBrakeRunArrays() {
     brake_run_unsaved = false;
+    ClearBrakeSamples();
+}
+
+void ClearBrakeSamples() {
     std::fill(std::begin(brake_speed_raw[0]), std::end(brake_speed_raw[0]), 0.0);
     std::fill(std::begin(brake_torque_raw[0]), std::end(brake_torque_raw[0]), 0.0);
     std::fill(std::begin(brake_third_values[0]), std::end(brake_third_values[0]), 0.0);
@@ -418,6 +422,9 @@ private:
             Write(kept);
             view_.ShowPrompt(s_.rpmMode ? BrakePrompt::UnlockRpm : BrakePrompt::UnlockSpeed);
             ResetPassState();
+            // Each lock records from index 0: what an earlier, longer lock left beyond its
+            // last sample would read as part of this lock's run.
+            if (s_.StoresSamples()) ClearBrakeSamples();
             // The counters ran on through the pause: without a new start the first pass
             // would measure periods that take in the pause and read a fraction of the speed.
             rearm_counters();

@@ -79,8 +79,11 @@ enum class BrakeTestOutcome {
 };
 
 // Clears the run in slot 0 of the brake tests: its speeds, forces, set points, sample
-// flags and ten analog channels (a shorter run keeps nothing of a longer one before).
+// flags and ten analog channels (a shorter run keeps nothing of a longer one before);
+// nothing is left unsaved.
 void ClearBrakeRunArrays();
+// The same samples alone, as a new lock of constant velocity starts its run.
+void ClearBrakeSamples();
 
 // Runs the loop of settings.mode from the rpm phase to the end of the run (the brake
 // output 0 at the end). Raises what the bench raises; the caller makes it safe.

@@ -301,7 +301,8 @@ void select_test_scale() {
     PenAndBrush(c, clBlack, clBlack);
     SetFont(c, 14, clRed);
     SeeThroughText(c, 177, 387, labels.speed);
-    SeeThroughText(c, 130, 625, "Hp");
+    // The power dial shows the power the brake absorbs (no inertia), in the scale's unit.
+    SeeThroughText(c, 130, 625, labels.kw ? "Brake Kw" : "Brake Hp");
     SeeThroughText(c, 360, 625, labels.torque);
     test_scale_flags[3] = labels.kw ? 0 : 1;
 }

@@ -5,7 +5,6 @@
 
 #include "bench/CardPorts.h"
 #include "bench/ChannelIndicators.h"
-#include "bench/DisplaySetupWindow.h"
 #include "bench/LiveScreenPictures.h"
 #include "bench/NeedleTables.h"
 #include "bench/RunTestLoop.h"
@@ -26,7 +25,6 @@
 #include "state/LambdaTable.h"
 #include "state/Settings.h"
 #include "state/TestControl.h"
-#include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 
 namespace {
@@ -106,9 +104,44 @@ AnsiString ChannelName(int k) {
     return AnsiString(name, strnlen(name, state::kDisplayNameLength));
 }
 
-// A whole number of the display setup window's dial and bar boxes.
-int EditInt(TEdit* edit, const char* panel, int n, const char* caption) {
-    return state::FieldWholeNumber(edit->Text(), Format("%s %d \"%s\"", panel, n, caption));
+// Whether channel 2-5 or 7-10 (display field k, 0..7) shows on its slot's column.
+bool OnColumn(int k) { return display_settings[state::kIndicatorsFirst + k] == 1; }
+
+// Each indicator's name: those of the channels it shows, under the dial or above the
+// column, so that a name stays with its channel when the channel moves; the two
+// channels of a slot may share one indicator, whose names then stand one under the
+// other. An indicator no channel uses shows none.
+void DrawIndicatorNames(TCanvas* c) {
+    static constexpr TPoint kDialNameAt[4] = {{120, 620}, {349, 620}, {581, 620}, {811, 620}};
+    static constexpr TPoint kColumnNameAt[4] = {{775, 375}, {835, 375}, {895, 375}, {954, 375}};
+    const int lineHeight = c->TextHeight("Ag");
+    for (int slot = 0; slot < 4; ++slot) {
+        for (const bool column : {false, true}) {
+            const TPoint at = column ? kColumnNameAt[slot] : kDialNameAt[slot];
+            int line = 0;
+            for (const int k : {slot, slot + 4}) {
+                const AnsiString name = ChannelName(k);
+                if (OnColumn(k) != column || name.IsEmpty()) continue;
+                TransparentText(c, at.x, at.y + lineHeight * line++, name);
+            }
+        }
+    }
+}
+
+// A percentage of the settings as the gauges take it: its low byte.
+int LowByte(std::int32_t value) { return value & 0xFF; }
+
+// A dial's range, set in the order the dial takes it from the range it had: a new
+// range wholly below the old one gets its minimum first. A minimum above the maximum
+// stays the dial's range error.
+void SetDialRange(TGvAngularMeter& dial, double min, double max) {
+    if (max >= dial.MinValue()) {
+        dial.SetMaxValue(max);
+        dial.SetMinValue(min);
+    } else {
+        dial.SetMinValue(min);
+        dial.SetMaxValue(max);
+    }
 }
 
 }  // namespace
@@ -146,23 +179,20 @@ void draw_channel_bar(std::uint16_t raw, int channel) {
 void setup_speedo_screen() {
     TCanvas* c = ScreenCanvas();
     SetFont(c, "BankGothic Md BT", 12, false, clRed);
-    static constexpr TPoint kNameAt[state::kDisplayNames] = {{120, 620}, {349, 620}, {581, 620}, {811, 620},
-                                                             {775, 375}, {835, 375}, {895, 375}, {954, 375}};
-    for (int k = 0; k < state::kDisplayNames; ++k) TransparentText(c, kNameAt[k].x, kNameAt[k].y, ChannelName(k));
+    DrawIndicatorNames(c);
     SetFont(c, "Arial", 10, true, clSilver);
     c->Brush()->SetStyle(bsClear);
     TForm12& screen = *state::Window(Form12);
-    const TForm13& setup = *state::Window(Form13);
     const std::array<TGvAngularMeter*, 4> dials = screen.SmallDials();
     TGvLevelBar* const bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int k = 0; k < 4; ++k) {
-        const TForm13::DialEdits& dial = setup.dials[k];
-        dials[k]->SetMaxValue(EditInt(dial.max, "Dial", k + 1, "Max. Value"));
-        dials[k]->SetMinValue(EditInt(dial.min, "Dial", k + 1, "Min. Value"));
-        dials[k]->SetPercent1(EditInt(dial.green, "Dial", k + 1, "% Green"));
-        dials[k]->SetPercent2(EditInt(dial.blue, "Dial", k + 1, "% Blue"));
-        bars[k]->SetPercent1(EditInt(setup.bars[k].green, "Bar", k + 1, "% Green"));
-        bars[k]->SetPercent2(EditInt(setup.bars[k].blue, "Bar", k + 1, "% Blue"));
+        const std::int32_t* dial = display_settings + state::kDialsFirst + state::kDialValues * k;
+        SetDialRange(*dials[k], dial[0], dial[1]);
+        dials[k]->SetPercent1(LowByte(dial[2]));
+        dials[k]->SetPercent2(LowByte(dial[3]));
+        const std::int32_t* bar = display_settings + state::kColumnsFirst + state::kColumnValues * k;
+        bars[k]->SetPercent1(LowByte(bar[state::kColumnLabels]));
+        bars[k]->SetPercent2(LowByte(bar[state::kColumnLabels + 1]));
     }
     static constexpr int kLabelX[4] = {765, 825, 885, 945};
     static constexpr int kLabelY[state::kColumnLabels] = {53, 84, 115, 145, 176, 205, 236, 270, 296, 327, 359};

@@ -46,8 +46,9 @@ public:
 // Draws analog channel 1..10's indicator for a 12-bit converter value: the lambda
 // bars for channels 1 and 6, a dial needle or a column marker for the others.
 void draw_channel_bar(std::uint16_t raw, int channel);
-// Draws the channel names and the level-bar labels and sets the dial and bar ranges
-// from the set-up window's texts.
+// Draws the channel names (each at the indicator its channel uses) and the level-bar
+// labels and sets the dial ranges and the dial and bar colour zones, all from the
+// display settings in use.
 void setup_speedo_screen();
 // Draws the lambda scale labels of the left-scale window.
 void draw_speedo_lambda_labels();

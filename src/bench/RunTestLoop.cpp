@@ -127,25 +127,9 @@ void ShowFullScreen(TForm12& screen, TImage* image) {
 
 int LowByte(std::int32_t value) { return value & 0xFF; }
 
-// The dials' and level bars' ranges and colour zones from the display settings, the
-// maximum of a dial first; the rpm dial's first zone ends at the redline.
-void SetGaugeRanges(TForm12& screen, std::int32_t redline) {
-    const std::array<TGvAngularMeter*, 4> dials = screen.SmallDials();
-    TGvLevelBar* bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
-    for (int d = 0; d < 4; ++d) {
-        const std::int32_t* v = &display_settings[state::kDialsFirst + d * state::kDialValues];
-        if (dials[d] == nullptr) continue;
-        dials[d]->SetMaxValue(v[1]);
-        dials[d]->SetMinValue(v[0]);
-        dials[d]->SetPercent1(LowByte(v[2]));
-        dials[d]->SetPercent2(LowByte(v[3]));
-    }
-    for (int b = 0; b < 4; ++b) {
-        const std::int32_t* v = &display_settings[state::kColumnsFirst + b * state::kColumnValues];
-        if (bars[b] == nullptr) continue;
-        bars[b]->SetPercent1(LowByte(v[state::kColumnLabels]));
-        bars[b]->SetPercent2(LowByte(v[state::kColumnLabels + 1]));
-    }
+// The rpm dial's first zone ends at the redline. The small dials and the level bars
+// take their ranges and zones from the display settings in setup_speedo_screen.
+void SetRpmZone(TForm12& screen, std::int32_t redline) {
     if (screen.rpmmeter != nullptr) screen.rpmmeter->SetPercent1(LowByte(RpmDialPercentOf(redline)));
 }
 
@@ -251,7 +235,7 @@ MainTestOutcome RunTestLoop() {
     MainTestSettings settings = GatherMainTestSettings();
     SetUpBrake(settings);
     ResetIndicators();
-    SetGaugeRanges(screen, settings.redlineRpm);
+    SetRpmZone(screen, settings.redlineRpm);
     ShowGauges(screen, true);
     throttle_recording = settings.throttleRecording ? 1 : 0;
     if (settings.throttleRecording) read_throttle_calibration();

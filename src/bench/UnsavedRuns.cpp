@@ -15,7 +15,8 @@ void TickFollowsSlotZero() {
         fw::SetCheckedOf(Form1Controls->save_eddy_check, slot_zero_test == SlotZeroTest::Brake);
 }
 
-// "the main test's runs", "the brake test's run" or both.
+// "the main test's runs", "the brake test's run" or both; a question about them says
+// "them", about the brake test's run alone "it".
 AnsiString UnsavedRunsText() {
     const char* main = "the main test's runs";
     const char* brake = "the brake test's run";
@@ -52,7 +53,7 @@ bool AgreedToLoadOverRuns(int slot, const AnsiString& file, const AnsiString& bu
     if (slot != 0) return true;
     return AgreedToDiscardRuns(AnyRunsUnsaved(),
                                "\"" + button + "\" replaces " + UnsavedRunsText() + ", recorded and not saved.\n" +
-                                   "Discard them and load " + file + "?",
+                                   (main_runs_unsaved ? "Discard them" : "Discard it") + " and load " + file + "?",
                                button);
 }
 

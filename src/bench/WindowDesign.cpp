@@ -41,6 +41,9 @@ TGvAngularMeter* PlaceSmallDial(TCustomForm* screen, const char* name, int left)
     // nearer the scale the side labels clear the neighbouring dials and the top one
     // clears the big meters above.
     dial->SetLabelsOffset(18);
+    // The dials' frames overlap: a dial paints only its scale, so that a long label at
+    // a dial's side (a range up to 8000) is not covered by its neighbour's background.
+    dial->SetTransparent(true);
     dial->LabelsFont()->SetName("Arial");
     dial->LabelsFont()->SetStyle(TFontStyles() << fsBold);
     dial->LabelsFont()->SetColor(clYellow);

@@ -56,12 +56,6 @@ TRadioGroup* RunGroup(int s) {
     return groups[s];
 }
 
-bool AnyBrakeTestShown() {
-    for (TCheckBox* box : {F().showtest1, F().showtest2, F().showtest3, F().showtest4})
-        if (fw::CheckedOf(box)) return true;
-    return false;
-}
-
 // The first `length` characters of slot 0's text into slot k.
 void CopyText(SlotTextField field, int k, std::size_t length) {
     std::string text = state::GetSlotText(field, 0).c_str();
@@ -125,9 +119,16 @@ void StoreBrakeMaxSpeed(int slot, const double* x, int count) {
 
 }  // namespace
 
+bool evaluation::BrakeTestsShown() {
+    if (Form1Controls == nullptr) return false;
+    for (TCheckBox* box : {F().showtest1, F().showtest2, F().showtest3, F().showtest4})
+        if (fw::CheckedOf(box)) return true;
+    return false;
+}
+
 void update_graph_page() {
     if (Form1Controls == nullptr || slot_speed_counts == nullptr) return;
-    if (AnyBrakeTestShown()) {
+    if (evaluation::BrakeTestsShown()) {
         setup_result_graph();
         return;
     }
@@ -263,7 +264,12 @@ void draw_graph_legend() {
     bool shown[4];
     for (int s = 0; s < 4; ++s) shown[s] = fw::CheckedOf(shows[s]);
     const double factors[4] = {kBrakeTestFactor, kBrakeTestFactor, kBrakeTestFactor, kBrakeTestFactor};
-    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text, factors);
+    // The brake tests' power is the brake's, with the roller's inertia added while the
+    // Setup page's "Inertia compensation" is ticked: the panel says which.
+    const bool inertia = fw::CheckedOf(F().acc_comp_check);
+    const char* note = show_power_kw == 1 ? (inertia ? "Kw brake + inertia" : "Kw at the brake only")
+                                          : (inertia ? "Hp brake + inertia" : "Hp at the brake only");
+    evaluation::DrawMaxPanel(shown, brake_max_power_text, brake_max_speed_text, factors, note);
 }
 
 void setup_result_graph() {

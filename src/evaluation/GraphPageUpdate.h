@@ -9,6 +9,12 @@
 // The whole page update, as the button's OnClick runs it.
 void update_graph_page();
 
+namespace evaluation {
+// Whether a "Show Test" box of the brake-test group is checked: the page then shows
+// the brake-controlled test slots, not the main tests' sessions.
+bool BrakeTestsShown();
+}  // namespace evaluation
+
 // The brake-test branch: axes, grid, each shown slot's points and the legend.
 void setup_result_graph();
 // Fills the brake plot's arrays from a brake-test slot; returns one past the last

@@ -175,7 +175,8 @@ double RollingResistanceOf(const TForm1Controls& controls) {
     return box != nullptr ? state::FieldNumber(box->Text(), "Rolling resistance") : 5.0;
 }
 
-void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4]) {
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4],
+                  const char* powerNote) {
     if (Form1Controls == nullptr) return;
     TCanvas* panel = StripCanvas(Form1Controls->data1);
     TEdit* remarks[4] = {Form1Controls->remarkline1, Form1Controls->remarkline2, Form1Controls->remarkline3,
@@ -200,6 +201,10 @@ void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts&
         panel->TextOut(110, y, factor);
         if (remarks[s] != nullptr && slot_texts[stRemark1] != nullptr)
             remarks[s]->SetText(state::GetSlotText(stRemark1, s));
+    }
+    if (powerNote != nullptr) {
+        panel->Font()->SetColor(static_cast<TColor>(0x00FFFF));
+        panel->TextOut(0, 84, powerNote);
     }
 }
 

@@ -25,8 +25,10 @@ using MaxTexts = char[state::kSlots][kMaxTextLength];
 // The max-value panel `data1`: headings, then for each shown slot its max power, max
 // speed (from the texts of the curves drawn: the main tests' or the brake tests') and
 // the correction factor those curves were drawn with, in its colour, and its first remark line in its remark box; a slot
-// not shown gets an empty remark box and an empty row.
-void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4]);
+// not shown gets an empty remark box and an empty row. A `powerNote` names, under the
+// rows, which power the curves give where that is not the main tests' corrected power.
+void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts& speed, const double (&factors)[4],
+                  const char* powerNote = nullptr);
 // The road load's coefficients from "Airresistance value" and "Rolling resistance" of
 // the Graphs options (their defaults while the boxes are not built); EConvertError
 // naming the box when it holds no number.

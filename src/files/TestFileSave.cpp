@@ -7,7 +7,9 @@
 #include "files/TestFileArchive.h"
 #include "files/TestFileBoxes.h"
 #include "files/TestFileNames.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/ControlValues.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/runtime/SysFiles.h"
 #include "files/TestFileRecord.h"
 #include "files/TestFileSlot.h"
@@ -17,6 +19,7 @@
 #include "platform/framework/FileListBox.h"
 #include "platform/framework/Label.h"
 #include "state/MainWindowControls.h"
+#include "state/SharedBuffers.h"
 
 using namespace files;
 
@@ -86,6 +89,16 @@ bool AgreedToWriteTickedKind(TestFileLayout layout) {
     return bench::AgreedToDiscardRuns(true, question, "Save test file");
 }
 
+// A brake test that recorded nothing (one run in real time, "Real Time Testing (Save
+// disabled)") leaves slot 0 without a brake run: a save would write an empty file.
+bool BrakeRunRecorded() { return brake_speed_raw != nullptr && brake_speed_raw[0][0] != 0.0; }
+
+void SayNothingWasRecorded() {
+    Application->MessageBox("Session 1 holds no brake test: nothing was recorded (a brake test run with \"Real Time "
+                            "Testing (Save disabled)\" ticked records nothing).\nNo file is written.",
+                            "Save test file", MB_OK | MB_ICONINFORMATION);
+}
+
 // The dialog asks before the file it names is replaced. A name cut at its extension
 // or given one is another file, whose test the save would replace unasked: that one
 // is asked here, and No (the default) keeps it.
@@ -115,6 +128,10 @@ void save_testfile() {
         return;
     }
     const TestFileLayout layout = fw::CheckedOf(c.save_eddy_check) ? TestFileLayout::Z8e : TestFileLayout::Z8p;
+    if (layout == TestFileLayout::Z8e && !BrakeRunRecorded()) {
+        SayNothingWasRecorded();
+        return;
+    }
     MakeMissingTestFolder(c);
     if (AgreedToWriteTickedKind(layout) && c.savedialog1 != nullptr && c.savedialog1->Execute()) {
         const AnsiString archive = TestFileSaveName(c.savedialog1->FileName(), layout);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench/UnsavedRuns.h"
 #include "bench/WindowDesign.h"
 #include "evaluation/SlotEvaluation.h"
 #include "gauges/GvEdits.h"
@@ -130,6 +131,7 @@ TForm15::TForm15(TComponent* AOwner) : TForm(AOwner) {
     BuildRunControls();
     BuildPlot();
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     EndLoading();
 }
 
@@ -304,7 +306,29 @@ void TForm15::FormShow(TObject*) {
 
 // --- Files ---
 
+std::vector<AnsiString> TForm15::MapCells() const {
+    std::vector<AnsiString> cells;
+    if (!fuelMap) return cells;
+    for (int r = 0; r < fuelMap->rows; ++r)
+        for (int c = 0; c < fuelMap->columns; ++c) cells.push_back(af_grid->Cells(c, r));
+    return cells;
+}
+
+bool TForm15::MapChangedSinceSaved() const { return fuelMap.has_value() && MapCells() != mapAsSaved_; }
+
+bool TForm15::AgreedToLoseChanges(const char* what) const {
+    return bench::AgreedToDiscardRuns(
+        MapChangedSinceSaved(),
+        Format("The map shown holds changes that are not saved (\"Calculate\" or cells typed).\n%s and discard "
+               "them?",
+               what),
+        kLinkCaption);
+}
+
+void TForm15::FormCloseQuery(TObject*, bool& CanClose) { CanClose = AgreedToLoseChanges("Close the window"); }
+
 void TForm15::openlinkfileClick(TObject*) {
+    if (!AgreedToLoseChanges("Open another map")) return;
     const MapKind kind = SelectedKind();
     openlinkdialog->SetFilter(KindFilter(kind));
     if (!openlinkdialog->Execute()) return;
@@ -325,6 +349,7 @@ void TForm15::openlinkfileClick(TObject*) {
     }
     fuelMap = std::move(map);
     ShowMap(*fuelMap);
+    mapAsSaved_ = MapCells();
     update_graphClick(this);
     recompute_link_grid();
     PresetRuns(kind);
@@ -393,6 +418,7 @@ void TForm15::savelinkfileClick(TObject*) {
     const AnsiString name(injection::WithMapExtension(savelinkdialog->FileName().c_str(), kind).c_str());
     try {
         state::WriteWholeFile(name, injection::WriteFuelMap(*fuelMap, values));
+        mapAsSaved_ = MapCells();
     } catch (const Exception&) {
         ShowFileError("Cannot save file");
     }

@@ -12,6 +12,7 @@
 // and only then replaces it.
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "link/core/FuelMapFile.h"
 #include "link/core/LinkGrid.h"
@@ -79,11 +80,18 @@ public:
     void update_graphClick(TObject* Sender);
     void showchartClick(TObject* Sender);
     void close_form15Click(TObject* Sender);
+    // The window closes (its button, the window manager's close) only with the
+    // operator's consent while the map shown holds changes not saved.
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void offsetrpm_allUpClick(TObject* Sender);
     void offsetrpm_allDownClick(TObject* Sender);
     void userundataClick(int run);
     void run_labelClick(int run);
     void thrpos_runChange(int run);
+
+    // Whether af_grid differs from the map as it was read or last saved (a correction
+    // by "Calculate" or a cell typed), so that closing or opening another would lose it.
+    bool MapChangedSinceSaved() const;
 
     // The kind ecu_type_select shows.
     injection::MapKind SelectedKind() const;
@@ -101,6 +109,12 @@ private:
     void ShowMap(const injection::FuelMap& map);
     void PresetRuns(injection::MapKind kind);
     void SetRunChecked(int run, bool checked);
+    // The map's cells as af_grid shows them (none without a map).
+    std::vector<AnsiString> MapCells() const;
+    // Asks before a change not saved is lost by `what` ("Close the window", ...).
+    bool AgreedToLoseChanges(const char* what) const;
+
+    std::vector<AnsiString> mapAsSaved_;
 };
 
 // Fills fuel_grid row `run` with the A/F of that run of slot 0 over the map.

@@ -271,9 +271,9 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheThrottleOpens)
     Click(Form1->constant_velocity_button);
     ExpectEndedSafely();
     EXPECT_EQ(brake_header_words[0][1], 1);
-    // The second lock is recorded from index 0 on (the first lock's samples lie beyond
-    // it); after settling its speed stayed near the locked speed while the rider opened
-    // the throttle from 60 to 90 % and the brake took up the rest, and ended in the band.
+    // The run is the second lock's, recorded from index 0 on; after settling its speed
+    // stayed near the locked speed while the rider opened the throttle from 60 to 90 %
+    // and the brake took up the rest, and ended in the band.
     const int n = RecordedSamples();
     ASSERT_GT(n, 200);
     const double setPoint = brake_third_values[0][0];
@@ -288,6 +288,73 @@ TEST_F(BrakeTestsTest, ConstantVelocityHoldsTheLockedSpeedWhileTheThrottleOpens)
     for (int i = lock / 3; i < lock; ++i) ASSERT_NEAR(brake_speed_raw[0][i], setPoint, 2.0) << i;
     for (int i = lock - 50; i < lock; ++i) EXPECT_EQ(brake_sample_flags[0][i], 1) << i;
     EXPECT_GT(brake_torque_raw[0][lock - 1], 1.3 * brake_torque_raw[0][lock / 3]) << "the brake held more";
+}
+
+// A lock after an unlock is a run of its own, on the bench paced to the wall clock as
+// on the free-running one: the run ends at the new lock's last sample, and nothing of
+// the longer first lock, at another speed, is left after it.
+class ConstantVelocityLocks : public BrakeTestsTest, public ::testing::WithParamInterface<sim::Pacing> {};
+
+TEST_P(ConstantVelocityLocks, ANewLocksRunEndsAtItsOwnLastSample) {
+    pacing_ = GetParam();
+    StartProgram(R"(
+wait start
+clutch in
+throttle 60 over 1
+wait speed >= 80
+press remote
+wait 6
+press remote
+wait 1
+throttle 80 over 1
+wait speed >= 100
+press remote
+wait 2
+press remote for 0.5
+throttle 0 over 1
+stop
+)");
+    Form1->continoustest_check->SetChecked(false);  // record the samples
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ExpectEndedSafely();
+    const int n = RecordedSamples();
+    ASSERT_GT(n, 50);
+    const double setPoint = brake_third_values[0][0];
+    EXPECT_GT(setPoint, 95.0) << "the second lock, at 100 km/h";
+    for (int i = 0; i < n; ++i) ASSERT_EQ(brake_third_values[0][i], setPoint) << i << " of " << n;
+    for (int i = n; i < state::kBrakeSamples; ++i) {
+        ASSERT_EQ(brake_third_values[0][i], 0.0) << i;
+        ASSERT_EQ(brake_torque_raw[0][i], 0.0) << i;
+        ASSERT_EQ(brake_sample_flags[0][i], 0) << i;
+    }
+    EXPECT_TRUE(brake_run_unsaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, ConstantVelocityLocks,
+                         ::testing::Values(sim::Pacing::FreeRunning, sim::Pacing::WallClock),
+                         [](const ::testing::TestParamInfo<sim::Pacing>& info) {
+                             return info.param == sim::Pacing::WallClock ? "PacedToTheWallClock" : "FreeRunning";
+                         });
+
+// A test in real time records nothing: a save of the brake test says so and writes
+// no file, where it wrote an empty one.
+TEST_F(BrakeTestsTest, ASaveAfterARealTimeTestSaysNothingWasRecordedAndWritesNothing) {
+    StartProgram();
+    ASSERT_TRUE(Form1->continoustest_check->Checked());
+    AnswerStartNewTest();
+    Click(Form1->constant_velocity_button);
+    ExpectEndedSafely();
+    EXPECT_FALSE(brake_run_unsaved);
+    Form1->save_eddy_check->SetChecked(true);
+    fw::ClearShownBoxes();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Save test file"));
+    QTest::keyClick(Form1->Widget(), Qt::Key_F5);
+    EXPECT_EQ(fw::PendingAnswers(), 0);
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u) << "one box, no save dialog";
+    EXPECT_NE(std::string(fw::ShownBoxes().back().Text.c_str()).find("nothing was recorded"), std::string::npos)
+        << fw::ShownBoxes().back().Text.c_str();
+    for (const auto& entry : fs::directory_iterator(folder_)) EXPECT_NE(entry.path().extension(), ".z8e") << entry.path();
 }
 
 // In real time (save disabled) constant velocity stores nothing: a close held during
@@ -353,14 +420,20 @@ TEST_F(BrakeTestsTest, EachTestOfASessionStartsFromTheVehicleAtRest) {
     Form1->norpmtestbutton->SetChecked(true);
     Form1->continoustest_check->SetChecked(false);  // record the samples
     AnswerStartNewTest();
-    Click(Form1->constant_velocity_button);
+    // The rider's first lock, at 80 km/h reached from rest, as its first sample holds it
+    // while it lasts (the run kept is the last lock's).
+    brake_third_values[0][0] = 0.0;  // the step test's first set point
+    double firstLock = 0.0;
+    {
+        const AtTheProgramsWaits firstLockSeen([&firstLock] {
+            if (firstLock == 0.0) firstLock = brake_third_values[0][0];
+        });
+        Click(Form1->constant_velocity_button);
+    }
     ExpectEndedSafely();
-    // The rider's first lock, at 80 km/h reached from rest, is the lowest set point.
-    const int locks = RecordedSamples();
-    ASSERT_GT(locks, 200);
-    const double first = *std::min_element(brake_third_values[0], brake_third_values[0] + locks);
-    EXPECT_GT(first, 75.0);
-    EXPECT_LT(first, 95.0);
+    ASSERT_GT(RecordedSamples(), 200);
+    EXPECT_GT(firstLock, 75.0);
+    EXPECT_LT(firstLock, 95.0);
 
     AnswerStartNewTest();
     Click(Form1->road_simulation_button);

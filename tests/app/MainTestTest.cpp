@@ -13,6 +13,7 @@
 #include "bench/TestSettings.h"
 #include "files/ConversionWindow.h"
 #include "files/LeftScaleWindow.h"
+#include "gauges/GvAngularMeter.h"
 #include "gauges/GvPowerButton.h"
 #include "platform/framework/BusyAnswers.h"
 #include "platform/framework/Button.h"
@@ -111,6 +112,27 @@ TEST_F(MainTestTest, F3RecordsFourRunsIntoSlotZeroAndShowsTheRemarksPage) {
     }
     EXPECT_NEAR(StrToFloat(Form1->rpm100kmtedit3->Text()), 5500.0, 100.0) << "the rpm at 100 km/h of run 3";
     EXPECT_TRUE(DacWritesOfTest().empty()) << "no brake fitted: no brake output";
+}
+
+// Each test's dials take the ranges in use whatever the ones before: a range wholly
+// below the last test's runs its test as readily (it stopped the test with the dial's
+// range error when the maximum came first).
+TEST_F(MainTestTest, EachTestsDialsTakeTheirRangesWhateverTheRangesBefore) {
+    StartProgram();
+    const int ranges[][2] = {{300, 8000}, {0, 5}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range[1]);
+        display_settings[state::kDialsFirst] = range[0];
+        display_settings[state::kDialsFirst + 1] = range[1];
+        fw::ClearShownBoxes();
+        AnswerStartNewTest();
+        PressF3();
+        ASSERT_EQ(fw::ShownBoxes().size(), 1u) << fw::ShownBoxes().back().Caption.c_str() << ": "
+                                               << fw::ShownBoxes().back().Text.c_str();
+        ExpectFourRecordedRuns();
+        EXPECT_EQ(state::Window(Form12)->dialmeter1->MinValue(), range[0]);
+        EXPECT_EQ(state::Window(Form12)->dialmeter1->MaxValue(), range[1]);
+    }
 }
 
 // The window manager's close during a test is held until the test ends (the program

@@ -7,12 +7,14 @@
 // Needs the X server (run with QT_QPA_PLATFORM=xcb) and xdotool.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
@@ -20,11 +22,14 @@
 
 #include <cstring>
 #include <deque>
+#include <set>
 #include <fstream>
 
 #include "StartupFixture.h"
+#include "bench/WindowDesign.h"
 #include "files/ConversionWindow.h"
 #include "files/AnalogSettingsRecord.h"
+#include "gauges/GvAngularMeter.h"
 #include "gauges/GvPowerButton.h"
 #include "link/MapFixtures.h"
 #include "platform/framework/CheckBox.h"
@@ -33,6 +38,7 @@
 #include "platform/framework/FileListBox.h"
 #include "platform/framework/StringGrid.h"
 #include "platform/framework/Label.h"
+#include "platform/framework/Memo.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/ScreenGrab.h"
 #include "platform/framework/RadioButton.h"
@@ -50,6 +56,39 @@ struct SeenBox {
     std::string caption;
     std::string text;
     std::string returnPresses;
+};
+
+// How many pixels of the area of the image have the colour.
+int CountOf(const QImage& image, const QRect& area, TColor colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) == Rgb(colour)) ++count;
+    return count;
+}
+
+// How many different colours the area of the image holds (1: empty, or one colour).
+int ColoursIn(const QImage& image, const QRect& area) {
+    std::set<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+// The live screen `screen` as the operator sees it once `recording` holds during the
+// test: grabbed at the program's first wait after that.
+class LiveScreenGrab {
+public:
+    LiveScreenGrab(TCustomForm* screen, std::function<bool()> recording)
+        : waits_([this, screen, recording = std::move(recording)] {
+              if (!image_.isNull() || !screen->Showing() || !recording()) return;
+              image_ = GrabScreen(screen);
+          }) {}
+    const QImage& Image() const { return image_; }
+
+private:
+    QImage image_;
+    AtTheProgramsWaits waits_;
 };
 
 class OperatorOnTheXServer : public StartupTest {
@@ -109,8 +148,10 @@ protected:
                   "sleep", "0.3"});
     }
     // The window manager's close of the main window (its close button, Alt+F4).
-    void CloseTheProgramsWindow() {
-        ASSERT_TRUE(testsupport::SendWindowManagerProtocol(Form1->Widget()->winId(), "WM_DELETE_WINDOW"));
+    void CloseTheProgramsWindow() { CloseByTheWindowManager(Form1); }
+    // The window manager's close of a window of the program.
+    void CloseByTheWindowManager(TCustomForm* window) {
+        ASSERT_TRUE(testsupport::SendWindowManagerProtocol(window->Widget()->winId(), "WM_DELETE_WINDOW"));
         WaitUntil([this] { return answers_.empty() && !ABoxIsUp(); });
     }
 
@@ -487,7 +528,7 @@ TEST_F(OperatorOnTheXServer, ALoadNamesTheBrakeTestsRunAndAnotherSessionLeavesIt
     EXPECT_EQ(seen_.back().caption, "Into Session 1");
     EXPECT_EQ(seen_.back().text,
               "\"Into Session 1\" replaces the brake test's run, recorded and not saved.\n"
-              "Discard them and load roller.z8p?");
+              "Discard it and load roller.z8p?");
     EXPECT_EQ(seen_.back().returnPresses, "No");
     EXPECT_TRUE(std::equal(run.begin(), run.end(), brake_speed_raw[0])) << "the run was replaced";
 
@@ -546,6 +587,219 @@ TEST_F(OperatorOnTheXServer, TheSaveWritesTheTestJustRunAndAsksWhenTheOtherKindI
     EXPECT_TRUE(fs::exists(folder_ / "main.z8p"));
     EXPECT_FALSE(fs::exists(folder_ / "main.z8e"));
     EXPECT_FALSE(main_runs_unsaved);
+}
+
+// The tacho screen as the operator sets it up in "Setup for 1024 Speedo screen" and
+// saves it: after a new start the live dials show the ranges and colour zones set
+// (they stayed 0..100 with the default zones), and a channel moved from its dial to
+// its column takes its name along (it stayed under the dial, which shows no channel).
+TEST_F(OperatorOnTheXServer, TheTachoScreenShowsTheDialsAndTheNamesAsSetUp) {
+    StartOnTheScreen();
+    ClickTheTab(Form1->setupside);
+    TForm13* setup = state::Window(Form13);
+    struct Typed {
+        TEdit* edit;
+        QString text;
+    };
+    const std::vector<Typed> typed = {{setup->dials[0].min, "10"},    {setup->dials[0].max, "220"},
+                                      {setup->dials[0].green, "40"},  {setup->dials[0].blue, "20"},
+                                      {setup->dials[3].max, "8000"},  {setup->channels[0].name, "Oil"}};
+    // Each box typed into in turn (xdotool types the rest of its command line), then
+    // "Use Column 1" of channel 2, "Save" and "Close".
+    std::function<void(std::size_t)> typeFrom = [&](std::size_t k) {
+        if (k == typed.size()) {
+            const QList<QRadioButton*> items = setup->channels[0].indicator->Widget()->findChildren<QRadioButton*>();
+            ASSERT_EQ(items.size(), 2);
+            const QPoint column = items[1]->mapToGlobal(items[1]->rect().center());
+            OperatorMeanwhile({"mousemove", QString::number(column.x()), QString::number(column.y()), "sleep", "0.3",
+                               "click", "1", "sleep", "0.3"},
+                              [setup] {
+                                  OperatorMeanwhile(ClickActions(setup->setup1024save),
+                                                    [setup] { OperatorMeanwhile(ClickActions(setup->setup1024ok)); });
+                              });
+            return;
+        }
+        OperatorMeanwhile(ClickActions(typed[k].edit) << "key" << "ctrl+a" << "type" << "--delay" << "40"
+                                                      << typed[k].text,
+                          [&typeFrom, k] { typeFrom(k + 1); });
+    };
+    AnswerInTheWindow([&typeFrom](QWidget*) { typeFrom(0); });
+    ClickOn(Form1->setup1024_button);
+    ASSERT_FALSE(setup->Visible());
+    ASSERT_EQ(display_settings[state::kDialsFirst + 1], 220) << "the window's Close put the layout into use";
+
+    // The next day: the program started again reads the file saved.
+    Stop();
+    sim::DisconnectBench();
+    leftOut_ = {"vandor_display.ini"};
+    StartOnTheScreen();
+    ASSERT_EQ(display_settings[state::kIndicatorsFirst], 1);
+    if (!Form1->channel2button->Checked()) {
+        ClickTheTab(Form1->testside);
+        TickOrUntick(Form1->channel2button);
+    }
+    TForm12* screen = state::Window(Form12);
+    const LiveScreenGrab live(screen, [] { return slot_speed_counts[0][40] != 0; });
+    RecordFourRuns();
+    ASSERT_FALSE(live.Image().isNull()) << "the live screen was not seen";
+    EXPECT_EQ(screen->dialmeter1->MinValue(), 10);
+    EXPECT_EQ(screen->dialmeter1->MaxValue(), 220);
+    EXPECT_EQ(screen->dialmeter1->Percent1(), 40);
+    EXPECT_EQ(screen->dialmeter1->Percent2(), 20);
+    EXPECT_EQ(screen->dialmeter4->MaxValue(), 8000);
+
+    // Dials 1 and 4 as the screen showed them are the dials set up (10..220 with zones
+    // of 40 and 20 %; up to 8000, its side labels whole beside dial 3), each drawn
+    // alone on a screen of the same design.
+    for (const int k : {0, 3}) {
+        SCOPED_TRACE(k + 1);
+        const std::int32_t* set = display_settings + state::kDialsFirst + state::kDialValues * k;
+        const TGvAngularMeter* live_dial = screen->SmallDials()[static_cast<std::size_t>(k)];
+        TForm reference(nullptr);
+        reference.BeginLoading();
+        bench::ApplyLiveScreenDesign(reference, "referencescreen");
+        TGvAngularMeter* dial = bench::PlaceSmallDial(&reference, "referencedial", live_dial->Left());
+        reference.EndLoading();
+        dial->SetMaxValue(set[1]);
+        dial->SetMinValue(set[0]);
+        dial->SetPercent1(set[2]);
+        dial->SetPercent2(set[3]);
+        reference.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(reference.Widget()->windowHandle(), 5000));
+        QTest::qWait(200);
+        const QImage expected = GrabScreen(dial);
+        reference.Hide();
+        // The frames overlap: their top rows hold the second name of a column (channel
+        // 7's, above column 1), their first columns the end of the last label of the
+        // dial to the left.
+        const QRect where(live_dial->Left(), live_dial->Top(), live_dial->Width(), live_dial->Height());
+        const QRect scale(8, 20, where.width() - 8, where.height() - 20);
+        EXPECT_EQ(live.Image().copy(where).copy(scale), expected.copy(scale))
+            << "the dial on the screen is not the dial set up";
+    }
+
+    // No channel uses dial 1 now: no name under it; column 1 names channel 2.
+    EXPECT_EQ(CountOf(live.Image(), QRect(110, 620, 130, 25), clRed), 0) << "a name under dial 1";
+    EXPECT_GT(CountOf(live.Image(), QRect(770, 375, 60, 20), clRed), 0) << "no name above column 1";
+}
+
+// The Files page: a test file copied into the folder shown from outside appears in the
+// list by itself, in a folder named "wörk"; the "Selected file" box previews the file
+// chosen and takes neither typing nor a paste.
+TEST_F(OperatorOnTheXServer, TheFilesPageFollowsItsFolderAndItsPreviewTakesNoTyping) {
+    StartOnTheScreen();
+    RecordFourRuns();
+    Form1->remarklinebox1a->SetText("the saved test");
+    SaveAs("saved");
+    ASSERT_TRUE(fs::exists(folder_ / "saved.z8p"));
+    const fs::path work = folder_ / "w\xC3\xB6rk";
+    fs::create_directories(work);
+    Form1->DirectoryListBox1->SetDirectory(AnsiString((folder_.string() + "/w\xF6rk").c_str()));
+    ClickTheTab(Form1->filesside);
+    ASSERT_EQ(Form1->filelistbox->Items()->Count(), 0);
+
+    fs::copy_file(folder_ / "saved.z8p", work / "copied.z8p");
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->filelistbox->Items()->IndexOf("copied.z8p") >= 0; }, 5000))
+        << "the list does not show the file copied in";
+    const int item = Form1->filelistbox->Items()->IndexOf("copied.z8p");
+    ASSERT_GE(item, 0);
+    const TRect rect = Form1->filelistbox->ItemRect(item);
+    const TPoint at = Form1->filelistbox->ClientToScreen(Point(rect.Left + 20, (rect.Top + rect.Bottom) / 2));
+    Operator({"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep", "0.3"});
+    ASSERT_EQ(Form1->readfilememo->Text(), AnsiString("the saved test"));
+
+    QGuiApplication::clipboard()->setText("pasted");
+    Operator(ClickActions(Form1->readfilememo) << "key" << "ctrl+End" << "type" << "--delay" << "40" << " typed");
+    Operator(ClickActions(Form1->readfilememo) << "key" << "ctrl+a" << "key" << "ctrl+v" << "sleep" << "0.3");
+    Operator(ClickActions(Form1->readfiledate) << "key" << "ctrl+a" << "key" << "Delete" << "sleep" << "0.3");
+    EXPECT_EQ(Form1->readfilememo->Text(), AnsiString("the saved test"));
+    EXPECT_FALSE(Form1->readfiledate->Text().IsEmpty());
+}
+
+// With a brake test shown on the Graphs page, Print says first that the report is of
+// the main tests' sessions, and Return (No) prints nothing. The live brake screen
+// names its power the brake's; the Graphs page names its own, with or without the
+// roller's inertia as the Setup page's "Inertia compensation" says.
+TEST_F(OperatorOnTheXServer, WithABrakeTestOnTheGraphsPageEachPowerIsNamedAndPrintSaysWhatItPrints) {
+    StartOnTheScreen();
+    const LiveScreenGrab live(state::Window(Form17), [] { return brake_speed_raw[0][40] != 0.0; });
+    RecordABrakeTest();
+    ASSERT_FALSE(live.Image().isNull()) << "the live screen was not seen";
+    // "Hp" alone ends before x 165; "Brake Hp" reaches on.
+    EXPECT_GT(CountOf(live.Image(), QRect(165, 625, 70, 22), clRed), 0) << "the power dial's name";
+
+    ClickTheTab(Form1->grafside1);
+    TickOrUntick(Form1->showtest1);
+    ClickOn(Form1->update_grafpage);
+    const QRect note(0, 82, Form1->data1->Width(), Form1->data1->Height() - 82);
+    const QImage withInertia = GrabScreen(Form1->data1);
+    EXPECT_GT(ColoursIn(withInertia, note), 1) << "the legend names no power";
+    ClickTheTab(Form1->setupside);
+    ASSERT_TRUE(Form1->acc_comp_check->Checked());
+    TickOrUntick(Form1->acc_comp_check);
+    ClickTheTab(Form1->grafside1);
+    ClickOn(Form1->update_grafpage);
+    const QImage withoutInertia = GrabScreen(Form1->data1);
+    EXPECT_NE(withoutInertia.copy(note), withInertia.copy(note)) << "the same name with and without inertia";
+
+    const std::size_t before = seen_.size();
+    AnswerWithReturn();
+    ClickOn(Form1->print_button);
+    ASSERT_EQ(seen_.size(), before + 1) << "one question, and no print settings";
+    EXPECT_EQ(seen_.back().caption, "Print");
+    EXPECT_NE(seen_.back().text.find("main tests' sessions"), std::string::npos) << seen_.back().text;
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+}
+
+// The link window's close over a map corrected by "Calculate" and not saved asks, and
+// Return keeps the window and the map; once the map is saved the close asks nothing.
+TEST_F(OperatorOnTheXServer, TheLinkAsksBeforeItsWindowClosesOverACorrectedMapNotSaved) {
+    StartOnTheScreen();
+    Form1->test360button->SetChecked(true);  // the ignition pick-up gives each run its rpm
+    Form1->channel1button->SetChecked(true);  // and the lambda channel its A/F
+    RecordFourRuns();
+    const fs::path map = folder_ / "pc.djm";
+    const linktest::Bytes bytes = linktest::BuildDjm();
+    std::ofstream(map, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    ClickTheTab(Form1->testside);
+    ClickOn(Form1->injectionlink_button);
+    TForm15* link = state::Window(Form15);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(link->Widget()->windowHandle(), 5000));
+    link->ecu_type_select->SetItemIndex(0);  // a .djm map
+    AnswerWithTheName(map.string());
+    ClickOn(link->openlinkfile);
+    ASSERT_TRUE(link->fuelMap.has_value());
+    const auto cells = [link] {
+        std::vector<AnsiString> all;
+        for (int r = 0; r < link->fuelMap->rows; ++r)
+            for (int c = 0; c < link->fuelMap->columns; ++c) all.push_back(link->af_grid->Cells(c, r));
+        return all;
+    };
+    const std::vector<AnsiString> read = cells();
+    ClickOn(link->run_label[0]);
+    ASSERT_TRUE(link->userundata[0]->Checked());
+    ClickOn(link->calc_table);
+    const std::vector<AnsiString> corrected = cells();
+    ASSERT_NE(corrected, read) << "Calculate corrected nothing";
+
+    const std::size_t before = seen_.size();
+    AnswerWithReturn();
+    CloseByTheWindowManager(link);
+    ASSERT_EQ(seen_.size(), before + 1);
+    EXPECT_EQ(seen_.back().caption, "Injection link");
+    EXPECT_NE(seen_.back().text.find("not saved"), std::string::npos) << seen_.back().text;
+    EXPECT_EQ(seen_.back().returnPresses, "No");
+    EXPECT_TRUE(link->Visible());
+    EXPECT_EQ(cells(), corrected);
+
+    AnswerWithTheName((folder_ / "corrected.djm").string());
+    ClickOn(link->savelinkfile);
+    ASSERT_TRUE(fs::exists(folder_ / "corrected.djm"));
+    const std::size_t saved = seen_.size();
+    ClickOn(link->close_form15);
+    EXPECT_EQ(seen_.size(), saved) << "the close asked: " << seen_.back().text;
+    EXPECT_FALSE(link->Visible());
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ protected:
     // The same with the operator riding `scenario` in every test, or following each
     // test with its shipped scenario.
     void StartProgramRiding(sim::OperatorScript scenario, bool followTests = false) {
-        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), std::move(scenario));
+        bench_ = std::make_shared<sim::SimulatedBench>(sim::ParseBenchConfig("", "test settings"), std::move(scenario),
+                                                       pacing_);
         if (followTests)
             bench_->FollowTests([](const std::string& name) { return sim::LoadScenario(name, "/nonexistent"); });
         bench_->RecordDacWrites(true);  // for DacWritesOfTest
@@ -210,6 +211,9 @@ protected:
     fs::path folder_;
     fs::path previous_;
     std::shared_ptr<sim::SimulatedBench> bench_;
+    // How the bench started by StartProgram keeps time: free running unless a test
+    // paces it to the wall clock.
+    sim::Pacing pacing_ = sim::Pacing::FreeRunning;
     std::size_t dacWritesAtStart_ = 0;
     std::vector<std::string> leftOut_;
     std::optional<int> exitCode_;

@@ -1,7 +1,7 @@
 // The main-test screen as the acquisition loop drives it: needles, column markers,
 // lambda blocks and the throttle box probed on the paint box's canvas for given
 // readings, each pass erasing what the last one drew; the static texts, the dial
-// and bar ranges from the set-up window; and the clearing steps.
+// and bar ranges from the display settings; and the clearing steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +56,7 @@ protected:
         lambda_blue_switch = 600;
         // Channels 2-5 on the dials, 7-10 on the columns.
         for (int k = 0; k < 8; ++k) display_settings[state::kIndicatorsFirst + k] = k < 4 ? 0 : 1;
+        for (int k = 0; k < 4; ++k) SetDial(k, 0, 100, 50, 30);
         build_speedo_needle_tables();
         screen_->Show();
         Canvas()->Brush()->SetColor(clBlack);
@@ -85,6 +86,23 @@ protected:
             for (int x = area.Left; x < area.Right; ++x)
                 if (At(x, y) == colour) return true;
         return false;
+    }
+
+    // The pixels of an area, row by row.
+    using Pixels = std::vector<TColor>;
+    Pixels Area(const TRect& area) {
+        Pixels pixels;
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    }
+    // Dial `k` (0..3) of the display settings.
+    static void SetDial(int k, int min, int max, int green, int blue) {
+        std::int32_t* v = display_settings + state::kDialsFirst + state::kDialValues * k;
+        v[0] = min;
+        v[1] = max;
+        v[2] = green;
+        v[3] = blue;
     }
 
     std::unique_ptr<TForm12> screen_;
@@ -361,14 +379,14 @@ TEST_F(MainTestScreenTest, ThrottleBoxShowsTheReadingAndReturnsItTruncated) {
     EXPECT_EQ(draw_throttle_box(), 0);
 }
 
-TEST_F(MainTestScreenTest, SetUpTakesTheRangesFromTheSetUpWindowAndDrawsNamesAndLabels) {
-    setup_->dials[1].max->SetText("250");
-    setup_->dials[1].min->SetText("50");
-    setup_->dials[1].green->SetText("40");
-    setup_->dials[1].blue->SetText("20");
-    setup_->bars[3].green->SetText("60");
-    setup_->bars[3].blue->SetText("15");
-    display_settings[state::kColumnsFirst + 13 * 0 + 0] = 8888;  // bar 1's top label
+// The dials and bars take the display settings in use, as the column labels and the
+// names do, whatever the set-up window's boxes hold (it is filled only when shown).
+TEST_F(MainTestScreenTest, SetUpTakesTheRangesFromTheDisplaySettingsAndDrawsNamesAndLabels) {
+    setup_->dials[1].max->SetText("999");  // a box never stored: not in use
+    SetDial(1, 50, 250, 40, 20);
+    display_settings[state::kColumnsFirst + state::kColumnValues * 3 + state::kColumnLabels] = 60;
+    display_settings[state::kColumnsFirst + state::kColumnValues * 3 + state::kColumnLabels + 1] = 15;
+    display_settings[state::kColumnsFirst + state::kColumnValues * 0 + 0] = 8888;  // bar 1's top label
     std::memcpy(display_channel_names[0], "Oil", 3);
     setup_speedo_screen();
     EXPECT_EQ(screen_->dialmeter2->MaxValue(), 250);
@@ -381,9 +399,60 @@ TEST_F(MainTestScreenTest, SetUpTakesTheRangesFromTheSetUpWindowAndDrawsNamesAnd
     EXPECT_TRUE(Holds(TRect{120, 620, 170, 640}, clRed));      // "Oil"
     EXPECT_TRUE(Holds(TRect{765, 53, 810, 68}, clSilver));     // "8888"
     EXPECT_TRUE(Holds(TRect{945, 359, 960, 374}, clSilver));   // bar 4's bottom label "0"
-    // A text that is no number stops the set-up with the conversion error.
-    setup_->dials[0].max->SetText("lots");
-    EXPECT_THROW(setup_speedo_screen(), EConvertError);
+}
+
+// One test's ranges after another's: a range wholly below or above the last one is
+// taken as readily as one that overlaps it; a minimum above its maximum is refused.
+TEST_F(MainTestScreenTest, EachTestsDialRangesAreTakenWhateverTheRangesBefore) {
+    struct Range {
+        int min, max;
+    };
+    const Range ranges[] = {{10, 220}, {0, 5}, {300, 8000}, {-50, -10}, {0, 100}};
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.min);
+        SetDial(3, r.min, r.max, 50, 30);
+        ASSERT_NO_THROW(setup_speedo_screen());
+        EXPECT_EQ(screen_->dialmeter4->MinValue(), r.min);
+        EXPECT_EQ(screen_->dialmeter4->MaxValue(), r.max);
+    }
+    SetDial(3, 200, 100, 50, 30);
+    EXPECT_THROW(setup_speedo_screen(), EGvException);
+}
+
+// Each name stands at the indicator its channel uses: a channel moved from its dial
+// to its column takes its name along, and a dial no channel uses shows none.
+TEST_F(MainTestScreenTest, ANameStandsAtTheIndicatorItsChannelUses) {
+    std::memcpy(display_channel_names[0], "Oil", 3);   // channel 2
+    std::memcpy(display_channel_names[4], "EGT", 3);   // channel 7
+    std::memcpy(display_channel_names[1], "Water", 5);  // channel 3, on dial 2 throughout
+    const TRect underDial1{110, 620, 240, 645}, underColumn1{770, 375, 835, 395}, underDial2{340, 620, 470, 645};
+    const auto drawn = [this] {
+        Canvas()->Brush()->SetColor(clBlack);
+        Canvas()->FillRect(TRect{0, 0, 1024, 768});
+        setup_speedo_screen();
+    };
+    drawn();
+    EXPECT_TRUE(Holds(underDial1, clRed));
+    const Pixels columnWithEgtOnly = Area(underColumn1);
+
+    display_settings[state::kIndicatorsFirst + 0] = 1;  // channel 2 on column 1 beside channel 7
+    drawn();
+    EXPECT_FALSE(Holds(underDial1, clRed)) << "dial 1 shows no channel";
+    EXPECT_NE(Area(underColumn1), columnWithEgtOnly) << "column 1 names channel 2 as well";
+    EXPECT_TRUE(Holds(underDial2, clRed));
+
+    display_settings[state::kIndicatorsFirst + 4] = 0;  // and channel 7 on dial 1
+    drawn();
+    EXPECT_TRUE(Holds(underDial1, clRed));
+    std::memset(display_channel_names[0], 0, state::kDisplayNameLength);
+    drawn();
+    const Pixels egtOnly = Area(underDial1);
+    std::memcpy(display_channel_names[0], "Oil", 3);
+    drawn();
+    EXPECT_EQ(Area(underDial1), egtOnly) << "dial 1 names channel 7 only";
+    display_settings[state::kIndicatorsFirst + 0] = 0;
+    drawn();
+    EXPECT_NE(Area(underDial1), egtOnly) << "both on dial 1: both named";
 }
 
 // A name that fills its 10 bytes has no zero byte; the next name must not run on.

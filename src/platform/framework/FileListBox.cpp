@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QListWidget>
 
 #include "platform/framework/NestingCount.h"
@@ -51,11 +53,19 @@ bool ExistingFolder(const AnsiString& value, AnsiString& normal) {
 
 // --- TFileListBox ---
 
-TFileListBox::TFileListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
+TFileListBox::TFileListBox(TComponent* AOwner)
+    : TCustomListBox(AOwner), watcher_(std::make_unique<QFileSystemWatcher>()) {
     SetSorted(true);
     std::error_code error;
     directory_ = AnsiPath(fs::current_path(error));
     ReadFileNames();
+    WatchDirectory();
+    QObject::connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, Widget(), [this] { Update(); });
+}
+
+void TFileListBox::WatchDirectory() {
+    if (const QStringList watched = watcher_->directories(); !watched.isEmpty()) watcher_->removePaths(watched);
+    if (!directory_.IsEmpty()) watcher_->addPath(QFile::decodeName(QByteArray::fromStdString(fw::SystemFileName(directory_))));
 }
 
 TFileListBox::~TFileListBox() = default;
@@ -65,6 +75,7 @@ void TFileListBox::SetDirectory(const AnsiString& value) {
     if (!ExistingFolder(value, normal) || normal == directory_) return;
     directory_ = normal;
     ReadFileNames();
+    WatchDirectory();
     ChangedIfMoved();
 }
 

@@ -11,6 +11,8 @@
 //   its name part (a name part with * or ? becomes the Mask). A folder that does not
 //   exist leaves the list as it was.
 // - Update reads the folder again and keeps the chosen file when it is still there.
+//   The list does so by itself whenever a file comes into Directory or leaves it (a
+//   file copied in from outside appears without a move to the folder again).
 // - OnChange runs whenever FileName changes: by a click, by the keys, by code.
 //
 // Files and folders whose names the program's text (Windows-1252) cannot hold are
@@ -19,8 +21,12 @@
 // TDirectoryListBox shows the folders from the root down to Directory, one a line,
 // followed by Directory's own sub-folders. A double click (or Return) on a line
 // moves to that folder; the linked FileList follows Directory, and so does OnChange.
+#include <memory>
+
 #include "platform/framework/ListBox.h"
 #include "platform/runtime/SysFiles.h"  // MatchesFileMask
+
+class QFileSystemWatcher;
 
 class TFileListBox : public TCustomListBox {
 public:
@@ -44,6 +50,8 @@ protected:
 
 private:
     void ReadFileNames();
+    // Watches Directory alone (the folder shown) for files coming and going.
+    void WatchDirectory();
     void ChooseName(const AnsiString& name);
     // Runs Change when FileName differs from the last one reported.
     void ChangedIfMoved();
@@ -52,6 +60,7 @@ private:
     AnsiString directory_;
     AnsiString mask_ = "*.*";
     AnsiString lastFileName_;
+    std::unique_ptr<QFileSystemWatcher> watcher_;
 };
 
 class TDirectoryListBox : public TCustomListBox {

@@ -404,15 +404,16 @@ TEST_F(TestFileLoad, ALoadOverRunsNotSavedAsksFirstAndTheUnsavedStateFollowsTheS
         const char* file;
         int slot;
         int answer;          // IDYES or IDNO; 0 where nothing is asked
-        const char* named;   // what the question says it replaces
+        const char* named;   // what the question says it replaces, and its question
     };
     const Case cases[] = {
-        {true, false, "roller.z8p", 0, IDNO, "the main test's runs, recorded"},
-        {true, false, "roller.z8p", 0, IDYES, "the main test's runs, recorded"},
-        {false, true, "eddy.z8e", 0, IDNO, "the brake test's run, recorded"},
+        {true, false, "roller.z8p", 0, IDNO, "the main test's runs, recorded and not saved.\nDiscard them"},
+        {true, false, "roller.z8p", 0, IDYES, "the main test's runs, recorded and not saved.\nDiscard them"},
+        {false, true, "eddy.z8e", 0, IDNO, "the brake test's run, recorded and not saved.\nDiscard it"},
         // A roller test's file replaces the brake test of the slot as well.
-        {false, true, "roller.z8p", 0, IDYES, "the brake test's run, recorded"},
-        {true, true, "eddy.z8e", 0, IDYES, "the main test's runs and the brake test's run, recorded"},
+        {false, true, "roller.z8p", 0, IDYES, "the brake test's run, recorded and not saved.\nDiscard it"},
+        {true, true, "eddy.z8e", 0, IDYES,
+         "the main test's runs and the brake test's run, recorded and not saved.\nDiscard them"},
         {true, true, "eddy.z8e", 2, 0, ""},
         {false, false, "roller.z8p", 0, 0, ""},
     };
@@ -439,8 +440,7 @@ TEST_F(TestFileLoad, ALoadOverRunsNotSavedAsksFirstAndTheUnsavedStateFollowsTheS
         EXPECT_EQ(fw::PendingAnswers(), 0);
         ASSERT_EQ(fw::ShownBoxes().size(), t.answer != 0 ? 1u : 0u) << LastBoxText();
         if (t.answer != 0) {
-            EXPECT_EQ(LastBoxText(), "\"Into Session 1\" replaces " + std::string(t.named) +
-                                         " and not saved.\nDiscard them and load " + t.file + "?");
+            EXPECT_EQ(LastBoxText(), "\"Into Session 1\" replaces " + std::string(t.named) + " and load " + t.file + "?");
         }
         if (t.answer == IDNO) {
             EXPECT_TRUE(SlotBytes(t.slot) == before) << "the slot changed";

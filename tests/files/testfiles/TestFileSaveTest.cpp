@@ -183,6 +183,7 @@ TEST_F(TestFileSave, WeatherGoesIntoTheFileInMbarAndCelsius) {
         {false, true, true, "", "77", " 50.5", 0.0, 25.0, 50.5},
         {true, true, true, "30.0", "-4", "", 30.0 * 1000.0 / 29.44, -20.0, 0.0},
     };
+    PutBrakeTestInSlotZero();
     int n = 0;
     for (const Case& w : cases) {
         SCOPED_TRACE(n);
@@ -315,9 +316,28 @@ TEST_F(TestFileSave, ArchiveNameIsCutAtTheExtensionAndTheDialogRemembersTheFolde
     Save(FilePath("x.z8p_dir/run"));
     EXPECT_TRUE(ziptest::Exists(FilePath("x.z8p_dir/run.z8p")));
     c.save_eddy_check->SetChecked(true);
+    PutBrakeTestInSlotZero();
     Save(FilePath("b.z8e"));
     EXPECT_TRUE(ziptest::Exists(FilePath("b.z8e")));
     EXPECT_FALSE(ziptest::Exists(FilePath("b.z8e.z8e")));
+}
+
+// A brake test that recorded nothing (in real time) leaves the slot's brake run empty:
+// the save says so, asks for no name and writes no file; the main test is saved as
+// before.
+TEST_F(TestFileSave, AnEmptyBrakeRunIsNotWrittenAndTheSaveSaysSo) {
+    PutRollerTestInSlotZero();
+    c.save_eddy_check->SetChecked(true);
+    fw::ClearShownBoxes();
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Save test file"));
+    save_testfile();
+    EXPECT_EQ(fw::PendingAnswers(), 0);
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u) << "one box, no dialog";
+    EXPECT_NE(std::string(fw::ShownBoxes()[0].Text.c_str()).find("nothing was recorded"), std::string::npos);
+    EXPECT_TRUE(!ziptest::fs::exists(Files()) || ziptest::fs::is_empty(Files()));
+    c.save_eddy_check->SetChecked(false);
+    Save(FilePath("main"));
+    EXPECT_TRUE(ziptest::Exists(FilePath("main.z8p")));
 }
 
 // The default test folder lies in the working folder and is made at the first save:

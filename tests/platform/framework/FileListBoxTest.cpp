@@ -110,6 +110,35 @@ TEST_F(FileListBoxTest, UpdateShowsNewFilesAndKeepsTheChoice) {
     EXPECT_EQ(changes, std::vector<std::string>{""});
 }
 
+// Files copied into the folder shown, or taken out of it, by another program: the
+// list follows without an Update, in a folder whose name is no ASCII, keeps the
+// choice, and no longer watches a folder it has left.
+TEST_F(FileListBoxTest, TheListFollowsFilesComingIntoAndLeavingItsFolder) {
+    const fs::path work = root / "w\xC3\xB6rk";
+    fs::create_directories(work);
+    std::ofstream(work / "first.z8p") << "x";
+    files->SetDirectory(Root() + "/w\xF6rk");
+    files->SetFileName(files->Directory() + "/first.z8p");
+    changes.clear();
+    const auto listed = [this](std::vector<std::string> lines) {
+        return QTest::qWaitFor([&] { return Lines(files) == lines; }, 5000);
+    };
+    std::ofstream(work / "copied.z8e") << "x";
+    EXPECT_TRUE(listed({"copied.z8e", "first.z8p"})) << Lines(files).size();
+    EXPECT_EQ(files->FileName(), files->Directory() + "/first.z8p");
+    EXPECT_TRUE(changes.empty());
+    fs::remove(work / "copied.z8e");
+    EXPECT_TRUE(listed({"first.z8p"}));
+
+    files->SetDirectory(Root());
+    const std::vector<std::string> shown = Lines(files);
+    std::ofstream(work / "later.z8p") << "x";
+    std::ofstream(root / "here.z8p") << "x";
+    std::vector<std::string> withHere = shown;
+    withHere.insert(withHere.begin(), "here.z8p");
+    EXPECT_TRUE(listed(withHere));
+}
+
 TEST_F(FileListBoxTest, TheFolderListShowsTheWayDownAndTheFileListFollowsIt) {
     auto* folders = Place<TDirectoryListBox>(200, 10, 180, 200);
     folders->SetFileList(files);
