@@ -217,6 +217,7 @@ TEST_F(LinkWindowTest, DamagedFilesAreRefusedAndTheMapShownStays) {
         const std::string name = "bad" + std::to_string(++n) + (c.kind == 0 ? ".djm" : ".mpp");
         Write(name, c.build());
         fw::ClearShownBoxes();
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Injection link"));  // open over the edit
         Open(c.kind, name, true);
         EXPECT_NE(LastMessage().find(c.reason), std::string::npos) << LastMessage();
         EXPECT_NE(LastMessage().find("unchanged"), std::string::npos) << LastMessage();
@@ -225,6 +226,7 @@ TEST_F(LinkWindowTest, DamagedFilesAreRefusedAndTheMapShownStays) {
         ASSERT_TRUE(Form15->fuelMap);
         EXPECT_EQ(Form15->fuelMap->file, mapFile);
     }
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Injection link"));
     Open(0, "missing.djm", true);
     EXPECT_NE(LastMessage().find("Cannot read"), std::string::npos) << LastMessage();
     EXPECT_EQ(Texts(Form15->af_grid), before);
@@ -234,6 +236,11 @@ TEST_F(LinkWindowTest, CancelAtOpenKeepsTheEditedMap) {
     Write("good.mpp", BuildMpp());
     Open(1, "good.mpp");
     Form15->af_grid->SetCells(2, 3, "77");
+    // No to the question over the edit opens no dialog; Yes, then Cancel in the dialog.
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Injection link"));
+    Form15->openlinkfile->Click();
+    EXPECT_EQ(Cell(Form15->af_grid, 2, 3), "77");
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Injection link"));
     fw::QueueAnswer(fw::BoxAnswer::Cancel(fw::BoxKind::OpenDialog));
     Form15->openlinkfile->Click();
     EXPECT_EQ(Cell(Form15->af_grid, 2, 3), "77");
