@@ -157,8 +157,9 @@ void setup_speedo_screen() {
     TGvLevelBar* const bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int k = 0; k < 4; ++k) {
         const TForm13::DialEdits& dial = setup.dials[k];
-        dials[k]->SetMaxValue(EditInt(dial.max, "Dial", k + 1, "Max. Value"));
-        dials[k]->SetMinValue(EditInt(dial.min, "Dial", k + 1, "Min. Value"));
+        const int max = EditInt(dial.max, "Dial", k + 1, "Max. Value");
+        const int min = EditInt(dial.min, "Dial", k + 1, "Min. Value");
+        bench::SetDialRange(*dials[k], min, max, k + 1);
         dials[k]->SetPercent1(EditInt(dial.green, "Dial", k + 1, "% Green"));
         dials[k]->SetPercent2(EditInt(dial.blue, "Dial", k + 1, "% Blue"));
         bars[k]->SetPercent1(EditInt(setup.bars[k].green, "Bar", k + 1, "% Green"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -384,6 +385,34 @@ TEST_F(MainTestScreenTest, SetUpTakesTheRangesFromTheSetUpWindowAndDrawsNamesAnd
     // A text that is no number stops the set-up with the conversion error.
     setup_->dials[0].max->SetText("lots");
     EXPECT_THROW(setup_speedo_screen(), EConvertError);
+}
+
+// A dial's range follows the set-up window whichever way it moves (wholly above or
+// wholly below the range it had); a minimum above the maximum is refused naming the
+// dial's boxes, the dial keeping the range it had.
+TEST_F(MainTestScreenTest, ADialsRangeMovesEitherWayAndAMinimumAboveItsMaximumIsNamed) {
+    const struct {
+        const char* min;
+        const char* max;
+    } ranges[] = {{"200", "300"}, {"0", "100"}, {"-50", "-10"}, {"1000", "5000"}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range.min);
+        setup_->dials[2].min->SetText(range.min);
+        setup_->dials[2].max->SetText(range.max);
+        setup_speedo_screen();
+        EXPECT_EQ(screen_->dialmeter3->MinValue(), std::atoi(range.min));
+        EXPECT_EQ(screen_->dialmeter3->MaxValue(), std::atoi(range.max));
+    }
+    setup_->dials[2].min->SetText("120");
+    setup_->dials[2].max->SetText("100");
+    try {
+        setup_speedo_screen();
+        ADD_FAILURE() << "the set-up took a minimum above the maximum";
+    } catch (const EConvertError& refused) {
+        EXPECT_EQ(refused.Message, AnsiString("Dial 3 \"Min. Value\" holds 120, which lies above its \"Max. Value\" 100"));
+    }
+    EXPECT_EQ(screen_->dialmeter3->MinValue(), 1000);
+    EXPECT_EQ(screen_->dialmeter3->MaxValue(), 5000);
 }
 
 // A name that fills its 10 bytes has no zero byte; the next name must not run on.
