@@ -500,9 +500,8 @@ TEST_F(MainTestTest, AFolderWithoutTheAnalogSettingsFileRunsATest) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     StartProgram();
     ASSERT_EQ(fw::ShownBoxes().size(), 1u);
-    EXPECT_EQ(fw::ShownBoxes()[0].Text,
-              AnsiString("Cannot read .ana file\n"
-                         "The analog channels keep the settings the program is shipped with."));
+    EXPECT_EQ(fw::ShownBoxes()[0].Text.Pos("Cannot read .ana file\nCannot open file"), 1) << fw::ShownBoxes()[0].Text.c_str();
+    EXPECT_NE(fw::ShownBoxes()[0].Text.Pos("\nThe analog channels keep the settings the program is shipped with."), 0);
     AnswerStartNewTest();
     PressF3();
     ExpectFourRecordedRuns();
