@@ -536,7 +536,8 @@ TEST_F(MainTestTest, ADialRangeErrorClosesTheScreenBeforeAnythingIsCleared) {
     AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
     PressF3();
-    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Value out of range"), 0);
+    EXPECT_EQ(fw::ShownBoxes().back().Text.Pos("Dial 1 \"Min. Value\" holds 200, which lies above its \"Max. Value\" 100"), 1)
+        << fw::ShownBoxes().back().Text.c_str();
     EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
     EXPECT_EQ(slot_speed_counts[0][0], 4711u);

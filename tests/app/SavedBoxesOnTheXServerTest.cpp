@@ -68,11 +68,17 @@ protected:
         const TPoint at = control->ClientToScreen(Point(control->Width() / 2, control->Height() / 2));
         return {"mousemove", QString::number(at.x), QString::number(at.y), "sleep", "0.3", "click", "1", "sleep", "0.3"};
     }
-    // F3 on the main window: "Start new test", answered with Return, then the test's end.
-    void StartATest() {
+    // F3 on the main window: "Start new test", answered with Return, and the test
+    // stopped at once by a box that begins with `refusal`.
+    void ExpectATestStartToStopOn(const std::string& refusal) {
+        const std::size_t before = seen_.size();
         Operator({"windowfocus", "--sync", QString::number(Form1->Widget()->winId()), "sleep", "0.3", "key", "F3",
                   "sleep", "0.3"},
-                 seen_.size() + 2);
+                 before + 2);
+        ASSERT_EQ(seen_.size(), before + 2);
+        EXPECT_EQ(seen_[before].text, "Start new test");
+        EXPECT_EQ(seen_[before + 1].caption, "Test stopped");
+        EXPECT_EQ(seen_[before + 1].text.rfind(refusal, 0), 0u) << seen_[before + 1].text;
     }
 
     std::vector<SeenBox> seen_;
@@ -111,12 +117,7 @@ TEST_F(SavedBoxesOnTheXServer, ASwitchPointThatIsNoWholeNumberIsRefusedWhereItIs
     EXPECT_EQ(Read(kAnalogSettingsFileName), before) << "the refused save left the file as it was";
 
     analog->Hide();
-    StartATest();
-    ASSERT_EQ(seen_.size(), 3u);
-    EXPECT_EQ(seen_[1].text, "Start new test");
-    EXPECT_EQ(seen_[2].caption, "Test stopped");
-    EXPECT_EQ(seen_[2].text.rfind("Hi Res. \"Yellow\" switch point holds \"2,5\", which is no whole number", 0), 0u)
-        << seen_[2].text;
+    ExpectATestStartToStopOn("Hi Res. \"Yellow\" switch point holds \"2,5\", which is no whole number");
 }
 
 // A dial's "Min. Value" above its "Max. Value" is refused by the live-screen setup's
@@ -135,11 +136,7 @@ TEST_F(SavedBoxesOnTheXServer, ADialWhoseMinIsAboveItsMaxIsRefusedWhereItIsSaved
     EXPECT_EQ(Read(kDisplaySettingsFileName), before) << "the refused save left the file as it was";
 
     setup->Hide();
-    StartATest();
-    ASSERT_EQ(seen_.size(), 3u);
-    EXPECT_EQ(seen_[1].text, "Start new test");
-    EXPECT_EQ(seen_[2].caption, "Test stopped");
-    EXPECT_EQ(seen_[2].text.rfind(refusal, 0), 0u) << seen_[2].text;
+    ExpectATestStartToStopOn(refusal);
 }
 
 }  // namespace
