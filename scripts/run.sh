@@ -6,6 +6,11 @@
 # first start fills with the default settings files and the print header picture
 # shipped in share/defaults; files already there (the user's own) are kept.
 set -euo pipefail
+if [ -z "${DYNO_WORKDIR:-}" ] && [ -z "${HOME:-}" ]; then
+  echo "$0: HOME is not set, so there is no ~/.local/share/dyno to keep the settings files in." >&2
+  echo "Set HOME, or name the working folder: DYNO_WORKDIR=/path/to/folder $0" >&2
+  exit 2
+fi
 source "$(dirname "$0")/env.sh"
 "$repo_root/scripts/install-deps.sh"
 cmake -S "$repo_root" -B "$repo_root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,6 +2,7 @@
 
 #include "app/DisplaySetupHandlers.h"
 #include "app/MainWindow.h"
+#include "app/StartUp.h"
 #include "bench/AdvancedSetupWindow.h"
 #include "bench/BrakeTestScreen.h"
 #include "bench/DisplaySetupWindow.h"
@@ -19,6 +20,7 @@
 #include "link/InjectionMapWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/kernel/HeapPages.h"
+#include "platform/ports/PortBus.h"
 #include "sim/BenchConnection.h"
 #include "state/AnalogWindowControls.h"
 #include "state/WindowPointers.h"
@@ -105,12 +107,17 @@ void BuildAllProgramWindows() {
     for (const OnFirstUse& window : kOnFirstUse) state::BuildWindowFor(window.pointer);
 }
 
-void ConnectBench() {
+bool ConnectBench() {
     try {
         sim::ConnectBenchFromEnvironment();
+        return true;
+    } catch (const EPortInUse& error) {
+        RefuseSecondCopy(error.Message, error.Holder(), "Bench");
     } catch (const Exception& error) {
-        Application->MessageBox(error.Message, "Bench", MB_OK | MB_ICONERROR);
+        Application->MessageBox(error.Message + "\n\nWithout its bench the program cannot start: it ends now.", "Bench",
+                                MB_OK | MB_ICONERROR);
     }
+    return false;
 }
 
 void DisconnectBench() { sim::DisconnectBench(); }

@@ -36,8 +36,10 @@ void ShowMainWindow();
 void BuildAllProgramWindows();
 
 // Connects the bench the environment chooses (the simulated bench by default). A
-// bench that cannot be connected is reported; start-up then finds no bench card.
-void ConnectBench();
+// bench that cannot be connected is reported in one box that says the program ends,
+// and false is returned: start-up ends there. A card another program drives is
+// named with that program, whose window is brought to the front.
+bool ConnectBench();
 void DisconnectBench();
 
 }  // namespace app

@@ -5,9 +5,11 @@
 
 #include "bench/CardLibrary.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/DesktopWindows.h"
 #include "platform/kernel/Devices.h"
 #include "platform/kernel/Directories.h"
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/InstanceLock.h"
 #include "platform/ports/VirtualDeviceRecords.h"
 #include "platform/runtime/SystemText.h"
 #include "state/HardwareState.h"
@@ -19,6 +21,12 @@ namespace {
 std::function<void(int)>& ProgramExit() {
     static std::function<void(int)> exit = [](int code) { std::exit(code); };
     return exit;
+}
+
+// The claim on the working folder, held until the program ends.
+kernel::InstanceLock& FolderClaim() {
+    static kernel::InstanceLock claim;
+    return claim;
 }
 
 void OpenDriverToolkitCard() {
@@ -45,6 +53,29 @@ bool OpenVirtualDevice() {
 }
 
 }  // namespace
+
+std::string WorkingFolderClaim(const std::string& folder) { return folder + "/.dyno-running.lock"; }
+
+void RefuseSecondCopy(const AnsiString& why, long holder, const AnsiString& caption) {
+    AnsiString text = why;
+    if (fw::RestoreDesktopWindow(fw::FindProcessWindow(holder, "TForm1")))
+        text += " Its window has been brought to the front.";
+    Application->MessageBox(text + "\n\nThis copy of the program ends now.", caption, MB_OK | MB_ICONERROR);
+}
+
+bool ClaimWorkingFolder() {
+    const std::string folder = kernel::SystemCurrentDirectory();
+    if (FolderClaim().Take(WorkingFolderClaim(folder))) return true;
+    const kernel::ProcessName holder = FolderClaim().Holder();
+    const AnsiString who = holder.pid != 0 ? AnsiString((holder.Text() + ", another copy of the program").c_str())
+                                           : AnsiString("another copy of the program");
+    RefuseSecondCopy("The working folder \"" + fw::ProgramTextOrEmpty(folder) + "\" is in use by " + who +
+                         ": two copies in one folder would save their settings over each other's.",
+                     holder.pid, "Vandor zovi");
+    return false;
+}
+
+void ReleaseWorkingFolder() { FolderClaim().Release(); }
 
 void SetProgramExit(std::function<void(int)> exit) {
     ProgramExit() = exit ? std::move(exit) : [](int code) { std::exit(code); };

@@ -12,6 +12,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/Format.h"
 #include "state/Settings.h"
+#include "state/TestStartBoxes.h"
 #include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
 
@@ -193,6 +194,7 @@ void ReadLayout(const TForm13& form, std::int32_t* values, char (*names)[state::
         v[1] = WholeOf(d.max, "Dial", dial + 1, "Max. Value");
         v[2] = WholeOf(d.green, "Dial", dial + 1, "% Green");
         v[3] = WholeOf(d.blue, "Dial", dial + 1, "% Blue");
+        state::CheckDialRange(v[0], v[1], dial + 1);
     }
     for (int bar = 0; bar < 4; ++bar) {
         std::int32_t* v = values + state::kColumnsFirst + state::kColumnValues * bar;

@@ -59,8 +59,9 @@ private:
 namespace bench {
 
 // Fills the window from a layout held as the display settings hold it (76 values,
-// eight 10-byte names), and reads the window back into one: each edit by the lenient
-// decimal reading (a text without a number is 0), each name cut to its 10 bytes and
+// eight 10-byte names), and reads the window back into one: each edit a whole number
+// and each dial's "Min. Value" not above its "Max. Value", as a test start takes them
+// (EConvertError naming the box otherwise), each name cut to its 10 bytes and
 // zero-padded.
 void ShowLayout(TForm13& form, const std::int32_t* values, const char (*names)[state::kDisplayNameLength]);
 void ReadLayout(const TForm13& form, std::int32_t* values, char (*names)[state::kDisplayNameLength]);

@@ -131,19 +131,6 @@ void DrawIndicatorNames(TCanvas* c) {
 // A percentage of the settings as the gauges take it: its low byte.
 int LowByte(std::int32_t value) { return value & 0xFF; }
 
-// A dial's range, set in the order the dial takes it from the range it had: a new
-// range wholly below the old one gets its minimum first. A minimum above the maximum
-// stays the dial's range error.
-void SetDialRange(TGvAngularMeter& dial, double min, double max) {
-    if (max >= dial.MinValue()) {
-        dial.SetMaxValue(max);
-        dial.SetMinValue(min);
-    } else {
-        dial.SetMinValue(min);
-        dial.SetMaxValue(max);
-    }
-}
-
 }  // namespace
 
 TForm12::TForm12(TComponent* AOwner) : TForm(AOwner) {
@@ -187,7 +174,7 @@ void setup_speedo_screen() {
     TGvLevelBar* const bars[4] = {screen.levelbar1, screen.levelbar2, screen.levelbar3, screen.levelbar4};
     for (int k = 0; k < 4; ++k) {
         const std::int32_t* dial = display_settings + state::kDialsFirst + state::kDialValues * k;
-        SetDialRange(*dials[k], dial[0], dial[1]);
+        bench::SetDialRange(*dials[k], dial[0], dial[1], k + 1);
         dials[k]->SetPercent1(LowByte(dial[2]));
         dials[k]->SetPercent2(LowByte(dial[3]));
         const std::int32_t* bar = display_settings + state::kColumnsFirst + state::kColumnValues * k;

@@ -25,12 +25,14 @@
 #include "platform/graphics/Picture.h"
 #include "platform/ports/PortBus.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
 #include "state/AnalogWindowControls.h"
 #include "state/DisplaySettings.h"
 #include "state/HardwareState.h"
 #include "state/MainWindowControls.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
+#include "state/TestStartBoxes.h"
 #include "state/TestControl.h"
 #include "state/TextNumbers.h"
 #include "state/WindowPointers.h"
@@ -75,9 +77,19 @@ void ReadChannelConversion() {
     }
 }
 
-int LambdaLabelPosition(const TEdit* box, int row) {
-    return state::FieldWholeNumber(fw::TextOf(box), Format("\"Position\" of row %d of the Hi.Res. lambda scale", row));
+void SetDialRange(TGvAngularMeter& dial, std::int32_t min, std::int32_t max, int number) {
+    state::CheckDialRange(min, max, number);
+    // The dial never holds a minimum above its maximum, neither between the two.
+    if (max >= dial.MinValue()) {
+        dial.SetMaxValue(max);
+        dial.SetMinValue(min);
+    } else {
+        dial.SetMinValue(min);
+        dial.SetMaxValue(max);
+    }
 }
+
+int LambdaLabelPosition(const TEdit* box, int row) { return state::LambdaLabelPosition(fw::TextOf(box), row); }
 
 ChannelConversion ChannelConversionOf(int channel) {
     const int k = channel - 1;
@@ -89,10 +101,8 @@ namespace {
 // The lambda bars' colour switch points and the indicators' start positions.
 void ResetIndicators() {
     const TForm8Controls* switches = state::Window(Form8Controls);
-    lambda_yellow_switch =
-        switches != nullptr ? state::FieldWholeNumber(fw::TextOf(switches->yellow_sw_edit), "Hi Res. \"Yellow\" switch point") : 0;
-    lambda_blue_switch =
-        switches != nullptr ? state::FieldWholeNumber(fw::TextOf(switches->blue_sw_edit), "Hi Res. \"Blue\" switch point") : 0;
+    lambda_yellow_switch = switches != nullptr ? state::HiResSwitchPoint(fw::TextOf(switches->yellow_sw_edit), "Yellow") : 0;
+    lambda_blue_switch = switches != nullptr ? state::HiResSwitchPoint(fw::TextOf(switches->blue_sw_edit), "Blue") : 0;
     for (int k = 0; k < state::kAnalogChannels; ++k) chan_last_pos[k] = (k == 0 || k == 5) ? 120.0 : 0.0;
 }
 

@@ -10,6 +10,7 @@
 // starts), places and shows the screen, runs the loop and closes the screen. An error
 // inside the test (a dial range, a conversion, a bench that stopped answering) closes
 // the screen as well, sets the brake output to 0 and shows what went wrong.
+#include <cstdint>
 #include <functional>
 
 #include "bench/ChannelIndicators.h"
@@ -18,6 +19,7 @@
 
 class TCustomForm;
 class TEdit;
+class TGvAngularMeter;
 
 namespace bench {
 
@@ -66,6 +68,10 @@ void ReadChannelConversion();
 double ConversionNumber(const TEdit* edit, const char* caption, int channel);
 // The conversion of channel 1..10 as ReadChannelConversion last read it.
 ChannelConversion ChannelConversionOf(int channel);
+// Gives a small dial (1 .. 4) of a live screen its range, refused as the setup window
+// refuses it (EConvertError naming the dial's boxes) where the minimum lies above the
+// maximum.
+void SetDialRange(TGvAngularMeter& dial, std::int32_t min, std::int32_t max, int number);
 // The x position of the high-resolution lambda scale's label of row 0..10, from its
 // "Position" box on the scale window; EConvertError naming the box when it holds no
 // whole number.

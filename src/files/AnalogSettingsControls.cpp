@@ -8,6 +8,7 @@
 #include "platform/runtime/Format.h"
 #include "state/WindowPointers.h"
 #include "platform/runtime/SysUtils.h"
+#include "state/TestStartBoxes.h"
 #include "state/TextNumbers.h"
 
 namespace files {
@@ -46,6 +47,15 @@ void ScaleFromControls(const LambdaScaleSlots& slots, const SwitchPointSlots& sw
     }
     SetAnalogText(scale.yellowSwitch, fw::TextOf(*switches.yellow));
     SetAnalogText(scale.blueSwitch, fw::TextOf(*switches.blue));
+}
+
+// The Hi Res. boxes a test start reads are checked as it checks them (edits that are
+// not built are passed).
+void CheckHiResBoxes(const LambdaScaleSlots& slots, const SwitchPointSlots& switches) {
+    for (int row = 0; row < kLambdaScaleRows; ++row)
+        if (*slots.positions[row] != nullptr) state::LambdaLabelPosition(fw::TextOf(*slots.positions[row]), row);
+    if (*switches.yellow != nullptr) state::HiResSwitchPoint(fw::TextOf(*switches.yellow), "Yellow");
+    if (*switches.blue != nullptr) state::HiResSwitchPoint(fw::TextOf(*switches.blue), "Blue");
 }
 
 // A channel's number field; an edit that is not built reads as 0.
@@ -155,6 +165,7 @@ TAnalogSettings AnalogSettingsFromControls() {
     }
     TForm6Controls& scales = RecordOr(state::Window(Form6Controls));
     TForm8Controls& switches = RecordOr(state::Window(Form8Controls));
+    CheckHiResBoxes(HiResScaleSlotsOf(scales), HiResSwitchSlotsOf(switches));
     ScaleFromControls(HiResScaleSlotsOf(scales), HiResSwitchSlotsOf(switches), s.hiRes);
     ScaleFromControls(LoResScaleSlotsOf(scales), LoResSwitchSlotsOf(switches), s.loRes);
     return s;

@@ -50,7 +50,8 @@ float NumberOfText(const AnsiString& text, const AnsiString& field);
 AnsiString NumberText(float value);
 
 // The record of what the four windows hold now; EConvertError naming the first box
-// whose text is no number.
+// whose text is no number, or (the Hi Res. boxes a test start reads: the switch points
+// and the scale's label positions) no whole number.
 TAnalogSettings AnalogSettingsFromControls();
 // Puts every field of the record into its control.
 void ShowAnalogSettings(const TAnalogSettings& settings);

@@ -401,7 +401,8 @@ ShownMainSettings ReadMainSettings() {
                                           // file leaves no field behind.
                                           const TZoviSettings decoded = DecodeMainSettings(bytes);
                                           shown.settings = decoded;
-                                      });
+                                      },
+                                      "The program starts with its built-in settings.");
     ApplyToGlobals(shown.settings);
     ShowInControls(shown.settings, shown.fromFile);
     return shown;

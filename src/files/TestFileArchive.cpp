@@ -2,17 +2,20 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "files/TestFileNames.h"
 #include "platform/runtime/SysFiles.h"
 #include "platform/kernel/Directories.h"
 #include "platform/runtime/SystemText.h"
 #include "platform/runtime/Streams.h"
+#include "platform/runtime/StringUtils.h"
 #include "zip/ZipArchiver.h"
 #include "ziplibs/TextRules.h"
 #include "ziplibs/ZipFormat.h"
@@ -36,7 +39,7 @@ public:
           unattended_(zip.Unattended()) {
         zip.SetUnattended(true);
         zip.OnMessage = [this](TObject* Sender, int ErrCode, AnsiString Message) {
-            lastMessage_ = Message;
+            lastMessage_ = InSystemSpelling(Message);
             if (onMessage_) onMessage_(Sender, ErrCode, Message);
         };
     }
@@ -58,6 +61,22 @@ public:
     AnsiString Reason(const AnsiString& fallback) const { return lastMessage_.IsEmpty() ? fallback : lastMessage_; }
 
 private:
+    // The component spells the names of the files it reports with '\' for '/', as its
+    // counterparts on other systems do; the program's messages name the archive and
+    // the folders it gave the component as this system spells them.
+    AnsiString InSystemSpelling(const AnsiString& message) const {
+        std::vector<AnsiString> names = {zip_.ZipFileName(), zip_.RootDir(), zip_.ExtrBaseDir()};
+        // The longest first: a folder's name is also the start of the names within it.
+        std::sort(names.begin(), names.end(), [](const AnsiString& a, const AnsiString& b) { return a.Length() > b.Length(); });
+        AnsiString text = message;
+        for (const AnsiString& name : names) {
+            if (name.Pos("/") == 0) continue;
+            text = StringReplace(text, StringReplace(name, "/", "\\", TReplaceFlags{rfReplaceAll}), name,
+                                 TReplaceFlags{rfReplaceAll});
+        }
+        return text;
+    }
+
     TZipArchiver& zip_;
     AnsiString rootDir_;
     AnsiString extractDir_;

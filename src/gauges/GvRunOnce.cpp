@@ -5,22 +5,25 @@
 #include <functional>
 #include <string>
 
-#include <QLockFile>
-#include <QString>
+#include <unistd.h>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/DesktopWindows.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/kernel/Directories.h"
+#include "platform/kernel/InstanceLock.h"
 #include "platform/runtime/Published.h"
 
 namespace {
 
-// The user's runtime folder (private to the user), else the temporary folder.
-std::string LockFolder() {
+// Where the user's lock files go: the user's runtime folder (private to the user),
+// else the temporary folder that all users share, under names that carry the user's
+// number, so that no other user's file (of a copy that died, or made to be in the
+// way) stands where this user's lock belongs.
+std::string LockFolderAndPrefix() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') return std::string(runtime) + "/";
-    return kernel::SystemTempDirectory();
+    if (runtime && runtime[0] == '/') return std::string(runtime) + "/run-once-";
+    return kernel::SystemTempDirectory() + "run-once-" + std::to_string(::getuid()) + "-";
 }
 
 }  // namespace
@@ -56,18 +59,18 @@ std::string TGvRunOnce::LockFileName(const AnsiString& Title) {
     const std::size_t hash = std::hash<std::string>{}(std::string(Title.c_str(), static_cast<std::size_t>(Title.Length())));
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, "-%016zx.lock", hash);
-    return LockFolder() + "run-once-" + readable.substr(0, 64) + suffix;
+    return LockFolderAndPrefix() + readable.substr(0, 64) + suffix;
 }
 
-bool TGvRunOnce::FirstInstance() const { return lock_ && lock_->isLocked(); }
+bool TGvRunOnce::FirstInstance() const { return lock_ != nullptr; }
 
 void TGvRunOnce::Loaded() {
     TGvComponent::Loaded();
     // The check runs once: settings restored later (a form storage) load it again.
     if (active_ || ComponentState().Contains(csDesigning)) return;
-    lock_ = std::make_unique<QLockFile>(QString::fromStdString(LockFileName(Application->Title())));
-    lock_->setStaleLockTime(0);  // a lock is stale only when its owner no longer runs
-    if (!lock_->tryLock(0)) {
+    lock_ = std::make_unique<kernel::InstanceLock>();
+    if (!lock_->Take(LockFileName(Application->Title()))) {
+        firstProcess_ = lock_->Holder().pid;
         lock_.reset();
         if (OnExists) OnExists(this);
         if (restorePrevInst_) fw::RestoreDesktopWindow(fw::FindDesktopWindow("", Application->Title(), true));

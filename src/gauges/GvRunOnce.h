@@ -1,18 +1,24 @@
 #pragma once
 // TGvRunOnce keeps a second copy of the program from running: at Loaded it takes a
-// lock file named by the application's title in the user's runtime folder. When
-// another running copy holds it, OnExists fires, MessageText is shown when
-// ShowMessage is set, and with Terminate the application is told to end.
+// lock file named by the application's title in the user's runtime folder (the
+// temporary folder where the session names none, the file's name then carrying the
+// user's number: each user's copies are kept apart only from each other). When
+// another running copy of the user holds it, OnExists fires, MessageText is shown
+// when ShowMessage is set, and with Terminate the application is told to end.
 //
 // The lock is held until the component goes; a lock left by a copy that died is
 // taken over. With RestorePrevInst the first copy's main window (found on the
 // desktop by the application's title) is restored when minimised, else brought to
 // the front, through the window manager.
+#include <sys/types.h>
+
 #include <memory>
 
 #include "gauges/GvComponent.h"
 
-class QLockFile;
+namespace kernel {
+class InstanceLock;
+}
 
 class TGvRunOnce : public TGvComponent {
 public:
@@ -33,6 +39,9 @@ public:
     bool Active() const { return active_; }
     // This copy holds the lock (it is the first).
     bool FirstInstance() const;
+    // The process of the first copy, after a check that found one (0 otherwise, or
+    // when it cannot be told).
+    pid_t FirstInstanceProcess() const { return firstProcess_; }
     // The lock file of a title (in the system's text).
     static std::string LockFileName(const AnsiString& Title);
 
@@ -44,5 +53,6 @@ private:
     bool terminate_ = true;
     bool restorePrevInst_ = true;
     bool active_ = false;
-    std::unique_ptr<QLockFile> lock_;
+    pid_t firstProcess_ = 0;
+    std::unique_ptr<kernel::InstanceLock> lock_;
 };

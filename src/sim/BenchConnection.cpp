@@ -105,11 +105,11 @@ void DisconnectBench() {
     ClockBench().reset();
 }
 
-std::shared_ptr<SimulatedBench> ConnectBench(const BenchChoice& choice,
-                                             ports::PortInstructions instructions) {
+std::shared_ptr<SimulatedBench> ConnectBench(const BenchChoice& choice, ports::PortInstructions instructions,
+                                             const std::string& claimFolder) {
     DisconnectBench();
     if (choice.realPorts) {
-        ports::Connect(std::make_shared<ports::LinuxPortBackend>(BenchPortRanges(), instructions));
+        ports::Connect(std::make_shared<ports::LinuxPortBackend>(BenchPortRanges(), instructions, claimFolder));
         return nullptr;
     }
     BenchConfig config = LoadBenchSettings(choice);

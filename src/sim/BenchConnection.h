@@ -48,10 +48,12 @@ OperatorScript LoadScenario(const std::string& nameOrPath, const std::string& fo
 std::vector<std::string> BuiltinScenarioNames();
 
 // Connects the bench the choice names; returns the simulated bench, or null for real
-// ports. Throws EBenchSetup for bad bench files and EPortAccess when real port access
-// is refused; the port bus then stays without a backend.
-std::shared_ptr<SimulatedBench> ConnectBench(
-    const BenchChoice& choice, ports::PortInstructions instructions = ports::SystemPortInstructions());
+// ports (claimed in claimFolder, see LinuxPortBackend). Throws EBenchSetup for bad
+// bench files, EPortInUse when another program drives the card and EPortAccess when
+// real port access is refused; the port bus then stays without a backend.
+std::shared_ptr<SimulatedBench> ConnectBench(const BenchChoice& choice,
+                                             ports::PortInstructions instructions = ports::SystemPortInstructions(),
+                                             const std::string& claimFolder = ports::PortClaimFolder());
 std::shared_ptr<SimulatedBench> ConnectBenchFromEnvironment();
 
 // Connects a simulated bench made by the caller (tests).

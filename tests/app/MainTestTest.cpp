@@ -522,9 +522,8 @@ TEST_F(MainTestTest, AFolderWithoutTheAnalogSettingsFileRunsATest) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     StartProgram();
     ASSERT_EQ(fw::ShownBoxes().size(), 1u);
-    EXPECT_EQ(fw::ShownBoxes()[0].Text,
-              AnsiString("Cannot read .ana file\n"
-                         "The analog channels keep the settings the program is shipped with."));
+    EXPECT_EQ(fw::ShownBoxes()[0].Text.Pos("Cannot read .ana file\nCannot open file"), 1) << fw::ShownBoxes()[0].Text.c_str();
+    EXPECT_NE(fw::ShownBoxes()[0].Text.Pos("\nThe analog channels keep the settings the program is shipped with."), 0);
     AnswerStartNewTest();
     PressF3();
     ExpectFourRecordedRuns();
@@ -559,7 +558,8 @@ TEST_F(MainTestTest, ADialRangeErrorClosesTheScreenBeforeAnythingIsCleared) {
     AnswerStartNewTest();
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "Test stopped"));
     PressF3();
-    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Value out of range"), 0);
+    EXPECT_EQ(fw::ShownBoxes().back().Text.Pos("Dial 1 \"Min. Value\" holds 200, which lies above its \"Max. Value\" 100"), 1)
+        << fw::ShownBoxes().back().Text.c_str();
     EXPECT_FALSE(state::Window(Form12)->Visible());
     EXPECT_EQ(bench_->BrakeOutput(), 0u);
     EXPECT_EQ(slot_speed_counts[0][0], 4711u);

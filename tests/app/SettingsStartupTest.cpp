@@ -192,12 +192,24 @@ TEST_F(StartupTest, MissingSettingsFilesGiveTheirMessagesAndTheDefaults) {
     AnswerMissingSettingsFiles();
     Start();
     ASSERT_EQ(fw::ShownBoxes().size(), 4u);
-    EXPECT_EQ(fw::ShownBoxes()[0].Text, AnsiString("Cannot read ini file"));
-    EXPECT_EQ(fw::ShownBoxes()[1].Text, AnsiString("Cannot read vandor_display.ini file"));
-    EXPECT_EQ(fw::ShownBoxes()[2].Text, AnsiString("Cannot read lookup.ini file"));
-    EXPECT_EQ(fw::ShownBoxes()[3].Text,
-              AnsiString("Cannot read .ana file\n"
-                         "The analog channels keep the settings the program is shipped with."));
+    // Each box keeps its first words and names the file, the reason and where a
+    // working folder's settings files come from.
+    const struct {
+        const char* first;
+        const char* file;
+        const char* instead;
+    } boxes[] = {
+        {"Cannot read ini file", "vandor_ruva8.ini", "\nThe program starts with its built-in settings."},
+        {"Cannot read vandor_display.ini file", "vandor_display.ini", ""},
+        {"Cannot read lookup.ini file", "vandor_lookup.ini", ""},
+        {"Cannot read .ana file", "vandor_zovi.ana", "\nThe analog channels keep the settings the program is shipped with."},
+    };
+    for (std::size_t k = 0; k < std::size(boxes); ++k)
+        EXPECT_EQ(fw::ShownBoxes()[k].Text,
+                  AnsiString(boxes[k].first) + "\nCannot open file \"" + AnsiString(folder_.string().c_str()) + "/" +
+                      boxes[k].file + "\". No such file or directory.\n" +
+                      "The program is shipped with a set of settings files (share/defaults), which scripts/run.sh "
+                      "copies into a new working folder." + boxes[k].instead);
     EXPECT_EQ(Form1->companylabel->Caption(), AnsiString("Your company"));
     EXPECT_EQ(Form1->initialdiredit->Text(), AnsiString("./tests/"));
     EXPECT_EQ(Form1->starthpedit->Text(), AnsiString("0"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -415,8 +416,16 @@ TEST_F(MainTestScreenTest, EachTestsDialRangesAreTakenWhateverTheRangesBefore) {
         EXPECT_EQ(screen_->dialmeter4->MinValue(), r.min);
         EXPECT_EQ(screen_->dialmeter4->MaxValue(), r.max);
     }
+    // Refused naming the boxes; the dial keeps the range it had.
     SetDial(3, 200, 100, 50, 30);
-    EXPECT_THROW(setup_speedo_screen(), EGvException);
+    try {
+        setup_speedo_screen();
+        ADD_FAILURE() << "the set-up took a minimum above the maximum";
+    } catch (const EConvertError& refused) {
+        EXPECT_EQ(refused.Message, AnsiString("Dial 4 \"Min. Value\" holds 200, which lies above its \"Max. Value\" 100"));
+    }
+    EXPECT_EQ(screen_->dialmeter4->MinValue(), 0);
+    EXPECT_EQ(screen_->dialmeter4->MaxValue(), 100);
 }
 
 // Each name stands at the indicator its channel uses: a channel moved from its dial

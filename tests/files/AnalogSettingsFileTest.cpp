@@ -86,9 +86,12 @@ protected:
     void CreateWithoutFile() {
         fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
         Create();
+        const AnsiString path(folder_.Path(kAnalogSettingsFileName).c_str());
         ASSERT_EQ(fw::ShownBoxes().back().Text,
-                  AnsiString("Cannot read .ana file\n"
-                             "The analog channels keep the settings the program is shipped with."));
+                  "Cannot read .ana file\nCannot open file \"" + path + "\". No such file or directory.\n"
+                  "The program is shipped with a set of settings files (share/defaults), which scripts/run.sh copies "
+                  "into a new working folder.\n"
+                  "The analog channels keep the settings the program is shipped with.");
     }
     std::vector<std::uint8_t> Saved() const { return folder_.Read(kAnalogSettingsFileName); }
     ProgramFolder folder_;
@@ -262,6 +265,9 @@ TEST_F(AnalogWindowsTest, ANumberBoxThatHoldsNoNumberRefusesTheSaveNamingTheBox)
         {Form10->plus9edit, "nan", "\"+ - factor\" of channel 9 holds \"nan\""},
         {Form8->delay4edit, "-1e39", "\"Time delay\" of channel 4 holds \"-1e39\", a number too large"},
         {Form10->delay10edit, "1e400", "\"Time delay\" of channel 10 holds \"1e400\", a number too large"},
+        // The Hi Res. boxes a test start reads as whole numbers: refused as it refuses them.
+        {Form8->blue_sw_edit, "2,5", "Hi Res. \"Blue\" switch point holds \"2,5\", which is no whole number"},
+        {Form6->lmbpos3edit, "x", "\"Position\" of row 3 of the Hi.Res. lambda scale holds \"x\", which is no whole"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -294,7 +300,10 @@ TEST_F(AnalogWindowsTest, ASaveThatCannotCompleteKeepsTheOldFile) {
     Form8->saveanasettingsbutton->Click();
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, previous);
-    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Cannot save .ana file"));
+    // The box names the file and the system's reason.
+    const AnsiString said = fw::ShownBoxes().back().Text;
+    EXPECT_EQ(said, "Cannot save .ana file\n" + AnsiString(folder_.Path(kAnalogSettingsFileName).c_str()) +
+                        ": Stream write error. File too large.");
     EXPECT_EQ(Saved(), AnalogFile().Bytes());
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.Path(""))) ++files;

@@ -73,7 +73,9 @@ TEST_F(DisplayFileTest, AFolderThatCannotBeWrittenIsReported) {
     std::snprintf(program_dir, sizeof program_dir, "%s", folder_.Path("missing/folder").c_str());
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     EXPECT_FALSE(write_display_file(TDisplaySettings{}));
-    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Cannot save ini file"));
+    EXPECT_EQ(fw::ShownBoxes().back().Text,
+              "Cannot save ini file\nCannot create file \"" + AnsiString(folder_.Path("missing/folder").c_str()) + "/" +
+                  kDisplaySettingsFileName + "\". No such file or directory.");
 }
 
 // File order: the value at 5.00 V first. Value N (at N x 0.05 V) is 10 + N / 10.

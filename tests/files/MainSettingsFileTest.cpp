@@ -153,7 +153,12 @@ protected:
 TEST_F(ReadIniFileTest, MissingFileGivesItsMessageAndTheDefaults) {
     fw::QueueAnswer(fw::BoxAnswer::Button(IDOK, "File error"));
     read_ini_file();
-    EXPECT_EQ(fw::ShownBoxes().back().Text, AnsiString("Cannot read ini file"));
+    EXPECT_EQ(fw::ShownBoxes().back().Text,
+              "Cannot read ini file\nCannot open file \"" + AnsiString(folder_.Path(kMainSettingsFileName).c_str()) +
+                  "\". No such file or directory.\n"
+                  "The program is shipped with a set of settings files (share/defaults), which scripts/run.sh copies "
+                  "into a new working folder.\n"
+                  "The program starts with its built-in settings.");
     ExpectDefaults();
 }
 

@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -396,20 +395,57 @@ TEST_F(RunOnce, LoadingItAgainKeepsTheFirstCopysLock) {
     EXPECT_EQ(exists, 0);
 }
 
-TEST_F(RunOnce, ALockLeftByACopyThatDiedIsTakenOver) {
-    const QString lockName = QString::fromStdString(TGvRunOnce::LockFileName(Application->Title()));
+// A copy that ends as a crash ends (no destructor, no clean-up), in a process of its
+// own: its exit code tells whether it was the first copy. `asUser`, when not 0, is
+// the user it runs as.
+int CopyThatDies(uid_t asUser = 0) {
     const pid_t child = ::fork();
     if (child == 0) {
-        QLockFile lock(lockName);
-        lock.setStaleLockTime(0);
-        ::_exit(lock.tryLock(0) ? 0 : 1);  // ends without unlocking, as a crash would
+        if (asUser != 0 && (::setgid(asUser) != 0 || ::setuid(asUser) != 0)) ::_exit(2);
+        auto* once = new TGvRunOnce(nullptr);  // never freed: the copy dies holding it
+        once->SetTerminate(false);
+        once->SetRestorePrevInst(false);
+        once->Loaded();
+        ::_exit(once->FirstInstance() ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_TRUE(QFile::exists(lockName));
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(RunOnce, ALockLeftByACopyThatDiedIsTakenOver) {
+    ASSERT_EQ(CopyThatDies(), 0);
+    ASSERT_TRUE(fs::exists(TGvRunOnce::LockFileName(Application->Title())));
     auto once = Start();
     EXPECT_TRUE(once->FirstInstance());
+}
+
+// Without a runtime folder the locks lie in the temporary folder that all users
+// share: a lock another user's copy left there when it died stops no other user,
+// whose copies are kept apart only from each other.
+TEST_F(RunOnce, WithoutARuntimeFolderADeadCopyOfAnotherUserStopsNobody) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user (run as root)";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string keptRuntime = runtime != nullptr ? runtime : "";
+    const char* temp = std::getenv("TMPDIR");
+    const std::string keptTemp = temp != nullptr ? temp : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("TMPDIR");  // the system's /tmp, where every user may write
+    const uid_t nobody = 65534;
+
+    ASSERT_EQ(CopyThatDies(), 0) << "root's copy ran, and died holding its lock";
+    EXPECT_EQ(CopyThatDies(nobody), 0) << "another user's copy is not stopped by it";
+    EXPECT_EQ(CopyThatDies(nobody), 0) << "nor by its own copy that died";
+    auto once = Start();
+    EXPECT_TRUE(once->FirstInstance()) << "root's next copy takes its dead lock over";
+
+    // The other user's lock file, left by its copy that died.
+    std::string othersLock = TGvRunOnce::LockFileName(Application->Title());
+    std::error_code ignored;
+    if (const auto at = othersLock.find("run-once-0-"); at != std::string::npos)
+        fs::remove(othersLock.replace(at, 11, "run-once-" + std::to_string(nobody) + "-"), ignored);
+    if (!keptRuntime.empty()) ::setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    if (!keptTemp.empty()) ::setenv("TMPDIR", keptTemp.c_str(), 1);
 }
 
 // The second copy in a process of its own (this test program run again for the test

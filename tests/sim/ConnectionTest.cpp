@@ -188,7 +188,7 @@ TEST_F(ConnectionTest, RealPortsAreRefusedWithAClearMessageOrConnected) {
     ports::PortInstructions instructions{fake::Ioperm, fake::Inb, fake::Outb};
     fake::refusal = EPERM;
     try {
-        sim::ConnectBench(choice, instructions);
+        sim::ConnectBench(choice, instructions, folder_.string());
         FAIL();
     } catch (const EPortAccess& refused) {
         EXPECT_NE(std::string(refused.Message.c_str()).find("CAP_SYS_RAWIO"), std::string::npos);
@@ -196,7 +196,7 @@ TEST_F(ConnectionTest, RealPortsAreRefusedWithAClearMessageOrConnected) {
     EXPECT_FALSE(ports::Connected());
 
     fake::refusal = 0;
-    EXPECT_EQ(sim::ConnectBench(choice, instructions), nullptr);
+    EXPECT_EQ(sim::ConnectBench(choice, instructions, folder_.string()), nullptr);
     EXPECT_EQ(kernel::BenchDescription(), "Linux port I/O");
     EXPECT_EQ(kernel::CurrentTimeSource(), nullptr) << "real ports keep the real clock";
     HANDLE device = CreateFileA(ports::vxd::kDeviceName, 0, 0, nullptr, CREATE_NEW,

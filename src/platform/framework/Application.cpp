@@ -5,6 +5,11 @@
 #include <clocale>
 #include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include <QApplication>
@@ -48,6 +53,53 @@ void ReadSystemLocaleKind() {
         language == QLocale::Chinese || language == QLocale::Japanese || language == QLocale::Korean;
     SysLocale.MiddleEast = system.textDirection() == Qt::RightToLeft;
 }
+
+// Qt ends the process (abort) when it can reach no window system: while the window
+// system starts, that end is told in the program's words instead, with how to give
+// the program a display, and the program ends with exit code 1. Qt's own warnings of
+// the start are held back meanwhile, and passed on once it has succeeded.
+class WindowSystemStart {
+public:
+    WindowSystemStart() { previous_ = qInstallMessageHandler(&Report); }
+    ~WindowSystemStart() {
+        qInstallMessageHandler(previous_);
+        for (const auto& [type, message] : held_) Pass(type, message);
+        held_.clear();
+    }
+    WindowSystemStart(const WindowSystemStart&) = delete;
+    WindowSystemStart& operator=(const WindowSystemStart&) = delete;
+
+private:
+    static std::string NoWindowSystemText() {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (!platform.isEmpty() && !platform.startsWith("xcb"))
+            return "The window system \"" + platform.toStdString() + "\" that QT_QPA_PLATFORM names could not be started.";
+        const QByteArray display = qgetenv("DISPLAY");
+        const std::string text = display.isEmpty()
+                                     ? "No X display was found: DISPLAY is not set."
+                                     : "No X display was found: the display \"" + display.toStdString() +
+                                           "\" that DISPLAY names cannot be reached (its X server is not running, or "
+                                           "does not let this user in).";
+        return text +
+               "\nThe program shows its windows on an X display: start it in a desktop session, name a display "
+               "(DISPLAY=:0), or start it on a virtual one (xvfb-run -a, as scripts/run.sh does where it finds no "
+               "display).";
+    }
+    static void Report(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", NoWindowSystemText().c_str());
+            std::_Exit(1);
+        }
+        held_.emplace_back(type, message);
+    }
+    static void Pass(QtMsgType type, const QString& message) {
+        if (previous_ != nullptr) previous_(type, QMessageLogContext(), message);
+        else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> held_;
+};
 
 }  // namespace
 
@@ -95,6 +147,7 @@ void TApplication::Initialize(int& argc, char** argv) {
         // sends small areas, which the connection carries cheaply.
         qputenv("QT_XCB_NO_MITSHM", "1");
         fw::detail::KeepToExistingSessionBus();
+        WindowSystemStart start;
         ownApp_ = std::make_unique<QApplication>(argc_, argv_.data());
     }
     // Qt sets the user's locale; the program's number formatting stays C.

@@ -220,6 +220,19 @@ DesktopWindow FindDesktopWindow(const AnsiString& ClassName, const AnsiString& T
     return {};
 }
 
+DesktopWindow FindProcessWindow(long Pid, const AnsiString& ClassName) {
+    Display* display = detail::X11Display();
+    if (!display || Pid <= 0) return {};
+    const std::string cls = ToSystemText(ClassName);
+    QuietErrors quiet(display);
+    for (Window window : TopLevelWindows(display)) {
+        if (!cls.empty() && WindowClass(display, window) != cls) continue;
+        const DesktopWindow found{static_cast<std::uint32_t>(window)};
+        if (DesktopWindowProcess(found) == Pid) return found;
+    }
+    return {};
+}
+
 bool DesktopWindowMinimized(DesktopWindow Target) {
     Display* display = detail::X11Display();
     if (!display || !Target) return false;

@@ -33,6 +33,10 @@ bool DesktopWindowsVisible();
 // process are passed over.
 DesktopWindow FindDesktopWindow(const AnsiString& ClassName, const AnsiString& Title, bool OtherProgramsOnly = false);
 
+// The first top-level window of the process Pid (as its windows state it) whose class
+// is ClassName (empty: any class); none for pid 0.
+DesktopWindow FindProcessWindow(long Pid, const AnsiString& ClassName);
+
 // The window is minimised (iconic) by the window manager.
 bool DesktopWindowMinimized(DesktopWindow Target);
 // The window's process id as the window states it (0 unknown).

@@ -14,11 +14,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/kernel/Errors.h"
+#include "platform/kernel/InstanceLock.h"
 
 namespace kernel {
 namespace detail {
@@ -74,20 +74,12 @@ bool ParseComName(const std::string& name, unsigned& number) {
 
 thread_local SerialHolder lastHolder;
 
-// The name of a running process's program, "" when it cannot be read.
-std::string ProgramOf(pid_t process) {
-    std::ifstream in("/proc/" + std::to_string(process) + "/comm");
-    std::string name;
-    std::getline(in, name);
-    return name;
-}
-
 // Refuses the open of a device another holds, remembering who: the process its lock
 // file names, else the one holding its advisory lock.
 std::nullptr_t RefuseHeld(const std::string& path, pid_t holder = 0) {
     if (holder == 0) holder = SerialLockFile::HolderOf(path, SerialLockFile::SystemFolders());
     if (holder == 0) holder = AdvisoryLockHolder(path);
-    lastHolder = SerialHolder{path, holder, holder != 0 ? ProgramOf(holder) : std::string()};
+    lastHolder = SerialHolder{path, holder, holder != 0 ? ProgramOfProcess(holder) : std::string()};
     FailWith(ERROR_ACCESS_DENIED);
     return nullptr;
 }

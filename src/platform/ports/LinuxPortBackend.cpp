@@ -1,8 +1,11 @@
 #include "platform/ports/LinuxPortBackend.h"
 
+#include "platform/kernel/Directories.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <sys/io.h>
@@ -38,25 +41,63 @@ std::string Hex(unsigned value) {
 
 PortInstructions SystemPortInstructions() { return {HostIoperm, HostInb, HostOutb}; }
 
-std::string LinuxPortBackend::RefusalMessage(const PortRange& range, int errnoValue) {
+bool ProcessorHasPortInstructions() {
+#ifdef DYNO_HAS_PORT_IO
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string PortClaimFolder() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/run/lock", error)) return "/run/lock";
+    std::string temp = kernel::SystemTempDirectory();
+    if (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+    return temp;
+}
+
+std::string LinuxPortBackend::RefusalMessage(const PortRange& range, int errnoValue, bool hasPortInstructions) {
     std::string text = "Port access to " + Hex(range.first) + "-" +
                        Hex(range.first + range.count - 1u) + " was refused (" +
                        std::strerror(errnoValue) + "). ";
-    if (errnoValue == ENOSYS)
+    if (!hasPortInstructions)
         text += "This processor has no I/O port instructions. ";
-    else
+    else if (errnoValue == ENOSYS)
+        text += "The running kernel offers no port access: it was built without it (as the kernels of some "
+                "virtual machines and containers are), so no program reaches the bench card on this system. ";
+    else if (errnoValue == EPERM || errnoValue == EACCES)
         text += "Real bench I/O needs root or the CAP_SYS_RAWIO capability. ";
     text += "Unset DYNO_PORTS to run against the simulated bench.";
     return text;
 }
 
-LinuxPortBackend::LinuxPortBackend(std::vector<PortRange> ranges, PortInstructions instructions)
+void LinuxPortBackend::Claim(const std::string& claimFolder) {
+    for (const PortRange& range : ranges_) {
+        auto claim = std::make_unique<kernel::InstanceLock>();
+        if (!claim->Take(claimFolder + "/dyno-ports-" + Hex(range.first) + ".lock", true)) {
+            const kernel::ProcessName holder = claim->Holder();
+            const std::string who = holder.pid != 0 ? holder.Text() : "another program";
+            throw EPortInUse(("The bench card's ports " + Hex(range.first) + "-" + Hex(range.first + range.count - 1u) +
+                              " are in use by " + who +
+                              ": one program drives a bench card at a time. End that program first.")
+                                 .c_str(),
+                             holder.pid);
+        }
+        claims_.push_back(std::move(claim));
+    }
+}
+
+LinuxPortBackend::LinuxPortBackend(std::vector<PortRange> ranges, PortInstructions instructions,
+                                   const std::string& claimFolder)
     : ranges_(std::move(ranges)), instructions_(instructions), granted_(0x10000, false) {
-    for (std::size_t i = 0; i < ranges_.size(); ++i) {
-        const PortRange& range = ranges_[i];
+    for (const PortRange& range : ranges_)
         if (range.count == 0 || range.first + range.count > 0x10000u)
             throw EPortAccess(("Invalid port range " + Hex(range.first) + " (+" +
                                std::to_string(range.count) + ")").c_str());
+    Claim(claimFolder);
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+        const PortRange& range = ranges_[i];
         errno = 0;
         if (instructions_.ioperm(range.first, range.count, 1) != 0) {
             int reason = errno != 0 ? errno : EPERM;

@@ -17,6 +17,17 @@ public:
     explicit EPortAccess(const AnsiString& Msg) : Exception(Msg) {}
 };
 
+// Port access refused because another running process drives the bench card: Holder
+// is that process's number.
+class EPortInUse : public EPortAccess {
+public:
+    EPortInUse(const AnsiString& Msg, long Holder) : EPortAccess(Msg), holder_(Holder) {}
+    long Holder() const { return holder_; }
+
+private:
+    long holder_;
+};
+
 namespace ports {
 
 class PortBackend {

@@ -523,6 +523,7 @@ TEST_F(TestFileSave, FailedPackKeepsTheTestAndTheOldFile) {
         const std::string text = LastBoxText();
         const std::string start = "Cannot save file " + FilePath(k.archive) + ": ";
         EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+        EXPECT_EQ(text.find('\\'), std::string::npos) << "every path as the system spells it: " << text;
         const std::string keptIn = "The test is still in memory; a copy of its record is kept in ";
         const std::size_t at = text.find(keptIn);
         ASSERT_NE(at, std::string::npos) << text;

@@ -1,11 +1,17 @@
 // Real port I/O with the permission call and the port instructions replaced, so that
-// the refusal and the routing can be checked without root and without touching ports.
+// the refusal and the routing can be checked without root and without touching ports;
+// the claims on the card are made in a folder of the test's own.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/ports/LinuxPortBackend.h"
 
@@ -42,13 +48,22 @@ const std::vector<ports::PortRange> kBench = {{0x1B0, 12}, {0x1F0, 12}, {0x280, 
 
 class LinuxPortBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override { host = Host{}; }
+    void SetUp() override {
+        host = Host{};
+        claims_ = std::filesystem::temp_directory_path() / ("port-claims-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(claims_);
+    }
+    void TearDown() override { std::filesystem::remove_all(claims_); }
+
+    std::string Claims() const { return claims_.string(); }
+
+    std::filesystem::path claims_;
 };
 
 TEST_F(LinuxPortBackendTest, ARefusedPermissionSaysWhatIsNeeded) {
     host.refuseFrom = 0x1F0;
     try {
-        ports::LinuxPortBackend backend(kBench, kFake);
+        ports::LinuxPortBackend backend(kBench, kFake, Claims());
         FAIL() << "the backend started without permission";
     } catch (const EPortAccess& refused) {
         std::string message = refused.Message.c_str();
@@ -62,21 +77,73 @@ TEST_F(LinuxPortBackendTest, ARefusedPermissionSaysWhatIsNeeded) {
     EXPECT_TRUE(host.instructions.empty());
 }
 
-TEST_F(LinuxPortBackendTest, AProcessorWithoutPortInstructionsIsNamed) {
-    host.refuseFrom = 0;
-    host.refusal = ENOSYS;
-    try {
-        ports::LinuxPortBackend backend(kBench, kFake);
-        FAIL();
-    } catch (const EPortAccess& refused) {
-        EXPECT_NE(std::string(refused.Message.c_str()).find("no I/O port instructions"),
-                  std::string::npos);
+// Each refusal names its real cause: a kernel without port access on a processor with
+// port instructions is not a processor without them.
+TEST(LinuxPortRefusal, NamesTheCauseAndWhatIsNeeded) {
+    const struct {
+        int error;
+        bool portInstructions;
+        const char* said;
+        const char* notSaid;
+    } cases[] = {
+        {ENOSYS, true, "The running kernel offers no port access", "no I/O port instructions"},
+        {ENOSYS, false, "This processor has no I/O port instructions", "kernel"},
+        {EPERM, true, "needs root or the CAP_SYS_RAWIO capability", "kernel"},
+        {EACCES, true, "needs root or the CAP_SYS_RAWIO capability", "kernel"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = ports::LinuxPortBackend::RefusalMessage({0x1B0, 12}, c.error, c.portInstructions);
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        EXPECT_EQ(message.find(c.notSaid), std::string::npos) << message;
+        EXPECT_NE(message.find("0x1B0-0x1BB"), std::string::npos) << message;
+        EXPECT_NE(message.find("Unset DYNO_PORTS"), std::string::npos) << message;
     }
+}
+
+// The card driven by another process: refused, naming that process, before any
+// permission is asked; once that process is killed, the card is free again.
+TEST_F(LinuxPortBackendTest, ACardAnotherProcessDrivesIsRefusedUntilThatProcessIsGone) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(ready[0]);
+        char started = 'y';
+        try {
+            ports::LinuxPortBackend backend(kBench, kFake, Claims());
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &started, 1);
+            for (;;) ::pause();
+        } catch (...) {
+            started = 'n';
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &started, 1);
+            ::_exit(1);
+        }
+    }
+    ::close(ready[1]);
+    char started = 'n';
+    ASSERT_EQ(::read(ready[0], &started, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(started, 'y');
+
+    try {
+        ports::LinuxPortBackend second(kBench, kFake, Claims());
+        ADD_FAILURE() << "two programs drive one card";
+    } catch (const EPortInUse& refused) {
+        EXPECT_EQ(refused.Holder(), other);
+        const std::string message = refused.Message.c_str();
+        EXPECT_NE(message.find("0x1B0-0x1BB"), std::string::npos) << message;
+        EXPECT_NE(message.find("process " + std::to_string(other)), std::string::npos) << message;
+    }
+    EXPECT_TRUE(host.permissionCalls.empty()) << "nothing was asked of the system";
+
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_NO_THROW(ports::LinuxPortBackend(kBench, kFake, Claims()));
 }
 
 TEST_F(LinuxPortBackendTest, GrantedPortsReachTheInstructionsAndOthersAreRefused) {
     {
-        ports::LinuxPortBackend backend(kBench, kFake);
+        ports::LinuxPortBackend backend(kBench, kFake, Claims());
         EXPECT_EQ(backend.In(0x1B0), 0x7E);
         backend.Out(0x2BF, 0x12);
         EXPECT_THROW(backend.In(0x1BC), EPortAccess);
@@ -91,8 +158,8 @@ TEST_F(LinuxPortBackendTest, GrantedPortsReachTheInstructionsAndOthersAreRefused
 }
 
 TEST_F(LinuxPortBackendTest, ARangeBeyondThePortSpaceIsRefused) {
-    EXPECT_THROW(ports::LinuxPortBackend({{0xFFF8, 16}}, kFake), EPortAccess);
-    EXPECT_THROW(ports::LinuxPortBackend({{0x1B0, 0}}, kFake), EPortAccess);
+    EXPECT_THROW(ports::LinuxPortBackend({{0xFFF8, 16}}, kFake, Claims()), EPortAccess);
+    EXPECT_THROW(ports::LinuxPortBackend({{0x1B0, 0}}, kFake, Claims()), EPortAccess);
     EXPECT_TRUE(host.permissionCalls.empty());
 }
 
