@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -130,54 +132,123 @@ std::vector<QPoint> PlottedSpline(int slot, const double* curve, const evaluatio
 // The reference of the update: the four slots evaluated (the core), then on images of
 // the plot, the two scale strips and the max-value panel: the black plot, its grid
 // dots, 36 scale labels, each slot's power curve as one polyline and 15 panel texts.
+// Made while the graph's window shows the evaluated curves it draws.
+class GraphPageReferenceDrawing {
+public:
+    GraphPageReferenceDrawing() {
+        update_graph_page();  // the axes and the evaluated curves the reference draws
+        const auto map = evaluation::MappingOf(graph_rpm_min, graph_rpm_max, graph_hp_min, graph_hp_max);
+        for (int s = 0; s < 4; ++s) curves_.push_back(PlottedSpline(s, slot_result_curves[rcPower][s], map));
+        settings_.ratio = 55.0;
+        settings_.showTorque = true;
+        for (int y = 36; y < 548; y += 36)
+            for (int x = 0; x < 800; x += 6) dots_ << QPoint(x, y);
+        for (int x = 60; x < 800; x += 60)
+            for (int y = 0; y < 549; y += 3) dots_ << QPoint(x, y);
+    }
+
+    void Draw() {
+        for (int s = 0; s < 4; ++s)
+            benchmark::DoNotOptimize(evaluation::EvaluateRun(
+                std::span<const std::uint32_t>(&slot_speed_counts[s][s * 1600], 1600), settings_));
+        QPainter p(&plot_);
+        p.fillRect(plot_.rect(), Qt::black);
+        p.setPen(Qt::white);
+        p.drawPoints(dots_);
+        for (int s = 0; s < 4; ++s) {
+            p.setPen(QColor::fromRgb(evaluation::kSlotColors[s] & 0xFF, (evaluation::kSlotColors[s] >> 8) & 0xFF,
+                                     evaluation::kSlotColors[s] >> 16));
+            p.drawPolyline(curves_[s].data(), static_cast<int>(curves_[s].size()));
+        }
+        p.end();
+        for (QImage* strip : {&left_, &bottom_, &panel_}) {
+            QPainter t(strip);
+            t.fillRect(strip->rect(), Qt::darkGray);
+            t.setFont(font_);
+            t.setPen(Qt::yellow);
+            const int labels = strip == &panel_ ? 15 : 18;
+            for (int k = 0; k < labels; ++k)
+                t.drawText(QPointF(strip == &bottom_ ? 45 * k : 0, 12 + 30 * k), QString::number(10 * k));
+        }
+    }
+
+private:
+    std::vector<std::vector<QPoint>> curves_;
+    evaluation::EvaluationSettings settings_;
+    QImage plot_{800, 550, QImage::Format_RGB32}, left_{25, 561, QImage::Format_RGB32},
+        bottom_{828, 19, QImage::Format_RGB32}, panel_{149, 97, QImage::Format_RGB32};
+    QPolygon dots_;
+    const QFont font_{QStringLiteral("DejaVu Sans"), 8};
+};
+
 void GraphPageReference(benchmark::State& state) {
     state::AllocateSharedBuffers();
     state::SetStartupDefaults();
     RecordTestIntoAllSlots();
-    std::vector<std::vector<QPoint>> curves;
     {
-        GraphWindow window;
-        update_graph_page();  // the axes and the evaluated curves the reference draws
-        const auto map = evaluation::MappingOf(graph_rpm_min, graph_rpm_max, graph_hp_min, graph_hp_max);
-        for (int s = 0; s < 4; ++s) curves.push_back(PlottedSpline(s, slot_result_curves[rcPower][s], map));
-    }
-    evaluation::EvaluationSettings settings;
-    settings.ratio = 55.0;
-    settings.showTorque = true;
-    QImage plot(800, 550, QImage::Format_RGB32), left(25, 561, QImage::Format_RGB32),
-        bottom(828, 19, QImage::Format_RGB32), panel(149, 97, QImage::Format_RGB32);
-    QPolygon dots;
-    for (int y = 36; y < 548; y += 36)
-        for (int x = 0; x < 800; x += 6) dots << QPoint(x, y);
-    for (int x = 60; x < 800; x += 60)
-        for (int y = 0; y < 549; y += 3) dots << QPoint(x, y);
-    const QFont font(QStringLiteral("DejaVu Sans"), 8);
-    for (auto _ : state) {
-        for (int s = 0; s < 4; ++s)
-            benchmark::DoNotOptimize(evaluation::EvaluateRun(
-                std::span<const std::uint32_t>(&slot_speed_counts[s][s * 1600], 1600), settings));
-        QPainter p(&plot);
-        p.fillRect(plot.rect(), Qt::black);
-        p.setPen(Qt::white);
-        p.drawPoints(dots);
-        for (int s = 0; s < 4; ++s) {
-            p.setPen(QColor::fromRgb(evaluation::kSlotColors[s] & 0xFF, (evaluation::kSlotColors[s] >> 8) & 0xFF,
-                                     evaluation::kSlotColors[s] >> 16));
-            p.drawPolyline(curves[s].data(), static_cast<int>(curves[s].size()));
+        std::unique_ptr<GraphPageReferenceDrawing> reference;
+        {
+            GraphWindow window;
+            reference = std::make_unique<GraphPageReferenceDrawing>();
         }
-        p.end();
-        for (QImage* strip : {&left, &bottom, &panel}) {
-            QPainter t(strip);
-            t.fillRect(strip->rect(), Qt::darkGray);
-            t.setFont(font);
-            t.setPen(Qt::yellow);
-            const int labels = strip == &panel ? 15 : 18;
-            for (int k = 0; k < labels; ++k) t.drawText(QPointF(strip == &bottom ? 45 * k : 0, 12 + 30 * k), QString::number(10 * k));
-        }
+        for (auto _ : state) reference->Draw();
     }
     state::ReleaseSharedBuffers();
 }
 BENCHMARK(GraphPageReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The minor page faults of the process so far: memory the heap gave back to the system
+// and takes again is faulted in anew.
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The update and its reference by turns, so that the machine's drifting speed weighs on
+// both alike. The benchmark program leaves the C library's heap as it comes (it sets
+// none of the operator program's heap settings), as a program built on the libraries
+// has it: blocks freed at the heap's top are given back to the system, and blocks of
+// 128 KiB and more are mapped apart, so a drawing that allocates its work space anew
+// on each update pays for the system's pages each time. Iteration time: the update's;
+// counters: the medians of both, of the ratios of each turn, and of the page faults
+// of each update.
+void GraphPageAgainstReference(benchmark::State& state) {
+    state::AllocateSharedBuffers();
+    state::SetStartupDefaults();
+    RecordTestIntoAllSlots();
+    std::vector<double> program, reference, ratios, faults;
+    {
+        GraphWindow window;
+        GraphPageReferenceDrawing plain;
+        update_graph_page();
+        plain.Draw();
+        for (auto _ : state) {
+            QElapsedTimer timer;
+            timer.start();
+            const long faultsBefore = MinorFaults();
+            update_graph_page();
+            const double ours = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
+            faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
+            timer.restart();
+            plain.Draw();
+            const double theirs = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
+            state.SetIterationTime(ours * 1e-3);
+            program.push_back(ours);
+            reference.push_back(theirs);
+            ratios.push_back(ours / theirs);
+        }
+    }
+    state::ReleaseSharedBuffers();
+    state.counters["program_ms"] = benchstats::Median(program);
+    state.counters["reference_ms"] = benchstats::Median(reference);
+    state.counters["ratio"] = benchstats::Median(ratios);
+    state.counters["faults"] = benchstats::Median(faults);
+}
+BENCHMARK(GraphPageAgainstReference)
+    ->Iterations(benchstats::Rounds(401))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The report's window: the Graphs page's controls, the two pictures the report prints
 // (the logo, always; the header picture, read from the program's folder, with "Print

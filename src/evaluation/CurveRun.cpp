@@ -9,7 +9,9 @@ void evaluation::DrawCurveRun(TCanvas& canvas, TPoint from, std::span<const TPoi
     if (points.empty()) return;
     // A point where the line already stands adds a line of no length, which draws
     // nothing the lines beside it do not: it is left out.
-    std::vector<TPoint> path;
+    // Kept from one curve to the next: a graph redrawn over and over reuses the block.
+    thread_local std::vector<TPoint> path;
+    path.clear();
     path.reserve(points.size() + 1);
     path.push_back(from);
     for (const TPoint& p : points)

@@ -57,8 +57,10 @@ void DrawGrid(XAxis axis) {
     const int xs = std::max(TruncToInt(xstep), 1);
 
     // The dots go to the plot in one fill of the grid's colour: set one by one, each
-    // of the thousands would be a drawing of its own on the way to the screen.
-    std::vector<TRect> dots;
+    // of the thousands would be a drawing of its own on the way to the screen. Their
+    // list keeps its block from one drawing of the grid to the next.
+    thread_local std::vector<TRect> dots;
+    dots.clear();
     auto dot = [&](double x, double y) {
         const int px = TruncToInt(x), py = TruncToInt(y);
         dots.emplace_back(px, py, px + 1, py + 1);
@@ -108,7 +110,8 @@ void DrawGrid(XAxis axis) {
 // The path as one run of lines with the pen set up once.
 void DrawPath(TCanvas* canvas, const std::vector<PixelPoint>& path) {
     if (path.empty()) return;
-    std::vector<TPoint> rest;
+    thread_local std::vector<TPoint> rest;  // its block kept for the next curve
+    rest.clear();
     rest.reserve(path.size());
     for (std::size_t k = 1; k < path.size(); ++k) rest.emplace_back(path[k].x, path[k].y);
     evaluation::DrawCurveRun(*canvas, {path[0].x, path[0].y}, rest);
@@ -162,7 +165,10 @@ void DrawSpline(int count, int segments) {
     const int points = std::min<int>(count, state::kSplinePoints);
     static_assert(sizeof(SplinePoint) == sizeof(PixelPoint));
     const auto* controls = reinterpret_cast<const PixelPoint*>(spline_points);
-    DrawPath(plot, SplinePath(std::span<const PixelPoint>(controls, points), segments));
+    // The curves of a graph are drawn again on each update: their path keeps its block.
+    thread_local std::vector<PixelPoint> path;
+    SplinePathInto(std::span<const PixelPoint>(controls, points), segments, path);
+    DrawPath(plot, path);
 }
 
 double AirResistanceOf(const TForm1Controls& controls) {

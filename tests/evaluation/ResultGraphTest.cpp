@@ -119,37 +119,72 @@ TEST_F(ResultGraph, ColumnTablesHoldThePlottedValues) {
 }
 
 // The graph's spline is drawn in one go, and its pixels are those of a MoveTo and a
-// LineTo to each point of its path (the path leaving the plot and coming back).
+// LineTo to each point of its path (the path leaving the plot and coming back). The
+// curves of one update after another are drawn alike: a shorter spline after a
+// longer one shows nothing of the longer one's path.
 TEST_F(ResultGraph, SplineGivesThePixelsOfALineToChainThroughItsPath) {
-    constexpr int kPoints = 160;
-    for (int k = 0; k < kPoints; ++k)
-        spline_points[k] = {5 * k - 20, 300 + static_cast<int>(std::lround(280 * std::sin(k / 9.0)))};
-    TCanvas* plot = c_.grafwin->Canvas();
-    plot->Brush()->SetColor(clBlack);
-    plot->FillRect(TRect(0, 0, 800, 550));
-    plot->Pen()->SetColor(clYellow);
-    bspline_smooth_points(kPoints);
+    struct Curve {
+        int points;
+        double phase;
+        int leastYellow;
+    };
+    for (const Curve& curve : {Curve{160, 0.0, 1500}, Curve{60, 1.5, 500}, Curve{160, 3.0, 1500}}) {
+        SCOPED_TRACE(curve.points);
+        for (int k = 0; k < curve.points; ++k)
+            spline_points[k] = {5 * k - 20, 300 + static_cast<int>(std::lround(280 * std::sin(k / 9.0 + curve.phase)))};
+        TCanvas* plot = c_.grafwin->Canvas();
+        plot->Brush()->SetColor(clBlack);
+        plot->FillRect(TRect(0, 0, 800, 550));
+        plot->Pen()->SetColor(clYellow);
+        bspline_smooth_points(curve.points);
 
-    QImage image(800, 550, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    TCanvas chain(&image);
-    chain.Pen()->SetColor(clYellow);
-    std::vector<evaluation::PixelPoint> controls;
-    for (int k = 0; k < kPoints; ++k) controls.push_back({spline_points[k].x, spline_points[k].y});
-    const auto path = evaluation::SplinePath(controls, kPoints);
-    ASSERT_GT(path.size(), 500u);
-    chain.MoveTo(path[0].x, path[0].y);
-    for (std::size_t k = 1; k < path.size(); ++k) chain.LineTo(path[k].x, path[k].y);
+        QImage image(800, 550, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        TCanvas chain(&image);
+        chain.Pen()->SetColor(clYellow);
+        std::vector<evaluation::PixelPoint> controls;
+        for (int k = 0; k < curve.points; ++k) controls.push_back({spline_points[k].x, spline_points[k].y});
+        const auto path = evaluation::SplinePath(controls, curve.points);
+        ASSERT_GT(path.size(), 3u * static_cast<std::size_t>(curve.points));
+        chain.MoveTo(path[0].x, path[0].y);
+        for (std::size_t k = 1; k < path.size(); ++k) chain.LineTo(path[k].x, path[k].y);
 
-    int yellow = 0, differing = 0;
+        int yellow = 0, differing = 0;
+        for (int y = 0; y < 550; ++y)
+            for (int x = 0; x < 800; ++x) {
+                yellow += chain.Pixels(x, y) == clYellow;
+                differing += plot->Pixels(x, y) != chain.Pixels(x, y);
+            }
+        EXPECT_GT(yellow, curve.leastYellow);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(plot->PenPos(), chain.PenPos()) << "the pen ends where the last LineTo left it";
+    }
+}
+
+// The plot's picture, pixel by pixel.
+std::vector<TColor> PlotPixels(TCanvas& plot) {
+    std::vector<TColor> pixels;
     for (int y = 0; y < 550; ++y)
-        for (int x = 0; x < 800; ++x) {
-            yellow += chain.Pixels(x, y) == clYellow;
-            differing += plot->Pixels(x, y) != chain.Pixels(x, y);
-        }
-    EXPECT_GT(yellow, 1500);
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(plot->PenPos(), chain.PenPos()) << "the pen ends where the last LineTo left it";
+        for (int x = 0; x < 800; ++x) pixels.push_back(plot.Pixels(x, y));
+    return pixels;
+}
+
+// A grid drawn after another one shows its own dots only, on either axis.
+TEST_F(ResultGraph, GridDrawnAgainShowsOnlyItsOwnDots) {
+    TCanvas* plot = c_.grafwin->Canvas();
+    for (void (*draw)() : {draw_grid_x_rpm, draw_grid_x_speed}) {
+        graph_rpm_min = 0, graph_rpm_max = 10000, graph_speed_min = 0, graph_speed_max = 200;
+        graph_hp_min = 0, graph_hp_max = 300;
+        draw();
+        const std::vector<TColor> sparse = PlotPixels(*plot);
+        graph_rpm_max = 2000, graph_speed_max = 40, graph_hp_max = 40;
+        draw();
+        const std::vector<TColor> dense = PlotPixels(*plot);
+        ASSERT_NE(dense, sparse) << "the two grids differ";
+        graph_rpm_max = 10000, graph_speed_max = 200, graph_hp_max = 300;
+        draw();
+        EXPECT_EQ(PlotPixels(*plot), sparse);
+    }
 }
 
 }  // namespace

@@ -88,10 +88,10 @@ bool NearPixels(PixelPoint p) {
 
 }  // namespace
 
-std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments) {
+void SplineCurveInto(std::span<const PixelPoint> controls, int segments, std::vector<PixelPoint>& path) {
     static const SplineWeights kWeights;
-    std::vector<PixelPoint> path;
-    if (controls.empty() || segments <= 0) return path;
+    path.clear();
+    if (controls.empty() || segments <= 0) return;
     const int last = static_cast<int>(controls.size()) - 1;
     auto at = [&](int k) { return controls[std::min(k, last)]; };
     path.resize(static_cast<std::size_t>(segments) * kWeights.steps);
@@ -118,13 +118,23 @@ std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int se
                       PixelTruncation(b[0] * y0 + b[1] * y1 + b[2] * y2 + b[3] * y3)};
         }
     }
+}
+
+std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments) {
+    std::vector<PixelPoint> path;
+    SplineCurveInto(controls, segments, path);
     return path;
 }
 
-std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int segments) {
-    std::vector<PixelPoint> path = SplineCurve(controls, segments);
+void SplinePathInto(std::span<const PixelPoint> controls, int segments, std::vector<PixelPoint>& path) {
+    SplineCurveInto(controls, segments, path);
     for (std::size_t k = 1; k < path.size(); ++k)
         if (path[k].y > 546) path[k].y = 550;
+}
+
+std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int segments) {
+    std::vector<PixelPoint> path;
+    SplinePathInto(controls, segments, path);
     return path;
 }
 

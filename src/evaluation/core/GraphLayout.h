@@ -58,6 +58,10 @@ struct PixelPoint {
 std::vector<PixelPoint> SplinePath(std::span<const PixelPoint> controls, int segments);
 // The same spline without the rule for low rows (t steps of 0.2, truncated points).
 std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments);
+// Both into `path` (replacing what it held): a path kept from one drawing to the next
+// keeps its block, and a graph redrawn over and over allocates nothing for its curves.
+void SplinePathInto(std::span<const PixelPoint> controls, int segments, std::vector<PixelPoint>& path);
+void SplineCurveInto(std::span<const PixelPoint> controls, int segments, std::vector<PixelPoint>& path);
 
 // The samples of a run's power or torque curve that the graphs draw, from `first`
 // up to `end` (not included). `end` is the number of points the run's evaluation

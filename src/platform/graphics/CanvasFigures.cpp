@@ -373,7 +373,10 @@ void TCanvas::FillRects(std::span<const TRect> rects) {
         inks.brushVisible = true;
         // Only the part on the surface gets spans: a rectangle far larger than the
         // surface costs no more than the surface (hatches are laid by device pixel).
-        SpanSet fill;
+        // The spans' blocks are kept for the next fill: a grid of thousands of dots
+        // filled on every update allocates them once.
+        thread_local SpanSet fill;
+        fill.Clear();
         TRect touched{};
         for (const TRect& rect : rects) {
             if (rect.IsEmpty()) continue;

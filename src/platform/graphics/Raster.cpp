@@ -18,9 +18,12 @@ bool InRowOrder(const SpanSet::Span& a, const SpanSet::Span& b) { return a.y != 
 
 bool LeftToRight(const SpanSet::Span& a, const SpanSet::Span& b) { return a.x0 < b.x0; }
 
+}  // namespace
+
 // Spans come row by row (a figure) or as a few such runs (dots of a grid, the segments
 // of a curve): counted into their rows first, each row then holds only a few to order.
-void SortIntoRows(std::vector<SpanSet::Span>& spans) {
+void SpanSet::SortIntoRows() {
+    std::vector<Span>& spans = spans_;
     if (std::is_sorted(spans.begin(), spans.end(), InRowOrder)) return;
     const auto [low, high] = std::minmax_element(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
     const long long rows = static_cast<long long>(high->y) - low->y + 1;
@@ -29,24 +32,22 @@ void SortIntoRows(std::vector<SpanSet::Span>& spans) {
         return;
     }
     const int top = low->y;
-    std::vector<std::uint32_t> rowStart(static_cast<std::size_t>(rows) + 1, 0);
-    for (const SpanSet::Span& s : spans) ++rowStart[static_cast<std::size_t>(s.y - top) + 1];
-    for (std::size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
-    std::vector<SpanSet::Span> sorted(spans.size());
-    std::vector<std::uint32_t> next(rowStart.begin(), rowStart.end() - 1);
-    for (const SpanSet::Span& s : spans) sorted[next[static_cast<std::size_t>(s.y - top)]++] = s;
-    for (std::size_t r = 0; r + 1 < rowStart.size(); ++r) {
-        const auto first = sorted.begin() + rowStart[r], last = sorted.begin() + rowStart[r + 1];
+    rowStart_.assign(static_cast<std::size_t>(rows) + 1, 0);
+    for (const Span& s : spans) ++rowStart_[static_cast<std::size_t>(s.y - top) + 1];
+    for (std::size_t r = 1; r < rowStart_.size(); ++r) rowStart_[r] += rowStart_[r - 1];
+    scratch_.resize(spans.size());
+    next_.assign(rowStart_.begin(), rowStart_.end() - 1);
+    for (const Span& s : spans) scratch_[next_[static_cast<std::size_t>(s.y - top)]++] = s;
+    for (std::size_t r = 0; r + 1 < rowStart_.size(); ++r) {
+        const auto first = scratch_.begin() + rowStart_[r], last = scratch_.begin() + rowStart_[r + 1];
         if (!std::is_sorted(first, last, LeftToRight)) std::sort(first, last, LeftToRight);
     }
-    spans = std::move(sorted);
+    spans.swap(scratch_);  // both blocks stay with the set
 }
-
-}  // namespace
 
 void SpanSet::Normalize() {
     if (spans_.size() < 2) return;
-    SortIntoRows(spans_);
+    SortIntoRows();
     std::size_t out = 0;
     for (std::size_t i = 1; i < spans_.size(); ++i) {
         Span& last = spans_[out];
@@ -58,8 +59,9 @@ void SpanSet::Normalize() {
 
 void SpanSet::Subtract(const SpanSet& other) {
     if (spans_.empty() || other.spans_.empty()) return;
-    SortIntoRows(spans_);  // a figure added row by row is in order already
-    std::vector<Span> kept;
+    SortIntoRows();  // a figure added row by row is in order already
+    std::vector<Span>& kept = scratch_;
+    kept.clear();
     kept.reserve(spans_.size());
     const std::vector<Span>& cuts = other.spans_;
     std::size_t rowStart = 0;  // the first cut of the piece's row or a later one
@@ -75,7 +77,7 @@ void SpanSet::Subtract(const SpanSet& other) {
         }
         if (piece.x0 < piece.x1) kept.push_back(piece);
     }
-    spans_ = std::move(kept);
+    spans_.swap(kept);
 }
 
 void SpanSet::Paint(const PixelBuffer& buf, const Ink& ink) const {

@@ -74,6 +74,9 @@ public:
         int x1;
     };
     void Add(int y, int x0, int x1);
+    // Empties the set; it keeps its blocks, so a set used again and again allocates
+    // only when it holds more than ever before.
+    void Clear() { spans_.clear(); }
     // Adds the pixel (x, y); a pixel next to the last one added on its row widens it.
     void AddPixel(int y, int x) {
         if (!spans_.empty()) {
@@ -103,7 +106,14 @@ public:
     }
 
 private:
+    // Sorts the spans row by row, left to right within a row.
+    void SortIntoRows();
+
     std::vector<Span> spans_;
+    // Work space of the sort and the subtraction, kept with the set.
+    std::vector<Span> scratch_;
+    std::vector<std::uint32_t> rowStart_;
+    std::vector<std::uint32_t> next_;
 };
 
 // Dash pattern of a 1-pixel pen: lengths of alternating on and off runs, and where

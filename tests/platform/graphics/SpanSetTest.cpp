@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <set>
 #include <utility>
@@ -62,30 +63,66 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// The set's rows come in order, each row's intervals left to right and apart, and
+// they cover exactly `expected`.
+void ExpectNormalisedCover(const SpanSet& spans, const Pixels& expected) {
+    Pixels covered;
+    bool first = true;
+    Interval last{};
+    spans.ForEachSpan([&](int y, int x0, int x1) {
+        ASSERT_LT(x0, x1);
+        if (!first) {
+            ASSERT_TRUE(y > last.y || (y == last.y && x0 > last.x1)) << "row " << y << " at " << x0;
+        }
+        first = false;
+        last = {y, x0, x1};
+        for (int x = x0; x < x1; ++x) covered.insert({y, x});
+    });
+    EXPECT_EQ(covered, expected);
+}
+
+Pixels AddAll(SpanSet& spans, const std::vector<Interval>& intervals) {
+    Pixels added;
+    for (const Interval& i : intervals) {
+        spans.Add(i.y, i.x0, i.x1);
+        for (int x = i.x0; x < i.x1; ++x) added.insert({i.y, x});
+    }
+    return added;
+}
+
 TEST(SpanSet, NormalisedRowsAreOrderedApartAndCoverThePixelsAdded) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         SpanSet spans;
-        Pixels added;
-        for (const Interval& i : c.intervals) {
-            spans.Add(i.y, i.x0, i.x1);
-            for (int x = i.x0; x < i.x1; ++x) added.insert({i.y, x});
-        }
+        const Pixels added = AddAll(spans, c.intervals);
         spans.Normalize();
-        Pixels covered;
-        bool first = true;
-        Interval last{};
-        spans.ForEachSpan([&](int y, int x0, int x1) {
-            ASSERT_LT(x0, x1);
-            if (!first) {
-                ASSERT_TRUE(y > last.y || (y == last.y && x0 > last.x1)) << "row " << y << " at " << x0;
-            }
-            first = false;
-            last = {y, x0, x1};
-            for (int x = x0; x < x1; ++x) covered.insert({y, x});
-        });
-        EXPECT_EQ(covered, added);
+        ExpectNormalisedCover(spans, added);
     }
+}
+
+// One set cleared and filled again for every case, large after small and small after
+// large, normalised and then cut by the grid: each time it holds the pixels of its
+// own case only, nothing of an earlier one.
+TEST(SpanSet, ASetClearedAndFilledAgainHoldsOnlyItsNewPixels) {
+    const std::vector<Case> cases = Cases();
+    SpanSet grid;
+    const Pixels gridPixels = AddAll(grid, GridDots());
+    grid.Normalize();
+    SpanSet spans;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            const Case& c = cases[round == 0 ? k : cases.size() - 1 - k];
+            SCOPED_TRACE(c.name);
+            spans.Clear();
+            const Pixels added = AddAll(spans, c.intervals);
+            spans.Normalize();
+            ExpectNormalisedCover(spans, added);
+            spans.Subtract(grid);
+            Pixels left;
+            std::set_difference(added.begin(), added.end(), gridPixels.begin(), gridPixels.end(),
+                                std::inserter(left, left.end()));
+            ExpectNormalisedCover(spans, left);
+        }
 }
 
 }  // namespace
