@@ -384,7 +384,7 @@ std::vector<PageCall> RecordReportPage() {
     {
         QPainter painter(&page);
         printer->Canvas()->AttachDevice(&painter, width, height, dpi, dpi, true);
-        draw_graphic_report_page();
+        draw_graphic_report_page(*printer);
         printer->Canvas()->DetachDevice();
     }
     if (page.DrewClipped()) throw std::runtime_error("the report's page draws clipped: the reference does not");

@@ -204,16 +204,15 @@ void print_report_legend(int slot, int run, double offset, const evaluation::Rep
     evaluation::PrintSlotLegend(canvas, slot, page.pageWidth, page.frame, offset);
 }
 
-void draw_graphic_report_page() {
+void draw_graphic_report_page(TPrinter& printer) {
     TForm1Controls* c = Form1Controls;
     TForm5* settings = state::Window(Form5);
     if (c == nullptr || settings == nullptr || slot_result_curves[0] == nullptr) return;
     bool torque = false;
     for (int s = 0; s < 4; ++s) torque = torque || show_slot_tq[s] == 1;
-    TPrinter* printer = Printer();
-    TCanvas& canvas = *printer->Canvas();
+    TCanvas& canvas = *printer.Canvas();
     canvas.Font()->Assign(settings->fontdialogudprint->Font());
-    const double w = printer->PageWidth(), h = printer->PageHeight();
+    const double w = printer.PageWidth(), h = printer.PageHeight();
     const PageFrame f = evaluation::FrameOf(w, h);
     const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
     const int framePenWidth = evaluation::FramePenWidth(lineWidth.str());
@@ -252,7 +251,7 @@ void print_graphic_report() {
     printer->SetTitle("vandor print");
     printer->BeginDoc();
     try {
-        draw_graphic_report_page();
+        draw_graphic_report_page(*printer);
     } catch (...) {
         printer->Abort();
         throw;
