@@ -11,15 +11,21 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QPixmap>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,7 @@
 #include "platform/framework/CheckBox.h"
 #include "platform/framework/Image.h"
 #include "platform/framework/ModalAnswers.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Printer.h"
 #include "state/WindowPointers.h"
 #include "evaluation/GraphPageUpdate.h"
@@ -302,89 +309,230 @@ private:
     std::string pdf_;
 };
 
+// What a page draws, call by call as its painter hands them on: each text with its
+// font, pen and baseline point, each picture, each fill of rectangles, each polyline
+// and path, with the pen, brush and transform they were drawn with.
+struct PageCall {
+    enum Kind { kText, kImage, kRects, kPolyline, kPolygon, kPath, kLines, kPoints };
+    Kind kind = kText;
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QTransform transform;
+    QString text;
+    QPointF at;
+    QImage image;
+    QRectF target, source;
+    std::vector<QRect> rects;
+    std::vector<QRectF> rectsF;
+    std::vector<QPoint> points;
+    std::vector<QPointF> pointsF;
+    QPainterPath path;
+    QPaintEngine::PolygonDrawMode mode = QPaintEngine::PolylineMode;
+};
+
+// A paint engine that keeps the calls it is given (and draws nothing).
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    std::vector<PageCall> calls;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& s) override {
+        const QPaintEngine::DirtyFlags dirty = s.state();
+        if (dirty & DirtyPen) pen_ = s.pen();
+        if (dirty & DirtyBrush) brush_ = s.brush();
+        if (dirty & DirtyFont) font_ = s.font();
+        if (dirty & DirtyTransform) transform_ = s.transform();
+        if (dirty & (DirtyClipEnabled | DirtyClipRegion | DirtyClipPath)) clipped_ = s.isClipEnabled() && s.clipOperation() != Qt::NoClip;
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        PageCall& c = Add(PageCall::kText);
+        c.text = item.text();
+        c.font = item.font();
+        c.at = at;
+    }
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
+        PageCall& c = Add(PageCall::kImage);
+        c.image = image;
+        c.target = target;
+        c.source = source;
+    }
+    void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
+        drawImage(target, pixmap.toImage(), source, Qt::AutoColor);
+    }
+    void drawRects(const QRect* rects, int count) override { Add(PageCall::kRects).rects.assign(rects, rects + count); }
+    void drawRects(const QRectF* rects, int count) override { Add(PageCall::kRects).rectsF.assign(rects, rects + count); }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+        PageCall& c = Add(mode == PolylineMode ? PageCall::kPolyline : PageCall::kPolygon);
+        c.points.assign(points, points + count);
+        c.mode = mode;
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        PageCall& c = Add(mode == PolylineMode ? PageCall::kPolyline : PageCall::kPolygon);
+        c.pointsF.assign(points, points + count);
+        c.mode = mode;
+    }
+    void drawPath(const QPainterPath& path) override { Add(PageCall::kPath).path = path; }
+    void drawLines(const QLine* lines, int count) override {
+        PageCall& c = Add(PageCall::kLines);
+        for (int k = 0; k < count; ++k) c.points.insert(c.points.end(), {lines[k].p1(), lines[k].p2()});
+    }
+    void drawLines(const QLineF* lines, int count) override {
+        PageCall& c = Add(PageCall::kLines);
+        for (int k = 0; k < count; ++k) c.pointsF.insert(c.pointsF.end(), {lines[k].p1(), lines[k].p2()});
+    }
+    void drawPoints(const QPointF* points, int count) override { Add(PageCall::kPoints).pointsF.assign(points, points + count); }
+    void drawPoints(const QPoint* points, int count) override { Add(PageCall::kPoints).points.assign(points, points + count); }
+    void drawEllipse(const QRectF& r) override {
+        QPainterPath path;
+        path.addEllipse(r);
+        drawPath(path);
+    }
+    // Whether a call was drawn within a clip.
+    bool DrewClipped() const { return drewClipped_; }
+
+private:
+    PageCall& Add(PageCall::Kind kind) {
+        if (clipped_) drewClipped_ = true;
+        PageCall& c = calls.emplace_back();
+        c.kind = kind;
+        c.pen = pen_;
+        c.brush = brush_;
+        c.font = font_;
+        c.transform = transform_;
+        return c;
+    }
+    QPen pen_;
+    QBrush brush_;
+    QFont font_;
+    QTransform transform_;
+    bool clipped_ = false;
+    bool drewClipped_ = false;
+};
+
+// A page of the printer's size and resolution whose painter records.
+class RecordingPage : public QPaintDevice {
+public:
+    RecordingPage(int width, int height, int dpi) : width_(width), height_(height), dpi_(dpi) {}
+    ~RecordingPage() override = default;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::vector<PageCall>& Calls() { return engine_.calls; }
+    bool DrewClipped() const { return engine_.DrewClipped(); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth: return width_;
+            case PdmHeight: return height_;
+            case PdmWidthMM: return width_ * 254 / (10 * dpi_);
+            case PdmHeightMM: return height_ * 254 / (10 * dpi_);
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return dpi_;
+            case PdmDepth: return 32;
+            case PdmNumColors: return INT_MAX;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+            default: return 0;
+        }
+    }
+
+private:
+    int width_, height_, dpi_;
+    mutable RecordingEngine engine_;
+};
+
+// The calls the program's report page hands its painter (the page drawn once on the
+// printer's canvas, attached to a recording page of the printer's size).
+std::vector<PageCall> RecordReportPage() {
+    TPrinter* printer = Printer();
+    const int width = printer->PageWidth(), height = printer->PageHeight(), dpi = printer->Resolution();
+    RecordingPage page(width, height, dpi);
+    {
+        QPainter painter(&page);
+        printer->Canvas()->AttachDevice(&painter, width, height, dpi, dpi, true);
+        draw_graphic_report_page(*printer);
+        printer->Canvas()->DetachDevice();
+    }
+    if (page.DrewClipped()) throw std::runtime_error("the report's page draws clipped: the reference does not");
+    return std::move(page.Calls());
+}
+
 // The reference of the report: an A4 PDF at 600 dpi written by a plain painter with
-// what the program draws on it: the frame, the logo at the frame's top left, the
-// header picture at the top (with "Print header"), the grid's dots as one fill of
-// rectangles, 67 texts (the axes' labels and names, the four legends), and the power
-// and torque curves of the four slots as polylines of as many points as the
-// program's.
+// what the program's page draws, call by call (the frame, the logo, the header picture
+// with "Print header", the grid's dots as one fill of rectangles, every text of the
+// axes and legends in its font, colour and place, the curves as polylines of as many
+// points), each with the pen, brush and font it needs and no more.
 class ReportReference {
 public:
-    explicit ReportReference(bool header)
-        : pdf_((std::filesystem::temp_directory_path() / "dyno-report-reference-bench.pdf").string()) {
-        QPdfWriter probe(QString::fromStdString(pdf_));
-        probe.setResolution(600);
+    explicit ReportReference(std::vector<PageCall> calls)
+        : pdf_((std::filesystem::temp_directory_path() / "dyno-report-reference-bench.pdf").string()),
+          calls_(std::move(calls)) {
         layout_ = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                               QPageLayout::Millimeter);
-        probe.setPageLayout(layout_);
-        width_ = probe.width();
-        f_ = evaluation::FrameOf(probe.width(), probe.height());
-        {
-            GraphWindow window;
-            update_graph_page();
-            // The graph's own curves scaled onto the frame: as many points, as long a path.
-            const auto map = evaluation::MappingOf(graph_rpm_min, graph_rpm_max, graph_hp_min, graph_hp_max);
-            for (int s = 0; s < 4; ++s)
-                for (const double* curve : {slot_result_curves[rcPower][s], slot_result_curves[rcTorque][s]}) {
-                    std::vector<QPoint> points;
-                    for (const QPoint& p : PlottedSpline(s, curve, map))
-                        points.emplace_back(static_cast<int>(f_.left + p.x() * f_.width / 800),
-                                            static_cast<int>(f_.top + p.y() * f_.height / 550));
-                    curves_.push_back(std::move(points));
-                }
+        for (PageCall& c : calls_) {
+            // The program draws with translations only: the reference draws at the
+            // points they lead to, with none.
+            if (c.transform.type() > QTransform::TxTranslate) throw std::runtime_error("the page draws turned or scaled");
+            if (c.kind == PageCall::kText) {
+                c.at = c.transform.map(c.at);
+                c.transform.reset();
+            }
         }
-        power_ = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f_.height);
-        rpm_ = evaluation::ReportRpmDivisions(graph_rpm_min, graph_rpm_max, f_.width);
-        logo_ = QImage(300, 201, QImage::Format_RGB32);
-        logo_.fill(Qt::white);
-        QPainter l(&logo_);
-        l.setPen(QPen(Qt::black, 3));
-        l.drawRect(4, 4, 292, 193);
-        l.setFont(QFont(QStringLiteral("Liberation Sans"), 40, QFont::Bold));
-        l.drawText(40, 80, QStringLiteral("Vandor"));
-        l.end();
-        if (header)
-            header_ = QImage(QString::fromUtf8(DYNO_SHIPPED_DEFAULTS "/vandorprint.bmp")).convertToFormat(QImage::Format_RGB32);
     }
     ~ReportReference() { std::filesystem::remove(pdf_); }
+    // Texts drawn, for the benchmark's counters.
+    int Texts() const {
+        return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [](const PageCall& c) { return c.kind == PageCall::kText; }));
+    }
 
     void Print() {
         QPdfWriter writer(QString::fromStdString(pdf_));
-        writer.setResolution(600);
         writer.setPageLayout(layout_);
+        writer.setResolution(600);
+        writer.setTitle(QStringLiteral("vandor print"));
+        writer.setCreator(QStringLiteral("Chassis dynamometer"));
         QPainter p(&writer);
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(83);
-        p.setFont(font);
-        p.setPen(QPen(Qt::black, 5));
-        p.drawRect(QRectF(f_.left, f_.top, f_.width, f_.height));
-        if (!header_.isNull()) p.drawImage(QRect(static_cast<int>(width_ / 2 - 800), 50, 1600, 450), header_);
-        p.drawImage(QRect(static_cast<int>(f_.left + 7), static_cast<int>(f_.top + 15), 300, 201), logo_);
-        std::vector<QRect> dots;
-        for (double y = f_.top; y < f_.bottom; y += power_.size)
-            for (double x = f_.left; x < f_.right; x += rpm_.size / 10) dots.emplace_back(int(x) - 1, int(y) - 1, 3, 3);
-        for (double x = f_.left; x < f_.right; x += rpm_.size)
-            for (double y = f_.top; y < f_.bottom; y += power_.size / 10) dots.emplace_back(int(x) - 1, int(y) - 1, 3, 3);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawRects(dots.data(), static_cast<int>(dots.size()));
-        p.setPen(Qt::black);
-        for (int k = 0; k <= 15; ++k) {
-            p.drawText(QPointF(f_.left - 200, f_.bottom - k * power_.size), QString::number(10 * k));
-            p.drawText(QPointF(f_.left + k * rpm_.size, f_.bottom + 2 * f_.unit), QString::number(k));
-        }
-        p.drawText(QPointF(0, f_.top + 2.4 * f_.height / 5), QStringLiteral("Hp"));
-        p.drawText(QPointF(0, f_.top + 2.6 * f_.height / 5), QStringLiteral("Nm"));
-        p.drawText(QPointF(f_.width / 2, f_.bottom + 3 * f_.unit), QStringLiteral("Rpm x 100"));
-        for (std::size_t c = 0; c < curves_.size(); ++c) {
-            QPen pen(QColor::fromRgb(evaluation::kSlotColors[c / 2] & 0xFF, (evaluation::kSlotColors[c / 2] >> 8) & 0xFF,
-                                     evaluation::kSlotColors[c / 2] >> 16));
-            pen.setWidth(0);
-            p.setPen(pen);
-            p.drawPolyline(curves_[c].data(), static_cast<int>(curves_[c].size()));
-            for (int k = 0; k < 4; ++k)
-                p.drawText(QPointF(f_.left + 700 * k, f_.bottom + (10 + 2.5 * (c % 2)) * f_.unit + 11 * (c / 2) * f_.unit),
-                           QStringLiteral("Maxhp 123.4"));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const PageCall& c : calls_) {
+            if (c.kind == PageCall::kText) {
+                p.setFont(c.font);
+                p.setPen(c.pen);
+                p.drawText(c.at, c.text);
+                continue;
+            }
+            p.setTransform(c.transform);
+            p.setPen(c.pen);
+            p.setBrush(c.brush);
+            switch (c.kind) {
+                case PageCall::kImage: p.drawImage(c.target, c.image, c.source); break;
+                case PageCall::kRects:
+                    if (!c.rects.empty()) p.drawRects(c.rects.data(), static_cast<int>(c.rects.size()));
+                    if (!c.rectsF.empty()) p.drawRects(c.rectsF.data(), static_cast<int>(c.rectsF.size()));
+                    break;
+                case PageCall::kPolyline:
+                    if (!c.points.empty()) p.drawPolyline(c.points.data(), static_cast<int>(c.points.size()));
+                    if (!c.pointsF.empty()) p.drawPolyline(c.pointsF.data(), static_cast<int>(c.pointsF.size()));
+                    break;
+                case PageCall::kPolygon:
+                    if (!c.points.empty()) p.drawPolygon(c.points.data(), static_cast<int>(c.points.size()));
+                    if (!c.pointsF.empty()) p.drawPolygon(c.pointsF.data(), static_cast<int>(c.pointsF.size()));
+                    break;
+                case PageCall::kPath: p.drawPath(c.path); break;
+                case PageCall::kLines:
+                    for (std::size_t k = 0; k + 1 < c.points.size(); k += 2) p.drawLine(c.points[k], c.points[k + 1]);
+                    for (std::size_t k = 0; k + 1 < c.pointsF.size(); k += 2) p.drawLine(c.pointsF[k], c.pointsF[k + 1]);
+                    break;
+                case PageCall::kPoints:
+                    if (!c.points.empty()) p.drawPoints(c.points.data(), static_cast<int>(c.points.size()));
+                    if (!c.pointsF.empty()) p.drawPoints(c.pointsF.data(), static_cast<int>(c.pointsF.size()));
+                    break;
+                case PageCall::kText: break;
+            }
         }
         p.end();
     }
@@ -392,11 +540,7 @@ public:
 private:
     std::string pdf_;
     QPageLayout layout_;
-    double width_ = 0;
-    evaluation::PageFrame f_;
-    evaluation::ReportDivisions power_, rpm_;
-    std::vector<std::vector<QPoint>> curves_;
-    QImage logo_, header_;
+    std::vector<PageCall> calls_;
 };
 
 // A whole graphic report of the four slots, power and torque on the rpm axis, printed
@@ -422,7 +566,13 @@ void GraphicReportReference(benchmark::State& state) {
     state::SetStartupDefaults();
     RecordTestIntoAllSlots();
     {
-        ReportReference reference(state.range(0) == 1);
+        ReportWindow window(state.range(0) == 1);
+        update_graph_page();
+        for (int s = 0; s < 4; ++s) show_slot_tq[s] = 1;
+        ReportPrinting printing;
+        printing.Print();  // the pictures read and drawn into their holders, the remark lines chosen
+        ReportReference reference(RecordReportPage());
+        state.counters["texts"] = reference.Texts();
         for (auto _ : state) reference.Print();
     }
     state::ReleaseSharedBuffers();
@@ -447,12 +597,12 @@ void GraphicReportAgainstReference(benchmark::State& state) {
     std::vector<double> program, reference, ratios, processorRatios;
     {
         const bool header = state.range(0) == 1;
-        ReportReference plain(header);
         ReportWindow window(header);
         update_graph_page();
         for (int s = 0; s < 4; ++s) show_slot_tq[s] = 1;
         ReportPrinting printing;
         printing.Print();  // the pictures read and drawn into their holders once, as the program keeps them
+        ReportReference plain(RecordReportPage());
         for (auto _ : state) {
             QElapsedTimer timer;
             timer.start();

@@ -204,48 +204,51 @@ void print_report_legend(int slot, int run, double offset, const evaluation::Rep
     evaluation::PrintSlotLegend(canvas, slot, page.pageWidth, page.frame, offset);
 }
 
+void draw_graphic_report_page(TPrinter& printer) {
+    TForm1Controls* c = Form1Controls;
+    TForm5* settings = state::Window(Form5);
+    if (c == nullptr || settings == nullptr || slot_result_curves[0] == nullptr) return;
+    bool torque = false;
+    for (int s = 0; s < 4; ++s) torque = torque || show_slot_tq[s] == 1;
+    TCanvas& canvas = *printer.Canvas();
+    canvas.Font()->Assign(settings->fontdialogudprint->Font());
+    const double w = printer.PageWidth(), h = printer.PageHeight();
+    const PageFrame f = evaluation::FrameOf(w, h);
+    const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
+    const int framePenWidth = evaluation::FramePenWidth(lineWidth.str());
+    evaluation::PrintPageDecor(canvas, w, f, framePenWidth);
+    canvas.Font()->SetColor(clBlack);
+    PowerScale(canvas, f, w);
+    const double dy = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height).size;
+    const double powerScale = f.height / std::max(1.0, static_cast<double>(graph_hp_max) - graph_hp_min);
+    evaluation::ReportScales page{f, w, powerScale, 0, 0, framePenWidth};
+    if (graph_x_is_speed == 1) {
+        page.xScale = SpeedAxis(canvas, f, dy);
+        page.xMin = graph_speed_min;
+    } else {
+        page.xScale = RpmAxis(canvas, f, dy, torque);
+        page.xMin = graph_rpm_min;
+    }
+    if (show_air_curve == 1 && torque && graph_x_is_speed == 1 && add_negative_hp == 0)
+        RoadLoad(canvas, f, powerScale);
+    for (int s = 0; s < 4; ++s) {
+        const bool chosen = run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 ||
+                            run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;
+        if (chosen) print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
+    }
+    // The frame once more over the curves, as the screen draws its axes last: a run
+    // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
+    evaluation::PrintFrame(canvas, f, framePenWidth);
+}
+
 void print_graphic_report() {
     TForm1Controls* c = Form1Controls;
     if (c == nullptr || slot_result_curves[0] == nullptr) return;
     TForm5* settings = state::Window(Form5);
     if (settings == nullptr || !settings->PrintDialog1->Execute()) return;
-    bool torque = false;
-    for (int s = 0; s < 4; ++s) {
-        remark_lines_to_print[s] = settings->RemarkChoice(s)->ItemIndex();
-        torque = torque || show_slot_tq[s] == 1;
-    }
+    for (int s = 0; s < 4; ++s) remark_lines_to_print[s] = settings->RemarkChoice(s)->ItemIndex();
     evaluation::PreparePrintHeader();
-    evaluation::PrintDocument("vandor print", [&](TPrinter& printer) {
-        TCanvas& canvas = *printer.Canvas();
-        canvas.Font()->Assign(settings->fontdialogudprint->Font());
-        const double w = printer.PageWidth(), h = printer.PageHeight();
-        const PageFrame f = evaluation::FrameOf(w, h);
-        const AnsiString lineWidth = fw::TextOf(c->printlinewidth_edit);
-        const int framePenWidth = evaluation::FramePenWidth(lineWidth.str());
-        evaluation::PrintPageDecor(canvas, w, f, framePenWidth);
-        canvas.Font()->SetColor(clBlack);
-        PowerScale(canvas, f, w);
-        const double dy = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height).size;
-        const double powerScale = f.height / std::max(1.0, static_cast<double>(graph_hp_max) - graph_hp_min);
-        evaluation::ReportScales page{f, w, powerScale, 0, 0, framePenWidth};
-        if (graph_x_is_speed == 1) {
-            page.xScale = SpeedAxis(canvas, f, dy);
-            page.xMin = graph_speed_min;
-        } else {
-            page.xScale = RpmAxis(canvas, f, dy, torque);
-            page.xMin = graph_rpm_min;
-        }
-        if (show_air_curve == 1 && torque && graph_x_is_speed == 1 && add_negative_hp == 0)
-            RoadLoad(canvas, f, powerScale);
-        for (int s = 0; s < 4; ++s) {
-            const bool chosen = run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 ||
-                                run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;
-            if (chosen) print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
-        }
-        // The frame once more over the curves, as the screen draws its axes last: a run
-        // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
-        evaluation::PrintFrame(canvas, f, framePenWidth);
-    });
+    evaluation::PrintDocument("vandor print", [](TPrinter& printer) { draw_graphic_report_page(printer); });
 }
 
 void print_graph_report() {

@@ -9,6 +9,8 @@
 
 #include "evaluation/core/PrintLayout.h"
 
+class TPrinter;
+
 namespace evaluation {
 // The page values a slot's curves and legend are placed with.
 struct ReportScales {
@@ -26,6 +28,9 @@ struct ReportScales {
 void print_graph_report();
 // Asks the print dialog (cancel prints nothing) and prints the report.
 void print_graphic_report();
+// The report's page on the printer's canvas (a job's page, or a device it was attached
+// to); the curves and legends go to the program's printer (Printer()).
+void draw_graphic_report_page(TPrinter& printer);
 // One slot's curves and legend; `offset` is the legend band's distance under the frame.
 void print_report_legend(int slot, int run, double offset, const evaluation::ReportScales& page);
 // The spline through n + 3 entries of spline_points on the printer, clipped to the limits.

@@ -267,7 +267,6 @@ void TCanvas::SetImage(QImage* image) {
     hasClip_ = false;
     origin_ = {0, 0};
     saved_.clear();
-    textCache_.reset();
 }
 
 void TCanvas::AttachDevice(QPainter* painter, int width, int height, int dpiX, int dpiY, bool printer) {
@@ -284,13 +283,11 @@ void TCanvas::AttachDevice(QPainter* painter, int width, int height, int dpiX, i
     saved_.clear();
     penPos_ = {0, 0};
     dashPosition_ = 0;
-    textCache_.reset();
 }
 
 void TCanvas::DetachDevice() {
     painter_ = nullptr;
     deviceWidth_ = deviceHeight_ = 0;
-    textCache_.reset();
 }
 
 int TCanvas::DeviceWidth() const { return deviceWidth_; }

@@ -393,8 +393,9 @@ void TCanvas::FillRects(std::span<const TRect> rects) {
         // one fill state and the rectangles, not a state of its own for each.
         std::vector<QRect> areas;
         areas.reserve(rects.size());
+        const TRect clip = ClipRect();  // the same for all of them
         for (const TRect& rect : rects)
-            if (!rect.IsEmpty()) areas.push_back(ToQRect(HeldNearClip(*this, rect, 2)));
+            if (!rect.IsEmpty()) areas.push_back(ToQRect(HeldNear(rect, clip, 2)));
         CanvasPainter p(*this);
         p->setPen(Qt::NoPen);
         p->setBrush(CanvasAccess::PainterBrush(*this));

@@ -73,10 +73,20 @@ struct FontShape {
 };
 
 // Font and metrics of the canvas font on its surface, rebuilt when the font's shape,
-// the surface or its resolution changes.
+// the canvas's resolution, its monochrome setting or the resolution the surface
+// measures text at changes. A canvas attached to another surface of the same
+// resolutions (a printer's next job, a resized image) keeps them, with the widths
+// measured so far.
 struct CanvasTextCache {
-    explicit CanvasTextCache(const TFont& f) : shape(f) {}
+    CanvasTextCache(const TFont& f, int canvasDpi, bool mono, int surfaceDpi)
+        : shape(f), dpi(canvasDpi), monochrome(mono), metricsDpi(surfaceDpi) {}
+    bool BuiltFor(int canvasDpi, bool mono, int surfaceDpi) const {
+        return dpi == canvasDpi && monochrome == mono && metricsDpi == surfaceDpi;
+    }
     FontShape shape;
+    int dpi = 0;
+    bool monochrome = false;
+    int metricsDpi = 0;  // of the surface the metrics were taken on (0 for none)
     QFont font;
     QFontMetricsF metrics{QFont()};
     // How far any glyph of the font may reach out of a line's cell (pixels left, right,

@@ -104,9 +104,10 @@ const QPaintDevice* MetricsDevice(const TCanvas& c) {
 }  // namespace
 
 const QFont& CanvasAccess::Font(const TCanvas& c) {
-    if (!c.textCache_) {
-        auto cache = std::make_unique<CanvasTextCache>(*c.Font());
-        const QPaintDevice* device = MetricsDevice(c);
+    const QPaintDevice* device = MetricsDevice(c);
+    const int surfaceDpi = device != nullptr ? device->logicalDpiY() : 0;
+    if (!c.textCache_ || !c.textCache_->BuiltFor(c.dpiY_, c.Monochrome(), surfaceDpi)) {
+        auto cache = std::make_unique<CanvasTextCache>(*c.Font(), c.dpiY_, c.Monochrome(), surfaceDpi);
         cache->font = BuildFont(*c.Font(), c.dpiY_, c.Monochrome(), device);
         cache->metrics = QFontMetricsF(cache->font, device);
         c.textCache_ = std::move(cache);
@@ -193,30 +194,38 @@ TRect PaintLine(TCanvas& canvas, QPainter& p, const TextLine& line, bool opaqueC
     const QTransform outer = p.transform();
     QTransform at = outer;
     at.translate(line.ref.x, line.ref.y);
+    // A turned line is drawn in a transform turned round its reference point; a level
+    // one at its place in the painter's own transform, which a document device (a
+    // PDF) then carries once for all the lines rather than once for each.
     const double angle = canvas.Font()->Orientation() / 10.0;
-    if (angle != 0) at.rotate(-angle);
-    p.setTransform(at);
+    QPointF place(line.ref.x, line.ref.y);
+    if (angle != 0) {
+        at.rotate(-angle);
+        p.setTransform(at);
+        place = QPointF(0, 0);
+    }
     const Qt::LayoutDirection direction = p.layoutDirection();
     if (line.rightToLeft) p.setLayoutDirection(Qt::RightToLeft);
     const QRectF cell(line.dx, line.dy, line.width, height);
-    if (opaqueCell) p.fillRect(cell, ToQColor(CanvasAccess::DevicePixel(canvas, canvas.BkColor())));
+    if (opaqueCell) p.fillRect(cell.translated(place), ToQColor(CanvasAccess::DevicePixel(canvas, canvas.BkColor())));
     const QColor color = ToQColor(CanvasAccess::DevicePixel(canvas, canvas.TextColor()));
     p.setFont(CanvasAccess::Font(canvas));
     p.setPen(color);
     const QPointF baseline(line.dx, line.dy + ascent);
-    p.drawText(baseline, line.text);
+    p.drawText(baseline + place, line.text);
     if (line.underline >= 0 && line.underline < line.text.size()) {
         const double x = line.dx + m.horizontalAdvance(line.text.left(line.underline));
         const double w = m.horizontalAdvance(line.text.mid(line.underline, 1));
         const double thickness = std::max(1.0, std::round(m.lineWidth()));
-        p.fillRect(QRectF(x, baseline.y() + std::max(1.0, std::round(m.underlinePos())), w, thickness), color);
+        p.fillRect(QRectF(x, baseline.y() + std::max(1.0, std::round(m.underlinePos())), w, thickness).translated(place),
+                   color);
     }
     const CanvasTextCache& reach = InkReach(canvas);
     const QRectF ink = cell.adjusted(-reach.reachLeft, -reach.reachUp, reach.reachRight, reach.reachDown);
     // The transform holds the canvas's origin: this is the device area.
     const QRect device = at.mapRect(ink).toAlignedRect();
-    p.setTransform(outer);
-    p.setLayoutDirection(direction);
+    if (angle != 0) p.setTransform(outer);
+    if (line.rightToLeft) p.setLayoutDirection(direction);
     return ToTRect(device);
 }
 

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,53 @@ TEST(CanvasText, MeasuresFollowTheFontsShapeNotItsColour) {
         fresh.canvas->TextOut(0, 40, text);
         EXPECT_EQ(ic.image.copy(0, 40, 300, 40), fresh.image.copy(0, 40, 300, 40)) << c.what;
     }
+}
+
+// A printer's canvas is attached to each job's page anew: at the same resolution it
+// draws text as a fresh canvas does (and as an image canvas does, origin included);
+// at another resolution its letters take that resolution's size.
+TEST(CanvasText, AttachedAgainTextDrawsAsOnAFreshCanvasAtTheNewResolution) {
+    const char* text = "Maxhp 70.52";
+    auto draw = [&](TCanvas& canvas, QImage& page, int dpi) {
+        QPainter painter(&page);
+        canvas.AttachDevice(&painter, page.width(), page.height(), dpi, dpi, true);
+        canvas.Font()->SetName("Times New Roman");
+        canvas.Font()->SetSize(10);
+        canvas.Font()->SetColor(clBlue);
+        canvas.Brush()->SetStyle(bsClear);
+        canvas.SetOrigin({7, 3});
+        canvas.TextOut(20, 10, text);
+        const int width = canvas.TextWidth(text);
+        canvas.DetachDevice();
+        return width;
+    };
+    auto blank = [] {
+        QImage page(400, 120, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        return page;
+    };
+    TCanvas reused;
+    QImage first = blank(), second = blank(), fresh = blank(), larger = blank(), freshLarger = blank();
+    const int firstWidth = draw(reused, first, 96);
+    EXPECT_EQ(draw(reused, second, 96), firstWidth);
+    TCanvas other;
+    draw(other, fresh, 96);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second, fresh);
+    ImageCanvas screen(400, 120);
+    screen.canvas->Font()->SetName("Times New Roman");
+    screen.canvas->Font()->SetSize(10);
+    screen.canvas->Font()->SetColor(clBlue);
+    screen.canvas->Brush()->SetStyle(bsClear);
+    screen.canvas->SetOrigin({7, 3});
+    screen.canvas->TextOut(20, 10, text);
+    EXPECT_EQ(screen.image, first);
+
+    const int largerWidth = draw(reused, larger, 192);
+    TCanvas otherLarger;
+    EXPECT_EQ(draw(otherLarger, freshLarger, 192), largerWidth);
+    EXPECT_EQ(larger, freshLarger);
+    EXPECT_NEAR(largerWidth, 2 * firstWidth, firstWidth / 10);  // 27 pixels high, not twice 13
 }
 
 TEST(CanvasText, OpaqueTextFillsItsCellWithTheBrushColour) {
