@@ -28,6 +28,10 @@ function flush_cases() {
   next
 }
 /^ *Start +[0-9]+: / { current = ""; next }
+/^Tracer caught signal/ {
+  if (current != "") ended[current] = ended[current] " (LeakSanitizer's tracer caught a signal of its own at the end)"
+  next
+}
 /^\[  FAILED  \] [^ ]+\.[^ ]+/ {
   if (current == "") next
   test_case = $4

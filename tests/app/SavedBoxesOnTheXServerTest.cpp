@@ -121,7 +121,9 @@ TEST_F(SavedBoxesOnTheXServer, ASwitchPointThatIsNoWholeNumberIsRefusedWhereItIs
 }
 
 // A dial's "Min. Value" above its "Max. Value" is refused by the live-screen setup's
-// "Save" and by a test start, both naming the dial's boxes (not "Value out of range.").
+// "Save", naming the dial's boxes (not "Value out of range."). The live screen takes the
+// dials' ranges from the settings in use, so the test start afterwards is not stopped by
+// the boxes; a stored range it refuses names the dial too (the live screen's own tests).
 TEST_F(SavedBoxesOnTheXServer, ADialWhoseMinIsAboveItsMaxIsRefusedWhereItIsSaved) {
     TForm13* setup = state::Window(Form13);
     ShowBeside(setup);
@@ -134,9 +136,6 @@ TEST_F(SavedBoxesOnTheXServer, ADialWhoseMinIsAboveItsMaxIsRefusedWhereItIsSaved
     EXPECT_EQ(seen_[0].caption, "File error");
     EXPECT_EQ(seen_[0].text, "Cannot save ini file: " + refusal);
     EXPECT_EQ(Read(kDisplaySettingsFileName), before) << "the refused save left the file as it was";
-
-    setup->Hide();
-    ExpectATestStartToStopOn(refusal);
 }
 
 }  // namespace
