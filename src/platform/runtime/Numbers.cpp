@@ -22,7 +22,7 @@ std::int64_t TruncToInt64(double X) {
     return static_cast<std::int64_t>(t);
 }
 
-std::int32_t TruncToInt(double X) {
+std::int32_t TruncToIntBeyondRange(double X) {
     return ConvertIntegral<std::int32_t>(std::trunc(X), INT32_MIN, INT32_MAX, kIndefiniteInt32);
 }
 

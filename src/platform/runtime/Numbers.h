@@ -19,7 +19,12 @@ int Floor(double X);
 int Ceil(double X);
 
 // The guarded double -> integer conversions every other unit uses.
-std::int32_t TruncToInt(double X);
+// TruncToInt beyond the int range (NaN, infinities, far values): the indefinite value.
+std::int32_t TruncToIntBeyondRange(double X);
+// Toward zero; the common case, a value within the int range, is done in line.
+inline std::int32_t TruncToInt(double X) {
+    return X > -2147483649.0 && X < 2147483648.0 ? static_cast<std::int32_t>(X) : TruncToIntBeyondRange(X);
+}
 std::int16_t TruncToInt16(double X);
 std::int64_t TruncToInt64(double X);
 std::int32_t RoundToInt(double X);  // ties to even, then as TruncToInt
