@@ -107,15 +107,6 @@ void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
     }
 }
 
-bool WithinAPixel(TPoint a, TPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
-
-// c carries on the line from a through b in the same direction (or repeats b).
-bool CarriesOn(TPoint a, TPoint b, TPoint c) {
-    const long long ux = static_cast<long long>(b.x) - a.x, uy = static_cast<long long>(b.y) - a.y;
-    const long long vx = static_cast<long long>(c.x) - b.x, vy = static_cast<long long>(c.y) - b.y;
-    return ux * vy == uy * vx && ux * vx + uy * vy >= 0;
-}
-
 // The rows from which down to the frame's bottom edge a line of the curve's pen lies
 // wholly within the stroke of the frame's pen (the frame is drawn over the curves).
 // A frame pen of no width covers nothing: the first row is below the edge.
@@ -127,40 +118,14 @@ int CoveredFromRow(int bottom, int framePenWidth, int curvePenWidth) {
 
 // The spline through n + 3 entries of spline_points on the printer, held within the
 // limits. Points from the row coveredFrom down lie under the frame's bottom edge.
+// The curve goes to the printer as one polyline with the pen set once.
 void PrintSpline(int n, const TRect& limits, int coveredFrom) {
     if (n <= 0 || spline_points == nullptr) return;
-    TCanvas* canvas = Printer()->Canvas();
-    std::vector<evaluation::PixelPoint> controls(static_cast<std::size_t>(n) + 3);
-    for (std::size_t k = 0; k < controls.size(); ++k) controls[k] = {spline_points[k].x, spline_points[k].y};
-    const auto path = evaluation::SplineCurve(controls, n);
-    if (path.empty()) return;
-    const int left = limits.Left, right = std::max(limits.Left, limits.Right);
-    const int top = limits.Top, bottom = std::max(limits.Top, limits.Bottom);
-    auto covered = [coveredFrom](TPoint p) { return p.y >= coveredFrom; };
-    // The curve goes to the printer as one polyline with the pen set once. The spline
-    // gives five points a sample, mostly a device pixel or less apart: a point within a
-    // pixel of the one drawn before it is left out (the curve's last point is kept), and
-    // one that only carries on the line before it in the same direction (a straight
-    // stretch, or held at the frame) extends that line. The path stays within a device
-    // pixel of the spline's, with a fraction of its points. A stretch under the frame's
-    // bottom edge (a run rolling out at about 0 hp and back along the axis, a torque
-    // curve below the axis minimum) is one straight line from its first point to its
-    // last: the frame covers it, however the spline wavers there within the edge.
-    std::vector<TPoint> points;
-    points.reserve(path.size());
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const TPoint held{std::clamp(path[k].x, left, right), std::clamp(path[k].y, top, bottom)};
-        const bool last = k + 1 == path.size();
-        const std::size_t drawn = points.size();
-        if (drawn >= 2 && covered(points[drawn - 2]) && covered(points[drawn - 1]) && covered(held)) {
-            points.back() = held;
-            continue;
-        }
-        if (drawn > 0 && !last && WithinAPixel(points.back(), held)) continue;
-        if (drawn >= 2 && CarriesOn(points[drawn - 2], points.back(), held)) points.back() = held;
-        else points.push_back(held);
-    }
-    evaluation::DrawCurveRun(*canvas, points[0], std::span<const TPoint>(points).subspan(1));
+    thread_local std::vector<TPoint> kept;  // kept from one curve to the next
+    std::vector<TPoint>& path = kept;
+    evaluation::PrintedCurvePath(std::span<const SplinePoint>(spline_points, static_cast<std::size_t>(n) + 3), n, limits,
+                                 coveredFrom, path);
+    evaluation::DrawCurveRun(*Printer()->Canvas(), path[0], std::span<const TPoint>(path).subspan(1));
 }
 
 // A run's curve from its first shown sample to the last point its evaluation

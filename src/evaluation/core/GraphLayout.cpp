@@ -56,68 +56,32 @@ PlotMapping MappingOf(int xMin, int xMax, int yMin, int yMax) {
                        ScaleOf(kPlotHeight, yMin, yMax)};
 }
 
-namespace {
-
-// The x and y of a point computed side by side, each as it would be alone.
-using DoublePair = double __attribute__((vector_size(16)));
-using IntPair = std::int32_t __attribute__((vector_size(8)));
-
-// The cubic B-spline's four weights at the six steps t = 0, 0.2, ..., 1 of a segment
-// (t summed up step by step, as the points have always been placed).
-struct SplineWeights {
-    double b[6][4];
-    DoublePair pairs[6][4];  // each weight for x and y
-    int steps = 0;
-    SplineWeights() {
-        for (double t = 0.0; t <= 1.0; t += 0.2, ++steps) {
+const SplineWeights& SplineStepWeights() {
+    static const SplineWeights weights = [] {
+        SplineWeights w;
+        for (double t = 0.0; t <= 1.0; t += 0.2, ++w.steps) {
             const double t2 = t * t, t3 = t2 * t;
-            b[steps][0] = (1 - t) * (1 - t) * (1 - t) / 6;
-            b[steps][1] = t3 / 2 - t2 + 2.0 / 3.0;
-            b[steps][2] = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
-            b[steps][3] = t3 / 6;
-            for (int k = 0; k < 4; ++k) pairs[steps][k] = DoublePair{b[steps][k], b[steps][k]};
+            double* b = w.b[w.steps];
+            b[0] = (1 - t) * (1 - t) * (1 - t) / 6;
+            b[1] = t3 / 2 - t2 + 2.0 / 3.0;
+            b[2] = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
+            b[3] = t3 / 6;
+            for (int k = 0; k < 4; ++k) w.pairs[w.steps][k] = SplineWeights::Pair{b[k], b[k]};
         }
-    }
-};
-
-// Within a billion pixels of the plot: far from where a conversion to int overflows.
-bool NearPixels(PixelPoint p) {
-    constexpr int kNear = 1 << 30;
-    return p.x > -kNear && p.x < kNear && p.y > -kNear && p.y < kNear;
+        return w;
+    }();
+    return weights;
 }
 
-}  // namespace
-
 void SplineCurveInto(std::span<const PixelPoint> controls, int segments, std::vector<PixelPoint>& path) {
-    static const SplineWeights kWeights;
-    path.clear();
-    if (controls.empty() || segments <= 0) return;
-    const int last = static_cast<int>(controls.size()) - 1;
-    auto at = [&](int k) { return controls[std::min(k, last)]; };
-    path.resize(static_cast<std::size_t>(segments) * kWeights.steps);
-    PixelPoint* out = path.data();
-    *out++ = controls[0];
-    for (int i = 0; i < segments; ++i) {
-        const PixelPoint p0 = at(i), p1 = at(i + 1), p2 = at(i + 2), p3 = at(i + 3);
-        const double x0 = p0.x, x1 = p1.x, x2 = p2.x, x3 = p3.x;
-        const double y0 = p0.y, y1 = p1.y, y2 = p2.y, y3 = p3.y;
-        const int first = i == 0 ? 1 : 0;
-        if (NearPixels(p0) && NearPixels(p1) && NearPixels(p2) && NearPixels(p3)) {
-            // A weighted mean of the four lies near them: it converts as it is.
-            const DoublePair q0{x0, y0}, q1{x1, y1}, q2{x2, y2}, q3{x3, y3};
-            for (int step = first; step < kWeights.steps; ++step) {
-                const DoublePair* w = kWeights.pairs[step];
-                const IntPair pixel = __builtin_convertvector(w[0] * q0 + w[1] * q1 + w[2] * q2 + w[3] * q3, IntPair);
-                *out++ = {pixel[0], pixel[1]};
-            }
-            continue;
-        }
-        for (int step = first; step < kWeights.steps; ++step) {
-            const double* b = kWeights.b[step];
-            *out++ = {PixelTruncation(b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3),
-                      PixelTruncation(b[0] * y0 + b[1] * y1 + b[2] * y2 + b[3] * y3)};
-        }
+    if (controls.empty() || segments <= 0) {
+        path.clear();
+        return;
     }
+    // Resized, not cleared first: a path of the same length is written over as it is.
+    path.resize(static_cast<std::size_t>(segments) * SplineStepWeights().steps);
+    PixelPoint* out = path.data();
+    ForEachSplinePoint(controls, segments, [&out](PixelPoint p) { *out++ = p; });
 }
 
 std::vector<PixelPoint> SplineCurve(std::span<const PixelPoint> controls, int segments) {

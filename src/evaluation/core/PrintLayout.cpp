@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "evaluation/core/AnalogTrace.h"
+#include "evaluation/core/GraphLayout.h"
 #include "platform/runtime/Numbers.h"
 
 namespace evaluation {
@@ -18,7 +19,95 @@ ReportDivisions Divide(long long range, long long count, double pixels, bool who
     return d;
 }
 
+bool WithinAPixel(TPoint a, TPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+// c carries on the line from a through b in the same direction (or repeats b).
+bool CarriesOn(TPoint a, TPoint b, TPoint c) {
+    const long long ux = static_cast<long long>(b.x) - a.x, uy = static_cast<long long>(b.y) - a.y;
+    const long long vx = static_cast<long long>(c.x) - b.x, vy = static_cast<long long>(c.y) - b.y;
+    return ux * vy == uy * vx && ux * vx + uy * vy >= 0;
+}
+
+// The printed path taking the spline's points one by one.
+class CurveThinning {
+public:
+    CurveThinning(const TRect& limits, int coveredFrom, std::vector<TPoint>& path)
+        : left_(limits.Left), right_(std::max(limits.Left, limits.Right)), top_(limits.Top),
+          bottom_(std::max(limits.Top, limits.Bottom)), coveredFrom_(coveredFrom), path_(path) {
+        path_.clear();
+    }
+
+    void Take(PixelPoint p) {
+        const TPoint held{std::clamp(p.x, left_, right_), std::clamp(p.y, top_, bottom_)};
+        lastLeftOut_ = false;
+        if (drawn_ >= 2 && Covered(held) && UnderTheEdge()) {
+            back_ = path_.back() = held;
+        } else if (drawn_ > 0 && WithinAPixel(back_, held)) {
+            leftOut_ = held;
+            lastLeftOut_ = true;
+        } else {
+            Draw(held);
+        }
+    }
+
+    // Whether a segment whose control points lie no higher than `topRow` only moves
+    // the end of the stretch under the frame's edge that the path is on: the path's
+    // last two points are covered (so the edge is within the limits), and so is every
+    // point of the segment, a weighted mean of rows from topRow down (which may
+    // truncate to the row above it).
+    bool SegmentStaysUnder(int topRow) const { return drawn_ >= 2 && topRow > coveredFrom_ && UnderTheEdge(); }
+    // Such a segment, by where it ends.
+    void TakeSegmentEnd(PixelPoint end) {
+        back_ = path_.back() = TPoint{std::clamp(end.x, left_, right_), std::clamp(end.y, top_, bottom_)};
+        lastLeftOut_ = false;
+    }
+
+    // The curve's last point is drawn, however near the one before it.
+    void Finish() {
+        if (lastLeftOut_) Draw(leftOut_);
+    }
+
+private:
+    bool Covered(TPoint p) const { return p.y >= coveredFrom_; }
+    bool UnderTheEdge() const { return Covered(back_) && Covered(before_); }
+
+    void Draw(TPoint held) {
+        if (drawn_ >= 2 && CarriesOn(before_, back_, held)) {
+            back_ = path_.back() = held;
+            return;
+        }
+        path_.push_back(held);
+        before_ = back_;
+        back_ = held;
+        ++drawn_;
+    }
+
+    const int left_, right_, top_, bottom_, coveredFrom_;
+    std::vector<TPoint>& path_;
+    std::size_t drawn_ = 0;
+    TPoint before_{}, back_{};  // the path's last two points
+    TPoint leftOut_{};
+    bool lastLeftOut_ = false;
+};
+
 }  // namespace
+
+void PrintedCurvePath(std::span<const SplinePoint> controls, int segments, const TRect& limits, int coveredFrom,
+                      std::vector<TPoint>& path) {
+    CurveThinning thinning(limits, coveredFrom, path);
+    if (controls.empty() || segments <= 0) return;
+    SplineSegments<SplinePoint> walk(controls);
+    thinning.Take(walk.Start());
+    for (int i = 0; i < segments; ++i) {
+        if (i > 0) walk.Advance();
+        if (thinning.SegmentStaysUnder(walk.TopRow())) {
+            thinning.TakeSegmentEnd(walk.At(walk.Steps() - 1));
+            continue;
+        }
+        for (int step = i == 0 ? 1 : 0; step < walk.Steps(); ++step) thinning.Take(walk.At(step));
+    }
+    thinning.Finish();
+}
 
 PageFrame FrameOf(double w, double h) {
     PageFrame f;

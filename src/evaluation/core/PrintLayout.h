@@ -5,8 +5,12 @@
 // standards, the owner footer, and the scale labels of the analog page's printout at
 // their grid levels. No drawing; evaluation/GraphicReport.h and
 // evaluation/AnalogPrintout.h put it on the printer's canvas.
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/runtime/Types.h"
+#include "state/SharedBuffers.h"
 
 namespace evaluation {
 
@@ -31,6 +35,22 @@ ReportDivisions ReportPowerDivisions(int min, int max, double frameHeight);
 ReportDivisions ReportSpeedDivisions(int min, int max, double frameWidth);
 // Rpm axis over the frame width; the step keeps its fraction.
 ReportDivisions ReportRpmDivisions(int min, int max, double frameWidth);
+
+// The path a curve is printed along: the spline through `controls` (segments + 3
+// points), held within `limits`, with the points of the rows from `coveredFrom` down
+// lying under the frame's bottom edge. Into `path` (replacing what it held; a path
+// kept from one curve to the next keeps its block). No segments give no points.
+//
+// The spline gives five points a sample, mostly a device pixel or less apart: a point
+// within a pixel of the one drawn before it is left out (the curve's last point is
+// kept), and one that only carries on the line before it in the same direction (a
+// straight stretch, or held at the frame) extends that line. The path stays within a
+// device pixel of the spline's, with a fraction of its points. A stretch under the
+// frame's bottom edge (a run rolling out at about 0 hp and back along the axis, a
+// torque curve below the axis minimum) is one straight line from its first point to
+// its last: the frame covers it, however the spline wavers there within the edge.
+void PrintedCurvePath(std::span<const SplinePoint> controls, int segments, const TRect& limits, int coveredFrom,
+                      std::vector<TPoint>& path);
 
 // Whole number at the start of a text (blanks, sign, digits; 0 without one).
 int LeadingWhole(const std::string& text);

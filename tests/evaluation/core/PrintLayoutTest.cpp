@@ -1,8 +1,15 @@
 // The printed pages' arithmetic: the report's division tables (zero and tiny ranges
 // included), the frame's pen width from the line-width text, the standard names, the
-// owner footer and the analog printout's right labels.
+// owner footer and the analog printout's right labels; the path a curve is printed
+// along, against the whole spline thinned point by point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "evaluation/core/GraphLayout.h"
 #include "evaluation/core/PrintLayout.h"
 
 namespace evaluation {
@@ -79,6 +86,97 @@ TEST(PrintLayout, FrameStandardsFooterAndRightLabels) {
               "10.0:550 9.00:495 8.00:440 7.00:385 6.00:330 5.00:275 4.00:220 3.00:165 2.00:110 1.00:55 0.00:0 "
               "4.50:Mph ");
     EXPECT_EQ(AnalogPrintRightLabels(true, 0, false, false).front().text, "0") << "no axis, no fault";
+}
+
+
+// The printed path worked out the long way: every point of the spline computed, held
+// within the limits and thinned one by one.
+std::vector<TPoint> ThinnedWholeSpline(const std::vector<SplinePoint>& controls, int segments, const TRect& limits,
+                                       int coveredFrom) {
+    std::vector<PixelPoint> pixels;
+    for (const SplinePoint& c : controls) pixels.push_back({c.x, c.y});
+    const std::vector<PixelPoint> spline = SplineCurve(pixels, segments);
+    auto covered = [&](TPoint p) { return p.y >= coveredFrom; };
+    auto withinAPixel = [](TPoint a, TPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; };
+    auto carriesOn = [](TPoint a, TPoint b, TPoint c) {
+        const long long ux = 0LL + b.x - a.x, uy = 0LL + b.y - a.y, vx = 0LL + c.x - b.x, vy = 0LL + c.y - b.y;
+        return ux * vy == uy * vx && ux * vx + uy * vy >= 0;
+    };
+    std::vector<TPoint> points;
+    for (std::size_t k = 0; k < spline.size(); ++k) {
+        const TPoint held{std::clamp(spline[k].x, limits.Left, limits.Right),
+                          std::clamp(spline[k].y, limits.Top, limits.Bottom)};
+        const bool last = k + 1 == spline.size();
+        const std::size_t n = points.size();
+        if (n >= 2 && covered(points[n - 2]) && covered(points[n - 1]) && covered(held)) {
+            points.back() = held;
+            continue;
+        }
+        if (n > 0 && !last && withinAPixel(points.back(), held)) continue;
+        if (n >= 2 && carriesOn(points[n - 2], points.back(), held)) points.back() = held;
+        else points.push_back(held);
+    }
+    return points;
+}
+
+// The controls of a printed curve: the samples and three repeats of the last.
+std::vector<SplinePoint> ControlsOf(std::vector<SplinePoint> samples) {
+    for (int k = 0; k < 3; ++k) samples.push_back(samples.back());
+    return samples;
+}
+
+// A run on a 600 dpi page: power rising from the frame's bottom edge (row 7000) to a
+// peak and falling back, then rolling out along the edge; x advancing about 2.5
+// device pixels a sample, and `below` samples at the edge before and after it.
+std::vector<SplinePoint> RunOnThePage(int below, double peak) {
+    std::vector<SplinePoint> samples;
+    int x = 500;
+    for (int k = 0; k < below; ++k, x += 2) samples.push_back({x, 7000});
+    for (int k = 0; k <= 900; ++k) {
+        x += 2 + k % 2;
+        const double t = k / 900.0;
+        samples.push_back({x, static_cast<int>(7000 - peak * std::sin(3.14159 * t) * (0.6 + 0.4 * t))});
+    }
+    for (int k = 0; k < below; ++k, x -= 3) samples.push_back({x, 7000});
+    return samples;
+}
+
+TEST(PrintLayout, ThePrintedPathIsTheWholeSplineThinnedPointByPoint) {
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> step(-40, 40);
+    std::vector<SplinePoint> walk{{600, 6000}};
+    for (int k = 0; k < 700; ++k) walk.push_back({walk.back().x + step(random), walk.back().y + step(random)});
+    struct Case {
+        const char* name;
+        std::vector<SplinePoint> samples;
+        TRect limits;
+        int coveredFrom;
+    };
+    const TRect frame(400, 1400, 4700, 7000);
+    const Case cases[] = {
+        {"a run, the frame's pen no wider than the curve's", RunOnThePage(200, 3000), frame, 7001},
+        {"a run rolling out under a wide frame edge", RunOnThePage(300, 3000), frame, 6998},
+        {"the edge's rows equal to where cover begins", RunOnThePage(300, 3000), frame, 7000},
+        {"a curve wholly below the axis", RunOnThePage(50, -500), frame, 6997},
+        {"a curve beyond the frame's top and right", RunOnThePage(100, 9000), TRect(400, 1400, 2000, 7000), 6998},
+        {"a random walk about the edge", walk, TRect(400, 5900, 4700, 6000), 5995},
+        {"points far beyond the int range's middle",
+         {{-1500000000, 7000}, {1500000000, 7000}, {2000000000, -2000000000}, {5, 5}, {6, 7000}}, frame, 6998},
+        {"one sample", {{800, 6999}}, frame, 6998},
+    };
+    for (const Case& c : cases) {
+        const std::vector<SplinePoint> controls = ControlsOf(c.samples);
+        const int segments = static_cast<int>(c.samples.size());
+        std::vector<TPoint> printed{{1, 2}, {3, 4}};  // a path left from another curve
+        PrintedCurvePath(controls, segments, c.limits, c.coveredFrom, printed);
+        const std::vector<TPoint> expected = ThinnedWholeSpline(controls, segments, c.limits, c.coveredFrom);
+        ASSERT_EQ(printed.size(), expected.size()) << c.name;
+        EXPECT_TRUE(std::equal(printed.begin(), printed.end(), expected.begin())) << c.name;
+        EXPECT_LT(printed.size() * 4, static_cast<std::size_t>(segments) * 6 + 8) << c.name << ": thinned";
+    }
+    std::vector<TPoint> none{{1, 2}};
+    PrintedCurvePath({}, 0, frame, 7001, none);
+    EXPECT_TRUE(none.empty());
 }
 
 }  // namespace
