@@ -62,6 +62,11 @@ TRect HeldNearClip(const TCanvas& canvas, const TRect& logical, int margin) {
 CanvasPainter::CanvasPainter(TCanvas& canvas) {
     if (QPainter* device = CanvasAccess::DevicePainter(canvas)) {
         painter_ = device;
+        if (!CanvasAccess::HasClip(canvas)) {
+            Establish(canvas);
+            return;
+        }
+        saved_ = true;
         painter_->save();
         painter_->resetTransform();
         painter_->setClipping(false);
@@ -76,9 +81,33 @@ CanvasPainter::CanvasPainter(TCanvas& canvas) {
     painter_->translate(origin.x, origin.y);
 }
 
+// A device's painter (a printer's document) draws for this canvas alone. It is not
+// saved and restored around each operation: a document device carries every change
+// of state it is given (a PDF a state block around each text), so only what differs
+// from the canvas's state is set.
+void CanvasPainter::Establish(const TCanvas& canvas) {
+    QPainter& p = *painter_;
+    const QPainter::RenderHints wanted = canvas.Monochrome() ? QPainter::RenderHints() : QPainter::TextAntialiasing;
+    const QPainter::RenderHints kept = QPainter::Antialiasing | QPainter::TextAntialiasing;
+    if ((p.renderHints() & kept) != wanted) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, !canvas.Monochrome());
+    }
+    const TPoint origin = canvas.Origin();
+    const QTransform at = QTransform::fromTranslate(origin.x, origin.y);
+    if (p.transform() != at) p.setTransform(at);
+    mode_ = p.compositionMode();
+}
+
 CanvasPainter::~CanvasPainter() {
-    if (own_) own_->end();
-    else painter_->restore();
+    if (own_) {
+        own_->end();
+    } else if (saved_) {
+        painter_->restore();
+    } else {
+        if (painter_->compositionMode() != mode_) painter_->setCompositionMode(mode_);
+        if (painter_->hasClipping()) painter_->setClipRect(QRect(), Qt::NoClip);
+    }
 }
 
 namespace {

@@ -103,7 +103,8 @@ struct CanvasTextCache {
 };
 
 // An open painter set up for one operation: on an image a painter of its own, on a
-// device the owner's painter with its state saved. Clip and origin are applied.
+// device the owner's painter. Clip and origin are applied. Each operation sets the
+// pen, brush and font it draws with; what else it changes is undone afterwards.
 class CanvasPainter {
 public:
     explicit CanvasPainter(TCanvas& canvas);
@@ -114,8 +115,13 @@ public:
     QPainter* operator->() { return painter_; }
 
 private:
+    // Sets on the device's painter only what differs from the canvas's state.
+    void Establish(const TCanvas& canvas);
+
     std::optional<QPainter> own_;
     QPainter* painter_ = nullptr;
+    bool saved_ = false;  // the device painter's state was saved (a canvas with a clip)
+    QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
 };
 
 struct CanvasAccess {

@@ -121,6 +121,47 @@ TEST_F(PrinterJob, TextAndLinesLandWhereThePageFractionsPutThem) {
     EXPECT_FALSE(dark(pagePt(W / 2) + 10, pagePt(H * 85 / 100)));
 }
 
+// The printer's painter is the canvas's alone and is not saved and restored around
+// each drawing: a clip, a clipped text box or a moved origin of one drawing must not
+// reach the next.
+TEST_F(PrinterJob, WhatOneDrawingSetsDoesNotReachTheNext) {
+    printer->BeginDoc();
+    const int W = printer->PageWidth(), H = printer->PageHeight();
+    TCanvas* c = printer->Canvas();
+    c->Pen()->SetWidth(12);
+    auto line = [&](int row) {
+        c->MoveTo(W / 10, row);
+        c->LineTo(W * 9 / 10, row);
+    };
+    c->SetClipRect(TRect(0, 0, W / 2, H));
+    line(H / 10);  // its left half only
+    c->ResetClipRect();
+    line(H * 2 / 10);
+    c->Font()->SetSize(12);
+    c->TextRect(TRect(W / 10, H * 3 / 10, W / 10 + 40, H * 3 / 10 + 40), W / 10, H * 3 / 10, "Clipped text");
+    line(H * 4 / 10);
+    c->SetOrigin({0, H / 10});
+    line(H * 4 / 10);  // lands at half the page
+    c->SetOrigin({0, 0});
+    line(H * 6 / 10);
+    printer->EndDoc();
+
+    const QString pdf = folder.filePath("report.pdf");
+    RunTool("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, folder.filePath("page")});
+    const QImage page(folder.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    auto dark = [&](double xFraction, int row) {
+        const double pt = kMarginPt + row * 72.0 / 600.0;
+        const double xPt = kMarginPt + W * xFraction * 72.0 / 600.0;
+        return qGray(page.pixel(static_cast<int>(xPt * 50 / 72), static_cast<int>(pt * 50 / 72))) < 128;
+    };
+    EXPECT_TRUE(dark(0.3, H / 10));
+    EXPECT_FALSE(dark(0.7, H / 10)) << "outside the clip";
+    for (int row : {H * 2 / 10, H * 4 / 10, H * 5 / 10, H * 6 / 10})
+        for (double x : {0.15, 0.5, 0.85}) EXPECT_TRUE(dark(x, row)) << "row " << row << " at " << x;
+    EXPECT_FALSE(dark(0.5, H * 3 / 10 + 200)) << "the text box's text stays in its box";
+}
+
 TEST_F(PrinterJob, JobsOutOfOrderAreRefused) {
     EXPECT_THROW(printer->EndDoc(), EPrinter);
     EXPECT_THROW(printer->NewPage(), EPrinter);
