@@ -42,7 +42,9 @@ int X(double v) { return TruncToInt(v); }
 // The dotted grid: rows of dots every tenth of a column, columns of dots every tenth
 // of a row.
 void DrawGrid(TCanvas& canvas, const PageFrame& f, double dx, double dy) {
-    std::vector<TPoint> dots;
+    thread_local std::vector<TPoint> kept;  // the block is kept from one report to the next
+    std::vector<TPoint>& dots = kept;
+    dots.clear();
     for (double y = f.top; y < f.bottom; y += dy)
         for (double x = f.left; x < f.right; x += dx / 10) dots.emplace_back(X(x), X(y));
     for (double x = f.left; x < f.right; x += dx)
@@ -62,8 +64,8 @@ void PowerScale(TCanvas& canvas, const PageFrame& f, double pageWidth) {
     canvas.TextOut(0, X(yu + 2.4 * f.height / 5), show_power_kw == 1 ? "Kw" : "Hp");
 }
 
-// The speed axis; returns the pixels per speed unit.
-double SpeedAxis(TCanvas& canvas, const PageFrame& f, double dy) {
+// The speed axis.
+void SpeedAxis(TCanvas& canvas, const PageFrame& f, double dy) {
     const ReportDivisions d = evaluation::ReportSpeedDivisions(graph_speed_min, graph_speed_max, f.width);
     DrawGrid(canvas, f, d.size, dy);
     const double xa = f.left - 30, row = f.bottom + f.unit;
@@ -73,11 +75,10 @@ double SpeedAxis(TCanvas& canvas, const PageFrame& f, double dy) {
     }
     canvas.TextOut(X(f.right), X(row), IntToStr(graph_speed_max));
     canvas.TextOut(X(f.width / 2), X(f.bottom + 3 * f.unit), speed_in_mph == 1 ? "Mph" : "Kph");
-    return f.width / std::max(1.0, static_cast<double>(graph_speed_max) - graph_speed_min);
 }
 
-// The rpm axis; returns the pixels per rpm. The closing label stands at the axis's end.
-double RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
+// The rpm axis. The closing label stands at the axis's end.
+void RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
     if (torque)
         canvas.TextOut(0, X(f.top - 20 + 2.6 * f.height / 5), fw::CheckedOf(Form1Controls->torquebox) ? "Lbs" : "Nm");
     const ReportDivisions d = evaluation::ReportRpmDivisions(graph_rpm_min, graph_rpm_max, f.width);
@@ -90,7 +91,6 @@ double RpmAxis(TCanvas& canvas, const PageFrame& f, double dy, bool torque) {
     }
     canvas.TextOut(X(xa + d.count * d.size), X(row), IntToStr(graph_rpm_max / 100));
     canvas.TextOut(X(f.width / 2), X(f.bottom + 3 * f.unit), "Rpm x 100");
-    return f.width / std::max(1.0, static_cast<double>(graph_rpm_max) - graph_rpm_min);
 }
 
 void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
@@ -105,15 +105,6 @@ void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
         const double value = (a * a + rolling_resistance) * powerScale;
         if (value > 0) canvas.SetPixels(x, X(f.bottom - value), kRoadLoadColor);
     }
-}
-
-// The rows from which down to the frame's bottom edge a line of the curve's pen lies
-// wholly within the stroke of the frame's pen (the frame is drawn over the curves).
-// A frame pen of no width covers nothing: the first row is below the edge.
-int CoveredFromRow(int bottom, int framePenWidth, int curvePenWidth) {
-    const int curve = std::max(1, curvePenWidth);
-    if (framePenWidth < curve) return bottom + 1;
-    return bottom - (framePenWidth - curve) / 2;
 }
 
 // The spline through n + 3 entries of spline_points on the printer, held within the
@@ -131,25 +122,17 @@ void PrintSpline(int n, const TRect& limits, int coveredFrom) {
 // A run's curve from its first shown sample to the last point its evaluation
 // computed: the zeros after the run's end are not drawn.
 void PrintCurve(const double* curve, int slot, int run, const evaluation::ReportScales& p) {
-    const evaluation::ShownSamples shown = evaluation::ShownSamplesOf(
-        std::span<const double>(curve, state::kRunSamples), graph_hp_min, slot_curve_points[slot]);
-    if (shown.first < 0) return;
+    const std::span<const double> values(curve, state::kRunSamples);
+    const double along =
+        graph_x_is_speed == 1 ? 1.0 : slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
+    const int n = evaluation::PrintedCurveControls(
+        values, std::span<const double>(slot_result_curves[rcSpeed][slot], state::kRunSamples),
+        evaluation::ShownSamplesOf(values, graph_hp_min, slot_curve_points[slot]), along, graph_hp_min, p, spline_points);
+    if (n == 0) return;
     const PageFrame& f = p.frame;
-    const double* speed = slot_result_curves[rcSpeed][slot];
-    const double ratio = slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
-    int n = 0;
-    for (int i = shown.first; i < shown.end; ++i, ++n) {
-        const int y = std::min(X(f.bottom - (curve[i] - graph_hp_min) * p.powerScale), X(f.bottom));
-        const double along = graph_x_is_speed == 1 ? speed[i] : ratio * speed[i];
-        const int x = std::max(X((along - p.xMin) * p.xScale + f.left), X(f.left));
-        spline_points[n] = {x, y};
-    }
-    // The spline's last three segments reach three points past the collected ones: they
-    // repeat the last point, never what an earlier curve left there.
-    for (int k = 0; k < 3; ++k) spline_points[n + k] = spline_points[n - 1];
     const int bottom = X(f.bottom);
     PrintSpline(n, TRect(X(f.left), X(f.top), X(f.right), bottom),
-                CoveredFromRow(bottom, p.framePenWidth, Printer()->Canvas()->Pen()->Width()));
+                evaluation::CoveredFromRow(bottom, p.framePenWidth, Printer()->Canvas()->Pen()->Width()));
 }
 
 }  // namespace
@@ -185,17 +168,13 @@ void draw_graphic_report_page(TPrinter& printer) {
     canvas.Font()->SetColor(clBlack);
     PowerScale(canvas, f, w);
     const double dy = evaluation::ReportPowerDivisions(graph_hp_min, graph_hp_max, f.height).size;
-    const double powerScale = f.height / std::max(1.0, static_cast<double>(graph_hp_max) - graph_hp_min);
-    evaluation::ReportScales page{f, w, powerScale, 0, 0, framePenWidth};
-    if (graph_x_is_speed == 1) {
-        page.xScale = SpeedAxis(canvas, f, dy);
-        page.xMin = graph_speed_min;
-    } else {
-        page.xScale = RpmAxis(canvas, f, dy, torque);
-        page.xMin = graph_rpm_min;
-    }
-    if (show_air_curve == 1 && torque && graph_x_is_speed == 1 && add_negative_hp == 0)
-        RoadLoad(canvas, f, powerScale);
+    const bool bySpeed = graph_x_is_speed == 1;
+    const evaluation::ReportScales page =
+        evaluation::ReportScalesOf(w, h, graph_hp_min, graph_hp_max, bySpeed ? graph_speed_min : graph_rpm_min,
+                                   bySpeed ? graph_speed_max : graph_rpm_max, framePenWidth);
+    if (bySpeed) SpeedAxis(canvas, f, dy);
+    else RpmAxis(canvas, f, dy, torque);
+    if (show_air_curve == 1 && torque && bySpeed && add_negative_hp == 0) RoadLoad(canvas, f, page.powerScale);
     for (int s = 0; s < 4; ++s) {
         const bool chosen = run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 ||
                             run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;

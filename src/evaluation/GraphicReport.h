@@ -11,17 +11,6 @@
 
 class TPrinter;
 
-namespace evaluation {
-// The page values a slot's curves and legend are placed with.
-struct ReportScales {
-    PageFrame frame;
-    double pageWidth = 0;
-    double powerScale = 0;  // pixels per power unit
-    double xScale = 0;      // pixels per speed or rpm unit
-    int xMin = 0;           // graph_speed_min or graph_rpm_min
-    int framePenWidth = 0;  // of the frame drawn over the curves
-};
-}  // namespace evaluation
 
 // The Graphs page's "Print " and F9: each evaluated slot proposes one remark line in the
 // print settings window, shown first; then the graphic report.

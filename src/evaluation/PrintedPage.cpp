@@ -184,8 +184,9 @@ void PrintDocument(const AnsiString& title, const std::function<void(TPrinter&)>
 }
 
 void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres) {
-    std::vector<TRect> dots;
-    dots.reserve(centres.size());
+    thread_local std::vector<TRect> kept;  // the block is kept from one grid to the next
+    std::vector<TRect>& dots = kept;
+    dots.clear();
     for (const TPoint& c : centres) dots.emplace_back(c.x - 1, c.y - 1, c.x + 2, c.y + 2);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(clBlack);

@@ -92,6 +92,41 @@ private:
 
 }  // namespace
 
+ReportScales ReportScalesOf(double w, double h, int hpMin, int hpMax, int xMin, int xMax, int framePenWidth) {
+    ReportScales s;
+    s.frame = FrameOf(w, h);
+    s.pageWidth = w;
+    s.powerScale = s.frame.height / std::max(1.0, static_cast<double>(hpMax) - hpMin);
+    s.xScale = s.frame.width / std::max(1.0, static_cast<double>(xMax) - xMin);
+    s.xMin = xMin;
+    s.framePenWidth = framePenWidth;
+    return s;
+}
+
+int PrintedCurveControls(std::span<const double> curve, std::span<const double> speed, ShownSamples shown,
+                         double along, int hpMin, const ReportScales& scales, SplinePoint* controls) {
+    const int end = std::min({shown.end, static_cast<int>(curve.size()), static_cast<int>(speed.size())});
+    if (shown.first < 0 || shown.first >= end) return 0;
+    const PageFrame& f = scales.frame;
+    const double yMin = hpMin, powerScale = scales.powerScale, xMin = scales.xMin, xScale = scales.xScale;
+    const int lowest = TruncToInt(f.bottom), leftmost = TruncToInt(f.left);
+    int n = 0;
+    for (int i = shown.first; i < end; ++i, ++n) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        const int y = std::min(TruncToInt(f.bottom - (curve[k] - yMin) * powerScale), lowest);
+        const int x = std::max(TruncToInt((along * speed[k] - xMin) * xScale + f.left), leftmost);
+        controls[n] = {x, y};
+    }
+    for (int k = 0; k < 3; ++k) controls[n + k] = controls[n - 1];
+    return n;
+}
+
+int CoveredFromRow(int bottom, int framePenWidth, int curvePenWidth) {
+    const int curve = std::max(1, curvePenWidth);
+    if (framePenWidth < curve) return bottom + 1;
+    return bottom - (framePenWidth - curve) / 2;
+}
+
 void PrintedCurvePath(std::span<const SplinePoint> controls, int segments, const TRect& limits, int coveredFrom,
                       std::vector<TPoint>& path) {
     CurveThinning thinning(limits, coveredFrom, path);

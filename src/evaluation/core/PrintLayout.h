@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/core/GraphLayout.h"
 #include "platform/runtime/Types.h"
 #include "state/SharedBuffers.h"
 
@@ -35,6 +36,32 @@ ReportDivisions ReportPowerDivisions(int min, int max, double frameHeight);
 ReportDivisions ReportSpeedDivisions(int min, int max, double frameWidth);
 // Rpm axis over the frame width; the step keeps its fraction.
 ReportDivisions ReportRpmDivisions(int min, int max, double frameWidth);
+
+// The page values a slot's curves and legend are placed with.
+struct ReportScales {
+    PageFrame frame;
+    double pageWidth = 0;
+    double powerScale = 0;  // pixels per power unit
+    double xScale = 0;      // pixels per speed or rpm unit
+    int xMin = 0;           // graph_speed_min or graph_rpm_min
+    int framePenWidth = 0;  // of the frame drawn over the curves
+};
+// The report's scales on a page of w x h device pixels: power from hpMin to hpMax up
+// the frame, speed or rpm from xMin to xMax along it (a zero span counts as one unit).
+ReportScales ReportScalesOf(double w, double h, int hpMin, int hpMax, int xMin, int xMax, int framePenWidth);
+
+// The control points of a run's printed curve from its samples `shown` (ShownSamplesOf
+// with the power axis's bottom `hpMin`): each at the run's speed times `along` on the x
+// axis and its value on the power axis, held to the frame's left and bottom edges; then
+// three repeats of the last, which the spline's last segments reach. Into `controls`
+// (room for the shown samples and three); returns the number of samples, 0 with none.
+int PrintedCurveControls(std::span<const double> curve, std::span<const double> speed, ShownSamples shown,
+                         double along, int hpMin, const ReportScales& scales, SplinePoint* controls);
+
+// The rows from which down to the frame's bottom edge a line of the curve's pen lies
+// wholly within the stroke of the frame's pen (the frame is drawn over the curves).
+// A frame pen of no width covers nothing: the first row is below the edge.
+int CoveredFromRow(int bottom, int framePenWidth, int curvePenWidth);
 
 // The path a curve is printed along: the spline through `controls` (segments + 3
 // points), held within `limits`, with the points of the rows from `coveredFrom` down

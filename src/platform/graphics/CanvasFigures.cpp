@@ -390,9 +390,11 @@ void TCanvas::FillRects(std::span<const TRect> rects) {
         if (!touched.IsEmpty()) Painted(touched);
     } else {
         // The brush set once for all of them: a document device (a PDF) then carries
-        // one fill state and the rectangles, not a state of its own for each.
-        std::vector<QRect> areas;
-        areas.reserve(rects.size());
+        // one fill state and the rectangles, not a state of its own for each. The
+        // rectangles' block is kept for the next fill (a printed grid's thousands).
+        thread_local std::vector<QRect> kept;
+        std::vector<QRect>& areas = kept;
+        areas.clear();
         const TRect clip = ClipRect();  // the same for all of them
         for (const TRect& rect : rects)
             if (!rect.IsEmpty()) areas.push_back(ToQRect(HeldNear(rect, clip, 2)));

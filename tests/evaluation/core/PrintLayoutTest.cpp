@@ -179,5 +179,37 @@ TEST(PrintLayout, ThePrintedPathIsTheWholeSplineThinnedPointByPoint) {
     EXPECT_TRUE(none.empty());
 }
 
+
+// A run's samples on the page: the x axis from 1000 to 7000 rpm (55 rpm per km/h), the
+// power axis from 0 to 300 hp, on a 4800 x 6800 page; samples below the axis or left
+// of it held to the frame's edges, the last one repeated three times.
+TEST(PrintLayout, ControlPointsOfAPrintedCurve) {
+    const ReportScales s = ReportScalesOf(4800, 6800, 0, 300, 1000, 7000, 5);
+    EXPECT_DOUBLE_EQ(s.powerScale, s.frame.height / 300);
+    EXPECT_DOUBLE_EQ(s.xScale, s.frame.width / 6000);
+    const std::vector<double> power{-5, 0, 150, 300, 320};
+    const std::vector<double> speed{10, 20, 60, 100, 120};
+    std::vector<SplinePoint> controls(power.size() + 3, SplinePoint{-1, -1});
+    ASSERT_EQ(PrintedCurveControls(power, speed, ShownSamples{0, 4}, 55.0, 0, s, controls.data()), 4);
+    auto column = [&](double v) { return TruncToInt((55.0 * v - 1000) * s.xScale + s.frame.left); };
+    auto row = [&](double hp) { return TruncToInt(s.frame.bottom - hp * s.powerScale); };
+    EXPECT_EQ(controls[0].x, TruncToInt(s.frame.left)) << "550 rpm is left of the axis's start";
+    EXPECT_EQ(controls[0].y, TruncToInt(s.frame.bottom)) << "below the axis";
+    EXPECT_EQ(controls[1].x, column(20));
+    EXPECT_EQ(controls[1].y, row(0));
+    EXPECT_EQ(controls[2].x, column(60));
+    EXPECT_EQ(controls[2].y, row(150));
+    EXPECT_EQ(controls[3].y, row(300));
+    for (int k = 4; k < 7; ++k) EXPECT_EQ(controls[k].x, controls[3].x) << k;
+    for (int k = 4; k < 7; ++k) EXPECT_EQ(controls[k].y, controls[3].y) << k;
+    ASSERT_EQ(PrintedCurveControls(power, speed, ShownSamples{3, 5}, 55.0, 0, s, controls.data()), 2);
+    EXPECT_EQ(controls[1].y, row(320)) << "above the top: the path holds it";
+    EXPECT_EQ(PrintedCurveControls(power, speed, ShownSamples{-1, 5}, 55.0, 0, s, controls.data()), 0);
+    EXPECT_EQ(PrintedCurveControls(power, speed, ShownSamples{0, 40}, 55.0, 0, s, controls.data()), 5)
+        << "no further than the samples there are";
+    const ReportScales flat = ReportScalesOf(4800, 6800, 100, 100, 50, 50, 5);
+    EXPECT_DOUBLE_EQ(flat.powerScale, flat.frame.height) << "a zero span counts as one unit";
+}
+
 }  // namespace
 }  // namespace evaluation
