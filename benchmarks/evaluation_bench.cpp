@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPixmap>
+#include <QSaveFile>
 
 #include <sys/resource.h>
 
@@ -36,12 +37,15 @@
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphicReport.h"
 #include "evaluation/PrintSettingsWindow.h"
+#include "evaluation/PrintedPage.h"
 #include "evaluation/RaceWindow.h"
 #include "evaluation/ResultGraph.h"
 #include "platform/framework/CheckBox.h"
+#include "platform/framework/ControlValues.h"
 #include "platform/framework/Image.h"
 #include "platform/framework/ModalAnswers.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Pen.h"
 #include "platform/graphics/Printer.h"
 #include "state/WindowPointers.h"
 #include "evaluation/GraphPageUpdate.h"
@@ -329,6 +333,7 @@ struct PageCall {
     std::vector<QPointF> pointsF;
     QPainterPath path;
     QPaintEngine::PolygonDrawMode mode = QPaintEngine::PolylineMode;
+    std::size_t curve = 0;  // of a polyline: the page's curve it draws
 };
 
 // A paint engine that keeps the calls it is given (and draws nothing).
@@ -462,11 +467,76 @@ std::vector<PageCall> RecordReportPage() {
     return std::move(page.Calls());
 }
 
+// The curves of the report's page worked out as the program works them out, from the
+// runs' samples with the evaluation's own printed-curve arithmetic (as the graph's
+// reference evaluates the runs with the evaluation's core): each chosen slot's power
+// and torque as shown, in the order the page draws them, each as the polyline the
+// printer gets (the path from its first point, a point repeating the one before it
+// left out).
+class ReportCurves {
+public:
+    ReportCurves() {
+        TPrinter* printer = Printer();
+        const bool bySpeed = graph_x_is_speed == 1;
+        const int framePen = evaluation::FramePenWidth(fw::TextOf(Form1Controls->printlinewidth_edit).str());
+        scales_ = evaluation::ReportScalesOf(printer->PageWidth(), printer->PageHeight(), graph_hp_min, graph_hp_max,
+                                             bySpeed ? graph_speed_min : graph_rpm_min,
+                                             bySpeed ? graph_speed_max : graph_rpm_max, framePen);
+        const evaluation::PageFrame& f = scales_.frame;
+        limits_ = TRect(TruncToInt(f.left), TruncToInt(f.top), TruncToInt(f.right), TruncToInt(f.bottom));
+        TPen pen;
+        pen.SetWidth(evaluation::CurvePenWidth());
+        coveredFrom_ = evaluation::CoveredFromRow(limits_.Bottom, framePen, pen.Width());
+        for (int s = 0; s < 4; ++s) {
+            if (!(run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 || run_choice_flags[s][2] == 1 ||
+                  run_choice_flags[s][3] == 1))
+                continue;
+            const double along = bySpeed ? 1.0
+                                         : slot_header_values[s][slot_run_index[s]] * (speed_in_mph == 1 ? 1.60934 : 1.0);
+            for (const auto [shown, kind] : {std::pair{show_slot_hp[s], rcPower}, std::pair{show_slot_tq[s], rcTorque}})
+                if (shown == 1) sources_.push_back({slot_result_curves[kind][s], slot_result_curves[rcSpeed][s], along, slot_curve_points[s]});
+        }
+    }
+    std::size_t Count() const { return sources_.size(); }
+    // Curve k's polyline (held until the next curve is worked out); empty for a curve the
+    // page leaves out.
+    const std::vector<QPoint>& Polyline(std::size_t k) {
+        const Source& c = sources_[k];
+        const std::span<const double> values(c.values, state::kRunSamples);
+        const int n = evaluation::PrintedCurveControls(
+            values, std::span<const double>(c.speed, state::kRunSamples),
+            evaluation::ShownSamplesOf(values, graph_hp_min, c.points), c.along, graph_hp_min, scales_, controls_.data());
+        polyline_.clear();
+        if (n == 0) return polyline_;
+        evaluation::PrintedCurvePath(std::span<const SplinePoint>(controls_.data(), static_cast<std::size_t>(n) + 3), n,
+                                     limits_, coveredFrom_, path_);
+        for (const TPoint& p : path_)
+            if (polyline_.empty() || polyline_.back() != QPoint(p.x, p.y)) polyline_.emplace_back(p.x, p.y);
+        if (polyline_.size() == 1) polyline_.push_back(polyline_.front());
+        return polyline_;
+    }
+
+private:
+    struct Source {
+        const double* values;
+        const double* speed;
+        double along;
+        int points;
+    };
+    std::vector<Source> sources_;
+    evaluation::ReportScales scales_;
+    TRect limits_;
+    int coveredFrom_ = 0;
+    std::vector<SplinePoint> controls_ = std::vector<SplinePoint>(state::kRunSamples + 3);
+    std::vector<TPoint> path_;
+    std::vector<QPoint> polyline_;
+};
+
 // The reference of the report: an A4 PDF at 600 dpi written by a plain painter with
 // what the program's page draws, call by call (the frame, the logo, the header picture
 // with "Print header", the grid's dots as one fill of rectangles, every text of the
-// axes and legends in its font, colour and place, the curves as polylines of as many
-// points), each with the pen, brush and font it needs and no more.
+// axes and legends in its font, colour and place), each with the pen, brush and font it
+// needs and no more; the curves worked out anew for each document, as the program does.
 class ReportReference {
 public:
     explicit ReportReference(std::vector<PageCall> calls)
@@ -474,6 +544,7 @@ public:
           calls_(std::move(calls)) {
         layout_ = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                               QPageLayout::Millimeter);
+        std::size_t curve = 0;
         for (PageCall& c : calls_) {
             // The program draws with translations only: the reference draws at the
             // points they lead to, with none.
@@ -482,7 +553,17 @@ public:
                 c.at = c.transform.map(c.at);
                 c.transform.reset();
             }
+            if (c.kind != PageCall::kPolyline) continue;
+            // The page's polylines are its curves: the reference's must be the same.
+            while (curve < curves_.Count() && curves_.Polyline(curve).empty()) ++curve;
+            if (curve >= curves_.Count() || !c.pointsF.empty() ||
+                curves_.Polyline(curve) != std::vector<QPoint>(c.points.begin(), c.points.end()))
+                throw std::runtime_error("the reference's curves are not the page's");
+            c.points.clear();
+            c.curve = curve++;
         }
+        for (; curve < curves_.Count(); ++curve)
+            if (!curves_.Polyline(curve).empty()) throw std::runtime_error("the page leaves out curves the reference draws");
     }
     ~ReportReference() { std::filesystem::remove(pdf_); }
     // Texts drawn, for the benchmark's counters.
@@ -490,8 +571,12 @@ public:
         return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [](const PageCall& c) { return c.kind == PageCall::kText; }));
     }
 
+    // Written as a program writes a document without losing the file a user had: into
+    // a new file beside it, which takes the old one's place once it is on the disk.
     void Print() {
-        QPdfWriter writer(QString::fromStdString(pdf_));
+        QSaveFile file(QString::fromStdString(pdf_));
+        if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("the reference's document cannot be written");
+        QPdfWriter writer(&file);
         writer.setPageLayout(layout_);
         writer.setResolution(600);
         writer.setTitle(QStringLiteral("vandor print"));
@@ -514,10 +599,11 @@ public:
                     if (!c.rects.empty()) p.drawRects(c.rects.data(), static_cast<int>(c.rects.size()));
                     if (!c.rectsF.empty()) p.drawRects(c.rectsF.data(), static_cast<int>(c.rectsF.size()));
                     break;
-                case PageCall::kPolyline:
-                    if (!c.points.empty()) p.drawPolyline(c.points.data(), static_cast<int>(c.points.size()));
-                    if (!c.pointsF.empty()) p.drawPolyline(c.pointsF.data(), static_cast<int>(c.pointsF.size()));
+                case PageCall::kPolyline: {
+                    const std::vector<QPoint>& curve = curves_.Polyline(c.curve);
+                    if (!curve.empty()) p.drawPolyline(curve.data(), static_cast<int>(curve.size()));
                     break;
+                }
                 case PageCall::kPolygon:
                     if (!c.points.empty()) p.drawPolygon(c.points.data(), static_cast<int>(c.points.size()));
                     if (!c.pointsF.empty()) p.drawPolygon(c.pointsF.data(), static_cast<int>(c.pointsF.size()));
@@ -535,12 +621,14 @@ public:
             }
         }
         p.end();
+        if (!file.commit()) throw std::runtime_error("the reference's document was not written");
     }
 
 private:
     std::string pdf_;
     QPageLayout layout_;
     std::vector<PageCall> calls_;
+    ReportCurves curves_;
 };
 
 // A whole graphic report of the four slots, power and torque on the rpm axis, printed
@@ -589,12 +677,12 @@ double ProcessorMilliseconds() {
 // The report and its reference by turns, so that the machine's drifting speed weighs
 // on both alike. Iteration time: the report's; counters: the medians of both and of
 // the ratios of each turn, of the time and of the processor time (on a busy machine
-// the time waits for the processor and the disk).
+// the time waits for the processor and the disk), and the minor page faults of each.
 void GraphicReportAgainstReference(benchmark::State& state) {
     state::AllocateSharedBuffers();
     state::SetStartupDefaults();
     RecordTestIntoAllSlots();
-    std::vector<double> program, reference, ratios, processorRatios;
+    std::vector<double> program, reference, ratios, processorRatios, programFaults, referenceFaults;
     {
         const bool header = state.range(0) == 1;
         ReportWindow window(header);
@@ -607,14 +695,18 @@ void GraphicReportAgainstReference(benchmark::State& state) {
             QElapsedTimer timer;
             timer.start();
             double processor = ProcessorMilliseconds();
+            long faults = MinorFaults();
             printing.Print();
             const double ours = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
             const double oursProcessor = ProcessorMilliseconds() - processor;
+            programFaults.push_back(static_cast<double>(MinorFaults() - faults));
             timer.restart();
             processor = ProcessorMilliseconds();
+            faults = MinorFaults();
             plain.Print();
             const double theirs = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
             const double theirsProcessor = ProcessorMilliseconds() - processor;
+            referenceFaults.push_back(static_cast<double>(MinorFaults() - faults));
             state.SetIterationTime(ours * 1e-3);
             program.push_back(ours);
             reference.push_back(theirs);
@@ -628,6 +720,8 @@ void GraphicReportAgainstReference(benchmark::State& state) {
     state.counters["reference_ms"] = benchstats::Median(reference);
     state.counters["ratio"] = benchstats::Median(ratios);
     state.counters["processor_ratio"] = benchstats::Median(processorRatios);
+    state.counters["program_faults"] = benchstats::Median(programFaults);
+    state.counters["reference_faults"] = benchstats::Median(referenceFaults);
 }
 BENCHMARK(GraphicReportAgainstReference)
     ->Arg(0)
