@@ -84,10 +84,10 @@ void print_graph_page(float pw, float ph) {
     TCanvas& canvas = *Printer()->Canvas();
     const AnalogFrame f = FrameOf(pw, ph);
     evaluation::PrintPageDecor(canvas, pw, PageOf(f), 5);
-    std::vector<TPoint> dots;
+    evaluation::GridDots dots;
     for (float y = f.t; y < f.b; y += f.g)
-        for (float x = f.l; x < f.r; x += f.w / 100) dots.emplace_back(X(x), X(y));
-    evaluation::PrintGridDots(canvas, dots);
+        for (float x = f.l; x < f.r; x += f.w / 100) dots.Add(X(x), X(y));
+    dots.Print(canvas);
     evaluation::TransparentText(canvas);
     canvas.Font()->SetColor(clBlack);
     if (c->left_scale != nullptr) {

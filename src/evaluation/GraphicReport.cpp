@@ -42,14 +42,12 @@ int X(double v) { return TruncToInt(v); }
 // The dotted grid: rows of dots every tenth of a column, columns of dots every tenth
 // of a row.
 void DrawGrid(TCanvas& canvas, const PageFrame& f, double dx, double dy) {
-    thread_local std::vector<TPoint> kept;  // the block is kept from one report to the next
-    std::vector<TPoint>& dots = kept;
-    dots.clear();
+    evaluation::GridDots dots;
     for (double y = f.top; y < f.bottom; y += dy)
-        for (double x = f.left; x < f.right; x += dx / 10) dots.emplace_back(X(x), X(y));
+        for (double x = f.left; x < f.right; x += dx / 10) dots.Add(X(x), X(y));
     for (double x = f.left; x < f.right; x += dx)
-        for (double y = f.top; y < f.bottom; y += dy / 10) dots.emplace_back(X(x), X(y));
-    evaluation::PrintGridDots(canvas, dots);
+        for (double y = f.top; y < f.bottom; y += dy / 10) dots.Add(X(x), X(y));
+    dots.Print(canvas);
     evaluation::TransparentText(canvas);
 }
 

@@ -183,14 +183,19 @@ void PrintDocument(const AnsiString& title, const std::function<void(TPrinter&)>
     if (!printer->WaitingNote().IsEmpty()) MessageDlg(printer->WaitingNote(), mtInformation, TMsgDlgButtons{mbOK}, 0);
 }
 
-void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres) {
-    thread_local std::vector<TRect> kept;  // the block is kept from one grid to the next
-    std::vector<TRect>& dots = kept;
-    dots.clear();
-    for (const TPoint& c : centres) dots.emplace_back(c.x - 1, c.y - 1, c.x + 2, c.y + 2);
+namespace {
+std::vector<TRect>& KeptGridSquares() {
+    thread_local std::vector<TRect> squares;
+    return squares;
+}
+}  // namespace
+
+GridDots::GridDots() : squares_(KeptGridSquares()) { squares_.clear(); }
+
+void GridDots::Print(TCanvas& canvas) const {
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(clBlack);
-    canvas.FillRects(dots);
+    canvas.FillRects(squares_);
 }
 
 int CurvePenWidth() {

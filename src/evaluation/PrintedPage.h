@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "evaluation/core/PrintLayout.h"
 #include "platform/graphics/Colors.h"
@@ -37,9 +38,18 @@ void TransparentText(TCanvas& canvas);
 void PrintPageDecor(TCanvas& canvas, double pageWidth, const PageFrame& frame, int frameWidth);
 // The graph's frame alone, in black with the given pen width.
 void PrintFrame(TCanvas& canvas, const PageFrame& frame, int frameWidth);
-// Black dots of a printed grid, each a 3 x 3 square centred on its point, drawn in
-// one pass (a page's grid has thousands of them).
-void PrintGridDots(TCanvas& canvas, std::span<const TPoint> centres);
+// The black dots of a printed grid, each a 3 x 3 square centred on its point, drawn
+// in one pass (a page's grid has thousands of them). One grid at a time: the squares'
+// block is kept from one grid to the next.
+class GridDots {
+public:
+    GridDots();
+    void Add(int x, int y) { squares_.emplace_back(x - 1, y - 1, x + 2, y + 2); }
+    void Print(TCanvas& canvas) const;
+
+private:
+    std::vector<TRect>& squares_;
+};
 // The whole number in the print line-width edit.
 int CurvePenWidth();
 // The legend of a slot whose band starts `offset` pixels under the frame's bottom.
