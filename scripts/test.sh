@@ -70,22 +70,35 @@ build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=
 # inch (the desktop's Xft.dpi, else the server's own figure) with what scales by them,
 # and the operator's program driven by real clicks and keys (its questions, boxes and
 # pages as the screen shows them). The screen is one of 96 pixels per inch; the
-# resolution's tests run once more on one of 144.
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" env QT_QPA_PLATFORM=xcb sh -c '
-  "$1/framework_tests" --gtest_filter="*OnTheXServer*:OtherProgram.*" &&
-  "$1/gauges_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/charts_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/images_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/utilities_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/utilities_storage_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/widgets_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/widgets_lists_tests" --gtest_filter="*OnTheXServer*" &&
-  "$1/app_tests" --gtest_filter="*OnTheXServer*"' xserver-tests "$repo_root/build/sanitize/bin"
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 144" env QT_QPA_PLATFORM=xcb sh -c '
-  filter="*PixelsPerInch*OnTheXServer*:*OnTheXServer*PixelsPerInch*"
-  "$1/framework_tests" --gtest_filter="$filter" &&
-  "$1/utilities_storage_tests" --gtest_filter="$filter" &&
-  "$1/widgets_tests" --gtest_filter="$filter"' xserver-tests "$repo_root/build/sanitize/bin"
+# resolution's tests run once more on one of 144. Two X servers side by side (their
+# numbers sought from apart, so that the two starting at once do not take one), a group
+# of test programs on each: the tests wait for what they must see, so they hold on a
+# machine busy with the other group. Each group's output is shown once both have ended.
+xserver_group() {  # <log> <first server number tried> <dpi> <test program>:<filter> ...
+  local log=$1 number=$2 dpi=$3
+  shift 3
+  xvfb-run -a -n "$number" -s "-screen 0 1280x1024x24 -dpi $dpi" env QT_QPA_PLATFORM=xcb sh -c '
+    bin=$1
+    shift
+    for run in "$@"; do "$bin/${run%%:*}" --gtest_filter="${run#*:}" || exit 1; done' \
+    xserver-tests "$sanitize_dir/bin" "$@" >"$log" 2>&1
+}
+on_screen="*OnTheXServer*"
+resolution="*PixelsPerInch*OnTheXServer*:*OnTheXServer*PixelsPerInch*"
+xserver_group "$sanitize_dir/xserver-1.log" 140 96 "framework_tests:$on_screen:OtherProgram.*" \
+  "gauges_tests:$on_screen" "charts_tests:$on_screen" "images_tests:$on_screen" "utilities_tests:$on_screen" &&
+  xserver_group "$sanitize_dir/xserver-3.log" 140 144 "framework_tests:$resolution" \
+    "utilities_storage_tests:$resolution" "widgets_tests:$resolution" &
+first_group=$!
+xserver_status=0
+xserver_group "$sanitize_dir/xserver-2.log" 170 96 "utilities_storage_tests:$on_screen" "widgets_tests:$on_screen" \
+  "widgets_lists_tests:$on_screen" "app_tests:$on_screen" || xserver_status=$?
+wait "$first_group" || xserver_status=$?
+for log in "$sanitize_dir"/xserver-{1,2,3}.log; do
+  if [ -f "$log" ]; then cat "$log"; fi
+done
+rm -f "$sanitize_dir"/xserver-{1,2,3}.log
+[ "$xserver_status" -eq 0 ] || { echo "Tests on the X server failed (see above)"; exit 1; }
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 # GCC's build: the program, the benchmark program and the thread tests, all under
