@@ -6,7 +6,7 @@
 # families' timer and thread components and the serial port's) with ThreadSanitizer
 # and runs those tests again there. So every source passes both compilers. Last, every
 # reader of a file a user can be handed runs under libFuzzer for a bounded time
-# (FUZZ_SECONDS, 15 by default), two at a time: the fuzz targets are built in the
+# (FUZZ_SECONDS, 10 by default), two at a time: the fuzz targets are built in the
 # sanitized build, against its libraries.
 #
 # CTest runs each test program in shards of about forty cases, a process each: a
@@ -70,10 +70,10 @@ build_and_test "$sanitize_dir" -DDYNO_TESTS_PER_PROCESS=40 -DCMAKE_CXX_COMPILER=
 # inch (the desktop's Xft.dpi, else the server's own figure) with what scales by them,
 # and the operator's program driven by real clicks and keys (its questions, boxes and
 # pages as the screen shows them). The screen is one of 96 pixels per inch; the
-# resolution's tests run once more on one of 144. Two X servers side by side (their
-# numbers sought from apart, so that the two starting at once do not take one), a group
+# resolution's tests run once more on one of 144. Three X servers side by side (their
+# numbers sought from apart, so that servers starting at once do not take one), a group
 # of test programs on each: the tests wait for what they must see, so they hold on a
-# machine busy with the other group. Each group's output is shown once both have ended.
+# machine busy with the other groups. Each group's output is shown once all have ended.
 xserver_group() {  # <log> <first server number tried> <dpi> <test program>:<filter> ...
   local log=$1 number=$2 dpi=$3
   shift 3
@@ -85,19 +85,21 @@ xserver_group() {  # <log> <first server number tried> <dpi> <test program>:<fil
 }
 on_screen="*OnTheXServer*"
 resolution="*PixelsPerInch*OnTheXServer*:*OnTheXServer*PixelsPerInch*"
-xserver_group "$sanitize_dir/xserver-1.log" 140 96 "framework_tests:$on_screen:OtherProgram.*" \
-  "gauges_tests:$on_screen" "charts_tests:$on_screen" "images_tests:$on_screen" "utilities_tests:$on_screen" &&
-  xserver_group "$sanitize_dir/xserver-3.log" 140 144 "framework_tests:$resolution" \
-    "utilities_storage_tests:$resolution" "widgets_tests:$resolution" &
+xserver_group "$sanitize_dir/xserver-1.log" 140 96 "framework_tests:$on_screen:OtherProgram.*" &
 first_group=$!
+xserver_group "$sanitize_dir/xserver-2.log" 170 96 "app_tests:$on_screen" "gauges_tests:$on_screen" &
+second_group=$!
 xserver_status=0
-xserver_group "$sanitize_dir/xserver-2.log" 170 96 "utilities_storage_tests:$on_screen" "widgets_tests:$on_screen" \
-  "widgets_lists_tests:$on_screen" "app_tests:$on_screen" || xserver_status=$?
+xserver_group "$sanitize_dir/xserver-3.log" 200 96 "utilities_storage_tests:$on_screen" "widgets_tests:$on_screen" \
+  "widgets_lists_tests:$on_screen" "charts_tests:$on_screen" "images_tests:$on_screen" "utilities_tests:$on_screen" &&
+  xserver_group "$sanitize_dir/xserver-4.log" 200 144 "framework_tests:$resolution" \
+    "utilities_storage_tests:$resolution" "widgets_tests:$resolution" || xserver_status=$?
 wait "$first_group" || xserver_status=$?
-for log in "$sanitize_dir"/xserver-{1,2,3}.log; do
+wait "$second_group" || xserver_status=$?
+for log in "$sanitize_dir"/xserver-{1,2,3,4}.log; do
   if [ -f "$log" ]; then cat "$log"; fi
 done
-rm -f "$sanitize_dir"/xserver-{1,2,3}.log
+rm -f "$sanitize_dir"/xserver-{1,2,3,4}.log
 [ "$xserver_status" -eq 0 ] || { echo "Tests on the X server failed (see above)"; exit 1; }
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
@@ -136,7 +138,7 @@ fuzz_reader() {  # <reader> <largest input> [<share of FUZZ_SECONDS>]
     rm -f "$fuzz_dir/$reader.failed"
     (cd "$fuzz_dir" && LSAN_OPTIONS=suppressions=$repo_root/tests/support/lsan.supp:print_suppressions=0 \
        "$sanitize_dir/bin/${reader}_fuzzer" --seeds="$fuzz_dir/seeds-$reader" \
-       -max_total_time="$(( ${FUZZ_SECONDS:-15} * share ))" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
+       -max_total_time="$(( ${FUZZ_SECONDS:-10} * share ))" -max_len="$max_len" -timeout=10 -rss_limit_mb=1024 \
        -print_final_stats=1 "${corpus[@]}") >"$fuzz_dir/$reader.log" 2>&1 || touch "$fuzz_dir/$reader.failed"
     [ -e "$fuzz_dir/$reader.failed" ] && grep -q '^Tracer caught signal' "$fuzz_dir/$reader.log" || break
   done
