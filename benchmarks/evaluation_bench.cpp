@@ -494,7 +494,9 @@ public:
             const double along = bySpeed ? 1.0
                                          : slot_header_values[s][slot_run_index[s]] * (speed_in_mph == 1 ? 1.60934 : 1.0);
             for (const auto [shown, kind] : {std::pair{show_slot_hp[s], rcPower}, std::pair{show_slot_tq[s], rcTorque}})
-                if (shown == 1) sources_.push_back({slot_result_curves[kind][s], slot_result_curves[rcSpeed][s], along, slot_curve_points[s]});
+                if (shown == 1)
+                    sources_.push_back(
+                        {slot_result_curves[kind][s], slot_result_curves[rcSpeed][s], along, slot_curve_points[s]});
         }
     }
     std::size_t Count() const { return sources_.size(); }
