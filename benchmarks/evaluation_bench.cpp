@@ -488,11 +488,8 @@ public:
         pen.SetWidth(evaluation::CurvePenWidth());
         coveredFrom_ = evaluation::CoveredFromRow(limits_.Bottom, framePen, pen.Width());
         for (int s = 0; s < 4; ++s) {
-            if (!(run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 || run_choice_flags[s][2] == 1 ||
-                  run_choice_flags[s][3] == 1))
-                continue;
-            const double along = bySpeed ? 1.0
-                                         : slot_header_values[s][slot_run_index[s]] * (speed_in_mph == 1 ? 1.60934 : 1.0);
+            if (!evaluation::ReportSlotChosen(s)) continue;
+            const double along = evaluation::ReportSpeedFactor(s, slot_run_index[s]);
             for (const auto [shown, kind] : {std::pair{show_slot_hp[s], rcPower}, std::pair{show_slot_tq[s], rcTorque}})
                 if (shown == 1)
                     sources_.push_back(

@@ -110,8 +110,7 @@ void RoadLoad(TCanvas& canvas, const PageFrame& f, double powerScale) {
 // The curve goes to the printer as one polyline with the pen set once.
 void PrintSpline(int n, const TRect& limits, int coveredFrom) {
     if (n <= 0 || spline_points == nullptr) return;
-    thread_local std::vector<TPoint> kept;  // kept from one curve to the next
-    std::vector<TPoint>& path = kept;
+    thread_local std::vector<TPoint> path;  // kept from one curve to the next
     evaluation::PrintedCurvePath(std::span<const SplinePoint>(spline_points, static_cast<std::size_t>(n) + 3), n, limits,
                                  coveredFrom, path);
     evaluation::DrawCurveRun(*Printer()->Canvas(), path[0], std::span<const TPoint>(path).subspan(1));
@@ -121,11 +120,10 @@ void PrintSpline(int n, const TRect& limits, int coveredFrom) {
 // computed: the zeros after the run's end are not drawn.
 void PrintCurve(const double* curve, int slot, int run, const evaluation::ReportScales& p) {
     const std::span<const double> values(curve, state::kRunSamples);
-    const double along =
-        graph_x_is_speed == 1 ? 1.0 : slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
     const int n = evaluation::PrintedCurveControls(
         values, std::span<const double>(slot_result_curves[rcSpeed][slot], state::kRunSamples),
-        evaluation::ShownSamplesOf(values, graph_hp_min, slot_curve_points[slot]), along, graph_hp_min, p, spline_points);
+        evaluation::ShownSamplesOf(values, graph_hp_min, slot_curve_points[slot]),
+        evaluation::ReportSpeedFactor(slot, run), graph_hp_min, p, spline_points);
     if (n == 0) return;
     const PageFrame& f = p.frame;
     const int bottom = X(f.bottom);
@@ -134,6 +132,15 @@ void PrintCurve(const double* curve, int slot, int run, const evaluation::Report
 }
 
 }  // namespace
+
+bool evaluation::ReportSlotChosen(int slot) {
+    return run_choice_flags[slot][0] == 1 || run_choice_flags[slot][1] == 1 || run_choice_flags[slot][2] == 1 ||
+           run_choice_flags[slot][3] == 1;
+}
+
+double evaluation::ReportSpeedFactor(int slot, int run) {
+    return graph_x_is_speed == 1 ? 1.0 : slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
+}
 
 void print_bspline_curve(int n, int left, int bottom, int right, int top) {
     PrintSpline(n, TRect(left, top, right, bottom), std::max(top, bottom) + 1);
@@ -173,11 +180,9 @@ void draw_graphic_report_page(TPrinter& printer) {
     if (bySpeed) SpeedAxis(canvas, f, dy);
     else RpmAxis(canvas, f, dy, torque);
     if (show_air_curve == 1 && torque && bySpeed && add_negative_hp == 0) RoadLoad(canvas, f, page.powerScale);
-    for (int s = 0; s < 4; ++s) {
-        const bool chosen = run_choice_flags[s][0] == 1 || run_choice_flags[s][1] == 1 ||
-                            run_choice_flags[s][2] == 1 || run_choice_flags[s][3] == 1;
-        if (chosen) print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
-    }
+    for (int s = 0; s < 4; ++s)
+        if (evaluation::ReportSlotChosen(s))
+            print_report_legend(s, slot_run_index[s], s == 0 ? 0.0 : X(11 * s * f.unit), page);
     // The frame once more over the curves, as the screen draws its axes last: a run
     // rolling out at 0 hp lies under the frame's bottom edge, not along it in red.
     evaluation::PrintFrame(canvas, f, framePenWidth);

@@ -61,11 +61,8 @@ const SplineWeights& SplineStepWeights() {
         SplineWeights w;
         for (double t = 0.0; t <= 1.0; t += 0.2, ++w.steps) {
             const double t2 = t * t, t3 = t2 * t;
-            double* b = w.b[w.steps];
-            b[0] = (1 - t) * (1 - t) * (1 - t) / 6;
-            b[1] = t3 / 2 - t2 + 2.0 / 3.0;
-            b[2] = (-t3 + t2 + t) / 2 + 1.0 / 6.0;
-            b[3] = t3 / 6;
+            const double b[4] = {(1 - t) * (1 - t) * (1 - t) / 6, t3 / 2 - t2 + 2.0 / 3.0,
+                                 (-t3 + t2 + t) / 2 + 1.0 / 6.0, t3 / 6};
             for (int k = 0; k < 4; ++k) w.pairs[w.steps][k] = SplineWeights::Pair{b[k], b[k]};
         }
         return w;

@@ -59,11 +59,10 @@ void SplinePathInto(std::span<const PixelPoint> controls, int segments, std::vec
 void SplineCurveInto(std::span<const PixelPoint> controls, int segments, std::vector<PixelPoint>& path);
 
 // The cubic B-spline's four weights at the six steps t = 0, 0.2, ..., 1 of a segment
-// (t summed up step by step, as the points have always been placed), each also as a
-// pair for x and y computed side by side.
+// (t summed up step by step, as the points have always been placed), each as a pair
+// for x and y computed side by side.
 struct SplineWeights {
     using Pair = double __attribute__((vector_size(16)));
-    double b[6][4];
     Pair pairs[6][4];
     int steps = 0;
 };

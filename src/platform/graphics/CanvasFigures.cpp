@@ -396,15 +396,8 @@ void TCanvas::FillRects(std::span<const TRect> rects) {
         std::vector<QRect>& areas = kept;
         areas.clear();
         const TRect clip = ClipRect();  // the same for all of them
-        // Held to just outside the clip (the painter takes no huge boxes); a rectangle
-        // within that goes as it is.
-        const TRect near(HeldSum(clip.Left, -2), HeldSum(clip.Top, -2), HeldSum(clip.Right, 2), HeldSum(clip.Bottom, 2));
-        for (const TRect& rect : rects) {
-            if (rect.IsEmpty()) continue;
-            const bool within = rect.Left >= near.Left && rect.Top >= near.Top && rect.Right <= near.Right &&
-                                rect.Bottom <= near.Bottom;
-            areas.push_back(ToQRect(within ? rect : HeldNear(rect, clip, 2)));
-        }
+        for (const TRect& rect : rects)
+            if (!rect.IsEmpty()) areas.push_back(ToQRect(HeldNear(rect, clip, 2)));
         CanvasPainter p(*this);
         p->setPen(Qt::NoPen);
         p->setBrush(CanvasAccess::PainterBrush(*this));
