@@ -38,6 +38,11 @@ struct Watched {
     int height = 0;
     bool mapped = false;
     Damage damage = 0;
+    // A damage record made on a window already on the screen reports all of the window
+    // at once, drawn or not (a window mapped before the watcher heard of its creation):
+    // what it reports while being made, under the request number it was made with, is
+    // left out.
+    unsigned long madeAt = 0;
     std::vector<unsigned char> covered;  // one byte a pixel
     long count = 0;
 
@@ -134,7 +139,9 @@ int main(int argc, char** argv) {
         if (event.type == CreateNotify && event.xcreatewindow.parent == root && !event.xcreatewindow.override_redirect) {
             Watched& w = windows[event.xcreatewindow.window];
             w.Resize(event.xcreatewindow.width, event.xcreatewindow.height);
+            w.madeAt = NextRequest(display);
             w.damage = XDamageCreate(display, event.xcreatewindow.window, XDamageReportRawRectangles);
+            XSync(display, False);  // what is drawn from here on comes with a later request number
         } else if (event.type == ConfigureNotify) {
             auto found = windows.find(event.xconfigure.window);
             if (found != windows.end() && !found->second.mapped &&
@@ -150,7 +157,7 @@ int main(int argc, char** argv) {
             auto found = windows.find(damage.drawable);
             if (found == windows.end()) continue;
             Watched& w = found->second;
-            if (w.width < kLeastSide || w.height < kLeastSide) continue;
+            if (w.width < kLeastSide || w.height < kLeastSide || damage.serial <= w.madeAt) continue;
             w.Cover(damage.area.x, damage.area.y, damage.area.width, damage.area.height);
             if (w.HalfCovered()) {
                 const double elapsed =
