@@ -47,14 +47,6 @@ TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy) {
     return {HeldSum(r.Left, dx), HeldSum(r.Top, dy), HeldSum(r.Right, dx), HeldSum(r.Bottom, dy)};
 }
 
-TRect HeldNear(const TRect& r, const TRect& box, int margin) {
-    auto hold = [margin](int v, int lo, int hi) {
-        return HeldToInt(std::clamp<std::int64_t>(v, std::int64_t{lo} - margin, std::int64_t{hi} + margin));
-    };
-    return {hold(r.Left, box.Left, box.Right), hold(r.Top, box.Top, box.Bottom), hold(r.Right, box.Left, box.Right),
-            hold(r.Bottom, box.Top, box.Bottom)};
-}
-
 TRect HeldNearClip(const TCanvas& canvas, const TRect& logical, int margin) {
     return HeldNear(logical, canvas.ClipRect(), margin);
 }

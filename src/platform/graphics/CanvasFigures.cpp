@@ -119,8 +119,8 @@ std::vector<TPoint> DevicePoints(std::span<const TPoint> points, TPoint origin) 
 }
 
 QPolygon ToQPolygon(std::span<const TPoint> points) {
-    QPolygon polygon;
-    for (const TPoint& pt : points) polygon << QPoint(pt.x, pt.y);
+    QPolygon polygon(static_cast<qsizetype>(points.size()));  // one block, not one growth a point
+    std::transform(points.begin(), points.end(), polygon.begin(), [](const TPoint& pt) { return QPoint(pt.x, pt.y); });
     return polygon;
 }
 

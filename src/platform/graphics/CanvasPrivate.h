@@ -39,8 +39,15 @@ TRect NormalizedRect(int x1, int y1, int x2, int y2);
 // origin stays far, on its side.
 TRect OffsetRect(const TRect& r, std::int64_t dx, std::int64_t dy);
 // The rectangle with edges further than margin beyond box moved to margin beyond
-// it: what is drawn within box stays the same, and sizes fit an int.
-TRect HeldNear(const TRect& r, const TRect& box, int margin);
+// it: what is drawn within box stays the same, and sizes fit an int. In line: a
+// printed grid holds its thousands of dots one by one.
+inline TRect HeldNear(const TRect& r, const TRect& box, int margin) {
+    auto hold = [margin](int v, int lo, int hi) {
+        return HeldToInt(std::clamp<std::int64_t>(v, std::int64_t{lo} - margin, std::int64_t{hi} + margin));
+    };
+    return {hold(r.Left, box.Left, box.Right), hold(r.Top, box.Top, box.Bottom), hold(r.Right, box.Left, box.Right),
+            hold(r.Bottom, box.Top, box.Bottom)};
+}
 // A rectangle's edges within margin of the canvas clip, in logical coordinates (for
 // what is handed to a painter, which misdraws or takes long with huge coordinates).
 TRect HeldNearClip(const TCanvas& canvas, const TRect& logical, int margin);

@@ -410,7 +410,9 @@ TEST_F(PrinterQueues, EachAnswerOfTheQueueIsToldAsItIs) {
         for (const std::string& part : c.error) EXPECT_NE(error.find(part), std::string::npos) << error;
         for (const std::string& part : c.note)
             EXPECT_NE(printer->WaitingNote().str().find(part), std::string::npos) << printer->WaitingNote();
-        if (c.note.empty()) EXPECT_EQ(printer->WaitingNote(), "");
+        if (c.note.empty()) {
+            EXPECT_EQ(printer->WaitingNote(), "");
+        }
         if (!c.error.empty()) {
             EXPECT_TRUE(office.jobs.empty());
             continue;
