@@ -34,6 +34,7 @@
 #include "Medians.h"
 #include "Rounds.h"
 #include "evaluation/GraphControls.h"
+#include "evaluation/CurveRun.h"
 #include "evaluation/EvaluationState.h"
 #include "evaluation/GraphicReport.h"
 #include "evaluation/PrintSettingsWindow.h"
@@ -471,8 +472,7 @@ std::vector<PageCall> RecordReportPage() {
 // runs' samples with the evaluation's own printed-curve arithmetic (as the graph's
 // reference evaluates the runs with the evaluation's core): each chosen slot's power
 // and torque as shown, in the order the page draws them, each as the polyline the
-// printer gets (the path from its first point, a point repeating the one before it
-// left out).
+// printer gets (the run of lines the page draws along the path).
 class ReportCurves {
 public:
     ReportCurves() {
@@ -509,9 +509,8 @@ public:
         if (n == 0) return polyline_;
         evaluation::PrintedCurvePath(std::span<const SplinePoint>(controls_.data(), static_cast<std::size_t>(n) + 3), n,
                                      limits_, coveredFrom_, path_);
-        for (const TPoint& p : path_)
-            if (polyline_.empty() || polyline_.back() != QPoint(p.x, p.y)) polyline_.emplace_back(p.x, p.y);
-        if (polyline_.size() == 1) polyline_.push_back(polyline_.front());
+        evaluation::CurveRunPolyline(path_.front(), std::span<const TPoint>(path_).subspan(1), run_);
+        for (const TPoint& p : run_) polyline_.emplace_back(p.x, p.y);
         return polyline_;
     }
 
@@ -527,7 +526,7 @@ private:
     TRect limits_;
     int coveredFrom_ = 0;
     std::vector<SplinePoint> controls_ = std::vector<SplinePoint>(state::kRunSamples + 3);
-    std::vector<TPoint> path_;
+    std::vector<TPoint> path_, run_;
     std::vector<QPoint> polyline_;
 };
 
