@@ -25,6 +25,7 @@
 #include "platform/framework/QtBridge.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/framework/Screen.h"
+#include "widgets/GradientCaption.h"
 
 namespace {
 
@@ -42,6 +43,17 @@ std::string KindOf(const TControl& control) {
     };
     const auto kind = kinds.find(control.ClassName().c_str());
     return kind == kinds.end() ? "area" : kind->second;
+}
+
+// The font a control's text is drawn in: the title bar draws the form's caption in
+// the gradient caption's font, not in the bar control's own.
+const TFont& TextFont(const TControl& control, const std::string& kind) {
+    if (kind == "title") {
+        const TCustomForm& form = *Application->MainForm();
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            if (const auto* caption = dynamic_cast<const TUxGradientCaption*>(form.Components(i))) return *caption->Font();
+    }
+    return *control.Font();
 }
 
 bool Shown(const TControl& control) {
@@ -80,7 +92,7 @@ void Describe(const TWinControl& parent, int parentLine, const TPoint& origin,
         listed.top = place.y - origin.y;
         listed.width = control.Width();
         listed.height = control.Height();
-        const QFont font = fw::detail::WidgetFont(*control.Font());
+        const QFont font = fw::detail::WidgetFont(TextFont(control, listed.kind));
         listed.family = font.family().toStdString();
         listed.pixelSize = font.pixelSize();
         listed.weight = font.weight();
