@@ -124,8 +124,16 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override {
         if (!failure_.empty()) return -1;
-        pending_.append(data, static_cast<std::size_t>(size));
-        if (pending_.size() >= kChunk) Flush();
+        const auto bytes = static_cast<std::size_t>(size);
+        if (bytes < kChunk) {
+            pending_.append(data, bytes);
+            if (pending_.size() >= kChunk) Flush();
+        } else {
+            // A large block (a picture's data) goes to the system as it is, after what
+            // waits before it, instead of being copied into a chunk that grows to hold it.
+            Flush();
+            Send(data, bytes);
+        }
         return failure_.empty() ? size : -1;
     }
 
@@ -133,8 +141,13 @@ private:
     static constexpr std::size_t kChunk = 64 * 1024;
 
     void Flush() {
-        for (std::size_t done = 0; failure_.empty() && done < pending_.size();) {
-            const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        Send(pending_.data(), pending_.size());
+        pending_.clear();
+    }
+
+    void Send(const char* data, std::size_t size) {
+        for (std::size_t done = 0; failure_.empty() && done < size;) {
+            const ssize_t n = ::write(fd_, data + done, size - done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 failure_ = n < 0 ? std::strerror(errno) : "the disk took no more";
@@ -143,7 +156,6 @@ private:
                 written_ += n;
             }
         }
-        pending_.clear();
     }
 
     int fd_ = -1;

@@ -39,6 +39,32 @@ constexpr double kPageWidthPt = 595.0;
 constexpr double kPageHeightPt = 842.0;
 constexpr double kMarginPt = 5.0 / 25.4 * 72.0;
 
+// A picture of 1000 x 1000 pixels of noise: a PDF cannot compress it (megabytes).
+void FillWithNoise(TBitmap& picture) {
+    picture.SetSize(1000, 1000);
+    std::mt19937 random(7);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) picture.Canvas()->SetPixels(x, y, static_cast<TColor>(random() & 0xFFFFFF));
+}
+
+// The objects a PDF file's cross-reference table lists that do not begin where it says
+// (a byte lost or out of order on the way to the disk moves them); "" when all do.
+std::string MisplacedObjects(const QByteArray& pdf) {
+    const qsizetype table = pdf.lastIndexOf("\nxref\n");
+    if (table < 0) return "no cross-reference table";
+    const QList<QByteArray> lines = pdf.mid(table + 6).split('\n');
+    if (lines.size() < 2) return "a cut cross-reference table";
+    const QList<QByteArray> head = lines[0].split(' ');
+    const int count = head.size() == 2 ? head[1].toInt() : 0;
+    if (count <= 1 || lines.size() < count + 1) return "a cut cross-reference table";
+    std::string misplaced;
+    for (int object = 1; object < count; ++object) {
+        const qsizetype offset = lines[object + 1].left(10).toLongLong();
+        if (!pdf.mid(offset).startsWith(QByteArray::number(object) + " 0 obj")) misplaced += " " + std::to_string(object);
+    }
+    return misplaced;
+}
+
 class PrinterJob : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -203,6 +229,27 @@ TEST_F(PrinterJob, TheOldFileStaysUntilTheNewDocumentIsComplete) {
     printer->Canvas()->TextOut(100, 100, "New");
     printer->EndDoc();
     EXPECT_NE(RunTool("pdftotext", {path, "-"}).find("New"), std::string::npos);
+}
+
+// A picture's data far larger than what the document file gathers before handing it to
+// the system arrives whole and in its place, between the texts drawn before and after it.
+TEST_F(PrinterJob, APictureOfMegabytesArrivesWholeBetweenWhatSurroundsIt) {
+    TBitmap noise;
+    FillWithNoise(noise);
+    printer->BeginDoc();
+    printer->Canvas()->TextOut(100, 50, "Before");
+    printer->Canvas()->CopyRect(TRect(100, 200, 1100, 1200), noise.Canvas(), TRect(0, 0, 1000, 1000));
+    printer->Canvas()->TextOut(100, 1300, "After");
+    printer->EndDoc();
+    const QString path = folder.filePath("report.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_GT(pdf.size(), 1'000'000) << "the picture's data";
+    EXPECT_EQ(MisplacedObjects(pdf), "");
+    const std::string text = RunTool("pdftotext", {path, "-"});
+    EXPECT_NE(text.find("Before"), std::string::npos) << text;
+    EXPECT_NE(text.find("After"), std::string::npos) << text;
 }
 
 TEST_F(PrinterJob, AutomaticNamesFollowTheTitleWithoutOverwriting) {
@@ -468,10 +515,7 @@ TEST_F(PrinterQueues, AQueueGetsThePageAFileGets) {
 // takes megabytes): the printer's message when it fails.
 std::string NoisyJobFailure(TPrinter& printer) {
     TBitmap noise;
-    noise.SetSize(1000, 1000);
-    std::mt19937 random(7);
-    for (int y = 0; y < 1000; ++y)
-        for (int x = 0; x < 1000; ++x) noise.Canvas()->SetPixels(x, y, static_cast<TColor>(random() & 0xFFFFFF));
+    FillWithNoise(noise);
     printer.BeginDoc();
     printer.Canvas()->CopyRect(TRect(100, 100, 1100, 1100), noise.Canvas(), TRect(0, 0, 1000, 1000));
     try {
