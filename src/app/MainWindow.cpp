@@ -226,14 +226,17 @@ void TForm1::FormCreate(TObject*) {
 }
 
 // With runs recorded and not saved, every close of the program asks whether to lose
-// them, and No keeps the program open with its runs. A window that closes takes the
-// buffers and the card with it; the brake output is left as it is.
+// them, and No keeps the program open with its runs; so does a fuel map corrected or
+// typed in the injection link and not saved (the link window closes with the program
+// without being asked). A window that closes takes the buffers and the card with it;
+// the brake output is left as it is.
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     const AnsiString question =
         AnsiString(closeHeldDuringTest_ ? "The program was asked to close during the test.\n" : "") +
         "Quit and discard the runs recorded and not saved?";
     closeHeldDuringTest_ = false;
-    if (!bench::AgreedToDiscardRuns(bench::AnyRunsUnsaved(), question, "Quit")) {
+    if (!bench::AgreedToDiscardRuns(bench::AnyRunsUnsaved(), question, "Quit") ||
+        (Form15 != nullptr && !Form15->AgreedToLoseChanges("Quit"))) {
         CanClose = false;
         return;
     }

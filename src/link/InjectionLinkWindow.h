@@ -92,6 +92,9 @@ public:
     // Whether af_grid differs from the map as it was read or last saved (a correction
     // by "Calculate" or a cell typed), so that closing or opening another would lose it.
     bool MapChangedSinceSaved() const;
+    // Asks before a change not saved is lost by `what` ("Close the window", "Quit",
+    // ...): true when nothing is at stake or the operator answered Yes.
+    bool AgreedToLoseChanges(const char* what) const;
 
     // The kind ecu_type_select shows.
     injection::MapKind SelectedKind() const;
@@ -111,9 +114,6 @@ private:
     void SetRunChecked(int run, bool checked);
     // The map's cells as af_grid shows them (none without a map).
     std::vector<AnsiString> MapCells() const;
-    // Asks before a change not saved is lost by `what` ("Close the window", ...).
-    bool AgreedToLoseChanges(const char* what) const;
-
     std::vector<AnsiString> mapAsSaved_;
 };
 

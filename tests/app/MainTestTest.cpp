@@ -13,6 +13,8 @@
 #include "bench/TestSettings.h"
 #include "files/ConversionWindow.h"
 #include "files/LeftScaleWindow.h"
+#include "link/InjectionLinkWindow.h"
+#include "link/MapFixtures.h"
 #include "gauges/GvAngularMeter.h"
 #include "gauges/GvPowerButton.h"
 #include "platform/framework/BusyAnswers.h"
@@ -22,10 +24,12 @@
 #include "platform/framework/Flush.h"
 #include "platform/framework/PageControl.h"
 #include "platform/framework/ScreenGrab.h"
+#include "platform/framework/StringGrid.h"
 #include "platform/framework/RadioButton.h"
 #include "platform/framework/RadioGroup.h"
 #include "platform/kernel/Clock.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Cp1252.h"
 #include "state/DisplaySettings.h"
 #include "state/Settings.h"
 #include "state/SharedBuffers.h"
@@ -273,6 +277,36 @@ TEST_F(MainTestTest, ACloseWithNothingUnsavedQuitsWithoutAQuestion) {
     main_runs_unsaved = brake_run_unsaved = false;
     Form1->Close();
     EXPECT_TRUE(fw::ShownBoxes().empty());
+    EXPECT_TRUE(Application->Terminated());
+}
+
+// A fuel map corrected in the injection link and not saved is asked about when the
+// program closes, for the link window closes with it unasked: No keeps the program
+// and the map, Yes quits.
+TEST_F(MainTestTest, ACloseAsksWhileTheLinksMapHoldsChangesNotSaved) {
+    StartProgram();
+    main_runs_unsaved = brake_run_unsaved = false;
+    const linktest::Bytes bytes = linktest::BuildDjm();
+    const fs::path map = folder_ / "pc.djm";
+    std::ofstream(map, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    TForm15* link = state::Window(Form15);
+    link->ecu_type_select->SetItemIndex(0);  // a .djm map
+    fw::QueueAnswer(fw::BoxAnswer::OpenFile(AnsiString(Utf8ToCp1252(map.string()))));
+    link->openlinkfile->Click();
+    ASSERT_TRUE(link->fuelMap.has_value());
+    fw::ClearShownBoxes();
+    const AnsiString typed = link->af_grid->Cells(0, 0) + "1";
+    link->af_grid->SetCells(0, 0, typed);
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDNO, "Injection link"));
+    Form1->Close();
+    ASSERT_EQ(fw::ShownBoxes().size(), 1u);
+    EXPECT_NE(fw::ShownBoxes().back().Text.Pos("Quit and discard them?"), 0) << fw::ShownBoxes().back().Text.c_str();
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(link->af_grid->Cells(0, 0), typed);
+
+    fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Injection link"));
+    Form1->Close();
     EXPECT_TRUE(Application->Terminated());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Takes the operator's program's windows down between runs in one process: the main
-// window's close query (as the user closes it, runs left unsaved given up), then
+// window's close query (as the user closes it, runs and a map left unsaved given up), then
 // every window built so far, and every window pointer cleared, so that the next start
 // builds them afresh.
 #include "app/MainWindow.h"
@@ -18,6 +18,7 @@
 #include "files/LeftScaleWindow2.h"
 #include "link/InjectionLinkWindow.h"
 #include "link/InjectionMapWindow.h"
+#include "platform/framework/ModalAnswers.h"
 #include "state/TestControl.h"
 #include "state/WindowPointers.h"
 
@@ -34,8 +35,11 @@ inline std::vector<TCustomForm*> BuiltProgramWindows() {
 
 inline void TakeDownProgramWindows() {
     if (Form1 == nullptr) return;
-    // The runs a test left unsaved are the test's: the take-down asks nothing of them.
+    // The runs and the link's map a test left unsaved are the test's: the take-down
+    // gives them up.
     main_runs_unsaved = brake_run_unsaved = false;
+    if (Form15 != nullptr && Form15->MapChangedSinceSaved())
+        fw::QueueAnswer(fw::BoxAnswer::Button(IDYES, "Injection link"));
     Form1->CloseQuery();
     for (TCustomForm* form : BuiltProgramWindows()) delete form;
     Form1 = nullptr;
