@@ -18,6 +18,7 @@
 #include "files/LeftScaleWindow2.h"
 #include "link/InjectionLinkWindow.h"
 #include "link/InjectionMapWindow.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/ModalAnswers.h"
 #include "state/TestControl.h"
 #include "state/WindowPointers.h"
