@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QSaveFile>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -673,9 +674,15 @@ double ProcessorMilliseconds() {
 }
 
 // The report and its reference by turns, so that the machine's drifting speed weighs
-// on both alike. Iteration time: the report's; counters: the medians of both and of
-// the ratios of each turn, of the time and of the processor time (on a busy machine
-// the time waits for the processor and the disk), and the minor page faults of each.
+// on both alike. Each starts from a heap whose free pages went back to the system:
+// both share the process's heap, and a document's end gives back the heap's top (the
+// PDF writer's buffers of megabytes are freed there), so without it whichever lands
+// its next blocks on pages given back pays some ten microseconds a page, and which one
+// that is follows the other's last blocks (a buffer of 128 KiB more or less turned a
+// 5 % lead into a 5 % lag). Iteration time: the report's; counters: the medians of
+// both and of the ratios of each turn, of the time and of the processor time (on a
+// busy machine the time waits for the processor and the disk), and the minor page
+// faults of each.
 void GraphicReportAgainstReference(benchmark::State& state) {
     state::AllocateSharedBuffers();
     state::SetStartupDefaults();
@@ -690,6 +697,7 @@ void GraphicReportAgainstReference(benchmark::State& state) {
         printing.Print();  // the pictures read and drawn into their holders once, as the program keeps them
         ReportReference plain(RecordReportPage());
         for (auto _ : state) {
+            malloc_trim(0);
             QElapsedTimer timer;
             timer.start();
             double processor = ProcessorMilliseconds();
@@ -698,6 +706,7 @@ void GraphicReportAgainstReference(benchmark::State& state) {
             const double ours = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
             const double oursProcessor = ProcessorMilliseconds() - processor;
             programFaults.push_back(static_cast<double>(MinorFaults() - faults));
+            malloc_trim(0);
             timer.restart();
             processor = ProcessorMilliseconds();
             faults = MinorFaults();
