@@ -321,9 +321,14 @@ TEST_F(FileOperatorTest, OnTheXServerCancelClickedInsideALargeCopyKeepsTheOldFil
             for (int i = 0; i < form->ComponentCount(); ++i) {
                 auto* cancel = dynamic_cast<TButton*>(form->Components(i));
                 if (cancel == nullptr || cancel->Caption() != "Cancel" || !cancel->Widget()->isVisible()) continue;
-                const QPoint at = cancel->Widget()->mapToGlobal(cancel->Widget()->rect().center());
+                // The window as the X server shows it: a window manager may place it
+                // after Qt maps it, so the click goes where the server has the window.
+                QWidget* window = cancel->Widget()->window();
+                if (window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) continue;
+                const QPoint at = cancel->Widget()->mapTo(window, cancel->Widget()->rect().center());
                 // Waits for xdotool: the click is then on its way to the program.
-                QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                QProcess::execute("xdotool", {"mousemove", "--sync", "--window", QString::number(window->winId()),
+                                              QString::number(at.x()), QString::number(at.y()), "click", "1"});
                 user.clicked = true;
             }
         }
