@@ -1,6 +1,8 @@
 // A form's placement read and given back, shown and hidden, normal and maximised.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "platform/framework/Application.h"
 #include "platform/framework/Forms.h"
 #include "platform/framework/WindowPlacement.h"
@@ -38,7 +40,9 @@ TEST(WindowPlacement, AMaximisedWindowKeepsWhereItGoesBackTo) {
     wp.showCmd = SW_SHOWNORMAL;
     wp.rcNormalPosition = Rect(30, 40, 330, 240);
     ASSERT_TRUE(SetWindowPlacement(&form, &wp));
-    Application->ProcessMessages();
+    // A window manager answers the maximising and then the return to normal: what it
+    // reports of the first may come after the second was asked for.
+    QTest::qWaitFor([&] { return form.Left() == 30 && form.Width() == 300; }, 5000);
     EXPECT_EQ(form.WindowState(), wsNormal);
     EXPECT_EQ(form.Left(), 30);
     EXPECT_EQ(form.Width(), 300);
