@@ -114,6 +114,7 @@ private:
     void SetRunChecked(int run, bool checked);
     // The map's cells as af_grid shows them (none without a map).
     std::vector<AnsiString> MapCells() const;
+
     std::vector<AnsiString> mapAsSaved_;
 };
 
