@@ -490,7 +490,7 @@ public:
         coveredFrom_ = evaluation::CoveredFromRow(limits_.Bottom, framePen, pen.Width());
         for (int s = 0; s < 4; ++s) {
             if (!evaluation::ReportSlotChosen(s)) continue;
-            const double along = evaluation::ReportSpeedFactor(s, slot_run_index[s]);
+            const double along = evaluation::GraphSpeedFactor(s, slot_run_index[s]);
             for (const auto [shown, kind] : {std::pair{show_slot_hp[s], rcPower}, std::pair{show_slot_tq[s], rcTorque}})
                 if (shown == 1)
                     sources_.push_back(

@@ -123,7 +123,7 @@ void PrintCurve(const double* curve, int slot, int run, const evaluation::Report
     const int n = evaluation::PrintedCurveControls(
         values, std::span<const double>(slot_result_curves[rcSpeed][slot], state::kRunSamples),
         evaluation::ShownSamplesOf(values, graph_hp_min, slot_curve_points[slot]),
-        evaluation::ReportSpeedFactor(slot, run), graph_hp_min, p, spline_points);
+        evaluation::GraphSpeedFactor(slot, run), graph_hp_min, p, spline_points);
     if (n == 0) return;
     const PageFrame& f = p.frame;
     const int bottom = X(f.bottom);
@@ -136,10 +136,6 @@ void PrintCurve(const double* curve, int slot, int run, const evaluation::Report
 bool evaluation::ReportSlotChosen(int slot) {
     return run_choice_flags[slot][0] == 1 || run_choice_flags[slot][1] == 1 || run_choice_flags[slot][2] == 1 ||
            run_choice_flags[slot][3] == 1;
-}
-
-double evaluation::ReportSpeedFactor(int slot, int run) {
-    return graph_x_is_speed == 1 ? 1.0 : slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
 }
 
 void print_bspline_curve(int n, int left, int bottom, int right, int top) {

@@ -14,9 +14,6 @@ class TPrinter;
 namespace evaluation {
 // Whether the report prints a slot's curves and legend: one of its runs is chosen.
 bool ReportSlotChosen(int slot);
-// What a slot's recorded speed is multiplied by for the report's x axis: 1 on the speed
-// axis, else the run's rpm per km/h (or per mph).
-double ReportSpeedFactor(int slot, int run);
 }  // namespace evaluation
 
 // The Graphs page's "Print " and F9: each evaluated slot proposes one remark line in the

@@ -218,6 +218,10 @@ void DrawMaxPanel(const bool (&shown)[4], const MaxTexts& power, const MaxTexts&
 
 void bspline_smooth_points(std::int32_t count) { evaluation::DrawSpline(count, count); }
 
+double evaluation::GraphSpeedFactor(int slot, int run) {
+    return graph_x_is_speed == 1 ? 1.0 : slot_header_values[slot][run] * (speed_in_mph == 1 ? 1.60934 : 1.0);
+}
+
 void draw_run_curves(std::int32_t slot, std::int32_t run) {
     TCanvas* plot = PlotCanvas();
     if (plot == nullptr || slot < 0 || slot >= state::kSlots || run < 0 || run >= state::kRunsPerSlot) return;
@@ -231,7 +235,7 @@ void draw_run_curves(std::int32_t slot, std::int32_t run) {
     const double* speed = slot_result_curves[rcSpeed][slot];
     const double* power = slot_result_curves[rcPower][slot];
     const double* torque = slot_result_curves[rcTorque][slot];
-    const double xFactor = onSpeed ? 1.0 : slot_header_values[slot][run] * f;
+    const double xFactor = evaluation::GraphSpeedFactor(slot, run);
     auto shownOf = [&](const double* curve) {
         return evaluation::ShownSamplesOf(std::span<const double>(curve, state::kRunSamples), map.yMin,
                                           slot_curve_points[slot]);

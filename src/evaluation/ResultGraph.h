@@ -36,6 +36,10 @@ double AirResistanceOf(const TForm1Controls& controls);
 double RollingResistanceOf(const TForm1Controls& controls);
 // `segments` spline segments through the first `count` entries of spline_points on grafwin.
 void DrawSpline(int count, int segments);
+// What a run's recorded speeds are multiplied by for the graphs' x axis (the screen's
+// and the printed report's): 1 on the speed axis, else the run's rpm per km/h (per mph
+// with speeds in mph).
+double GraphSpeedFactor(int slot, int run);
 }  // namespace evaluation
 
 void draw_grid_x_rpm();
