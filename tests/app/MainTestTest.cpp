@@ -286,10 +286,8 @@ TEST_F(MainTestTest, ACloseWithNothingUnsavedQuitsWithoutAQuestion) {
 TEST_F(MainTestTest, ACloseAsksWhileTheLinksMapHoldsChangesNotSaved) {
     StartProgram();
     main_runs_unsaved = brake_run_unsaved = false;
-    const linktest::Bytes bytes = linktest::BuildDjm();
+    Write("pc.djm", linktest::BuildDjm());
     const fs::path map = folder_ / "pc.djm";
-    std::ofstream(map, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
     TForm15* link = state::Window(Form15);
     link->ecu_type_select->SetItemIndex(0);  // a .djm map
     fw::QueueAnswer(fw::BoxAnswer::OpenFile(AnsiString(Utf8ToCp1252(map.string()))));

@@ -443,10 +443,8 @@ TEST_F(OperatorOnTheXServer, TheLinkRefusesToCorrectFromRunsWithoutTheLambdaChan
     Form1->test360button->SetChecked(true);  // the ignition pick-up gives each run its rpm
     Form1->channel1button->SetChecked(false);
     RecordFourRuns();
+    Write("pc.djm", linktest::BuildDjm());
     const fs::path map = folder_ / "pc.djm";
-    const linktest::Bytes bytes = linktest::BuildDjm();
-    std::ofstream(map, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
     ClickTheTab(Form1->testside);  // the test turned to the remarks
     ClickOn(Form1->injectionlink_button);
     TForm15* link = state::Window(Form15);
@@ -758,10 +756,8 @@ TEST_F(OperatorOnTheXServer, TheLinkAsksBeforeItsWindowClosesOverACorrectedMapNo
     Form1->test360button->SetChecked(true);  // the ignition pick-up gives each run its rpm
     Form1->channel1button->SetChecked(true);  // and the lambda channel its A/F
     RecordFourRuns();
+    Write("pc.djm", linktest::BuildDjm());
     const fs::path map = folder_ / "pc.djm";
-    const linktest::Bytes bytes = linktest::BuildDjm();
-    std::ofstream(map, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
     ClickTheTab(Form1->testside);
     ClickOn(Form1->injectionlink_button);
     TForm15* link = state::Window(Form15);
